@@ -393,7 +393,8 @@ TEST_F(RelayTest, TellsTheUserWhenThereIsNoProgramToStart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QDir(home_.path() + "/bin").removeRecursively();
-    const QString relay = RelayBesideProgram(BuildPaths::ClipperRelay(), c.withProgram, c.executable);
+    const QString relay =
+        RelayBesideProgram(BuildPaths::ClipperRelay(), c.withProgram, c.executable);
     AllowOrigin(relay);
     const RelayRun run = Run(relay, RawFrame(clip));
     EXPECT_EQ(run.exitCode, 0);

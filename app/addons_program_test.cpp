@@ -25,13 +25,13 @@
 #include "api/tree_item.h"
 #include "base/command_routing.h"
 #include "base/file_locations.h"
-#include "interop/core_strings.h"
 #include "build_paths.h"
 #include "commands/import_modules.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "import/plugins/about_plugins_dialog.h"
 #include "import/plugins/plugin_list_items.h"
+#include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "program_registration.h"
@@ -130,7 +130,8 @@ void RunScenarioSteps(Outcome& outcome) {
     outcome.addonsPage = dialog->Pages->currentIndex();
     outcome.listed = dialog->PluginsList->count();
     for (int i = 0; i < dialog->PluginsList->count(); ++i)
-      if (GetListItemPlugin(dialog->PluginsList->item(i)).FileName.endsWith(QStringLiteral("/sub/test.so")))
+      if (GetListItemPlugin(dialog->PluginsList->item(i))
+              .FileName.endsWith(QStringLiteral("/sub/test.so")))
         dialog->PluginsList->setCurrentRow(i);
     outcome.fileLabel = dialog->PluginFileLabel->text();
     outcome.typeText = dialog->PluginTypeLabel->text();

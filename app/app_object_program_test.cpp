@@ -13,7 +13,6 @@
 #include <QDBusVirtualObject>
 #include <QDir>
 #include <QFile>
-#include <QUrl>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,14 +22,15 @@
 #include <QTest>
 #include <QThread>
 #include <QToolBar>
+#include <QUrl>
 #include <atomic>
 
 #include "api/section.h"
 #include "api/section_repository.h"
-#include "interop/core_strings.h"
 #include "commands/legacy_file_import.h"
 #include "commands/notebook_open.h"
 #include "commands/window.h"
+#include "interop/core_strings.h"
 #include "mainwindow/application_exit.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/private_events.h"
@@ -125,15 +125,19 @@ TEST(AppObjectProgramTest, TheFirstRunOpensTheGettingStartedPageAndImportsInstea
   // The page shipped with the program, which exists without a network.
   const QUrl page(seen.urls[0]);
   EXPECT_TRUE(page.isLocalFile()) << seen.urls[0].toStdString();
-  EXPECT_TRUE(page.toLocalFile().endsWith(QStringLiteral("GettingStarted.html"))) << seen.urls[0].toStdString();
+  EXPECT_TRUE(page.toLocalFile().endsWith(QStringLiteral("GettingStarted.html")))
+      << seen.urls[0].toStdString();
   EXPECT_TRUE(QFileInfo::exists(page.toLocalFile())) << seen.urls[0].toStdString();
   EXPECT_EQ(seen.wizardRuns, 1);
   // The import replaces the "/m" step.
   EXPECT_FALSE(seen.minimized);
   // The next start is no first run.
   EXPECT_FALSE(seen.firstRunAfter);
-  const QJsonValue stored = QJsonDocument::fromJson(seen.saved).object().value(QStringLiteral("Options"))
-                               .toObject().value(QStringLiteral("FirstRun8"));
+  const QJsonValue stored = QJsonDocument::fromJson(seen.saved)
+                                .object()
+                                .value(QStringLiteral("Options"))
+                                .toObject()
+                                .value(QStringLiteral("FirstRun8"));
   EXPECT_TRUE(stored.isBool() && !stored.toBool()) << seen.saved.toStdString();
 }
 
@@ -159,9 +163,10 @@ View* ShowTasks(TMain& window, const QString& file) {
   if (!OpenNotebookFile(file, true)) return nullptr;
   CoreSession* session = GetOpenCoreSessions()->FindByFileName(file);
   if (session == nullptr) return nullptr;
-  KestrinCore::Section* tasks =
-      session->GetEntityManager()->GetSectionRepository()->FindByTitle(*ToCoreString(QStringLiteral("Tasks")));
-  View* view = tasks == nullptr ? nullptr : window.GetWindow()->FindSectionView(session, tasks->GetId());
+  KestrinCore::Section* tasks = session->GetEntityManager()->GetSectionRepository()->FindByTitle(
+      *ToCoreString(QStringLiteral("Tasks")));
+  View* view =
+      tasks == nullptr ? nullptr : window.GetWindow()->FindSectionView(session, tasks->GetId());
   if (view != nullptr) window.GetWindow()->ActivateView(view);
   QApplication::processEvents();
   return view;
@@ -196,7 +201,9 @@ TEST(AppObjectProgramTest, TheSessionEndShowsTheTrayWindowAndClosesTheActiveView
     // A later start's "show the window" command text, through the window's clip handlers.
     HideToTray(window);
     ASSERT_TRUE(IsActiveWindowInTray());
-    QCoreApplication::postEvent(window, new CopyDataEvent(CommandTextEvent, QByteArray("KestrinCommand\x01" "1")));
+    QCoreApplication::postEvent(window,
+                                new CopyDataEvent(CommandTextEvent, QByteArray("KestrinCommand\x01"
+                                                                               "1")));
     QCoreApplication::sendPostedEvents(window);
     shownByCommandText = window->isVisible();
 
@@ -212,7 +219,8 @@ TEST(AppObjectProgramTest, TheSessionEndShowsTheTrayWindowAndClosesTheActiveView
   EXPECT_TRUE(shownByCommandText);
   EXPECT_TRUE(shownAtSessionEnd);
   EXPECT_TRUE(terminated);
-  EXPECT_EQ(closing.files, QStringList({QStringLiteral("First.knb"), QStringLiteral("Second.knb")}));
+  EXPECT_EQ(closing.files,
+            QStringList({QStringLiteral("First.knb"), QStringLiteral("Second.knb")}));
 }
 
 TEST(AppObjectProgramTest, ACloneKeepsItsOwnCopyOfTheViewStateAndTheFormattingBarHasBoxes) {
@@ -235,9 +243,10 @@ TEST(AppObjectProgramTest, ACloneKeepsItsOwnCopyOfTheViewStateAndTheFormattingBa
     ASSERT_NE(state, nullptr);
     state->SetNoteListWidth(432);
     std::string key;
-    window->GetSessionStores()->GetViewSessions().ForEach([&](const std::string& at, const ViewSession& held) {
-      if (&held == state) key = at;
-    });
+    window->GetSessionStores()->GetViewSessions().ForEach(
+        [&](const std::string& at, const ViewSession& held) {
+          if (&held == state) key = at;
+        });
     ASSERT_FALSE(key.empty());
 
     TMain* clone = CloneMainWindow(*window);
@@ -372,15 +381,16 @@ class FakePortal : public QDBusVirtualObject {
     if (message.member() != QLatin1String("Read")) return false;
     ++reads;
     const QDBusVariant inner(QVariant(scheme.load()));
-    connection.send(message.createReply(QVariant::fromValue(QDBusVariant(QVariant::fromValue(inner)))));
+    connection.send(
+        message.createReply(QVariant::fromValue(QDBusVariant(QVariant::fromValue(inner)))));
     return true;
   }
 };
 
 void EmitSettingChanged(QDBusConnection& bus, const QString& key, uint value) {
-  QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),
-                                                   QStringLiteral("org.freedesktop.portal.Settings"),
-                                                   QStringLiteral("SettingChanged"));
+  QDBusMessage signal = QDBusMessage::createSignal(
+      QStringLiteral("/org/freedesktop/portal/desktop"),
+      QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("SettingChanged"));
   signal << QStringLiteral("org.freedesktop.appearance") << key
          << QVariant::fromValue(QDBusVariant(QVariant(value)));
   bus.send(signal);
@@ -389,20 +399,23 @@ void EmitSettingChanged(QDBusConnection& bus, const QString& key, uint value) {
 TEST(DISABLED_PortalColorSchemeProgramTest, TheSystemThemeFollowsTheDesktopsChangedPreference) {
   QTemporaryDir folder;
   const QString previous = QDir::currentPath();
-  ASSERT_TRUE(PrepareProgramHome(folder.path(), "{\"ShowWelcome\": false, \"UiThemeModeNew\": \"SystemMode\"}"));
+  ASSERT_TRUE(PrepareProgramHome(folder.path(),
+                                 "{\"ShowWelcome\": false, \"UiThemeModeNew\": \"SystemMode\"}"));
   bool lightFirst = false;
   bool darkAfterChange = false;
   bool lightAgain = false;
   int readsForOne = -1;
   int readsForTwo = -1;
   const int exitCode = RunRealProgram([&] {
-    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("portal"));
+    QDBusConnection bus =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("portal"));
     ASSERT_TRUE(bus.isConnected());
     QThread thread;
     FakePortal portal;
     portal.moveToThread(&thread);
     thread.start();
-    ASSERT_TRUE(bus.registerVirtualObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal));
+    ASSERT_TRUE(
+        bus.registerVirtualObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal));
     ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
     GetSharedMain()->FormCreate();
     lightFirst = !IsDarkSkinActive();

@@ -108,7 +108,8 @@ void RunCommands(Outcome& outcome) {
   outcome.toolbarsEnabled = GetCommandState("Application.CustomizeToolbars", nullptr).GetEnabled();
   {
     ScopedAppUpdate update;
-    outcome.keyboardEnabledWhileUpdating = GetCommandState("Application.CustomizeKeyboard", nullptr).GetEnabled();
+    outcome.keyboardEnabledWhileUpdating =
+        GetCommandState("Application.CustomizeKeyboard", nullptr).GetEnabled();
   }
 
   // A key given to the first command in the real dialog is saved once it closes.
@@ -121,7 +122,8 @@ void RunCommands(Outcome& outcome) {
       shortcuts->ShortcutsList->setCurrentItem(shortcuts->ShortcutsList->topLevelItem(0));
       outcome.assignedCommand = GetActionCommandId(shortcuts->GetRowAction(0));
       shortcuts->confirm = [](const QString&, const QString&) { return true; };
-      shortcuts->HotKeyEditor->HandleKey(Qt::Key_F11, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+      shortcuts->HotKeyEditor->HandleKey(Qt::Key_F11,
+                                         Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
       shortcuts->Assign();
     }
     shortcuts->CloseButton->click();
@@ -139,14 +141,16 @@ void RunCommands(Outcome& outcome) {
   outcome.backupsBefore = CountBackups(file);
   ExecuteCommand("Application.BackupOpenNotebooks", nullptr);
   QDeadlineTimer deadline(30000);
-  while (CountBackups(file) == 0 && !deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 50);
+  while (CountBackups(file) == 0 && !deadline.hasExpired())
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
   outcome.backupsAfter = CountBackups(file);
   outcome.failure.clear();
 }
 
 int RunScenario() {
   QTemporaryDir folder;
-  if (!PrepareProgramHome(folder.path(), "{\"ShowWelcome\": false, \"DoBackups\": false}")) return 2;
+  if (!PrepareProgramHome(folder.path(), "{\"ShowWelcome\": false, \"DoBackups\": false}"))
+    return 2;
   Outcome outcome;
   const int result = RunRealProgram([&outcome] { RunCommands(outcome); });
   return RunReporting([&] {
@@ -207,8 +211,8 @@ void CyclePanes(FocusOutcome& outcome) {
   CHECK(OpenOrCreateNotebookFile(file, true, QString()));
   CoreSession* session = GetOpenCoreSessions()->FindByFileName(file);
   CHECK(session != nullptr);
-  KestrinCore::Section* tasks =
-      session->GetEntityManager()->GetSectionRepository()->FindByTitle(*ToCoreString(QStringLiteral("Tasks")));
+  KestrinCore::Section* tasks = session->GetEntityManager()->GetSectionRepository()->FindByTitle(
+      *ToCoreString(QStringLiteral("Tasks")));
   CHECK(tasks != nullptr);
   View* view = window->GetWindow()->FindSectionView(session, tasks->GetId());
   CHECK(view != nullptr && view->GetFrameCore() != nullptr);

@@ -18,6 +18,7 @@
 #include "api/object_deleter.h"
 #include "api/outline.h"
 #include "api/outline_builder.h"
+#include "api/perspective.h"
 #include "api/revision_service.h"
 #include "api/section.h"
 #include "api/section_repository.h"
@@ -25,12 +26,12 @@
 #include "api/values.h"
 #include "base/command_args.h"
 #include "base/command_routing.h"
-#include "interop/core_strings.h"
-#include "interop/uuid_command_args.h"
 #include "commands/main_form_collection.h"
+#include "commands/notebook_open.h"
 #include "commands/shared_main_core.h"
 #include "commands/window_popup_vars.h"
-#include "commands/notebook_open.h"
+#include "interop/core_strings.h"
+#include "interop/uuid_command_args.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "platform/tree_list.h"
@@ -41,13 +42,12 @@
 #include "sessions/note_facade.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/notebook_session.h"
+#include "sessions/open_core_sessions.h"
 #include "sessions/perspective_session.h"
 #include "sessions/section_session.h"
-#include "sessions/view_session.h"
-#include "api/perspective.h"
-#include "sessions/open_core_sessions.h"
 #include "sessions/sessions_registration.h"
 #include "sessions/view.h"
+#include "sessions/view_session.h"
 #include "startup/browser_test_support.h"
 #include "startup/program_entry.h"
 #include "startup/test_program_home.h"
@@ -86,19 +86,25 @@ struct Outcome {
 // Makes what it is asked to, and picks the attribute it was given after recording the filter.
 class StandInHost final : public AttributeDialogsHost {
  public:
-  StandInHost(Outcome& outcome, AutoUuid offered, AutoUuid own) : outcome_(outcome), offered_(offered), own_(own) {}
-  void RunAttributes(QWidget*, View&, KestrinCore::AttributeRepository&) override { ++outcome_.attributesRuns; }
-  bool EditAttribute(QWidget*, KestrinCore::AttributeRepository&, KestrinCore::Attribute&, const QStringList&) override {
+  StandInHost(Outcome& outcome, AutoUuid offered, AutoUuid own)
+      : outcome_(outcome), offered_(offered), own_(own) {}
+  void RunAttributes(QWidget*, View&, KestrinCore::AttributeRepository&) override {
+    ++outcome_.attributesRuns;
+  }
+  bool EditAttribute(QWidget*, KestrinCore::AttributeRepository&, KestrinCore::Attribute&,
+                     const QStringList&) override {
     return false;
   }
   bool RunNewAttribute(QWidget*, KestrinCore::AttributeRepository&, const QStringList& taken,
                        const AttributeMaker& make) override {
     if (!taken.contains(QStringLiteral("Title"))) return false;
-    return make(KestrinCore::AttributeType::Text, QStringLiteral("Fresh"), QStringLiteral("Work")) != nullptr;
+    return make(KestrinCore::AttributeType::Text, QStringLiteral("Fresh"),
+                QStringLiteral("Work")) != nullptr;
   }
   AutoUuid PickAttribute(QWidget*, View&, KestrinCore::AttributeRepository& repository,
                          const AttributePickFilter& leaveOut) override {
-    outcome_.pickLeavesOutCommon = leaveOut(*repository.Find(::GetSystemAttributeId(SystemAttributeIndex::kTitle)));
+    outcome_.pickLeavesOutCommon =
+        leaveOut(*repository.Find(::GetSystemAttributeId(SystemAttributeIndex::kTitle)));
     outcome_.pickLeavesOutOwnValue = leaveOut(*repository.Find(own_.Get()));
     outcome_.pickOffersOther = !leaveOut(*repository.Find(offered_.Get()));
     return offered_;
@@ -117,9 +123,11 @@ class StandInHost final : public AttributeDialogsHost {
     return;                                       \
   }
 
-AutoUuid AddUserAttribute(KestrinCore::EntityManager& manager, KestrinCore::AttributeType type, const QString& name) {
-  KestrinCore::Attribute* attribute = CreateAttribute(type, KestrinCore::AttributeEditable::Editable,
-                                                      ToCoreString(name).get(), ToCoreString(QStringLiteral("Work")).get());
+AutoUuid AddUserAttribute(KestrinCore::EntityManager& manager, KestrinCore::AttributeType type,
+                          const QString& name) {
+  KestrinCore::Attribute* attribute =
+      CreateAttribute(type, KestrinCore::AttributeEditable::Editable, ToCoreString(name).get(),
+                      ToCoreString(QStringLiteral("Work")).get());
   const AutoUuid id(attribute->GetId());
   manager.GetAttributeRepository()->Add(attribute);
   return id;
@@ -146,12 +154,14 @@ void RunCommands(Outcome& outcome) {
     KestrinCore::Note* note = builder->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId());
     note->SetTitle(*ToCoreString(QStringLiteral("Alpha")));
     place = AddUserAttribute(manager, KestrinCore::AttributeType::Text, QStringLiteral("Place"));
-    location = AddUserAttribute(manager, KestrinCore::AttributeType::Location, QStringLiteral("Where"));
+    location =
+        AddUserAttribute(manager, KestrinCore::AttributeType::Location, QStringLiteral("Where"));
     other = AddUserAttribute(manager, KestrinCore::AttributeType::Text, QStringLiteral("Other"));
     // Up to the limit of user attributes.
     while (manager.GetAttributeRepository()->CountByOrigin(1) < 255)
-      AddUserAttribute(manager, KestrinCore::AttributeType::Number,
-                       QStringLiteral("N%1").arg(manager.GetAttributeRepository()->CountByOrigin(1)));
+      AddUserAttribute(
+          manager, KestrinCore::AttributeType::Number,
+          QStringLiteral("N%1").arg(manager.GetAttributeRepository()->CountByOrigin(1)));
     const KestrinCore::DestroyingPtr<KestrinCore::TextValue> value(
         CreateTextValue(*ToCoreString(QStringLiteral("zanzibar"))));
     note->GetAttributeValueMap().SetValue(*value, place.Get());
@@ -191,11 +201,14 @@ void RunCommands(Outcome& outcome) {
     AttributeIdCommandArgs args(attribute);
     return GetCommandState(id, &args).GetEnabled();
   };
-  outcome.propertiesForTitle = enabled("View.AttributeProperties", ::GetSystemAttributeId(SystemAttributeIndex::kTitle));
-  outcome.propertiesForLegacyId = enabled("View.AttributeProperties", ::GetSystemAttributeId(SystemAttributeIndex::kLegacyId));
+  outcome.propertiesForTitle =
+      enabled("View.AttributeProperties", ::GetSystemAttributeId(SystemAttributeIndex::kTitle));
+  outcome.propertiesForLegacyId =
+      enabled("View.AttributeProperties", ::GetSystemAttributeId(SystemAttributeIndex::kLegacyId));
   outcome.propertiesForLocation = enabled("View.AttributeProperties", location.Get());
   outcome.propertiesForPlace = enabled("View.AttributeProperties", place.Get());
-  outcome.deleteForTitle = enabled("View.DeleteAttribute", ::GetSystemAttributeId(SystemAttributeIndex::kTitle));
+  outcome.deleteForTitle =
+      enabled("View.DeleteAttribute", ::GetSystemAttributeId(SystemAttributeIndex::kTitle));
   outcome.deleteForPlace = enabled("View.DeleteAttribute", place.Get());
 
   // At the limit nothing is asked.
@@ -221,21 +234,26 @@ void RunCommands(Outcome& outcome) {
   // Below the limit again, from the Title column's menu: one step captioned with the new name,
   // its column right after Title's.
   CHECK(view->GetViewSession() != nullptr);
-  view->GetViewSession()->SetColumnAttributeId(::GetSystemAttributeId(SystemAttributeIndex::kTitle));
+  view->GetViewSession()->SetColumnAttributeId(
+      ::GetSystemAttributeId(SystemAttributeIndex::kTitle));
   ExecuteCommand("View.NewAttribute", nullptr);
   const KestrinCore::Attribute* fresh =
       manager.GetAttributeRepository()->FindByTitle(*ToCoreString(QStringLiteral("Fresh")));
   outcome.newMade = fresh != nullptr;
   outcome.newUndoCaption = ToUnicodeString(manager.GetRevisionService()->GetUndoActionName());
   CHECK(fresh != nullptr && view->GetActivePerspective() != nullptr);
-  auto& shown = const_cast<KestrinCore::List<KestrinCore::Uuid*>&>(view->GetActivePerspective()->GetVisibleAttributes());
+  auto& shown = const_cast<KestrinCore::List<KestrinCore::Uuid*>&>(
+      view->GetActivePerspective()->GetVisibleAttributes());
   for (int32_t i = 0; i + 1 < shown.GetCount(); ++i)
     if (UuidEquals(*shown.Get(i), ::GetSystemAttributeId(SystemAttributeIndex::kTitle)))
       outcome.newColumnAfterTitle = UuidEquals(*shown.Get(i + 1), fresh->GetId());
   const AutoUuid perspectiveId = view->GetActivePerspectiveId();
-  for (const ColumnSession& column :
-       session->GetNotebookSession()->GetSectionSession(view->GetSectionId()).GetPerspectiveSession(perspectiveId.Get()).GetColumns())
-    if (UuidEquals(column.GetAttributeId(), fresh->GetId())) outcome.newColumnSession = column.IsVisible();
+  for (const ColumnSession& column : session->GetNotebookSession()
+                                         ->GetSectionSession(view->GetSectionId())
+                                         .GetPerspectiveSession(perspectiveId.Get())
+                                         .GetColumns())
+    if (UuidEquals(column.GetAttributeId(), fresh->GetId()))
+      outcome.newColumnSession = column.IsVisible();
   SetViewCommandMessageSink({});
   outcome.failure.clear();
 }
@@ -256,7 +274,8 @@ int RunScenario() {
     EXPECT_FALSE(outcome.deleteForTitle);
     EXPECT_TRUE(outcome.deleteForPlace);
     EXPECT_EQ(outcome.messages,
-              QStringList{QStringLiteral("Maximum amount of user attributes (255) for this notebook was reached!")});
+              QStringList{QStringLiteral(
+                  "Maximum amount of user attributes (255) for this notebook was reached!")});
     EXPECT_EQ(outcome.attributesRuns, 1);
     EXPECT_TRUE(outcome.pickLeavesOutCommon);
     EXPECT_TRUE(outcome.pickLeavesOutOwnValue);

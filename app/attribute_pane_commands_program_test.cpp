@@ -12,18 +12,18 @@
 #include "api/attribute_repository.h"
 #include "api/attributes.h"
 #include "api/core_values.h"
-#include "api/outline_builder.h"
 #include "api/outline.h"
+#include "api/outline_builder.h"
 #include "api/revision_service.h"
 #include "api/section.h"
 #include "api/section_repository.h"
 #include "base/command_routing.h"
-#include "interop/core_strings.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "forms/view_frame.h"
 #include "info/attributes/note_attributes_pane_presenter.h"
 #include "info/attributes/note_attributes_pane_view_impl.h"
+#include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "program_test_notebooks.h"
@@ -85,8 +85,9 @@ void RunCommands(Outcome& outcome) {
   AutoUuid top, middle, deep, other, place;
   {
     ScopedTransaction transaction(session);
-    KestrinCore::Section* section = CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("Notes"),
-                                                  KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+    KestrinCore::Section* section =
+        CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("Notes"),
+                      KestrinCore::PerspectiveType::Tree, *GetNullUuid());
     KestrinCore::Outline* outline = manager.GetOutline(section->GetId());
     OutlineBuilderPtr builder = CreateOutlineBuilder(*outline);
     auto add = [&](const char* title, KestrinCore::Note* parent) {
@@ -98,9 +99,9 @@ void RunCommands(Outcome& outcome) {
     KestrinCore::Note* middleNote = add("Middle", topNote);
     KestrinCore::Note* deepNote = add("Deep", middleNote);
     KestrinCore::Note* otherNote = add("Other", outline->GetRoot());
-    KestrinCore::Attribute* attribute =
-        CreateAttribute(KestrinCore::AttributeType::Text, KestrinCore::AttributeEditable::Editable,
-                        ToCoreString(QStringLiteral("Place")).get(), ToCoreString(QStringLiteral("Mine")).get());
+    KestrinCore::Attribute* attribute = CreateAttribute(
+        KestrinCore::AttributeType::Text, KestrinCore::AttributeEditable::Editable,
+        ToCoreString(QStringLiteral("Place")).get(), ToCoreString(QStringLiteral("Mine")).get());
     manager.GetAttributeRepository()->Add(attribute);
     const AttributeFacade facade(attribute);
     SetNoteValueFromText(NoteFacade(topNote, &manager), QStringLiteral("harbour"), facade);
@@ -120,7 +121,8 @@ void RunCommands(Outcome& outcome) {
   };
   auto values = [&] { return QStringList{value(top), value(middle), value(deep), value(other)}; };
 
-  KestrinCore::Section* section = manager.GetSectionRepository()->FindByTitle(*ToCoreString(QStringLiteral("Notes")));
+  KestrinCore::Section* section =
+      manager.GetSectionRepository()->FindByTitle(*ToCoreString(QStringLiteral("Notes")));
   CHECK(section != nullptr);
   View* view = window->GetWindow()->FindSectionView(session, section->GetId());
   CHECK(view != nullptr);
@@ -144,7 +146,8 @@ void RunCommands(Outcome& outcome) {
     window->FocusAttributesList();
     QApplication::processEvents();
     pane->FocusAttribute(place.Get());
-    return UuidEquals(pane->GetFocusedProperties().attributeId.Get(), place.Get()) && window->IsAttributesListActive();
+    return UuidEquals(pane->GetFocusedProperties().attributeId.Get(), place.Get()) &&
+           window->IsAttributesListActive();
   };
   window->activateWindow();
   CHECK(QTest::qWaitForWindowActive(window));
@@ -161,7 +164,8 @@ void RunCommands(Outcome& outcome) {
     outcome.disabledWithoutRow[i++] = Enabled(id);
   CHECK(focusPlace());
   i = 0;
-  for (const char* id : {"Misc.CopyValue", "Misc.EditValue", "Misc.ApplyAttributeToChildren", "Misc.RemoveValue"})
+  for (const char* id :
+       {"Misc.CopyValue", "Misc.EditValue", "Misc.ApplyAttributeToChildren", "Misc.RemoveValue"})
     outcome.enabledOnRow[i++] = Enabled(id);
 
   // The whole branch below the selected note, past the locked one.
@@ -181,7 +185,8 @@ void RunCommands(Outcome& outcome) {
   const int revisions = static_cast<int>(manager.GetRevisionService()->GetRevisionCount());
   ExecuteCommand("Misc.RemoveValue", nullptr);
   outcome.afterRemove = values();
-  outcome.removeSteps = static_cast<int>(manager.GetRevisionService()->GetRevisionCount()) - revisions;
+  outcome.removeSteps =
+      static_cast<int>(manager.GetRevisionService()->GetRevisionCount()) - revisions;
   outcome.removeInfo = ToUnicodeString(manager.GetRevisionService()->GetUndoActionInfo());
   outcome.removeName = ToUnicodeString(manager.GetRevisionService()->GetUndoActionName());
   outcome.rowLeft = pane->FindRow(place.Get()) != nullptr;
@@ -222,7 +227,8 @@ int RunScenario() {
     EXPECT_EQ(outcome.applyInfo, QStringLiteral("Misc.ApplyAttributeToChildren"));
     EXPECT_EQ(outcome.applyName, QStringLiteral("Place")) << outcome.applyName.toStdString();
     EXPECT_EQ(outcome.messages,
-              QStringList{QStringLiteral("1 of the notes is locked or may not be edited; its value was left as it is.")});
+              QStringList{QStringLiteral(
+                  "1 of the notes is locked or may not be edited; its value was left as it is.")});
     EXPECT_EQ(outcome.afterRemove, (QStringList{"", "", "harbour", ""}));
     EXPECT_EQ(outcome.removeSteps, 1);
     EXPECT_EQ(outcome.removeInfo, QStringLiteral("Misc.RemoveValue"));

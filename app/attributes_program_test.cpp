@@ -4,37 +4,36 @@
 // test in a process of its own.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QLabel>
-#include <QPushButton>
 #include <QUrl>
-#include <unistd.h>
 
 #include "api/attribute_repository.h"
 #include "api/attributes.h"
 #include "api/core_values.h"
+#include "api/note.h"
 #include "api/outline.h"
 #include "api/revision_service.h"
-#include "api/note.h"
 #include "api/section.h"
 #include "api/section_group.h"
 #include "api/system_attributes.h"
-#include "interop/core_strings.h"
-#include "interop/unique_names.h"
-#include "sessions/notebook_opening.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "forms/view_frame.h"
 #include "info/attributes/note_attributes_pane_presenter.h"
 #include "info/attributes/note_attributes_pane_view_impl.h"
+#include "interop/core_strings.h"
+#include "interop/unique_names.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "platform/desktop_launcher.h"
@@ -45,9 +44,10 @@
 #include "sessions/note_facade.h"
 #include "sessions/note_list.h"
 #include "sessions/note_value_texts.h"
+#include "sessions/notebook_opening.h"
 #include "sessions/open_core_sessions.h"
-#include "sessions/sessions_registration.h"
 #include "sessions/scoped_transaction.h"
+#include "sessions/sessions_registration.h"
 #include "settings/options.h"
 #include "startup/program_entry.h"
 #include "startup/test_program_home.h"
@@ -75,9 +75,7 @@ class RecordingLauncher final : public DesktopLauncher {
   QStringList asked;
 };
 
-void PrepareHome(const QTemporaryDir& folder) {
-  ASSERT_TRUE(PrepareProgramHome(folder.path()));
-}
+void PrepareHome(const QTemporaryDir& folder) { ASSERT_TRUE(PrepareProgramHome(folder.path())); }
 
 // Runs the scenario as the program's first step, in a fresh home.
 void RunInProgram(const std::function<void()>& scenario) {
@@ -145,13 +143,15 @@ struct Scene {
   void SetValue(const AutoUuid& noteId, const KestrinCore::Uuid& attributeId, const QString& text) {
     ScopedTransaction transaction(session);
     const NoteFacade note = NoteFacade::FromNoteId(*manager, noteId.Get());
-    SetNoteValueFromText(note, text, AttributeFacade(manager->GetAttributeRepository()->Find(attributeId)));
+    SetNoteValueFromText(note, text,
+                         AttributeFacade(manager->GetAttributeRepository()->Find(attributeId)));
     transaction.Commit();
   }
 
   QString Value(const AutoUuid& noteId, const KestrinCore::Uuid& attributeId) {
     const NoteFacade note = NoteFacade::FromNoteId(*manager, noteId.Get());
-    return NoteValueToVariant(note, AttributeFacade(manager->GetAttributeRepository()->Find(attributeId)))
+    return NoteValueToVariant(note,
+                              AttributeFacade(manager->GetAttributeRepository()->Find(attributeId)))
         .ToText();
   }
 
@@ -186,14 +186,24 @@ TEST(AttributesPaneProgramTest, EditsAllSelectedNotesInOneUndoStepAndFollowsTheR
     const KestrinCore::Uuid& priority = SystemId(SystemAttributeIndex::kPriority);
     scene.SetValue(alpha, priority, QStringLiteral("2"));
     scene.SetValue(beta, priority, QStringLiteral("3"));
-    const AutoUuid colour(scene.AddAttribute(KestrinCore::AttributeType::Text, QStringLiteral("Colour"),
-                                             QStringLiteral("Mine"))->GetId());
-    const AutoUuid only(scene.AddAttribute(KestrinCore::AttributeType::Text, QStringLiteral("Only"),
-                                           QStringLiteral("Mine"))->GetId());
-    const AutoUuid common(scene.AddAttribute(KestrinCore::AttributeType::Text, QStringLiteral("Shared"),
-                                             GetCategoryText(kCommonCategory))->GetId());
-    const AutoUuid templated(scene.AddAttribute(KestrinCore::AttributeType::Text, QStringLiteral("Stencil"),
-                                                GetCategoryText(kTemplateCategory))->GetId());
+    const AutoUuid colour(scene
+                              .AddAttribute(KestrinCore::AttributeType::Text,
+                                            QStringLiteral("Colour"), QStringLiteral("Mine"))
+                              ->GetId());
+    const AutoUuid only(scene
+                            .AddAttribute(KestrinCore::AttributeType::Text, QStringLiteral("Only"),
+                                          QStringLiteral("Mine"))
+                            ->GetId());
+    const AutoUuid common(scene
+                              .AddAttribute(KestrinCore::AttributeType::Text,
+                                            QStringLiteral("Shared"),
+                                            GetCategoryText(kCommonCategory))
+                              ->GetId());
+    const AutoUuid templated(scene
+                                 .AddAttribute(KestrinCore::AttributeType::Text,
+                                               QStringLiteral("Stencil"),
+                                               GetCategoryText(kTemplateCategory))
+                                 ->GetId());
     scene.SetValue(alpha, colour.Get(), QStringLiteral("red"));
     scene.SetValue(beta, colour.Get(), QStringLiteral("blue"));
     scene.SetValue(alpha, only.Get(), QStringLiteral("just here"));
@@ -231,7 +241,8 @@ TEST(AttributesPaneProgramTest, EditsAllSelectedNotesInOneUndoStepAndFollowsTheR
     presenter->OnValueEdited(colour.Get(), Variant(QStringLiteral("green")));
     EXPECT_EQ(scene.Value(alpha, colour.Get()), QStringLiteral("green"));
     EXPECT_EQ(scene.Value(beta, colour.Get()), QStringLiteral("blue"));
-    EXPECT_EQ(ToUnicodeString(scene.Revisions().GetUndoActionName()), QStringLiteral("Colour\nAlpha"));
+    EXPECT_EQ(ToUnicodeString(scene.Revisions().GetUndoActionName()),
+              QStringLiteral("Colour\nAlpha"));
 
     // A change of another note leaves the rows alone; the focused note's change refreshes them.
     pane->SetRowValue(colour.Get(), Variant(QStringLiteral("marker")));
@@ -241,14 +252,17 @@ TEST(AttributesPaneProgramTest, EditsAllSelectedNotesInOneUndoStepAndFollowsTheR
     EXPECT_EQ(pane->GetDisplayText(pane->FindRow(colour.Get())), QStringLiteral("cyan"));
     // A template change rebuilds them.
     pane->RemoveRow(colour.Get());
-    scene.SetValue(alpha, SystemId(SystemAttributeIndex::kTemplate), UuidToUnicodeString(::GetSystemTemplateId(kTaskTemplateIndex)));
+    scene.SetValue(alpha, SystemId(SystemAttributeIndex::kTemplate),
+                   UuidToUnicodeString(::GetSystemTemplateId(kTaskTemplateIndex)));
     EXPECT_NE(pane->FindRow(colour.Get()), nullptr);
 
     // The buttons: a web address without a scheme gets one; a file address is asked about.
     RecordingLauncher launcher;
     SetDesktopLauncher(&launcher);
-    const AutoUuid site(scene.AddAttribute(KestrinCore::AttributeType::Url, QStringLiteral("Site"),
-                                           QStringLiteral("Mine"))->GetId());
+    const AutoUuid site(scene
+                            .AddAttribute(KestrinCore::AttributeType::Url, QStringLiteral("Site"),
+                                          QStringLiteral("Mine"))
+                            ->GetId());
     presenter->OnButtonClick(site.Get(), QStringLiteral("example.org"));
     presenter->OnButtonClick(site.Get(), QStringLiteral("file:///etc/hosts"));
     SetDesktopLauncher(nullptr);
@@ -271,8 +285,10 @@ TEST(AttributesPaneProgramTest, TheGroupingToggleRebuildsEveryWindowAndKeepsColl
     Scene scene;
     ASSERT_TRUE(scene.Open());
     const AutoUuid alpha = scene.AddNote(QStringLiteral("Alpha"));
-    const AutoUuid colour(scene.AddAttribute(KestrinCore::AttributeType::Text, QStringLiteral("Colour"),
-                                             QStringLiteral("Mine"))->GetId());
+    const AutoUuid colour(scene
+                              .AddAttribute(KestrinCore::AttributeType::Text,
+                                            QStringLiteral("Colour"), QStringLiteral("Mine"))
+                              ->GetId());
     scene.SetValue(alpha, colour.Get(), QStringLiteral("red"));
     ASSERT_TRUE(scene.ShowSection(scene.sectionId.Get()));
     scene.Select({alpha});
@@ -288,7 +304,9 @@ TEST(AttributesPaneProgramTest, TheGroupingToggleRebuildsEveryWindowAndKeepsColl
     TreeListNode* category = pane->FindRow(colour.Get())->GetParent();
     ASSERT_FALSE(category->IsRoot());
     pane->GetGrid()->collapse(pane->GetTree().IndexFromNode(category));
-    EXPECT_EQ(scene.window->GetWindowSession()->GetCollapsedAttributeCategories().count(QStringLiteral("Mine")), 1u);
+    EXPECT_EQ(scene.window->GetWindowSession()->GetCollapsedAttributeCategories().count(
+                  QStringLiteral("Mine")),
+              1u);
 
     Options& options = MainWindowOptions();
     options.SetGroupAttributesByCategory(false);
@@ -307,8 +325,11 @@ TEST(AttributesPaneProgramTest, TemplatesViewsPinTheTemplateCategoryAndHideTheTe
   RunInProgram([] {
     Scene scene;
     ASSERT_TRUE(scene.Open());
-    const AutoUuid stencil(scene.AddAttribute(KestrinCore::AttributeType::Text, QStringLiteral("Stencil"),
-                                              GetCategoryText(kTemplateCategory))->GetId());
+    const AutoUuid stencil(scene
+                               .AddAttribute(KestrinCore::AttributeType::Text,
+                                             QStringLiteral("Stencil"),
+                                             GetCategoryText(kTemplateCategory))
+                               ->GetId());
     const KestrinCore::Uuid& templateId = SystemId(SystemAttributeIndex::kTemplate);
     View* templates = nullptr;
     for (View* view : scene.window->GetWindow()->GetViews())

@@ -27,12 +27,12 @@
 #include "base/app_analytics.h"
 #include "base/command_routing.h"
 #include "base/file_locations.h"
-#include "interop/auto_uuid.h"
-#include "interop/core_strings.h"
 #include "build_paths.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "commands/window.h"
+#include "interop/auto_uuid.h"
+#include "interop/core_strings.h"
 #include "mainwindow/crash_report.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/private_events.h"
@@ -87,22 +87,24 @@ class CommandRecorder : public NullAnalyticsClient {
  public:
   void Track(const AppAnalyticsEvent& event) override {
     const auto id = event.GetAttributes().find(QStringLiteral("id"));
-    if (event.GetName() == QLatin1String("command") && id != event.GetAttributes().end()) ids << id->second;
+    if (event.GetName() == QLatin1String("command") && id != event.GetAttributes().end())
+      ids << id->second;
   }
   QStringList ids;
 };
 
 // A notebook of the named sections; the note, when titled, is the last section's, with a
 // reminder that was due an hour ago.
-bool MakeNotebook(const QString& file, const QStringList& sections, const QString& dueNote = QString()) {
+bool MakeNotebook(const QString& file, const QStringList& sections,
+                  const QString& dueNote = QString()) {
   FallibleEntityManagerPtr made = OpenEntityManager(file);
   if (!made || !made->IsValid()) return false;
   KestrinCore::DestroyingPtr<KestrinCore::EntityManager> manager(made->GetValue());
   manager->BeginTransaction();
   KestrinCore::Section* last = nullptr;
   for (const QString& title : sections)
-    last = CreateSection(*manager, GetUserRootSectionGroupId(), title, KestrinCore::PerspectiveType::Tree,
-                         *GetNullUuid());
+    last = CreateSection(*manager, GetUserRootSectionGroupId(), title,
+                         KestrinCore::PerspectiveType::Tree, *GetNullUuid());
   if (!dueNote.isEmpty() && last != nullptr) {
     const NoteFacade note(AddTopLevelNote(*manager, last->GetId()), manager.get());
     note.SetTitle(dueNote);
@@ -136,14 +138,16 @@ struct WorkspaceSeen {
 bool PrepareWorkspace(const QString& folder) {
   const QString a = folder + QStringLiteral("/Alpha.knb");
   const QString b = folder + QStringLiteral("/Beta.knb");
-  if (!MakeNotebook(a, {QStringLiteral("Plans")}) || !MakeNotebook(b, {QStringLiteral("Trips")})) return false;
+  if (!MakeNotebook(a, {QStringLiteral("Plans")}) || !MakeNotebook(b, {QStringLiteral("Trips")}))
+    return false;
   QFile session(folder + QStringLiteral("/.config/Kestrin 8/session.json"));
   if (!session.open(QIODevice::WriteOnly)) return false;
-  const QByteArray text = QStringLiteral(
-      R"({"windows":[{"activeNotebook":"%1","windowId":1},{"activeNotebook":"%2","windowId":2}],)"
-      R"("workspace":{"activeWindowId":2},"openNotebooks":[{"fileName":"%1"},{"fileName":"%2"}]})")
-                              .arg(a, b)
-                              .toUtf8();
+  const QByteArray text =
+      QStringLiteral(
+          R"({"windows":[{"activeNotebook":"%1","windowId":1},{"activeNotebook":"%2","windowId":2}],)"
+          R"("workspace":{"activeWindowId":2},"openNotebooks":[{"fileName":"%1"},{"fileName":"%2"}]})")
+          .arg(a, b)
+          .toUtf8();
   return session.write(text) == text.size();
 }
 
@@ -203,7 +207,8 @@ void RunReminders(const QString& folder, RemindersSeen& seen) {
   options->SetFileLocation(kBackupFilesLocation, backups);
   options->SetDoBackups(false);
   const QString file = notebooks + QStringLiteral("/Home.knb");
-  if (!MakeNotebook(file, {QStringLiteral("Garden"), QStringLiteral("Kitchen")}, QStringLiteral("Call the plumber")) ||
+  if (!MakeNotebook(file, {QStringLiteral("Garden"), QStringLiteral("Kitchen")},
+                    QStringLiteral("Call the plumber")) ||
       !OpenNotebookFile(file, true))
     return;
   CoreSession* session = GetOpenCoreSessions()->FindByFileName(file);
@@ -222,7 +227,8 @@ void RunReminders(const QString& folder, RemindersSeen& seen) {
   QCoreApplication::sendPostedEvents();
   View* active = ActiveWindow()->GetWindow()->GetActiveView();
   seen.viewAfterOpen = active == nullptr ? QString() : active->GetTitle();
-  const NoteFacade note = FindNoteTitled(*session->GetEntityManager(), QStringLiteral("Call the plumber"));
+  const NoteFacade note =
+      FindNoteTitled(*session->GetEntityManager(), QStringLiteral("Call the plumber"));
   seen.reminderCleared = note.GetNote() != nullptr && note.GetReminderAt().IsEmpty();
   if (ViewFrameCore* frame = active == nullptr ? nullptr : active->GetFrameCore())
     if (TreeList* tree = frame->GetCurrentNoteTree(); tree != nullptr && note.GetNote() != nullptr)
@@ -308,14 +314,15 @@ void RunClip(const QString& folder, ClipSeen& seen) {
   QDir().mkpath(hosts);
   QFile manifest(hosts + QStringLiteral("/kestrin-test-relay.json"));
   if (!manifest.open(QIODevice::WriteOnly)) return;
-  manifest.write("{\"name\": \"com.ostrane.kestrin\", \"path\": \"" +
-                 QByteArray(BuildPaths::ClipperRelay()) +
-                 "\", \"type\": \"stdio\", \"allowed_origins\": [\"" + QByteArray(kOrigin) + "\"]}");
+  manifest.write(
+      "{\"name\": \"com.ostrane.kestrin\", \"path\": \"" + QByteArray(BuildPaths::ClipperRelay()) +
+      "\", \"type\": \"stdio\", \"allowed_origins\": [\"" + QByteArray(kOrigin) + "\"]}");
   manifest.close();
   QFile input(folder + QStringLiteral("/clip"));
   if (!input.open(QIODevice::WriteOnly)) return;
-  input.write(Frame(R"({"type":"clip","html":"<p>Tomatoes need sun.</p>","title":"Clipped page",)"
-                    R"("url":"https://example.org/tomatoes","template":"note","comment":"","tags":["garden"]})"));
+  input.write(Frame(
+      R"({"type":"clip","html":"<p>Tomatoes need sun.</p>","title":"Clipped page",)"
+      R"("url":"https://example.org/tomatoes","template":"note","comment":"","tags":["garden"]})"));
   input.close();
 
   QProcess relay;
@@ -330,14 +337,18 @@ void RunClip(const QString& folder, ClipSeen& seen) {
   seen.relayExit = relay.exitCode();
   seen.relayErrors = relay.readAllStandardError();
   KestrinCore::EntityManager& manager = *session->GetEntityManager();
-  if (!WaitUntil([&manager] { return FindNoteTitled(manager, QStringLiteral("Clipped page")).GetNote() != nullptr; },
-                 kWaitMs))
+  if (!WaitUntil(
+          [&manager] {
+            return FindNoteTitled(manager, QStringLiteral("Clipped page")).GetNote() != nullptr;
+          },
+          kWaitMs))
     return;
   const NoteFacade note = FindNoteTitled(manager, QStringLiteral("Clipped page"));
   seen.content = note.GetContentUtf8();
   seen.tags = note.GetTagsText();
   View* active = ActiveWindow()->GetWindow()->GetActiveView();
-  seen.inClipSection = active != nullptr && UuidEquals(note.GetSectionId(), active->GetSectionId()) &&
+  seen.inClipSection = active != nullptr &&
+                       UuidEquals(note.GetSectionId(), active->GetSectionId()) &&
                        active->GetTitle() == QLatin1String("Inbox");
   seen.failure.clear();
 }
@@ -355,7 +366,8 @@ int RunClipScenario() {
     EXPECT_TRUE(seen.relayErrors.isEmpty()) << seen.relayErrors.toStdString();
     // The page's text, and the address as the "From" link after it.
     EXPECT_TRUE(seen.content.contains("Tomatoes need sun.")) << seen.content.toStdString();
-    EXPECT_TRUE(seen.content.contains("https://example.org/tomatoes")) << seen.content.toStdString();
+    EXPECT_TRUE(seen.content.contains("https://example.org/tomatoes"))
+        << seen.content.toStdString();
     EXPECT_EQ(seen.tags, QStringLiteral("garden"));
     EXPECT_TRUE(seen.inClipSection);
   });
@@ -386,7 +398,8 @@ int QuickPastes(const CommandRecorder& recorder) {
 bool MakeClipboardResources() {
   const QString resources = GetClipboardResourcesFolder();
   QFile picture(resources + QStringLiteral("picture.png"));
-  return QDir().mkpath(resources) && picture.open(QIODevice::WriteOnly) && picture.write("png") == 3;
+  return QDir().mkpath(resources) && picture.open(QIODevice::WriteOnly) &&
+         picture.write("png") == 3;
 }
 
 // xclip takes the clipboard over and holds it until it is killed.

@@ -13,6 +13,7 @@
 
 #include "api/section.h"
 #include "base/command_args.h"
+#include "base/editor_adaptor.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "editor/rich_edit.h"
@@ -30,9 +31,8 @@
 #include "sessions/note_list.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/open_core_sessions.h"
-#include "sessions/sessions_registration.h"
-#include "base/editor_adaptor.h"
 #include "sessions/scoped_transaction.h"
+#include "sessions/sessions_registration.h"
 #include "startup/program_entry.h"
 #include "startup/test_program_home.h"
 #include "widgets/shared_resources.h"
@@ -71,8 +71,9 @@ struct Scene {
     session = GetOpenCoreSessions()->FindByFileName(file);
     if (session == nullptr) return false;
     manager = session->GetEntityManager();
-    KestrinCore::Section* section = CreateSection(*manager, GetUserRootSectionGroupId(), QStringLiteral("Notes"),
-                                                  KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+    KestrinCore::Section* section =
+        CreateSection(*manager, GetUserRootSectionGroupId(), QStringLiteral("Notes"),
+                      KestrinCore::PerspectiveType::Tree, *GetNullUuid());
     const AutoUuid sectionId(section->GetId());
     manager->Flush();
     {
@@ -131,7 +132,8 @@ TEST(InplaceEditorProgramTest, EditCommentOpensTheProgramsCommentEditorAndStores
     EXPECT_TRUE(editor->IsEditing());
     QTest::keyClick(editor->GetEditor(), Qt::Key_Return);
     EXPECT_FALSE(editor->IsEditing());
-    EXPECT_EQ(NoteFacade::FromNoteId(*scene.manager, scene.noteId.Get()).GetComment(), QStringLiteral("Remember"));
+    EXPECT_EQ(NoteFacade::FromNoteId(*scene.manager, scene.noteId.Get()).GetComment(),
+              QStringLiteral("Remember"));
   });
 }
 

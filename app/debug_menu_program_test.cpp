@@ -32,8 +32,8 @@
 #include "sessions/core_lookups.h"
 #include "sessions/node_data.h"
 #include "sessions/open_core_sessions.h"
-#include "sessions/sessions_registration.h"
 #include "sessions/scoped_transaction.h"
+#include "sessions/sessions_registration.h"
 #include "sessions/view.h"
 #include "settings/developer_tools.h"
 #include "settings/options.h"
@@ -126,7 +126,9 @@ TreeListNode* Row(TreeList& tree, KestrinCore::EntityManager& manager, const QSt
   tree.FullExpand();
   for (int i = 0; i < tree.GetAbsoluteCount(); ++i) {
     TreeListNode* node = tree.GetAbsoluteItem(i);
-    if (IsNoteNode(node) && NoteFacade::FromNoteId(manager, *GetNodeNoteId(node)).GetTitle() == title) return node;
+    if (IsNoteNode(node) &&
+        NoteFacade::FromNoteId(manager, *GetNodeNoteId(node)).GetTitle() == title)
+      return node;
   }
   return nullptr;
 }
@@ -141,9 +143,10 @@ TEST(DebugMenuProgramTest, TheDeveloperToolsChangeTheActiveViewsNotesAndPurgeThe
     Answerer answers(false);
 
     // Without a view the view items ask nothing and do nothing.
-    for (const char* name : {"DebugFillDatesMenuItem", "DebugRemoveTextsMenuItem", "DebugGenerateDiaryUsMenuItem",
-                             "DebugGenerateDiaryMenuItem", "DebugReloadNotebookMenuItem", "DebugChromiumToolsMenuItem",
-                             "DebugChromiumBrowserToolsMenuItem", "DebugTinyMceInterfaceMenuItem"})
+    for (const char* name :
+         {"DebugFillDatesMenuItem", "DebugRemoveTextsMenuItem", "DebugGenerateDiaryUsMenuItem",
+          "DebugGenerateDiaryMenuItem", "DebugReloadNotebookMenuItem", "DebugChromiumToolsMenuItem",
+          "DebugChromiumBrowserToolsMenuItem", "DebugTinyMceInterfaceMenuItem"})
       Trigger(menu, name);
     QApplication::processEvents();
     EXPECT_TRUE(answers.questions.isEmpty());
@@ -163,7 +166,9 @@ TEST(DebugMenuProgramTest, TheDeveloperToolsChangeTheActiveViewsNotesAndPurgeThe
     frame->RebuildOutlineTree();
     TreeList* tree = frame->GetTreeList(NoteListKind::kOutline);
     ASSERT_NE(tree, nullptr);
-    const auto note = [&](const char* title) { return FindNoteTitled(manager, QString::fromLatin1(title)); };
+    const auto note = [&](const char* title) {
+      return FindNoteTitled(manager, QString::fromLatin1(title));
+    };
 
     // The editor's page gets its developer tools once, and the web preview its own once the frame
     // has one.
@@ -196,7 +201,8 @@ TEST(DebugMenuProgramTest, TheDeveloperToolsChangeTheActiveViewsNotesAndPurgeThe
     Trigger(menu, "DebugFillDatesMenuItem");
     EXPECT_EQ(note("Alpha").GetDueDate(), start);
     EXPECT_EQ(note("Beta").GetDueDate().ToQDateTime(), QDateTime(QDate(2026, 3, 11), QTime(9, 30)));
-    EXPECT_EQ(note("Gamma").GetDueDate().ToQDateTime(), QDateTime(QDate(2026, 3, 12), QTime(9, 30)));
+    EXPECT_EQ(note("Gamma").GetDueDate().ToQDateTime(),
+              QDateTime(QDate(2026, 3, 12), QTime(9, 30)));
     EXPECT_TRUE(note("Kid").GetDueDate().IsEmpty());
     // A focused note without a date changes nothing.
     tree->SetFocusedNode(Row(*tree, manager, QStringLiteral("Kid")));
@@ -215,14 +221,16 @@ TEST(DebugMenuProgramTest, TheDeveloperToolsChangeTheActiveViewsNotesAndPurgeThe
     // Remove Texts: the question first; only OK empties the selected notes.
     {
       ScopedTransaction transaction(session);
-      for (const char* title : {"Alpha", "Beta", "Gamma"}) note(title).SetContentUtf8("<p>words</p>");
+      for (const char* title : {"Alpha", "Beta", "Gamma"})
+        note(title).SetContentUtf8("<p>words</p>");
       transaction.Commit();
     }
     tree->ClearSelection();
     Row(*tree, manager, QStringLiteral("Alpha"))->SetSelected(true);
     Row(*tree, manager, QStringLiteral("Gamma"))->SetSelected(true);
     Trigger(menu, "DebugRemoveTextsMenuItem");
-    ASSERT_EQ(answers.questions, QStringList{QStringLiteral("Delete all selected note texts? This is not undoable!")});
+    ASSERT_EQ(answers.questions,
+              QStringList{QStringLiteral("Delete all selected note texts? This is not undoable!")});
     EXPECT_EQ(note("Alpha").GetContentUtf8(), QByteArray("<p>words</p>"));
     answers.SetYes(true);
     Trigger(menu, "DebugRemoveTextsMenuItem");
@@ -245,23 +253,27 @@ TEST(DebugMenuProgramTest, TheDeveloperToolsChangeTheActiveViewsNotesAndPurgeThe
     TreeListNode* january = year->GetFirstChild();
     ASSERT_EQ(january->GetCount(), 31);
     EXPECT_EQ(year->GetItem(1)->GetCount(), 28);
-    const NoteFacade firstDay = NoteFacade::FromNoteId(manager, *GetNodeNoteId(january->GetFirstChild()));
+    const NoteFacade firstDay =
+        NoteFacade::FromNoteId(manager, *GetNodeNoteId(january->GetFirstChild()));
     EXPECT_EQ(firstDay.GetTitle(), QStringLiteral("1"));
     KestrinCore::Attribute* entryDate = manager.GetAttributeRepository()->FindByTypeAndTitle(
-        static_cast<int32_t>(KestrinCore::AttributeType::DateTime), *ToCoreString(QStringLiteral("Entry Date")));
+        static_cast<int32_t>(KestrinCore::AttributeType::DateTime),
+        *ToCoreString(QStringLiteral("Entry Date")));
     ASSERT_NE(entryDate, nullptr);
     const AutoUuid entryDateId(entryDate->GetId());
-    EXPECT_EQ(firstDay.GetDateTime(entryDateId.Get()).ToQDateTime(), QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(firstDay.GetDateTime(entryDateId.Get()).ToQDateTime(),
+              QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
     const NoteFacade diaryTemplate = NoteFacade::FromNoteId(manager, firstDay.GetTemplateId());
     EXPECT_EQ(diaryTemplate.GetTitle(), QStringLiteral("Diary Entry"));
     EXPECT_EQ(diaryTemplate.GetIcon(), 33);
     const AutoUuid firstTemplate(firstDay.GetTemplateId());
-    const QString yearPage = QString::fromUtf8(
-        NoteFacade::FromNoteId(manager, *GetNodeNoteId(year)).GetContentUtf8());
+    const QString yearPage =
+        QString::fromUtf8(NoteFacade::FromNoteId(manager, *GetNodeNoteId(year)).GetContentUtf8());
     EXPECT_TRUE(yearPage.contains(QStringLiteral("Welcome to Kestrin Diary template for 2026")));
     // 1 January 2026 is a Thursday: three empty cells before it in a Monday week.
-    EXPECT_TRUE(yearPage.contains(QStringLiteral("<tr><td colspan=\"3\">&nbsp;</td><td style=\"text-align:center;\">"
-                                                 "<p class=\"day-title\" style=\"margin:0;\"><a href=\"")));
+    EXPECT_TRUE(yearPage.contains(
+        QStringLiteral("<tr><td colspan=\"3\">&nbsp;</td><td style=\"text-align:center;\">"
+                       "<p class=\"day-title\" style=\"margin:0;\"><a href=\"")));
     EXPECT_EQ(yearPage.count(QStringLiteral("data-link-auto-title=\"1\"")), 365);
     const QString januaryPage = QString::fromUtf8(
         NoteFacade::FromNoteId(manager, *GetNodeNoteId(january)).GetContentUtf8());
@@ -281,11 +293,13 @@ TEST(DebugMenuProgramTest, TheDeveloperToolsChangeTheActiveViewsNotesAndPurgeThe
         ASSERT_NE(perspective->GetSortSpec(), nullptr);
         EXPECT_EQ(perspective->GetVisibleAttributes().GetCount(), 2);
         const int criteria = static_cast<int>(perspective->GetCriteria().GetCount());
-        EXPECT_EQ(criteria, title == QLatin1String("All Entries") ? 1 : title == QLatin1String("Used Entries") ? 2 : 3)
+        EXPECT_EQ(criteria, title == QLatin1String("All Entries")    ? 1
+                            : title == QLatin1String("Used Entries") ? 2
+                                                                     : 3)
             << title.toStdString();
-        EXPECT_EQ(perspective->GetCriteria().GetMatching(), title == QLatin1String("Current Entries")
-                                                                ? KestrinCore::CriteriaMatching::Any
-                                                                : KestrinCore::CriteriaMatching::All);
+        EXPECT_EQ(perspective->GetCriteria().GetMatching(),
+                  title == QLatin1String("Current Entries") ? KestrinCore::CriteriaMatching::Any
+                                                            : KestrinCore::CriteriaMatching::All);
       }
       titles.sort();
       EXPECT_EQ(titles, (QStringList{"All Entries", "Current Entries", "Used Entries"}));
@@ -296,7 +310,8 @@ TEST(DebugMenuProgramTest, TheDeveloperToolsChangeTheActiveViewsNotesAndPurgeThe
     tree->FullExpand();
     int years = 0;
     for (TreeListNode* top = tree->GetFirstNode(); top != nullptr; top = top->GetNextSibling())
-      if (NoteFacade::FromNoteId(manager, *GetNodeNoteId(top)).GetTitle() == QLatin1String("2026")) {
+      if (NoteFacade::FromNoteId(manager, *GetNodeNoteId(top)).GetTitle() ==
+          QLatin1String("2026")) {
         ++years;
         year = top;
       }
@@ -307,16 +322,19 @@ TEST(DebugMenuProgramTest, TheDeveloperToolsChangeTheActiveViewsNotesAndPurgeThe
     EXPECT_FALSE(usDay.GetDateTime(entryDateId.Get()).IsEmpty());
     EXPECT_EQ(perspectives->CountBySection(sectionId.Get()), perspectivesBefore + 6);
     {
-      const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Attribute*>> attributes(
-          manager.GetAttributeRepository()->GetAll());
+      const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Attribute*>>
+          attributes(manager.GetAttributeRepository()->GetAll());
       int named = 0;
       for (int32_t i = 0; i < attributes->GetCount(); ++i)
-        if (ToUnicodeString(&attributes->Get(i)->GetTitle()) == QLatin1String("Entry Date")) ++named;
+        if (ToUnicodeString(&attributes->Get(i)->GetTitle()) == QLatin1String("Entry Date"))
+          ++named;
       EXPECT_EQ(named, 1);
     }
     // With the Sunday week, January's calendar has four empty cells before the 1st.
-    EXPECT_TRUE(QString::fromUtf8(NoteFacade::FromNoteId(manager, *GetNodeNoteId(year->GetFirstChild())).GetContentUtf8())
-                    .contains(QStringLiteral("<tr><td colspan=\"4\">&nbsp;</td>")));
+    EXPECT_TRUE(
+        QString::fromUtf8(
+            NoteFacade::FromNoteId(manager, *GetNodeNoteId(year->GetFirstChild())).GetContentUtf8())
+            .contains(QStringLiteral("<tr><td colspan=\"4\">&nbsp;</td>")));
 
     // Purge Open Notebooks: the note deleted a month ago goes now, not at the next idle time.
     ASSERT_NE(note("Old").GetNote(), nullptr);
@@ -353,7 +371,8 @@ TEST(DebugMenuProgramTest, CrashAppAsksAndOnYesWritesACrashReport) {
     answers.questions.clear();
     answers.okDefaults.clear();
     crashApp();
-    ASSERT_EQ(answers.questions, QStringList{QStringLiteral("Do you really want to crash the app?!")});
+    ASSERT_EQ(answers.questions,
+              QStringList{QStringLiteral("Do you really want to crash the app?!")});
     EXPECT_TRUE(answers.okDefaults.value(0));
     EXPECT_TRUE(reportFiles().isEmpty());
 

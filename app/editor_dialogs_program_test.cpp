@@ -4,12 +4,12 @@
 // Each run happens in a process of its own, as the browser engine starts once.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QWebEngineView>
-#include <unistd.h>
 
 #include "api/core_values.h"
 #include "api/outline.h"
@@ -50,7 +50,8 @@ struct Notebook {
 };
 
 QString PageText(QWebEnginePage& page) {
-  return RunScript(page, QStringLiteral("window.editor && editor.isReady() ? editor.root_().textContent : ''"))
+  return RunScript(page, QStringLiteral(
+                             "window.editor && editor.isReady() ? editor.root_().textContent : ''"))
       .toString();
 }
 
@@ -92,7 +93,8 @@ bool OpenNotebook(Notebook& notebook) {
   notebook.page = browser->page();
   notebook.view->GetActiveNoteList()->SelectNote(notebook.alpha.Get());
   notebook.frame->ScheduleShowNoteText(0);
-  return WaitFor([&] { return PageText(*notebook.page) == QStringLiteral("some words here"); }, 30000) &&
+  return WaitFor([&] { return PageText(*notebook.page) == QStringLiteral("some words here"); },
+                 30000) &&
          WaitFor([&] { return notebook.frame->GetNoteEditorAdaptor()->IsEditable(); }, 10000);
 }
 
@@ -160,14 +162,16 @@ TEST(HyperlinkDialogProgramTest, ANoteOfTheWindowsSectionBecomesALinkInTheEditor
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(std::exit([] {
                 LinkOutcome outcome;
-                return RunInProgram([&] { InsertNoteLink(outcome); }, [&] {
-                  ASSERT_TRUE(outcome.opened);
-                  EXPECT_EQ(outcome.rows, (QStringList{"Alpha", " Alpha child", "Beta"}));
-                  EXPECT_EQ(outcome.captions, (QStringList{"Alpha", "Beta", "See Beta"}));
-                  EXPECT_EQ(outcome.link, outcome.expectedLink);
-                  EXPECT_EQ(outcome.currentLink, outcome.expectedLink);
-                  EXPECT_EQ(outcome.currentCaption, "See Beta");
-                });
+                return RunInProgram(
+                    [&] { InsertNoteLink(outcome); },
+                    [&] {
+                      ASSERT_TRUE(outcome.opened);
+                      EXPECT_EQ(outcome.rows, (QStringList{"Alpha", " Alpha child", "Beta"}));
+                      EXPECT_EQ(outcome.captions, (QStringList{"Alpha", "Beta", "See Beta"}));
+                      EXPECT_EQ(outcome.link, outcome.expectedLink);
+                      EXPECT_EQ(outcome.currentLink, outcome.expectedLink);
+                      EXPECT_EQ(outcome.currentCaption, "See Beta");
+                    });
               }()),
               ::testing::ExitedWithCode(0), "");
 }
@@ -211,15 +215,17 @@ TEST(FindReplaceDialogProgramTest, TheViewCommandsShowTheWindowsOneDialogAndSear
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(std::exit([] {
                 FindOutcome outcome;
-                return RunInProgram([&] { FindThroughTheViewCommands(outcome); }, [&] {
-                  ASSERT_TRUE(outcome.opened);
-                  EXPECT_TRUE(outcome.madeOnFind);
-                  EXPECT_TRUE(outcome.visible);
-                  EXPECT_EQ(outcome.findPage, TFindReplaceDialog::kFindPage);
-                  EXPECT_TRUE(outcome.sameOnReplace);
-                  EXPECT_EQ(outcome.replacePage, TFindReplaceDialog::kReplacePage);
-                  EXPECT_EQ(outcome.selected, "words");
-                });
+                return RunInProgram([&] { FindThroughTheViewCommands(outcome); },
+                                    [&] {
+                                      ASSERT_TRUE(outcome.opened);
+                                      EXPECT_TRUE(outcome.madeOnFind);
+                                      EXPECT_TRUE(outcome.visible);
+                                      EXPECT_EQ(outcome.findPage, TFindReplaceDialog::kFindPage);
+                                      EXPECT_TRUE(outcome.sameOnReplace);
+                                      EXPECT_EQ(outcome.replacePage,
+                                                TFindReplaceDialog::kReplacePage);
+                                      EXPECT_EQ(outcome.selected, "words");
+                                    });
               }()),
               ::testing::ExitedWithCode(0), "");
 }

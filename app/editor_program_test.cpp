@@ -3,13 +3,13 @@
 // takes the change back. The run happens in a process of its own, as the engine starts once.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
-#include <unistd.h>
 
 #include "api/core_values.h"
 #include "api/outline.h"
@@ -62,8 +62,8 @@ void EditARealNote(Outcome& outcome) {
   // The editor page as the note editor pane loads it.
   QWebEngineView browser;
   browser.resize(800, 600);
-  const std::unique_ptr<NoteEditorPaneView> pane = CreateNoteEditorPaneView(
-      &browser, &browser, AppPageUrlBase.toString(), GetBrowserProfile());
+  const std::unique_ptr<NoteEditorPaneView> pane =
+      CreateNoteEditorPaneView(&browser, &browser, AppPageUrlBase.toString(), GetBrowserProfile());
   ChromiumRichEditorAdaptor editor(&browser);
   browser.show();
   const QString noteId = UuidToUnicodeString(note.GetNote()->GetId());
@@ -80,24 +80,27 @@ void EditARealNote(Outcome& outcome) {
   stream->setData(html.toUtf8());
   const QString key = noteId + QStringLiteral("/1");
   theApp->GetStreamHolder()->Put(key, std::move(stream));
-  pane->LoadUrl(QStringLiteral("kestrin://app/?session-id=%1&note-id=%2&initial-content-stream-id=%3"
-                               "&random=1")
-                    .arg(session->GetId())
-                    .arg(noteId, key));
+  pane->LoadUrl(
+      QStringLiteral("kestrin://app/?session-id=%1&note-id=%2&initial-content-stream-id=%3"
+                     "&random=1")
+          .arg(session->GetId())
+          .arg(noteId, key));
   auto* page = browser.page();
   auto eval = [&](const char* script) { return RunScript(*page, QString::fromLatin1(script)); };
   outcome.loaded = WaitFor(
       [&] {
-        return eval("window.editor && editor.isReady() && "
-                    "editor.root_().textContent === 'some words here'")
+        return eval(
+                   "window.editor && editor.isReady() && "
+                   "editor.root_().textContent === 'some words here'")
             .toBool();
       },
       30000);
   if (!outcome.loaded) return;
 
-  eval("var ed = editor.editor_; var t = ed.getBody().querySelector('p').firstChild;"
-       "var r = ed.dom.createRng(); r.setStart(t, 5); r.setEnd(t, 10); ed.selection.setRng(r);"
-       "ed.nodeChanged();");
+  eval(
+      "var ed = editor.editor_; var t = ed.getBody().querySelector('p').firstChild;"
+      "var r = ed.dom.createRng(); r.setStart(t, 5); r.setEnd(t, 10); ed.selection.setRng(r);"
+      "ed.nodeChanged();");
   WaitFor([&] { return editor.HasSelection(); }, 5000);
   FontFormatting change;
   change.SetStyle(FontStyle::Bold, true);

@@ -28,8 +28,7 @@
 #include "api/section_repository.h"
 #include "base/app_analytics.h"
 #include "base/command_routing.h"
-#include "interop/auto_uuid.h"
-#include "interop/core_strings.h"
+#include "base/file_locations.h"
 #include "build_paths.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_create.h"
@@ -38,6 +37,8 @@
 #include "export/export_handler.h"
 #include "export/import_export_list_dialog.h"
 #include "import/importers/import_columns.h"
+#include "interop/auto_uuid.h"
+#include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "panes/note_list_columns.h"
@@ -45,11 +46,11 @@
 #include "platform/tree_list.h"
 #include "program_test_notebooks.h"
 #include "program_test_support.h"
+#include "services/test_services.h"
 #include "sessions/attribute_facade.h"
+#include "sessions/core_lookups.h"
 #include "sessions/note_facade.h"
 #include "sessions/note_value_texts.h"
-#include "services/test_services.h"
-#include "sessions/core_lookups.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/scoped_transaction.h"
@@ -58,7 +59,6 @@
 #include "settings/options.h"
 #include "startup/browser_test_support.h"
 #include "startup/test_program_home.h"
-#include "base/file_locations.h"
 #include "widgets/task_dialog_form.h"
 
 namespace Kestrin {
@@ -71,8 +71,8 @@ View* OpenTasksView(TMain& window, const QString& file, CoreSession*& session) {
   if (!OpenOrCreateNotebookFile(file, true, QString())) return nullptr;
   session = GetOpenCoreSessions()->FindByFileName(file);
   if (session == nullptr) return nullptr;
-  KestrinCore::Section* tasks =
-      session->GetEntityManager()->GetSectionRepository()->FindByTitle(*ToCoreString(QStringLiteral("Tasks")));
+  KestrinCore::Section* tasks = session->GetEntityManager()->GetSectionRepository()->FindByTitle(
+      *ToCoreString(QStringLiteral("Tasks")));
   if (tasks == nullptr) return nullptr;
   View* view = window.GetWindow()->FindSectionView(session, tasks->GetId());
   if (view == nullptr) return nullptr;
@@ -91,7 +91,8 @@ class RecordingClient final : public AppAnalyticsClient {
   void Track(const AppAnalyticsEvent& event) override {
     const auto id = event.GetAttributes().find(QStringLiteral("id"));
     if (event.GetName() == QLatin1String("command") && id != event.GetAttributes().end() &&
-        (id->second == QLatin1String("View.Export") || id->second == QLatin1String("Application.Import"))) {
+        (id->second == QLatin1String("View.Export") ||
+         id->second == QLatin1String("Application.Import"))) {
       const auto plugin = event.GetAttributes().find(QStringLiteral("plugin"));
       events << id->second + u'/' +
                     (plugin != event.GetAttributes().end() ? plugin->second : QString());
@@ -170,7 +171,8 @@ QString Sql(const QString& file, const QString& query) {
 }
 
 const QString kTasksNotes = QStringLiteral(
-    "SELECT count(*) FROM note JOIN section ON note.section_id = section.id WHERE section.title || '' = 'Tasks'");
+    "SELECT count(*) FROM note JOIN section ON note.section_id = section.id WHERE section.title || "
+    "'' = 'Tasks'");
 
 void Scenario(const QString& home) {
   RecordingClient client;
@@ -180,16 +182,20 @@ void Scenario(const QString& home) {
     FallibleEntityManagerPtr made = OpenEntityManager(file);
     ASSERT_TRUE(made && made->IsValid());
     KestrinCore::EntityManager& manager = *made->GetValue();
-    KestrinCore::Section* section = CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("Tasks"),
-                                                  KestrinCore::PerspectiveType::Tree, *GetNullUuid());
-    CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("Other"), KestrinCore::PerspectiveType::Tree,
-                  *GetNullUuid());
+    KestrinCore::Section* section =
+        CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("Tasks"),
+                      KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+    CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("Other"),
+                  KestrinCore::PerspectiveType::Tree, *GetNullUuid());
     KestrinCore::Outline* outline = manager.GetOutline(section->GetId());
     OutlineBuilderPtr builder = CreateOutlineBuilder(*outline);
-    KestrinCore::Note* alpha = builder->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId());
+    KestrinCore::Note* alpha =
+        builder->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId());
     alpha->SetTitle(*ToCoreString(QStringLiteral("Alpha")));
-    builder->AddLastChild(alpha, GetDefaultNoteTemplateId())->SetTitle(*ToCoreString(QStringLiteral("Alpha one")));
-    builder->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId())->SetTitle(*ToCoreString(QStringLiteral("Beta")));
+    builder->AddLastChild(alpha, GetDefaultNoteTemplateId())
+        ->SetTitle(*ToCoreString(QStringLiteral("Alpha one")));
+    builder->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId())
+        ->SetTitle(*ToCoreString(QStringLiteral("Beta")));
     ASSERT_EQ(manager.Flush(), KestrinCore::ErrorCode::Success);
   }
   TMain* window = StartFirstMainWindow();
@@ -208,7 +214,8 @@ void Scenario(const QString& home) {
   // A cancelled chooser exports nothing and counts nothing.
   WhenShown<TImportExportListDialog>([](TImportExportListDialog& chooser) {
     EXPECT_EQ(chooser.ModulesList->count(), 5);
-    EXPECT_EQ(chooser.ModulesList->item(0)->text(), QStringLiteral("Text, Ms Word, RTF, or HTML file"));
+    EXPECT_EQ(chooser.ModulesList->item(0)->text(),
+              QStringLiteral("Text, Ms Word, RTF, or HTML file"));
     EXPECT_EQ(chooser.ModulesList->item(4)->text(), QStringLiteral("TreePad Lite"));
     chooser.CancelButton->click();
   });
@@ -241,7 +248,8 @@ void Scenario(const QString& home) {
   // A section title that is no file name proposes none.
   auto retitle = [&](const QString& title) {
     ScopedTransaction transaction(session);
-    KestrinCore::Section* section = session->GetEntityManager()->GetSectionRepository()->Find(view->GetSectionId());
+    KestrinCore::Section* section =
+        session->GetEntityManager()->GetSectionRepository()->Find(view->GetSectionId());
     ASSERT_NE(section, nullptr);
     section->SetTitle(*ToCoreString(title));
     transaction.Commit();
@@ -316,7 +324,8 @@ void Scenario(const QString& home) {
   EXPECT_EQ(NotebookIntegrity(copy), QStringLiteral("ok"));
   EXPECT_EQ(Sql(copy, kTasksNotes), Sql(file, kTasksNotes));
   EXPECT_GE(Sql(copy, kTasksNotes).toInt(), 3);
-  const QString sections = QStringLiteral("SELECT count(*) FROM section WHERE title || '' IN ('Tasks', 'Other')");
+  const QString sections =
+      QStringLiteral("SELECT count(*) FROM section WHERE title || '' IN ('Tasks', 'Other')");
   EXPECT_EQ(Sql(copy, sections), QStringLiteral("2"));
 
   // A failing export, whether the copy or the commit of the new notebook fails, leaves the file
@@ -379,7 +388,8 @@ void Scenario(const QString& home) {
   });
   ExecuteCommand("Application.Import", nullptr);
   EXPECT_EQ(client.events, QStringList({QStringLiteral("Application.Import/NotebookInternal")}));
-  EXPECT_EQ(Sql(file, QStringLiteral("SELECT count(*) FROM section")).toInt(), sectionsBefore.toInt() + 2);
+  EXPECT_EQ(Sql(file, QStringLiteral("SELECT count(*) FROM section")).toInt(),
+            sectionsBefore.toInt() + 2);
 
   // Into itself: refused, no event.
   messages.clear();
@@ -399,29 +409,36 @@ void Scenario(const QString& home) {
   {
     QFile f(tree);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("<Treepad version 4.0>\r\n<node>\r\nImported A\r\n0\r\nbody\r\n<end node> 5P9i0s8y19Z\r\n");
+    f.write(
+        "<Treepad version 4.0>\r\n<node>\r\nImported A\r\n0\r\nbody\r\n<end node> 5P9i0s8y19Z\r\n");
   }
   options->newSectionType = kTreeNewSectionType;
-  for (const auto& [name, chosen] : {std::pair{QStringLiteral("Fresh"), QString()}, std::pair{QStringLiteral("Imported"), tree}}) {
-    WhenShown<TImportExportListDialog>([&, name = name, chosen = chosen](TImportExportListDialog& chooser) {
-      for (int row = 0; row < chooser.ModulesList->count(); ++row)
-        if (chooser.ModulesList->item(row)->text() == QLatin1String("TreePad")) chooser.ModulesList->setCurrentRow(row);
-      EXPECT_FALSE(chooser.ImportNotesOptionsPanel->isHidden());
-      chooser.NewSectionRadio->setChecked(true);
-      chooser.NewSectionNameEdit->setText(name);
-      AnswerFileDialog(chosen);
-      chooser.OkButton->click();
-    });
+  for (const auto& [name, chosen] : {std::pair{QStringLiteral("Fresh"), QString()},
+                                     std::pair{QStringLiteral("Imported"), tree}}) {
+    WhenShown<TImportExportListDialog>(
+        [&, name = name, chosen = chosen](TImportExportListDialog& chooser) {
+          for (int row = 0; row < chooser.ModulesList->count(); ++row)
+            if (chooser.ModulesList->item(row)->text() == QLatin1String("TreePad"))
+              chooser.ModulesList->setCurrentRow(row);
+          EXPECT_FALSE(chooser.ImportNotesOptionsPanel->isHidden());
+          chooser.NewSectionRadio->setChecked(true);
+          chooser.NewSectionNameEdit->setText(name);
+          AnswerFileDialog(chosen);
+          chooser.OkButton->click();
+        });
     ExecuteCommand("Application.Import", nullptr);
     View* shown = window->GetWindow()->GetActiveView();
     ASSERT_NE(shown, nullptr);
-    const KestrinCore::Section* section = session->GetEntityManager()->GetSectionRepository()->Find(shown->GetSectionId());
+    const KestrinCore::Section* section =
+        session->GetEntityManager()->GetSectionRepository()->Find(shown->GetSectionId());
     ASSERT_NE(section, nullptr);
     EXPECT_EQ(ToUnicodeString(section->GetTitle()), name);
   }
   const auto notesOf = [&](const QString& title) {
-    return Sql(file, QStringLiteral("SELECT count(*) FROM note JOIN section ON note.section_id = section.id "
-                                    "WHERE section.title || '' = '%1'").arg(title));
+    return Sql(file, QStringLiteral(
+                         "SELECT count(*) FROM note JOIN section ON note.section_id = section.id "
+                         "WHERE section.title || '' = '%1'")
+                         .arg(title));
   };
   EXPECT_EQ(notesOf(QStringLiteral("Fresh")), QStringLiteral("1"));
   // The imported note took the place of the new section's empty one.
@@ -429,7 +446,6 @@ void Scenario(const QString& home) {
   EXPECT_EQ(client.events.size(), 2);
   SetAnalyticsClientSource({});
 }
-
 
 // The files the desktop was asked to open.
 class RecordingLauncher final : public DesktopLauncher {
@@ -482,16 +498,18 @@ void PluginScenario(const QString& home) {
     FallibleEntityManagerPtr made = OpenEntityManager(file);
     ASSERT_TRUE(made && made->IsValid());
     KestrinCore::EntityManager& manager = *made->GetValue();
-    KestrinCore::Section* section = CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("Tasks"),
-                                                  KestrinCore::PerspectiveType::Tree, *GetNullUuid());
-    KestrinCore::Attribute* attribute =
-        CreateAttribute(KestrinCore::AttributeType::Text, KestrinCore::AttributeEditable::Editable,
-                        ToCoreString(QStringLiteral("Owner")).get(), ToCoreString(QStringLiteral("Mine")).get());
+    KestrinCore::Section* section =
+        CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("Tasks"),
+                      KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+    KestrinCore::Attribute* attribute = CreateAttribute(
+        KestrinCore::AttributeType::Text, KestrinCore::AttributeEditable::Editable,
+        ToCoreString(QStringLiteral("Owner")).get(), ToCoreString(QStringLiteral("Mine")).get());
     manager.GetAttributeRepository()->Add(attribute);
     owner = AutoUuid(attribute->GetId());
     KestrinCore::Outline* outline = manager.GetOutline(section->GetId());
     OutlineBuilderPtr builder = CreateOutlineBuilder(*outline);
-    const NoteFacade alpha(builder->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId()), &manager);
+    const NoteFacade alpha(builder->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId()),
+                           &manager);
     alpha.SetTitle(QStringLiteral("Alpha"));
     alpha.SetTags(QStringLiteral("red, blue"));
     SetNoteValueFromText(alpha, QStringLiteral("Ann"), AttributeFacade(attribute));
@@ -513,7 +531,8 @@ void PluginScenario(const QString& home) {
   ASSERT_NE(tree, nullptr);
   bool shown = false;
   for (int i = 0; i < tree->GetColumnCount(); ++i) {
-    KestrinCore::Attribute* attribute = GetColumnAttribute(tree->GetColumn(i), *session->GetEntityManager());
+    KestrinCore::Attribute* attribute =
+        GetColumnAttribute(tree->GetColumn(i), *session->GetEntityManager());
     shown = shown || (attribute != nullptr && AutoUuid(attribute->GetId()) == owner);
   }
   if (!shown) SetColumnAttribute(tree->CreateColumn(QStringLiteral("Owner")), owner.Get());
@@ -548,11 +567,14 @@ void PluginScenario(const QString& home) {
   EXPECT_EQ(filter, QStringLiteral("Test Plugin Files (*.tpx)"));
   EXPECT_EQ(launcher.opened, QStringList({target}));
   const QStringList calls = TakeLines(log);
-  EXPECT_EQ(calls.filter(QStringLiteral("ConfigurePlugin module")).size(), 1) << calls.join(u'\n').toStdString();
+  EXPECT_EQ(calls.filter(QStringLiteral("ConfigurePlugin module")).size(), 1)
+      << calls.join(u'\n').toStdString();
   // Only the user column goes out as a custom column.
-  EXPECT_EQ(calls.filter(QRegularExpression(QStringLiteral("^(Begin|End)ExportSession|^ExportCustomColumn"))),
+  EXPECT_EQ(calls.filter(QRegularExpression(
+                QStringLiteral("^(Begin|End)ExportSession|^ExportCustomColumn"))),
             QStringList({QStringLiteral("BeginExportSession ") + target + QStringLiteral(" 0"),
-                         QStringLiteral("ExportCustomColumn Owner 0"), QStringLiteral("EndExportSession 0")}))
+                         QStringLiteral("ExportCustomColumn Owner 0"),
+                         QStringLiteral("EndExportSession 0")}))
       << calls.join(u'\n').toStdString();
   // Level, title, content size, content length, tags, custom values ("|" a line end), attachment.
   const QStringList documents = TakeLines(target);
@@ -565,7 +587,8 @@ void PluginScenario(const QString& home) {
   EXPECT_EQ(alpha[2].toInt(), alpha[3].toInt() + 1);
   QStringList tags = alpha[4].split(u',');
   tags.sort();
-  EXPECT_EQ(tags, QStringList({QStringLiteral("blue"), QStringLiteral("red")})) << alpha[4].toStdString();
+  EXPECT_EQ(tags, QStringList({QStringLiteral("blue"), QStringLiteral("red")}))
+      << alpha[4].toStdString();
   EXPECT_EQ(alpha[5], QStringLiteral("Ann|"));
   EXPECT_EQ(documents[1], QStringLiteral("1\tAlpha one\t0\t-1\t\t|\t\t0"));
   EXPECT_EQ(documents[2], QStringLiteral("0\tBeta\t0\t-1\t\t|\t\t0"));
@@ -588,7 +611,8 @@ void PluginScenario(const QString& home) {
     chooser.OkButton->click();
   });
   ExecuteCommand("View.Export", nullptr);
-  EXPECT_EQ(TakeLines(log).filter(QRegularExpression(QStringLiteral("Export(Session|Document|CustomColumn)"))),
+  EXPECT_EQ(TakeLines(log).filter(
+                QRegularExpression(QStringLiteral("Export(Session|Document|CustomColumn)"))),
             QStringList({QStringLiteral("BeginExportSession ") + target + QStringLiteral(" 0")}));
   qunsetenv("KESTRIN_TEST_PLUGIN_SCENARIO");
   WhenShown<TImportExportListDialog>([&](TImportExportListDialog& chooser) {
@@ -607,13 +631,15 @@ void PluginScenario(const QString& home) {
   });
   ExecuteCommand("View.Export", nullptr);
   const QStringList nofile = TakeLines(log);
-  EXPECT_EQ(nofile.filter(QStringLiteral("ExportSession")),
-            QStringList({QStringLiteral("BeginExportSession  0"), QStringLiteral("EndExportSession 0")}));
+  EXPECT_EQ(
+      nofile.filter(QStringLiteral("ExportSession")),
+      QStringList({QStringLiteral("BeginExportSession  0"), QStringLiteral("EndExportSession 0")}));
   EXPECT_EQ(nofile.filter(QStringLiteral("ExportDocument")).size(), 3);
   EXPECT_EQ(launcher.opened, QStringList());
-  EXPECT_EQ(client.events,
-            QStringList({QStringLiteral("View.Export/test"), QStringLiteral("View.Export/test"),
-                         QStringLiteral("View.Export/test"), QStringLiteral("View.Export/testnofile")}));
+  EXPECT_EQ(
+      client.events,
+      QStringList({QStringLiteral("View.Export/test"), QStringLiteral("View.Export/test"),
+                   QStringLiteral("View.Export/test"), QStringLiteral("View.Export/testnofile")}));
 
   // Esc pressed once the session runs ends it after the first document; nothing is opened.
   QWidget* form = window;
@@ -638,7 +664,8 @@ void PluginScenario(const QString& home) {
             QStringList({QStringLiteral("BeginExportSession ") + target + QStringLiteral(" 0"),
                          QStringLiteral("EndExportSession 0")}))
       << escaped.join(u'\n').toStdString();
-  EXPECT_EQ(escaped.filter(QStringLiteral("ExportDocument")).size(), 1) << escaped.join(u'\n').toStdString();
+  EXPECT_EQ(escaped.filter(QStringLiteral("ExportDocument")).size(), 1)
+      << escaped.join(u'\n').toStdString();
   EXPECT_EQ(launcher.opened, QStringList());
   TakeLines(target);
   SetDesktopLauncher(nullptr);
@@ -660,7 +687,8 @@ TEST(ExportProgramTest, ExportAndImportThroughTheProgram) {
 int RunPluginScenario() {
   QTemporaryDir folder;
   if (!PrepareProgramHome(folder.path())) return 2;
-  return RunReporting([&] { EXPECT_EQ(RunRealProgram([&] { PluginScenario(folder.path()); }), 0); });
+  return RunReporting(
+      [&] { EXPECT_EQ(RunRealProgram([&] { PluginScenario(folder.path()); }), 0); });
 }
 
 TEST(ExportProgramTest, AnExportPluginThroughTheProgram) {

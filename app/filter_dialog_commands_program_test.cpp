@@ -1,40 +1,40 @@
-// The filter, notebook-editor and perspective commands of a view through the program's real start: a real
-// notebook in the first main window, the commands reached through the program's routing, and
+// The filter, notebook-editor and perspective commands of a view through the program's real start:
+// a real notebook in the first main window, the commands reached through the program's routing, and
 // the dialogs answered by a stand-in host that records what the commands gave it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialog>
-#include <QLabel>
 #include <QDir>
-#include <QTimer>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "api/core_values.h"
 #include "api/criteria.h"
 #include "api/object_deleter.h"
-#include "api/perspective.h"
-#include "api/perspective_repository.h"
-#include "api/system_attributes.h"
-#include "api/system_perspectives.h"
-#include "api/revision_service.h"
-#include "api/values.h"
 #include "api/outline.h"
 #include "api/outline_builder.h"
+#include "api/perspective.h"
+#include "api/perspective_repository.h"
+#include "api/revision_service.h"
 #include "api/section.h"
 #include "api/section_group.h"
-#include "base/command_routing.h"
+#include "api/system_attributes.h"
+#include "api/system_perspectives.h"
+#include "api/values.h"
 #include "base/command_args.h"
-#include "interop/core_strings.h"
-#include "interop/uuid_command_args.h"
+#include "base/command_routing.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "commands/shared_main_core.h"
 #include "commands/window_popup_vars.h"
 #include "forms/view_frame.h"
-#include "panes/note_list_pane_presenter.h"
+#include "interop/core_strings.h"
+#include "interop/uuid_command_args.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
+#include "panes/note_list_pane_presenter.h"
 #include "platform/tree_list.h"
 #include "program_registration.h"
 #include "program_test_notebooks.h"
@@ -53,8 +53,8 @@
 #include "startup/program_entry.h"
 #include "startup/test_program_home.h"
 #include "views/entity_dialog_services.h"
-#include "views/view_command_services.h"
 #include "views/filter_notes_bar_presenter.h"
+#include "views/view_command_services.h"
 
 namespace Kestrin {
 // A namespace of its own: the file compiles in a batch with the folder's other tests.
@@ -72,7 +72,8 @@ struct Record {
 class RecordingHost final : public EntityDialogsHost {
  public:
   explicit RecordingHost(Record& record) : record_(record) {}
-  void RunConditionalFormatting(QWidget*, KestrinCore::EntityManager&, const KestrinCore::Uuid&) override {}
+  void RunConditionalFormatting(QWidget*, KestrinCore::EntityManager&,
+                                const KestrinCore::Uuid&) override {}
   void RunForms(QWidget*, KestrinCore::EntityManager&) override { ++record_.formsRuns; }
   bool ChooseState(QWidget*, bool hasPreset, int preset, int& state) override {
     record_.presetGiven = hasPreset;
@@ -80,8 +81,8 @@ class RecordingHost final : public EntityDialogsHost {
     state = 7;
     return true;
   }
-  bool RunStyles(QWidget*, const QString&, KestrinCore::EntityManager&, ShortcutManager&, bool showApply,
-                 int& category, QString& chosen) override {
+  bool RunStyles(QWidget*, const QString&, KestrinCore::EntityManager&, ShortcutManager&,
+                 bool showApply, int& category, QString& chosen) override {
     ++record_.stylesRuns;
     record_.categoryGiven = category;
     record_.applyShown = showApply;
@@ -174,10 +175,11 @@ AutoUuid AddListPerspective(KestrinCore::EntityManager& manager, const KestrinCo
       CreateSectionPerspective(KestrinCore::PerspectiveType::List, sectionId);
   perspective->SetTitle(*ToCoreString(title));
   perspective->SetIconIndex(5);
-  KestrinCore::DestroyingPtr<KestrinCore::TextValue> value(CreateTextValue(*ToCoreString(contains)));
+  KestrinCore::DestroyingPtr<KestrinCore::TextValue> value(
+      CreateTextValue(*ToCoreString(contains)));
   KestrinCore::DestroyingPtr<KestrinCore::Criterion> criterion(
-      CreateCriterion(&::GetSystemAttributeId(SystemAttributeIndex::kTitle), KestrinCore::Condition::Contains,
-                      value.get()));
+      CreateCriterion(&::GetSystemAttributeId(SystemAttributeIndex::kTitle),
+                      KestrinCore::Condition::Contains, value.get()));
   perspective->GetCriteria().Add(*criterion);
   const AutoUuid id(perspective->GetId());
   manager.GetPerspectiveRepository()->Add(perspective);
@@ -229,16 +231,20 @@ void RunCommands(Outcome& outcome) {
   // once it shows.
   frame->ActivateList(NoteListKind::kOutline);
   auto* viewFrame = dynamic_cast<TViewFrame*>(frame);
-  CHECK(viewFrame != nullptr && viewFrame->GetNoteListPanePresenter(NoteListKind::kFlatList) != nullptr);
+  CHECK(viewFrame != nullptr &&
+        viewFrame->GetNoteListPanePresenter(NoteListKind::kFlatList) != nullptr);
   {
     const AutoUuid sectionId(view->GetSectionId());
     const ChildNotesSortedEventArgs sorted(session, sectionId.Get(), *GetNullUuid());
-    GetSharedMainCore()->GetWorkspaceEventDispatcher()->Raise(&WorkspaceEventListener::OnChildNotesSorted, sorted);
+    GetSharedMainCore()->GetWorkspaceEventDispatcher()->Raise(
+        &WorkspaceEventListener::OnChildNotesSorted, sorted);
   }
-  outcome.rebuildPendingBefore = viewFrame->GetNoteListPanePresenter(NoteListKind::kFlatList)->IsRebuildPending();
+  outcome.rebuildPendingBefore =
+      viewFrame->GetNoteListPanePresenter(NoteListKind::kFlatList)->IsRebuildPending();
   outcome.checkedBefore = GetCommandState("View.ActivateFilter", nullptr).IsChecked();
   ExecuteCommand("View.ActivateFilter", nullptr);
-  outcome.rebuildPendingAfter = viewFrame->GetNoteListPanePresenter(NoteListKind::kFlatList)->IsRebuildPending();
+  outcome.rebuildPendingAfter =
+      viewFrame->GetNoteListPanePresenter(NoteListKind::kFlatList)->IsRebuildPending();
   outcome.kindAfter = frame->GetActiveListKind();
   outcome.checkedAfter = GetCommandState("View.ActivateFilter", nullptr).IsChecked();
 
@@ -300,12 +306,15 @@ void RunCommands(Outcome& outcome) {
   CHECK(!filteredId.Get().IsNull() && !placeholderId.Get().IsNull());
   UuidCommandArgs filtered(filteredId.Get());
   ExecuteCommand("View.SetDefaultPerspective", &filtered);
-  outcome.filteredBecameDefault = UuidEquals(view->GetDefaultPerspectiveId().Get(), filteredId.Get());
+  outcome.filteredBecameDefault =
+      UuidEquals(view->GetDefaultPerspectiveId().Get(), filteredId.Get());
   window->GetPopupVars()->SetPerspectiveId(placeholderId.Get());
   ExecuteCommand("View.SetDefaultPerspective", nullptr);
-  outcome.placeholderBecameDefault = UuidEquals(view->GetDefaultPerspectiveId().Get(), placeholderId.Get());
+  outcome.placeholderBecameDefault =
+      UuidEquals(view->GetDefaultPerspectiveId().Get(), placeholderId.Get());
   outcome.menuPerspectiveLeft = !window->GetPopupVars()->perspectiveId.Get().IsNull();
-  outcome.setDefaultEnabledAfterwards = GetCommandState("View.SetDefaultPerspective", nullptr).GetEnabled();
+  outcome.setDefaultEnabledAfterwards =
+      GetCommandState("View.SetDefaultPerspective", nullptr).GetEnabled();
 
   // Applying by index: past the end changes nothing, 0 is the first by position.
   UuidCommandArgs placeholder(placeholderId.Get());
@@ -313,7 +322,8 @@ void RunCommands(Outcome& outcome) {
   CHECK(UuidEquals(view->GetActivePerspectiveId().Get(), placeholderId.Get()));
   IntegerCommandArgs pastTheEnd(3);
   ExecuteCommand("View.ApplyPerspective", &pastTheEnd);
-  outcome.outOfRangeChangedActive = !UuidEquals(view->GetActivePerspectiveId().Get(), placeholderId.Get());
+  outcome.outOfRangeChangedActive =
+      !UuidEquals(view->GetActivePerspectiveId().Get(), placeholderId.Get());
   IntegerCommandArgs first(0);
   ExecuteCommand("View.ApplyPerspective", &first);
   outcome.firstAppliedByIndex = UuidEquals(view->GetActivePerspectiveId().Get(), firstId.Get());
@@ -331,9 +341,12 @@ void RunCommands(Outcome& outcome) {
   const KestrinCore::Uuid& tagged = GetSystemPerspectiveId(KestrinCore::SystemPerspective::Tagged);
   window->GetPopupVars()->SetPerspectiveId(tagged);
   outcome.systemDeleteEnabled = GetCommandState("View.DeletePerspective", nullptr).GetEnabled();
-  outcome.systemSetDefaultEnabled = GetCommandState("View.SetDefaultPerspective", nullptr).GetEnabled();
-  outcome.systemCustomizeEnabled = GetCommandState("View.CustomizePerspective", nullptr).GetEnabled();
-  outcome.systemDuplicateEnabled = GetCommandState("View.DuplicatePerspective", nullptr).GetEnabled();
+  outcome.systemSetDefaultEnabled =
+      GetCommandState("View.SetDefaultPerspective", nullptr).GetEnabled();
+  outcome.systemCustomizeEnabled =
+      GetCommandState("View.CustomizePerspective", nullptr).GetEnabled();
+  outcome.systemDuplicateEnabled =
+      GetCommandState("View.DuplicatePerspective", nullptr).GetEnabled();
   window->GetPopupVars()->TakePerspectiveId();
   UuidCommandArgs taggedArgs(tagged);
   ExecuteCommand("View.ApplyPerspective", &taggedArgs);
@@ -347,41 +360,52 @@ void RunCommands(Outcome& outcome) {
     }
   });
   ExecuteCommand("View.DeletePerspective", nullptr);
-  outcome.perspectivesAfterDelete = manager.GetPerspectiveRepository()->CountBySection(view->GetSectionId());
+  outcome.perspectivesAfterDelete =
+      manager.GetPerspectiveRepository()->CountBySection(view->GetSectionId());
   outcome.deleteUndoCaption = ToUnicodeString(manager.GetRevisionService()->GetUndoActionName());
 
   // Duplicating the menu perspective: a copy of its own, one step, shown at once.
   window->GetPopupVars()->SetPerspectiveId(placeholderId.Get());
   ExecuteCommand("View.DuplicatePerspective", nullptr);
-  outcome.perspectivesAfterDuplicate = manager.GetPerspectiveRepository()->CountBySection(view->GetSectionId());
-  outcome.duplicateUndoInfo = QString::fromUtf8(manager.GetRevisionService()->GetUndoActionInfo().c_str());
+  outcome.perspectivesAfterDuplicate =
+      manager.GetPerspectiveRepository()->CountBySection(view->GetSectionId());
+  outcome.duplicateUndoInfo =
+      QString::fromUtf8(manager.GetRevisionService()->GetUndoActionInfo().c_str());
   const AutoUuid shownId = view->GetActivePerspectiveId();
-  outcome.copyApplied = !shownId.Get().IsNull() && !UuidEquals(shownId.Get(), placeholderId.Get()) &&
+  outcome.copyApplied = !shownId.Get().IsNull() &&
+                        !UuidEquals(shownId.Get(), placeholderId.Get()) &&
                         !UuidEquals(shownId.Get(), firstId.Get());
 
   // An attribute's column in the shown perspective: one step captioned with its name.
   UuidCommandArgs comment(::GetSystemAttributeId(SystemAttributeIndex::kComment));
-  outcome.columnShownBefore = GetCommandState("View.TogglePerspectiveAttribute", &comment).IsChecked();
+  outcome.columnShownBefore =
+      GetCommandState("View.TogglePerspectiveAttribute", &comment).IsChecked();
   ExecuteCommand("View.TogglePerspectiveAttribute", &comment);
-  outcome.columnShownAfter = GetCommandState("View.TogglePerspectiveAttribute", &comment).IsChecked();
-  outcome.toggleUndoInfo = QString::fromUtf8(manager.GetRevisionService()->GetUndoActionInfo().c_str());
+  outcome.columnShownAfter =
+      GetCommandState("View.TogglePerspectiveAttribute", &comment).IsChecked();
+  outcome.toggleUndoInfo =
+      QString::fromUtf8(manager.GetRevisionService()->GetUndoActionInfo().c_str());
   outcome.toggleUndoCaption = ToUnicodeString(manager.GetRevisionService()->GetUndoActionName());
 
   // Converting the default (a list with its placeholder) to a tree and back; the chosen icon
   // stays both ways.
   const AutoUuid defaultId = view->GetDefaultPerspectiveId();
   UuidCommandArgs target(defaultId.Get());
-  auto perspectiveNow = [&] { return manager.GetPerspectiveRepository()->FindById(defaultId.Get()); };
+  auto perspectiveNow = [&] {
+    return manager.GetPerspectiveRepository()->FindById(defaultId.Get());
+  };
   outcome.captionAsList = GetCommandState("View.ConvertDefaultPerspective", &target).GetCaption();
   ExecuteCommand("View.ConvertDefaultPerspective", &target);
   CHECK(perspectiveNow() != nullptr);
   outcome.treeWithoutFilter = perspectiveNow()->GetType() == KestrinCore::PerspectiveType::Tree &&
-                              perspectiveNow()->GetCriteria().GetCount() == 0 && perspectiveNow()->GetSortSpec() == nullptr;
+                              perspectiveNow()->GetCriteria().GetCount() == 0 &&
+                              perspectiveNow()->GetSortSpec() == nullptr;
   outcome.captionAsTree = GetCommandState("View.ConvertDefaultPerspective", &target).GetCaption();
   ExecuteCommand("View.ConvertDefaultPerspective", &target);
   CHECK(perspectiveNow() != nullptr);
   outcome.listWithPlaceholder = perspectiveNow()->GetType() == KestrinCore::PerspectiveType::List &&
-                                perspectiveNow()->GetCriteria().GetCount() == 1 && perspectiveNow()->GetSortSpec() != nullptr &&
+                                perspectiveNow()->GetCriteria().GetCount() == 1 &&
+                                perspectiveNow()->GetSortSpec() != nullptr &&
                                 IsUnfilteredCriteriaList(perspectiveNow()->GetCriteria());
   outcome.iconAfterBoth = perspectiveNow()->GetIconIndex();
 
@@ -389,11 +413,14 @@ void RunCommands(Outcome& outcome) {
   {
     const int before = manager.GetPerspectiveRepository()->CountBySection(view->GetSectionId());
     const int revisions = manager.GetRevisionService()->GetRevisionCount();
-    SetPerspectiveDialogsHost(std::make_unique<PickingPerspectiveHost>(std::vector<AutoUuid>{firstId, placeholderId}));
+    SetPerspectiveDialogsHost(
+        std::make_unique<PickingPerspectiveHost>(std::vector<AutoUuid>{firstId, placeholderId}));
     ExecuteCommand("View.NewPerspectiveFromSection", nullptr);
-    outcome.copiedFromSection = manager.GetPerspectiveRepository()->CountBySection(view->GetSectionId()) - before;
+    outcome.copiedFromSection =
+        manager.GetPerspectiveRepository()->CountBySection(view->GetSectionId()) - before;
     outcome.revisionsForCopy = manager.GetRevisionService()->GetRevisionCount() - revisions;
-    outcome.copyUndoInfo = QString::fromUtf8(manager.GetRevisionService()->GetUndoActionInfo().c_str());
+    outcome.copyUndoInfo =
+        QString::fromUtf8(manager.GetRevisionService()->GetUndoActionInfo().c_str());
   }
 
   // Empty perspectives, each its own step captioned with its unique title, then shown.
@@ -409,7 +436,8 @@ void RunCommands(Outcome& outcome) {
     made.applied = made.title == made.undoCaption;
     made.type = static_cast<int>(shown->GetType());
     made.icon = shown->GetIconIndex();
-    made.sortedAndPlaceholder = shown->GetSortSpec() != nullptr && shown->GetCriteria().GetCount() == 1 &&
+    made.sortedAndPlaceholder = shown->GetSortSpec() != nullptr &&
+                                shown->GetCriteria().GetCount() == 1 &&
                                 IsUnfilteredCriteriaList(shown->GetCriteria());
   };
   makeNew("View.NewPerspectiveList", outcome.newList);
@@ -444,8 +472,10 @@ int RunScenario() {
     EXPECT_EQ(outcome.secondPreset, 7);
     EXPECT_FALSE(outcome.enabledWhileLocked);
     EXPECT_FALSE(outcome.filteredBecameDefault);
-    EXPECT_EQ(outcome.messages,
-              QStringList{QStringLiteral("Only perspectives without filter criteria and group clause can be set as default.")});
+    EXPECT_EQ(
+        outcome.messages,
+        QStringList{QStringLiteral(
+            "Only perspectives without filter criteria and group clause can be set as default.")});
     EXPECT_TRUE(outcome.placeholderBecameDefault);
     EXPECT_FALSE(outcome.menuPerspectiveLeft);
     EXPECT_FALSE(outcome.setDefaultEnabledAfterwards);
@@ -458,7 +488,8 @@ int RunScenario() {
     EXPECT_FALSE(outcome.systemCustomizeEnabled);
     EXPECT_TRUE(outcome.systemDuplicateEnabled);
     EXPECT_TRUE(outcome.systemApplied);
-    EXPECT_TRUE(outcome.question.startsWith(QStringLiteral("Are you sure you want to delete the following perspective from 'Tasks':")))
+    EXPECT_TRUE(outcome.question.startsWith(
+        QStringLiteral("Are you sure you want to delete the following perspective from 'Tasks':")))
         << outcome.question.toStdString();
     EXPECT_EQ(outcome.perspectivesAfterDelete, 2);
     EXPECT_EQ(outcome.deleteUndoCaption, QStringLiteral("Filtered"));

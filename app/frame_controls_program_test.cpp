@@ -20,11 +20,11 @@
 #include "api/section_group.h"
 #include "api/section_repository.h"
 #include "base/command_routing.h"
-#include "interop/core_strings.h"
 #include "commands/input_dialog.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "commands/window_session.h"
+#include "interop/core_strings.h"
 #include "mainwindow/action_updater.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
@@ -60,14 +60,16 @@ QString OpenTasksNotebook(Shown& shown) {
     FallibleEntityManagerPtr made = OpenEntityManager(file);
     if (!made || !made->IsValid()) return QStringLiteral("notebook not made");
     KestrinCore::EntityManager& manager = *made->GetValue();
-    KestrinCore::Section* section = CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("Tasks"),
-                                                  KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+    KestrinCore::Section* section =
+        CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("Tasks"),
+                      KestrinCore::PerspectiveType::Tree, *GetNullUuid());
     KestrinCore::Outline* outline = manager.GetOutline(section->GetId());
     OutlineBuilderPtr builder = CreateOutlineBuilder(*outline);
     for (const char* title : {"Alpha", "Beta"})
       builder->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId())
           ->SetTitle(*ToCoreString(QString::fromLatin1(title)));
-    if (manager.Flush() != KestrinCore::ErrorCode::Success) return QStringLiteral("notebook not stored");
+    if (manager.Flush() != KestrinCore::ErrorCode::Success)
+      return QStringLiteral("notebook not stored");
   }
   GetSharedMain()->FormCreate();
   MainFormCollection* windows = GetMainFormCollection();
@@ -84,7 +86,9 @@ QString OpenTasksNotebook(Shown& shown) {
   shown.manager = session->GetEntityManager();
   KestrinCore::Section* section =
       shown.manager->GetSectionRepository()->FindByTitle(*ToCoreString(QStringLiteral("Tasks")));
-  shown.view = section != nullptr ? shown.window->GetWindow()->FindSectionView(session, section->GetId()) : nullptr;
+  shown.view = section != nullptr
+                   ? shown.window->GetWindow()->FindSectionView(session, section->GetId())
+                   : nullptr;
   if (shown.view == nullptr) return QStringLiteral("no view");
   shown.window->GetWindow()->ActivateView(shown.view);
   QApplication::processEvents();
@@ -92,7 +96,8 @@ QString OpenTasksNotebook(Shown& shown) {
   if (shown.frame == nullptr) return QStringLiteral("no frame");
   shown.frame->ActivateList(NoteListKind::kOutline);
   shown.tree = shown.frame->GetTreeList(NoteListKind::kOutline);
-  return shown.tree != nullptr && shown.tree->GetTopCount() == 2 ? QString() : QStringLiteral("no rows");
+  return shown.tree != nullptr && shown.tree->GetTopCount() == 2 ? QString()
+                                                                 : QStringLiteral("no rows");
 }
 
 // The row selected, focused, and its list holding the keyboard focus.
@@ -132,112 +137,120 @@ int RunAndReport(const std::function<QString()>& scenario) {
 
 TEST(FrameControlProgramTest, TheStateMenuOpensBelowTheRowFromTheKeysAndFromTheRowsPicture) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(std::exit(RunAndReport([] {
-    Shown shown;
-    if (QString opened = OpenTasksNotebook(shown); !opened.isEmpty()) return opened;
-    QMenu* states = shown.window->FindMenu(QStringLiteral("StatePopupMenu"));
-    CHECK(states != nullptr);
-    TreeListView* list = shown.tree->GetView();
+  EXPECT_EXIT(
+      std::exit(RunAndReport([] {
+        Shown shown;
+        if (QString opened = OpenTasksNotebook(shown); !opened.isEmpty()) return opened;
+        QMenu* states = shown.window->FindMenu(QStringLiteral("StatePopupMenu"));
+        CHECK(states != nullptr);
+        TreeListView* list = shown.tree->GetView();
 
-    // From the keys: the menu's corner at the row's pictures, below the row.
-    FocusRow(*shown.tree, 1);
-    CHECK(GetCommandState("Note.StateIconMenu", nullptr).GetEnabled());
-    ExecuteCommand("Note.StateIconMenu", nullptr);
-    CHECK(states->isVisible());
-    const QRect cell = list->GetCellRect(shown.tree->GetTopItem(1));
-    CHECK(states->geometry().top() >= list->viewport()->mapToGlobal(cell.topLeft()).y());
-    states->close();
+        // From the keys: the menu's corner at the row's pictures, below the row.
+        FocusRow(*shown.tree, 1);
+        CHECK(GetCommandState("Note.StateIconMenu", nullptr).GetEnabled());
+        ExecuteCommand("Note.StateIconMenu", nullptr);
+        CHECK(states->isVisible());
+        const QRect cell = list->GetCellRect(shown.tree->GetTopItem(1));
+        CHECK(states->geometry().top() >= list->viewport()->mapToGlobal(cell.topLeft()).y());
+        states->close();
 
-    // A right click on the first row's note picture opens the same menu on that row.
-    const QRect first = list->GetCellRect(shown.tree->GetTopItem(0));
-    const int size = shown.tree->GetImageSize();
-    const QPoint picture(first.left() + (shown.tree->HasStateImages() ? size : 0) + size / 2,
-                         first.center().y());
-    CHECK(list->HitTest(list->viewport()->mapTo(list, picture)).code == TreeListHitCode::Image);
-    QTest::mousePress(list->viewport(), Qt::RightButton, Qt::NoModifier, picture);
-    QTest::mouseRelease(list->viewport(), Qt::RightButton, Qt::NoModifier, picture);
-    CHECK(states->isVisible());
-    CHECK(shown.tree->GetFocusedNode() == shown.tree->GetTopItem(0));
-    states->close();
-    return QString();
-  })), ::testing::ExitedWithCode(0), "");
+        // A right click on the first row's note picture opens the same menu on that row.
+        const QRect first = list->GetCellRect(shown.tree->GetTopItem(0));
+        const int size = shown.tree->GetImageSize();
+        const QPoint picture(first.left() + (shown.tree->HasStateImages() ? size : 0) + size / 2,
+                             first.center().y());
+        CHECK(list->HitTest(list->viewport()->mapTo(list, picture)).code == TreeListHitCode::Image);
+        QTest::mousePress(list->viewport(), Qt::RightButton, Qt::NoModifier, picture);
+        QTest::mouseRelease(list->viewport(), Qt::RightButton, Qt::NoModifier, picture);
+        CHECK(states->isVisible());
+        CHECK(shown.tree->GetFocusedNode() == shown.tree->GetTopItem(0));
+        states->close();
+        return QString();
+      })),
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(FrameControlProgramTest, TheTagsPanesNewTagButtonMakesATag) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(std::exit(RunAndReport([] {
-    Shown shown;
-    if (QString opened = OpenTasksNotebook(shown); !opened.isEmpty()) return opened;
-    if (!shown.window->GetWindowSession()->IsPaneVisible(WindowPane::Tags))
-      ExecuteCommand("Window.ToggleTagsPane", nullptr);
-    auto* button = shown.window->findChild<QPushButton*>(QStringLiteral("NewTagButton"));
-    CHECK(button != nullptr && button->text() == QStringLiteral("New Tag"));
-    // The button follows the command once the window's updater has asked it.
-    QApplication::processEvents();
-    shown.window->GetActionUpdater().UpdateVisibleBars();
-    CHECK(button->isVisible() && button->isEnabled());
-    QTimer answer;
-    answer.setInterval(20);
-    QObject::connect(&answer, &QTimer::timeout, [] {
-      if (auto* dialog = dynamic_cast<TInputDialog*>(QApplication::activeModalWidget())) {
-        dialog->InputTextEdit->setText(QStringLiteral("Errands"));
-        dialog->OkButton->click();
-      }
-    });
-    answer.start();
-    QTest::mouseClick(button, Qt::LeftButton);
-    answer.stop();
-    CHECK(!FindTagIdByLineage(QStringLiteral("Errands"), *shown.manager).IsNull());
-    // The pane lists it.
-    auto* tags = shown.window->findChild<TreeListView*>(QStringLiteral("TagsList"));
-    CHECK(tags != nullptr);
-    QApplication::processEvents();
-    bool listed = false;
-    for (TreeListNode* row = tags->GetTreeList()->GetFirstNode(); row != nullptr; row = row->GetNext())
-      listed = listed || row->GetText() == QStringLiteral("Errands");
-    CHECK(listed);
-    return QString();
-  })), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(
+      std::exit(RunAndReport([] {
+        Shown shown;
+        if (QString opened = OpenTasksNotebook(shown); !opened.isEmpty()) return opened;
+        if (!shown.window->GetWindowSession()->IsPaneVisible(WindowPane::Tags))
+          ExecuteCommand("Window.ToggleTagsPane", nullptr);
+        auto* button = shown.window->findChild<QPushButton*>(QStringLiteral("NewTagButton"));
+        CHECK(button != nullptr && button->text() == QStringLiteral("New Tag"));
+        // The button follows the command once the window's updater has asked it.
+        QApplication::processEvents();
+        shown.window->GetActionUpdater().UpdateVisibleBars();
+        CHECK(button->isVisible() && button->isEnabled());
+        QTimer answer;
+        answer.setInterval(20);
+        QObject::connect(&answer, &QTimer::timeout, [] {
+          if (auto* dialog = dynamic_cast<TInputDialog*>(QApplication::activeModalWidget())) {
+            dialog->InputTextEdit->setText(QStringLiteral("Errands"));
+            dialog->OkButton->click();
+          }
+        });
+        answer.start();
+        QTest::mouseClick(button, Qt::LeftButton);
+        answer.stop();
+        CHECK(!FindTagIdByLineage(QStringLiteral("Errands"), *shown.manager).IsNull());
+        // The pane lists it.
+        auto* tags = shown.window->findChild<TreeListView*>(QStringLiteral("TagsList"));
+        CHECK(tags != nullptr);
+        QApplication::processEvents();
+        bool listed = false;
+        for (TreeListNode* row = tags->GetTreeList()->GetFirstNode(); row != nullptr;
+             row = row->GetNext())
+          listed = listed || row->GetText() == QStringLiteral("Errands");
+        CHECK(listed);
+        return QString();
+      })),
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(FrameControlProgramTest, TheNewPerspectiveAndNoteOptionsButtonsDropDownTheWindowsMenus) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(std::exit(RunAndReport([] {
-    Shown shown;
-    if (QString opened = OpenTasksNotebook(shown); !opened.isEmpty()) return opened;
-    auto* frame = dynamic_cast<QWidget*>(shown.frame);
-    CHECK(frame != nullptr);
-    QString opened;
-    auto pressShowing = [&opened](QToolButton* button) {
-      opened.clear();
-      QTimer::singleShot(0, [&opened] { opened = CloseOpenMenu(); });
-      QTest::mouseClick(button, Qt::LeftButton);
-    };
+  EXPECT_EXIT(
+      std::exit(RunAndReport([] {
+        Shown shown;
+        if (QString opened = OpenTasksNotebook(shown); !opened.isEmpty()) return opened;
+        auto* frame = dynamic_cast<QWidget*>(shown.frame);
+        CHECK(frame != nullptr);
+        QString opened;
+        auto pressShowing = [&opened](QToolButton* button) {
+          opened.clear();
+          QTimer::singleShot(0, [&opened] { opened = CloseOpenMenu(); });
+          QTest::mouseClick(button, Qt::LeftButton);
+        };
 
-    // "New" under the perspectives list drops down the window's new-perspective menu.
-    auto* perspectives = frame->findChild<QWidget*>(QStringLiteral("PerspectivesPanel"));
-    CHECK(perspectives != nullptr);
-    if (!perspectives->isVisible()) ExecuteCommand("View.TogglePerspectives", nullptr);
-    auto* newButton = frame->findChild<QToolButton*>(QStringLiteral("NewPerspectiveButton"));
-    CHECK(newButton != nullptr && newButton->text() == QStringLiteral("New") && newButton->isVisible());
-    pressShowing(newButton);
-    CHECK(opened == QStringLiteral("NewPerspectivePopupMenu"));
+        // "New" under the perspectives list drops down the window's new-perspective menu.
+        auto* perspectives = frame->findChild<QWidget*>(QStringLiteral("PerspectivesPanel"));
+        CHECK(perspectives != nullptr);
+        if (!perspectives->isVisible()) ExecuteCommand("View.TogglePerspectives", nullptr);
+        auto* newButton = frame->findChild<QToolButton*>(QStringLiteral("NewPerspectiveButton"));
+        CHECK(newButton != nullptr && newButton->text() == QStringLiteral("New") &&
+              newButton->isVisible());
+        pressShowing(newButton);
+        CHECK(opened == QStringLiteral("NewPerspectivePopupMenu"));
 
-    // With one note selected the title bar's "…" drops down the note menu, also from the
-    // window's "More Note Options" action.
-    FocusRow(*shown.tree, 0);
-    auto* more = frame->findChild<QToolButton*>(QStringLiteral("MoreNoteOptionsButton"));
-    CHECK(more != nullptr && more->isVisible());
-    pressShowing(more);
-    CHECK(opened == QStringLiteral("NotePopupMenu"));
-    QAction* action = shown.window->FindAction(QStringLiteral("ViewMoreNoteOptions"));
-    CHECK(action != nullptr);
-    opened.clear();
-    QTimer::singleShot(0, [&opened] { opened = CloseOpenMenu(); });
-    action->trigger();
-    CHECK(opened == QStringLiteral("NotePopupMenu"));
-    return QString();
-  })), ::testing::ExitedWithCode(0), "");
+        // With one note selected the title bar's "…" drops down the note menu, also from the
+        // window's "More Note Options" action.
+        FocusRow(*shown.tree, 0);
+        auto* more = frame->findChild<QToolButton*>(QStringLiteral("MoreNoteOptionsButton"));
+        CHECK(more != nullptr && more->isVisible());
+        pressShowing(more);
+        CHECK(opened == QStringLiteral("NotePopupMenu"));
+        QAction* action = shown.window->FindAction(QStringLiteral("ViewMoreNoteOptions"));
+        CHECK(action != nullptr);
+        opened.clear();
+        QTimer::singleShot(0, [&opened] { opened = CloseOpenMenu(); });
+        action->trigger();
+        CHECK(opened == QStringLiteral("NotePopupMenu"));
+        return QString();
+      })),
+      ::testing::ExitedWithCode(0), "");
 }
 
 #undef CHECK

@@ -18,8 +18,6 @@
 #include "api/section.h"
 #include "api/section_group.h"
 #include "base/command_routing.h"
-#include "interop/core_conversions.h"
-#include "interop/core_strings.h"
 #include "commands/dialog_test_support.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
@@ -31,6 +29,8 @@
 #include "info/panes/note_backlinks_pane.h"
 #include "info/panes/note_structure_pane.h"
 #include "info/panes/revisions_pane.h"
+#include "interop/core_conversions.h"
+#include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "platform/tree_list.h"
@@ -97,9 +97,11 @@ struct Scene {
     if (session == nullptr) return false;
     manager = session->GetEntityManager();
     work = AutoUuid(CreateSection(*manager, GetUserRootSectionGroupId(), QStringLiteral("Work"),
-                                  KestrinCore::PerspectiveType::Tree, *GetNullUuid())->GetId());
+                                  KestrinCore::PerspectiveType::Tree, *GetNullUuid())
+                        ->GetId());
     home = AutoUuid(CreateSection(*manager, GetUserRootSectionGroupId(), QStringLiteral("Home"),
-                                  KestrinCore::PerspectiveType::Tree, work.Get())->GetId());
+                                  KestrinCore::PerspectiveType::Tree, work.Get())
+                        ->GetId());
     manager->Flush();
     return true;
   }
@@ -111,7 +113,8 @@ struct Scene {
     facade.SetTitle(title);
     if (!markup.isEmpty())
       manager->GetNoteService()->SetAttributeText(
-          note, *ToCoreString(markup), GetSystemAttributeUuid(SystemAttributeIndex::kNoteContent).Get());
+          note, *ToCoreString(markup),
+          GetSystemAttributeUuid(SystemAttributeIndex::kNoteContent).Get());
     AutoUuid id(note->GetId());
     transaction.Commit();
     return id;
@@ -152,7 +155,9 @@ TEST(BacklinksProgramTest, ThePaneListsTheLinkingNotesAndThePopupFollowsIt) {
     const AutoUuid beta = scene.AddNote(
         scene.home, QStringLiteral("Beta"),
         "<p>" + Link(target, QStringLiteral("one")) + "</p><p>" +
-            Link(target, QStringLiteral("<img src=\"0e000000-0000-4000-8000-0000000000ff.png\"/>")) + "</p>");
+            Link(target,
+                 QStringLiteral("<img src=\"0e000000-0000-4000-8000-0000000000ff.png\"/>")) +
+            "</p>");
     scene.AddNote(AutoUuid(GetTemplatesSectionId()), QStringLiteral("Stencil"),
                   "<p>" + Link(target, QStringLiteral("tpl")) + "</p>");
     scene.AddNote(AutoUuid(GetDeletedNotesSectionId()), QStringLiteral("Gone"),
@@ -168,13 +173,14 @@ TEST(BacklinksProgramTest, ThePaneListsTheLinkingNotesAndThePopupFollowsIt) {
     EXPECT_TRUE(panes.paneFrame->GetRowTexts().isEmpty());
     scene.window->GetWindowSession()->SetPaneVisible(WindowPane::Backlinks, true);
     QApplication::processEvents();
-    EXPECT_EQ(panes.paneFrame->GetRowTexts(),
-              (QStringList{"Alpha", " see", "Gamma", " link", "Beta \u2022 Home", " one", " [Object]"}));
+    EXPECT_EQ(
+        panes.paneFrame->GetRowTexts(),
+        (QStringList{"Alpha", " see", "Gamma", " link", "Beta \u2022 Home", " one", " [Object]"}));
 
     // The title sort in the pane, and the popup's list follows through the options.
     panes.paneFrame->GetSortingItem(BacklinksSorting::kByNoteTitle)->trigger();
-    EXPECT_EQ(panes.paneFrame->GetRowTexts(),
-              (QStringList{"Alpha", " see", "Beta \u2022 Home", " one", " [Object]", "Gamma", " link"}));
+    EXPECT_EQ(panes.paneFrame->GetRowTexts(), (QStringList{"Alpha", " see", "Beta \u2022 Home",
+                                                           " one", " [Object]", "Gamma", " link"}));
     EXPECT_EQ(MainWindowOptions().GetBacklinksSortingOrder(), BacklinksSorting::kByNoteTitle);
     EXPECT_EQ(panes.popup->GetFrame().GetSortingChoice(), BacklinksSorting::kByNoteTitle);
     EXPECT_EQ(panes.popup->GetFrame().GetSortingButton()->text(), QStringLiteral("By Note Title"));
@@ -208,7 +214,8 @@ TEST(BacklinksProgramTest, ThePaneListsTheLinkingNotesAndThePopupFollowsIt) {
     NoteList* list = shown->GetActiveNoteList();
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(UuidEquals(list->GetSelectedNoteId(), beta.Get()));
-    EXPECT_FALSE(scene.session->GetNotebookSession()->GetNoteSession(beta.Get()).GetCursorPath().isEmpty());
+    EXPECT_FALSE(
+        scene.session->GetNotebookSession()->GetNoteSession(beta.Get()).GetCursorPath().isEmpty());
   });
 }
 
@@ -241,10 +248,13 @@ TEST(RevisionsPaneProgramTest, ClicksUndoAndRedoUpToTheRevisionAndTellTheNoteboo
     QApplication::processEvents();
     const QStringList applied = RevisionRows(*panes.revisionsView);
     ASSERT_EQ(applied.size(), 4) << applied.join(u' ').toStdString();
-    EXPECT_TRUE(applied[0].startsWith(QStringLiteral("1:")) && applied[0].endsWith(QStringLiteral(":Undo")));
+    EXPECT_TRUE(applied[0].startsWith(QStringLiteral("1:")) &&
+                applied[0].endsWith(QStringLiteral(":Undo")));
     EXPECT_EQ(applied[3], QStringLiteral("0:0:"));
-    const qint64 oldest = RevisionsPaneViewImpl::RowOf(panes.revisionsView->GetTreeList().GetTopItem(2))->number;
-    const qint64 newest = RevisionsPaneViewImpl::RowOf(panes.revisionsView->GetTreeList().GetTopItem(0))->number;
+    const qint64 oldest =
+        RevisionsPaneViewImpl::RowOf(panes.revisionsView->GetTreeList().GetTopItem(2))->number;
+    const qint64 newest =
+        RevisionsPaneViewImpl::RowOf(panes.revisionsView->GetTreeList().GetTopItem(0))->number;
 
     Refreshes refreshes;
     GetOpenCoreSessions()->AddListener(&refreshes);
@@ -254,16 +264,19 @@ TEST(RevisionsPaneProgramTest, ClicksUndoAndRedoUpToTheRevisionAndTellTheNoteboo
     EXPECT_EQ(refreshes.count, 1);
     const QStringList undone = RevisionRows(*panes.revisionsView);
     ASSERT_EQ(undone.size(), 4);
-    EXPECT_TRUE(undone[0].startsWith(QStringLiteral("2:")) && undone[0].endsWith(QStringLiteral(":Redo")));
+    EXPECT_TRUE(undone[0].startsWith(QStringLiteral("2:")) &&
+                undone[0].endsWith(QStringLiteral(":Redo")));
     EXPECT_TRUE(undone[1].startsWith(QStringLiteral("2:")));
     EXPECT_TRUE(undone[2].startsWith(QStringLiteral("1:")));
-    EXPECT_EQ(NoteFacade::FromNoteId(*scene.manager, note.Get()).GetTitle(), QStringLiteral("First"));
+    EXPECT_EQ(NoteFacade::FromNoteId(*scene.manager, note.Get()).GetTitle(),
+              QStringLiteral("First"));
     // An undone row redoes up to it.
     panes.revisions->OnRevisionClicked(newest);
     QApplication::processEvents();
     EXPECT_EQ(refreshes.count, 2);
     EXPECT_TRUE(RevisionRows(*panes.revisionsView)[0].startsWith(QStringLiteral("1:")));
-    EXPECT_EQ(NoteFacade::FromNoteId(*scene.manager, note.Get()).GetTitle(), QStringLiteral("Third"));
+    EXPECT_EQ(NoteFacade::FromNoteId(*scene.manager, note.Get()).GetTitle(),
+              QStringLiteral("Third"));
 
     // A notebook that needs a refresh offers only the refresh row and lists everything disabled.
     scene.session->SetRefreshNeeded(true);
@@ -335,8 +348,8 @@ void Report(Scene& scene, const QByteArray& path, const AutoUuid& note, const QB
   request.path = path;
   request.pairs = {{"noteId", UuidToUnicodeString(note.Get()).toUtf8()}, {"activeXPath", active}};
   request.body = body;
-  DispatchNoteEditorRequest(request, dynamic_cast<QObject*>(scene.view->GetFrameCore()), scene.window,
-                            scene.view->GetId());
+  DispatchNoteEditorRequest(request, dynamic_cast<QObject*>(scene.view->GetFrameCore()),
+                            scene.window, scene.view->GetId());
   QApplication::processEvents();
 }
 
@@ -379,8 +392,9 @@ TEST(NoteStructurePaneProgramTest, TheEditorPagesHeadingsNestInThePane) {
     const AutoUuid note = scene.AddNote(scene.work, QStringLiteral("Outline"));
     const AutoUuid plain = scene.AddNote(scene.work, QStringLiteral("Plain"));
     NoteFacade::FromNoteId(*scene.manager, note.Get())
-        .SetContentUtf8("<h1>One</h1><p>x</p><h2>Two</h2><h3>Three</h3><h2>Four</h2>"
-                        "<h1>Five</h1><h3>Six</h3><h2>Seven</h2>");
+        .SetContentUtf8(
+            "<h1>One</h1><p>x</p><h2>Two</h2><h3>Three</h3><h2>Four</h2>"
+            "<h1>Five</h1><h3>Six</h3><h2>Seven</h2>");
     NoteFacade::FromNoteId(*scene.manager, plain.Get()).SetContentUtf8("<p>none</p>");
     scene.manager->Flush();
     ASSERT_TRUE(scene.Show(scene.work));
@@ -393,7 +407,8 @@ TEST(NoteStructurePaneProgramTest, TheEditorPagesHeadingsNestInThePane) {
     ASSERT_NE(browser, nullptr);
     const auto pageText = [browser] {
       return RunScript(*browser->page(),
-                       QStringLiteral("window.editor && editor.isReady() ? editor.root_().textContent : ''"))
+                       QStringLiteral(
+                           "window.editor && editor.isReady() ? editor.root_().textContent : ''"))
           .toString();
     };
     scene.Select(note);

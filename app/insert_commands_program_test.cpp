@@ -18,11 +18,11 @@
 #include "api/section_group.h"
 #include "api/section_repository.h"
 #include "base/command_routing.h"
-#include "interop/core_strings.h"
 #include "commands/main_form_collection.h"
 #include "commands/note_attributes_pane.h"
 #include "commands/notebook_open.h"
 #include "commands/window_session.h"
+#include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "platform/tree_list.h"
@@ -68,7 +68,8 @@ KestrinCore::EntityManager* notebook = nullptr;
 
 QString Text(const TreeListNode* node) {
   const KestrinCore::Uuid* id = GetNodeNoteId(node);
-  return id != nullptr && notebook != nullptr ? NoteFacade::FromNoteId(*notebook, *id).GetTitle() : QString();
+  return id != nullptr && notebook != nullptr ? NoteFacade::FromNoteId(*notebook, *id).GetTitle()
+                                              : QString();
 }
 
 QStringList Rows(const TreeList& tree) {
@@ -111,8 +112,9 @@ void RunCommands(Outcome& outcome) {
     FallibleEntityManagerPtr made = OpenEntityManager(file);
     CHECK(made && made->IsValid());
     KestrinCore::EntityManager& manager = *made->GetValue();
-    KestrinCore::Section* section = CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("Tasks"),
-                                                  KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+    KestrinCore::Section* section =
+        CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("Tasks"),
+                      KestrinCore::PerspectiveType::Tree, *GetNullUuid());
     KestrinCore::Outline* outline = manager.GetOutline(section->GetId());
     OutlineBuilderPtr builder = CreateOutlineBuilder(*outline);
     auto add = [&](const char* title, KestrinCore::Note* parent) {
@@ -174,9 +176,11 @@ void RunCommands(Outcome& outcome) {
   TreeListNode* clone = FindRow(*tree, QStringLiteral("Alpha"), 1);
   CHECK(clone != nullptr);
   const AutoUuid cloneId(*GetNodeNoteId(clone));
-  outcome.cloneSelectedAtOnce = UuidEquals(view->GetActiveNoteList()->GetSelectedNoteId(), cloneId.Get());
+  outcome.cloneSelectedAtOnce =
+      UuidEquals(view->GetActiveNoteList()->GetSelectedNoteId(), cloneId.Get());
   QApplication::processEvents();
-  outcome.cloneSelectedLater = UuidEquals(view->GetActiveNoteList()->GetSelectedNoteId(), cloneId.Get());
+  outcome.cloneSelectedLater =
+      UuidEquals(view->GetActiveNoteList()->GetSelectedNoteId(), cloneId.Get());
 
   // A reminder on Gamma: the value, the step named after the note, and the attributes pane shown
   // with its Reminder row focused.
@@ -196,8 +200,8 @@ void RunCommands(Outcome& outcome) {
   outcome.paneShownAfter = window->GetWindowSession()->IsPaneVisible(WindowPane::Attributes);
   if (NoteAttributesPaneView* pane = window->GetAttributesPaneView())
     outcome.reminderRowFocused =
-        pane->HasFocusedAttribute() &&
-        UuidEquals(pane->GetFocusedProperties().attributeId.Get(), GetSystemAttributeUuid(kReminder).Get());
+        pane->HasFocusedAttribute() && UuidEquals(pane->GetFocusedProperties().attributeId.Get(),
+                                                  GetSystemAttributeUuid(kReminder).Get());
 
   // The quick paste with the outline focused makes a note of the clipboard's text there.
   QGuiApplication::clipboard()->setText(QStringLiteral("Buy milk"));
@@ -215,7 +219,8 @@ void RunCommands(Outcome& outcome) {
   outcome.afterQuickPaste = Rows(*tree);
 
   // With neither the list nor the editor focused nothing is pasted.
-  auto* filter = dynamic_cast<QWidget*>(frame)->findChild<QLineEdit*>(QStringLiteral("FilterNotesBarEdit"));
+  auto* filter =
+      dynamic_cast<QWidget*>(frame)->findChild<QLineEdit*>(QStringLiteral("FilterNotesBarEdit"));
   CHECK(filter != nullptr);
   filter->setFocus();
   QApplication::processEvents();
@@ -236,7 +241,8 @@ int RunScenario() {
     ASSERT_EQ(outcome.failure, QString());
     EXPECT_TRUE(outcome.expanded);
     EXPECT_TRUE(outcome.survivedStaleRow);
-    EXPECT_EQ(outcome.afterClone, (QStringList{"Alpha", "Beta", " zeta", " eta", "Gamma", "Alpha"}));
+    EXPECT_EQ(outcome.afterClone,
+              (QStringList{"Alpha", "Beta", " zeta", " eta", "Gamma", "Alpha"}));
     EXPECT_EQ(outcome.cloneUndo, QStringLiteral("View.PasteClone"));
     EXPECT_FALSE(outcome.cloneSelectedAtOnce);
     EXPECT_TRUE(outcome.cloneSelectedLater);
@@ -247,7 +253,8 @@ int RunScenario() {
     EXPECT_TRUE(outcome.reminderRowFocused);
     EXPECT_EQ(outcome.quickPasteUndo, QStringLiteral("Common.Paste"));
     EXPECT_EQ(outcome.afterQuickPaste.size(), 7);
-    EXPECT_TRUE(outcome.afterQuickPaste.contains(QStringLiteral("Buy milk"))) << outcome.afterQuickPaste.join(u'|').toStdString();
+    EXPECT_TRUE(outcome.afterQuickPaste.contains(QStringLiteral("Buy milk")))
+        << outcome.afterQuickPaste.join(u'|').toStdString();
     EXPECT_EQ(outcome.revisionsAfterUnfocused, outcome.revisionsBeforeUnfocused);
   });
 }

@@ -15,11 +15,11 @@
 #include "api/section.h"
 #include "api/section_repository.h"
 #include "base/command_routing.h"
-#include "interop/core_strings.h"
 #include "commands/main_form_collection.h"
 #include "import/legacy/legacy_import_dialog.h"
 #include "import/legacy/legacy_test_support.h"
 #include "import/legacy/legacy_values.h"
+#include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "program_test_notebooks.h"
@@ -75,9 +75,12 @@ void RunWizard(Outcome& outcome) {
     if (wizard == nullptr) return;
     QWidget* page = wizard->Pages->currentWidget();
     outcome.pages << page->objectName();
-    if (page == wizard->SelectContentTab) wizard->SelectContentNextButton->click();
-    else if (page == wizard->SelectTargetTab) wizard->SelectTargetNextButton->click();
-    else if (page == wizard->DoneTab) wizard->DoneCloseButton->click();
+    if (page == wizard->SelectContentTab)
+      wizard->SelectContentNextButton->click();
+    else if (page == wizard->SelectTargetTab)
+      wizard->SelectTargetNextButton->click();
+    else if (page == wizard->DoneTab)
+      wizard->DoneCloseButton->click();
   });
   answers.start();
   ExecuteAndTrackCommand("Application.ImportLegacyTopics", nullptr);
@@ -106,8 +109,10 @@ int RunScenario() {
     ASSERT_EQ(outcome.failure, QString());
     EXPECT_TRUE(outcome.enabled);
     EXPECT_EQ(outcome.pages.value(0), QStringLiteral("SelectContentTab"));
-    EXPECT_TRUE(outcome.pages.contains(QStringLiteral("DoneTab"))) << outcome.pages.join(u' ').toStdString();
-    EXPECT_TRUE(outcome.notebook.endsWith(QStringLiteral("/My Notebook.knb"))) << outcome.notebook.toStdString();
+    EXPECT_TRUE(outcome.pages.contains(QStringLiteral("DoneTab")))
+        << outcome.pages.join(u' ').toStdString();
+    EXPECT_TRUE(outcome.notebook.endsWith(QStringLiteral("/My Notebook.knb")))
+        << outcome.notebook.toStdString();
     // The new notebook's own first section went; the topics' sections stay.
     EXPECT_EQ(outcome.sections, (QStringList{"Projects", "Travel"}));
     EXPECT_TRUE(outcome.shown);

@@ -7,38 +7,38 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QDrag>
-#include <QLabel>
-#include <QListWidget>
-#include <QMenu>
-#include <QSplitter>
-#include <QTimer>
 #include <QDir>
+#include <QDrag>
 #include <QDropEvent>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <memory>
 
 #include "api/core_values.h"
-#include "api/section.h"
 #include "api/note.h"
 #include "api/note_repository.h"
 #include "api/outline.h"
 #include "api/outline_builder.h"
 #include "api/revision_service.h"
+#include "api/section.h"
 #include "api/section_group.h"
 #include "api/tree_item.h"
 #include "base/command_args.h"
-#include "interop/core_links.h"
-#include "interop/core_strings.h"
 #include "commands/notebook_open.h"
 #include "commands/shared_main_core.h"
 #include "commands/window_popup_vars.h"
 #include "forms/view_frame.h"
+#include "interop/core_links.h"
+#include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "panes/attachment_list.h"
@@ -46,8 +46,8 @@
 #include "panes/note_moves.h"
 #include "panes/perspectives_fragment_view_impl.h"
 #include "platform/desktop_launcher.h"
-#include "program_test_notebooks.h"
 #include "program_registration.h"
+#include "program_test_notebooks.h"
 #include "program_test_support.h"
 #include "sessions/core_lookups.h"
 #include "sessions/data_source_paster.h"
@@ -55,15 +55,15 @@
 #include "sessions/note_facade.h"
 #include "sessions/note_list.h"
 #include "sessions/note_tree_rows.h"
-#include "sessions/notebook_session.h"
 #include "sessions/notebook_opening.h"
+#include "sessions/notebook_session.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/sessions_registration.h"
 #include "sessions/view.h"
 #include "sessions/view_session.h"
 #include "settings/options.h"
-#include "startup/screen_cursors.h"
 #include "startup/program_entry.h"
+#include "startup/screen_cursors.h"
 #include "startup/test_program_home.h"
 #include "views/drag_objects.h"
 #include "widgets/base_form.h"
@@ -85,7 +85,8 @@ void MakeNotebook(const QString& file, const QString& sectionTitle, const QStrin
   for (const QString& title : titles) {
     // A leading blank makes a child of the note before.
     const bool child = title.startsWith(u' ');
-    KestrinCore::Note* note = builder->AddLastChild(child ? last : outline->GetRoot(), GetDefaultNoteTemplateId());
+    KestrinCore::Note* note =
+        builder->AddLastChild(child ? last : outline->GetRoot(), GetDefaultNoteTemplateId());
     note->SetTitle(*ToCoreString(title.trimmed()));
     if (!child) last = note;
   }
@@ -118,7 +119,9 @@ struct Scene {
   TViewFrame* inboxFrame = nullptr;
   TViewFrame* otherFrame = nullptr;
 
-  KestrinCore::EntityManager& Manager(View* view) { return *view->GetCoreSession()->GetEntityManager(); }
+  KestrinCore::EntityManager& Manager(View* view) {
+    return *view->GetCoreSession()->GetEntityManager();
+  }
   TreeList& Tree(TViewFrame* frame) { return *frame->GetTreeList(NoteListKind::kOutline); }
   TreeListNode* Row(TViewFrame* frame, const QString& title) {
     TreeList& tree = Tree(frame);
@@ -140,9 +143,9 @@ struct Scene {
   std::unique_ptr<QMimeData> Payload(View* view) {
     auto* frame = dynamic_cast<TViewFrame*>(view->GetFrameCore());
     CoreSession* session = view->GetCoreSession();
-    const NotesDragControlObject drag(frame->GetTreeList(NoteListKind::kOutline)->GetView(), window->GetWindowId(),
-                                      session->GetFileName(), *session->GetEntityManager()->GetNotebookId(),
-                                      view->GetId());
+    const NotesDragControlObject drag(frame->GetTreeList(NoteListKind::kOutline)->GetView(),
+                                      window->GetWindowId(), session->GetFileName(),
+                                      *session->GetEntityManager()->GetNotebookId(), view->GetId());
     return std::unique_ptr<QMimeData>(drag.CreateMimeData());
   }
   // Where a point falls on a row: the upper or lower half of its title, or its image.
@@ -155,7 +158,8 @@ struct Scene {
     if (zone == kImage) {
       for (int x = 0; x < cell.right(); ++x) {
         const QPoint at(x, cell.center().y());
-        if (list->HitTest(list->viewport()->mapTo(list, at)).code == TreeListHitCode::Image) return at;
+        if (list->HitTest(list->viewport()->mapTo(list, at)).code == TreeListHitCode::Image)
+          return at;
       }
     }
     return QPoint(cell.left() + 20, zone == kAbove ? cell.top() + 2 : cell.bottom() - 2);
@@ -165,22 +169,30 @@ struct Scene {
     TreeListView* list = frame->GetTreeList(NoteListKind::kOutline)->GetView();
     return list->HitTest(list->viewport()->mapTo(list, at));
   }
-  bool Drop(TViewFrame* frame, const QMimeData& data, const QPoint& at, Qt::KeyboardModifiers modifiers) {
-    QDragMoveEvent over(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton, modifiers);
+  bool Drop(TViewFrame* frame, const QMimeData& data, const QPoint& at,
+            Qt::KeyboardModifiers modifiers) {
+    QDragMoveEvent over(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton,
+                        modifiers);
     if (!frame->NoteListDragOver(NoteListKind::kOutline, over, HitAt(frame, at))) return false;
-    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton, modifiers);
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data,
+                    Qt::LeftButton, modifiers);
     frame->NoteListDrop(NoteListKind::kOutline, drop, HitAt(frame, at));
     QCoreApplication::sendPostedEvents();
     return drop.isAccepted();
   }
-  bool Accepts(TViewFrame* frame, const QMimeData& data, const QPoint& at, Qt::KeyboardModifiers modifiers) {
-    QDragMoveEvent over(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton, modifiers);
+  bool Accepts(TViewFrame* frame, const QMimeData& data, const QPoint& at,
+               Qt::KeyboardModifiers modifiers) {
+    QDragMoveEvent over(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton,
+                        modifiers);
     return frame->NoteListDragOver(NoteListKind::kOutline, over, HitAt(frame, at));
   }
-  Qt::DropAction ActionOver(TViewFrame* frame, const QMimeData& data, const QPoint& at, Qt::KeyboardModifiers modifiers) {
-    QDragMoveEvent over(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton, modifiers);
-    return frame->NoteListDragOver(NoteListKind::kOutline, over, HitAt(frame, at)) ? over.dropAction()
-                                                                                  : Qt::IgnoreAction;
+  Qt::DropAction ActionOver(TViewFrame* frame, const QMimeData& data, const QPoint& at,
+                            Qt::KeyboardModifiers modifiers) {
+    QDragMoveEvent over(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton,
+                        modifiers);
+    return frame->NoteListDragOver(NoteListKind::kOutline, over, HitAt(frame, at))
+               ? over.dropAction()
+               : Qt::IgnoreAction;
   }
   // The undo of the view's list, as the program runs it.
   bool Undo(View* view) {
@@ -206,7 +218,8 @@ struct MovedRecorder final : NotesMovedBetweenViewsListener {
   };
   std::vector<Move> moves;
   void OnNotesMovedBetweenViews(NotesMovedBetweenViewsEventArgs& args) override {
-    moves.push_back({args.GetSourceView(), args.GetNoteIds(), AutoUuid(args.GetTargetNoteId()), args.GetPosition()});
+    moves.push_back({args.GetSourceView(), args.GetNoteIds(), AutoUuid(args.GetTargetNoteId()),
+                     args.GetPosition()});
   }
 };
 
@@ -235,7 +248,8 @@ struct MessageBoxCloser {
     QObject::connect(&timer, &QTimer::timeout, [this] {
       auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       if (box == nullptr) return;
-      if (auto* label = box->findChild<QLabel*>(QStringLiteral("MessageLabel"))) texts << label->text();
+      if (auto* label = box->findChild<QLabel*>(QStringLiteral("MessageLabel")))
+        texts << label->text();
       box->accept();
     });
     timer.start(20);
@@ -243,10 +257,10 @@ struct MessageBoxCloser {
 };
 
 QString failure = QStringLiteral("did not run");
-#define CHECK(condition)                                             \
-  if (!(condition)) {                                                \
+#define CHECK(condition)                                                   \
+  if (!(condition)) {                                                      \
     failure = QStringLiteral("line %1: %2").arg(__LINE__).arg(#condition); \
-    return;                                                          \
+    return;                                                                \
   }
 
 void Inspect(const QString& folder) {
@@ -278,11 +292,15 @@ void Inspect(const QString& folder) {
   s.Select(s.inboxFrame, "Alpha");
   s.Tree(s.inboxFrame).FullExpand();
   std::unique_ptr<QMimeData> payload = s.Payload(s.inbox);
-  CHECK(!s.Accepts(s.inboxFrame, *payload, s.PointOn(s.inboxFrame, "Alpha", Scene::kBelow), Qt::NoModifier));
-  CHECK(!s.Accepts(s.inboxFrame, *payload, s.PointOn(s.inboxFrame, "Child", Scene::kBelow), Qt::NoModifier));
-  CHECK(!s.Accepts(s.inboxFrame, *payload, s.PointOn(s.inboxFrame, "Child", Scene::kBelow), Qt::ControlModifier));
+  CHECK(!s.Accepts(s.inboxFrame, *payload, s.PointOn(s.inboxFrame, "Alpha", Scene::kBelow),
+                   Qt::NoModifier));
+  CHECK(!s.Accepts(s.inboxFrame, *payload, s.PointOn(s.inboxFrame, "Child", Scene::kBelow),
+                   Qt::NoModifier));
+  CHECK(!s.Accepts(s.inboxFrame, *payload, s.PointOn(s.inboxFrame, "Child", Scene::kBelow),
+                   Qt::ControlModifier));
   // With Ctrl a note copies next to itself.
-  CHECK(s.Drop(s.inboxFrame, *payload, s.PointOn(s.inboxFrame, "Alpha", Scene::kBelow), Qt::ControlModifier));
+  CHECK(s.Drop(s.inboxFrame, *payload, s.PointOn(s.inboxFrame, "Alpha", Scene::kBelow),
+               Qt::ControlModifier));
   CHECK(inboxRows() == QStringList({"Alpha/0", "Child/1", "Alpha/0", "Child/1", "Beta/0"}));
   CHECK(s.UndoInfo(s.inbox) == "Pseudo.DragAndCopyNotes");
   CHECK(s.Undo(s.inbox));
@@ -307,9 +325,12 @@ void Inspect(const QString& folder) {
     s.Tree(s.inboxFrame).FullExpand();
     payload = s.Payload(s.inbox);
     s.inboxFrame->RememberDragSelection();
-    CHECK(s.Drop(s.inboxFrame, *payload, s.PointOn(s.inboxFrame, zone.target, zone.zone), Qt::NoModifier));
+    CHECK(s.Drop(s.inboxFrame, *payload, s.PointOn(s.inboxFrame, zone.target, zone.zone),
+                 Qt::NoModifier));
     if (inboxRows() != zone.rows) {
-      failure = QStringLiteral("zone %1: %2 %3").arg(zone.zone).arg(inboxRows().join(u' '), messages.join(u'|'));
+      failure = QStringLiteral("zone %1: %2 %3")
+                    .arg(zone.zone)
+                    .arg(inboxRows().join(u' '), messages.join(u'|'));
       return;
     }
     // The drag's end leaves the dropped note the one selection, as child and as sibling.
@@ -340,14 +361,16 @@ void Inspect(const QString& folder) {
     };
     const CursorCase cursors[] = {
         {s.inboxFrame, "Alpha", Scene::kImage, Qt::NoModifier, Qt::MoveAction, DragSubCursor},
-        {s.inboxFrame, "Alpha", Scene::kImage, Qt::ControlModifier, Qt::CopyAction, DragSubCopyCursor},
+        {s.inboxFrame, "Alpha", Scene::kImage, Qt::ControlModifier, Qt::CopyAction,
+         DragSubCopyCursor},
         {s.inboxFrame, "Alpha", Scene::kAbove, Qt::NoModifier, Qt::MoveAction, DragCursor},
         {s.otherFrame, "Gamma", Scene::kImage, Qt::NoModifier, Qt::CopyAction, DragSubCopyCursor},
         {s.otherFrame, "Gamma", Scene::kImage, Qt::ShiftModifier, Qt::MoveAction, DragSubCursor},
         {s.otherFrame, "Gamma", Scene::kBelow, Qt::NoModifier, Qt::CopyAction, DragCopyCursor},
     };
     for (const CursorCase& c : cursors) {
-      const Qt::DropAction action = s.ActionOver(c.frame, *drag->mimeData(), s.PointOn(c.frame, c.row, c.zone), c.keys);
+      const Qt::DropAction action =
+          s.ActionOver(c.frame, *drag->mimeData(), s.PointOn(c.frame, c.row, c.zone), c.keys);
       if (action != c.action || source->property(kDragCursorProperty).toInt() != c.cursor ||
           drag->dragCursor(c.action).cacheKey() != GetScreenCursor(c.cursor).pixmap().cacheKey()) {
         failure = QStringLiteral("cursor over %1 (%2): action %3, cursor %4")
@@ -378,7 +401,8 @@ void Inspect(const QString& folder) {
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, away);
     CHECK(!list->property(kDragCursorProperty).isValid());
     CHECK(!shared->IsDraggingNotes());
-    CHECK(s.Tree(s.inboxFrame).GetSelectionCount() == 1 && s.Tree(s.inboxFrame).GetSelection(0) == s.Row(s.inboxFrame, "Alpha"));
+    CHECK(s.Tree(s.inboxFrame).GetSelectionCount() == 1 &&
+          s.Tree(s.inboxFrame).GetSelection(0) == s.Row(s.inboxFrame, "Alpha"));
     s.inboxFrame->ShowNoteText();
     const AutoUuid alpha(*GetNodeNoteId(s.Row(s.inboxFrame, "Alpha")));
     CHECK(UuidEquals(s.inboxFrame->GetShownNoteId(), alpha.Get()));
@@ -388,11 +412,13 @@ void Inspect(const QString& folder) {
     s.Select(s.inboxFrame, "Beta");
     CHECK(!s.inboxFrame->GetShowNoteTextTimer()->isActive());
     // The view still remembers the note its list moved to.
-    CHECK(UuidEquals(s.inbox->GetViewSession()->GetActiveNoteId(), *GetNodeNoteId(s.Row(s.inboxFrame, "Beta"))));
+    CHECK(UuidEquals(s.inbox->GetViewSession()->GetActiveNoteId(),
+                     *GetNodeNoteId(s.Row(s.inboxFrame, "Beta"))));
     s.inboxFrame->ShowNoteText();
     CHECK(s.inboxFrame->GetShownNoteId().IsNull());
     payload = s.Payload(s.inbox);
-    CHECK(s.Drop(s.inboxFrame, *payload, s.PointOn(s.inboxFrame, "Alpha", Scene::kAbove), Qt::NoModifier));
+    CHECK(s.Drop(s.inboxFrame, *payload, s.PointOn(s.inboxFrame, "Alpha", Scene::kAbove),
+                 Qt::NoModifier));
     CHECK(!shared->IsDraggingNotes());
     CHECK(inboxRows() == QStringList({"Beta/0", "Alpha/0", "Child/1"}));
     CHECK(s.Undo(s.inbox));
@@ -402,7 +428,8 @@ void Inspect(const QString& folder) {
     s.inboxFrame->EndNoteDrag();
     CHECK(!shared->IsDraggingNotes());
     TreeList& tree = s.Tree(s.inboxFrame);
-    CHECK(tree.GetSelectionCount() == 1 && UuidEquals(*GetNodeNoteId(tree.GetSelection(0)), alpha.Get()));
+    CHECK(tree.GetSelectionCount() == 1 &&
+          UuidEquals(*GetNodeNoteId(tree.GetSelection(0)), alpha.Get()));
     CHECK(s.inboxFrame->GetShowNoteTextTimer()->isActive());
     s.inboxFrame->ShowNoteText();
     CHECK(UuidEquals(s.inboxFrame->GetShownNoteId(), alpha.Get()));
@@ -417,14 +444,17 @@ void Inspect(const QString& folder) {
     TreeListColumn* title = FindColumnForSystemAttribute(tree, SystemAttributeIndex::kTitle);
     TreeListColumn* column = FindColumnForAttribute(tree, priority.Get());
     CHECK(title != nullptr && column != nullptr && !column->IsVisible());
-    const QPoint onTitle(header->sectionViewportPosition(title->GetItemIndex()) + 12, header->height() / 2);
+    const QPoint onTitle(header->sectionViewportPosition(title->GetItemIndex()) + 12,
+                         header->height() / 2);
     auto dropOnTitle = [&](SessionId session) {
       const AttributeDragControlObject row(nullptr, priority.Get(), session);
       const std::unique_ptr<QMimeData> data(row.CreateMimeData());
-      QDragEnterEvent over(onTitle, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+      QDragEnterEvent over(onTitle, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton,
+                           Qt::NoModifier);
       QCoreApplication::sendEvent(header->viewport(), &over);
       if (!over.isAccepted()) return false;
-      QDropEvent drop(QPointF(onTitle), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+      QDropEvent drop(QPointF(onTitle), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton,
+                      Qt::NoModifier);
       QCoreApplication::sendEvent(header->viewport(), &drop);
       return drop.isAccepted();
     };
@@ -452,9 +482,10 @@ void Inspect(const QString& folder) {
   payload = s.Payload(s.inbox);
   s.Select(s.otherFrame, "Gamma");
   s.Select(s.inboxFrame, "Beta");
-  CHECK(s.ActionOver(s.otherFrame, *payload, s.PointOn(s.otherFrame, "Gamma", Scene::kBelow), Qt::NoModifier) ==
-        Qt::CopyAction);
-  CHECK(s.Drop(s.otherFrame, *payload, s.PointOn(s.otherFrame, "Gamma", Scene::kBelow), Qt::NoModifier));
+  CHECK(s.ActionOver(s.otherFrame, *payload, s.PointOn(s.otherFrame, "Gamma", Scene::kBelow),
+                     Qt::NoModifier) == Qt::CopyAction);
+  CHECK(s.Drop(s.otherFrame, *payload, s.PointOn(s.otherFrame, "Gamma", Scene::kBelow),
+               Qt::NoModifier));
   CHECK(otherRows() == QStringList({"Gamma/0", "Beta/0"}));
   CHECK(inboxRows() == QStringList({"Alpha/0", "Child/1", "Beta/0"}));
   CHECK(s.UndoInfo(s.other) == "Pseudo.DragAndCopyNotes");
@@ -468,13 +499,14 @@ void Inspect(const QString& folder) {
   const AutoUuid alphaId(*GetNodeNoteId(s.Row(s.inboxFrame, "Alpha")));
   MovedRecorder moved;
   GetNotesMovedDispatcher().AddListener(&moved);
-  const bool shiftDropped =
-      s.Drop(s.otherFrame, *payload, QPoint(5, s.Tree(s.otherFrame).GetView()->viewport()->height() - 3),
-             Qt::ShiftModifier);
+  const bool shiftDropped = s.Drop(
+      s.otherFrame, *payload, QPoint(5, s.Tree(s.otherFrame).GetView()->viewport()->height() - 3),
+      Qt::ShiftModifier);
   GetNotesMovedDispatcher().RemoveListener(&moved);
   CHECK(shiftDropped);
   // The sources' move to Deleted Notes is told, though no view shows that section.
-  CHECK(moved.moves.size() == 1 && moved.moves[0].source == s.inbox && moved.moves[0].position == kMoveLastChild);
+  CHECK(moved.moves.size() == 1 && moved.moves[0].source == s.inbox &&
+        moved.moves[0].position == kMoveLastChild);
   CHECK(moved.moves[0].ids.size() == 1 && moved.moves[0].ids[0] == alphaId);
   CHECK(UuidEquals(moved.moves[0].target.Get(),
                    s.Manager(s.inbox).GetOutline(GetDeletedNotesSectionId())->GetRoot()->GetId()));
@@ -486,7 +518,9 @@ void Inspect(const QString& folder) {
   CHECK(!s.UndoName(s.inbox).isEmpty() && s.UndoName(s.inbox) == s.UndoName(s.other));
 
   // A file from the file manager: CRLF, a percent-encoded name; it becomes a note.
-  const QString name = QString::fromUtf8("Pr\xc3\xbc" "fung notes.txt");
+  const QString name = QString::fromUtf8(
+      "Pr\xc3\xbc"
+      "fung notes.txt");
   QFile file(QDir(folder).filePath(name));
   CHECK(file.open(QIODevice::WriteOnly));
   file.write("checked\n");
@@ -495,11 +529,14 @@ void Inspect(const QString& folder) {
   files.setData("text/uri-list", QUrl::fromLocalFile(file.fileName()).toEncoded() + "\r\n");
   CHECK(QString::fromLatin1(files.data("text/uri-list")).contains("%C3%BC"));
   s.Select(s.inboxFrame, "Beta");
-  CHECK(s.ActionOver(s.inboxFrame, files, s.PointOn(s.inboxFrame, "Beta", Scene::kBelow), Qt::AltModifier) ==
-        Qt::LinkAction);
-  CHECK(s.Drop(s.inboxFrame, files, s.PointOn(s.inboxFrame, "Beta", Scene::kBelow), Qt::NoModifier));
+  CHECK(s.ActionOver(s.inboxFrame, files, s.PointOn(s.inboxFrame, "Beta", Scene::kBelow),
+                     Qt::AltModifier) == Qt::LinkAction);
+  CHECK(
+      s.Drop(s.inboxFrame, files, s.PointOn(s.inboxFrame, "Beta", Scene::kBelow), Qt::NoModifier));
   CHECK(inboxRows().size() == 2);
-  CHECK(inboxRows().back().startsWith(QString::fromUtf8("Pr\xc3\xbc" "fung notes")));
+  CHECK(
+      inboxRows().back().startsWith(QString::fromUtf8("Pr\xc3\xbc"
+                                                      "fung notes")));
 
   // What a drop leaves out is reported after the paste, in order: a file too big for a note (a
   // sparse file above the notebook's limit), then a file that cannot be read.
@@ -517,12 +554,14 @@ void Inspect(const QString& folder) {
     QStringList texts;
     {
       MessageBoxCloser boxes;
-      dropped = s.Drop(s.inboxFrame, left, s.PointOn(s.inboxFrame, "Beta", Scene::kBelow), Qt::NoModifier);
+      dropped = s.Drop(s.inboxFrame, left, s.PointOn(s.inboxFrame, "Beta", Scene::kBelow),
+                       Qt::NoModifier);
       texts = boxes.texts;
     }
     CHECK(dropped);
     CHECK(texts.size() == urls.size());
-    CHECK(texts[0].contains(QStringLiteral("exceeded maximum allowed size")) && texts[0].contains("Big.bin"));
+    CHECK(texts[0].contains(QStringLiteral("exceeded maximum allowed size")) &&
+          texts[0].contains("Big.bin"));
     if (!unreadable.isEmpty())
       CHECK(texts[1].contains(QStringLiteral("could not be read")) &&
             texts[1].contains(QFileInfo(unreadable).fileName()));
@@ -532,8 +571,10 @@ void Inspect(const QString& folder) {
   MakeNotebook(QDir(folder).absoluteFilePath("Third.knb"), "Third", {"Delta"});
   QMimeData notebook;
   notebook.setUrls({QUrl::fromLocalFile(QDir(folder).absoluteFilePath("Third.knb"))});
-  CHECK(s.Drop(s.inboxFrame, notebook, s.PointOn(s.inboxFrame, "Beta", Scene::kBelow), Qt::NoModifier));
-  CHECK(GetOpenCoreSessions()->FindByFileName(QDir(folder).absoluteFilePath("Third.knb")) != nullptr);
+  CHECK(s.Drop(s.inboxFrame, notebook, s.PointOn(s.inboxFrame, "Beta", Scene::kBelow),
+               Qt::NoModifier));
+  CHECK(GetOpenCoreSessions()->FindByFileName(QDir(folder).absoluteFilePath("Third.knb")) !=
+        nullptr);
 
   // A notes drag whose source view has gone is refused.
   s.inbox = ViewTitled(*s.window, QStringLiteral("Inbox"));
@@ -542,10 +583,12 @@ void Inspect(const QString& folder) {
   s.inboxFrame = dynamic_cast<TViewFrame*>(s.inbox->GetFrameCore());
   s.otherFrame = dynamic_cast<TViewFrame*>(s.other->GetFrameCore());
   NotesDragRecord gone;
-  const NotesDragControlObject stale(nullptr, s.window->GetWindowId(), s.inbox->GetCoreSession()->GetFileName(),
+  const NotesDragControlObject stale(nullptr, s.window->GetWindowId(),
+                                     s.inbox->GetCoreSession()->GetFileName(),
                                      *s.Manager(s.inbox).GetNotebookId(), 987654);
   std::unique_ptr<QMimeData> stalePayload(stale.CreateMimeData());
-  CHECK(!s.Accepts(s.otherFrame, *stalePayload, s.PointOn(s.otherFrame, "Gamma", Scene::kBelow), Qt::NoModifier));
+  CHECK(!s.Accepts(s.otherFrame, *stalePayload, s.PointOn(s.otherFrame, "Gamma", Scene::kBelow),
+                   Qt::NoModifier));
   SetNoteListMessageSink({});
   failure.clear();
 }
@@ -588,12 +631,15 @@ void MakeLinksNotebook(const QString& file, const QString& document) {
   ASSERT_TRUE(made && made->IsValid());
   KestrinCore::DestroyingPtr<KestrinCore::EntityManager> manager(made->GetValue());
   manager->BeginTransaction();
-  KestrinCore::Section* section = CreateSection(*manager, GetUserRootSectionGroupId(), QStringLiteral("Links"),
-                                                KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+  KestrinCore::Section* section =
+      CreateSection(*manager, GetUserRootSectionGroupId(), QStringLiteral("Links"),
+                    KestrinCore::PerspectiveType::Tree, *GetNullUuid());
   KestrinCore::Outline* outline = manager->GetOutline(section->GetId());
   OutlineBuilderPtr builder = CreateOutlineBuilder(*outline);
-  for (const auto& [title, url] : {std::pair<QString, QString>{QStringLiteral("Web"), QStringLiteral("https://example.org/page")},
-                                   std::pair<QString, QString>{QStringLiteral("Readme"), document}}) {
+  for (const auto& [title, url] :
+       {std::pair<QString, QString>{QStringLiteral("Web"),
+                                    QStringLiteral("https://example.org/page")},
+        std::pair<QString, QString>{QStringLiteral("Readme"), document}}) {
     KestrinCore::Note* note = builder->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId());
     const NoteFacade facade(note, manager.get());
     facade.ApplyTemplate(GetSystemTemplateId(DataSourcePaster::kWebLinkTemplate));
@@ -678,7 +724,8 @@ void InspectFrameControls(const QString& notebook, const QString& document) {
   QApplication::processEvents();
   QListWidget* list = perspectives->GetList();
   CHECK(list->count() > 0);
-  QMenu* perspectiveMenu = window->GetForm()->findChild<QMenu*>(QStringLiteral("PerspectivePopupMenu"));
+  QMenu* perspectiveMenu =
+      window->GetForm()->findChild<QMenu*>(QStringLiteral("PerspectivePopupMenu"));
   QMenu* newMenu = window->GetForm()->findChild<QMenu*>(QStringLiteral("NewPerspectivePopupMenu"));
   WindowPopupVars* vars = window->GetPopupVars();
   CHECK(perspectiveMenu != nullptr && newMenu != nullptr && vars != nullptr);
@@ -689,7 +736,8 @@ void InspectFrameControls(const QString& notebook, const QString& document) {
   QListWidgetItem* first = list->item(0);
   rightClick(list->visualItemRect(first).center());
   CHECK(perspectiveMenu->isVisible() && !newMenu->isVisible());
-  CHECK(!vars->perspectiveId.Get().IsNull() && UuidEquals(vars->perspectiveId.Get(), perspectives->ItemId(first)));
+  CHECK(!vars->perspectiveId.Get().IsNull() &&
+        UuidEquals(vars->perspectiveId.Get(), perspectives->ItemId(first)));
   perspectiveMenu->hide();
   const QPoint below(5, list->viewport()->height() - 3);
   CHECK(list->itemAt(below) == nullptr);
@@ -700,7 +748,8 @@ void InspectFrameControls(const QString& notebook, const QString& document) {
   failure.clear();
 }
 
-TEST(NoteDragDropProgramTest, TheAttachmentPanesLabelsHeightAndThePerspectivesMenusThroughTheProgram) {
+TEST(NoteDragDropProgramTest,
+     TheAttachmentPanesLabelsHeightAndThePerspectivesMenusThroughTheProgram) {
   QTemporaryDir folder;
   ASSERT_TRUE(PrepareProgramHome(folder.path()));
   const QString previous = QDir::currentPath();

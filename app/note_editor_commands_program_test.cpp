@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
@@ -14,7 +15,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QElapsedTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <memory>
@@ -22,39 +22,39 @@
 
 #include "api/core_values.h"
 #include "api/formatting.h"
-#include "api/paragraph_formatting.h"
-#include "api/text_style_repository.h"
-#include "api/text_style_service.h"
-#include "interop/core_strings.h"
-#include "commands/paragraph_dialog.h"
-#include "commands/paste_special_dialog.h"
-#include "editor/code_snippet_dialog.h"
-#include "widgets/task_dialog_form.h"
-#include "settings/options.h"
-#include "editor/hyperlink_dialog.h"
-#include "platform/tree_list.h"
-#include "sessions/app_link_utils.h"
 #include "api/outline.h"
+#include "api/paragraph_formatting.h"
+#include "api/resource.h"
 #include "api/section.h"
 #include "api/section_group.h"
+#include "api/text_style_repository.h"
+#include "api/text_style_service.h"
 #include "base/editor_adaptor.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
+#include "commands/paragraph_dialog.h"
+#include "commands/paste_special_dialog.h"
+#include "editor/code_snippet_dialog.h"
+#include "editor/hyperlink_dialog.h"
 #include "editor/insert_table_dialog.h"
 #include "forms/view_frame.h"
+#include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
+#include "platform/tree_list.h"
 #include "program_registration.h"
 #include "program_test_support.h"
+#include "sessions/app_link_utils.h"
 #include "sessions/note_facade.h"
-#include "sessions/resource_utils.h"
-#include "api/resource.h"
 #include "sessions/note_list.h"
 #include "sessions/open_core_sessions.h"
+#include "sessions/resource_utils.h"
 #include "sessions/sessions_registration.h"
+#include "settings/options.h"
 #include "startup/browser_test_support.h"
 #include "startup/program_entry.h"
 #include "startup/test_program_home.h"
+#include "widgets/task_dialog_form.h"
 
 namespace Kestrin {
 // A namespace of its own: the file compiles in a batch with the folder's other tests.
@@ -100,21 +100,27 @@ struct Outcome {
   QByteArray savedPicture;
 };
 
-QString Eval(QWebEnginePage& page, const QString& script) { return RunScript(page, script).toString(); }
-
-void SelectWord(QWebEnginePage& page) {
-  RunScript(page, QStringLiteral(
-      "var ed = editor.editor_; var t = ed.getBody().querySelector('p').firstChild;"
-      "var r = ed.dom.createRng(); r.setStart(t, 5); r.setEnd(t, 10); ed.selection.setRng(r);"
-      "ed.focus(); ed.nodeChanged();"));
+QString Eval(QWebEnginePage& page, const QString& script) {
+  return RunScript(page, script).toString();
 }
 
-QString Content(QWebEnginePage& page) { return Eval(page, QStringLiteral("editor.editor_.getContent()")); }
+void SelectWord(QWebEnginePage& page) {
+  RunScript(
+      page,
+      QStringLiteral(
+          "var ed = editor.editor_; var t = ed.getBody().querySelector('p').firstChild;"
+          "var r = ed.dom.createRng(); r.setStart(t, 5); r.setEnd(t, 10); ed.selection.setRng(r);"
+          "ed.focus(); ed.nodeChanged();"));
+}
+
+QString Content(QWebEnginePage& page) {
+  return Eval(page, QStringLiteral("editor.editor_.getContent()"));
+}
 
 void PutCaretAtEnd(QWebEnginePage& page) {
   RunScript(page, QStringLiteral(
-      "var ed = editor.editor_; ed.selection.select(ed.getBody().lastChild, true);"
-      "ed.selection.collapse(false); ed.focus(); ed.nodeChanged();"));
+                      "var ed = editor.editor_; ed.selection.select(ed.getBody().lastChild, true);"
+                      "ed.selection.collapse(false); ed.focus(); ed.nodeChanged();"));
 }
 
 // Answers the next modal dialog of the type once the command's dialog runs.
@@ -148,27 +154,33 @@ void AnswerDialogWhenShown(Answer answer, int milliseconds) {
 void RunSnippetFromSelection(Outcome& outcome, TextEditor& editor, QWebEngineView& browser,
                              RichEditorAdaptor& adaptor) {
   QWebEnginePage& page = *browser.page();
-  RunScript(page, QStringLiteral(
-      "var ed = editor.editor_; var w = document.createTreeWalker(ed.getBody(), NodeFilter.SHOW_TEXT);"
-      "for (var t = w.nextNode(); t && t.data.indexOf('from the file') < 0; t = w.nextNode()) {}"
-      "var r = ed.dom.createRng(); var at = t.data.indexOf('from the file');"
-      "r.setStart(t, at); r.setEnd(t, at + 13); ed.selection.setRng(r); ed.focus(); ed.nodeChanged();"));
+  RunScript(page,
+            QStringLiteral("var ed = editor.editor_; var w = "
+                           "document.createTreeWalker(ed.getBody(), NodeFilter.SHOW_TEXT);"
+                           "for (var t = w.nextNode(); t && t.data.indexOf('from the file') < 0; t "
+                           "= w.nextNode()) {}"
+                           "var r = ed.dom.createRng(); var at = t.data.indexOf('from the file');"
+                           "r.setStart(t, at); r.setEnd(t, at + 13); ed.selection.setRng(r); "
+                           "ed.focus(); ed.nodeChanged();"));
   if (!WaitFor([&] { return adaptor.HasSelection(); }, 10000)) return;
   // The page's answer goes to the view, which hands it to the editor that has the focus.
   browser.window()->activateWindow();
   browser.setFocus();
   if (!WaitFor([&] { return editor.IsActive(); }, 10000)) return;
-  AnswerDialogWhenShown<TCodeSnippetDialog>([&outcome](TCodeSnippetDialog& dialog) {
-    outcome.snippetTitle = dialog.windowTitle();
-    outcome.snippetCode = dialog.GetCode();
-    dialog.SetLanguage(QStringLiteral("python"));
-    QTest::mouseClick(dialog.GetOkButton(), Qt::LeftButton);
-  }, 20000);
+  AnswerDialogWhenShown<TCodeSnippetDialog>(
+      [&outcome](TCodeSnippetDialog& dialog) {
+        outcome.snippetTitle = dialog.windowTitle();
+        outcome.snippetCode = dialog.GetCode();
+        dialog.SetLanguage(QStringLiteral("python"));
+        QTest::mouseClick(dialog.GetOkButton(), Qt::LeftButton);
+      },
+      20000);
   CommandArgs none;
   editor.Execute("Insert.CodeSnippet", &none);
   WaitFor([&] { return Content(page).contains(QStringLiteral("language-python")); }, 20000);
   outcome.snippetHtml = Content(page);
-  if (Options* options = GetOptions()) outcome.lastSnippetLanguage = options->lastCodeSnippetLanguage;
+  if (Options* options = GetOptions())
+    outcome.lastSnippetLanguage = options->lastCodeSnippetLanguage;
 }
 
 // A picture inserted from a file is stored in the notebook; saving it writes the stored bytes.
@@ -188,8 +200,10 @@ void RunSavePicture(Outcome& outcome, TextEditor& editor, QWebEnginePage& page,
   CommandArgs none;
   editor.Execute("Insert.Picture", &none);
   if (!WaitFor([&] { return Content(page).contains(QStringLiteral("<img")); }, 10000)) return;
-  RunScript(page, QStringLiteral("var ed = editor.editor_; ed.selection.select(ed.getBody().querySelector('img'));"
-                                 "ed.focus(); ed.nodeChanged();"));
+  RunScript(page,
+            QStringLiteral(
+                "var ed = editor.editor_; ed.selection.select(ed.getBody().querySelector('img'));"
+                "ed.focus(); ed.nodeChanged();"));
   if (!WaitFor([&] { return adaptor.IsCaretAt(CaretContext::Picture); }, 10000)) return;
   KestrinCore::Resource* stored = FindResourceByUrl(manager, adaptor.GetPictureFileName());
   if (stored == nullptr) return;
@@ -213,7 +227,8 @@ void RunPastesAndInserts(Outcome& outcome, TextEditor& editor, QWebEnginePage& p
   CommandArgs none;
   KestrinCore::TextStyle* normal =
       manager.GetTextStyleRepository()->FindByIdentifier(*ToCoreString(QStringLiteral("normal")));
-  const KestrinCore::DestroyingPtr<KestrinCore::ParagraphFormatting> spacing(CreateParagraphFormatting());
+  const KestrinCore::DestroyingPtr<KestrinCore::ParagraphFormatting> spacing(
+      CreateParagraphFormatting());
   spacing->SetLineHeight(1.5f);
   manager.GetTextStyleService()->ApplyParagraphFormatting(*spacing, normal);
   AnswerDialog<TParagraphDialog>([&outcome](TParagraphDialog& dialog) {
@@ -232,13 +247,16 @@ void RunPastesAndInserts(Outcome& outcome, TextEditor& editor, QWebEnginePage& p
   outcome.beforePaste = Content(page);
   offer(QStringLiteral("<p>pasted <em>twice</em> over</p>"), QStringLiteral("pasted twice over"));
   editor.Execute("Common.Paste", &none);
-  outcome.pasted = WaitFor([&] { return Content(page).contains(QStringLiteral("<em>twice</em>")); }, 10000);
+  outcome.pasted =
+      WaitFor([&] { return Content(page).contains(QStringLiteral("<em>twice</em>")); }, 10000);
   WaitFor([&] { return editor.GetState("Common.Undo", &none).GetEnabled(); }, 10000);
   editor.Execute("Common.Undo", &none);
-  outcome.pasteUndone = WaitFor([&] {
-    const QString html = Content(page);
-    return !html.contains(QStringLiteral("pasted"));
-  }, 10000);
+  outcome.pasteUndone = WaitFor(
+      [&] {
+        const QString html = Content(page);
+        return !html.contains(QStringLiteral("pasted"));
+      },
+      10000);
   outcome.afterUndo = Content(page);
 
   PutCaretAtEnd(page);
@@ -288,10 +306,12 @@ void RunPastesAndInserts(Outcome& outcome, TextEditor& editor, QWebEnginePage& p
     dialog.selectFile(big);
     QMetaObject::invokeMethod(&dialog, "accept");
   });
-  AnswerDialogWhenShown<TTaskDialogForm>([&outcome](TTaskDialogForm& box) {
-    outcome.lowMemoryMessage = box.MessageLabel->text();
-    box.accept();
-  }, 10000);
+  AnswerDialogWhenShown<TTaskDialogForm>(
+      [&outcome](TTaskDialogForm& box) {
+        outcome.lowMemoryMessage = box.MessageLabel->text();
+        box.accept();
+      },
+      10000);
   editor.Execute("Insert.File", &none);
   WaitFor([] { return false; }, 300);
   outcome.bigFileLeftOut = Content(page) == beforeBig;
@@ -305,8 +325,9 @@ void RunLinkDialog(Outcome& outcome, TextEditor& editor, QWebEnginePage& page,
   PutCaretAtEnd(page);
   adaptor.InsertLink(QStringLiteral("this note"), link);
   WaitFor([&] { return Content(page).contains(QStringLiteral("this note")); }, 10000);
-  RunScript(page, QStringLiteral("var ed = editor.editor_; var a = ed.getBody().querySelector('a');"
-                                 "ed.selection.setCursorLocation(a.firstChild, 2); ed.nodeChanged();"));
+  RunScript(page,
+            QStringLiteral("var ed = editor.editor_; var a = ed.getBody().querySelector('a');"
+                           "ed.selection.setCursorLocation(a.firstChild, 2); ed.nodeChanged();"));
   if (!WaitFor([&] { return !adaptor.GetCurrentLink().isEmpty(); }, 10000)) return;
   AnswerDialog<THyperlinkDialog>([&outcome](THyperlinkDialog& dialog) {
     outcome.linkPage = dialog.GetPage();
@@ -363,11 +384,14 @@ void RunCommands(Outcome& outcome) {
   view->GetActiveNoteList()->SelectNote(noteId.Get());
   frame->ScheduleShowNoteText(0);
   RichEditorAdaptor& adaptor = *frame->GetNoteEditorAdaptor();
-  outcome.opened =
-      WaitFor([&] { return Eval(page, QStringLiteral("window.editor && editor.isReady() ? "
-                                                     "editor.root_().textContent : ''")) ==
-                           QStringLiteral("some words here"); }, 30000) &&
-      WaitFor([&] { return adaptor.IsEditable(); }, 10000);
+  outcome.opened = WaitFor(
+                       [&] {
+                         return Eval(page, QStringLiteral("window.editor && editor.isReady() ? "
+                                                          "editor.root_().textContent : ''")) ==
+                                QStringLiteral("some words here");
+                       },
+                       30000) &&
+                   WaitFor([&] { return adaptor.IsEditable(); }, 10000);
   if (!outcome.opened) return;
   TextEditor& editor = *frame->GetTextEditor();
   outcome.commands = dynamic_cast<CommandBucketHolder&>(editor).GetBucket()->GetCount();
@@ -384,22 +408,30 @@ void RunCommands(Outcome& outcome) {
   auto alignment = [&](const char* expected) {
     return WaitFor([&] { return checked(expected); }, 10000);
   };
-  outcome.checks.emplace_back("Formatting.ToggleLeftAlignment", alignment("Formatting.ToggleLeftAlignment"));
+  outcome.checks.emplace_back("Formatting.ToggleLeftAlignment",
+                              alignment("Formatting.ToggleLeftAlignment"));
   editor.Execute("Formatting.ToggleLeftAlignment", &none);
-  outcome.checks.emplace_back("Formatting.ToggleJustifyAlignment", alignment("Formatting.ToggleJustifyAlignment"));
+  outcome.checks.emplace_back("Formatting.ToggleJustifyAlignment",
+                              alignment("Formatting.ToggleJustifyAlignment"));
   editor.Execute("Formatting.ToggleCenterAlignment", &none);
-  outcome.checks.emplace_back("Formatting.ToggleCenterAlignment", alignment("Formatting.ToggleCenterAlignment"));
+  outcome.checks.emplace_back("Formatting.ToggleCenterAlignment",
+                              alignment("Formatting.ToggleCenterAlignment"));
   editor.Execute("Formatting.ToggleCenterAlignment", &none);
-  outcome.checks.emplace_back("Formatting.ToggleLeftAlignment", alignment("Formatting.ToggleLeftAlignment"));
+  outcome.checks.emplace_back("Formatting.ToggleLeftAlignment",
+                              alignment("Formatting.ToggleLeftAlignment"));
   outcome.alignedHtml = Eval(page, QStringLiteral("editor.editor_.getContent()"));
 
   editor.Execute("Formatting.ToggleBullets", &none);
   outcome.bulletsChecked = WaitFor([&] { return checked("Formatting.ToggleBullets"); }, 10000);
   editor.Execute("Formatting.ToggleBullets", &none);
-  outcome.bulletsRemoved = WaitFor([&] {
-    return !checked("Formatting.ToggleBullets") &&
-           Eval(page, QStringLiteral("String(editor.editor_.getBody().querySelectorAll('ul').length)")) == "0";
-  }, 10000);
+  outcome.bulletsRemoved = WaitFor(
+      [&] {
+        return !checked("Formatting.ToggleBullets") &&
+               Eval(page, QStringLiteral(
+                              "String(editor.editor_.getBody().querySelectorAll('ul').length)")) ==
+                   "0";
+      },
+      10000);
 
   // The insert-table dialog confirmed with its defaults, at the end: a table inserted over a
   // selection takes the selected text's place.
@@ -409,19 +441,23 @@ void RunCommands(Outcome& outcome) {
   });
   editor.Execute("Insert.Table", &none);
   auto cells = [&] {
-    return Eval(page, QStringLiteral("String(editor.editor_.getBody().querySelectorAll('td').length)")).toInt();
+    return Eval(page,
+                QStringLiteral("String(editor.editor_.getBody().querySelectorAll('td').length)"))
+        .toInt();
   };
   WaitFor([&] { return cells() > 0; }, 10000);
   outcome.tableCells = cells();
-  RunScript(page, QStringLiteral("var ed = editor.editor_; var td = ed.getBody().querySelector('td');"
-                                 "ed.selection.setCursorLocation(td, 0); ed.nodeChanged();"));
+  RunScript(page,
+            QStringLiteral("var ed = editor.editor_; var td = ed.getBody().querySelector('td');"
+                           "ed.selection.setCursorLocation(td, 0); ed.nodeChanged();"));
   WaitFor([&] { return adaptor.IsCaretAt(CaretContext::Table); }, 10000);
   outcome.indentInTable = editor.GetState("Formatting.IncreaseIndent", &none).GetEnabled() ||
                           editor.GetState("Formatting.DecreaseIndent", &none).GetEnabled();
   outcome.mergeInTable = editor.GetState("Table.MergeCells", &none).GetEnabled();
   outcome.selectInTable = editor.GetState("Table.SelectTable", &none).GetEnabled();
   RunPastesAndInserts(outcome, editor, page, manager);
-  RunLinkDialog(outcome, editor, page, adaptor, CreateAppLinkText(file, noteId.Get(), QString(), QString()));
+  RunLinkDialog(outcome, editor, page, adaptor,
+                CreateAppLinkText(file, noteId.Get(), QString(), QString()));
   RunSnippetFromSelection(outcome, editor, *browser, adaptor);
   RunSavePicture(outcome, editor, page, adaptor, manager);
   RunPlainEditBox(outcome, *main);
@@ -440,7 +476,8 @@ int RunScenario() {
     ASSERT_TRUE(outcome.opened);
     EXPECT_EQ(outcome.commands, 75);
     EXPECT_TRUE(outcome.boldChecked);
-    EXPECT_TRUE(outcome.boldHtml.contains(QStringLiteral("<strong>words</strong>"))) << outcome.boldHtml.toStdString();
+    EXPECT_TRUE(outcome.boldHtml.contains(QStringLiteral("<strong>words</strong>")))
+        << outcome.boldHtml.toStdString();
     for (const auto& [id, ok] : outcome.checks) EXPECT_TRUE(ok) << id;
     EXPECT_FALSE(outcome.alignedHtml.contains(QStringLiteral("justify")));
     EXPECT_TRUE(outcome.bulletsChecked);
@@ -455,16 +492,22 @@ int RunScenario() {
     EXPECT_TRUE(outcome.pasted);
     // One undo takes the whole paste away, and nothing else.
     EXPECT_TRUE(outcome.pasteUndone) << outcome.afterUndo.toStdString();
-    EXPECT_TRUE(outcome.beforePaste.contains(QStringLiteral("<p>some <strong>words</strong> here</p>")))
+    EXPECT_TRUE(
+        outcome.beforePaste.contains(QStringLiteral("<p>some <strong>words</strong> here</p>")))
         << outcome.beforePaste.toStdString();
     EXPECT_EQ(outcome.afterUndo, outcome.beforePaste);
-    EXPECT_TRUE(outcome.plainPasted.contains(QStringLiteral("plainly put"))) << outcome.plainPasted.toStdString();
-    EXPECT_FALSE(outcome.plainPasted.contains(QStringLiteral("<strong>plainly"))) << outcome.plainPasted.toStdString();
-    EXPECT_FALSE(outcome.plainPasted.contains(QStringLiteral("<b>plainly"))) << outcome.plainPasted.toStdString();
+    EXPECT_TRUE(outcome.plainPasted.contains(QStringLiteral("plainly put")))
+        << outcome.plainPasted.toStdString();
+    EXPECT_FALSE(outcome.plainPasted.contains(QStringLiteral("<strong>plainly")))
+        << outcome.plainPasted.toStdString();
+    EXPECT_FALSE(outcome.plainPasted.contains(QStringLiteral("<b>plainly")))
+        << outcome.plainPasted.toStdString();
     EXPECT_EQ(outcome.fileDialogTitle, QStringLiteral("Insert File"));
-    EXPECT_TRUE(outcome.insertedFileContent.contains(QStringLiteral("from the file"))) << outcome.insertedFileContent.toStdString();
+    EXPECT_TRUE(outcome.insertedFileContent.contains(QStringLiteral("from the file")))
+        << outcome.insertedFileContent.toStdString();
     EXPECT_EQ(outcome.secondFileDialogFolder, outcome.fileFolder);
-    EXPECT_TRUE(outcome.lowMemoryMessage.contains(QStringLiteral("big.txt"))) << outcome.lowMemoryMessage.toStdString();
+    EXPECT_TRUE(outcome.lowMemoryMessage.contains(QStringLiteral("big.txt")))
+        << outcome.lowMemoryMessage.toStdString();
     EXPECT_TRUE(outcome.bigFileLeftOut);
     EXPECT_EQ(outcome.linkPage, THyperlinkDialog::kNotePage);
     EXPECT_TRUE(outcome.linkNoteFocused);

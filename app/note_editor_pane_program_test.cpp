@@ -26,14 +26,14 @@
 #include "api/outline.h"
 #include "api/section.h"
 #include "api/section_group.h"
-#include "interop/auto_uuid.h"
-#include "interop/core_conversions.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "editor/editor_bridge.h"
 #include "editor/note_editor_pane_presenter.h"
 #include "editor/note_editor_pane_view.h"
 #include "forms/view_frame.h"
+#include "interop/auto_uuid.h"
+#include "interop/core_conversions.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/private_events.h"
 #include "mainwindow/shared_main.h"
@@ -72,7 +72,8 @@ struct Outcome {
 };
 
 QString PageText(QWebEnginePage& page) {
-  return RunScript(page, QStringLiteral("window.editor && editor.isReady() ? editor.root_().textContent : ''"))
+  return RunScript(page, QStringLiteral(
+                             "window.editor && editor.isReady() ? editor.root_().textContent : ''"))
       .toString();
 }
 
@@ -120,10 +121,12 @@ void ShowNotes(Outcome& outcome) {
   for (const auto& item : QUrlQuery(firstUrl).queryItems(QUrl::FullyDecoded)) {
     outcome.firstQueryKeys << item.first;
     if (item.first == QLatin1String("note-id")) outcome.firstNoteId = item.second;
-    if (item.first == QLatin1String("initial-content-stream-id")) outcome.firstStreamId = item.second;
+    if (item.first == QLatin1String("initial-content-stream-id"))
+      outcome.firstStreamId = item.second;
   }
   outcome.firstText = PageText(page);
-  outcome.loadedOnce = WaitFor([&] { return frame->GetNoteEditorPresenter()->IsPageLoadedOnce(); }, 10000);
+  outcome.loadedOnce =
+      WaitFor([&] { return frame->GetNoteEditorPresenter()->IsPageLoadedOnce(); }, 10000);
 
   // The second note goes through the loader in the same page.
   view->GetActiveNoteList()->SelectNote(second.GetNote()->GetId());
@@ -136,10 +139,13 @@ void ShowNotes(Outcome& outcome) {
   TypeAtTheEnd(*browser, page, QStringLiteral("é€"));
   const QByteArray typed = QByteArray("<p>") + kSecondText + "é€</p>";
   frame->SaveNote();
-  WaitFor([&] { return NoteFacade::FromNoteId(manager, second.GetNote()->GetId()).GetContentUtf8() == typed; },
-          15000);
-  outcome.storedSecond =
-      QString::fromUtf8(NoteFacade::FromNoteId(manager, second.GetNote()->GetId()).GetContentUtf8());
+  WaitFor(
+      [&] {
+        return NoteFacade::FromNoteId(manager, second.GetNote()->GetId()).GetContentUtf8() == typed;
+      },
+      15000);
+  outcome.storedSecond = QString::fromUtf8(
+      NoteFacade::FromNoteId(manager, second.GetNote()->GetId()).GetContentUtf8());
 
   // A page that never answers a save, whose render process then ends: the wait ends with it.
   if (EditorBridge* bridge = FindEditorBridge(&page)) bridge->SetRequestReceiver(nullptr);
@@ -194,14 +200,16 @@ TEST(NoteEditorPaneProgramTest, SelectedNotesLoadIntoTheEditorPageAndTypedTextIs
 // The engine's pages follow the theme of the stored settings from the start.
 int RunDarkThemeScenario() {
   QVariant dark;
-  const int result = StartProgram("{\"ShowWelcome\": false, \"UiThemeModeNew\": \"DarkMode\"}", [&dark] {
-    QWebEngineView browser;
-    QWebEnginePage page(GetBrowserProfile());
-    browser.setPage(&page);
-    LoadPage(page, [&page] { page.setHtml(QStringLiteral("<p>x</p>")); });
-    dark = RunScript(page, QStringLiteral("matchMedia('(prefers-color-scheme: dark)').matches"));
-    browser.setPage(nullptr);
-  });
+  const int result =
+      StartProgram("{\"ShowWelcome\": false, \"UiThemeModeNew\": \"DarkMode\"}", [&dark] {
+        QWebEngineView browser;
+        QWebEnginePage page(GetBrowserProfile());
+        browser.setPage(&page);
+        LoadPage(page, [&page] { page.setHtml(QStringLiteral("<p>x</p>")); });
+        dark =
+            RunScript(page, QStringLiteral("matchMedia('(prefers-color-scheme: dark)').matches"));
+        browser.setPage(nullptr);
+      });
   return RunReporting([&] {
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(dark.toBool());
@@ -249,8 +257,9 @@ void RunMadeAheadChecks(MadeAheadOutcome& outcome) {
   std::vector<KestrinCore::Note*> notes;
   std::vector<KestrinCore::Section*> sections;
   for (int i = 0; i < 4; ++i) {
-    KestrinCore::Section* section = CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("S%1").arg(i),
-                                                  KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+    KestrinCore::Section* section =
+        CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("S%1").arg(i),
+                      KestrinCore::PerspectiveType::Tree, *GetNullUuid());
     const NoteFacade note(manager.GetOutline(section->GetId())->AddTopLevelNote(), &manager);
     note.SetTitle(QStringLiteral("N%1").arg(i));
     note.SetContentUtf8(QStringLiteral("<p>Text %1</p>").arg(i).toUtf8());
@@ -265,8 +274,10 @@ void RunMadeAheadChecks(MadeAheadOutcome& outcome) {
                      ? dynamic_cast<TViewFrame*>(window->GetActiveView()->GetFrameCore())
                      : nullptr;
   CHECK(opened != nullptr);
-  outcome.openedFramesAddress =
-      opened->findChild<QWebEngineView*>(QStringLiteral("NoteEditor"))->page()->requestedUrl().toString();
+  outcome.openedFramesAddress = opened->findChild<QWebEngineView*>(QStringLiteral("NoteEditor"))
+                                    ->page()
+                                    ->requestedUrl()
+                                    .toString();
   auto show = [&](int i) -> TViewFrame* {
     View* view = window->FindSectionView(session, sections[i]->GetId());
     if (view == nullptr) return nullptr;
@@ -282,9 +293,12 @@ void RunMadeAheadChecks(MadeAheadOutcome& outcome) {
   };
   auto record = [&](TViewFrame* frame, int i) {
     QWebEnginePage& shown = page(frame);
-    outcome.madeAhead.push_back(shown.requestedUrl().toString().contains(QStringLiteral("made-ahead=1")));
-    outcome.shown.push_back(WaitFor([&] { return PageText(shown) == QStringLiteral("Text %1").arg(i); }, 30000));
-    outcome.connected.push_back(WaitFor([&] { return frame->GetNoteEditorPaneView()->IsLoaded(); }, 10000));
+    outcome.madeAhead.push_back(
+        shown.requestedUrl().toString().contains(QStringLiteral("made-ahead=1")));
+    outcome.shown.push_back(
+        WaitFor([&] { return PageText(shown) == QStringLiteral("Text %1").arg(i); }, 30000));
+    outcome.connected.push_back(
+        WaitFor([&] { return frame->GetNoteEditorPaneView()->IsLoaded(); }, 10000));
   };
 
   TViewFrame* first = show(0);
@@ -297,8 +311,8 @@ void RunMadeAheadChecks(MadeAheadOutcome& outcome) {
   CHECK(second != nullptr);
   record(second, 1);
 
-  // Taken as soon as it is there, while its scripts still load: what the frame sends waits for them.
-  // Checked at every turn of the loop, not once a slice: a loaded machine can finish the page
+  // Taken as soon as it is there, while its scripts still load: what the frame sends waits for
+  // them. Checked at every turn of the loop, not once a slice: a loaded machine can finish the page
   // within one slice of WaitFor.
   QElapsedTimer madeWithin;
   madeWithin.start();
@@ -316,7 +330,11 @@ void RunMadeAheadChecks(MadeAheadOutcome& outcome) {
   TViewFrame* fourth = show(3);
   CHECK(fourth != nullptr);
   QWebEnginePage& fourthPage = page(fourth);
-  WaitFor([&] { return !fourthPage.requestedUrl().toString().contains(QStringLiteral("made-ahead=1")); }, 10000);
+  WaitFor(
+      [&] {
+        return !fourthPage.requestedUrl().toString().contains(QStringLiteral("made-ahead=1"));
+      },
+      10000);
   record(fourth, 3);
 
   // Typed text in the page made ahead reaches its own frame's note only.
@@ -333,14 +351,16 @@ void RunMadeAheadChecks(MadeAheadOutcome& outcome) {
 
   // The first frame's page is its own still.
   window->ActivateView(window->FindSectionView(session, sections[0]->GetId()));
-  outcome.firstStillWorks = WaitFor([&] { return PageText(page(first)) == QStringLiteral("Text 0"); }, 10000);
+  outcome.firstStillWorks =
+      WaitFor([&] { return PageText(page(first)) == QStringLiteral("Text 0"); }, 10000);
   GetOpenCoreSessions()->Close(session->GetId());
   outcome.failure.clear();
 }
 
 int RunMadeAheadScenario() {
   MadeAheadOutcome outcome;
-  const int result = StartProgram("{\"ShowWelcome\": false}", [&outcome] { RunMadeAheadChecks(outcome); });
+  const int result =
+      StartProgram("{\"ShowWelcome\": false}", [&outcome] { RunMadeAheadChecks(outcome); });
   return RunReporting([&] {
     EXPECT_EQ(result, 0);
     ASSERT_EQ(outcome.failure, QString());
@@ -405,24 +425,32 @@ void RunFirstFrameChecks(FirstFrameOutcome& outcome, const QString& file) {
   WaitFor([&] { return PageText(page) == QStringLiteral("Text"); }, 30000);
   outcome.shownText = PageText(page);
   outcome.addressSession = QUrlQuery(page.url()).queryItemValue(QStringLiteral("session-id"));
-  const QString sheet = QStringLiteral("Vendor/tinymce/skins/ui/oxide/content.min.css?session-id=") +
-                        outcome.expectedSession;
+  const QString sheet =
+      QStringLiteral("Vendor/tinymce/skins/ui/oxide/content.min.css?session-id=") +
+      outcome.expectedSession;
   outcome.contentSheetOfSession =
-      RunScript(page, QStringLiteral("!!document.querySelector('link[href=\"%1\"]')").arg(sheet)).toBool();
+      RunScript(page, QStringLiteral("!!document.querySelector('link[href=\"%1\"]')").arg(sheet))
+          .toBool();
   outcome.textStylesRegistered =
-      RunScript(page, QStringLiteral("(function () { var names = Object.keys(editor.options_.editorFormats);"
-                                     " return names.length > 0 && names.every(function (name) {"
-                                     " return editor.editor_.formatter.has(name); }); })()"))
+      RunScript(page, QStringLiteral(
+                          "(function () { var names = Object.keys(editor.options_.editorFormats);"
+                          " return names.length > 0 && names.every(function (name) {"
+                          " return editor.editor_.formatter.has(name); }); })()"))
           .toBool();
 
   TypeAtTheEnd(*browser, page, QStringLiteral("!?"));
   frame->SaveNote();
-  const auto content = [&] { return QString::fromUtf8(NoteFacade::FromNoteId(manager, note.GetNote()->GetId()).GetContentUtf8()); };
+  const auto content = [&] {
+    return QString::fromUtf8(
+        NoteFacade::FromNoteId(manager, note.GetNote()->GetId()).GetContentUtf8());
+  };
   WaitFor([&] { return content() == QStringLiteral("<p>Text!?</p>"); }, 15000);
   outcome.stored = content();
 
   RunScript(page, QStringLiteral("editor.setSession('4242', 'prism.css', {}, {});"));
-  outcome.sessionAfterSecondCall = RunScript(page, QStringLiteral("new URLSearchParams(location.search).get('session-id')")).toString();
+  outcome.sessionAfterSecondCall =
+      RunScript(page, QStringLiteral("new URLSearchParams(location.search).get('session-id')"))
+          .toString();
   GetOpenCoreSessions()->Close(session->GetId());
   outcome.failure.clear();
 }
@@ -453,7 +481,8 @@ int RunFirstFrameScenario() {
   });
 }
 
-TEST(NoteEditorPaneProgramTest, TheFirstFrameTakesThePageStartedWithoutANotebookAndGivesItItsSession) {
+TEST(NoteEditorPaneProgramTest,
+     TheFirstFrameTakesThePageStartedWithoutANotebookAndGivesItItsSession) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(std::exit(RunFirstFrameScenario()), ::testing::ExitedWithCode(0), "");
 }

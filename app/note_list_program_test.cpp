@@ -5,12 +5,12 @@
 // activated.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "api/core_values.h"
 #include "api/note.h"
@@ -18,20 +18,20 @@
 #include "api/outline_builder.h"
 #include "api/section.h"
 #include "api/section_group.h"
-#include "interop/core_strings.h"
 #include "commands/notebook_open.h"
 #include "commands/shared_main_core.h"
 #include "forms/view_frame.h"
+#include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
+#include "panes/note_list_appearance.h"
 #include "panes/note_list_columns.h"
 #include "panes/note_list_inserters.h"
-#include "panes/note_list_appearance.h"
 #include "panes/note_list_pane_presenter.h"
 #include "panes/tree_editor_hint.h"
+#include "program_registration.h"
 #include "program_test_notebooks.h"
 #include "program_test_support.h"
-#include "program_registration.h"
 #include "sessions/core_lookups.h"
 #include "sessions/node_data.h"
 #include "sessions/note_tree_rows.h"
@@ -48,8 +48,8 @@ namespace note_list_program_test {
 
 struct Seen {
   bool framed = false;
-  QStringList rows;           // the outline's titles, two blanks a level, every row
-  QStringList expandedRows;   // after the first row was expanded and the tree rebuilt
+  QStringList rows;          // the outline's titles, two blanks a level, every row
+  QStringList expandedRows;  // after the first row was expanded and the tree rebuilt
   bool imagesShown = false;
   bool iconsMatch = false;
   QStringList afterOtherWindowInsert;
@@ -86,9 +86,9 @@ void MakeNotebook(const QString& file) {
   KestrinCore::DestroyingPtr<KestrinCore::EntityManager> manager(made->GetValue());
   manager->BeginTransaction();
   for (const char* title : {"Garden", "Kitchen"}) {
-    KestrinCore::Section* section = CreateSection(*manager, GetUserRootSectionGroupId(),
-                                                  QString::fromLatin1(title),
-                                                  KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+    KestrinCore::Section* section =
+        CreateSection(*manager, GetUserRootSectionGroupId(), QString::fromLatin1(title),
+                      KestrinCore::PerspectiveType::Tree, *GetNullUuid());
     if (QLatin1String(title) != QLatin1String("Garden")) continue;
     KestrinCore::Outline* outline = manager->GetOutline(section->GetId());
     OutlineBuilderPtr builder = CreateOutlineBuilder(*outline);
@@ -116,7 +116,8 @@ void Inspect(Seen& seen) {
   window->GetWindow()->ActivateView(garden);
   auto* frame = dynamic_cast<TViewFrame*>(garden->GetFrameCore());
   ASSERT_NE(frame, nullptr);
-  seen.framed = frame->ArePanesCreated() && frame->GetNoteListPanePresenter(NoteListKind::kOutline) != nullptr &&
+  seen.framed = frame->ArePanesCreated() &&
+                frame->GetNoteListPanePresenter(NoteListKind::kOutline) != nullptr &&
                 frame->GetNoteListPanePresenter(NoteListKind::kFlatList) != nullptr;
   TreeList& tree = *frame->GetTreeList(NoteListKind::kOutline);
   seen.rows = Rows(tree);
@@ -151,22 +152,25 @@ void Inspect(Seen& seen) {
   otherTree.ClearSelection();
   reference->SetSelected(true);
   otherTree.SetFocusedNode(reference);
-  ASSERT_NE(CreateNoteListInserter(otherFrame)->InsertAndSelect(GetDefaultNoteTemplateId(),
-                                                               QStringLiteral("Compost"),
-                                                               NodeInsertPosition::LastChild),
+  ASSERT_NE(CreateNoteListInserter(otherFrame)
+                ->InsertAndSelect(GetDefaultNoteTemplateId(), QStringLiteral("Compost"),
+                                  NodeInsertPosition::LastChild),
             nullptr);
   ASSERT_EQ(frame->GetEntityManager()->Flush(), KestrinCore::ErrorCode::Success);
   seen.afterOtherWindowInsert = Rows(tree);
   // A rebuild would have made every row anew.
-  seen.noRebuildForInsert = RowTitled(tree, QStringLiteral("Plan")) == planRow &&
-                            !frame->GetNoteListPanePresenter(NoteListKind::kOutline)->IsRebuildPending();
+  seen.noRebuildForInsert =
+      RowTitled(tree, QStringLiteral("Plan")) == planRow &&
+      !frame->GetNoteListPanePresenter(NoteListKind::kOutline)->IsRebuildPending();
   second->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
   // A rebuild for the Garden section while Kitchen is shown waits for Garden's activation.
   window->GetWindow()->ActivateView(kitchen);
-  ChildNotesSortedEventArgs sorted(garden->GetCoreSession(), garden->GetSectionId(), *GetNullUuid());
-  GetSharedMainCore()->GetWorkspaceEventDispatcher()->Raise(&WorkspaceEventListener::OnChildNotesSorted, sorted);
+  ChildNotesSortedEventArgs sorted(garden->GetCoreSession(), garden->GetSectionId(),
+                                   *GetNullUuid());
+  GetSharedMainCore()->GetWorkspaceEventDispatcher()->Raise(
+      &WorkspaceEventListener::OnChildNotesSorted, sorted);
   NoteListPanePresenter* presenter = frame->GetNoteListPanePresenter(NoteListKind::kOutline);
   seen.pendingInBackground = presenter->IsRebuildPending();
   window->GetWindow()->ActivateView(garden);

@@ -14,8 +14,8 @@
 #include "api/outline_builder.h"
 #include "api/section.h"
 #include "api/section_group.h"
-#include "interop/core_strings.h"
 #include "forms/view_frame.h"
+#include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "panes/note_list_columns.h"
@@ -84,9 +84,9 @@ void MakeNotebook(const QString& file) {
   KestrinCore::DestroyingPtr<KestrinCore::EntityManager> manager(made->GetValue());
   manager->BeginTransaction();
   for (const char* title : {"Garden", "Kitchen"}) {
-    KestrinCore::Section* section = CreateSection(*manager, GetUserRootSectionGroupId(),
-                                                  QString::fromLatin1(title),
-                                                  KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+    KestrinCore::Section* section =
+        CreateSection(*manager, GetUserRootSectionGroupId(), QString::fromLatin1(title),
+                      KestrinCore::PerspectiveType::Tree, *GetNullUuid());
     if (QLatin1String(title) != QLatin1String("Garden")) continue;
     KestrinCore::Outline* outline = manager->GetOutline(section->GetId());
     OutlineBuilderPtr builder = CreateOutlineBuilder(*outline);
@@ -111,7 +111,8 @@ void Inspect(Seen& seen) {
   View* garden = ViewTitled(*window, QStringLiteral("Garden"));
   View* kitchen = ViewTitled(*window, QStringLiteral("Kitchen"));
   ASSERT_TRUE(garden != nullptr && kitchen != nullptr);
-  View* trash = window->GetWindow()->FindSectionView(garden->GetCoreSession(), GetDeletedNotesSectionId());
+  View* trash =
+      window->GetWindow()->FindSectionView(garden->GetCoreSession(), GetDeletedNotesSectionId());
   ASSERT_NE(trash, nullptr);
   window->GetWindow()->ActivateView(garden);
   TViewFrame* frame = FrameOf(garden);
@@ -125,13 +126,15 @@ void Inspect(Seen& seen) {
   DeleteSelectedNotes(*frame);
   QCoreApplication::sendPostedEvents();
   seen.focusedAfterDelete = TitleOf(tree, tree.GetFocusedNode());
-  seen.flatListPending = frame->GetNoteListPanePresenter(NoteListKind::kFlatList)->IsRebuildPending();
-  NoteListPanePresenter* trashList = FrameOf(trash)->GetNoteListPanePresenter(NoteListKind::kOutline);
+  seen.flatListPending =
+      frame->GetNoteListPanePresenter(NoteListKind::kFlatList)->IsRebuildPending();
+  NoteListPanePresenter* trashList =
+      FrameOf(trash)->GetNoteListPanePresenter(NoteListKind::kOutline);
   seen.trashPending = trashList->IsRebuildPending();
   window->GetWindow()->ActivateView(trash);
-  seen.trashShowsDeleted =
-      !trashList->IsRebuildPending() &&
-      RowTitled(*FrameOf(trash)->GetTreeList(NoteListKind::kOutline), QStringLiteral("Soil")) != nullptr;
+  seen.trashShowsDeleted = !trashList->IsRebuildPending() &&
+                           RowTitled(*FrameOf(trash)->GetTreeList(NoteListKind::kOutline),
+                                     QStringLiteral("Soil")) != nullptr;
 
   // Garden hoisted on Plan; Plan moves to Kitchen.
   window->GetWindow()->ActivateView(garden);

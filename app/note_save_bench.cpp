@@ -17,8 +17,8 @@
 #include <time.h>
 
 #include <algorithm>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,13 +28,13 @@
 #include "api/note_repository.h"
 #include "api/object_deleter.h"
 #include "api/section.h"
-#include "interop/auto_uuid.h"
-#include "interop/core_conversions.h"
-#include "interop/core_strings.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "editor/editor_bridge.h"
 #include "forms/view_frame.h"
+#include "interop/auto_uuid.h"
+#include "interop/core_conversions.h"
+#include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "program_registration.h"
@@ -67,8 +67,9 @@ constexpr NoteSize kSizes[] = {{"200 KB", 200000}, {"1 MB", 1000000}};
 QString LongHtml(int size) {
   QString html;
   for (int i = 0; html.size() < size; ++i)
-    html += QStringLiteral("<p>Paragraph %1 of the long note, with enough words in it to wrap once or twice "
-                           "across the editor so that the page lays out a realistic amount of text.</p>")
+    html += QStringLiteral(
+                "<p>Paragraph %1 of the long note, with enough words in it to wrap once or twice "
+                "across the editor so that the page lays out a realistic amount of text.</p>")
                 .arg(i);
   return html;
 }
@@ -88,8 +89,9 @@ QString WithWord(const QString& html, int save) {
 void MakeNotebook(const QString& file) {
   FallibleEntityManagerPtr made = OpenEntityManager(file);
   KestrinCore::EntityManager& manager = *made->GetValue();
-  KestrinCore::Section* section = CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("Notes"),
-                                                KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+  KestrinCore::Section* section =
+      CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("Notes"),
+                    KestrinCore::PerspectiveType::Tree, *GetNullUuid());
   for (const NoteSize& size : kSizes) {
     const NoteFacade note(AddTopLevelNote(manager, section->GetId()), &manager);
     note.SetTitle(QString::fromLatin1(size.label));
@@ -118,7 +120,8 @@ bool AwaitPageText(QWebEngineView& browser, const QString& start) {
         if (!shown && !asking) {
           asking = true;
           browser.page()->runJavaScript(
-              QStringLiteral("window.editor && editor.isReady() ? editor.root_().textContent.slice(0, 40) : ''"),
+              QStringLiteral("window.editor && editor.isReady() ? "
+                             "editor.root_().textContent.slice(0, 40) : ''"),
               [&](const QVariant& value) {
                 asking = false;
                 shown = value.toString().startsWith(start);
@@ -147,7 +150,8 @@ double LongestStall(int ms) {
   return longest;
 }
 
-bool Finds(KestrinCore::EntityManager& manager, const QString& word, const KestrinCore::Uuid& noteId) {
+bool Finds(KestrinCore::EntityManager& manager, const QString& word,
+           const KestrinCore::Uuid& noteId) {
   const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<const KestrinCore::SearchItem*>> found(
       manager.GetNoteRepository()->SearchItems(*ToCoreString(word), *GetNullUuid()));
   while (found && found->MoveNext())
@@ -194,7 +198,8 @@ bool MeasureNote(CoreSession& session, View& view, const NoteSize& size) {
     QElapsedTimer timer;
     timer.start();
     const double cpu = ThreadCpuMs();
-    bridge->post(QStringLiteral("http://note/update?noteId=%1&update=true&disconnect=false").arg(id), text);
+    bridge->post(
+        QStringLiteral("http://note/update?noteId=%1&update=true&disconnect=false").arg(id), text);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents();
     stores.push_back(timer.nsecsElapsed() / 1e6);
@@ -206,13 +211,16 @@ bool MeasureNote(CoreSession& session, View& view, const NoteSize& size) {
     }
   }
   const bool found = Finds(manager, WordOf(kSaves - 1), note.GetNote()->GetId());
-  std::printf("%s note (%d bytes), %d saves:\n", size.label, static_cast<int>(html.toUtf8().size()), kSaves);
-  std::printf("  the store on the GUI thread: median %.1f ms, max %.1f ms (goal %.0f)\n", Median(stores),
-              *std::max_element(stores.begin(), stores.end()), kGoalMs);
+  std::printf("%s note (%d bytes), %d saves:\n", size.label, static_cast<int>(html.toUtf8().size()),
+              kSaves);
+  std::printf("  the store on the GUI thread: median %.1f ms, max %.1f ms (goal %.0f)\n",
+              Median(stores), *std::max_element(stores.begin(), stores.end()), kGoalMs);
   std::printf("  its processor time on the GUI thread: median %.1f ms, max %.1f ms\n", Median(cpus),
               *std::max_element(cpus.begin(), cpus.end()));
-  std::printf("  the longest GUI-thread stall in the %d ms after: median %.1f ms, max %.1f ms (goal %.0f)\n",
-              kSettleMs, Median(stalls), *std::max_element(stalls.begin(), stalls.end()), kGoalMs);
+  std::printf(
+      "  the longest GUI-thread stall in the %d ms after: median %.1f ms, max %.1f ms (goal "
+      "%.0f)\n",
+      kSettleMs, Median(stalls), *std::max_element(stalls.begin(), stalls.end()), kGoalMs);
   std::printf("  a search finds the last word added: %s\n", found ? "yes" : "NO");
   return found;
 }

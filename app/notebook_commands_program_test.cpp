@@ -13,9 +13,9 @@
 #include "api/section_group.h"
 #include "api/section_repository.h"
 #include "base/command_routing.h"
-#include "interop/core_strings.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
+#include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "program_registration.h"
@@ -67,7 +67,8 @@ void RunCommands(Outcome& outcome) {
   CoreSession* session = GetOpenCoreSessions()->FindByFileName(file);
   CHECK(session != nullptr);
   KestrinCore::EntityManager& manager = *session->GetEntityManager();
-  KestrinCore::Section* work = manager.GetSectionRepository()->FindByTitle(*ToCoreString(QStringLiteral("Work")));
+  KestrinCore::Section* work =
+      manager.GetSectionRepository()->FindByTitle(*ToCoreString(QStringLiteral("Work")));
   CHECK(work != nullptr);
   View* view = window->GetWindow()->FindSectionView(session, work->GetId());
   CHECK(view != nullptr);
@@ -83,7 +84,8 @@ void RunCommands(Outcome& outcome) {
   View* active = window->GetWindow()->GetActiveView();
   CHECK(active != nullptr);
   outcome.activeTitle = active->GetTitle();
-  outcome.newSectionNotes = manager.GetNoteRepository()->CountNotesInSection(active->GetSectionId());
+  outcome.newSectionNotes =
+      manager.GetNoteRepository()->CountNotesInSection(active->GetSectionId());
   outcome.failure.clear();
 }
 

@@ -19,12 +19,12 @@
 #include "api/section_group.h"
 #include "api/section_repository.h"
 #include "api/system_attributes.h"
-#include "interop/core_strings.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "forms/view_frame.h"
 #include "info/perspectives/columns_dialog.h"
 #include "info/perspectives/perspectives_dialog.h"
+#include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "program_registration.h"
@@ -65,11 +65,13 @@ void AnswerNextModal(Answer answer) {
   });
 }
 
-QStringList Titles(KestrinCore::PerspectiveRepository& repository, const KestrinCore::Uuid& section) {
+QStringList Titles(KestrinCore::PerspectiveRepository& repository,
+                   const KestrinCore::Uuid& section) {
   QStringList titles;
   const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Perspective*>> list(
       repository.FindBySection(section));
-  for (int32_t i = 0; list && i < list->GetCount(); ++i) titles << ToUnicodeString(list->Get(i)->GetTitle());
+  for (int32_t i = 0; list && i < list->GetCount(); ++i)
+    titles << ToUnicodeString(list->Get(i)->GetTitle());
   return titles;
 }
 
@@ -92,8 +94,8 @@ TEST(PerspectivesDialogProgramTest, TheDialogOfARealViewWritesEveryChangeWithout
                         KestrinCore::PerspectiveType::Tree, *GetNullUuid());
       sectionId = section->GetId();
       for (const char* title : {"Open", "Done"})
-        AddNewSectionPerspective(*manager->GetPerspectiveRepository(), KestrinCore::PerspectiveType::List,
-                                 sectionId.Get())
+        AddNewSectionPerspective(*manager->GetPerspectiveRepository(),
+                                 KestrinCore::PerspectiveType::List, sectionId.Get())
             ->SetTitle(*ToCoreString(QString::fromLatin1(title)));
       transaction.Commit();
     }
@@ -146,7 +148,8 @@ TEST(PerspectivesDialogProgramTest, TheDialogOfARealViewWritesEveryChangeWithout
     });
     EXPECT_TRUE(host->RunColumns(window, *view, state, *tree));
     EXPECT_TRUE(answered);
-    EXPECT_FALSE(state.GetPerspectiveSession(view->GetActivePerspectiveId().Get()).GetColumns().empty());
+    EXPECT_FALSE(
+        state.GetPerspectiveSession(view->GetActivePerspectiveId().Get()).GetColumns().empty());
   });
 }
 

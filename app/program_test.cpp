@@ -2,6 +2,7 @@
 // what start-up made: the first main window with its bars, panes and bound actions.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -13,34 +14,33 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
-#include <unistd.h>
 
-#include "base/app_analytics.h"
-#include "base/command_ids.h"
-#include "base/command_routing.h"
-#include "commands/main_form_collection.h"
-#include "mainwindow/main_actions.h"
-#include "mainwindow/main_window.h"
-#include "mainwindow/shared_main.h"
-#include "program_registration.h"
-#include "program_test_support.h"
-#include "settings/shortcut_manager.h"
-#include "platform/desktop_launcher.h"
-#include "startup/program_entry.h"
 #include "api/collections.h"
 #include "api/core_values.h"
 #include "api/object_deleter.h"
 #include "api/section.h"
 #include "api/section_group.h"
 #include "api/section_repository.h"
+#include "base/app_analytics.h"
+#include "base/command_ids.h"
+#include "base/command_routing.h"
+#include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "forms/view_frame.h"
+#include "interop/core_strings.h"
+#include "mainwindow/main_actions.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/shared_main.h"
+#include "platform/desktop_launcher.h"
+#include "program_registration.h"
+#include "program_test_support.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/sessions_registration.h"
 #include "sessions/view.h"
+#include "settings/shortcut_manager.h"
+#include "startup/program_entry.h"
 #include "views/views_bar_view_impl.h"
-#include "interop/core_strings.h"
 
 namespace Kestrin {
 // A namespace of its own: the file compiles in a batch with the folder's other tests.
@@ -137,21 +137,21 @@ void InspectFirstWindow(Seen& seen) {
       continue;
     }
     const QString identifier = GetActionCommandId(action);
-    const bool bound = def->binding == ActionBinding::Command ||
-                       def->binding == ActionBinding::StopAutoPaste ||
-                       def->binding == ActionBinding::ExecuteOnly ||
-                       def->binding == ActionBinding::UpdateOnly;
+    const bool bound =
+        def->binding == ActionBinding::Command || def->binding == ActionBinding::StopAutoPaste ||
+        def->binding == ActionBinding::ExecuteOnly || def->binding == ActionBinding::UpdateOnly;
     if (bound && !IsCommandIdentifier(identifier.toStdString()) && !IsSubPaneName(identifier))
       seen.unknownIdentifiers << action->objectName();
     // A key the table gives twice is held by its first action only.
     QList<QKeySequence> declared = DeclaredKeySequences(*def);
     for (const QKeySequence& key : declared)
-      if (key.isEmpty()) seen.wrongKeys << QStringLiteral("%1 (unreadable key)").arg(action->objectName());
+      if (key.isEmpty())
+        seen.wrongKeys << QStringLiteral("%1 (unreadable key)").arg(action->objectName());
     const QString shown = action->property(kShownKeyProperty).toString();
-    if (!shown.isEmpty()) declared.removeIf([&shown](const QKeySequence& key) {
-      return shown.contains(key.toString(QKeySequence::NativeText)) ||
-             key.count() > 1;
-    });
+    if (!shown.isEmpty())
+      declared.removeIf([&shown](const QKeySequence& key) {
+        return shown.contains(key.toString(QKeySequence::NativeText)) || key.count() > 1;
+      });
     if (action->shortcuts() != declared) seen.wrongKeys << action->objectName();
   }
 
@@ -160,9 +160,9 @@ void InspectFirstWindow(Seen& seen) {
   for (const char* name : {"FileMenuItem", "EditMenuItem", "ViewMenuItem", "HelpMenuItem",
                            "NoteEditorPopupMenu", "TraybarPopupMenu", "StatePopupMenu"})
     if (window->FindMenu(QString::fromLatin1(name)) == nullptr) seen.missingObjects << name;
-  for (const char* name : {"AttributesDockPanel", "SearchDockPanel", "TagsDockPanel",
-                           "RevisionsDockPanel", "NoteStructureDockPanel", "BacklinksDockPanel",
-                           "MessageLogDockPanel"})
+  for (const char* name :
+       {"AttributesDockPanel", "SearchDockPanel", "TagsDockPanel", "RevisionsDockPanel",
+        "NoteStructureDockPanel", "BacklinksDockPanel", "MessageLogDockPanel"})
     if (window->findChild<QDockWidget*>(QString::fromLatin1(name)) == nullptr)
       seen.missingObjects << name;
   if (window->menuBar()->objectName() != QLatin1String("MainMenuBar"))
@@ -170,7 +170,8 @@ void InspectFirstWindow(Seen& seen) {
   seen.searchBarHidden = window->FindToolbar(QStringLiteral("Search"))->isHidden();
   seen.favoritesBarHidden = window->FindToolbar(QStringLiteral("Favorites"))->isHidden();
   seen.standardBarShown = !window->FindToolbar(QStringLiteral("Standard"))->isHidden();
-  seen.debugMenuHidden = !window->FindMenu(QStringLiteral("DebugMenuItem"))->menuAction()->isVisible();
+  seen.debugMenuHidden =
+      !window->FindMenu(QStringLiteral("DebugMenuItem"))->menuAction()->isVisible();
 
   // Each action once, through its binding: one usage event for every tracked identifier.
   CountingClient client;
@@ -183,8 +184,10 @@ void InspectFirstWindow(Seen& seen) {
   QObject::connect(&closer, &QTimer::timeout, [] {
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
     if (QWidget* modal = QApplication::activeModalWidget()) {
-      if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
-      else modal->close();
+      if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->reject();
+      else
+        modal->close();
     }
   });
   closer.start(10);
@@ -270,7 +273,8 @@ TEST(ProgramTest, OpensTheNotebookNamedOnTheCommandLine) {
   QString shown;
   registry.SetRun([&shown] {
     {
-      FallibleEntityManagerPtr made = OpenEntityManager(QDir::current().absoluteFilePath("Started.knb"));
+      FallibleEntityManagerPtr made =
+          OpenEntityManager(QDir::current().absoluteFilePath("Started.knb"));
       ASSERT_TRUE(made && made->IsValid());
       KestrinCore::DestroyingPtr<KestrinCore::EntityManager> manager(made->GetValue());
       manager->BeginTransaction();

@@ -11,8 +11,8 @@
 #include "api/outline.h"
 #include "api/outline_builder.h"
 #include "api/section.h"
-#include "interop/core_strings.h"
 #include "commands/main_form_collection.h"
+#include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "sessions/core_lookups.h"
@@ -29,8 +29,9 @@ inline void MakeTasksNotebook(const QString& file, const QString& noteTitle = QS
   FallibleEntityManagerPtr made = OpenEntityManager(file);
   if (!made || !made->IsValid()) return;
   KestrinCore::EntityManager& manager = *made->GetValue();
-  KestrinCore::Section* section = CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("Tasks"),
-                                                KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+  KestrinCore::Section* section =
+      CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("Tasks"),
+                    KestrinCore::PerspectiveType::Tree, *GetNullUuid());
   if (!noteTitle.isEmpty()) {
     KestrinCore::Outline* outline = manager.GetOutline(section->GetId());
     OutlineBuilderPtr builder = CreateOutlineBuilder(*outline);

@@ -30,7 +30,8 @@ inline void WaitForOpeningNote(TViewFrame& frame) {
   const QDeadlineTimer deadline(kOpeningMs);
   do {
     QCoreApplication::processEvents(QEventLoop::AllEvents, kStepMs);
-  } while ((!frame.HasCurrentNote() || frame.GetShowNoteTextTimer()->isActive()) && !deadline.hasExpired());
+  } while ((!frame.HasCurrentNote() || frame.GetShowNoteTextTimer()->isActive()) &&
+           !deadline.hasExpired());
 }
 
 }  // namespace Kestrin

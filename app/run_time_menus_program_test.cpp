@@ -7,9 +7,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
-#include <QStyleOptionViewItem>
 #include <QDir>
 #include <QMenu>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,17 +18,17 @@
 #include <QTreeWidget>
 
 #include "api/core_values.h"
+#include "api/object_deleter.h"
 #include "api/outline.h"
 #include "api/outline_builder.h"
 #include "api/section.h"
-#include "api/object_deleter.h"
 #include "api/text_style.h"
 #include "api/text_style_repository.h"
 #include "base/command_routing.h"
-#include "interop/core_strings.h"
-#include "interop/uuid_command_args.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
+#include "interop/core_strings.h"
+#include "interop/uuid_command_args.h"
 #include "mainwindow/data_menus.h"
 #include "mainwindow/formatting_controls.h"
 #include "mainwindow/main_window.h"
@@ -148,7 +148,8 @@ void RunChecks(Outcome& outcome) {
   UuidCommandArgs priority(GetSystemAttributeUuid(SystemAttributeIndex::kPriority).Get());
   ExecuteCommand("View.TogglePerspectiveAttribute", &priority);
   QApplication::processEvents();
-  outcome.priorityShownBefore = GetCommandState("View.TogglePerspectiveAttribute", &priority).IsChecked();
+  outcome.priorityShownBefore =
+      GetCommandState("View.TogglePerspectiveAttribute", &priority).IsChecked();
   QMenu* columns = window->FindMenu(QStringLiteral("ColumnsShowHideMenuItem"));
   Show(columns);
   for (QAction* item : Items(columns))
@@ -157,7 +158,8 @@ void RunChecks(Outcome& outcome) {
       item->trigger();
     }
   QApplication::processEvents();
-  outcome.priorityShownAfter = GetCommandState("View.TogglePerspectiveAttribute", &priority).IsChecked();
+  outcome.priorityShownAfter =
+      GetCommandState("View.TogglePerspectiveAttribute", &priority).IsChecked();
 
   // The note colour menu presses the selected note's own code.
   tree->ClearSelection();
@@ -170,7 +172,8 @@ void RunChecks(Outcome& outcome) {
     if (item->isChecked()) outcome.pressedNoteColor = item->data().toInt();
 
   // Context menus by the point clicked, and the perspective panel of the status bar.
-  SetContextMenuShower([&outcome](QMenu* menu, QPoint) { outcome.shownMenus << menu->objectName(); });
+  SetContextMenuShower(
+      [&outcome](QMenu* menu, QPoint) { outcome.shownMenus << menu->objectName(); });
   window->GetMenus().ShowNotebookListMenu(QPoint(-10, -10));
   window->GetMenus().OnPerspectivePanelClicked(QPoint(0, 0));
   GetOptions()->SetShowPerspectives(!GetOptions()->GetShowPerspectives());
@@ -206,11 +209,12 @@ void RunChecks(Outcome& outcome) {
   CHECK(!strip->tabData(strip->count() - 1).isValid());
   {
     QMouseEvent space(QEvent::MouseButtonRelease, QPointF(strip->width() - 4, last.center().y()),
-                      strip->mapToGlobal(QPointF(strip->width() - 4, last.center().y())), Qt::RightButton,
-                      Qt::NoButton, Qt::NoModifier);
+                      strip->mapToGlobal(QPointF(strip->width() - 4, last.center().y())),
+                      Qt::RightButton, Qt::NoButton, Qt::NoModifier);
     outcome.spaceMenu = menuOf(&space);
-    QMouseEvent plus(QEvent::MouseButtonRelease, QPointF(last.center()), strip->mapToGlobal(QPointF(last.center())),
-                     Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent plus(QEvent::MouseButtonRelease, QPointF(last.center()),
+                     strip->mapToGlobal(QPointF(last.center())), Qt::RightButton, Qt::NoButton,
+                     Qt::NoModifier);
     outcome.plusMenu = menuOf(&plus);
     outcome.activeTabAfterPlus = strip->currentIndex();
     QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
@@ -223,7 +227,8 @@ void RunChecks(Outcome& outcome) {
   search->DropDown();
   if (auto* list = qobject_cast<QTreeWidget*>(search->GetPopupControl()))
     for (int row = 0; row < list->topLevelItemCount(); ++row)
-      if (list->topLevelItem(row)->text(0).trimmed() == QStringLiteral("milk")) outcome.searchDropDownListsRecent = true;
+      if (list->topLevelItem(row)->text(0).trimmed() == QStringLiteral("milk"))
+        outcome.searchDropDownListsRecent = true;
   search->ClosePopup();
   QApplication::processEvents();
   outcome.searchListFreedOnClose = search->GetPopupControl() == nullptr;
@@ -243,7 +248,8 @@ void RunChecks(Outcome& outcome) {
       manager->GetTextStyleRepository()->GetAll());
   CHECK(styles && styles->GetCount() > 0);
   outcome.notebookStyleLooked =
-      LookUpTextStyle(*manager, ToUnicodeString(styles->Get(0)->GetName()), styleBox->font()).has_value();
+      LookUpTextStyle(*manager, ToUnicodeString(styles->Get(0)->GetName()), styleBox->font())
+          .has_value();
   outcome.clearEntryPlain =
       !LookUpTextStyle(*manager, QStringLiteral("<Clear All>"), styleBox->font()).has_value();
   outcome.failure.clear();
@@ -251,7 +257,8 @@ void RunChecks(Outcome& outcome) {
 
 int RunScenario() {
   QTemporaryDir folder;
-  if (!PrepareProgramHome(folder.path(), "{\"ShowWelcome\": false, \"ShowPerspectives\": true}")) return 2;
+  if (!PrepareProgramHome(folder.path(), "{\"ShowWelcome\": false, \"ShowPerspectives\": true}"))
+    return 2;
   Outcome outcome;
   const int result = RunRealProgram([&outcome] { RunChecks(outcome); });
   return RunReporting([&] {
@@ -267,9 +274,9 @@ int RunScenario() {
     EXPECT_FALSE(outcome.priorityShownAfter);
     EXPECT_EQ(outcome.pressedNoteColor, 4);
     // Off the notes the list's own menu; the panel only once "ShowPerspectives" is off.
-    EXPECT_EQ(outcome.shownMenus,
-              (QStringList{QStringLiteral("NotebookListPopupMenu"), QStringLiteral("StatusBarPerspectivePopupMenu"),
-                           QStringLiteral("NotebookListPopupMenu")}));
+    EXPECT_EQ(outcome.shownMenus, (QStringList{QStringLiteral("NotebookListPopupMenu"),
+                                               QStringLiteral("StatusBarPerspectivePopupMenu"),
+                                               QStringLiteral("NotebookListPopupMenu")}));
     EXPECT_TRUE(outcome.searchDropDownListsRecent);
     EXPECT_TRUE(outcome.searchListFreedOnClose);
     EXPECT_TRUE(outcome.stylePreviews);

@@ -25,13 +25,13 @@
 #include "api/section_repository.h"
 #include "base/command_args.h"
 #include "base/command_routing.h"
-#include "interop/core_strings.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "commands/window_session.h"
 #include "forms/view_frame.h"
 #include "info/search/search_pane_presenter.h"
 #include "info/search/search_pane_view_impl.h"
+#include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/main_window_shared.h"
 #include "mainwindow/shared_main.h"
@@ -86,17 +86,21 @@ void RunSearch(Outcome& outcome) {
     CHECK(made && made->IsValid());
     KestrinCore::EntityManager& manager = *made->GetValue();
     auto section = [&](const char* title, const char* note, const char* text) {
-      KestrinCore::Section* made = CreateSection(manager, GetUserRootSectionGroupId(), QString::fromLatin1(title),
-                                                 KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+      KestrinCore::Section* made =
+          CreateSection(manager, GetUserRootSectionGroupId(), QString::fromLatin1(title),
+                        KestrinCore::PerspectiveType::Tree, *GetNullUuid());
       KestrinCore::Outline* outline = manager.GetOutline(made->GetId());
-      KestrinCore::Note* added = CreateOutlineBuilder(*outline)->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId());
+      KestrinCore::Note* added = CreateOutlineBuilder(*outline)->AddLastChild(
+          outline->GetRoot(), GetDefaultNoteTemplateId());
       added->SetTitle(*ToCoreString(QString::fromLatin1(note)));
       NoteFacade(added, &manager).SetContentUtf8(QByteArray(text));
       IndexNote(*added, manager);
       return added;
     };
     section("Inbox", "Shopping list", "<p>bread</p>");
-    walkId = AutoUuid(section("Trips", "Harbour walk", "<p>Along the harbour, past the harbourmaster.</p>")->GetId());
+    walkId = AutoUuid(
+        section("Trips", "Harbour walk", "<p>Along the harbour, past the harbourmaster.</p>")
+            ->GetId());
     CHECK(manager.Flush() == KestrinCore::ErrorCode::Success);
   }
   TMain* window = StartFirstMainWindow();
@@ -113,7 +117,8 @@ void RunSearch(Outcome& outcome) {
   CHECK(inboxView != nullptr);
   window->GetWindow()->ActivateView(inboxView);
   QApplication::processEvents();
-  outcome.shownBefore = UuidEquals(window->GetWindow()->GetActiveView()->GetSectionId(), trips->GetId());
+  outcome.shownBefore =
+      UuidEquals(window->GetWindow()->GetActiveView()->GetSectionId(), trips->GetId());
 
   // The pane shows the search of the notebook; a click on the one result opens it.
   if (!window->GetWindowSession()->IsPaneVisible(WindowPane::Search))
@@ -198,10 +203,10 @@ struct Extras {
 };
 
 #undef CHECK
-#define CHECK(condition)                        \
-  if (!(condition)) {                           \
+#define CHECK(condition)                         \
+  if (!(condition)) {                            \
     extras.failure = QStringLiteral(#condition); \
-    return;                                     \
+    return;                                      \
   }
 
 void DropTags(QWidget* target, const QStringList& tags) {
@@ -220,11 +225,13 @@ void RunExtras(Extras& extras) {
     FallibleEntityManagerPtr made = OpenEntityManager(file);
     CHECK(made && made->IsValid());
     KestrinCore::EntityManager& manager = *made->GetValue();
-    KestrinCore::Section* section = CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("Trips"),
-                                                  KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+    KestrinCore::Section* section =
+        CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("Trips"),
+                      KestrinCore::PerspectiveType::Tree, *GetNullUuid());
     section->SetColorCode(4);
     KestrinCore::Outline* outline = manager.GetOutline(section->GetId());
-    KestrinCore::Note* note = CreateOutlineBuilder(*outline)->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId());
+    KestrinCore::Note* note = CreateOutlineBuilder(*outline)->AddLastChild(
+        outline->GetRoot(), GetDefaultNoteTemplateId());
     note->SetTitle(*ToCoreString(QStringLiteral("Harbour walk")));
     NoteFacade(note, &manager).AddTags({QStringLiteral("Coast")});
     IndexNote(*note, manager);
@@ -272,7 +279,8 @@ void RunExtras(Extras& extras) {
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
   extras.chosenText = box->text();
   extras.resultsAfterChoice = popup->IsPopupOpen() ? -1 : presenter->GetResultCount();
-  extras.focusBackInBox = QApplication::focusWidget() == nullptr || QApplication::focusWidget() == box;
+  extras.focusBackInBox =
+      QApplication::focusWidget() == nullptr || QApplication::focusWidget() == box;
 
   // The pictures: a group by its section's colour code, a result by its note's state.
   TreeListView* results = pane->GetListView();

@@ -11,8 +11,8 @@
 #include "api/core_values.h"
 #include "api/section.h"
 #include "api/section_repository.h"
-#include "interop/core_strings.h"
 #include "commands/main_form_collection.h"
+#include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "program_registration.h"
@@ -63,7 +63,8 @@ void Start(const Case& test, Outcome& outcome) {
   View* view = window == nullptr ? nullptr : window->GetWindow()->GetActiveView();
   if (view != nullptr)
     if (KestrinCore::Section* section =
-            view->GetCoreSession()->GetEntityManager()->GetSectionRepository()->Find(view->GetSectionId()))
+            view->GetCoreSession()->GetEntityManager()->GetSectionRepository()->Find(
+                view->GetSectionId()))
       outcome.activeSectionTitle = ToUnicodeString(section->GetTitle());
   outcome.failure.clear();
 }

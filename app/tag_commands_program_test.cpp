@@ -19,30 +19,30 @@
 #include "api/outline.h"
 #include "api/outline_builder.h"
 #include "api/revision_service.h"
-#include "api/section_repository.h"
 #include "api/section.h"
+#include "api/section_repository.h"
 #include "api/tag.h"
 #include "api/tag_service.h"
 #include "base/command_args.h"
 #include "base/command_routing.h"
-#include "interop/core_strings.h"
 #include "commands/input_dialog.h"
-#include "info/goto/browse_for_tag_dialog.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "commands/window_popup_vars.h"
+#include "info/goto/browse_for_tag_dialog.h"
+#include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "platform/tree_list.h"
 #include "program_registration.h"
 #include "sessions/core_lookups.h"
-#include "sessions/note_facade.h"
 #include "sessions/node_data.h"
+#include "sessions/note_facade.h"
 #include "sessions/note_list.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/open_core_sessions.h"
-#include "sessions/tag_lineage.h"
 #include "sessions/sessions_registration.h"
+#include "sessions/tag_lineage.h"
 #include "sessions/view.h"
 #include "sessions/view_session.h"
 #include "startup/browser_test_support.h"
@@ -144,8 +144,9 @@ void MakeNotebook(const QString& file, const QStringList& tags) {
   FallibleEntityManagerPtr made = OpenEntityManager(file);
   if (!made || !made->IsValid()) return;
   KestrinCore::EntityManager& manager = *made->GetValue();
-  KestrinCore::Section* section = CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("Tasks"),
-                                                KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+  KestrinCore::Section* section =
+      CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("Tasks"),
+                    KestrinCore::PerspectiveType::Tree, *GetNullUuid());
   KestrinCore::Outline* outline = manager.GetOutline(section->GetId());
   OutlineBuilderPtr builder = CreateOutlineBuilder(*outline);
   KestrinCore::Note* note = builder->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId());
@@ -158,15 +159,17 @@ View* OpenView(TMain& window, const QString& file) {
   if (!OpenOrCreateNotebookFile(file, true, QString())) return nullptr;
   CoreSession* session = GetOpenCoreSessions()->FindByFileName(file);
   if (session == nullptr) return nullptr;
-  KestrinCore::Section* section =
-      session->GetEntityManager()->GetSectionRepository()->FindByTitle(*ToCoreString(QStringLiteral("Tasks")));
-  return section != nullptr ? window.GetWindow()->FindSectionView(session, section->GetId()) : nullptr;
+  KestrinCore::Section* section = session->GetEntityManager()->GetSectionRepository()->FindByTitle(
+      *ToCoreString(QStringLiteral("Tasks")));
+  return section != nullptr ? window.GetWindow()->FindSectionView(session, section->GetId())
+                            : nullptr;
 }
 
 void RunCommands(Outcome& outcome) {
   const QString file = QDir::current().filePath(QStringLiteral("Tags.knb"));
   const QString otherFile = QDir::current().filePath(QStringLiteral("Other.knb"));
-  MakeNotebook(file, {QStringLiteral("a/c"), QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("p/q")});
+  MakeNotebook(file, {QStringLiteral("a/c"), QStringLiteral("x"), QStringLiteral("y"),
+                      QStringLiteral("p/q")});
   MakeNotebook(otherFile, {QStringLiteral("a")});
   GetSharedMain()->FormCreate();
   MainFormCollection* windows = GetMainFormCollection();
@@ -182,7 +185,9 @@ void RunCommands(Outcome& outcome) {
   QApplication::processEvents();
   CHECK(view->GetFrameCore() != nullptr);
   KestrinCore::EntityManager& manager = *view->GetCoreSession()->GetEntityManager();
-  auto tagId = [&manager](const QString& lineage) { return AutoUuid(FindTagIdByLineage(lineage, manager)); };
+  auto tagId = [&manager](const QString& lineage) {
+    return AutoUuid(FindTagIdByLineage(lineage, manager));
+  };
   Filter& filter = view->GetViewSession()->GetNoteListTags();
   EventCounter counter;
   window->GetViewEventDispatcher()->AddListener(&counter);
@@ -191,7 +196,8 @@ void RunCommands(Outcome& outcome) {
 
   // The filter: a toggle twice is no change, and letter case makes another entry.
   outcome.clearEnabledWhileEmpty = GetCommandState("View.ClearNoteListTags", nullptr).GetEnabled();
-  StringCommandArgs lower(QStringLiteral("a")), upper(QStringLiteral("A")), missing(QStringLiteral("zzz"));
+  StringCommandArgs lower(QStringLiteral("a")), upper(QStringLiteral("A")),
+      missing(QStringLiteral("zzz"));
   ExecuteCommand("View.ToggleNoteListTag", &lower);
   ExecuteCommand("View.ToggleNoteListTag", &upper);
   ExecuteCommand("View.ToggleNoteListTag", &upper);
@@ -218,7 +224,8 @@ void RunCommands(Outcome& outcome) {
   answers.Add(Answerer::Name(QStringLiteral("y")));
   answers.Add(Answerer::Question(&outcome.mergeQuestion, false));
   ExecuteCommand("View.RenameTag", nullptr);
-  outcome.bothKeptAfterCancel = !tagId(QStringLiteral("x")).Get().IsNull() && !tagId(QStringLiteral("y")).Get().IsNull();
+  outcome.bothKeptAfterCancel =
+      !tagId(QStringLiteral("x")).Get().IsNull() && !tagId(QStringLiteral("y")).Get().IsNull();
   outcome.afterCancel = filter;
 
   // Copying two popup tags: their lineages in the list's order.
@@ -231,7 +238,8 @@ void RunCommands(Outcome& outcome) {
   QString ignored;
   answers.Add(Answerer::Question(&ignored, true));
   ExecuteCommand("View.DeleteTag", nullptr);
-  outcome.nothingDeleted = !tagId(QStringLiteral("p")).Get().IsNull() && !tagId(QStringLiteral("y")).Get().IsNull();
+  outcome.nothingDeleted =
+      !tagId(QStringLiteral("p")).Get().IsNull() && !tagId(QStringLiteral("y")).Get().IsNull();
 
   // Deleting one in the filter drops it from the filter.
   window->GetPopupVars()->SetTagId(tagId(QStringLiteral("x")).Get());
@@ -246,13 +254,15 @@ void RunCommands(Outcome& outcome) {
   ExecuteCommand("View.NewTag", nullptr);
   const AutoUuid made = tagId(QStringLiteral("n"));
   outcome.newTagMade = !made.Get().IsNull();
-  outcome.newTagIsPopup = window->GetPopupVars()->tagIds.size() == 1 && UuidEquals(window->GetPopupVars()->tagIds[0].Get(), made.Get());
+  outcome.newTagIsPopup = window->GetPopupVars()->tagIds.size() == 1 &&
+                          UuidEquals(window->GetPopupVars()->tagIds[0].Get(), made.Get());
   outcome.newTagCaption = ToUnicodeString(manager.GetRevisionService()->GetUndoActionName());
   answers.Add(Answerer::Name(QStringLiteral("m")));
   ExecuteCommand("View.NewNestedTag", nullptr);
   outcome.nestedTagMade = !tagId(QStringLiteral("n/m")).Get().IsNull();
 
-  // Moving: the top-level button only for a tag with a parent; it takes b/c up, and the filter follows.
+  // Moving: the top-level button only for a tag with a parent; it takes b/c up, and the filter
+  // follows.
   auto pickTop = [&outcome](QDialog& dialog) {
     auto* picker = dynamic_cast<TBrowseForTagDialog*>(&dialog);
     if (picker == nullptr) return false;
@@ -273,7 +283,8 @@ void RunCommands(Outcome& outcome) {
   window->GetPopupVars()->SetTagId(tagId(QStringLiteral("b/c")).Get());
   answers.Add(pickTop);
   ExecuteCommand("View.MoveTag", nullptr);
-  outcome.movedToTop = !tagId(QStringLiteral("c")).Get().IsNull() && tagId(QStringLiteral("b/c")).Get().IsNull();
+  outcome.movedToTop =
+      !tagId(QStringLiteral("c")).Get().IsNull() && tagId(QStringLiteral("b/c")).Get().IsNull();
   outcome.afterMove = filter;
 
   // Showing the notes of a text that names no tag empties the filter; of a tag, only that tag.
@@ -327,7 +338,8 @@ int RunScenario() {
     EXPECT_EQ(outcome.otherNotebook, (Filter{"a"}));
     EXPECT_TRUE(outcome.renamedTagFound);
     // The label shows the carriage returns as line breaks.
-    EXPECT_TRUE(outcome.mergeQuestion.startsWith(QStringLiteral("Another tag with the name 'y' already exists!")) &&
+    EXPECT_TRUE(outcome.mergeQuestion.startsWith(
+                    QStringLiteral("Another tag with the name 'y' already exists!")) &&
                 outcome.mergeQuestion.endsWith(QStringLiteral("Do you want to merge both tags?")))
         << outcome.mergeQuestion.toStdString();
     EXPECT_TRUE(outcome.bothKeptAfterCancel);

@@ -1,21 +1,21 @@
 // The View commands through the program's real start: a real notebook opens in the first main
 // window, its view's bucket holds the whole command table, and "View.InsertNote" and "View.Sort"
-// travel the program's routing (application, window, view) to the view's own commands. The run happens in a process of its own, as the
-// browser engine starts once.
+// travel the program's routing (application, window, view) to the view's own commands. The run
+// happens in a process of its own, as the browser engine starts once.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QApplication>
 #include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
-#include <QToolButton>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "api/core_values.h"
@@ -26,10 +26,10 @@
 #include "api/section_group.h"
 #include "base/command_args.h"
 #include "base/command_routing.h"
-#include "interop/core_strings.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "commands/shared_main_core.h"
+#include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "platform/tree_list.h"
@@ -57,51 +57,170 @@ namespace view_commands_program_test {
 
 // The table's rows in their order.
 const char* const kTableIds[] = {
-    "View.ActivateFilter", "View.ActivateNoteEditor", "View.ActivateNoteList", "View.AddFavorite",
-    "View.AddFavoriteNotebook", "View.AddFavoriteSection", "View.AddFavoriteSimplified",
-    "View.AddNoteListTags", "Misc.AddValue", "View.ApplyPerspective", "View.AttributeProperties",
-    "View.Attributes", "View.ClearFilterNotes", "View.ClearNoteListTags", "View.ClearRevisions",
-    "View.Collapse", "View.CollapseAll", "View.CollapseChildren", "View.Columns",
-    "View.CompactNotebook", "View.ConditionalFormatting", "View.ConvertDefaultPerspective",
-    "View.CopyNotebookLink", "View.CopyNoteLink", "View.CopySectionLink", "View.CopyTag",
-    "View.CopyTags", "View.CreateAndLinkNote", "View.CustomizePerspective", "View.DeleteAttachment",
-    "View.DeleteAttribute", "View.DeleteDefaultAttachment", "View.DeleteFavorite",
-    "View.DeletePerspective", "View.DeleteSection", "View.DeleteTag", "View.DetachClone",
-    "View.DuplicatePerspective", "View.EditAttachment", "View.EditDefaultAttachment",
-    "View.EmptyTrash", "View.Expand", "View.ExpandAll", "View.ExpandChildren", "View.Export",
-    "Misc.ExportNote", "View.FilterNotes", "View.Find", "View.FindInDefaultPerspective",
-    "View.FindNext", "View.FindPrevious", "View.Forms", "View.GoAddress", "View.GoAnything",
-    "View.GoDown", "View.GoDownVisible", "View.GoFirst", "View.GoFirstSibling", "View.GoLast",
-    "View.GoLastSibling", "View.GoLeft", "View.GoRight", "View.GoUp", "View.GoUpVisible",
-    "View.InsertAttachment", "View.InsertNote", "View.InsertNoteBefore", "View.InsertNoteFromFile",
-    "View.InsertReminder", "View.InsertSubnote", "View.InsertSubnoteFirst",
-    "View.MaximizeNoteEditor", "View.MaximizeNoteList", "View.MoveCopyNote", "View.MoveCopySection",
-    "View.MoveDown", "View.MoveLeft", "View.MoveRight", "View.MoveTag", "View.MoveUp",
-    "View.NewAttribute", "View.NewNestedTag", "View.NewPerspectiveFromSection",
-    "View.NewPerspectiveFromTemplate", "View.NewPerspectiveList", "View.NewPerspectiveOutline",
-    "View.NewSection", "View.NewSectionAfter", "View.NewSectionGroup", "View.NewTag",
-    "View.NotebookColorCode", "View.NotebookProperties", "View.OpenAttachmentInplace",
-    "View.OpenAttachmentThirdParty", "View.OpenAttachmentThirdPartyWith",
-    "View.OpenDefaultAttachment", "View.OpenDefaultAttachmentInplace",
-    "View.OpenDefaultAttachmentThirdParty", "View.OpenInNewWindow", "View.OpenUrlInplace",
-    "View.OpenUrlThirdParty", "View.OrganizeFavorites", "View.Perspectives", "View.Print",
-    "View.PrintNote", "View.PrintPreview", "View.ProtectNotebook", "View.QuickInternal",
-    "View.PasteClone", "View.RefreshHeadings", "View.RefreshNotebook", "View.ReindexNotebook",
-    "View.RemoveNoteTag", "View.RemoveNoteListTag", "View.RenameAttachment", "View.RenameNotebook",
-    "View.RenameNoteToClipboard", "View.RenameNoteToDate", "View.RenameNoteToDateTime",
-    "View.RenameNoteToSelection", "View.RenameNoteToTime", "View.RenameSection",
-    "View.RenameSectionGroup", "View.RenameTag", "View.Replace", "View.ResetZoom",
-    "View.RestoreBackup", "View.RestoreNotePanes", "View.SaveAllAttachments", "View.SaveAttachment",
-    "View.SaveDefaultAttachment", "View.ScrollToXPath", "View.SectionProperties",
-    "View.SetDefaultAttachment", "View.SetDefaultAttachmentLink", "View.SetDefaultPerspective",
-    "View.SetNoteBackgroundColorCode", "View.SetSectionColorCode", "View.SetStateIcon",
-    "View.SetZoom", "View.ShowBacklinks", "View.ShowNotesForTags", "View.Sort",
-    "View.SortAscending", "View.SortDescending", "View.StateIconDialog", "View.StoreContent",
-    "View.Styles", "View.SynchronizeContent", "View.ToggleNoteListTag", "View.ToggleHoist",
-    "View.ToggleLocked", "View.ToggleNotePanes", "View.ToggleOptimizeEditorWidth",
-    "View.TogglePerspectiveAttribute", "View.TogglePerspectives", "View.ToggleTemplates",
-    "View.ToggleTrash", "View.ToggleTreeOrientation", "View.ToggleTreeWordWrap",
-    "View.UpdateNoteListTagFilters", "View.WordCount", "View.ZoomIn", "View.ZoomOut",
+    "View.ActivateFilter",
+    "View.ActivateNoteEditor",
+    "View.ActivateNoteList",
+    "View.AddFavorite",
+    "View.AddFavoriteNotebook",
+    "View.AddFavoriteSection",
+    "View.AddFavoriteSimplified",
+    "View.AddNoteListTags",
+    "Misc.AddValue",
+    "View.ApplyPerspective",
+    "View.AttributeProperties",
+    "View.Attributes",
+    "View.ClearFilterNotes",
+    "View.ClearNoteListTags",
+    "View.ClearRevisions",
+    "View.Collapse",
+    "View.CollapseAll",
+    "View.CollapseChildren",
+    "View.Columns",
+    "View.CompactNotebook",
+    "View.ConditionalFormatting",
+    "View.ConvertDefaultPerspective",
+    "View.CopyNotebookLink",
+    "View.CopyNoteLink",
+    "View.CopySectionLink",
+    "View.CopyTag",
+    "View.CopyTags",
+    "View.CreateAndLinkNote",
+    "View.CustomizePerspective",
+    "View.DeleteAttachment",
+    "View.DeleteAttribute",
+    "View.DeleteDefaultAttachment",
+    "View.DeleteFavorite",
+    "View.DeletePerspective",
+    "View.DeleteSection",
+    "View.DeleteTag",
+    "View.DetachClone",
+    "View.DuplicatePerspective",
+    "View.EditAttachment",
+    "View.EditDefaultAttachment",
+    "View.EmptyTrash",
+    "View.Expand",
+    "View.ExpandAll",
+    "View.ExpandChildren",
+    "View.Export",
+    "Misc.ExportNote",
+    "View.FilterNotes",
+    "View.Find",
+    "View.FindInDefaultPerspective",
+    "View.FindNext",
+    "View.FindPrevious",
+    "View.Forms",
+    "View.GoAddress",
+    "View.GoAnything",
+    "View.GoDown",
+    "View.GoDownVisible",
+    "View.GoFirst",
+    "View.GoFirstSibling",
+    "View.GoLast",
+    "View.GoLastSibling",
+    "View.GoLeft",
+    "View.GoRight",
+    "View.GoUp",
+    "View.GoUpVisible",
+    "View.InsertAttachment",
+    "View.InsertNote",
+    "View.InsertNoteBefore",
+    "View.InsertNoteFromFile",
+    "View.InsertReminder",
+    "View.InsertSubnote",
+    "View.InsertSubnoteFirst",
+    "View.MaximizeNoteEditor",
+    "View.MaximizeNoteList",
+    "View.MoveCopyNote",
+    "View.MoveCopySection",
+    "View.MoveDown",
+    "View.MoveLeft",
+    "View.MoveRight",
+    "View.MoveTag",
+    "View.MoveUp",
+    "View.NewAttribute",
+    "View.NewNestedTag",
+    "View.NewPerspectiveFromSection",
+    "View.NewPerspectiveFromTemplate",
+    "View.NewPerspectiveList",
+    "View.NewPerspectiveOutline",
+    "View.NewSection",
+    "View.NewSectionAfter",
+    "View.NewSectionGroup",
+    "View.NewTag",
+    "View.NotebookColorCode",
+    "View.NotebookProperties",
+    "View.OpenAttachmentInplace",
+    "View.OpenAttachmentThirdParty",
+    "View.OpenAttachmentThirdPartyWith",
+    "View.OpenDefaultAttachment",
+    "View.OpenDefaultAttachmentInplace",
+    "View.OpenDefaultAttachmentThirdParty",
+    "View.OpenInNewWindow",
+    "View.OpenUrlInplace",
+    "View.OpenUrlThirdParty",
+    "View.OrganizeFavorites",
+    "View.Perspectives",
+    "View.Print",
+    "View.PrintNote",
+    "View.PrintPreview",
+    "View.ProtectNotebook",
+    "View.QuickInternal",
+    "View.PasteClone",
+    "View.RefreshHeadings",
+    "View.RefreshNotebook",
+    "View.ReindexNotebook",
+    "View.RemoveNoteTag",
+    "View.RemoveNoteListTag",
+    "View.RenameAttachment",
+    "View.RenameNotebook",
+    "View.RenameNoteToClipboard",
+    "View.RenameNoteToDate",
+    "View.RenameNoteToDateTime",
+    "View.RenameNoteToSelection",
+    "View.RenameNoteToTime",
+    "View.RenameSection",
+    "View.RenameSectionGroup",
+    "View.RenameTag",
+    "View.Replace",
+    "View.ResetZoom",
+    "View.RestoreBackup",
+    "View.RestoreNotePanes",
+    "View.SaveAllAttachments",
+    "View.SaveAttachment",
+    "View.SaveDefaultAttachment",
+    "View.ScrollToXPath",
+    "View.SectionProperties",
+    "View.SetDefaultAttachment",
+    "View.SetDefaultAttachmentLink",
+    "View.SetDefaultPerspective",
+    "View.SetNoteBackgroundColorCode",
+    "View.SetSectionColorCode",
+    "View.SetStateIcon",
+    "View.SetZoom",
+    "View.ShowBacklinks",
+    "View.ShowNotesForTags",
+    "View.Sort",
+    "View.SortAscending",
+    "View.SortDescending",
+    "View.StateIconDialog",
+    "View.StoreContent",
+    "View.Styles",
+    "View.SynchronizeContent",
+    "View.ToggleNoteListTag",
+    "View.ToggleHoist",
+    "View.ToggleLocked",
+    "View.ToggleNotePanes",
+    "View.ToggleOptimizeEditorWidth",
+    "View.TogglePerspectiveAttribute",
+    "View.TogglePerspectives",
+    "View.ToggleTemplates",
+    "View.ToggleTrash",
+    "View.ToggleTreeOrientation",
+    "View.ToggleTreeWordWrap",
+    "View.UpdateNoteListTagFilters",
+    "View.WordCount",
+    "View.ZoomIn",
+    "View.ZoomOut",
 };
 
 struct Outcome {
@@ -162,10 +281,10 @@ void Focus(TreeListNode* node) {
   tree->SetFocusedNode(node);
 }
 
-#define CHECK(condition)                      \
-  if (!(condition)) {                         \
+#define CHECK(condition)                          \
+  if (!(condition)) {                             \
     outcome.failure = QStringLiteral(#condition); \
-    return;                                   \
+    return;                                       \
   }
 
 // With registrationOnly the run ends once the view's bucket is read.
@@ -176,9 +295,9 @@ void RunCommands(Outcome& outcome, bool registrationOnly) {
     FallibleEntityManagerPtr made = OpenEntityManager(file);
     CHECK(made && made->IsValid());
     KestrinCore::EntityManager& manager = *made->GetValue();
-    KestrinCore::Section* section = CreateSection(manager, GetUserRootSectionGroupId(),
-                                                  QStringLiteral("Tasks"),
-                                                  KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+    KestrinCore::Section* section =
+        CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("Tasks"),
+                      KestrinCore::PerspectiveType::Tree, *GetNullUuid());
     KestrinCore::Outline* outline = manager.GetOutline(section->GetId());
     OutlineBuilderPtr builder = CreateOutlineBuilder(*outline);
     auto add = [&](const char* title, KestrinCore::Note* parent) {
@@ -200,7 +319,8 @@ void RunCommands(Outcome& outcome, bool registrationOnly) {
   CHECK(session != nullptr);
   KestrinCore::EntityManager& manager = *session->GetEntityManager();
   notebook = &manager;
-  KestrinCore::Section* section = manager.GetSectionRepository()->FindByTitle(*ToCoreString(QStringLiteral("Tasks")));
+  KestrinCore::Section* section =
+      manager.GetSectionRepository()->FindByTitle(*ToCoreString(QStringLiteral("Tasks")));
   CHECK(section != nullptr);
   View* view = window->GetWindow()->FindSectionView(session, section->GetId());
   CHECK(view != nullptr);
@@ -309,14 +429,14 @@ int RunScenario(bool registrationOnly) {
   return RunReporting([&] {
     EXPECT_EQ(result, 0);
     ASSERT_EQ(outcome.failure, QString());
-    EXPECT_EQ(outcome.tableIds, std::vector<std::string>(std::begin(kTableIds), std::end(kTableIds)));
+    EXPECT_EQ(outcome.tableIds,
+              std::vector<std::string>(std::begin(kTableIds), std::end(kTableIds)));
     EXPECT_EQ(outcome.bucketCount, 164);
     EXPECT_EQ(outcome.notInBucket, QStringList());
     EXPECT_EQ(outcome.unknownState, QStringList());
     if (registrationOnly) return;
     ASSERT_EQ(outcome.afterInsert.size(), 6);
-    EXPECT_EQ(outcome.afterInsert.mid(0, 4),
-              (QStringList{"Alpha", "Beta", " zeta", " eta"}));
+    EXPECT_EQ(outcome.afterInsert.mid(0, 4), (QStringList{"Alpha", "Beta", " zeta", " eta"}));
     EXPECT_EQ(outcome.afterInsert[5], QStringLiteral("Gamma"));
     EXPECT_EQ(outcome.undoInfo, QStringLiteral("View.InsertNote"));
     EXPECT_EQ(outcome.afterUndo, (QStringList{"Alpha", "Beta", " zeta", " eta", "Gamma"}));
@@ -324,10 +444,12 @@ int RunScenario(bool registrationOnly) {
     EXPECT_TRUE(outcome.collapsedAfterRebuild);
     EXPECT_EQ(outcome.afterSort, (QStringList{"Alpha", "Beta", " eta", " zeta", "Gamma"}));
     EXPECT_EQ(outcome.sortEvents, 1);
-    EXPECT_TRUE(outcome.copiedLink.contains(QStringLiteral("Gamma"))) << outcome.copiedLink.toStdString();
+    EXPECT_TRUE(outcome.copiedLink.contains(QStringLiteral("Gamma")))
+        << outcome.copiedLink.toStdString();
     EXPECT_EQ(outcome.tagsBeforeClear, 1);
     EXPECT_TRUE(outcome.clearShown);
-    EXPECT_TRUE(!outcome.clearText.isEmpty() || outcome.clearHasIcon) << outcome.clearText.toStdString();
+    EXPECT_TRUE(!outcome.clearText.isEmpty() || outcome.clearHasIcon)
+        << outcome.clearText.toStdString();
     EXPECT_TRUE(outcome.clearEnabled);
     EXPECT_EQ(outcome.tagsAfterClear, 0);
   });

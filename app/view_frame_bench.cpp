@@ -30,12 +30,13 @@
 #include "api/outline.h"
 #include "api/outline_builder.h"
 #include "api/section.h"
-#include "interop/core_strings.h"
+#include "api/section_repository.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "editor/note_editor_pane_presenter.h"
 #include "editor/note_editor_pane_view.h"
 #include "forms/view_frame.h"
+#include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "program_registration.h"
@@ -46,7 +47,6 @@
 #include "sessions/open_core_sessions.h"
 #include "sessions/scoped_transaction.h"
 #include "sessions/sessions_registration.h"
-#include "api/section_repository.h"
 #include "startup/program_entry.h"
 #include "startup/test_program_home.h"
 
@@ -64,10 +64,12 @@ void MakeNotebook(const QString& file) {
   FallibleEntityManagerPtr made = OpenEntityManager(file);
   KestrinCore::EntityManager& manager = *made->GetValue();
   for (int s = 0; s < kSections; ++s) {
-    KestrinCore::Section* section = CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("S%1").arg(s),
-                                                  KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+    KestrinCore::Section* section =
+        CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("S%1").arg(s),
+                      KestrinCore::PerspectiveType::Tree, *GetNullUuid());
     KestrinCore::Outline* outline = manager.GetOutline(section->GetId());
-    KestrinCore::Note* note = CreateOutlineBuilder(*outline)->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId());
+    KestrinCore::Note* note = CreateOutlineBuilder(*outline)->AddLastChild(
+        outline->GetRoot(), GetDefaultNoteTemplateId());
     const NoteFacade facade(note, &manager);
     facade.SetTitle(QStringLiteral("Note %1").arg(s));
     facade.SetContentUtf8("<p>" + NoteText(s).toUtf8() + "</p>");
@@ -81,7 +83,8 @@ double WaitForNote(const QElapsedTimer& timer, View& view, int section) {
   auto* frame = dynamic_cast<TViewFrame*>(view.GetFrameCore());
   if (frame == nullptr) return -1;
   // The section's note, selected as a click selects it.
-  if (NoteList* list = view.GetActiveNoteList()) list->SelectNoteByTitle(QStringLiteral("Note %1").arg(section));
+  if (NoteList* list = view.GetActiveNoteList())
+    list->SelectNoteByTitle(QStringLiteral("Note %1").arg(section));
   frame->ScheduleShowNoteText(0);
   auto* browser = frame->findChild<QWebEngineView*>(QStringLiteral("NoteEditor"));
   if (browser == nullptr) return -1;
@@ -100,7 +103,8 @@ double WaitForNote(const QElapsedTimer& timer, View& view, int section) {
           QStringLiteral("window.editor && editor.isReady() ? editor.root_().textContent : ''"),
           [state, text, &timer](const QVariant& value) {
             state->asking = false;
-            if (state->shown < 0 && value.toString() == text) state->shown = timer.nsecsElapsed() / 1e6;
+            if (state->shown < 0 && value.toString() == text)
+              state->shown = timer.nsecsElapsed() / 1e6;
           });
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
@@ -219,7 +223,8 @@ int main(int argc, char** argv) {
     for (int s = 0; s < kSections; ++s) {
       KestrinCore::Section* section =
           manager.GetSectionRepository()->FindByTitle(*ToCoreString(QStringLiteral("S%1").arg(s)));
-      views.push_back(section != nullptr ? window.FindSectionView(session, section->GetId()) : nullptr);
+      views.push_back(section != nullptr ? window.FindSectionView(session, section->GetId())
+                                         : nullptr);
     }
     const int start = int(std::find(views.begin(), views.end(), opened) - views.begin());
     if (start >= kSections) {
@@ -228,8 +233,9 @@ int main(int argc, char** argv) {
     }
     double cpu = CpuMs();
     const double first = WaitForNote(timer, *opened, start);
-    std::printf("first frame%s, editor page loaded and note shown: %.0f ms, cpu %.0f ms (goal 1500)\n",
-                startPageReady ? " once the start page is ready" : "", first, CpuMs() - cpu);
+    std::printf(
+        "first frame%s, editor page loaded and note shown: %.0f ms, cpu %.0f ms (goal 1500)\n",
+        startPageReady ? " once the start page is ready" : "", first, CpuMs() - cpu);
     std::printf("  notebook open and frame built in %.0f ms; %s\n", built,
                 PageTimes(*opened, startedAt).toUtf8().constData());
     int further = 0;
@@ -243,8 +249,8 @@ int main(int argc, char** argv) {
       const double built = timer.nsecsElapsed() / 1e6;
       const double shown = WaitForNote(timer, *views[s], s);
       std::printf("further frame %d %s: %.0f ms (frame built in %.0f), cpu %.0f ms (goal 500)\n", s,
-                  pause ? "after the page made ahead is ready" : "right after the one before", shown, built,
-                  CpuMs() - cpu);
+                  pause ? "after the page made ahead is ready" : "right after the one before",
+                  shown, built, CpuMs() - cpu);
       if (pause) std::printf("  the page made ahead was ready after %.0f ms more\n", waited);
       failures += shown < 0 || (pause && waited < 0);
     }
@@ -258,8 +264,9 @@ int main(int argc, char** argv) {
       switches.push_back(timer.nsecsElapsed() / 1e6);
       if (!dynamic_cast<TViewFrame*>(to->GetFrameCore())->isVisible()) ++failures;
     }
-    std::printf("switching between two built frames: median %.1f ms, worst %.1f ms over %d (goal 50)\n",
-                Median(switches), *std::max_element(switches.begin(), switches.end()), kSwitches);
+    std::printf(
+        "switching between two built frames: median %.1f ms, worst %.1f ms over %d (goal 50)\n",
+        Median(switches), *std::max_element(switches.begin(), switches.end()), kSwitches);
     failures += first < 0;
     GetOpenCoreSessions()->Close(session->GetId());
   });

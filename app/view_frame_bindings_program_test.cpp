@@ -17,10 +17,10 @@
 #include "api/section.h"
 #include "base/command_args.h"
 #include "base/command_routing.h"
-#include "interop/core_strings.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "forms/view_frame.h"
+#include "interop/core_strings.h"
 #include "mainwindow/action_updater.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
@@ -76,14 +76,18 @@ void RunChecks(Outcome& outcome) {
   CHECK(frame != nullptr);
 
   const std::pair<const char*, const char*> buttons[] = {
-      {"EditorModeButton", "ViewToggleEditorMode"}, {"NoteListTagsClearButton", "ViewClearNoteListTags"},
-      {"PerspectivesButton", "ViewTogglePerspectives"}, {"WebGoPreviousButton", "WebGoPrevious"},
-      {"WebHomeButton", "WebHome"}, {"WebGoButton", "WebGoLink"}};
+      {"EditorModeButton", "ViewToggleEditorMode"},
+      {"NoteListTagsClearButton", "ViewClearNoteListTags"},
+      {"PerspectivesButton", "ViewTogglePerspectives"},
+      {"WebGoPreviousButton", "WebGoPrevious"},
+      {"WebHomeButton", "WebHome"},
+      {"WebGoButton", "WebGoLink"}};
   for (const auto& [control, action] : buttons) {
     auto* button = frame->findChild<QToolButton*>(QString::fromLatin1(control));
-    outcome.bound.emplace_back(QString::fromLatin1(control),
-                               button != nullptr && button->defaultAction() != nullptr &&
-                                   button->defaultAction() == window->FindAction(QString::fromLatin1(action)));
+    outcome.bound.emplace_back(
+        QString::fromLatin1(control),
+        button != nullptr && button->defaultAction() != nullptr &&
+            button->defaultAction() == window->FindAction(QString::fromLatin1(action)));
   }
   auto menuOf = [frame](const char* name) -> QMenu* {
     auto* button = frame->findChild<QAbstractButton*>(QString::fromLatin1(name));
@@ -92,10 +96,13 @@ void RunChecks(Outcome& outcome) {
     return nullptr;
   };
   QMenu* notePopup = window->FindMenu(QStringLiteral("NotePopupMenu"));
-  outcome.notePopupOnMoreButton = notePopup != nullptr && menuOf("MoreNoteOptionsButton") == notePopup;
-  outcome.notePopupOnMultiSelectButton = notePopup != nullptr && menuOf("MultiSelectMoreNoteOptionsButton") == notePopup;
+  outcome.notePopupOnMoreButton =
+      notePopup != nullptr && menuOf("MoreNoteOptionsButton") == notePopup;
+  outcome.notePopupOnMultiSelectButton =
+      notePopup != nullptr && menuOf("MultiSelectMoreNoteOptionsButton") == notePopup;
   QMenu* newPerspective = window->FindMenu(QStringLiteral("NewPerspectivePopupMenu"));
-  outcome.newPerspectivePopupOnNewButton = newPerspective != nullptr && menuOf("NewPerspectiveButton") == newPerspective;
+  outcome.newPerspectivePopupOnNewButton =
+      newPerspective != nullptr && menuOf("NewPerspectiveButton") == newPerspective;
 
   // An item shows the action's caption and follows its state.
   auto* renameItem = frame->findChild<QAction*>(QStringLiteral("TagRenameFromEditorMenuItem"));
@@ -115,7 +122,8 @@ void RunChecks(Outcome& outcome) {
   outcome.filterSetBeforeClear = !view->GetViewSession()->GetNoteListTags().empty();
   auto* clear = frame->findChild<QToolButton*>(QStringLiteral("NoteListTagsClearButton"));
   CHECK(clear != nullptr);
-  window->GetActionUpdater().UpdateActions({window->FindAction(QStringLiteral("ViewClearNoteListTags"))});
+  window->GetActionUpdater().UpdateActions(
+      {window->FindAction(QStringLiteral("ViewClearNoteListTags"))});
   clear->click();
   QApplication::processEvents();
   outcome.filterEmptyAfterClear = view->GetViewSession()->GetNoteListTags().empty();

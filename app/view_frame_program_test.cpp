@@ -26,12 +26,12 @@
 #include "api/revision_service.h"
 #include "base/command_args.h"
 #include "base/ui_texts.h"
-#include "interop/core_strings.h"
 #include "commands/notebook_open.h"
 #include "editor/note_editor_pane_presenter.h"
 #include "forms/view_frame.h"
 #include "forms/view_frame_placement.h"
 #include "import/files/attachment_files.h"
+#include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "program_test_notebooks.h"
 #include "program_test_support.h"
@@ -84,8 +84,9 @@ class SlowPageServer {
       while (QTcpSocket* socket = server_.nextPendingConnection()) {
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
           if (!socket->readAll().contains("\r\n\r\n")) return;
-          socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n"
-                        "<html><body><p id='p'>Served slowly</p>");
+          socket->write(
+              "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n"
+              "<html><body><p id='p'>Served slowly</p>");
           socket->flush();
           open_ << socket;
         });
@@ -93,7 +94,9 @@ class SlowPageServer {
     });
     return server_.listen(QHostAddress::LocalHost);
   }
-  QString Url() const { return QStringLiteral("http://127.0.0.1:%1/slow").arg(server_.serverPort()); }
+  QString Url() const {
+    return QStringLiteral("http://127.0.0.1:%1/slow").arg(server_.serverPort());
+  }
   bool HasOpenRequest() const { return !open_.isEmpty(); }
   void Finish() {
     for (QTcpSocket* socket : open_) {
@@ -180,7 +183,8 @@ int RunWebScenario() {
     EXPECT_FALSE(outcome.stopAfterLoad);
     EXPECT_TRUE(outcome.stoppedThroughTheView);
     for (const QString& text : recorded)
-      EXPECT_FALSE(text.contains(QStringLiteral("Release of profile requested"))) << text.toStdString();
+      EXPECT_FALSE(text.contains(QStringLiteral("Release of profile requested")))
+          << text.toStdString();
   });
 }
 
@@ -197,7 +201,9 @@ struct DropOutcome {
 };
 
 QString PageContent(QWebEnginePage& page) {
-  return RunScript(page, QStringLiteral("window.editor && editor.isReady() ? editor.editor_.getContent() : ''"))
+  return RunScript(
+             page,
+             QStringLiteral("window.editor && editor.isReady() ? editor.editor_.getContent() : ''"))
       .toString();
 }
 
@@ -225,29 +231,42 @@ void RunDropChecks(DropOutcome& outcome, const QString& droppedFile) {
   scene.frame->ScheduleShowNoteText(0);
   CHECK(WaitFor([&] { return scene.frame->GetNoteEditorPresenter()->IsPageLoadedOnce(); }, 30000));
   // The note is shown and its updates reach the frame: a note still loading takes a drop later.
-  CHECK(WaitFor([&] {
-    return RunScript(page, "!!(window.editor && editor.isReady() && editor.updateHandler_ && !editor.loading_)").toBool();
-  }, 30000));
+  CHECK(WaitFor(
+      [&] {
+        return RunScript(page,
+                         "!!(window.editor && editor.isReady() && editor.updateHandler_ && "
+                         "!editor.loading_)")
+            .toBool();
+      },
+      30000));
   const size_t stepsBefore = UndoSteps(manager).size();
 
   // 2078: the page hands over a drop of web content. The page's own update of a settled edit
   // follows at once, reaching the program while it waits for the text the drop asked for.
-  RunScript(page, QStringLiteral("editor.moveCaretToEnd();"
-                                 "KESTRIN.post('http://command/drag-to-editor', '<p><b>Dropped</b></p>');"
-                                 "editor.updateHandler_.send(false);"));
-  CHECK(WaitFor([&] {
-    return NoteFacade::FromNoteId(manager, noteId.Get()).GetContentUtf8().contains("Dropped");
-  }, 20000));
-  outcome.droppedContent = QString::fromUtf8(NoteFacade::FromNoteId(manager, noteId.Get()).GetContentUtf8());
+  RunScript(page,
+            QStringLiteral("editor.moveCaretToEnd();"
+                           "KESTRIN.post('http://command/drag-to-editor', '<p><b>Dropped</b></p>');"
+                           "editor.updateHandler_.send(false);"));
+  CHECK(WaitFor(
+      [&] {
+        return NoteFacade::FromNoteId(manager, noteId.Get()).GetContentUtf8().contains("Dropped");
+      },
+      20000));
+  outcome.droppedContent =
+      QString::fromUtf8(NoteFacade::FromNoteId(manager, noteId.Get()).GetContentUtf8());
   const std::vector<QString> steps = UndoSteps(manager);
-  outcome.newSteps.assign(steps.begin(), steps.begin() + std::ptrdiff_t(steps.size() - stepsBefore));
+  outcome.newSteps.assign(steps.begin(),
+                          steps.begin() + std::ptrdiff_t(steps.size() - stepsBefore));
 
   // 2079: files dragged onto the page become links in the note.
   auto data = std::make_unique<QMimeData>();
   data->setUrls({QUrl::fromLocalFile(droppedFile)});
   QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(browser, &enter);
-  RunScript(page, QStringLiteral("editor.moveCaretToEnd(); KESTRIN.post('http://command/drag-files-to-editor', '');"));
+  RunScript(
+      page,
+      QStringLiteral(
+          "editor.moveCaretToEnd(); KESTRIN.post('http://command/drag-files-to-editor', '');"));
   const QString name = QFileInfo(droppedFile).fileName();
   WaitFor([&] { return PageContent(page).contains(name); }, 20000);
   outcome.linkedContent = PageContent(page);
@@ -320,7 +339,8 @@ void RunStoredChecks(StoredOutcome& outcome, const QString& folder) {
     file.close();
     KestrinCore::Resource* document = note.SetExternalContentFromFile(file.fileName());
     manager.Flush();
-    return document != nullptr && !ExtractAttachmentForViewing(*document).isEmpty() ? document : nullptr;
+    return document != nullptr && !ExtractAttachmentForViewing(*document).isEmpty() ? document
+                                                                                    : nullptr;
   };
   QWebEngineView* browser = scene.frame->GetOrCreateWebBrowser();
   CHECK(browser != nullptr);
@@ -334,7 +354,10 @@ void RunStoredChecks(StoredOutcome& outcome, const QString& folder) {
     scene.frame->NavigateWebBrowser(address);
     return WaitFor([&] { return loads > before; }, 20000);
   };
-  auto text = [&] { return RunScript(page, QStringLiteral("document.body ? document.body.innerText : ''")).toString(); };
+  auto text = [&] {
+    return RunScript(page, QStringLiteral("document.body ? document.body.innerText : ''"))
+        .toString();
+  };
   const QString storedContent = LoadResString(Reconst::WebAddressStoredContent);
 
   // A code file as the stored document, asked for by its name in the bar.
@@ -344,7 +367,8 @@ void RunStoredChecks(StoredOutcome& outcome, const QString& folder) {
   CommandArgs none;
   const int before = loads;
   CHECK(scene.view->Execute("View.GoAddress", &none));
-  CHECK(WaitFor([&] { return loads > before && page.url().scheme() == QLatin1String("preview"); }, 20000));
+  CHECK(WaitFor([&] { return loads > before && page.url().scheme() == QLatin1String("preview"); },
+                20000));
   WaitFor([&] { return text().contains(QStringLiteral("answer")); }, 10000);
   outcome.storedShownAt = page.url().toString();
   outcome.storedText = text();
@@ -353,16 +377,20 @@ void RunStoredChecks(StoredOutcome& outcome, const QString& folder) {
 
   // A stored archive, which the browser cannot show.
   note.RemoveExternalContent();
-  KestrinCore::Resource* archive = attach(QStringLiteral("Archive.zip"), QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
+  KestrinCore::Resource* archive =
+      attach(QStringLiteral("Archive.zip"), QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
   CHECK(archive != nullptr);
   const QString copy = AttachmentTempFileUri(*archive);
   CHECK(navigate(copy));
-  WaitFor([&] { return text().contains(LoadResString(Reconst::ErrorCannotOpenAttachmentInternal)); }, 20000);
+  WaitFor(
+      [&] { return text().contains(LoadResString(Reconst::ErrorCannotOpenAttachmentInternal)); },
+      20000);
   outcome.failedAt = page.url().toString(QUrl::FullyEncoded);
   outcome.failedCopyUrl = copy;
   outcome.failedText = text();
   outcome.failedStyle =
-      RunScript(page, QStringLiteral("document.querySelector('div') ? document.querySelector('div').getAttribute('style') : ''"))
+      RunScript(page, QStringLiteral("document.querySelector('div') ? "
+                                     "document.querySelector('div').getAttribute('style') : ''"))
           .toString();
   outcome.failedBar = bar->text();
 
@@ -393,25 +421,32 @@ int RunStoredScenario() {
   return RunReporting([&] {
     EXPECT_EQ(result, 0);
     ASSERT_EQ(outcome.failure, QString());
-    EXPECT_TRUE(outcome.storedShownAt.startsWith(QStringLiteral("preview:///"))) << outcome.storedShownAt.toStdString();
-    EXPECT_TRUE(outcome.storedShownAt.contains(QStringLiteral("Report.cpp"))) << outcome.storedShownAt.toStdString();
-    EXPECT_TRUE(outcome.storedText.contains(QStringLiteral("int answer = 42;"))) << outcome.storedText.toStdString();
+    EXPECT_TRUE(outcome.storedShownAt.startsWith(QStringLiteral("preview:///")))
+        << outcome.storedShownAt.toStdString();
+    EXPECT_TRUE(outcome.storedShownAt.contains(QStringLiteral("Report.cpp")))
+        << outcome.storedShownAt.toStdString();
+    EXPECT_TRUE(outcome.storedText.contains(QStringLiteral("int answer = 42;")))
+        << outcome.storedText.toStdString();
     EXPECT_EQ(outcome.storedBar.toStdString(), "Stored Content");
     EXPECT_FALSE(outcome.storedBarEnabled);
     EXPECT_EQ(outcome.failedAt.toStdString(), outcome.failedCopyUrl.toStdString());
-    EXPECT_EQ(outcome.failedText.toStdString(), "Attachment type is not supported by the internal browser.\n\n"
-                                                "Open in external browser instead.");
+    EXPECT_EQ(outcome.failedText.toStdString(),
+              "Attachment type is not supported by the internal browser.\n\n"
+              "Open in external browser instead.");
     EXPECT_EQ(outcome.failedStyle.toStdString(), "color: #666; margin-left: 1em; margin-top: 1em;");
     EXPECT_EQ(outcome.failedBar.toStdString(), "Stored Content");
-    EXPECT_FALSE(outcome.closedText.contains(QStringLiteral("Attachment type"))) << outcome.closedText.toStdString();
-    EXPECT_TRUE(outcome.closedBar.startsWith(QStringLiteral("http://127.0.0.1:"))) << outcome.closedBar.toStdString();
+    EXPECT_FALSE(outcome.closedText.contains(QStringLiteral("Attachment type")))
+        << outcome.closedText.toStdString();
+    EXPECT_TRUE(outcome.closedBar.startsWith(QStringLiteral("http://127.0.0.1:")))
+        << outcome.closedBar.toStdString();
     EXPECT_TRUE(outcome.closedBarEnabled);
     EXPECT_EQ(outcome.withoutDocument.toStdString(), "Stored Content");
     EXPECT_FALSE(outcome.withoutDocumentCancelled);
   });
 }
 
-TEST(ViewFrameWebPreviewProgramTest, StoredContentOpensTheDocumentsCopyAndAnUnshowableCopyGetsTheFixedPage) {
+TEST(ViewFrameWebPreviewProgramTest,
+     StoredContentOpensTheDocumentsCopyAndAnUnshowableCopyGetsTheFixedPage) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(std::exit(RunStoredScenario()), ::testing::ExitedWithCode(0), "");
 }

@@ -23,7 +23,7 @@ std::string LinkOf(const std::string& path) {
 }
 
 bool IsPipe(int fd) {
-  struct stat info{};
+  struct stat info {};
   return fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode);
 }
 
@@ -50,7 +50,8 @@ void EndHelpersHoldingOutput() {
     const std::string folder = std::string("/proc/") + entry->d_name;
     const std::string exe = LinkOf(folder + "/exe");
     const size_t slash = exe.rfind('/');
-    if (exe.compare(slash == std::string::npos ? 0 : slash + 1, std::string::npos, kHelperName) != 0)
+    if (exe.compare(slash == std::string::npos ? 0 : slash + 1, std::string::npos, kHelperName) !=
+        0)
       continue;
     for (const std::string& pipe : pipes) {
       if (!pipe.empty() && HoldsPipe(folder, pipe)) {

@@ -34,7 +34,8 @@ TEST(AppAnalyticsEventTest, KeysAreOrderedByUtf16CodeUnits) {
   }
   std::vector<QString> keys;
   for (const auto& [key, value] : event.GetMetrics()) keys.push_back(key);
-  EXPECT_EQ(keys, (std::vector<QString>{QStringLiteral("B"), QStringLiteral("a"), emoji, privateUse}));
+  EXPECT_EQ(keys,
+            (std::vector<QString>{QStringLiteral("B"), QStringLiteral("a"), emoji, privateUse}));
 }
 
 TEST(AppAnalyticsEventTest, ACommandEventCarriesItsIdentifier) {

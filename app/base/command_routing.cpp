@@ -67,7 +67,9 @@ void ExecuteAndTrackCommand(const std::string& id, CommandArgs* args) {
   client->Track(MakeCommandAnalyticsEvent(id));
 }
 
-void TrackCommandUsage(const std::string& id) { TrackAnalyticsEvent(MakeCommandAnalyticsEvent(id)); }
+void TrackCommandUsage(const std::string& id) {
+  TrackAnalyticsEvent(MakeCommandAnalyticsEvent(id));
+}
 
 void TrackAnalyticsEvent(const AppAnalyticsEvent& event) {
   const AnalyticsClientSource& source = ClientSource();

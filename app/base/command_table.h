@@ -18,8 +18,22 @@
 namespace Kestrin {
 
 enum class ActionCategory {
-  Context, View, Tools, Web, Format, Edit, File, Help, Insert, Go, States, Table, Window,
-  Favorites, Attachment, Debug,
+  Context,
+  View,
+  Tools,
+  Web,
+  Format,
+  Edit,
+  File,
+  Help,
+  Insert,
+  Go,
+  States,
+  Table,
+  Window,
+  Favorites,
+  Attachment,
+  Debug,
 };
 
 // How an action runs and how its state is kept.

@@ -176,10 +176,13 @@ TEST(LongWorkTurnTest, ARunOfCallsFromAnotherThreadIsAnsweredInOneTurn) {
   int answers = 0;
   std::thread asker([&] {
     for (int i = 0; i < kCalls; ++i) {
-      QMetaObject::invokeMethod(&receiver, [&] {
-        ++answers;
-        answered.release();
-      }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          &receiver,
+          [&] {
+            ++answers;
+            answered.release();
+          },
+          Qt::QueuedConnection);
       answered.acquire();
     }
   });

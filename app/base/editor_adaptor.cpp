@@ -49,34 +49,60 @@ bool RichEditorAdaptor::IsMultiLineSelection() { return false; }
 void RichEditorAdaptor::SelectCurrentWord() { throw NotImplementedException(); }
 void RichEditorAdaptor::ScrollToSelection() { throw NotImplementedException(); }
 void RichEditorAdaptor::ScrollToFirstMarkedText() { throw NotImplementedException(); }
-void RichEditorAdaptor::PasteFromClipboard(const NoteFacade&, const QString&, CancelableProgressIndicator*) { throw NotImplementedException(); }
+void RichEditorAdaptor::PasteFromClipboard(const NoteFacade&, const QString&,
+                                           CancelableProgressIndicator*) {
+  throw NotImplementedException();
+}
 void RichEditorAdaptor::PasteText(int32_t) { throw NotImplementedException(); }
 void RichEditorAdaptor::PasteRtf(const QString&) { throw NotImplementedException(); }
-void RichEditorAdaptor::PasteHtml(const QString&, CancelableProgressIndicator*) { throw NotImplementedException(); }
+void RichEditorAdaptor::PasteHtml(const QString&, CancelableProgressIndicator*) {
+  throw NotImplementedException();
+}
 bool RichEditorAdaptor::PasteBitmap() { throw NotImplementedException(); }
 bool RichEditorAdaptor::PasteMetafile() { throw NotImplementedException(); }
 void RichEditorAdaptor::InsertSymbol() { throw NotImplementedException(); }
-QString RichEditorAdaptor::InsertHtml(const QByteArray&, const QString&, const QString&, CancelableProgressIndicator*) { return {}; }
-QString RichEditorAdaptor::InsertClipboardHtml(const QByteArray&, const QString&, const QString&, CancelableProgressIndicator*) { return {}; }
+QString RichEditorAdaptor::InsertHtml(const QByteArray&, const QString&, const QString&,
+                                      CancelableProgressIndicator*) {
+  return {};
+}
+QString RichEditorAdaptor::InsertClipboardHtml(const QByteArray&, const QString&, const QString&,
+                                               CancelableProgressIndicator*) {
+  return {};
+}
 void RichEditorAdaptor::InsertTextFromStream(QIODevice&) { throw NotImplementedException(); }
 bool RichEditorAdaptor::InsertRtfFromStream(QIODevice&, const QString&) { return false; }
 void RichEditorAdaptor::InsertTextFile(const QString&) { throw NotImplementedException(); }
 bool RichEditorAdaptor::InsertRtfFile(const QString&, const QString&) { return false; }
 int32_t RichEditorAdaptor::ReservedImportOperation() { return 0; }
 bool RichEditorAdaptor::InsertDocxFile(const QString&, const QString&) { return false; }
-QString RichEditorAdaptor::InsertHtmlFile(const QString&, const QString&, CancelableProgressIndicator*) { return {}; }
+QString RichEditorAdaptor::InsertHtmlFile(const QString&, const QString&,
+                                          CancelableProgressIndicator*) {
+  return {};
+}
 bool RichEditorAdaptor::InsertRvfFile(const QString&) { return false; }
 void RichEditorAdaptor::LoadTextFromStream(QIODevice&) { throw NotImplementedException(); }
 bool RichEditorAdaptor::LoadRtfFromStream(QIODevice&, const QString&) { return false; }
-void RichEditorAdaptor::LoadRvfFromStream(QIODevice&, const QString&) { throw NotImplementedException(); }
+void RichEditorAdaptor::LoadRvfFromStream(QIODevice&, const QString&) {
+  throw NotImplementedException();
+}
 void RichEditorAdaptor::SaveTextFile(const QString&) { throw NotImplementedException(); }
-void RichEditorAdaptor::SaveRtfFile(const QString&, const QString&) { throw NotImplementedException(); }
-void RichEditorAdaptor::SaveHtml(const QString&, const QString&, const QString&, const QString&) { throw NotImplementedException(); }
+void RichEditorAdaptor::SaveRtfFile(const QString&, const QString&) {
+  throw NotImplementedException();
+}
+void RichEditorAdaptor::SaveHtml(const QString&, const QString&, const QString&, const QString&) {
+  throw NotImplementedException();
+}
 void RichEditorAdaptor::SaveTextToStream(QIODevice&) { throw NotImplementedException(); }
-void RichEditorAdaptor::SaveRtfToStream(QIODevice&, const QString&) { throw NotImplementedException(); }
+void RichEditorAdaptor::SaveRtfToStream(QIODevice&, const QString&) {
+  throw NotImplementedException();
+}
 bool RichEditorAdaptor::FindText(const QString&, bool, bool, bool) { return false; }
-void RichEditorAdaptor::FindAll(const std::vector<SearchPhrase>&) { throw NotImplementedException(); }
-int32_t RichEditorAdaptor::ReplaceAll(const QString&, const QString&, bool, bool, bool) { return 0; }
+void RichEditorAdaptor::FindAll(const std::vector<SearchPhrase>&) {
+  throw NotImplementedException();
+}
+int32_t RichEditorAdaptor::ReplaceAll(const QString&, const QString&, bool, bool, bool) {
+  return 0;
+}
 QString RichEditorAdaptor::GetStyleName() { return {}; }
 void RichEditorAdaptor::ClearFormatting() { throw NotImplementedException(); }
 bool RichEditorAdaptor::IncreaseIndent(int32_t) { return false; }
@@ -89,11 +115,19 @@ QString RichEditorAdaptor::GetCurrentLinkCaption() { return {}; }
 void RichEditorAdaptor::ReservedLinkOperation() { throw NotImplementedException(); }
 void RichEditorAdaptor::SelectCurrentLink() { throw NotImplementedException(); }
 void RichEditorAdaptor::InitLinkInsert() { throw NotImplementedException(); }
-void RichEditorAdaptor::InsertLink(const QString&, const QString&) { throw NotImplementedException(); }
-void RichEditorAdaptor::InsertOrUpdateLink(const QString&, const QString&) { throw NotImplementedException(); }
-void RichEditorAdaptor::InsertSourceUrl(const QString&, const QString&) { throw NotImplementedException(); }
+void RichEditorAdaptor::InsertLink(const QString&, const QString&) {
+  throw NotImplementedException();
+}
+void RichEditorAdaptor::InsertOrUpdateLink(const QString&, const QString&) {
+  throw NotImplementedException();
+}
+void RichEditorAdaptor::InsertSourceUrl(const QString&, const QString&) {
+  throw NotImplementedException();
+}
 void RichEditorAdaptor::RemoveCurrentLink() { throw NotImplementedException(); }
-void RichEditorAdaptor::InsertPicture(const QImage&, const QString&) { throw NotImplementedException(); }
+void RichEditorAdaptor::InsertPicture(const QImage&, const QString&) {
+  throw NotImplementedException();
+}
 void RichEditorAdaptor::InsertPictureFromFile(const QString&) { throw NotImplementedException(); }
 bool RichEditorAdaptor::IsPictureResized() { return false; }
 QString RichEditorAdaptor::GetPictureFileName() { return {}; }
@@ -110,7 +144,9 @@ void RichEditorAdaptor::SelectTableColumn() { throw NotImplementedException(); }
 void RichEditorAdaptor::SelectTableRow() { throw NotImplementedException(); }
 bool RichEditorAdaptor::HasCellsVerticalAlignment(int32_t) { return false; }
 bool RichEditorAdaptor::IsTableAutoFit() { return false; }
-void RichEditorAdaptor::InsertTable(int32_t, int32_t, bool, int32_t) { throw NotImplementedException(); }
+void RichEditorAdaptor::InsertTable(int32_t, int32_t, bool, int32_t) {
+  throw NotImplementedException();
+}
 void RichEditorAdaptor::InsertColumnsRight() { throw NotImplementedException(); }
 void RichEditorAdaptor::InsertColumnsLeft() { throw NotImplementedException(); }
 void RichEditorAdaptor::InsertRowsAbove() { throw NotImplementedException(); }
@@ -128,7 +164,9 @@ void RichEditorAdaptor::InsertHorizontalLine() { throw NotImplementedException()
 void RichEditorAdaptor::InsertCheckbox() { throw NotImplementedException(); }
 QString RichEditorAdaptor::GetCodeSnippetLanguage() { return {}; }
 void RichEditorAdaptor::InitInsertCodeSnippetFromSelection() { throw NotImplementedException(); }
-void RichEditorAdaptor::InsertOrUpdateCodeSnippet(const QString&, const QString&) { throw NotImplementedException(); }
+void RichEditorAdaptor::InsertOrUpdateCodeSnippet(const QString&, const QString&) {
+  throw NotImplementedException();
+}
 void RichEditorAdaptor::EditCodeSnippet() { throw NotImplementedException(); }
 void RichEditorAdaptor::ExportCodeSnippet() { throw NotImplementedException(); }
 void RichEditorAdaptor::ConvertCodeSnippetToText() { throw NotImplementedException(); }

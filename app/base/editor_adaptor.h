@@ -148,7 +148,8 @@ class RichEditorAdaptor : public PlainEditorAdaptor,
   virtual void InsertSymbol();
   // The title of the inserted HTML document.
   virtual QString InsertHtml(const QByteArray& html, const QString& sourceUrl,
-                             const QString& notebookFileName, CancelableProgressIndicator* progress);
+                             const QString& notebookFileName,
+                             CancelableProgressIndicator* progress);
   virtual QString InsertClipboardHtml(const QByteArray& html, const QString& sourceUrl,
                                       const QString& notebookFileName,
                                       CancelableProgressIndicator* progress);

@@ -18,10 +18,10 @@ class KestrinException : public std::exception {
   std::string message_;
 };
 
-#define KESTRIN_NAMED_EXCEPTION(Name) \
+#define KESTRIN_NAMED_EXCEPTION(Name)    \
   class Name : public KestrinException { \
-   public: \
-    Name() : KestrinException(#Name) {} \
+   public:                               \
+    Name() : KestrinException(#Name) {}  \
   }
 
 KESTRIN_NAMED_EXCEPTION(FileNotFoundException);

@@ -26,9 +26,7 @@ std::optional<Folders>& State() {
   return state;
 }
 
-QString Slash(const QString& folder) {
-  return folder.endsWith(u'/') ? folder : folder + u'/';
-}
+QString Slash(const QString& folder) { return folder.endsWith(u'/') ? folder : folder + u'/'; }
 
 const Folders& Current() {
   if (!State()) {
@@ -100,13 +98,15 @@ bool PrepareTempFolder() {
 
 QString GetAppFolder(AppFolderKind kind) {
   switch (kind) {
-    case AppFolderKind::Program: return Current().program;
+    case AppFolderKind::Program:
+      return Current().program;
     case AppFolderKind::LocalData:
       return IsPortable() ? ProgramConfiguration() : DataHome() + Named(AppDataFolderName) + u'/';
     case AppFolderKind::UserConfiguration:
       return IsPortable() ? ProgramConfiguration()
                           : ConfigurationHome() + Named(AppDataFolderName) + u'/';
-    case AppFolderKind::Temporary: return GetUserTempBase() + Named(AppDataFolderName) + u'/';
+    case AppFolderKind::Temporary:
+      return GetUserTempBase() + Named(AppDataFolderName) + u'/';
   }
   throw NotImplementedException();
 }
@@ -129,7 +129,9 @@ QString GetProgramConfigurationFolder() {
 QString GetWebSiteTemplateFolder() { return ProgramConfiguration() + Named(WebSiteFolderName); }
 QString GetIconsFolder() { return ProgramConfiguration() + QStringLiteral("Icons"); }
 QString GetSoundsFolder() { return ProgramConfiguration() + QStringLiteral("Sounds"); }
-QString GetDefaultReminderSoundFile() { return Slash(GetSoundsFolder()) + QStringLiteral("reminder.wav"); }
+QString GetDefaultReminderSoundFile() {
+  return Slash(GetSoundsFolder()) + QStringLiteral("reminder.wav");
+}
 
 QString GetUserConfigurationPath(const QString& name) {
   return GetAppFolder(AppFolderKind::UserConfiguration) + name;
@@ -160,7 +162,9 @@ QString GetBrowserCacheFolder() {
 QString GetCustomDictionaryFile() {
   return Slash(GetBrowserCacheFolder()) + QStringLiteral("Custom Dictionary.txt");
 }
-QString GetBackupFolder() { return GetAppFolder(AppFolderKind::LocalData) + Named(BackupFolderName); }
+QString GetBackupFolder() {
+  return GetAppFolder(AppFolderKind::LocalData) + Named(BackupFolderName);
+}
 QString GetInstallationIdFile() {
   return GetAppFolder(AppFolderKind::LocalData) + Named(InstallationIdFileName);
 }
@@ -202,9 +206,15 @@ QString GetShippedFilePath(const QString& name, ShippedFolder folder) {
   if (QFileInfo::exists(beside)) return beside;
   QString below;
   switch (folder) {
-    case ShippedFolder::Helpers: below = QStringLiteral(KESTRIN_INSTALLED_HELPERS); break;
-    case ShippedFolder::Data: below = QStringLiteral(KESTRIN_INSTALLED_DATA); break;
-    case ShippedFolder::Documents: below = QStringLiteral(KESTRIN_INSTALLED_DOCUMENTS); break;
+    case ShippedFolder::Helpers:
+      below = QStringLiteral(KESTRIN_INSTALLED_HELPERS);
+      break;
+    case ShippedFolder::Data:
+      below = QStringLiteral(KESTRIN_INSTALLED_DATA);
+      break;
+    case ShippedFolder::Documents:
+      below = QStringLiteral(KESTRIN_INSTALLED_DOCUMENTS);
+      break;
   }
   const QString installed = QDir::cleanPath(Current().program + below) + u'/' + name;
   return QFileInfo::exists(installed) ? installed : beside;
@@ -217,7 +227,8 @@ QString GetLegacyCustomStateImagesFile() {
   return ConfigurationHome() + QStringLiteral("Ostrane/Kestrin/4/custom_state_images.bmp");
 }
 QString GetLegacyCustomDictionaryFile() {
-  return ConfigurationHome() + QStringLiteral("Ostrane/Kestrin/4/Spelling Preferences/customdict.txt");
+  return ConfigurationHome() +
+         QStringLiteral("Ostrane/Kestrin/4/Spelling Preferences/customdict.txt");
 }
 
 }  // namespace Kestrin

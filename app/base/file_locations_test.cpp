@@ -16,7 +16,8 @@ namespace {
 class FileLocationsTest : public testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : kVariables) saved_.push_back({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+    for (const char* name : kVariables)
+      saved_.push_back({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
     for (const char* name : kVariables) qunsetenv(name);
     qputenv("HOME", home_.path().toUtf8());
     qputenv("XDG_RUNTIME_DIR", (home_.path() + QStringLiteral("/run")).toUtf8());
@@ -24,7 +25,10 @@ class FileLocationsTest : public testing::Test {
   }
   void TearDown() override {
     for (const auto& [name, value, wasSet] : saved_) {
-      if (wasSet) qputenv(name, value); else qunsetenv(name);
+      if (wasSet)
+        qputenv(name, value);
+      else
+        qunsetenv(name);
     }
     InitializeAppFolders(QDir::currentPath());
   }
@@ -67,7 +71,8 @@ TEST_F(FileLocationsTest, NormalInstallationFollowsTheDesktopFolders) {
   qputenv("XDG_CONFIG_HOME", Home("/cfg").toUtf8());
   EXPECT_EQ(GetSettingsJsonFile(), Home("/cfg/Kestrin 8/settings.json"));
   qunsetenv("XDG_RUNTIME_DIR");
-  EXPECT_TRUE(GetAppFolder(AppFolderKind::Temporary).startsWith(QDir::tempPath() + QStringLiteral("/kestrin-")));
+  EXPECT_TRUE(GetAppFolder(AppFolderKind::Temporary)
+                  .startsWith(QDir::tempPath() + QStringLiteral("/kestrin-")));
   EXPECT_THROW(GetAppFolder(4), NotImplementedException);
 }
 
@@ -91,9 +96,9 @@ TEST_F(FileLocationsTest, PortableInstallationKeepsItsDataBesideTheProgram) {
 
 TEST_F(FileLocationsTest, ShippedFilesLieBesideTheProgramOrInTheInstallationsFolders) {
   // An installation's layout below the program folder's parent, as the build installs it.
-  for (const char* file : {"/libexec/kestrin/KestrinCefHost", "/share/kestrin/Kestrin.rsp",
-                           "/share/doc/kestrin/Credits.html", "/share/kestrin/Beside.txt",
-                           "/bin/Beside.txt"}) {
+  for (const char* file :
+       {"/libexec/kestrin/KestrinCefHost", "/share/kestrin/Kestrin.rsp",
+        "/share/doc/kestrin/Credits.html", "/share/kestrin/Beside.txt", "/bin/Beside.txt"}) {
     QDir().mkpath(QFileInfo(Program(file)).path());
     QFile shipped(Program(file));
     ASSERT_TRUE(shipped.open(QIODevice::WriteOnly));

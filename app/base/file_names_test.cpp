@@ -43,11 +43,14 @@ TEST(FileNamesTest, ValidityExtensionsAndTitles) {
   EXPECT_FALSE(AllNotebookFileNames({}));
   EXPECT_TRUE(AllNotebookFileNames({QStringLiteral("a.knb"), QStringLiteral("b.KNB")}));
   EXPECT_FALSE(AllNotebookFileNames({QStringLiteral("a.knb"), QStringLiteral("b.txt")}));
-  EXPECT_EQ(GetFileTitle(QStringLiteral("/x/y/Report.final.docx"), false), QStringLiteral("Report.final"));
+  EXPECT_EQ(GetFileTitle(QStringLiteral("/x/y/Report.final.docx"), false),
+            QStringLiteral("Report.final"));
   EXPECT_EQ(GetFileTitle(QString(70, u'a') + QStringLiteral(".txt"), true).size(), 66);
-  EXPECT_EQ(GetBaseFileTitle(QStringLiteral("/b/Notes (2024-03-05 10.00).kbk")), QStringLiteral("Notes"));
+  EXPECT_EQ(GetBaseFileTitle(QStringLiteral("/b/Notes (2024-03-05 10.00).kbk")),
+            QStringLiteral("Notes"));
   EXPECT_EQ(GetBaseFileTitle(QStringLiteral("/b/Notes.kbk")), QStringLiteral("Notes"));
-  EXPECT_EQ(GetExportFilesFolderName(QStringLiteral("/e/Page.html")), QStringLiteral("Page_files/"));
+  EXPECT_EQ(GetExportFilesFolderName(QStringLiteral("/e/Page.html")),
+            QStringLiteral("Page_files/"));
 }
 
 }  // namespace

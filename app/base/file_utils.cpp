@@ -1,12 +1,12 @@
 #include "base/file_utils.h"
 
 #include <fcntl.h>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include <QDir>
 #include <QDirIterator>
@@ -49,9 +49,7 @@ bool CopyStream(QIODevice& from, QIODevice& to) {
   return true;
 }
 
-QString WithSlash(const QString& folder) {
-  return folder.endsWith(u'/') ? folder : folder + u'/';
-}
+QString WithSlash(const QString& folder) { return folder.endsWith(u'/') ? folder : folder + u'/'; }
 
 QString DecodeWithBom(const QByteArray& bytes, bool& decided) {
   decided = true;
@@ -221,7 +219,8 @@ QString DescribeFolderWriteProblem(const QString& folder) {
   const QFileInfo info(existing);
   if (info.isSymLink() && !info.exists())
     return itself ? QStringLiteral("It is a link that leads nowhere.")
-                  : QStringLiteral("It is reached through a link that leads nowhere: %1.").arg(existing);
+                  : QStringLiteral("It is reached through a link that leads nowhere: %1.")
+                        .arg(existing);
   if (!info.isDir())
     return itself ? QStringLiteral("A file stands in its place.")
                   : QStringLiteral("A file stands where a folder should be: %1.").arg(existing);
@@ -231,7 +230,8 @@ QString DescribeFolderWriteProblem(const QString& folder) {
     if (error == EACCES || error == EPERM)
       return itself ? QStringLiteral("You may not write in it.")
                     : QStringLiteral("You may not write in %1.").arg(existing);
-    return QStringLiteral("It cannot be written: %1.").arg(QString::fromLocal8Bit(std::strerror(error)));
+    return QStringLiteral("It cannot be written: %1.")
+        .arg(QString::fromLocal8Bit(std::strerror(error)));
   }
   if (!itself) return QStringLiteral("It could not be made in %1.").arg(existing);
   return QString();
@@ -242,8 +242,9 @@ void ThrowNotWritten(const QFile& file) {
   QString cause = DescribeFolderWriteProblem(info.absolutePath());
   if (cause.isEmpty()) cause = file.errorString() + u'.';
   // The cause speaks of the folder, so the folder is named last.
-  throw RuntimeException(QStringLiteral("Kestrin could not write the file %1 in the folder\n\n%2\n\n%3")
-                             .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()), cause));
+  throw RuntimeException(
+      QStringLiteral("Kestrin could not write the file %1 in the folder\n\n%2\n\n%3")
+          .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()), cause));
 }
 
 bool CanOpenFileForReading(const QString& fileName) {
@@ -265,9 +266,9 @@ bool CopyFileNoOverwrite(const QString& source, const QString& target) {
 QString MakeTemporarySiblingName(const QString& target) {
   const QFileInfo info(target);
   for (;;) {
-    const QString candidate = info.absolutePath() + QStringLiteral("/.") + info.completeBaseName() + u'-' +
-                              QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) + u'.' +
-                              info.suffix();
+    const QString candidate = info.absolutePath() + QStringLiteral("/.") + info.completeBaseName() +
+                              u'-' + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) +
+                              u'.' + info.suffix();
     if (!QFileInfo::exists(candidate)) return candidate;
   }
 }
@@ -283,7 +284,8 @@ void ForceDeleteFile(const QString& fileName) {
 }
 
 void DeleteNotebookFile(const QString& path) {
-  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(path + QLatin1String(suffix));
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+    QFile::remove(path + QLatin1String(suffix));
 }
 
 bool SetFileHidden(const QString& path) {
@@ -397,7 +399,8 @@ QString ReadTextFileHead(const QString& fileName, int64_t limit) {
   if (cut && (kind == Kind::Utf16LE || kind == Kind::Utf16BE)) {
     if (body.size() % 2) body.chop(1);
     if (body.size() >= 2) {
-      const auto high = static_cast<unsigned char>(body[body.size() - (kind == Kind::Utf16LE ? 1 : 2)]);
+      const auto high =
+          static_cast<unsigned char>(body[body.size() - (kind == Kind::Utf16LE ? 1 : 2)]);
       if (high >= 0xD8 && high <= 0xDB) body.chop(2);
     }
   } else if (cut && kind == Kind::Utf8) {
@@ -409,7 +412,10 @@ QString ReadTextFileHead(const QString& fileName, int64_t limit) {
     }
     if (end - continuation > 0) {
       const auto lead = static_cast<unsigned char>(body[end - continuation - 1]);
-      const int needed = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 1;
+      const int needed = (lead & 0xE0) == 0xC0   ? 2
+                         : (lead & 0xF0) == 0xE0 ? 3
+                         : (lead & 0xF8) == 0xF0 ? 4
+                                                 : 1;
       if (needed == 1) {
         end -= continuation;  // orphan continuation bytes
       } else if (continuation + 1 < needed) {
@@ -419,10 +425,14 @@ QString ReadTextFileHead(const QString& fileName, int64_t limit) {
     body.truncate(end);
   }
   switch (kind) {
-    case Kind::Utf8: return QString::fromUtf8(body);
-    case Kind::Utf16LE: return QStringDecoder(QStringDecoder::Utf16LE)(body);
-    case Kind::Utf16BE: return QStringDecoder(QStringDecoder::Utf16BE)(body);
-    case Kind::Legacy: return DecodeLegacyText(body);
+    case Kind::Utf8:
+      return QString::fromUtf8(body);
+    case Kind::Utf16LE:
+      return QStringDecoder(QStringDecoder::Utf16LE)(body);
+    case Kind::Utf16BE:
+      return QStringDecoder(QStringDecoder::Utf16BE)(body);
+    case Kind::Legacy:
+      return DecodeLegacyText(body);
   }
   return QString();
 }
@@ -477,7 +487,8 @@ void DeleteFilesInFolder(const QString& folder) {
 
 void CopyFolderContents(const QString& sourceFolder, const QString& targetFolder) {
   QDir().mkpath(targetFolder);
-  QDirIterator it(sourceFolder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  QDirIterator it(sourceFolder,
+                  QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
   while (it.hasNext()) {
     it.next();
     CopyFileOrFolder(it.filePath(), WithSlash(targetFolder) + it.fileName());

@@ -28,7 +28,7 @@ TEST(FileUtilsTest, LengthPrefixedStrings) {
   EXPECT_TRUE(WriteUInt32(buffer, 2));
   buffer.write(QByteArray("a\0b\0", 4));
   buffer.write(QByteArray("\x01\x00\x00\x00\xE9", 5));  // "é" in the legacy code page
-  EXPECT_TRUE(WriteUInt32(buffer, 1000));                 // more than the stream holds
+  EXPECT_TRUE(WriteUInt32(buffer, 1000));               // more than the stream holds
   buffer.seek(0);
   EXPECT_EQ(ReadLengthPrefixedString(buffer, false), QByteArray("Grüße"));
   EXPECT_EQ(ReadLengthPrefixedString(buffer, false), QByteArray());
@@ -51,8 +51,9 @@ TEST(FileUtilsTest, PathsAndNames) {
   EXPECT_FALSE(SamePath(QStringLiteral("/A/b"), QStringLiteral("/a/b")));
   EXPECT_EQ(RemoveLeadingDot(QString()), QString());
   EXPECT_EQ(RemoveLeadingDot(QStringLiteral("..x")), QStringLiteral(".x"));
-  EXPECT_EQ(ResolveFileName(QStringLiteral("Notes"), QStringLiteral("/docs"), QStringLiteral("knb")),
-            QStringLiteral("/docs/Notes.knb"));
+  EXPECT_EQ(
+      ResolveFileName(QStringLiteral("Notes"), QStringLiteral("/docs"), QStringLiteral("knb")),
+      QStringLiteral("/docs/Notes.knb"));
 }
 
 TEST(FileUtilsTest, MemoryReservations) {
@@ -74,10 +75,14 @@ TEST(FileUtilsTest, TextFilesAndTheirEncodings) {
   EXPECT_EQ(LoadUtf8OrAnsiTextFile(path), QStringLiteral("Grüße"));
 
   // The limit falls inside the three-byte "€": the text stops before it.
-  Write(path, "\xEF\xBB\xBF" "ab\xE2\x82\xAC");
+  Write(path,
+        "\xEF\xBB\xBF"
+        "ab\xE2\x82\xAC");
   EXPECT_EQ(ReadTextFileHead(path, 3 + 3), QStringLiteral("ab"));
   EXPECT_EQ(ReadTextFileHead(path, 100), QStringLiteral("ab€"));
-  Write(path, QByteArray("\xFF\xFE" "a\0b\0c\0", 8));
+  Write(path, QByteArray("\xFF\xFE"
+                         "a\0b\0c\0",
+                         8));
   EXPECT_EQ(ReadTextFileHead(path, 2 + 3), QStringLiteral("a"));
   EXPECT_EQ(LoadStringListText(dir.filePath(QStringLiteral("missing"))), QString());
 
@@ -90,7 +95,9 @@ TEST(FileUtilsTest, TextFilesAndTheirEncodings) {
   const Case cases[] = {
       {"caf\xC3\xA9", QStringLiteral("café")},
       {"caf\xE9 \x80", QStringLiteral("café €")},
-      {"\xEF\xBB\xBF" "caf\xC3\xA9", QStringLiteral("café")},
+      {"\xEF\xBB\xBF"
+       "caf\xC3\xA9",
+       QStringLiteral("café")},
       {QByteArray("\xFE\xFF\0h\0\xE9", 6), QStringLiteral("hé")},
       {"", QString()},
   };
@@ -141,12 +148,15 @@ TEST(FileUtilsTest, AFolderThatCannotTakeFilesIsSaidWithItsCause) {
   const Case cases[] = {
       {dir.path(), QString()},
       // A folder still to be made below a writable one can be.
-      {dir.filePath(QStringLiteral("new/deeper")), QStringLiteral("It could not be made in %1.").arg(dir.path())},
+      {dir.filePath(QStringLiteral("new/deeper")),
+       QStringLiteral("It could not be made in %1.").arg(dir.path())},
       // The folder itself is named by the caller; one above it here.
       {file, QStringLiteral("A file stands in its place.")},
-      {file + QStringLiteral("/below"), QStringLiteral("A file stands where a folder should be: %1.").arg(file)},
+      {file + QStringLiteral("/below"),
+       QStringLiteral("A file stands where a folder should be: %1.").arg(file)},
       {link, QStringLiteral("It is a link that leads nowhere.")},
-      {link + QStringLiteral("/below"), QStringLiteral("It is reached through a link that leads nowhere: %1.").arg(link)},
+      {link + QStringLiteral("/below"),
+       QStringLiteral("It is reached through a link that leads nowhere: %1.").arg(link)},
   };
   for (const Case& c : cases)
     EXPECT_EQ(DescribeFolderWriteProblem(c.folder), c.expected) << c.folder.toStdString();
@@ -159,9 +169,10 @@ TEST(FileUtilsTest, AFolderThatCannotTakeFilesIsSaidWithItsCause) {
       write();
       ADD_FAILURE() << "wrote below a file";
     } catch (const RuntimeException& error) {
-      EXPECT_EQ(error.Message(), QStringLiteral("Kestrin could not write the file shortcuts.txt in the "
-                                                "folder\n\n%1\n\nA file stands in its place.")
-                                     .arg(file));
+      EXPECT_EQ(error.Message(),
+                QStringLiteral("Kestrin could not write the file shortcuts.txt in the "
+                               "folder\n\n%1\n\nA file stands in its place.")
+                    .arg(file));
     }
   }
   if (::geteuid() != 0) {
@@ -236,7 +247,8 @@ TEST(FileUtilsTest, PrivateFoldersAreRefusedWhenOthersCouldReachThem) {
   Write(scratch + QStringLiteral("/a.txt"), "a");
   ASSERT_TRUE(QFile::link(mine, scratch + QStringLiteral("/to-mine")));
   DeleteFolderContents(scratch);
-  EXPECT_TRUE(QDir(scratch).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+  EXPECT_TRUE(
+      QDir(scratch).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
   EXPECT_EQ(Read(mine + QStringLiteral("/keep.txt")), QByteArray("kept"));
 }
 

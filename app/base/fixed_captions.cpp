@@ -12,37 +12,38 @@ namespace {
 using namespace Reconst;
 
 constexpr ResStringRec kColorCaptions[] = {
-    ColorCodeBlue,     ColorCodeYellow,  ColorCodeGreen,       ColorCodeRed,   ColorCodePurple,
-    ColorCodeCyan,     ColorCodeOrange,  ColorCodeMagenta,     ColorCodeBlueMist,
-    ColorCodePurpleMist, ColorCodeTan,   ColorCodeLemon,       ColorCodeApple, ColorCodeTeal,
-    ColorCodeRedChalk, ColorCodeSilver,  ColorCodeNone,
+    ColorCodeBlue,   ColorCodeYellow, ColorCodeGreen,   ColorCodeRed,      ColorCodePurple,
+    ColorCodeCyan,   ColorCodeOrange, ColorCodeMagenta, ColorCodeBlueMist, ColorCodePurpleMist,
+    ColorCodeTan,    ColorCodeLemon,  ColorCodeApple,   ColorCodeTeal,     ColorCodeRedChalk,
+    ColorCodeSilver, ColorCodeNone,
 };
 
 constexpr ResStringRec kConditionCaptions[] = {
-    ConditionContains,    ConditionDoesNotContain, ConditionStartsWith,  ConditionEndsWith,
-    ConditionIs,          ConditionIsNot,          ConditionIs,          ConditionIsNot,
-    ConditionEquals,      ConditionDiffers,        ConditionLessThan,    ConditionMoreThan,
-    ConditionLessOrEqual, ConditionMoreOrEqual,    ConditionIsEmpty,     ConditionIsNotEmpty,
-    ConditionOn,          ConditionNotOn,          ConditionBefore,      ConditionAfter,
-    ConditionOnOrBefore,  ConditionOnOrAfter,      ConditionYesterday,   ConditionToday,
-    ConditionTomorrow,    ConditionBeforeToday,    ConditionAfterToday,  ConditionLastWeek,
-    ConditionLastMonth,   ConditionThisWeek,       ConditionThisMonth,   ConditionNextWeek,
-    ConditionNextMonth,   ConditionLast7Days,      ConditionNext7Days,   ConditionChildOf,
-    ConditionParentOf,    ConditionHasAllOf,       ConditionHasAnyOf,    ConditionHasNoneOf,
+    ConditionContains,    ConditionDoesNotContain, ConditionStartsWith, ConditionEndsWith,
+    ConditionIs,          ConditionIsNot,          ConditionIs,         ConditionIsNot,
+    ConditionEquals,      ConditionDiffers,        ConditionLessThan,   ConditionMoreThan,
+    ConditionLessOrEqual, ConditionMoreOrEqual,    ConditionIsEmpty,    ConditionIsNotEmpty,
+    ConditionOn,          ConditionNotOn,          ConditionBefore,     ConditionAfter,
+    ConditionOnOrBefore,  ConditionOnOrAfter,      ConditionYesterday,  ConditionToday,
+    ConditionTomorrow,    ConditionBeforeToday,    ConditionAfterToday, ConditionLastWeek,
+    ConditionLastMonth,   ConditionThisWeek,       ConditionThisMonth,  ConditionNextWeek,
+    ConditionNextMonth,   ConditionLast7Days,      ConditionNext7Days,  ConditionChildOf,
+    ConditionParentOf,    ConditionHasAllOf,       ConditionHasAnyOf,   ConditionHasNoneOf,
 };
 
 // Smart-group codes start at 1.
 constexpr ResStringRec kGroupCaptions[] = {
-    GroupOlder,     GroupLastMonth,    GroupEarlierThisMonth, GroupLastWeek,   GroupMonday,
-    GroupTuesday,   GroupWednesday,    GroupThursday,         GroupFriday,     GroupSaturday,
-    GroupSunday,    GroupYesterday,    GroupToday,            GroupTomorrow,   GroupThisWeek,
-    GroupNextWeek,  GroupLaterThisMonth, GroupNextMonth,      GroupFuture,     GroupSizeTiny,
-    GroupSizeSmall, GroupSizeMedium,   GroupSizeLarge,        GroupSizeVeryLarge, GroupSizeHuge,
-    GroupSizeEnormous,
+    GroupOlder,          GroupLastMonth,    GroupEarlierThisMonth, GroupLastWeek,
+    GroupMonday,         GroupTuesday,      GroupWednesday,        GroupThursday,
+    GroupFriday,         GroupSaturday,     GroupSunday,           GroupYesterday,
+    GroupToday,          GroupTomorrow,     GroupThisWeek,         GroupNextWeek,
+    GroupLaterThisMonth, GroupNextMonth,    GroupFuture,           GroupSizeTiny,
+    GroupSizeSmall,      GroupSizeMedium,   GroupSizeLarge,        GroupSizeVeryLarge,
+    GroupSizeHuge,       GroupSizeEnormous,
 };
 
-constexpr ResStringRec kSearchAreaCaptions[] = {
-    SearchAreaSection, SearchAreaNotebook, SearchAreaOpenNotebooks, SearchAreaMyNotebooks};
+constexpr ResStringRec kSearchAreaCaptions[] = {SearchAreaSection, SearchAreaNotebook,
+                                                SearchAreaOpenNotebooks, SearchAreaMyNotebooks};
 
 template <size_t N>
 const ResStringRec& Pick(const ResStringRec (&table)[N], long long index) {

@@ -29,10 +29,11 @@ QString GetFollowLinkCaption(bool ctrlClick);
 
 // The singular entry for a count of exactly 1, the plural one for every other count (0 and
 // negative counts included), formatted with the arguments.
-QString FormatPluralResString(const ResStringRec& singular, const ResStringRec& plural, long long count,
-                              std::initializer_list<FormatArgument> arguments);
+QString FormatPluralResString(const ResStringRec& singular, const ResStringRec& plural,
+                              long long count, std::initializer_list<FormatArgument> arguments);
 // The same with the count as the only argument.
-QString FormatCountResString(const ResStringRec& singular, const ResStringRec& plural, long long count);
+QString FormatCountResString(const ResStringRec& singular, const ResStringRec& plural,
+                             long long count);
 QString FormatResStringWithCount(const ResStringRec& entry, long long count);
 
 }  // namespace Kestrin

@@ -41,8 +41,10 @@ inline constexpr QStringView JumpListExitSwitch = u"/je";
 inline constexpr QStringView Version5RegistryKey = u"Software\\Ostrane\\Kestrin\\5\\";
 inline constexpr QStringView Version6RegistryKey = u"Software\\Ostrane\\Kestrin\\6\\";
 inline constexpr QStringView Version7RegistryKey = u"Software\\Ostrane\\Kestrin\\7\\";
-inline constexpr QStringView Version5WorkspaceRegistryKey = u"Software\\Ostrane\\Kestrin\\5\\Workspace";
-inline constexpr QStringView Version6WorkspaceRegistryKey = u"Software\\Ostrane\\Kestrin\\6\\WorkspaceEx";
+inline constexpr QStringView Version5WorkspaceRegistryKey =
+    u"Software\\Ostrane\\Kestrin\\5\\Workspace";
+inline constexpr QStringView Version6WorkspaceRegistryKey =
+    u"Software\\Ostrane\\Kestrin\\6\\WorkspaceEx";
 // Version7RegistryKey + "Updates"
 inline constexpr QStringView UpdatesRegistryKey = u"Software\\Ostrane\\Kestrin\\7\\Updates";
 inline constexpr QStringView Version5MigrationMarker = u":kestrin5:";

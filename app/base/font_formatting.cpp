@@ -159,8 +159,7 @@ void ParagraphFormatting::MergeFrom(const ParagraphFormatting& source) {
   if (source.HasProperty(ParagraphProperty::LineSpacing)) SetLineSpacing(source.lineSpacing_);
   if (source.HasProperty(ParagraphProperty::RightIndent)) SetRightIndent(source.rightIndent_);
   if (source.HasProperty(ParagraphProperty::SpacingAfter)) SetSpacingAfter(source.spacingAfter_);
-  if (source.HasProperty(ParagraphProperty::SpacingBefore))
-    SetSpacingBefore(source.spacingBefore_);
+  if (source.HasProperty(ParagraphProperty::SpacingBefore)) SetSpacingBefore(source.spacingBefore_);
 }
 
 bool FontFormatter::IsCurrentColor(Color color) {

@@ -72,16 +72,26 @@ QString FormatDateTimeByKind(int kind, const DateTime& value, const QLocale& loc
   const QString longDate = locale.toString(date, QLocale::LongFormat);
   const QString shortDate = locale.toString(date, QLocale::ShortFormat);
   switch (kind) {
-    case 1: return longDate;
-    case 2: return WeekdayAndShortDate(date, locale);
-    case 3: return shortDate;
-    case 4: return LongTime(time, locale);
-    case 5: return locale.toString(time, QStringLiteral("hh:mm AP"));
-    case 6: return ShortTime(time, locale);
-    case 7: return longDate + u' ' + ShortTime(time, locale);
-    case 8: return WeekdayAndShortDate(date, locale) + u' ' + ShortTime(time, locale);
-    case 9: return shortDate + u' ' + LongTime(time, locale);
-    default: return shortDate + u' ' + ShortTime(time, locale);
+    case 1:
+      return longDate;
+    case 2:
+      return WeekdayAndShortDate(date, locale);
+    case 3:
+      return shortDate;
+    case 4:
+      return LongTime(time, locale);
+    case 5:
+      return locale.toString(time, QStringLiteral("hh:mm AP"));
+    case 6:
+      return ShortTime(time, locale);
+    case 7:
+      return longDate + u' ' + ShortTime(time, locale);
+    case 8:
+      return WeekdayAndShortDate(date, locale) + u' ' + ShortTime(time, locale);
+    case 9:
+      return shortDate + u' ' + LongTime(time, locale);
+    default:
+      return shortDate + u' ' + ShortTime(time, locale);
   }
 }
 
@@ -102,7 +112,8 @@ QString FormatDuration(int minutes) {
     unit = {SingleHour, MultipleHours};
     count = minutes / kMinutesPerHour;
   }
-  return FormatText(Load(count == 1 ? unit.single : unit.multiple), {static_cast<long long>(count)});
+  return FormatText(Load(count == 1 ? unit.single : unit.multiple),
+                    {static_cast<long long>(count)});
 }
 
 QString FormatFileFilter(const QString& description, const QString& mask) {
@@ -111,13 +122,20 @@ QString FormatFileFilter(const QString& description, const QString& mask) {
 
 QString LogLevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Fatal: return QStringLiteral("FATAL");
-    case LogLevel::Error: return QStringLiteral("ERROR");
-    case LogLevel::Warning: return QStringLiteral("WARNING");
-    case LogLevel::Information: return QStringLiteral("INFO");
-    case LogLevel::Debug: return QStringLiteral("DEBUG");
-    case LogLevel::Trace: return QStringLiteral("TRACE");
-    case LogLevel::None: return QStringLiteral("NONE");
+    case LogLevel::Fatal:
+      return QStringLiteral("FATAL");
+    case LogLevel::Error:
+      return QStringLiteral("ERROR");
+    case LogLevel::Warning:
+      return QStringLiteral("WARNING");
+    case LogLevel::Information:
+      return QStringLiteral("INFO");
+    case LogLevel::Debug:
+      return QStringLiteral("DEBUG");
+    case LogLevel::Trace:
+      return QStringLiteral("TRACE");
+    case LogLevel::None:
+      return QStringLiteral("NONE");
   }
   throw InvalidArgumentException();
 }
@@ -157,16 +175,26 @@ QString FormatRevisionCaption(const QString& actionName, const QString& actionIn
   if (actionName == u"View.DeleteTag" && noInfo) return Load(RevisionDeleteTags);
   if (actionName == u"View.InsertAttachment" && noInfo) return Load(RevisionInsertAttachments);
   static const QStringList quotedNames = {
-      QStringLiteral("View.NewAttribute"),          QStringLiteral("View.NewTag"),
-      QStringLiteral("View.EditAttachment"),        QStringLiteral("View.DeleteAttribute"),
-      QStringLiteral("View.DeleteAttachment"),      QStringLiteral("View.DeletePerspective"),
-      QStringLiteral("View.DeleteSection"),         QStringLiteral("View.DeleteTag"),
-      QStringLiteral("View.NewPerspectiveList"),    QStringLiteral("View.NewPerspectiveOutline"),
-      QStringLiteral("View.NewPerspectiveFromTemplate"), QStringLiteral("View.DuplicatePerspective"),
-      QStringLiteral("View.InsertAttachment"),      QStringLiteral("View.RemoveNoteTag"),
-      QStringLiteral("View.RenameSection"),         QStringLiteral("View.RenameTag"),
-      QStringLiteral("View.TogglePerspectiveAttribute"), QStringLiteral("Note.ToggleTask"),
-      QStringLiteral("Pseudo.MovePerspective"),     QStringLiteral("Pseudo.MoveSection"),
+      QStringLiteral("View.NewAttribute"),
+      QStringLiteral("View.NewTag"),
+      QStringLiteral("View.EditAttachment"),
+      QStringLiteral("View.DeleteAttribute"),
+      QStringLiteral("View.DeleteAttachment"),
+      QStringLiteral("View.DeletePerspective"),
+      QStringLiteral("View.DeleteSection"),
+      QStringLiteral("View.DeleteTag"),
+      QStringLiteral("View.NewPerspectiveList"),
+      QStringLiteral("View.NewPerspectiveOutline"),
+      QStringLiteral("View.NewPerspectiveFromTemplate"),
+      QStringLiteral("View.DuplicatePerspective"),
+      QStringLiteral("View.InsertAttachment"),
+      QStringLiteral("View.RemoveNoteTag"),
+      QStringLiteral("View.RenameSection"),
+      QStringLiteral("View.RenameTag"),
+      QStringLiteral("View.TogglePerspectiveAttribute"),
+      QStringLiteral("Note.ToggleTask"),
+      QStringLiteral("Pseudo.MovePerspective"),
+      QStringLiteral("Pseudo.MoveSection"),
       QStringLiteral("Pseudo.MovePerspectiveAttribute"),
   };
   if (quotedNames.contains(actionName)) return Quoted(words, actionInfo);
@@ -197,8 +225,8 @@ QString FormatRevisionCaption(const QString& actionName, const QString& actionIn
   return words;
 }
 
-QString FormatUndoCaption(const QString& fallback, const QString& format,
-                          const QString& actionName, const QString& actionInfo) {
+QString FormatUndoCaption(const QString& fallback, const QString& format, const QString& actionName,
+                          const QString& actionInfo) {
   const QString caption =
       FormatRevisionCaption(actionName, TruncateLines(actionInfo, kUndoInfoLimit));
   if (caption.isEmpty()) return fallback;

@@ -34,8 +34,8 @@ QString CommandIdToWords(const QString& commandId);
 QString FormatRevisionCaption(const QString& actionName, const QString& actionInfo);
 // The undo or redo menu caption: the fallback when there is no caption, else the format filled
 // with the caption, its "&" doubled.
-QString FormatUndoCaption(const QString& fallback, const QString& format,
-                          const QString& actionName, const QString& actionInfo);
+QString FormatUndoCaption(const QString& fallback, const QString& format, const QString& actionName,
+                          const QString& actionInfo);
 
 // The first maximum characters and ".." when the text is longer; a maximum of 0 never cuts.
 QString TruncateText(const QString& text, int maximum);

@@ -20,14 +20,19 @@ TEST(FormattingTest, FileSizesUseTheLocalesDecimalSeparator) {
     const char* german;
   };
   const Case cases[] = {
-      {1023, 2, 0, "1023 B", "1023 B"},      {1024, 2, 0, "1.00 KB", "1,00 KB"},
-      {500, 1, 1, "0.5 KB", "0,5 KB"},       {0, 2, 1, "0 KB", "0 KB"},
-      {1048576 * 1.5, 1, 0, "1.5 MB", "1,5 MB"}, {1073741824.0 * 2048, 0, 0, "2048 GB", "2048 GB"},
+      {1023, 2, 0, "1023 B", "1023 B"},
+      {1024, 2, 0, "1.00 KB", "1,00 KB"},
+      {500, 1, 1, "0.5 KB", "0,5 KB"},
+      {0, 2, 1, "0 KB", "0 KB"},
+      {1048576 * 1.5, 1, 0, "1.5 MB", "1,5 MB"},
+      {1073741824.0 * 2048, 0, 0, "2048 GB", "2048 GB"},
       {2048, 0, 3, "0 GB", "0 GB"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FormatFileSize(c.size, c.decimals, c.smallestUnit, kEnglish), QString::fromUtf8(c.english));
-    EXPECT_EQ(FormatFileSize(c.size, c.decimals, c.smallestUnit, kGerman), QString::fromUtf8(c.german));
+    EXPECT_EQ(FormatFileSize(c.size, c.decimals, c.smallestUnit, kEnglish),
+              QString::fromUtf8(c.english));
+    EXPECT_EQ(FormatFileSize(c.size, c.decimals, c.smallestUnit, kGerman),
+              QString::fromUtf8(c.german));
   }
   EXPECT_EQ(FormatInteger(1234567, kEnglish), QStringLiteral("1,234,567"));
   EXPECT_EQ(FormatInteger(1234567, kGerman), QStringLiteral("1.234.567"));
@@ -35,18 +40,20 @@ TEST(FormattingTest, FileSizesUseTheLocalesDecimalSeparator) {
 
 TEST(FormattingTest, DateKindsFollowTheLocale) {
   const DateTime value = DateTime::FromQDateTime(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
-  EXPECT_EQ(FormatDateTimeByKind(3, value, kGerman), kGerman.toString(QDate(2024, 3, 5), QLocale::ShortFormat));
+  EXPECT_EQ(FormatDateTimeByKind(3, value, kGerman),
+            kGerman.toString(QDate(2024, 3, 5), QLocale::ShortFormat));
   EXPECT_EQ(FormatDateTimeByKind(4, value, kGerman), QStringLiteral("14:07:09"));
   EXPECT_EQ(FormatDateTimeByKind(5, value, kEnglish), QStringLiteral("02:07 PM"));
   EXPECT_TRUE(FormatDateTimeByKind(2, value, kGerman).startsWith(QStringLiteral("Dienstag ")));
   EXPECT_TRUE(FormatDateTimeByKind(1, value, kEnglish).contains(QStringLiteral("March")));
-  EXPECT_EQ(FormatDateTimeByKind(42, value, kEnglish),
-            FormatDateTimeByKind(3, value, kEnglish) + u' ' + FormatDateTimeByKind(6, value, kEnglish));
+  EXPECT_EQ(
+      FormatDateTimeByKind(42, value, kEnglish),
+      FormatDateTimeByKind(3, value, kEnglish) + u' ' + FormatDateTimeByKind(6, value, kEnglish));
 }
 
 TEST(FormattingTest, DurationsTakeTheLargestEvenUnit) {
   const std::pair<int, const char*> cases[] = {
-      {90, "90 Minutes"}, {1, "1 Minute"}, {120, "2 Hours"}, {60, "1 Hour"},
+      {90, "90 Minutes"}, {1, "1 Minute"},  {120, "2 Hours"},   {60, "1 Hour"},
       {1440, "1 Day"},    {2880, "2 Days"}, {20160, "2 Weeks"}, {0, "0 Weeks"},
   };
   for (auto [minutes, text] : cases) EXPECT_EQ(FormatDuration(minutes), QString::fromUtf8(text));
@@ -97,8 +104,10 @@ TEST(FormattingTest, ShortFormsOfTexts) {
   EXPECT_EQ(GetFirstNonBlankLine(QStringLiteral("\t\n ")), QString());
   EXPECT_EQ(GetFirstNonBlankLine(QString(200, u'x')).size(), 128);
   EXPECT_EQ(CapitalizeFirst(QStringLiteral("hELLO wORLD")), QStringLiteral("Hello world"));
-  EXPECT_EQ(CapitalizeWords(QStringLiteral("times new roman x")), QStringLiteral("Times New Roman X"));
-  EXPECT_EQ(CommandIdToWords(QStringLiteral("View.InsertReminder")), QStringLiteral("Insert Reminder"));
+  EXPECT_EQ(CapitalizeWords(QStringLiteral("times new roman x")),
+            QStringLiteral("Times New Roman X"));
+  EXPECT_EQ(CommandIdToWords(QStringLiteral("View.InsertReminder")),
+            QStringLiteral("Insert Reminder"));
   EXPECT_EQ(FormatFileFilter(QStringLiteral("C++"), QStringLiteral("(*.cpp)")),
             QStringLiteral("C++ Files (*.cpp)"));
   EXPECT_EQ(MarkDefaultAttachmentCaption(QStringLiteral("a.pdf")), QStringLiteral("\u29C9 a.pdf"));

@@ -23,7 +23,8 @@ TEST(FragmentSizeTest, SizesAreUnscaledPixelsAndZeroOrTheSameWidthChangesNothing
       {150, 2.0, 0, 300},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(FragmentWidthToApply(c.size, c.scale, c.current), c.applied) << c.size << "@" << c.scale;
+    EXPECT_EQ(FragmentWidthToApply(c.size, c.scale, c.current), c.applied)
+        << c.size << "@" << c.scale;
 }
 
 }  // namespace

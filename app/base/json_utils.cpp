@@ -16,9 +16,7 @@ class ValueBuilder : public nlohmann::json_sax<nlohmann::json> {
  public:
   bool null() override { return Add(JsonValue()); }
   bool boolean(bool value) override { return Add(JsonValue::Boolean(value)); }
-  bool number_integer(number_integer_t value) override {
-    return Add(JsonValue::Integer(value));
-  }
+  bool number_integer(number_integer_t value) override { return Add(JsonValue::Integer(value)); }
   bool number_unsigned(number_unsigned_t value) override {
     return Add(JsonValue::NumberText(QString::number(value)));
   }

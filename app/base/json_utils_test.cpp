@@ -19,8 +19,7 @@ TEST(JsonUtilsTest, ReadsTakeTheFirstPairAndWritesReplaceItInPlace) {
   EXPECT_EQ(GetJsonInt(object, S("b"), 0), 5);
 
   SetJsonString(object, S("a"), S("replaced"));
-  EXPECT_EQ(object.ToJson(),
-            S(R"({"a":"replaced","b":5,"a":"second","t":true,"s":"true"})"));
+  EXPECT_EQ(object.ToJson(), S(R"({"a":"replaced","b":5,"a":"second","t":true,"s":"true"})"));
   SetJsonNumber(object, S("n"), -42);
   EXPECT_EQ(GetJsonInt(object, S("n"), 0), -42);
   EXPECT_EQ(object.Pairs().back().first, S("n"));

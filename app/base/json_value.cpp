@@ -7,13 +7,27 @@ void AppendEscaped(const QString& text, QString& out) {
   out += u'"';
   for (QChar c : text) {
     switch (c.unicode()) {
-      case u'"': out += QStringLiteral("\\\""); break;
-      case u'\\': out += QStringLiteral("\\\\"); break;
-      case u'\b': out += QStringLiteral("\\b"); break;
-      case u'\f': out += QStringLiteral("\\f"); break;
-      case u'\n': out += QStringLiteral("\\n"); break;
-      case u'\r': out += QStringLiteral("\\r"); break;
-      case u'\t': out += QStringLiteral("\\t"); break;
+      case u'"':
+        out += QStringLiteral("\\\"");
+        break;
+      case u'\\':
+        out += QStringLiteral("\\\\");
+        break;
+      case u'\b':
+        out += QStringLiteral("\\b");
+        break;
+      case u'\f':
+        out += QStringLiteral("\\f");
+        break;
+      case u'\n':
+        out += QStringLiteral("\\n");
+        break;
+      case u'\r':
+        out += QStringLiteral("\\r");
+        break;
+      case u'\t':
+        out += QStringLiteral("\\t");
+        break;
       default:
         if (c.unicode() < 0x20) {
           out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
@@ -101,11 +115,15 @@ JsonValue JsonValue::Object() {
 
 QString JsonValue::GetText() const {
   switch (kind_) {
-    case Kind::Null: return QStringLiteral("null");
-    case Kind::Boolean: return boolean_ ? QStringLiteral("true") : QStringLiteral("false");
+    case Kind::Null:
+      return QStringLiteral("null");
+    case Kind::Boolean:
+      return boolean_ ? QStringLiteral("true") : QStringLiteral("false");
     case Kind::Number:
-    case Kind::String: return text_;
-    default: return QString();
+    case Kind::String:
+      return text_;
+    default:
+      return QString();
   }
 }
 

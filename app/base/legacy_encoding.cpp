@@ -40,10 +40,9 @@ QByteArray EncodeLegacyText(const QString& text) {
   if (!converter || text.isEmpty()) return text.toLatin1();
   QByteArray bytes(text.size() * 2 + 1, Qt::Uninitialized);
   UErrorCode status = U_ZERO_ERROR;
-  const int32_t length =
-      ucnv_fromUChars(converter.get(), bytes.data(), static_cast<int32_t>(bytes.size()),
-                      reinterpret_cast<const UChar*>(text.constData()),
-                      static_cast<int32_t>(text.size()), &status);
+  const int32_t length = ucnv_fromUChars(
+      converter.get(), bytes.data(), static_cast<int32_t>(bytes.size()),
+      reinterpret_cast<const UChar*>(text.constData()), static_cast<int32_t>(text.size()), &status);
   if (U_FAILURE(status)) return text.toLatin1();
   bytes.truncate(length);
   return bytes;

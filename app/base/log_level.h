@@ -4,6 +4,14 @@
 
 namespace Kestrin {
 
-enum class LogLevel { Fatal = 0, Error = 1, Warning = 2, Information = 3, Debug = 4, Trace = 5, None = 6 };
+enum class LogLevel {
+  Fatal = 0,
+  Error = 1,
+  Warning = 2,
+  Information = 3,
+  Debug = 4,
+  Trace = 5,
+  None = 6
+};
 
 }  // namespace Kestrin

@@ -71,8 +71,7 @@ bool IsRtfFile(const QString& filePath) {
 bool WriteBase64DataToFile(const std::string& dataUrl, const QString& filePath) {
   const size_t comma = dataUrl.find(',');
   std::istringstream encoded(comma == std::string::npos ? dataUrl : dataUrl.substr(comma + 1));
-  std::ofstream file(QFile::encodeName(filePath).toStdString(),
-                     std::ios::binary | std::ios::trunc);
+  std::ofstream file(QFile::encodeName(filePath).toStdString(), std::ios::binary | std::ios::trunc);
   if (!file) return false;
   bool decoded = true;
   try {

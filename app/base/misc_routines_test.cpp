@@ -13,8 +13,8 @@ namespace Kestrin {
 namespace {
 
 TEST(MiscRoutinesTest, RoundsHalvesAwayFromZero) {
-  const std::pair<double, double> cases[] = {
-      {2.5, 3}, {-2.5, -3}, {2.4999, 2}, {-2.4999, -2}, {0.0, 0}, {1.5, 2}, {-0.5, -1}};
+  const std::pair<double, double> cases[] = {{2.5, 3}, {-2.5, -3}, {2.4999, 2}, {-2.4999, -2},
+                                             {0.0, 0}, {1.5, 2},   {-0.5, -1}};
   for (auto [input, expected] : cases) EXPECT_EQ(RoundHalfAwayFromZero(input), expected) << input;
   EXPECT_TRUE(IsEmptyDate(DateTime(-700000.0)));
   EXPECT_FALSE(IsEmptyDate(DateTime(-699999.5)));
@@ -54,8 +54,8 @@ QByteArray ReadAll(const QString& path) {
 TEST(MiscRoutinesTest, WritesTheBase64PartOfADataUrl) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("pixel.gif"));
-  const QByteArray gif = QByteArray::fromBase64(
-      "R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7");
+  const QByteArray gif =
+      QByteArray::fromBase64("R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7");
   EXPECT_TRUE(WriteBase64DataToFile(
       "data:image/gif;base64,R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7", path));
   EXPECT_EQ(ReadAll(path), gif);

@@ -57,10 +57,12 @@ bool ZipResourceLoader::Contains(const ResourcePath& path) {
 MemoryStreamPtr ZipResourceLoader::GetStream(const ResourcePath& path) {
   QByteArray bytes;
   if (archive_ && path.IsContained()) {
-    if (zip_file_t* entry = zip_fopen(archive_, path.GetPath().toUtf8().constData(), ZIP_FL_ENC_RAW)) {
+    if (zip_file_t* entry =
+            zip_fopen(archive_, path.GetPath().toUtf8().constData(), ZIP_FL_ENC_RAW)) {
       QByteArray block(static_cast<qsizetype>(kReadBlock), Qt::Uninitialized);
       zip_int64_t read;
-      while ((read = zip_fread(entry, block.data(), kReadBlock)) > 0) bytes.append(block.constData(), read);
+      while ((read = zip_fread(entry, block.data(), kReadBlock)) > 0)
+        bytes.append(block.constData(), read);
       // Damaged data: what was read so far is kept, as a partial copy would be.
       zip_fclose(entry);
     }

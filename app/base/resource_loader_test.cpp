@@ -61,7 +61,8 @@ TEST(ResourceLoaderTest, ZipEntriesByExactName) {
   EXPECT_EQ(loader.GetFileCount(), 3);
   EXPECT_TRUE(loader.Contains(ResourcePath(QStringLiteral("\\Editor\\editor.html"))));
   EXPECT_FALSE(loader.Contains(ResourcePath(QStringLiteral("editor/editor.html"))));
-  EXPECT_EQ(loader.GetText(ResourcePath(QStringLiteral("Editor/editor.html"))), QStringLiteral("<html>ü</html>"));
+  EXPECT_EQ(loader.GetText(ResourcePath(QStringLiteral("Editor/editor.html"))),
+            QStringLiteral("<html>ü</html>"));
   EXPECT_EQ(loader.GetStream(ResourcePath(QStringLiteral("Skins/a.png")))->size(), 3000000);
   EXPECT_EQ(loader.GetStream(ResourcePath(QStringLiteral("none")))->size(), 0);
   // An entry whose name climbs out of the package is never served.
@@ -85,9 +86,11 @@ TEST(ResourceLoaderTest, TheCacheReadsEachPathOnceAcrossThreads) {
     threads.emplace_back([&, t] {
       for (int i = 0; i < 50; ++i) {
         const bool first = (t + i) % 2 == 0;
-        MemoryStreamPtr stream = loader.GetStream(ResourcePath(first ? QStringLiteral("a.txt") : QStringLiteral("\\b.txt")));
+        MemoryStreamPtr stream = loader.GetStream(
+            ResourcePath(first ? QStringLiteral("a.txt") : QStringLiteral("\\b.txt")));
         if (stream->pos() != 0 || stream->readAll() != (first ? "alpha" : "beta")) ++wrong;
-        if (loader.GetText(ResourcePath(QStringLiteral("a.txt"))) != QStringLiteral("alpha")) ++wrong;
+        if (loader.GetText(ResourcePath(QStringLiteral("a.txt"))) != QStringLiteral("alpha"))
+          ++wrong;
       }
     });
   }

@@ -56,9 +56,9 @@ StorageFailureCause FindStorageFailureCause(const QString& fileName, const QStri
     const QString folder = QFileInfo(fileName).absolutePath();
     if (!QFileInfo(folder).isDir()) return StorageFailureCause::FolderGone;
     if (!beingMade && !FileExists(fileName)) return StorageFailureCause::FileGone;
-    if (Mentions(engineText, kFullTexts) || VolumeIsFull(folder)) return StorageFailureCause::DiskFull;
-    if ((FileExists(fileName) && IsReadOnlyFile(fileName)) ||
-        (beingMade && IsReadOnlyFile(folder)))
+    if (Mentions(engineText, kFullTexts) || VolumeIsFull(folder))
+      return StorageFailureCause::DiskFull;
+    if ((FileExists(fileName) && IsReadOnlyFile(fileName)) || (beingMade && IsReadOnlyFile(folder)))
       return StorageFailureCause::ReadOnly;
     // The engine calls a file it has open read-only once another took its place (the open one
     // was moved away and a new one made at its name); a writable file here is that other one.

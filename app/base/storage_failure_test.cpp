@@ -54,8 +54,8 @@ TEST(StorageFailureTest, TheCauseComesFromTheFileAndTheEnginesText) {
 // A person reads which notebook and why, and what became of the change; never a code.
 TEST(StorageFailureTest, TheMessagesNameTheNotebookAndWhatHappened) {
   const QString file = QStringLiteral("/home/a/Documents/Journal.knb");
-  for (Cause cause : {Cause::DiskFull, Cause::ReadOnly, Cause::FileGone, Cause::FolderGone,
-                      Cause::Other}) {
+  for (Cause cause :
+       {Cause::DiskFull, Cause::ReadOnly, Cause::FileGone, Cause::FolderGone, Cause::Other}) {
     const QString message = DescribeStorageFailure(cause, file);
     EXPECT_TRUE(message.contains(QStringLiteral("'Journal.knb'"))) << message.toStdString();
     EXPECT_FALSE(message.contains(QStringLiteral("/home"))) << message.toStdString();
@@ -64,8 +64,10 @@ TEST(StorageFailureTest, TheMessagesNameTheNotebookAndWhatHappened) {
     EXPECT_TRUE(DescribeCreationFailure(cause, file).contains(QStringLiteral("'Journal.knb'")));
   }
   EXPECT_TRUE(DescribeStorageFailure(Cause::DiskFull, file).contains(QStringLiteral("full")));
-  EXPECT_TRUE(DescribeStorageFailure(Cause::DiskFull, file).contains(QStringLiteral("when there is room")));
-  EXPECT_TRUE(DescribeStorageFailure(Cause::FileGone, file).contains(QStringLiteral("moved or deleted")));
+  EXPECT_TRUE(
+      DescribeStorageFailure(Cause::DiskFull, file).contains(QStringLiteral("when there is room")));
+  EXPECT_TRUE(
+      DescribeStorageFailure(Cause::FileGone, file).contains(QStringLiteral("moved or deleted")));
   EXPECT_TRUE(DescribeStorageFailure(Cause::ReadOnly, file).contains(QStringLiteral("read-only")));
   // On the way out nothing stays in an editor.
   SetStorageFailuresEndWithProgram(true);

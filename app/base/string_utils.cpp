@@ -88,9 +88,7 @@ uint32_t TextToUnsigned(const QString& text) {
   return static_cast<uint32_t>(value);
 }
 
-bool IsBlank(const QString& text) {
-  return std::all_of(text.begin(), text.end(), IsWhiteSpace);
-}
+bool IsBlank(const QString& text) { return std::all_of(text.begin(), text.end(), IsWhiteSpace); }
 
 bool ContainsCjkCharacters(const QString& text) {
   return std::any_of(text.begin(), text.end(), [](QChar c) {
@@ -123,9 +121,7 @@ QString UnescapeAmpersands(const QString& text) {
 
 QString RemoveAmpersands(const QString& text) { return QString(text).remove(u'&'); }
 
-QString RemoveLineBreaks(const QString& text) {
-  return QString(text).remove(u'\r').remove(u'\n');
-}
+QString RemoveLineBreaks(const QString& text) { return QString(text).remove(u'\r').remove(u'\n'); }
 
 QString UnescapeSpaces(const QString& text) {
   return QString(text).replace(QStringLiteral("%20"), QStringLiteral(" "));

@@ -13,11 +13,12 @@ TEST(StringUtilsTest, BlankUsesTheUnicodeSpaceCategoriesAboveLatin1) {
     bool blank;
   };
   const Case cases[] = {
-      {u"", true},       {u" \t\r\n", true}, {u"\u00A0", true}, {u"\u2003", true},
-      {u"\u2028", true}, {u"\u0085", true},  {u"\u200B", false}, {u" a ", false},
+      {u"", true},        {u" \t\r\n", true}, {u"\u00A0", true},  {u"\u2003", true},
+      {u"\u2028", true},  {u"\u0085", true},  {u"\u200B", false}, {u" a ", false},
       {u"\xD83D", false},  // a lone surrogate is never white space
   };
-  for (const Case& c : cases) EXPECT_EQ(IsBlank(U(c.text)), c.blank) << QString::fromUtf16(c.text).toStdString();
+  for (const Case& c : cases)
+    EXPECT_EQ(IsBlank(U(c.text)), c.blank) << QString::fromUtf16(c.text).toStdString();
 }
 
 TEST(StringUtilsTest, StoredLineBreaksRoundTrip) {
@@ -30,7 +31,8 @@ TEST(StringUtilsTest, StoredLineBreaksRoundTrip) {
 }
 
 TEST(StringUtilsTest, NormalizedLineBreaksAreSingleLineFeeds) {
-  EXPECT_EQ(NormalizeLineBreaks(QStringLiteral("a\r\nb\rc\nd\r\r")), QStringLiteral("a\nb\nc\nd\n\n"));
+  EXPECT_EQ(NormalizeLineBreaks(QStringLiteral("a\r\nb\rc\nd\r\r")),
+            QStringLiteral("a\nb\nc\nd\n\n"));
 }
 
 TEST(StringUtilsTest, ReplacementsAndFilters) {
@@ -119,8 +121,7 @@ TEST(StringUtilsTest, CjkRanges) {
 }
 
 TEST(StringUtilsTest, IsoDatesAndSmartDateInput) {
-  const DateTime value =
-      DateTime::FromQDateTime(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+  const DateTime value = DateTime::FromQDateTime(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
   EXPECT_EQ(FormatIsoDateTime(value), QStringLiteral("2024-03-05T14:07:09"));
   const QDateTime utc = value.ToQDateTime().toUTC();
   EXPECT_EQ(FormatIsoDateTimeUtc(value),

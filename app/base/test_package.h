@@ -22,7 +22,8 @@ inline QString MakePackage(const QTemporaryDir& dir,
   kept.reserve(entries.size());  // the archive reads the bytes when it is closed
   for (const auto& [name, bytes] : entries) {
     kept.push_back(bytes);
-    zip_source_t* source = zip_source_buffer(archive, kept.back().constData(), kept.back().size(), 0);
+    zip_source_t* source =
+        zip_source_buffer(archive, kept.back().constData(), kept.back().size(), 0);
     EXPECT_GE(zip_file_add(archive, name, source, ZIP_FL_ENC_UTF_8), 0);
   }
   EXPECT_EQ(zip_close(archive), 0);

@@ -2,9 +2,9 @@
 // main window of the process). A listener registers for the events of every source or for those
 // of one source; an event of a source reaches the all-sources listeners first, then the source's
 // own, each pass over a copy of its list taken when the pass starts; a listener removed during
-// the event is not called for the rest of it, since it may already be gone. A source adds itself when it
-// is made and removes itself when it goes, which drops its listeners without a call. Nothing here
-// owns a listener or a source. UI thread only.
+// the event is not called for the rest of it, since it may already be gone. A source adds itself
+// when it is made and removes itself when it goes, which drops its listeners without a call.
+// Nothing here owns a listener or a source. UI thread only.
 #pragma once
 
 #include <memory>

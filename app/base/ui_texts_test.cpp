@@ -70,8 +70,7 @@ TEST(UiTextsTest, NamedEntriesCarryTheirTexts) {
       EXPECT_EQ(LoadResStringFromModule(c.record), QString::fromUtf8(c.raw)) << c.raw;
     }
   }
-  const QStringList stateNames =
-      LoadResStringFromModule(DefaultStateNames).split(QChar(u'\r'));
+  const QStringList stateNames = LoadResStringFromModule(DefaultStateNames).split(QChar(u'\r'));
   ASSERT_EQ(stateNames.size(), 24);
   EXPECT_EQ(stateNames.first(), QStringLiteral("Punch Pin"));
   EXPECT_EQ(stateNames.count(QStringLiteral("Undefined")), 13);

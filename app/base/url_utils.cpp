@@ -106,7 +106,8 @@ QString CombineUrl(const QString& relativeLink, const QString& baseUrl) {
   const QUrl link(relativeLink, QUrl::StrictMode);
   if (!base.isValid() || base.isRelative()) return relativeLink;
   // An empty reference is the base itself, without its fragment.
-  if (relativeLink.isEmpty()) return base.adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
+  if (relativeLink.isEmpty())
+    return base.adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
   if (!link.isValid()) return relativeLink;
   return base.resolved(link).toString(QUrl::FullyEncoded);
 }
@@ -115,9 +116,7 @@ QString GetUrlDocument(const QString& url) {
   return url.isEmpty() ? QString() : QUrl(url).fileName(QUrl::FullyEncoded);
 }
 
-QString GetUrlHostName(const QString& url) {
-  return url.isEmpty() ? QString() : QUrl(url).host();
-}
+QString GetUrlHostName(const QString& url) { return url.isEmpty() ? QString() : QUrl(url).host(); }
 
 QString EnsureTrailingSlash(const QString& url) {
   if (url.isEmpty() || url.endsWith(u'/')) return url;

@@ -17,21 +17,46 @@ TEST(UrlUtilsTest, CombinesLinksAsRfc3986Resolves) {
   // The examples of RFC 3986, section 5.4, against the base "http://a/b/c/d;p?q".
   const char* base = "http://a/b/c/d;p?q";
   const std::pair<const char*, const char*> cases[] = {
-      {"g:h", "g:h"},           {"g", "http://a/b/c/g"},         {"./g", "http://a/b/c/g"},
-      {"g/", "http://a/b/c/g/"}, {"/g", "http://a/g"},           {"//g", "http://g"},
-      {"?y", "http://a/b/c/d;p?y"}, {"g?y", "http://a/b/c/g?y"}, {"#s", "http://a/b/c/d;p?q#s"},
-      {"g#s", "http://a/b/c/g#s"}, {"g?y#s", "http://a/b/c/g?y#s"}, {";x", "http://a/b/c/;x"},
-      {"g;x", "http://a/b/c/g;x"}, {"g;x?y#s", "http://a/b/c/g;x?y#s"}, {"", "http://a/b/c/d;p?q"},
-      {".", "http://a/b/c/"},   {"./", "http://a/b/c/"},         {"..", "http://a/b/"},
-      {"../", "http://a/b/"},   {"../g", "http://a/b/g"},        {"../..", "http://a/"},
-      {"../../", "http://a/"},  {"../../g", "http://a/g"},
+      {"g:h", "g:h"},
+      {"g", "http://a/b/c/g"},
+      {"./g", "http://a/b/c/g"},
+      {"g/", "http://a/b/c/g/"},
+      {"/g", "http://a/g"},
+      {"//g", "http://g"},
+      {"?y", "http://a/b/c/d;p?y"},
+      {"g?y", "http://a/b/c/g?y"},
+      {"#s", "http://a/b/c/d;p?q#s"},
+      {"g#s", "http://a/b/c/g#s"},
+      {"g?y#s", "http://a/b/c/g?y#s"},
+      {";x", "http://a/b/c/;x"},
+      {"g;x", "http://a/b/c/g;x"},
+      {"g;x?y#s", "http://a/b/c/g;x?y#s"},
+      {"", "http://a/b/c/d;p?q"},
+      {".", "http://a/b/c/"},
+      {"./", "http://a/b/c/"},
+      {"..", "http://a/b/"},
+      {"../", "http://a/b/"},
+      {"../g", "http://a/b/g"},
+      {"../..", "http://a/"},
+      {"../../", "http://a/"},
+      {"../../g", "http://a/g"},
       // abnormal examples
-      {"../../../g", "http://a/g"}, {"../../../../g", "http://a/g"}, {"/./g", "http://a/g"},
-      {"/../g", "http://a/g"},  {"g.", "http://a/b/c/g."},       {".g", "http://a/b/c/.g"},
-      {"g..", "http://a/b/c/g.."}, {"..g", "http://a/b/c/..g"},  {"./../g", "http://a/b/g"},
-      {"./g/.", "http://a/b/c/g/"}, {"g/./h", "http://a/b/c/g/h"}, {"g/../h", "http://a/b/c/h"},
-      {"g;x=1/./y", "http://a/b/c/g;x=1/y"}, {"g;x=1/../y", "http://a/b/c/y"},
-      {"g?y/./x", "http://a/b/c/g?y/./x"}, {"g#s/../x", "http://a/b/c/g#s/../x"},
+      {"../../../g", "http://a/g"},
+      {"../../../../g", "http://a/g"},
+      {"/./g", "http://a/g"},
+      {"/../g", "http://a/g"},
+      {"g.", "http://a/b/c/g."},
+      {".g", "http://a/b/c/.g"},
+      {"g..", "http://a/b/c/g.."},
+      {"..g", "http://a/b/c/..g"},
+      {"./../g", "http://a/b/g"},
+      {"./g/.", "http://a/b/c/g/"},
+      {"g/./h", "http://a/b/c/g/h"},
+      {"g/../h", "http://a/b/c/h"},
+      {"g;x=1/./y", "http://a/b/c/g;x=1/y"},
+      {"g;x=1/../y", "http://a/b/c/y"},
+      {"g?y/./x", "http://a/b/c/g?y/./x"},
+      {"g#s/../x", "http://a/b/c/g#s/../x"},
       {"http:g", "http:g"},
   };
   for (auto [link, expected] : cases) {
@@ -50,9 +75,12 @@ TEST(UrlUtilsTest, Classification) {
 
 TEST(UrlUtilsTest, DataUrlMediaTypes) {
   const std::pair<const char*, const char*> cases[] = {
-      {"data:image/png;base64,AAAA", "image/png"}, {"data:,hello", "text/plain"},
-      {"data:image/png", "text/plain"},            {"data:;base64,AA", ""},
-      {"data:text/html%3Bcharset=utf-8,x", "text/html"}, {"http://x", "text/plain"},
+      {"data:image/png;base64,AAAA", "image/png"},
+      {"data:,hello", "text/plain"},
+      {"data:image/png", "text/plain"},
+      {"data:;base64,AA", ""},
+      {"data:text/html%3Bcharset=utf-8,x", "text/html"},
+      {"http://x", "text/plain"},
   };
   for (auto [url, type] : cases) EXPECT_EQ(GetDataUrlMediaType(S(url)), S(type)) << url;
 }
@@ -60,7 +88,8 @@ TEST(UrlUtilsTest, DataUrlMediaTypes) {
 TEST(UrlUtilsTest, RootsFoldersAndParts) {
   EXPECT_EQ(GetUrlRoot(QStringLiteral("https://host.example:8443/a/b.html")),
             QStringLiteral("https://host.example:8443/"));
-  EXPECT_EQ(GetUrlRoot(QStringLiteral("http://[::1]:8080/x")), QStringLiteral("http://[::1]:8080/"));
+  EXPECT_EQ(GetUrlRoot(QStringLiteral("http://[::1]:8080/x")),
+            QStringLiteral("http://[::1]:8080/"));
   EXPECT_EQ(GetUrlRoot(QStringLiteral("ftp://host/x")), QString());
   EXPECT_EQ(GetLinkBaseUrl(QStringLiteral("https://a.example/p"), QStringLiteral("http://b/x.png")),
             QString());
@@ -68,11 +97,13 @@ TEST(UrlUtilsTest, RootsFoldersAndParts) {
             QStringLiteral("http://a.example/"));
   EXPECT_EQ(GetBaseLocation(QStringLiteral("http://a.example:8080/docs/page.html?x=1")),
             QStringLiteral("http://a.example:8080/docs/"));
-  EXPECT_EQ(GetBaseLocation(QStringLiteral("file:///home/u/page.html")), QStringLiteral("/home/u/"));
+  EXPECT_EQ(GetBaseLocation(QStringLiteral("file:///home/u/page.html")),
+            QStringLiteral("/home/u/"));
   EXPECT_EQ(GetBaseLocation(QStringLiteral("/home/u/page.html")), QStringLiteral("/home/u/"));
   EXPECT_EQ(GetBaseLocation(QStringLiteral("page.html")), QString());
   EXPECT_EQ(GetUrlDocument(QStringLiteral("http://a/b/pic.png?x=1#y")), QStringLiteral("pic.png"));
-  EXPECT_EQ(GetUrlHostName(QStringLiteral("http://host.example:81/")), QStringLiteral("host.example"));
+  EXPECT_EQ(GetUrlHostName(QStringLiteral("http://host.example:81/")),
+            QStringLiteral("host.example"));
   EXPECT_EQ(GetUrlDocument(QString()), QString());
   EXPECT_EQ(EnsureTrailingSlash(QStringLiteral("http://a")), QStringLiteral("http://a/"));
   EXPECT_EQ(ReplaceUrlScheme(QStringLiteral("http://app/x"), QStringLiteral("preview")),
@@ -98,7 +129,8 @@ TEST(UrlUtilsTest, FileUrlsAndQueryParameters) {
 }
 
 TEST(UrlUtilsTest, ResolvesRelativeLinksAgainstWebAndLocalFolders) {
-  EXPECT_EQ(ResolveRelativeLink(QStringLiteral("images/a b.png"), QStringLiteral("http://w.example/docs/")),
+  EXPECT_EQ(ResolveRelativeLink(QStringLiteral("images/a b.png"),
+                                QStringLiteral("http://w.example/docs/")),
             QStringLiteral("http://w.example/docs/images/a%20b.png"));
   EXPECT_EQ(ResolveRelativeLink(QStringLiteral("images/a%20b.png"), QStringLiteral("/home/u/site")),
             QStringLiteral("/home/u/site/images/a b.png"));
@@ -106,7 +138,8 @@ TEST(UrlUtilsTest, ResolvesRelativeLinksAgainstWebAndLocalFolders) {
             QStringLiteral("https://x.example/"));
   EXPECT_EQ(ResolveRelativeLink(QStringLiteral("a.png"), QStringLiteral("relative/base")),
             QStringLiteral("a.png"));
-  EXPECT_EQ(ResolveRelativeLink(QStringLiteral("  "), QStringLiteral("/home/u")), QStringLiteral("  "));
+  EXPECT_EQ(ResolveRelativeLink(QStringLiteral("  "), QStringLiteral("/home/u")),
+            QStringLiteral("  "));
 }
 
 TEST(LinkedFileTest, ReadersRefuseTargetsOutsideTheBaseFolder) {
@@ -128,8 +161,8 @@ TEST(LinkedFileTest, ReadersRefuseTargetsOutsideTheBaseFolder) {
             QByteArray("site/images/a.png"));
   EXPECT_EQ(ResolveRelativeLink(QStringLiteral("../.ssh/id_rsa"), site),
             root.filePath(QStringLiteral(".ssh/id_rsa")));
-  for (const char* link : {"../.ssh/id_rsa", "images/../../.ssh/id_rsa", "keys/id_rsa",
-                           "http://example.com/a.png"}) {
+  for (const char* link :
+       {"../.ssh/id_rsa", "images/../../.ssh/id_rsa", "keys/id_rsa", "http://example.com/a.png"}) {
     EXPECT_FALSE(ReadLinkedFile(S(link), site).has_value()) << link;
   }
   EXPECT_FALSE(

@@ -59,13 +59,14 @@ tinyxml2::XMLElement* AppendBaseTarget(tinyxml2::XMLDocument& document, tinyxml2
 tinyxml2::XMLElement* AppendIframe(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent,
                                    const QString& address);
 // "title" with a text node inside when the text is not empty.
-tinyxml2::XMLElement* AppendTitleElement(tinyxml2::XMLDocument& document,
-                                         tinyxml2::XMLNode* parent, const QString& text);
+tinyxml2::XMLElement* AppendTitleElement(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent,
+                                         const QString& text);
 tinyxml2::XMLElement* AppendBodyElement(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent);
 tinyxml2::XMLElement* AppendDivElement(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent);
 tinyxml2::XMLElement* AppendH1Element(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent);
 tinyxml2::XMLElement* AppendParagraph(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent);
-tinyxml2::XMLElement* AppendTableElement(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent);
+tinyxml2::XMLElement* AppendTableElement(tinyxml2::XMLDocument& document,
+                                         tinyxml2::XMLNode* parent);
 tinyxml2::XMLElement* AppendTableRow(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent);
 tinyxml2::XMLElement* AppendTableHeaderCell(tinyxml2::XMLDocument& document,
                                             tinyxml2::XMLNode* parent);

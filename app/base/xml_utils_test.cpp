@@ -33,10 +33,12 @@ TEST(Html5PrinterTest, EmptyElementsGetEndTagsUnlessVoidAndPreKeepsItsText) {
   EXPECT_FALSE(page.contains(QStringLiteral("<div/>")));
   EXPECT_TRUE(page.contains(QStringLiteral("<div>")));
   EXPECT_TRUE(page.contains(QStringLiteral("</div>")));
-  EXPECT_TRUE(page.contains(QStringLiteral("<script type=\"text/javascript\" src=\"js/prism.js\">")));
+  EXPECT_TRUE(
+      page.contains(QStringLiteral("<script type=\"text/javascript\" src=\"js/prism.js\">")));
   EXPECT_TRUE(page.contains(QStringLiteral("<BR/>")));
   EXPECT_TRUE(page.contains(QStringLiteral("<img src=\"a b.png\"/>")));
-  EXPECT_TRUE(page.contains(QStringLiteral("<pre>  line 1\n    line 2</pre>"))) << page.toStdString();
+  EXPECT_TRUE(page.contains(QStringLiteral("<pre>  line 1\n    line 2</pre>")))
+      << page.toStdString();
 
   Html5Printer printer;
   EXPECT_TRUE(printer.IsVoidElement("wbr"));
@@ -66,7 +68,8 @@ TEST(Html5PrinterTest, WritesVoidNamesInAnyCaseSelfClosedOnlyExactPreCompactAndQ
       {"<div><PRE><b>bold</b></PRE></div>", false,
        "<div>\n    <PRE>\n        <b>bold</b>\n    </PRE>\n</div>\n"},
       // A quote that a single-quoted value held must not end the double-quoted one.
-      {"<p title='say \"hi\" &amp; go'>x</p>", true, "<p title=\"say &quot;hi&quot; &amp; go\">x</p>"},
+      {"<p title='say \"hi\" &amp; go'>x</p>", true,
+       "<p title=\"say &quot;hi&quot; &amp; go\">x</p>"},
   };
   for (const Case& c : cases) EXPECT_EQ(Printed(c.markup, c.compact), c.printed) << c.markup;
 }

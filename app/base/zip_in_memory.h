@@ -16,8 +16,8 @@ inline QByteArray ZipInMemory(const std::vector<std::pair<QByteArray, QByteArray
   zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
   zip_source_keep(buffer);
   for (const auto& [name, bytes] : entries) {
-    zip_source_t* entry = zip_source_buffer(archive, bytes.constData(),
-                                            static_cast<zip_uint64_t>(bytes.size()), 0);
+    zip_source_t* entry =
+        zip_source_buffer(archive, bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0);
     if (zip_file_add(archive, name.constData(), entry, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0)
       zip_source_free(entry);
   }

@@ -26,7 +26,8 @@ const QString kLinkStyle = QStringLiteral("<a href=\"%1\" style=\"color:%2\">%3<
 
 QLabel* MakeLink(QWidget* parent, const QString& text, const QString& hint, const QColor& color,
                  std::function<void()> open) {
-  auto* label = new QLabel(kLinkStyle.arg(QStringLiteral("#"), color.name(), text.toHtmlEscaped()), parent);
+  auto* label =
+      new QLabel(kLinkStyle.arg(QStringLiteral("#"), color.name(), text.toHtmlEscaped()), parent);
   label->setToolTip(hint);
   label->setCursor(Qt::PointingHandCursor);
   label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
@@ -85,9 +86,8 @@ TAboutDialog::TAboutDialog(QWidget* owner, const AboutFacts& facts) : ModalDialo
   Copy1 = new QAction(tr("&Copy"), ApplicationVersionLabel);
   ApplicationVersionLabel->addAction(Copy1);
   ApplicationVersionLabel->setContextMenuPolicy(Qt::ActionsContextMenu);
-  connect(Copy1, &QAction::triggered, this, [this] {
-    QGuiApplication::clipboard()->setText(ApplicationVersionLabel->text());
-  });
+  connect(Copy1, &QAction::triggered, this,
+          [this] { QGuiApplication::clipboard()->setText(ApplicationVersionLabel->text()); });
   OpenSourceNoticeLabel = new QLabel(tr("Kestrin is made possible by some "), this);
   OpenSourceLinkLabel = MakeLink(this, tr("third-party open source projects"), tr("See credits"),
                                  linkColor, [] { OpenWithShell(GetCreditsAddress()); });

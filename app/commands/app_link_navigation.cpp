@@ -6,26 +6,26 @@
 #include "api/note.h"
 #include "api/note_repository.h"
 #include "api/outline.h"
-#include "commands/main_form_collection.h"
-#include "sessions/outline_session.h"
 #include "api/section.h"
 #include "api/section_group.h"
 #include "api/section_repository.h"
 #include "base/command_args.h"
 #include "base/file_utils.h"
+#include "commands/application_commands.h"
+#include "commands/application_windows.h"
+#include "commands/main_core.h"
+#include "commands/main_form_collection.h"
+#include "commands/notebook_open.h"
+#include "commands/window.h"
 #include "interop/auto_uuid.h"
 #include "interop/core_conversions.h"
 #include "interop/core_strings.h"
 #include "interop/uuid_command_args.h"
-#include "commands/application_commands.h"
-#include "commands/application_windows.h"
-#include "commands/main_core.h"
-#include "commands/notebook_open.h"
-#include "commands/window.h"
 #include "platform/tree_list.h"
 #include "sessions/app_link_utils.h"
 #include "sessions/note_tree_rows.h"
 #include "sessions/open_core_sessions.h"
+#include "sessions/outline_session.h"
 #include "sessions/sessions_registration.h"
 #include "sessions/view.h"
 #include "settings/options.h"
@@ -106,7 +106,8 @@ bool OpenAppLinkInWindow(const QString& text, MainCore& window) {
     // A notebook moved into the notebooks folder is still found.
     Options* options = GetOptions();
     if (options != nullptr)
-      path = options->GetResolvedFileLocation(kNotebooksLocation) + u'/' + QFileInfo(path).fileName();
+      path =
+          options->GetResolvedFileLocation(kNotebooksLocation) + u'/' + QFileInfo(path).fileName();
     if (!SamePath(path, baseFile) && !QFileInfo::exists(path)) return false;
   }
   const bool opened = OpenNotebookFile(path, true);

@@ -2,12 +2,12 @@
 
 #include <QDir>
 
-#include "interop/core_strings.h"
 #include "base/test_commands.h"
+#include "commands/notebook_test_support.h"
 #include "interop/auto_uuid.h"
 #include "interop/core_conversions.h"
+#include "interop/core_strings.h"
 #include "interop/unique_names.h"
-#include "commands/notebook_test_support.h"
 #include "sessions/app_link_utils.h"
 
 namespace Kestrin {
@@ -38,7 +38,8 @@ class AppLinkNavigationTest : public NotebookCommandsTest {
     View* view = ActiveView();
     if (view == nullptr) return {};
     KestrinCore::Section* section =
-        view->GetCoreSession()->GetEntityManager()->GetSectionRepository()->Find(view->GetSectionId());
+        view->GetCoreSession()->GetEntityManager()->GetSectionRepository()->Find(
+            view->GetSectionId());
     return section == nullptr ? QString() : ToUnicodeString(section->GetTitle());
   }
 
@@ -77,8 +78,8 @@ TEST_F(AppLinkNavigationTest, ANotebookMissingBesideTheCurrentOneIsFoundInTheNot
   const AutoUuid ideas = AddIdeas(other);
   ASSERT_TRUE(OpenNotebookFile(current, true));
   const QString beside = FilePath(QStringLiteral("sub/Other.knb"));
-  EXPECT_EQ(ResolveAppLinkFileName(AutoAppLink(CreateSectionAppLinkText(beside, ideas.Get(), QString())),
-                                   current),
+  EXPECT_EQ(ResolveAppLinkFileName(
+                AutoAppLink(CreateSectionAppLinkText(beside, ideas.Get(), QString())), current),
             beside);
   EXPECT_TRUE(OpenAppLinkInActiveWindow(CreateSectionAppLinkText(beside, ideas.Get(), QString())));
   EXPECT_TRUE(Sessions().ContainsFileName(other));
@@ -94,10 +95,11 @@ TEST_F(AppLinkNavigationTest, ATagLinkShowsTheNotesOfItsLineage) {
   auto* view = dynamic_cast<SectionView*>(ActiveView());
   ASSERT_NE(view, nullptr);
   QString lineage;
-  view->container.GetBucket()->Add(
-      "View.ShowNotesForTags", std::make_unique<TestCommand>([&lineage](CommandArgs* args) {
-        if (StringCommandArgs* text = AsStringCommandArgs(args)) lineage = text->GetValue();
-      }));
+  view->container.GetBucket()->Add("View.ShowNotesForTags",
+                                   std::make_unique<TestCommand>([&lineage](CommandArgs* args) {
+                                     if (StringCommandArgs* text = AsStringCommandArgs(args))
+                                       lineage = text->GetValue();
+                                   }));
   EXPECT_TRUE(OpenAppLinkInActiveWindow(CreateTagAppLinkText(path, QStringLiteral("work/urgent"))));
   EXPECT_EQ(lineage, QStringLiteral("work/urgent"));
 }

@@ -9,8 +9,6 @@
 #include "base/scoped_update.h"
 #include "base/ui_texts.h"
 #include "base/url_utils.h"
-#include "interop/auto_uuid.h"
-#include "sessions/app_link_utils.h"
 #include "commands/about_dialog.h"
 #include "commands/application_options.h"
 #include "commands/application_theme.h"
@@ -24,7 +22,9 @@
 #include "commands/shared_main_core.h"
 #include "commands/window.h"
 #include "commands/window_session.h"
+#include "interop/auto_uuid.h"
 #include "logging/logger.h"
+#include "sessions/app_link_utils.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/sessions_registration.h"
 #include "sessions/view.h"
@@ -109,11 +109,17 @@ BackupRequester& InstalledBackupRequester() {
 
 }  // namespace
 
-void SetShortcutsDialogRunner(ShortcutsDialogRunner runner) { InstalledShortcutsDialog() = std::move(runner); }
+void SetShortcutsDialogRunner(ShortcutsDialogRunner runner) {
+  InstalledShortcutsDialog() = std::move(runner);
+}
 
-void SetBackupRequester(BackupRequester requester) { InstalledBackupRequester() = std::move(requester); }
+void SetBackupRequester(BackupRequester requester) {
+  InstalledBackupRequester() = std::move(requester);
+}
 
-void SetAddonsDialogRunner(AddonsDialogRunner runner) { TheAddonsDialogRunner() = std::move(runner); }
+void SetAddonsDialogRunner(AddonsDialogRunner runner) {
+  TheAddonsDialogRunner() = std::move(runner);
+}
 
 namespace ApplicationCommandImplementations {
 namespace {
@@ -249,7 +255,8 @@ class BackupOpenNotebooksCommand : public ApplicationCommand {
   void DoExecute(CommandArgs*) override {
     OpenCoreSessions* sessions = GetOpenCoreSessions();
     if (sessions == nullptr || !InstalledBackupRequester()) return;
-    for (unsigned i = 0; i < sessions->GetCount(); ++i) InstalledBackupRequester()(*sessions->GetAt(i));
+    for (unsigned i = 0; i < sessions->GetCount(); ++i)
+      InstalledBackupRequester()(*sessions->GetAt(i));
   }
 };
 
@@ -383,9 +390,10 @@ class OpenUrlCommand : public ApplicationCommand {
     if (text == nullptr || text->IsEmpty()) return;
     if (!IsOpenableUrl(text->GetValue())) {
       if (Logger* logger = GetLogger())
-        logger->Warning(QStringLiteral("Refused to open an address that is no web or mail address: ") +
-                            text->GetValue(),
-                        __FILE__, __LINE__);
+        logger->Warning(
+            QStringLiteral("Refused to open an address that is no web or mail address: ") +
+                text->GetValue(),
+            __FILE__, __LINE__);
       return;
     }
     OpenWithShell(text->GetValue().trimmed());
@@ -451,7 +459,7 @@ class RestoreFromTrayCommand : public ApplicationCommand {
   QString GetCaption(CommandArgs*) override {
     SharedMainCore* shared = GetSharedMainCore();
     return shared != nullptr && shared->IsActiveWindowMinimized() ? QStringLiteral("&Show")
-                                                                   : QStringLiteral("&Hide");
+                                                                  : QStringLiteral("&Hide");
   }
 
  protected:
@@ -524,8 +532,8 @@ class ToggleOptionCommand : public ApplicationCommand {
 
 using ToggleCheckSpellingCommand =
     ToggleOptionCommand<&Options::GetLiveSpelling, &Options::SetLiveSpelling>;
-using ToggleGroupAttributesCommand =
-    ToggleOptionCommand<&Options::GetGroupAttributesByCategory, &Options::SetGroupAttributesByCategory>;
+using ToggleGroupAttributesCommand = ToggleOptionCommand<&Options::GetGroupAttributesByCategory,
+                                                         &Options::SetGroupAttributesByCategory>;
 using ToggleSearchDetailsCommand =
     ToggleOptionCommand<&Options::GetShowSearchDetails, &Options::SetShowSearchDetails>;
 using ToggleTagsPaneCountCommand =

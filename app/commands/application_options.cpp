@@ -20,14 +20,14 @@
 #include "base/format_text.h"
 #include "base/html_text.h"
 #include "base/ui_texts.h"
-#include "interop/auto_uuid.h"
-#include "interop/core_conversions.h"
-#include "interop/core_strings.h"
 #include "commands/application_commands.h"
 #include "commands/application_windows.h"
 #include "commands/main_form_collection.h"
 #include "commands/shared_main_core.h"
 #include "commands/welcome_dialog.h"
+#include "interop/auto_uuid.h"
+#include "interop/core_conversions.h"
+#include "interop/core_strings.h"
 #include "options/options_dialog.h"
 #include "sessions/app_link_utils.h"
 #include "sessions/core_session_collection.h"
@@ -202,7 +202,8 @@ QString SelectSendToSection() {
   CoreSessionCollection* collection = GetCoreSessionCollection();
   CoreSession* session = collection == nullptr ? nullptr : collection->Get(sessionId);
   if (session == nullptr || session->GetEntityManager() == nullptr) return {};
-  if (session->GetEntityManager()->GetSectionRepository()->Find(sectionId.Get()) == nullptr) return {};
+  if (session->GetEntityManager()->GetSectionRepository()->Find(sectionId.Get()) == nullptr)
+    return {};
   return CreateSectionAppLinkText(session->GetFileName(), sectionId.Get(), QString());
 }
 
@@ -269,8 +270,9 @@ void CopyLinkToClipboard(const QString& link, const QString& title) {
       session->SetAutoPasteEnabled(false);
   auto data = std::make_unique<QMimeData>();
   data->setData(QStringLiteral("text/plain"), link.toUtf8());
-  data->setData(QStringLiteral("text/html"),
-                QStringLiteral("<a href=\"%1\">%2</a>").arg(EscapeHtml(link), EscapeHtml(title)).toUtf8());
+  data->setData(
+      QStringLiteral("text/html"),
+      QStringLiteral("<a href=\"%1\">%2</a>").arg(EscapeHtml(link), EscapeHtml(title)).toUtf8());
   data->setData(LinkClipboardFormatName.toString(), QByteArray(" "));
   QGuiApplication::clipboard()->setMimeData(data.release());
 }

@@ -7,8 +7,8 @@
 #include <QTreeWidget>
 #include <vector>
 
-#include "interop/auto_uuid.h"
 #include "commands/modal_dialog.h"
+#include "interop/auto_uuid.h"
 #include "options/options_page.h"
 #include "sessions/core_session.h"
 

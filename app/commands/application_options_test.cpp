@@ -19,9 +19,9 @@
 #include "commands/application_theme.h"
 #include "commands/dialog_test_support.h"
 #include "commands/main_form_collection.h"
+#include "commands/page_setup_dialogs.h"
 #include "commands/test_main_core.h"
 #include "commands/test_views.h"
-#include "commands/page_setup_dialogs.h"
 #include "commands/welcome_dialog.h"
 #include "platform/desktop_launcher.h"
 #include "platform/test_application.h"
@@ -124,13 +124,15 @@ TEST_F(ApplicationOptionsTest, TheSendToChooserWithoutNotebooksIsEmptyAndCancelG
 }
 
 TEST_F(ApplicationOptionsTest, ACopiedLinkOffersTextHtmlAndTheProgramsLinkType) {
-  CopyLinkToClipboard(QStringLiteral("kestrinapp://a.knb?n=1&x=<2>"), QStringLiteral("R&D <notes>"));
+  CopyLinkToClipboard(QStringLiteral("kestrinapp://a.knb?n=1&x=<2>"),
+                      QStringLiteral("R&D <notes>"));
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(data->formats(), (QStringList{"text/plain", "text/html", "Kestrin:Link"}));
   EXPECT_EQ(data->text(), QStringLiteral("kestrinapp://a.knb?n=1&x=<2>"));
-  EXPECT_EQ(data->data("text/html"),
-            QByteArray("<a href=\"kestrinapp://a.knb?n=1&amp;x=&lt;2&gt;\">R&amp;D &lt;notes&gt;</a>"));
+  EXPECT_EQ(
+      data->data("text/html"),
+      QByteArray("<a href=\"kestrinapp://a.knb?n=1&amp;x=&lt;2&gt;\">R&amp;D &lt;notes&gt;</a>"));
   EXPECT_EQ(data->data("Kestrin:Link"), QByteArray(" "));
 }
 
@@ -154,12 +156,13 @@ TEST(DISABLED_LinkCopyX11Test, AnotherProgramSeesTheThreeFormats) {
   };
   const QStringList targets = ask(QStringLiteral("TARGETS")).split(u'\n', Qt::SkipEmptyParts);
   for (const char* format : {"text/plain", "text/html", "Kestrin:Link"})
-    EXPECT_TRUE(targets.contains(QLatin1String(format))) << format << " " << targets.join(u' ').toStdString();
+    EXPECT_TRUE(targets.contains(QLatin1String(format)))
+        << format << " " << targets.join(u' ').toStdString();
   // Besides the X protocol's own targets and the text aliases, nothing else is offered.
   QStringList others = targets;
-  for (const char* own : {"text/plain", "text/html", "Kestrin:Link", "TARGETS", "MULTIPLE", "TIMESTAMP",
-                          "SAVE_TARGETS", "UTF8_STRING", "STRING", "TEXT", "COMPOUND_TEXT",
-                          "text/plain;charset=utf-8"})
+  for (const char* own : {"text/plain", "text/html", "Kestrin:Link", "TARGETS", "MULTIPLE",
+                          "TIMESTAMP", "SAVE_TARGETS", "UTF8_STRING", "STRING", "TEXT",
+                          "COMPOUND_TEXT", "text/plain;charset=utf-8"})
     others.removeAll(QLatin1String(own));
   EXPECT_EQ(others, QStringList()) << targets.join(u' ').toStdString();
   EXPECT_EQ(ask(QStringLiteral("text/html")),
@@ -173,7 +176,9 @@ class PortalApplicationThemeTest : public ApplicationOptionsTest {};
 
 class ThemeEventCounter : public ApplicationEventListener {
  public:
-  void OnThemeChanged(const ApplicationThemeChangedEventArgs& args) override { themes << args.theme; }
+  void OnThemeChanged(const ApplicationThemeChangedEventArgs& args) override {
+    themes << args.theme;
+  }
   QStringList themes;
 };
 
@@ -186,7 +191,8 @@ TEST_F(PortalApplicationThemeTest, DISABLED_OnlyARealChangeOfSkinRaisesTheEvent)
   InitUiTheme();
   ThemeEventCounter events;
   theApp->GetEventDispatcher()->AddListener(&events);
-  for (const char* mode : {"LightMode", "SystemMode", "lightmode", "DarkMode", "DarkMode", "SystemMode"}) {
+  for (const char* mode :
+       {"LightMode", "SystemMode", "lightmode", "DarkMode", "DarkMode", "SystemMode"}) {
     options->uiThemeMode = QLatin1String(mode);
     ApplyUiThemeMode(options->uiThemeMode);
   }
@@ -206,7 +212,8 @@ class ScriptedConnection final : public StubEntityManager {
  public:
   bool IsTransaction() const override { return inTransaction; }
   KestrinCore::FileFormatState GetFileFormatState() override {
-    return reachable ? KestrinCore::FileFormatState::Supported : KestrinCore::FileFormatState::Unreadable;
+    return reachable ? KestrinCore::FileFormatState::Supported
+                     : KestrinCore::FileFormatState::Unreadable;
   }
   bool Reconnect() override {
     if (failingReconnects > 0) {
@@ -271,7 +278,8 @@ TEST_F(ApplicationOptionsTest, ALostNotebookIsAskedAboutUntilItIsReachableOrClos
   answer({true, true});
   EXPECT_EQ(AskRetryNotebookConnection(session), 0);
   ASSERT_EQ(asked.size(), 2);
-  EXPECT_TRUE(asked[0].startsWith(QStringLiteral("Cannot connect to notebook:"))) << asked[0].toStdString();
+  EXPECT_TRUE(asked[0].startsWith(QStringLiteral("Cannot connect to notebook:")))
+      << asked[0].toStdString();
   EXPECT_TRUE(asked[0].contains(QStringLiteral("Notebook 1")));
   EXPECT_TRUE(manager.reachable);
 
@@ -380,8 +388,9 @@ TEST_F(ApplicationOptionsTest, TheWebAndMailCommandsOpenTheirAddresses) {
   ExecuteCommand("Application.InstallWebClipper", nullptr);
   ASSERT_EQ(launcher_.opened.size(), 2);
   const QString subject = app_->GetEditionName() + u' ' + app_->GetVersionText();
-  EXPECT_TRUE(launcher_.opened[0].startsWith(QStringLiteral("mailto:support@kestrin.example?subject=") +
-                                             QString::fromLatin1(QUrl::toPercentEncoding(subject))))
+  EXPECT_TRUE(
+      launcher_.opened[0].startsWith(QStringLiteral("mailto:support@kestrin.example?subject=") +
+                                     QString::fromLatin1(QUrl::toPercentEncoding(subject))))
       << launcher_.opened[0].toStdString();
   EXPECT_TRUE(launcher_.opened[0].endsWith(QStringLiteral("%20Feedback")));
   EXPECT_TRUE(launcher_.opened[1].contains(QStringLiteral("utm_content=web-clipper")));

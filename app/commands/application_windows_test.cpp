@@ -42,7 +42,8 @@ class RecordingClient : public NullAnalyticsClient {
   }
   void Track(const AppAnalyticsEvent& event) override {
     const auto state = event.GetAttributes().find(QStringLiteral("state"));
-    log << event.GetName() + u' ' + (state == event.GetAttributes().end() ? QString() : state->second);
+    log << event.GetName() + u' ' +
+               (state == event.GetAttributes().end() ? QString() : state->second);
   }
   QStringList log;
 };
@@ -182,9 +183,11 @@ TEST_F(ApplicationWindowsTest, StateActionsTakeTheUsersNamesAndStateNumbers) {
   options->stateIndices[9] = QStringLiteral("ten");
   BuildStateIconsMenu(*window);
   EXPECT_EQ(window->states.size(), 26u);
-  EXPECT_EQ(window->states[QStringLiteral("StateUser1")], std::make_pair(QStringLiteral("&1 Urgent"), 5));
+  EXPECT_EQ(window->states[QStringLiteral("StateUser1")],
+            std::make_pair(QStringLiteral("&1 Urgent"), 5));
   EXPECT_EQ(window->states[QStringLiteral("StateUser9")].first, QStringLiteral("&9 Name"));
-  EXPECT_EQ(window->states[QStringLiteral("StateUser10")], std::make_pair(QStringLiteral("&A Name"), 0));
+  EXPECT_EQ(window->states[QStringLiteral("StateUser10")],
+            std::make_pair(QStringLiteral("&A Name"), 0));
   EXPECT_EQ(window->states[QStringLiteral("StateUser24")].first, QStringLiteral("&O Name"));
   EXPECT_EQ(window->states[QStringLiteral("StateNone")].second, 0);
   EXPECT_EQ(window->states[QStringLiteral("StateMore")].second, 148);

@@ -29,7 +29,7 @@ constexpr int kFontColumnStretch = 2;
 constexpr int kFormHeight = 450;
 constexpr double kScriptScale = 0.7;
 constexpr uint32_t kHighlightDefault = 0x00FFFF;  // yellow
-const char* const kSizes[] = {"8", "9", "10", "11", "12", "14", "16", "18",
+const char* const kSizes[] = {"8",  "9",  "10", "11", "12", "14", "16", "18",
                               "20", "22", "24", "26", "28", "36", "48", "72"};
 
 using Formatting = KestrinCore::CharacterFormatting;
@@ -54,8 +54,10 @@ void LoadEffect(QCheckBox* box, const KestrinCore::Nullable<bool>& value) {
   if (!value.IsNull()) box->setCheckState(value.GetValue() ? Qt::Checked : Qt::Unchecked);
 }
 
-void SaveEffect(const QCheckBox* box, Formatting& formatting, void (Formatting::*set)(const KestrinCore::Nullable<bool>&)) {
-  if (box->isEnabled() && box->checkState() != Qt::PartiallyChecked) (formatting.*set)(box->checkState() == Qt::Checked);
+void SaveEffect(const QCheckBox* box, Formatting& formatting,
+                void (Formatting::*set)(const KestrinCore::Nullable<bool>&)) {
+  if (box->isEnabled() && box->checkState() != Qt::PartiallyChecked)
+    (formatting.*set)(box->checkState() == Qt::Checked);
 }
 
 QIcon ColorIcon(Color color) {
@@ -67,7 +69,8 @@ QIcon ColorIcon(Color color) {
 }  // namespace
 
 TCharacterFormattingDlg::TCharacterFormattingDlg(QWidget* owner, Color defaultTextColor,
-                                                 Color defaultBackgroundColor, const Formatting& formatting,
+                                                 Color defaultBackgroundColor,
+                                                 const Formatting& formatting,
                                                  const CharacterDialogOptions& options)
     : ModalDialog(owner),
       formatting_(formatting.Clone()),
@@ -157,21 +160,24 @@ TCharacterFormattingDlg::TCharacterFormattingDlg(QWidget* owner, Color defaultTe
   Options* settings = GetOptions();
   QStringList* customColors = settings != nullptr ? &settings->colorPickerCustomColors : nullptr;
   fontColorMenu_ = new QMenu(this);
-  fontGallery_ = CreateFixedPaletteColorGallery(fontColorMenu_, customColors, LoadResString(Reconst::AutomaticColorCaption),
-                                                [this](TFixedPaletteColorGalleryItem&, Color color) { FontColorPicked(color); });
+  fontGallery_ = CreateFixedPaletteColorGallery(
+      fontColorMenu_, customColors, LoadResString(Reconst::AutomaticColorCaption),
+      [this](TFixedPaletteColorGalleryItem&, Color color) { FontColorPicked(color); });
   fontGallery_->SetAutomaticColor(defaultTextColor_);
   SetDefaultColor(fontGallery_, defaultTextColor_);
   FontColorEdit->setMenu(fontColorMenu_);
   highlightColorMenu_ = new QMenu(this);
-  highlightGallery_ = CreateFixedPaletteColorGallery(highlightColorMenu_, customColors, LoadResString(Reconst::NoColorCaption),
-                                                     [this](TFixedPaletteColorGalleryItem&, Color color) { HighlightColorPicked(color); });
+  highlightGallery_ = CreateFixedPaletteColorGallery(
+      highlightColorMenu_, customColors, LoadResString(Reconst::NoColorCaption),
+      [this](TFixedPaletteColorGalleryItem&, Color color) { HighlightColorPicked(color); });
   highlightGallery_->SetAutomaticColor(defaultBackgroundColor_);
   SetDefaultColor(highlightGallery_, Color(kHighlightDefault));
   HighlightColorEdit->setMenu(highlightColorMenu_);
 
   FontNameListEdit->addItems(QFontDatabase::families());
-  FontStyleListEdit->addItems({LoadResString(Reconst::FontRegularStyle), LoadResString(Reconst::FontItalicStyle),
-                               LoadResString(Reconst::FontBoldStyle), LoadResString(Reconst::FontBoldItalicStyle)});
+  FontStyleListEdit->addItems(
+      {LoadResString(Reconst::FontRegularStyle), LoadResString(Reconst::FontItalicStyle),
+       LoadResString(Reconst::FontBoldStyle), LoadResString(Reconst::FontBoldItalicStyle)});
 
   LoadFromFormatting();
 
@@ -197,22 +203,26 @@ TCharacterFormattingDlg::TCharacterFormattingDlg(QWidget* owner, Color defaultTe
     SubscriptEdit->hide();
   }
 
-  const std::pair<QLineEdit*, QListWidget*> pairs[] = {
-      {FontNameEdit, FontNameListEdit}, {FontStyleEdit, FontStyleListEdit}, {SizeEdit, SizeListEdit}};
+  const std::pair<QLineEdit*, QListWidget*> pairs[] = {{FontNameEdit, FontNameListEdit},
+                                                       {FontStyleEdit, FontStyleListEdit},
+                                                       {SizeEdit, SizeListEdit}};
   for (const auto& [edit, list] : pairs) {
     connect(edit, &QLineEdit::textChanged, this, [this, edit = edit, list = list] {
       if (syncing_) return;
       SyncListWithEdit(edit, list);
       UpdatePreview();
     });
-    connect(list, &QListWidget::itemClicked, this, [this, edit = edit, list = list] { ListClicked(edit, list); });
+    connect(list, &QListWidget::itemClicked, this,
+            [this, edit = edit, list = list] { ListClicked(edit, list); });
   }
   connect(SuperscriptEdit, &QCheckBox::stateChanged, this, [this](int state) {
-    if (state == Qt::Checked && SubscriptEdit->checkState() != Qt::PartiallyChecked) SubscriptEdit->setCheckState(Qt::Unchecked);
+    if (state == Qt::Checked && SubscriptEdit->checkState() != Qt::PartiallyChecked)
+      SubscriptEdit->setCheckState(Qt::Unchecked);
     UpdatePreview();
   });
   connect(SubscriptEdit, &QCheckBox::stateChanged, this, [this](int state) {
-    if (state == Qt::Checked && SuperscriptEdit->checkState() != Qt::PartiallyChecked) SuperscriptEdit->setCheckState(Qt::Unchecked);
+    if (state == Qt::Checked && SuperscriptEdit->checkState() != Qt::PartiallyChecked)
+      SuperscriptEdit->setCheckState(Qt::Unchecked);
     UpdatePreview();
   });
   connect(StrikeoutEdit, &QCheckBox::stateChanged, this, [this] { UpdatePreview(); });
@@ -235,7 +245,8 @@ void TCharacterFormattingDlg::LoadFromFormatting() {
   fontColorUnset_ = !f.HasColor() || f.GetColor().IsEmpty();
   if (!fontColorUnset_) fontColor_ = ToDialogColor(f.GetColor(), defaultTextColor_);
   highlightColorUnset_ = !f.HasBackgroundColor() || f.GetBackgroundColor().IsEmpty();
-  if (!highlightColorUnset_) highlightColor_ = ToDialogColor(f.GetBackgroundColor(), defaultBackgroundColor_);
+  if (!highlightColorUnset_)
+    highlightColor_ = ToDialogColor(f.GetBackgroundColor(), defaultBackgroundColor_);
   UpdateColorEdits();
   const bool bold = f.HasBold() && f.GetBold().GetValue();
   const bool italic = f.HasItalic() && f.GetItalic().GetValue();
@@ -262,9 +273,10 @@ void TCharacterFormattingDlg::UpdateColorEdits() {
     QString caption;
     TFixedPaletteColorGalleryItem* gallery;
   };
-  const Edit edits[] = {
-      {FontColorEdit, fontColor_, fontColorUnset_, LoadResString(Reconst::AutomaticColorCaption), fontGallery_},
-      {HighlightColorEdit, highlightColor_, highlightColorUnset_, LoadResString(Reconst::NoColorCaption), highlightGallery_}};
+  const Edit edits[] = {{FontColorEdit, fontColor_, fontColorUnset_,
+                         LoadResString(Reconst::AutomaticColorCaption), fontGallery_},
+                        {HighlightColorEdit, highlightColor_, highlightColorUnset_,
+                         LoadResString(Reconst::NoColorCaption), highlightGallery_}};
   for (const Edit& e : edits) {
     if (e.unset || e.color.IsNone()) {
       e.edit->setIcon(QIcon());
@@ -321,7 +333,8 @@ void TCharacterFormattingDlg::ListClicked(QLineEdit* edit, QListWidget* list) {
 }
 
 void TCharacterFormattingDlg::UpdatePreview() {
-  const bool script = SuperscriptEdit->checkState() == Qt::Checked || SubscriptEdit->checkState() == Qt::Checked;
+  const bool script =
+      SuperscriptEdit->checkState() == Qt::Checked || SubscriptEdit->checkState() == Qt::Checked;
   QFont font = PreviewTextLabel->font();
   const QString name = FontNameEdit->text();
   if (!name.isEmpty()) font.setFamily(name);
@@ -340,7 +353,8 @@ void TCharacterFormattingDlg::UpdatePreview() {
   font.setUnderline(UnderlineEdit->checkState() == Qt::Checked);
   PreviewTextLabel->setFont(font);
   previewText_ = fontColorUnset_ || fontColor_.IsNone() ? defaultTextColor_ : fontColor_;
-  previewBack_ = highlightColorUnset_ || highlightColor_.IsNone() ? defaultBackgroundColor_ : highlightColor_;
+  previewBack_ =
+      highlightColorUnset_ || highlightColor_.IsNone() ? defaultBackgroundColor_ : highlightColor_;
   QPalette palette = PreviewTextLabel->palette();
   palette.setColor(QPalette::WindowText, previewText_.ToQColor());
   palette.setColor(QPalette::Window, previewBack_.ToQColor());
@@ -413,7 +427,9 @@ class CharacterFormattingDialogImpl final : public CharacterFormattingDialog {
   CharacterFormattingDialogImpl() : formatting_(CreateCharacterFormatting()) {}
 
   const Formatting& GetFormatting() const override { return *formatting_; }
-  void SetFormatting(const Formatting& formatting) override { formatting_.reset(formatting.Clone()); }
+  void SetFormatting(const Formatting& formatting) override {
+    formatting_.reset(formatting.Clone());
+  }
   void SetDefaultTextColor(Color color) override { defaultText_ = color; }
   void SetDefaultBackgroundColor(Color color) override { defaultBack_ = color; }
   void DisableFontStyle() override { options_.fontStyleDisabled = true; }

@@ -4,11 +4,11 @@
 #pragma once
 
 #include <QCheckBox>
-#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 #include <memory>
 

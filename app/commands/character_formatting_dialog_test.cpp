@@ -5,8 +5,8 @@
 #include "api/color.h"
 #include "api/core_values.h"
 #include "api/formatting.h"
-#include "interop/core_strings.h"
 #include "commands/dialog_test_support.h"
+#include "interop/core_strings.h"
 #include "platform/test_application.h"
 #include "widgets/fixed_palette_color_gallery.h"
 
@@ -21,12 +21,15 @@ class CharacterFormattingDialogTest : public testing::Test {
   static void SetUpTestSuite() { EnsureTestApplication(); }
 
   static FormattingPtr Empty() { return FormattingPtr(CreateCharacterFormatting()); }
-  static std::unique_ptr<TCharacterFormattingDlg> Form(const Formatting& formatting, CharacterDialogOptions options = {}) {
-    return std::make_unique<TCharacterFormattingDlg>(nullptr, Color(0x000000), Color(0xFFFFFF), formatting, options);
+  static std::unique_ptr<TCharacterFormattingDlg> Form(const Formatting& formatting,
+                                                       CharacterDialogOptions options = {}) {
+    return std::make_unique<TCharacterFormattingDlg>(nullptr, Color(0x000000), Color(0xFFFFFF),
+                                                     formatting, options);
   }
 };
 
-TEST_F(CharacterFormattingDialogTest, AnUnsetRecordComesBackUnchangedOrClearedWhenClearingIsAllowed) {
+TEST_F(CharacterFormattingDialogTest,
+       AnUnsetRecordComesBackUnchangedOrClearedWhenClearingIsAllowed) {
   const FormattingPtr empty = Empty();
   auto form = Form(*empty);
   EXPECT_TRUE(form->FontNameEdit->text().isEmpty());
@@ -70,7 +73,11 @@ TEST_F(CharacterFormattingDialogTest, SizesOutsideTheRangeAreNotWrittenAndPrevie
     bool written;
     int preview;
   };
-  const Case cases[] = {{"0", false, 10}, {"1000", false, 10}, {"12.5", false, 10}, {"1", true, 1}, {"999", true, 999}};
+  const Case cases[] = {{"0", false, 10},
+                        {"1000", false, 10},
+                        {"12.5", false, 10},
+                        {"1", true, 1},
+                        {"999", true, 999}};
   for (const Case& c : cases) {
     const FormattingPtr empty = Empty();
     auto form = Form(*empty);
@@ -120,7 +127,8 @@ TEST_F(CharacterFormattingDialogTest, ColoursLoadAndStore) {
   auto picked = Form(*empty, noHighlight);
   picked->FontColorPicked(Color(0x0000FF));
   picked->HighlightColorPicked(Color(0x00FFFF));
-  EXPECT_EQ(picked->GetFontColorGallery()->GetMarkedSwatch(), picked->GetFontColorGallery()->GetSwatches()[16]);
+  EXPECT_EQ(picked->GetFontColorGallery()->GetMarkedSwatch(),
+            picked->GetFontColorGallery()->GetSwatches()[16]);
   picked->SaveToFormatting();
   EXPECT_EQ(picked->GetFormatting().GetColor().GetRed(), 0xFF);
   EXPECT_FALSE(picked->GetFormatting().HasBackgroundColor());

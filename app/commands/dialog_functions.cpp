@@ -39,8 +39,8 @@ const EditorNumber kEditorNumbers[] = {
      &ParagraphFormatting::GetRightIndent, &ParagraphFormatting::SetRightIndent},
     {Property::FirstIndent, &TParagraphDialog::FirstLineIndentEdit,
      &ParagraphFormatting::GetFirstIndent, &ParagraphFormatting::SetFirstIndent},
-    {Property::SpacingBefore, &TParagraphDialog::BeforeEdit,
-     &ParagraphFormatting::GetSpacingBefore, &ParagraphFormatting::SetSpacingBefore},
+    {Property::SpacingBefore, &TParagraphDialog::BeforeEdit, &ParagraphFormatting::GetSpacingBefore,
+     &ParagraphFormatting::SetSpacingBefore},
     {Property::SpacingAfter, &TParagraphDialog::AfterEdit, &ParagraphFormatting::GetSpacingAfter,
      &ParagraphFormatting::SetSpacingAfter},
 };
@@ -87,8 +87,8 @@ bool ShowParagraphDialog(ParagraphFormatting& format, std::optional<float> extra
   if (dialog.LineSpacingAtEdit->IsEmpty()) {
     format.RemoveProperty(Property::LineSpacing);
   } else {
-    format.SetLineSpacing(static_cast<int32_t>(
-        RoundHalfAwayFromZero(GetLineSpacingValue(dialog) * kPercentPerLine)));
+    format.SetLineSpacing(
+        static_cast<int32_t>(RoundHalfAwayFromZero(GetLineSpacingValue(dialog) * kPercentPerLine)));
   }
   return true;
 }
@@ -120,7 +120,8 @@ bool ShowParagraphDialogForStyle(KestrinCore::ParagraphFormatting& format,
   if (dialog.exec() == kModalCancel) return false;
 
   if (dialog.AlignmentEdit->currentIndex() >= 0)
-    format.SetAlignment(static_cast<KestrinCore::ParagraphAlignment>(dialog.AlignmentEdit->currentIndex()));
+    format.SetAlignment(
+        static_cast<KestrinCore::ParagraphAlignment>(dialog.AlignmentEdit->currentIndex()));
   format.SetLeftIndent(ReadOptional(dialog.LeftIndentEdit));
   format.SetRightIndent(ReadOptional(dialog.RightIndentEdit));
   format.SetFirstLineIndent(ReadOptional(dialog.FirstLineIndentEdit));

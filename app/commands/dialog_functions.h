@@ -23,7 +23,8 @@ double GetLineSpacingValue(const TParagraphDialog& dialog);
 // The editor's paragraph format: unknown properties leave their edits empty; an emptied edit
 // makes its property unknown. The note's default line spacing, when given, gets a preset of its
 // own; the line spacing is a percentage (115 shows as 1.15 lines).
-bool ShowParagraphDialog(ParagraphFormatting& format, std::optional<float> defaultLineSpacing = std::nullopt);
+bool ShowParagraphDialog(ParagraphFormatting& format,
+                         std::optional<float> defaultLineSpacing = std::nullopt);
 // A text style's paragraph part: absent values leave their edits empty; an emptied edit (or a
 // line spacing of 0) makes its value absent.
 bool ShowParagraphDialogForStyle(KestrinCore::ParagraphFormatting& format,

@@ -99,7 +99,9 @@ TEST_F(ParagraphDialogTest, StyleLineSpacingChoosesItsItemByOneDecimal) {
     QString item;
     QString shown;
   };
-  const Case cases[] = {{1.04f, "Single", "1"}, {1.26f, "Multiple", "1.26"}, {1.5f, "1.5 lines", "1.5"},
+  const Case cases[] = {{1.04f, "Single", "1"},
+                        {1.26f, "Multiple", "1.26"},
+                        {1.5f, "1.5 lines", "1.5"},
                         {2.0f, "Double", "2"}};
   for (const Case& c : cases) {
     StyleFormat style;
@@ -150,9 +152,11 @@ TEST(PasteSpecialTest, ListsWhatTheClipboardHoldsWithTheEditorsFormats) {
     QString choose;
     PasteFormat format;
   };
-  for (const Case& c : {Case{"Unformatted Text", kPastePlainTextFormat}, Case{"Bitmap", kPasteBitmapFormat}}) {
+  for (const Case& c :
+       {Case{"Unformatted Text", kPastePlainTextFormat}, Case{"Bitmap", kPasteBitmapFormat}}) {
     AnswerNextDialog<TPasteSpecialDialog>([c](TPasteSpecialDialog& dialog) {
-      dialog.FormatsList->setCurrentItem(dialog.FormatsList->findItems(c.choose, Qt::MatchExactly).value(0));
+      dialog.FormatsList->setCurrentItem(
+          dialog.FormatsList->findItems(c.choose, Qt::MatchExactly).value(0));
       dialog.OkButton->click();
     });
     PasteFormat format = 0;
@@ -205,7 +209,8 @@ TEST_F(DateAndTimeDialogTest, ADefaultChosenBeforeCancelIsKept) {
   EXPECT_EQ(GetOptions()->defaultDateTimeFormat, 5);
   EXPECT_EQ(question, "Do you want to change the default date format to match '" + rowText + "'");
 
-  AnswerNextDialog<TDateAndTimeDialog>([](TDateAndTimeDialog& dialog) { dialog.OkButton->click(); });
+  AnswerNextDialog<TDateAndTimeDialog>(
+      [](TDateAndTimeDialog& dialog) { dialog.OkButton->click(); });
   EXPECT_TRUE(ShowDateAndTimeDialog(text));
   EXPECT_FALSE(text.isEmpty());
 }

@@ -25,8 +25,8 @@ struct RememberedFolder {
 
 RememberedFolder pictureToInsertFolder, pictureToSaveFolder, codeSnippetToOpenFolder,
     codeSnippetToSaveFolder, fileToOpenFolder, notebookToImportFolder, legacyFilesFolder,
-    legacyFilterFolder, stateIconsFolder, exportFileFolder, notebookToSaveFolder, restoreBackupFolder,
-    attachmentFolder;
+    legacyFilterFolder, stateIconsFolder, exportFileFolder, notebookToSaveFolder,
+    restoreBackupFolder, attachmentFolder;
 
 struct FileDialogRequest {
   QFileDialog::AcceptMode acceptMode = QFileDialog::AcceptOpen;
@@ -52,7 +52,8 @@ QString SettingFolder(StartFrom from) {
 // A remembered folder that has gone since falls back to where the function starts, not to the
 // working folder.
 QString StartFolder(const RememberedFolder& remembered, const FileDialogRequest& request) {
-  if (!remembered.folder.isEmpty() && QFileInfo(remembered.folder).isDir()) return remembered.folder;
+  if (!remembered.folder.isEmpty() && QFileInfo(remembered.folder).isDir())
+    return remembered.folder;
   return request.startFrom == StartFrom::Caller ? request.callerFolder
                                                 : SettingFolder(request.startFrom);
 }
@@ -258,8 +259,8 @@ void ForgetRememberedFolders() {
   for (RememberedFolder* remembered :
        {&pictureToInsertFolder, &pictureToSaveFolder, &codeSnippetToOpenFolder,
         &codeSnippetToSaveFolder, &fileToOpenFolder, &notebookToImportFolder, &legacyFilesFolder,
-        &legacyFilterFolder, &stateIconsFolder, &exportFileFolder, &notebookToSaveFolder, &restoreBackupFolder,
-        &attachmentFolder})
+        &legacyFilterFolder, &stateIconsFolder, &exportFileFolder, &notebookToSaveFolder,
+        &restoreBackupFolder, &attachmentFolder})
     remembered->folder.clear();
 }
 

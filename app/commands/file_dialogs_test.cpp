@@ -20,13 +20,16 @@ TEST(FileFilterTest, ConvertsBarSeparatedPairsToQtFilters) {
   const Case cases[] = {
       {"Kestrin Notebooks (*.knb)|*.knb", "Kestrin Notebooks (*.knb)"},
       {"Ms Word Outlines (*.docx, *.rtf)|*.docx;*.rtf", "Ms Word Outlines (*.docx *.rtf)"},
-      {"JPEG File Interchange Format(*.jpg, *.jpeg)|*.jpg;*.jpeg|Portable Network Graphics (*.png)|*.png",
+      {"JPEG File Interchange Format(*.jpg, *.jpeg)|*.jpg;*.jpeg|Portable Network Graphics "
+       "(*.png)|*.png",
        "JPEG File Interchange Format (*.jpg *.jpeg);;Portable Network Graphics (*.png)"},
-      {"All Files (*.*)|*.*|Pictures (*.bmp; *.gif;)|*.bmp;*.gif|", "All Files (*.*);;Pictures (*.bmp *.gif)"},
+      {"All Files (*.*)|*.*|Pictures (*.bmp; *.gif;)|*.bmp;*.gif|",
+       "All Files (*.*);;Pictures (*.bmp *.gif)"},
       {"Plugin Files|*.kpl", "Plugin Files (*.kpl)"},
       {"", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(ConvertFileFilter(c.filter), c.expected) << c.filter.toStdString();
+  for (const Case& c : cases)
+    EXPECT_EQ(ConvertFileFilter(c.filter), c.expected) << c.filter.toStdString();
 }
 
 TEST(FileFilterTest, PictureTypesChooseTheirSaveEntry) {
@@ -148,8 +151,8 @@ TEST_F(FileDialogsTest, SaveDialogsProposeNameExtensionAndFilter) {
     proposed = FileNameField(dialog);
     static_cast<QDialog&>(dialog).accept();
   });
-  const QString chosen =
-      SelectNotebookFileToSave(LoadResString(Reconst::NotebookFileFilter), ".knb", "/x/My Notes.txt");
+  const QString chosen = SelectNotebookFileToSave(LoadResString(Reconst::NotebookFileFilter),
+                                                  ".knb", "/x/My Notes.txt");
   EXPECT_EQ(proposed, "My Notes");
   EXPECT_EQ(chosen, notebooks_ + "/My Notes.knb");
 }

@@ -15,8 +15,6 @@
 #include "base/file_utils.h"
 #include "base/held_input_wait.h"
 #include "base/ui_texts.h"
-#include "interop/auto_uuid.h"
-#include "interop/core_strings.h"
 #include "commands/application_commands.h"
 #include "commands/file_dialogs.h"
 #include "commands/import_modules.h"
@@ -26,6 +24,8 @@
 #include "commands/progress_indicators.h"
 #include "commands/rename_dialogs.h"
 #include "commands/window.h"
+#include "interop/auto_uuid.h"
+#include "interop/core_strings.h"
 #include "sessions/core_session.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/scoped_transaction.h"
@@ -56,7 +56,8 @@ bool SectionTitleTaken(View* view, const QString& title) {
       sections->GetSectionsOfGroup(GetUserRootSectionGroupId()));
   if (!group) return false;
   for (int32_t i = 0; i < group->GetCount(); ++i)
-    if (ToUnicodeString(group->Get(i)->GetTitle()).compare(title, Qt::CaseInsensitive) == 0) return true;
+    if (ToUnicodeString(group->Get(i)->GetTitle()).compare(title, Qt::CaseInsensitive) == 0)
+      return true;
   return false;
 }
 
@@ -73,7 +74,8 @@ View* WaitForSectionView(MainCore& main, const KestrinCore::Uuid& sectionId) {
   // Posted after the request, so it arrives once the window has handled that.
   auto handled = std::make_shared<bool>(false);
   QObject marker;
-  QMetaObject::invokeMethod(&marker, [handled] { *handled = true; }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      &marker, [handled] { *handled = true; }, Qt::QueuedConnection);
   // The person's keys and clicks wait for the import that asked.
   View* shown = nullptr;
   WaitHoldingInput(
@@ -97,13 +99,15 @@ View* CreateTargetSection(View& current, const QString& name) {
   AutoUuid sectionId;
   {
     ScopedTransaction transaction(session);
-    KestrinCore::Section* section = CreateNewSection(manager, GetUserRootSectionGroupId(), name, *::GetNullUuid());
+    KestrinCore::Section* section =
+        CreateNewSection(manager, GetUserRootSectionGroupId(), name, *::GetNullUuid());
     if (section == nullptr) {
       transaction.Abandon();
       return nullptr;
     }
     sectionId = section->GetId();
-    if (KestrinCore::Note* note = AddTopLevelNote(manager, sectionId.Get())) IndexNote(*note, manager);
+    if (KestrinCore::Note* note = AddTopLevelNote(manager, sectionId.Get()))
+      IndexNote(*note, manager);
     transaction.CommitWithUndo(kNewSectionActionInfo, QString());
   }
   return WaitForSectionView(*main, sectionId.Get());
@@ -126,7 +130,8 @@ class ImportCommand final : public ApplicationCommand {
     if (Host() == nullptr) return false;
     View* view = GetActiveMainView();
     if (view == nullptr) return true;
-    return !view->IsTemplatesSection() && !view->IsDeletedNotesSection() && view->IsNotebookEditable();
+    return !view->IsTemplatesSection() && !view->IsDeletedNotesSection() &&
+           view->IsNotebookEditable();
   }
 
  protected:
@@ -140,11 +145,14 @@ class ImportCommand final : public ApplicationCommand {
     ImportChooserRequest request;
     request.noCurrentTarget = current == nullptr;
     request.singleSectionMode = options != nullptr && options->GetDisableMultiSections();
-    request.notebooksFolder = options != nullptr ? options->GetResolvedFileLocation(kNotebooksLocation) : QString();
+    request.notebooksFolder =
+        options != nullptr ? options->GetResolvedFileLocation(kNotebooksLocation) : QString();
     request.notebookPath = [&replaceExisting](const QString& name) {
       return ValidateNewNotebookName(name, &replaceExisting);
     };
-    request.sectionExists = [current](const QString& title) { return SectionTitleTaken(current, title); };
+    request.sectionExists = [current](const QString& title) {
+      return SectionTitleTaken(current, title);
+    };
     ImportChoice choice;
     if (!host->ChooseModule(main != nullptr ? main->GetForm() : nullptr, request, choice)) return;
 
@@ -158,7 +166,8 @@ class ImportCommand final : public ApplicationCommand {
     if (RunModule(choice, *target) == ImportResult::kCommitted) host->TrackImport(choice);
     // The views reload what the importer wrote.
     CoreSession* session = target->GetCoreSession();
-    KestrinCore::EntityManager* manager = session != nullptr ? session->GetEntityManager() : nullptr;
+    KestrinCore::EntityManager* manager =
+        session != nullptr ? session->GetEntityManager() : nullptr;
     if (manager != nullptr && !manager->IsTransaction()) manager->GetUnitOfWork()->Clear();
   }
 
@@ -169,9 +178,9 @@ class ImportCommand final : public ApplicationCommand {
     if (choice.pluginFile.isEmpty()) {
       module = FindImportModule(choice.moduleId);
     } else {
-      const auto found = std::find_if(plugins.begin(), plugins.end(), [&](const ImportModule& plugin) {
-        return plugin.pluginFile == choice.pluginFile;
-      });
+      const auto found = std::find_if(
+          plugins.begin(), plugins.end(),
+          [&](const ImportModule& plugin) { return plugin.pluginFile == choice.pluginFile; });
       if (found != plugins.end()) module = &*found;
     }
     ViewFrameCore* frame = target.GetFrameCore();
@@ -201,7 +210,8 @@ ImportResult ImportNotebookIntoView(View& target) {
   const QString file = SelectNotebookFileToImport(LoadResString(Reconst::NotebookFileFilter));
   if (file.isEmpty()) return ImportResult::kCancelled;
   if (SamePath(file, session->GetFileName())) {
-    if (theApp != nullptr) theApp->ShowInformation(LoadResString(Reconst::ErrorImportNotebookIntoItself));
+    if (theApp != nullptr)
+      theApp->ShowInformation(LoadResString(Reconst::ErrorImportNotebookIntoItself));
     return ImportResult::kFailed;
   }
   FallibleEntityManagerPtr source = OpenNotebookDatabase(file);
@@ -211,7 +221,8 @@ ImportResult ImportNotebookIntoView(View& target) {
   CoreImportProgressIndicator progress;
   ScopedTransaction transaction(session);
   const KestrinCore::ErrorCode imported =
-      session->GetEntityManager()->GetImportService()->ImportEntities(source->GetValue(), &progress);
+      session->GetEntityManager()->GetImportService()->ImportEntities(source->GetValue(),
+                                                                      &progress);
   if (imported == KestrinCore::ErrorCode::Success) {
     transaction.CommitWithUndo(kImportActionInfo, QString());
     return ImportResult::kCommitted;

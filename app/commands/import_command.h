@@ -44,7 +44,8 @@ class ImportCommandHost {
  public:
   virtual ~ImportCommandHost() = default;
   // Fills the choice; false when the user cancelled.
-  virtual bool ChooseModule(QWidget* owner, const ImportChooserRequest& request, ImportChoice& choice) = 0;
+  virtual bool ChooseModule(QWidget* owner, const ImportChooserRequest& request,
+                            ImportChoice& choice) = 0;
   // False when the view's perspective takes no import and the user declined to switch to the
   // default one.
   virtual bool PrepareTargetView(View& view) = 0;

@@ -26,10 +26,10 @@ using CancelableProgressFactory = std::function<std::unique_ptr<CancelableProgre
 
 // Reads the topic file into the (empty) section and fills the section's tree and view state;
 // false when it failed or the user cancelled. It runs inside the caller's transaction.
-using LegacyTopicImporter = std::function<bool(
-    const QString& fileName, CoreSession& session, const KestrinCore::Uuid& sectionId,
-    OutlineSession& outlineSession, ViewSession& viewSession,
-    const CancelableProgressFactory& progressFactory)>;
+using LegacyTopicImporter =
+    std::function<bool(const QString& fileName, CoreSession& session,
+                       const KestrinCore::Uuid& sectionId, OutlineSession& outlineSession,
+                       ViewSession& viewSession, const CancelableProgressFactory& progressFactory)>;
 
 // An empty function removes the importer; without one every import fails.
 void SetLegacyTopicImporter(LegacyTopicImporter importer);

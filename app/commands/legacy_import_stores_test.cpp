@@ -14,7 +14,8 @@ std::shared_ptr<WindowSessionStores> MakeTestWindowStores() {
 // -1 when the stores hold no view state for the section, or no outline state beside it.
 int StoredNoteListWidth(WindowSessionStores& stores, const KestrinCore::Uuid& notebookId,
                         const KestrinCore::Uuid& sectionId) {
-  const ViewSession* view = stores.GetViewSessions().Get(MakeSessionStoreKey2(notebookId, sectionId));
+  const ViewSession* view =
+      stores.GetViewSessions().Get(MakeSessionStoreKey2(notebookId, sectionId));
   const OutlineSession* outline =
       stores.GetOutlineSessions().Get(MakeSessionStoreKey(notebookId, sectionId));
   return view != nullptr && outline != nullptr ? view->GetNoteListWidth() : -1;

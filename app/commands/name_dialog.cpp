@@ -26,7 +26,8 @@ TNameDialog::TNameDialog(const QString& initialName) : initialName_(initialName)
   WarningImage = new QLabel(this);
   WarningImage->setToolTip(tr("Warning"));
   WarningImage->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
-  WarningLabel = new QLabel(tr("Renaming notebook will invalidate any external links to it!"), this);
+  WarningLabel =
+      new QLabel(tr("Renaming notebook will invalidate any external links to it!"), this);
   WarningLabel->setWordWrap(true);
   WarningImage->hide();
   WarningLabel->hide();
@@ -103,8 +104,10 @@ void TNameDialog::showEvent(QShowEvent* event) {
 void TNameDialog::LoadTemplates() {
   TemplatesList->clear();
   if (!TemplatesFolder.isEmpty()) {
-    const QFileInfoList files = QDir(TemplatesFolder).entryInfoList(
-        {kTemplatePattern}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList files =
+        QDir(TemplatesFolder)
+            .entryInfoList({kTemplatePattern}, QDir::Files | QDir::Hidden | QDir::System,
+                           QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& file : files) {
       auto* item = new QListWidgetItem(file.completeBaseName(), TemplatesList);
       item->setData(Qt::UserRole, file.absoluteFilePath());

@@ -91,7 +91,8 @@ class NoteAttributesPaneView : public ResizableFragment {
   virtual void FocusAttribute(const KestrinCore::Uuid& attributeId) = 0;
   virtual void AddRow(const NoteAttributeProperties& properties, const Variant& value) = 0;
   // Under the category row whose caption equals properties.category, made when missing.
-  virtual void AddRowInCategory(const NoteAttributeProperties& properties, const Variant& value) = 0;
+  virtual void AddRowInCategory(const NoteAttributeProperties& properties,
+                                const Variant& value) = 0;
   // Nothing for an attribute without a row.
   virtual void SetRowValue(const KestrinCore::Uuid& attributeId, const Variant& value) = 0;
   virtual void RemoveRow(const KestrinCore::Uuid& attributeId) = 0;

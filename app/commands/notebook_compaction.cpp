@@ -25,7 +25,8 @@ class ListDrawingHeld {
   ListDrawingHeld() {
     for (QWidget* widget : QApplication::allWidgets()) {
       auto* view = qobject_cast<QAbstractItemView*>(widget);
-      if (view == nullptr || !view->updatesEnabled() || view->window()->windowType() == Qt::Popup) continue;
+      if (view == nullptr || !view->updatesEnabled() || view->window()->windowType() == Qt::Popup)
+        continue;
       view->setUpdatesEnabled(false);
       held_.emplace_back(view);
     }
@@ -51,9 +52,9 @@ KestrinCore::ErrorCode CompactOpenNotebook(CoreSession& session, ProgressIndicat
   ProcessEventsHoldingInput();
   try {
     const ListDrawingHeld lists;
-    RunIndivisibleWork(progress,
-                       FormatText(LoadResString(Reconst::CompactingNotebookStatus), {session.GetName()}),
-                       [&] { result = CompactDatabaseFile(connection); });
+    RunIndivisibleWork(
+        progress, FormatText(LoadResString(Reconst::CompactingNotebookStatus), {session.GetName()}),
+        [&] { result = CompactDatabaseFile(connection); });
   } catch (...) {
     LogCurrentException("Compacting the notebook failed", __FILE__, __LINE__);
     result = KestrinCore::ErrorCode::UnexpectedFailure;

@@ -85,8 +85,8 @@ KestrinCore::EntityManager* CreateNotebookDatabase(const QString& fileName, bool
     const int code = created ? static_cast<int>(created->GetErrorCode())
                              : static_cast<int>(KestrinCore::ErrorCode::UnexpectedFailure);
     throw CommitException(
-        DescribeCreationFailure(FindStorageFailureCause(fileName, QString(), true), fileName),
-        code, kCreationErrorText + QString::number(code));
+        DescribeCreationFailure(FindStorageFailureCause(fileName, QString(), true), fileName), code,
+        kCreationErrorText + QString::number(code));
   }
   KestrinCore::DestroyingPtr<KestrinCore::EntityManager> manager(created->GetValue());
   created.reset();

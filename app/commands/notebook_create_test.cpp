@@ -97,9 +97,9 @@ TEST_F(NotebookCreateTest, TheOptionChoosesTheTypeWithoutAsking) {
     KestrinCore::PerspectiveType type;
   };
   int n = 0;
-  for (const Case& c : {Case{1, KestrinCore::PerspectiveType::Tree},
-                        Case{2, KestrinCore::PerspectiveType::List},
-                        Case{7, KestrinCore::PerspectiveType::Tree}}) {
+  for (const Case& c :
+       {Case{1, KestrinCore::PerspectiveType::Tree}, Case{2, KestrinCore::PerspectiveType::List},
+        Case{7, KestrinCore::PerspectiveType::Tree}}) {
     GetOptions()->newSectionType = c.option;
     const QString path = FilePath(QStringLiteral("T%1.knb").arg(++n));
     const KestrinCore::DestroyingPtr<KestrinCore::EntityManager> manager(
@@ -157,7 +157,8 @@ TEST_F(NotebookCreateTest, AFileThatCannotBeMadeRaisesTheCreationError) {
     FAIL() << "no exception";
   } catch (const CommitException& error) {
     EXPECT_TRUE(error.Detail().startsWith(u"Notebook creation error: "));
-    EXPECT_EQ(error.Message(), QStringLiteral("The folder for the notebook 'New.knb' does not exist."));
+    EXPECT_EQ(error.Message(),
+              QStringLiteral("The folder for the notebook 'New.knb' does not exist."));
     EXPECT_NE(error.ErrorCode(), 1);
   }
 }

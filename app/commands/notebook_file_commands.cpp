@@ -135,8 +135,12 @@ class OpenBackupCommand : public ApplicationCommand {
 
 }  // namespace
 
-std::unique_ptr<Command> CreateNewNotebookCommand() { return std::make_unique<NewNotebookCommand>(); }
-std::unique_ptr<Command> CreateOpenNotebookCommand() { return std::make_unique<OpenNotebookCommand>(); }
+std::unique_ptr<Command> CreateNewNotebookCommand() {
+  return std::make_unique<NewNotebookCommand>();
+}
+std::unique_ptr<Command> CreateOpenNotebookCommand() {
+  return std::make_unique<OpenNotebookCommand>();
+}
 std::unique_ptr<Command> CreateOpenBackupCommand() { return std::make_unique<OpenBackupCommand>(); }
 
 bool NeedsLegacyImportQuestion(const QStringList& fileNames, bool viewShown) {

@@ -53,14 +53,13 @@ TEST_F(NotebookFileCommandsTest, OlderTopicFilesAreAskedAboutWhereTheyCouldGoTwo
     bool asks;
   };
   const Case cases[] = {
-      {{"a.kio"}, false, false},
-      {{"a.kio", "b.out"}, false, true},
-      {{"a.kio"}, true, true},
-      {{"a.knb", "b.knb"}, false, false},
+      {{"a.kio"}, false, false}, {{"a.kio", "b.out"}, false, true},
+      {{"a.kio"}, true, true},   {{"a.knb", "b.knb"}, false, false},
       {{"a.knb"}, true, false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(NeedsLegacyImportQuestion(c.files, c.viewShown), c.asks) << c.files.join(' ').toStdString();
+    EXPECT_EQ(NeedsLegacyImportQuestion(c.files, c.viewShown), c.asks)
+        << c.files.join(' ').toStdString();
 }
 
 TEST_F(NotebookFileCommandsTest, TheOpenDialogsStartInTheNotebooksAndTheBackupsFolders) {
@@ -75,7 +74,8 @@ TEST_F(NotebookFileCommandsTest, TheOpenDialogsStartInTheNotebooksAndTheBackupsF
   EXPECT_EQ(Sessions().GetCount(), 0u);
 }
 
-TEST_F(NotebookFileCommandsTest, ANewNotebookMayNotTakeAnOpenNotebooksNameAndAsksBeforeOverwriting) {
+TEST_F(NotebookFileCommandsTest,
+       ANewNotebookMayNotTakeAnOpenNotebooksNameAndAsksBeforeOverwriting) {
   const QString open = MakeNotebook(QStringLiteral("Open.knb"));
   ASSERT_TRUE(OpenNotebookFile(open, true));
   MakeNotebook(QStringLiteral("Closed.knb"));
@@ -94,7 +94,8 @@ TEST_F(NotebookFileCommandsTest, ANewNotebookMayNotTakeAnOpenNotebooksNameAndAsk
       .Then<TNameDialog>([](TNameDialog& dialog) { dialog.CancelButton->click(); });
   ExecuteCommand("Application.NewNotebook", nullptr);
   ASSERT_EQ(script_.messages.size(), 2u);
-  EXPECT_EQ(script_.messages[0], QStringLiteral("Notebook with the same name is already open in Kestrin!"));
+  EXPECT_EQ(script_.messages[0],
+            QStringLiteral("Notebook with the same name is already open in Kestrin!"));
   EXPECT_TRUE(script_.messages[1].contains(QStringLiteral("already exists")));
   EXPECT_TRUE(script_.cancelDefault[1]);
   EXPECT_EQ(Sessions().GetCount(), 1u);
@@ -133,7 +134,8 @@ TEST_F(NotebookFileCommandsTest, TheFileCommandsRefuseWhileTheEditorIsExpanded) 
   ExecuteCommand("Application.OpenNotebook", &args);
   EXPECT_EQ(Sessions().GetCount(), 0u);
   ASSERT_EQ(script_.messages.size(), 1u);
-  EXPECT_TRUE(script_.messages[0].startsWith(QStringLiteral("Cannot run this command while note editor is expanded.")));
+  EXPECT_TRUE(script_.messages[0].startsWith(
+      QStringLiteral("Cannot run this command while note editor is expanded.")));
   window_->session.SetEditorModeEnabled(false);
 }
 

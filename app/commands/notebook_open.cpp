@@ -19,9 +19,9 @@
 #include "api/note.h"
 #include "api/note_repository.h"
 #include "api/note_service.h"
-#include "api/outline.h"
 #include "api/notebook.h"
 #include "api/notebook_service.h"
+#include "api/outline.h"
 #include "api/section_group.h"
 #include "api/section_repository.h"
 #include "base/command_routing.h"
@@ -32,9 +32,6 @@
 #include "base/format_text.h"
 #include "base/held_input_wait.h"
 #include "base/ui_texts.h"
-#include "interop/auto_uuid.h"
-#include "interop/core_conversions.h"
-#include "interop/core_strings.h"
 #include "commands/application_commands.h"
 #include "commands/legacy_file_import.h"
 #include "commands/main_core.h"
@@ -42,6 +39,9 @@
 #include "commands/password_dialog.h"
 #include "commands/progress_indicators.h"
 #include "commands/window.h"
+#include "interop/auto_uuid.h"
+#include "interop/core_conversions.h"
+#include "interop/core_strings.h"
 #include "logging/logger.h"
 #include "sessions/app_link_utils.h"
 #include "sessions/auto_app_link.h"
@@ -64,7 +64,6 @@ namespace Kestrin {
 namespace {
 
 using KestrinCore::ErrorCode;
-
 
 QString FileNameOnly(const QString& fileName) { return QFileInfo(fileName).fileName(); }
 
@@ -148,7 +147,8 @@ bool DeriveKeyAnswering(const QString& fileName, const QString& password, Derive
     // Wakes the waiting loop now rather than at its next tick. The application clears its
     // instance before it waits for this pool on the way out.
     if (QCoreApplication* application = QCoreApplication::instance())
-      QMetaObject::invokeMethod(application, [] {}, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          application, [] {}, Qt::QueuedConnection);
   });
   // The notebook's frame in the window needs no key: its controls are built meanwhile.
   PrepareViewFrame(GetActiveMainCore());
@@ -160,14 +160,14 @@ bool DeriveKeyAnswering(const QString& fileName, const QString& password, Derive
     if (derivation->done.load(std::memory_order_acquire)) return true;
     if (!progress && waited.elapsed() >= kDerivationProgressDelayMs) {
       progress = CreateProgressIndicator();
-      progress->ShowText(
-          Text(Reconst::OpeningProtectedNotebookProgress, {FileNameOnly(fileName)}));
+      progress->ShowText(Text(Reconst::OpeningProtectedNotebookProgress, {FileNameOnly(fileName)}));
     }
     return false;
   });
   if (derived) {
     key = std::move(derivation->key);
-    qCInfo(openingTimes, "key derived in %lld ms", static_cast<long long>(derivation->milliseconds));
+    qCInfo(openingTimes, "key derived in %lld ms",
+           static_cast<long long>(derivation->milliseconds));
   }
   return derived;
 }
@@ -196,8 +196,9 @@ bool OpenOrCreateNotebookFile(const QString& fileName, bool noRecent,
     // Only a notebook name becomes a new notebook; any other missing path is left alone.
     if (!IsNotebookFileName(fileName)) {
       if (Logger* logger = GetLogger())
-        logger->Warning(QStringLiteral("Not creating a notebook without the notebook extension: ") + fileName,
-                        __FILE__, __LINE__);
+        logger->Warning(
+            QStringLiteral("Not creating a notebook without the notebook extension: ") + fileName,
+            __FILE__, __LINE__);
       return false;
     }
     try {
@@ -336,8 +337,8 @@ std::unique_ptr<CoreSession> MakeNotebookCoreSession(const QString& fileName,
   const ScopedReads reads(*manager);
   const bool readOnly = IsSessionReadOnly(fileName, *manager);
   CoreSessionCollection* collection = GetCoreSessionCollection();
-  return std::make_unique<CoreSessionImpl>(collection->NextId(), fileName, manager, &notebookSession,
-                                           readOnly, SessionProgressFactory(),
+  return std::make_unique<CoreSessionImpl>(collection->NextId(), fileName, manager,
+                                           &notebookSession, readOnly, SessionProgressFactory(),
                                            collection->GetServiceMakers());
 }
 
@@ -423,18 +424,18 @@ bool AskNotebookUpgrade(const QString& fileName) {
 }
 
 bool AskUpgradeWithoutCopy(const QString& fileName, const QString& copyFileName) {
-  return Confirm(
-      Text(Reconst::NotebookUpgradeWithoutCopyQuestion, {GetFileTitle(fileName, false), copyFileName}),
-      LoadResString(Reconst::NotebookUpgradeButtonCaption), true,
-      LoadResString(Reconst::NotebookUpgradeNoCopyWarning));
+  return Confirm(Text(Reconst::NotebookUpgradeWithoutCopyQuestion,
+                      {GetFileTitle(fileName, false), copyFileName}),
+                 LoadResString(Reconst::NotebookUpgradeButtonCaption), true,
+                 LoadResString(Reconst::NotebookUpgradeNoCopyWarning));
 }
 
 bool AskMakeNotebookUnique(const QString& fileName, const QString& openFileName) {
   const QString title = GetFileTitle(fileName, false);
-  return Confirm(Text(Reconst::NotebookMakeUniqueQuestion,
-                      {title, GetFileTitle(openFileName, false), title}),
-                 LoadResString(Reconst::MakeNotebookUniqueButtonCaption), true,
-                 LoadResString(Reconst::NotebookMakeUniqueLinksWarning));
+  return Confirm(
+      Text(Reconst::NotebookMakeUniqueQuestion, {title, GetFileTitle(openFileName, false), title}),
+      LoadResString(Reconst::MakeNotebookUniqueButtonCaption), true,
+      LoadResString(Reconst::NotebookMakeUniqueLinksWarning));
 }
 
 bool ConfirmCloseCounterpart(const QString& fileName, bool openSessionIsBackup) {
@@ -484,8 +485,7 @@ void ReopenNotebook(const QString& fileName) {
   ActivateNotebook(name);
 }
 
-void OpenNotebookFiles(const QStringList& fileNames, LegacyImportDestination mode,
-                       bool noRecent) {
+void OpenNotebookFiles(const QStringList& fileNames, LegacyImportDestination mode, bool noRecent) {
   QString last;
   for (const QString& fileName : fileNames) {
     if (fileName.isEmpty()) continue;
@@ -516,7 +516,8 @@ bool OpenAppLinkNotebook(const QString& text) {
   if (session == nullptr) return false;
   KestrinCore::Section* section =
       session->GetEntityManager()->GetSectionRepository()->Find(link->GetSectionId());
-  if (section == nullptr || UuidEquals(section->GetSectionGroupId(), GetDeletedItemsSectionGroupId())) {
+  if (section == nullptr ||
+      UuidEquals(section->GetSectionGroupId(), GetDeletedItemsSectionGroupId())) {
     return false;
   }
   Window* window = GetActiveWindow();
@@ -533,8 +534,7 @@ View* FindAppLinkView(View* view, const QString& linkText) {
   }
   const AutoAppLink link(linkText);
   if (!link->HasNoteId()) return nullptr;
-  const QString fileName =
-      GetAppLinkNotebookFileName(*link, view->GetCoreSession()->GetFileName());
+  const QString fileName = GetAppLinkNotebookFileName(*link, view->GetCoreSession()->GetFileName());
   OpenCoreSessions* sessions = GetOpenCoreSessions();
   CoreSession* session = sessions != nullptr ? sessions->FindByFileName(fileName) : nullptr;
   if (session == nullptr) return nullptr;
@@ -542,7 +542,8 @@ View* FindAppLinkView(View* view, const QString& linkText) {
       session->GetEntityManager()->GetNoteRepository()->Find(link->GetNoteId());
   if (note == nullptr) return nullptr;
   Window* window = GetActiveWindow();
-  return window != nullptr ? window->FindSectionView(session, note->GetOutline()->GetSectionId()) : nullptr;
+  return window != nullptr ? window->FindSectionView(session, note->GetOutline()->GetSectionId())
+                           : nullptr;
 }
 
 }  // namespace Kestrin

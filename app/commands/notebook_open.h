@@ -97,8 +97,7 @@ bool ActivateNotebook(const QString& fileName);
 // Closes and opens again at the same place of the notebook order.
 void ReopenNotebook(const QString& fileName);
 // One bad file does not stop the others; the last that opened is shown.
-void OpenNotebookFiles(const QStringList& fileNames, LegacyImportDestination mode,
-                       bool noRecent);
+void OpenNotebookFiles(const QStringList& fileNames, LegacyImportDestination mode, bool noRecent);
 // A missing file is made (empty) only when its name has the notebook extension.
 bool OpenDroppedNotebookFile(const QString& path);
 // Opens the notebook an app link (or a path) names and goes to the link's section.

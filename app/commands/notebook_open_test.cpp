@@ -11,9 +11,9 @@
 #include "api/note_service.h"
 #include "api/notebook.h"
 #include "api/user.h"
-#include "interop/core_conversions.h"
 #include "commands/notebook_test_support.h"
 #include "commands/password_dialog.h"
+#include "interop/core_conversions.h"
 #include "logging/logger.h"
 #include "logging/recording_logger.h"
 #include "sessions/app_link_utils.h"
@@ -73,7 +73,8 @@ class NotebookOpenTest : public NotebookCommandsTest {
   }
 
   QString PreUpgradeCopy(const QString& title, int number = 1) const {
-    return folder_.filePath(QStringLiteral("Backups/%1 (before upgrade %2).kbk").arg(title).arg(number));
+    return folder_.filePath(
+        QStringLiteral("Backups/%1 (before upgrade %2).kbk").arg(title).arg(number));
   }
 
   DialogScript script_;
@@ -127,7 +128,8 @@ TEST_F(NotebookOpenTest, AnEncryptedNotebookAsksUntilThePasswordMatchesOrTheUser
   EXPECT_EQ(prompts_, 5);
   ASSERT_EQ(script_.messages.size(), 3u);
   for (const QString& message : script_.messages) {
-    EXPECT_EQ(message, QStringLiteral("The password you entered does not match! Please try again."));
+    EXPECT_EQ(message,
+              QStringLiteral("The password you entered does not match! Please try again."));
   }
   ASSERT_EQ(Sessions().GetCount(), 1u);
   EXPECT_EQ(SectionTitles(Sessions().GetAt(0)), QStringLiteral("Notes"));
@@ -158,10 +160,12 @@ TEST_F(NotebookOpenTest, BadFilesShowOneMessageEach) {
   const Case cases[] = {
       {tiny, false, QStringLiteral("'tiny.knb' is not a valid notebook file or is corrupted!")},
       {other, false, QStringLiteral("'x.knb' is not a valid notebook file or is corrupted!")},
-      {old, true, QStringLiteral("Cannot open 'Old.knb'!\r\rIt uses an obsolete file format, which is no "
-                           "longer supported.")},
-      {future, false, QStringLiteral("'Future.knb' is updated to a new file format version by "
-                              "someone.\r\rYou need a newer version of Kestrin to open it.")},
+      {old, true,
+       QStringLiteral("Cannot open 'Old.knb'!\r\rIt uses an obsolete file format, which is no "
+                      "longer supported.")},
+      {future, false,
+       QStringLiteral("'Future.knb' is updated to a new file format version by "
+                      "someone.\r\rYou need a newer version of Kestrin to open it.")},
   };
   for (const Case& c : cases) {
     script_.messages.clear();
@@ -208,8 +212,9 @@ TEST_F(NotebookOpenTest, LiveLocksOfAnotherUserMakeTheNotebookReadOnlyUntilTheir
     // Taken by a program that has ended since (killed while it edited), not by this one.
     bool takenByEndedProgram = false;
   };
-  for (const Case& c : {Case{"Locked.knb", now + 3600, true}, Case{"Expired.knb", now - 3600, false},
-                        Case{"LeftByAKilledProgram.knb", now + 3600, false, true}}) {
+  for (const Case& c :
+       {Case{"Locked.knb", now + 3600, true}, Case{"Expired.knb", now - 3600, false},
+        Case{"LeftByAKilledProgram.knb", now + 3600, false, true}}) {
     const QString path = MakeNotebook(QString::fromLatin1(c.name));
     {
       FallibleEntityManagerPtr opened = OpenEntityManager(path);
@@ -226,19 +231,19 @@ TEST_F(NotebookOpenTest, LiveLocksOfAnotherUserMakeTheNotebookReadOnlyUntilTheir
         const pid_t child = fork();
         if (child == 0) {
           FallibleEntityManagerPtr again = OpenEntityManager(path);
-          const bool locked = again && again->IsValid() &&
-                              again->GetValue()->GetNoteService()->LockNoteByUserUntil(
-                                  noteId.Get(), *other, c.lockedUntil) ==
-                                  KestrinCore::ErrorCode::Success;
+          const bool locked =
+              again && again->IsValid() &&
+              again->GetValue()->GetNoteService()->LockNoteByUserUntil(
+                  noteId.Get(), *other, c.lockedUntil) == KestrinCore::ErrorCode::Success;
           _exit(locked ? 0 : 1);
         }
         int status = -1;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name;
       } else {
-        ASSERT_EQ(manager->GetNoteService()->LockNoteByUserUntil(noteId.Get(), *other,
-                                                                 c.lockedUntil),
-                  KestrinCore::ErrorCode::Success);
+        ASSERT_EQ(
+            manager->GetNoteService()->LockNoteByUserUntil(noteId.Get(), *other, c.lockedUntil),
+            KestrinCore::ErrorCode::Success);
       }
     }
     RecordingLogger logger;

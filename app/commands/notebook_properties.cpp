@@ -23,12 +23,12 @@
 #include "base/formatting.h"
 #include "base/notebook_stats.h"
 #include "base/ui_texts.h"
-#include "interop/core_conversions.h"
-#include "interop/core_strings.h"
 #include "commands/main_core.h"
 #include "commands/main_form_collection.h"
 #include "commands/properties_dialogs.h"
 #include "commands/rename_dialogs.h"
+#include "interop/core_conversions.h"
+#include "interop/core_strings.h"
 #include "sessions/core_lookups.h"
 #include "sessions/core_session.h"
 #include "sessions/note_facade.h"
@@ -47,8 +47,7 @@ constexpr unsigned kColorCodeOrder[] = {9, 4, 7, 14, 3, 6, 10, 1, 11, 2, 12, 13,
 constexpr int kColorCodeImageOffset = 78;
 
 uint32_t Saturated(qint64 value) {
-  return static_cast<uint32_t>(
-      std::clamp<qint64>(value, 0, std::numeric_limits<uint32_t>::max()));
+  return static_cast<uint32_t>(std::clamp<qint64>(value, 0, std::numeric_limits<uint32_t>::max()));
 }
 
 QString DateTimeText(const QDateTime& value) {
@@ -70,12 +69,11 @@ ImageList* ToolbarImagesOf(MainCore* window) {
   return window != nullptr ? window->GetToolbarImages() : nullptr;
 }
 
-void AddTemplateItem(QComboBox* combo, KestrinCore::EntityManager& manager,
-                     KestrinCore::Note* note, const QString& text, const KestrinCore::Uuid& tag) {
+void AddTemplateItem(QComboBox* combo, KestrinCore::EntityManager& manager, KestrinCore::Note* note,
+                     const QString& text, const KestrinCore::Uuid& tag) {
   combo->addItem(text, UuidToUnicodeString(tag));
   if (note != nullptr) {
-    combo->setItemData(combo->count() - 1,
-                       StateToImageIndex(NoteFacade(note, &manager).GetIcon()),
+    combo->setItemData(combo->count() - 1, StateToImageIndex(NoteFacade(note, &manager).GetIcon()),
                        kImageComboImageRole);
   }
 }
@@ -83,10 +81,9 @@ void AddTemplateItem(QComboBox* combo, KestrinCore::EntityManager& manager,
 NotebookStats CountNotebook(KestrinCore::EntityManager& manager, const QFileInfo& file) {
   NotebookStats stats;
   const DestroyingPtr<KestrinCore::CriteriaList> everything(CreateCriteriaList());
-  stats.SetValue(NotebookStat::Notes,
-                 manager.GetNoteRepository()->CountNotesMatching(*everything));
-  stats.SetValue(NotebookStat::Sections, manager.GetSectionRepository()->CountSectionsOfGroup(
-                                             GetUserRootSectionGroupId()));
+  stats.SetValue(NotebookStat::Notes, manager.GetNoteRepository()->CountNotesMatching(*everything));
+  stats.SetValue(NotebookStat::Sections,
+                 manager.GetSectionRepository()->CountSectionsOfGroup(GetUserRootSectionGroupId()));
   stats.SetValue(NotebookStat::SizeOnDisk, Saturated(file.size()));
   return stats;
 }
@@ -107,7 +104,8 @@ void FillTemplateList(QComboBox* combo, KestrinCore::EntityManager& manager,
   const KestrinCore::Uuid& defaultId =
       defaultTemplateId.IsNull() ? GetDefaultNoteTemplateId() : defaultTemplateId;
   KestrinCore::Note* fallback = notes->Find(defaultId);
-  const QString title = fallback != nullptr ? NoteFacade(fallback, &manager).GetDisplayTitle() : QString();
+  const QString title =
+      fallback != nullptr ? NoteFacade(fallback, &manager).GetDisplayTitle() : QString();
   AddTemplateItem(combo, manager, fallback, FormatText(captionFormat, {title}), *GetNullUuid());
   const DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Note*>> templates(
       notes->GetTemplateNotes());
@@ -135,7 +133,8 @@ void ShowNotebookProperties(ViewFrameCore* frame, int page) {
   dialog.FileLocationEdit->SetPath(folder);
   dialog.FileSizeEdit->setText(FormatFileSize(static_cast<double>(file.size()), 0, 0));
   if (file.birthTime().isValid()) dialog.CreatedEdit->setText(DateTimeText(file.birthTime()));
-  if (file.lastModified().isValid()) dialog.ModifiedEdit->setText(DateTimeText(file.lastModified()));
+  if (file.lastModified().isValid())
+    dialog.ModifiedEdit->setText(DateTimeText(file.lastModified()));
   if (SharedResources != nullptr) {
     dialog.LargeNotebookImages = &SharedResources->LargeNotebookImageList;
     dialog.TemplateImages = &SharedResources->TreeEditorImages;

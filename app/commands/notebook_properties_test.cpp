@@ -38,13 +38,13 @@ TEST_F(PropertiesDialogTest, TheNotebookFormAsksTheRenameCheckForEveryOtherName)
     bool answer;
     bool closes;
   };
-  for (const Case& c : {Case{"Work", true, false, false, false, true},
-                        Case{"  Work  ", true, false, false, false, true},
-                        // Another file on this system: renamed like any other name.
-                        Case{"work", true, true, true, true, true},
-                        Case{"Other", true, true, true, false, false},
-                        Case{"", false, false, false, false, false},
-                        Case{"   ", false, false, false, false, false}}) {
+  for (const Case& c :
+       {Case{"Work", true, false, false, false, true},
+        Case{"  Work  ", true, false, false, false, true},
+        // Another file on this system: renamed like any other name.
+        Case{"work", true, true, true, true, true}, Case{"Other", true, true, true, false, false},
+        Case{"", false, false, false, false, false},
+        Case{"   ", false, false, false, false, false}}) {
     TPropertiesDialog dialog(QStringLiteral("Work"));
     dialog.Stats.SetValue(NotebookStat::Sections, 3);
     dialog.Stats.SetValue(NotebookStat::Notes, 12);
@@ -95,8 +95,8 @@ int ShownTextRoom(QComboBox* combo) {
   option.rect = combo->rect();
   option.currentIcon = combo->itemIcon(combo->currentIndex());
   option.iconSize = combo->iconSize();
-  const QRect field =
-      combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+  const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                     QStyle::SC_ComboBoxEditField, combo);
   return field.width() - (option.currentIcon.isNull() ? 0 : combo->iconSize().width());
 }
 
@@ -164,10 +164,9 @@ TEST_F(PropertiesDialogTest, TheSectionFormRenamesEvenForLetterCase) {
     bool answer;
     bool closes;
   };
-  for (const Case& c : {Case{"Notes", true, false, false, true},
-                        Case{"notes", true, true, true, true},
-                        Case{"Ideas", true, true, false, false},
-                        Case{"Ideas", false, false, false, false}}) {
+  for (const Case& c :
+       {Case{"Notes", true, false, false, true}, Case{"notes", true, true, true, true},
+        Case{"Ideas", true, true, false, false}, Case{"Ideas", false, false, false, false}}) {
     TSectionPropertiesDialog dialog;
     dialog.SectionNameEdit->setText(QStringLiteral("Notes"));
     int asks = 0;
@@ -288,7 +287,8 @@ TEST_F(NotebookPropertiesTest, ANewNameAndTemplateAreWrittenAndTheRenameGetsTheN
   EXPECT_TRUE(script_.messages.front().startsWith(QStringLiteral("The file '")));
   const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Note*>> templates(
       manager.GetNoteRepository()->GetTemplateNotes());
-  EXPECT_TRUE(AutoUuid(templates->Get(0)->GetId()) == manager.GetNotebook()->GetDefaultNoteTemplateId());
+  EXPECT_TRUE(AutoUuid(templates->Get(0)->GetId()) ==
+              manager.GetNotebook()->GetDefaultNoteTemplateId());
   EXPECT_EQ(renamedTo_, QStringList{FilePath(QStringLiteral("Projects.knb"))});
 }
 

@@ -1,8 +1,8 @@
 // For the tests of opening and creating notebooks: the program's start-up of the sessions and
 // commands folders over a user of the test's own, an application object, a main window with one
 // view per section of every open notebook (made as the notebooks open, as the view service does),
-// a status bar and a floating progress panel, notebook files made the library's way, and a script that answers the modal
-// dialogs a call shows, in order, and records what they said.
+// a status bar and a floating progress panel, notebook files made the library's way, and a script
+// that answers the modal dialogs a call shows, in order, and records what they said.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,9 +15,9 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
+#include <deque>
 #include <functional>
 #include <memory>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -29,7 +29,6 @@
 #include "api/section_repository.h"
 #include "base/command_routing.h"
 #include "base/program_registry.h"
-#include "interop/core_strings.h"
 #include "commands/commands_registration.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
@@ -37,6 +36,7 @@
 #include "commands/shared_main_core.h"
 #include "commands/test_main_core.h"
 #include "commands/window_impl.h"
+#include "interop/core_strings.h"
 #include "platform/test_application.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/sessions_registration.h"
@@ -81,7 +81,8 @@ class DialogScript {
     return Then<TTaskDialogForm>([this, ok](TTaskDialogForm& form) {
       // The form shows the message's carriage returns as line feeds.
       messages.push_back(form.MessageLabel->text().replace(u'\n', u'\r'));
-      footers.push_back(form.FooterLabel->isVisibleTo(&form) ? form.FooterLabel->text() : QString());
+      footers.push_back(form.FooterLabel->isVisibleTo(&form) ? form.FooterLabel->text()
+                                                             : QString());
       okCaptions.push_back(form.OkButton->text());
       cancelDefault.push_back(form.CancelButton->isDefault());
       (ok ? form.OkButton : form.CancelButton)->click();
@@ -228,7 +229,8 @@ class TestSharedMainCore final : public SharedMainCore {
 class NotebookTestWindow : public TestMainCore, public OpenCoreSessionsEventListener {
  public:
   NotebookTestWindow()
-      : window(1, this, form.get(), &dispatcher, [this]() -> CommandContainer* { return &window; }) {
+      : window(1, this, form.get(), &dispatcher,
+               [this]() -> CommandContainer* { return &window; }) {
     form->resize(600, 400);
     statusBar = new QStatusBar(form.get());
     statusBar->setGeometry(0, 376, 600, 24);
@@ -323,7 +325,8 @@ class NotebookCommandsTest : public SettingsTest {
     CreateOptions();
     GetOptions()->newSectionType = 1;
     GetOptions()->SetShowStatusBar(true);
-    GetOptions()->SetFileLocation(kBackupFilesLocation, folder_.filePath(QStringLiteral("Backups")));
+    GetOptions()->SetFileLocation(kBackupFilesLocation,
+                                  folder_.filePath(QStringLiteral("Backups")));
     GetOptions()->SetFileLocation(kNotebooksLocation, folder_.path());
     app_ = std::make_unique<AppImpl>();
     theApp = app_.get();

@@ -24,15 +24,18 @@ TOpenLegacyDialog::TOpenLegacyDialog(QWidget* owner, bool newNotebookMode)
   setObjectName(QStringLiteral("OpenLegacyDialog"));
   setWindowTitle(QStringLiteral("Import Topics"));
   auto* layout = new QVBoxLayout(this);
-  Label1 = new QLabel(QStringLiteral("Some of the selected files are from older Kestrin version."), this);
+  Label1 = new QLabel(QStringLiteral("Some of the selected files are from older Kestrin version."),
+                      this);
   Label2 = new QLabel(QStringLiteral("How do you want to import them:"), this);
-  SingleNotebookEdit = new QRadioButton(QStringLiteral("As &sections in the current notebook"), this);
+  SingleNotebookEdit =
+      new QRadioButton(QStringLiteral("As &sections in the current notebook"), this);
   SingleNotebookEdit->setChecked(true);
   SingleNotebookNameEdit = new QLineEdit(this);
   SingleNotebookNameEdit->setPlaceholderText(QStringLiteral("(Type new notebook name here)"));
   SingleNotebookNameEdit->hide();
   NameAfterButton(SingleNotebookNameEdit, SingleNotebookEdit);
-  NewNotebookEdit = new QRadioButton(QStringLiteral("As sections in separate, new &notebooks"), this);
+  NewNotebookEdit =
+      new QRadioButton(QStringLiteral("As sections in separate, new &notebooks"), this);
   for (QWidget* control : std::initializer_list<QWidget*>{Label1, Label2, SingleNotebookEdit,
                                                           SingleNotebookNameEdit, NewNotebookEdit})
     layout->addWidget(control);

@@ -32,8 +32,10 @@ TEST_F(OpenLegacyDialogTest, WithANotebookOpenTheFirstChoiceIsTheCurrentNotebook
   };
   dialog.show();
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Import Topics"));
-  EXPECT_EQ(dialog.Label1->text(), QStringLiteral("Some of the selected files are from older Kestrin version."));
-  EXPECT_EQ(dialog.SingleNotebookEdit->text(), QStringLiteral("As &sections in the current notebook"));
+  EXPECT_EQ(dialog.Label1->text(),
+            QStringLiteral("Some of the selected files are from older Kestrin version."));
+  EXPECT_EQ(dialog.SingleNotebookEdit->text(),
+            QStringLiteral("As &sections in the current notebook"));
   EXPECT_TRUE(dialog.SingleNotebookEdit->isChecked());
   EXPECT_TRUE(dialog.SingleNotebookNameEdit->isHidden());
   EXPECT_TRUE(dialog.OkButton->isEnabled());
@@ -55,9 +57,11 @@ TEST_F(OpenLegacyDialogTest, WithoutANotebookTheNameIsNeededAndChecked) {
     return answer;
   };
   dialog.show();
-  EXPECT_EQ(dialog.SingleNotebookEdit->text(), QStringLiteral("As &sections in a single, new notebook:"));
+  EXPECT_EQ(dialog.SingleNotebookEdit->text(),
+            QStringLiteral("As &sections in a single, new notebook:"));
   EXPECT_TRUE(dialog.SingleNotebookNameEdit->isVisible());
-  EXPECT_EQ(dialog.SingleNotebookNameEdit->placeholderText(), QStringLiteral("(Type new notebook name here)"));
+  EXPECT_EQ(dialog.SingleNotebookNameEdit->placeholderText(),
+            QStringLiteral("(Type new notebook name here)"));
   EXPECT_GT(dialog.NewNotebookEdit->y(), dialog.SingleNotebookNameEdit->y());
   EXPECT_FALSE(dialog.OkButton->isEnabled());
   QTest::keyClicks(dialog.SingleNotebookNameEdit, QStringLiteral("   "));

@@ -29,8 +29,10 @@ QLineEdit* AddEdit(QFormLayout* layout, QWidget* owner, const char* name, const 
 
 QDialogButtonBox* AddOkCancel(ModalDialog* dialog, QLayout* layout) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [dialog] { dialog->done(kModalOk); });
-  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, [dialog] { dialog->done(kModalCancel); });
+  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog,
+                   [dialog] { dialog->done(kModalOk); });
+  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog,
+                   [dialog] { dialog->done(kModalCancel); });
   layout->addWidget(buttons);
   return buttons;
 }
@@ -53,9 +55,12 @@ TPageSetup::TPageSetup(QWidget* owner) : ModalDialog(owner) {
   auto* margins = new QGroupBox(QStringLiteral("Margins (in millimeters)"), this);
   auto* marginsLayout = new QFormLayout(margins);
   TopMarginEdit = AddEdit(marginsLayout, margins, "TopMarginEdit", QStringLiteral("&Top margin:"));
-  BottomMarginEdit = AddEdit(marginsLayout, margins, "BottomMarginEdit", QStringLiteral("Botto&m margin:"));
-  LeftMarginEdit = AddEdit(marginsLayout, margins, "LeftMarginEdit", QStringLiteral("&Left margin:"));
-  RightMarginEdit = AddEdit(marginsLayout, margins, "RightMarginEdit", QStringLiteral("Ri&ght margin:"));
+  BottomMarginEdit =
+      AddEdit(marginsLayout, margins, "BottomMarginEdit", QStringLiteral("Botto&m margin:"));
+  LeftMarginEdit =
+      AddEdit(marginsLayout, margins, "LeftMarginEdit", QStringLiteral("&Left margin:"));
+  RightMarginEdit =
+      AddEdit(marginsLayout, margins, "RightMarginEdit", QStringLiteral("Ri&ght margin:"));
   for (QLineEdit* edit : {TopMarginEdit, BottomMarginEdit, LeftMarginEdit, RightMarginEdit}) {
     edit->setMaxLength(kMarginMaxLength);
     KeepWholeNumber(edit);
@@ -70,13 +75,20 @@ TPageSetup::TPageSetup(QWidget* owner) : ModalDialog(owner) {
   orientationLayout->addWidget(LandscapeEdit);
   auto* decorations = new QGroupBox(QStringLiteral("Print header and footer "), this);
   auto* decorationsLayout = new QFormLayout(decorations);
-  LeftHeaderEdit = AddEdit(decorationsLayout, decorations, "LeftHeaderEdit", QStringLiteral("Left &header:"));
-  CenterHeaderEdit = AddEdit(decorationsLayout, decorations, "CenterHeaderEdit", QStringLiteral("Center h&eader:"));
-  RightHeaderEdit = AddEdit(decorationsLayout, decorations, "RightHeaderEdit", QStringLiteral("Right he&ader:"));
-  LeftFooterEdit = AddEdit(decorationsLayout, decorations, "LeftFooterEdit", QStringLiteral("Left &footer:"));
-  CenterFooterEdit = AddEdit(decorationsLayout, decorations, "CenterFooterEdit", QStringLiteral("Center f&ooter:"));
-  RightFooterEdit = AddEdit(decorationsLayout, decorations, "RightFooterEdit", QStringLiteral("Right foote&r:"));
-  FirstPageEdit = new QCheckBox(QStringLiteral("&Show header and footer on first page"), decorations);
+  LeftHeaderEdit =
+      AddEdit(decorationsLayout, decorations, "LeftHeaderEdit", QStringLiteral("Left &header:"));
+  CenterHeaderEdit = AddEdit(decorationsLayout, decorations, "CenterHeaderEdit",
+                             QStringLiteral("Center h&eader:"));
+  RightHeaderEdit =
+      AddEdit(decorationsLayout, decorations, "RightHeaderEdit", QStringLiteral("Right he&ader:"));
+  LeftFooterEdit =
+      AddEdit(decorationsLayout, decorations, "LeftFooterEdit", QStringLiteral("Left &footer:"));
+  CenterFooterEdit = AddEdit(decorationsLayout, decorations, "CenterFooterEdit",
+                             QStringLiteral("Center f&ooter:"));
+  RightFooterEdit =
+      AddEdit(decorationsLayout, decorations, "RightFooterEdit", QStringLiteral("Right foote&r:"));
+  FirstPageEdit =
+      new QCheckBox(QStringLiteral("&Show header and footer on first page"), decorations);
   FirstPageEdit->setObjectName(QStringLiteral("FirstPageEdit"));
   decorationsLayout->addRow(FirstPageEdit);
   layout->addWidget(margins);
@@ -105,11 +117,13 @@ TExportAdvanced::TExportAdvanced(QWidget* owner) : ModalDialog(owner) {
   auto* indentation = new QGroupBox(QStringLiteral("Indentation "), this);
   auto* indentationLayout = new QVBoxLayout(indentation);
   IndentEdit = new QCheckBox(QStringLiteral("&Indent notes"), indentation);
-  auto* plainLabel = new QLabel(QStringLiteral("On &plain text export, indent notes with:"), indentation);
+  auto* plainLabel =
+      new QLabel(QStringLiteral("On &plain text export, indent notes with:"), indentation);
   PlainIndentEdit = new QComboBox(indentation);
-  PlainIndentEdit->addItems({QStringLiteral("Tab"), QStringLiteral("1 space"), QStringLiteral("2 spaces"),
-                             QStringLiteral("3 spaces"), QStringLiteral("4 spaces"),
-                             QStringLiteral("5 spaces"), QStringLiteral("6 spaces")});
+  PlainIndentEdit->addItems({QStringLiteral("Tab"), QStringLiteral("1 space"),
+                             QStringLiteral("2 spaces"), QStringLiteral("3 spaces"),
+                             QStringLiteral("4 spaces"), QStringLiteral("5 spaces"),
+                             QStringLiteral("6 spaces")});
   plainLabel->setBuddy(PlainIndentEdit);
   indentationLayout->addWidget(IndentEdit);
   indentationLayout->addWidget(plainLabel);
@@ -119,7 +133,8 @@ TExportAdvanced::TExportAdvanced(QWidget* owner) : ModalDialog(owner) {
   auto* statesLayout = new QVBoxLayout(states);
   auto* statesLabel = new QLabel(QStringLiteral("Export these no&te icons:"), states);
   StateImagesEdit = new QComboBox(states);
-  StateImagesEdit->addItems({QStringLiteral("None"), QStringLiteral("All but (None)"), QStringLiteral("All")});
+  StateImagesEdit->addItems(
+      {QStringLiteral("None"), QStringLiteral("All but (None)"), QStringLiteral("All")});
   statesLabel->setBuddy(StateImagesEdit);
   statesLayout->addWidget(statesLabel);
   statesLayout->addWidget(StateImagesEdit);
@@ -127,7 +142,8 @@ TExportAdvanced::TExportAdvanced(QWidget* owner) : ModalDialog(owner) {
   auto* numbering = new QGroupBox(QStringLiteral("Numbering"), this);
   auto* numberingLayout = new QVBoxLayout(numbering);
   NumberingEdit = new QCheckBox(QStringLiteral("N&umber notes"), numbering);
-  RelativeNumberingEdit = new QCheckBox(QStringLiteral("Use &relative numbering when possible"), numbering);
+  RelativeNumberingEdit =
+      new QCheckBox(QStringLiteral("Use &relative numbering when possible"), numbering);
   numberingLayout->addWidget(NumberingEdit);
   numberingLayout->addWidget(RelativeNumberingEdit);
 

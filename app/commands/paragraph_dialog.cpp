@@ -1,12 +1,12 @@
 #include "commands/paragraph_dialog.h"
 
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QEvent>
-#include <QLocale>
 #include <cmath>
 
 #include "base/format_text.h"
@@ -75,7 +75,8 @@ QString OptionalSpinEdit::textFromValue(double value) const {
 }
 
 QString LineSpacingText(double lines) {
-  return FormatText(LoadResString(Reconst::ParagraphLinesCaption), {QLocale().toString(lines, 'g', 2)});
+  return FormatText(LoadResString(Reconst::ParagraphLinesCaption),
+                    {QLocale().toString(lines, 'g', 2)});
 }
 
 TParagraphDialog::TParagraphDialog(std::optional<float> defaultLineSpacing)
@@ -171,7 +172,8 @@ void TParagraphDialog::LineSpacingAtEditChange() {
 }
 
 void TParagraphDialog::LineSpacingAtEditExit() {
-  if (!LineSpacingAtEdit->IsEmpty() && LineSpacingAtEdit->value() == 0) LineSpacingAtEdit->SetEmpty();
+  if (!LineSpacingAtEdit->IsEmpty() && LineSpacingAtEdit->value() == 0)
+    LineSpacingAtEdit->SetEmpty();
 }
 
 void TParagraphDialog::done(int result) {

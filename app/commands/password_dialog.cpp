@@ -27,8 +27,8 @@ TGetPasswordDialog::TGetPasswordDialog(QWidget* owner, const QString& notebookFi
   PasswordEdit->setEchoMode(QLineEdit::Password);
   PasswordEdit->setMaxLength(kMaxPasswordLength);
   PasswordLabel->setBuddy(PasswordEdit);
-  QAction* reveal = PasswordEdit->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                            QLineEdit::TrailingPosition);
+  QAction* reveal = PasswordEdit->addAction(
+      style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
   reveal->setCheckable(true);
   // The button shows only its picture; screen readers and the tooltip say what it does.
   reveal->setText(tr("Show Password"));

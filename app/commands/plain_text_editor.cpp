@@ -19,7 +19,9 @@ class PlainCommand : public Command {
   using Body = std::function<void(PlainEditorAdaptor&)>;
 
   PlainCommand(PlainEditorAdaptor* adaptor, Test enabled, Body body, QString caption = QString())
-      : adaptor_(adaptor), enabled_(std::move(enabled)), body_(std::move(body)),
+      : adaptor_(adaptor),
+        enabled_(std::move(enabled)),
+        body_(std::move(body)),
         caption_(std::move(caption)) {}
 
   bool IsEnabled(CommandArgs*) override { return enabled_(*adaptor_); }
@@ -44,23 +46,64 @@ class PlainCommand : public Command {
 bool Editable(PlainEditorAdaptor& a) { return a.IsEditable(); }
 
 const char* const kPlaceholders[] = {
-    "Table.AlignCellsBottom", "Table.AlignCellsMiddle", "Table.AlignCellsTop",
-    "Formatting.ApplyBackColor", "Table.ApplyCellColor", "Formatting.ApplyFontName",
-    "Formatting.ApplyFontSize", "Formatting.ApplyFrontColor", "Formatting.ApplyStyle",
-    "Misc.CheckSpelling", "Formatting.Clear", "Link.CopyLink", "Link.CopyParagraphLink",
-    "Formatting.DecreaseIndent", "Table.DeleteTable", "Table.DeleteTableColumns",
-    "Table.DeleteTableRows", "Link.EditLink", "Misc.ExportNote", "Formatting.FormatFont",
-    "Formatting.FormatParagraph", "Formatting.IncreaseIndent", "Insert.Checkbox",
-    "Table.InsertColumnsLeft", "Table.InsertColumnsRight", "Insert.DateTimeDialog", "Insert.File",
-    "Insert.HorizontalLine", "Link.InsertLink", "Insert.Picture", "Table.InsertRowsAbove",
-    "Table.InsertRowsBelow", "Insert.Symbol", "Insert.Table", "Table.MergeCells", "Link.OpenLink",
-    "Misc.PasteSpecial", "Link.RemoveBookmark", "Link.RemoveLink", "Formatting.ResetPicture",
-    "Table.SelectTable", "Table.SelectTableColumn", "Table.SelectTableRow", "Table.SplitCells",
-    "Table.Properties", "Table.ToggleAutoFit", "Formatting.ToggleBold", "Formatting.ToggleBullets",
-    "Formatting.ToggleCenterAlignment", "Formatting.ToggleItalic",
-    "Formatting.ToggleJustifyAlignment", "Formatting.ToggleLeftAlignment",
-    "Formatting.ToggleNumberingStyle", "Misc.TogglePageBreak", "Formatting.ToggleRightAlignment",
-    "Formatting.ToggleStrikeout", "Formatting.ToggleSubscript", "Formatting.ToggleSuperscript",
+    "Table.AlignCellsBottom",
+    "Table.AlignCellsMiddle",
+    "Table.AlignCellsTop",
+    "Formatting.ApplyBackColor",
+    "Table.ApplyCellColor",
+    "Formatting.ApplyFontName",
+    "Formatting.ApplyFontSize",
+    "Formatting.ApplyFrontColor",
+    "Formatting.ApplyStyle",
+    "Misc.CheckSpelling",
+    "Formatting.Clear",
+    "Link.CopyLink",
+    "Link.CopyParagraphLink",
+    "Formatting.DecreaseIndent",
+    "Table.DeleteTable",
+    "Table.DeleteTableColumns",
+    "Table.DeleteTableRows",
+    "Link.EditLink",
+    "Misc.ExportNote",
+    "Formatting.FormatFont",
+    "Formatting.FormatParagraph",
+    "Formatting.IncreaseIndent",
+    "Insert.Checkbox",
+    "Table.InsertColumnsLeft",
+    "Table.InsertColumnsRight",
+    "Insert.DateTimeDialog",
+    "Insert.File",
+    "Insert.HorizontalLine",
+    "Link.InsertLink",
+    "Insert.Picture",
+    "Table.InsertRowsAbove",
+    "Table.InsertRowsBelow",
+    "Insert.Symbol",
+    "Insert.Table",
+    "Table.MergeCells",
+    "Link.OpenLink",
+    "Misc.PasteSpecial",
+    "Link.RemoveBookmark",
+    "Link.RemoveLink",
+    "Formatting.ResetPicture",
+    "Table.SelectTable",
+    "Table.SelectTableColumn",
+    "Table.SelectTableRow",
+    "Table.SplitCells",
+    "Table.Properties",
+    "Table.ToggleAutoFit",
+    "Formatting.ToggleBold",
+    "Formatting.ToggleBullets",
+    "Formatting.ToggleCenterAlignment",
+    "Formatting.ToggleItalic",
+    "Formatting.ToggleJustifyAlignment",
+    "Formatting.ToggleLeftAlignment",
+    "Formatting.ToggleNumberingStyle",
+    "Misc.TogglePageBreak",
+    "Formatting.ToggleRightAlignment",
+    "Formatting.ToggleStrikeout",
+    "Formatting.ToggleSubscript",
+    "Formatting.ToggleSuperscript",
     "Formatting.ToggleUnderline",
 };
 
@@ -76,11 +119,14 @@ PlainTextEditor::PlainTextEditor(PlainEditorAdaptor* adaptor, View* view)
   };
   auto paste = [](PlainEditorAdaptor& a) { a.Paste(); };
   auto canPaste = [](PlainEditorAdaptor& a) { return a.CanPaste(); };
-  add("Common.Copy", [](PlainEditorAdaptor& a) { return a.CanCopy(); },
+  add(
+      "Common.Copy", [](PlainEditorAdaptor& a) { return a.CanCopy(); },
       [](PlainEditorAdaptor& a) { a.Copy(); });
-  add("Common.Cut", [](PlainEditorAdaptor& a) { return a.CanCut(); },
+  add(
+      "Common.Cut", [](PlainEditorAdaptor& a) { return a.CanCut(); },
       [](PlainEditorAdaptor& a) { a.Cut(); });
-  add("Common.Delete", [](PlainEditorAdaptor& a) { return a.CanDelete(); },
+  add(
+      "Common.Delete", [](PlainEditorAdaptor& a) { return a.CanDelete(); },
       [](PlainEditorAdaptor& a) { a.DeleteSelection(); });
   add("Insert.Date", Editable, [](PlainEditorAdaptor& a) {
     a.InsertText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
@@ -95,11 +141,14 @@ PlainTextEditor::PlainTextEditor(PlainEditorAdaptor* adaptor, View* view)
   });
   add("Common.Paste", canPaste, paste);
   add("Misc.PasteText", canPaste, paste);
-  add("Common.Redo", [](PlainEditorAdaptor& a) { return a.CanRedo(); },
+  add(
+      "Common.Redo", [](PlainEditorAdaptor& a) { return a.CanRedo(); },
       [](PlainEditorAdaptor& a) { a.Redo(); }, LoadResString(Reconst::RedoCaption));
-  add("Common.SelectAll", [](PlainEditorAdaptor& a) { return a.HasContent(); },
+  add(
+      "Common.SelectAll", [](PlainEditorAdaptor& a) { return a.HasContent(); },
       [](PlainEditorAdaptor& a) { a.SelectAll(); });
-  add("Common.Undo", [](PlainEditorAdaptor& a) { return a.CanUndo(); },
+  add(
+      "Common.Undo", [](PlainEditorAdaptor& a) { return a.CanUndo(); },
       [](PlainEditorAdaptor& a) { a.Undo(); }, LoadResString(Reconst::UndoCaption));
   for (const char* id : kPlaceholders) {
     bucket_.Add(id, std::make_unique<MissingCommand>());

@@ -439,14 +439,15 @@ CoreImportProgressIndicator::~CoreImportProgressIndicator() = default;
 
 void CoreImportProgressIndicator::NotesCopied(int32_t count) {
   if (IsShowDue(Phase::Copying))
-    inner_->ShowText(FormatText(LoadResString(Reconst::ImportingNotesCountProgress), {static_cast<long long>(count)}));
+    inner_->ShowText(FormatText(LoadResString(Reconst::ImportingNotesCountProgress),
+                                {static_cast<long long>(count)}));
   TurnGatedIfDue(sinceLastTurn_, &escaped_);
 }
 
 void CoreImportProgressIndicator::NotesProcessed(int32_t count) {
   if (IsShowDue(Phase::Processing))
-    inner_->ShowText(
-        FormatText(LoadResString(Reconst::ProcessingImportedNotesCountProgress), {static_cast<long long>(count)}));
+    inner_->ShowText(FormatText(LoadResString(Reconst::ProcessingImportedNotesCountProgress),
+                                {static_cast<long long>(count)}));
   TurnGatedIfDue(sinceLastTurn_, &escaped_);
 }
 
@@ -458,7 +459,8 @@ void CoreImportProgressIndicator::ImportFinished() {
 
 bool CoreImportProgressIndicator::IsShowDue(Phase phase) {
   // A new phase shows at once; a count at most every kShowIntervalMs, as the other long work's.
-  if (phase == phase_ && sinceLastShow_.isValid() && sinceLastShow_.elapsed() < kShowIntervalMs) return false;
+  if (phase == phase_ && sinceLastShow_.isValid() && sinceLastShow_.elapsed() < kShowIntervalMs)
+    return false;
   phase_ = phase;
   sinceLastShow_.start();
   return true;

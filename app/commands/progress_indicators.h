@@ -78,10 +78,11 @@ std::unique_ptr<ProgressIndicator> NewSilentProgressIndicator();
 
 // Cancelled for good once Esc was pressed in one of the program's windows. Asking, and showing a
 // step, turn the event loop (RunLongWorkTurn, at most every 50 ms) so the windows repaint and the
-// accessibility bus is answered; long work that cannot stop uses it for that alone. Of the person's input only the menus' reaches the program meanwhile: a menu opens
-// with its entries disabled, other keys and clicks are refused with a beep, and no command can
-// start in the middle of the work. Steps are shown at most every 100 ms; the first always. A
-// step's caption may change from step to step (a count in it).
+// accessibility bus is answered; long work that cannot stop uses it for that alone. Of the person's
+// input only the menus' reaches the program meanwhile: a menu opens with its entries disabled,
+// other keys and clicks are refused with a beep, and no command can start in the middle of the
+// work. Steps are shown at most every 100 ms; the first always. A step's caption may change from
+// step to step (a count in it).
 class DefaultCancelableProgressIndicator final : public CancelableProgressIndicator {
  public:
   DefaultCancelableProgressIndicator();

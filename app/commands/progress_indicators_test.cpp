@@ -102,8 +102,8 @@ TEST_F(ProgressIndicatorTest, OnlyEvenStepsAndThoseAbove90ForceARepaint) {
     int position;
     bool repaints;
   };
-  for (const Case& c : {Case{11, false}, Case{12, true}, Case{13, false}, Case{88, true}, Case{89, false},
-                        Case{90, true}, Case{91, true}, Case{93, true}}) {
+  for (const Case& c : {Case{11, false}, Case{12, true}, Case{13, false}, Case{88, true},
+                        Case{89, false}, Case{90, true}, Case{91, true}, Case{93, true}}) {
     const int before = paints.count;
     progress->ShowProgress(QString(), c.position);
     EXPECT_EQ(window_->statusBarProgress->value(), c.position);
@@ -138,12 +138,12 @@ TEST_F(ProgressIndicatorTest, EscCancelsForGoodAndNoOtherInputGetsThrough) {
       NewDefaultCancelableProgressIndicator();
   EXPECT_FALSE(progress->IsCancelled());
   const QPointF inside(5, 5);
-  QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, inside,
-                                                      button->mapToGlobal(inside), Qt::LeftButton,
-                                                      Qt::LeftButton, Qt::NoModifier));
-  QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, inside,
-                                                      button->mapToGlobal(inside), Qt::LeftButton,
-                                                      Qt::NoButton, Qt::NoModifier));
+  QCoreApplication::postEvent(
+      button, new QMouseEvent(QEvent::MouseButtonPress, inside, button->mapToGlobal(inside),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+  QCoreApplication::postEvent(
+      button, new QMouseEvent(QEvent::MouseButtonRelease, inside, button->mapToGlobal(inside),
+                              Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
   QCoreApplication::postEvent(window_->form.get(),
                               new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
   QThread::msleep(110);
@@ -182,7 +182,8 @@ TEST_F(ProgressIndicatorTest, AMenuTakesItsInputDuringTheWork) {
   EXPECT_FALSE(progress->IsCancelled());
   for (Qt::Key key : {Qt::Key_Down, Qt::Key_Escape})
     QCoreApplication::postEvent(&menu, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
-  QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+  QCoreApplication::postEvent(edit,
+                              new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
   QThread::msleep(60);
   EXPECT_FALSE(progress->IsCancelled());
   EXPECT_EQ(menu.keys, 2);

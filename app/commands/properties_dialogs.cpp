@@ -79,7 +79,8 @@ TPropertiesDialog::TPropertiesDialog(const QString& fileName, QWidget* owner)
   WarningImage = new QLabel(page);
   WarningImage->setToolTip(tr("Warning"));
   WarningImage->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
-  WarningLabel = new QLabel(tr("Renaming notebook will invalidate any external links to it!"), page);
+  WarningLabel =
+      new QLabel(tr("Renaming notebook will invalidate any external links to it!"), page);
   WarningLabel->setWordWrap(true);
   WarningImage->hide();
   WarningLabel->hide();
@@ -161,13 +162,17 @@ void TPropertiesDialog::SetReadOnly() {
 
 QString TPropertiesDialog::GetFileName() const { return FileNameEdit->text().trimmed(); }
 
-unsigned TPropertiesDialog::GetColorCode() const { return SelectedColorCode(NotebookColorCodeEdit); }
+unsigned TPropertiesDialog::GetColorCode() const {
+  return SelectedColorCode(NotebookColorCodeEdit);
+}
 
 void TPropertiesDialog::SetColorCode(unsigned code) {
   SelectImageComboItemByTag(NotebookColorCodeEdit, code);
 }
 
-AutoUuid TPropertiesDialog::GetDefaultTemplate() const { return SelectedTemplate(DefaultTemplateEdit); }
+AutoUuid TPropertiesDialog::GetDefaultTemplate() const {
+  return SelectedTemplate(DefaultTemplateEdit);
+}
 
 void TPropertiesDialog::SetDefaultTemplate(const KestrinCore::Uuid& id) {
   SelectTemplate(DefaultTemplateEdit, id);

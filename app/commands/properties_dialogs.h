@@ -15,8 +15,8 @@
 
 #include "api/uuid.h"
 #include "base/notebook_stats.h"
-#include "interop/auto_uuid.h"
 #include "commands/modal_dialog.h"
+#include "interop/auto_uuid.h"
 #include "widgets/elided_path_label.h"
 
 namespace Kestrin {

@@ -11,12 +11,12 @@
 #include "base/format_text.h"
 #include "base/string_utils.h"
 #include "base/ui_texts.h"
-#include "interop/core_strings.h"
 #include "commands/input_dialog.h"
 #include "commands/name_dialog.h"
 #include "commands/notebook_create.h"
 #include "commands/notebook_open.h"
 #include "commands/window.h"
+#include "interop/core_strings.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/sessions_registration.h"
 #include "sessions/view.h"
@@ -90,8 +90,8 @@ bool ValidateNotebookFileName(const RenameNotebookFileNameEvents& events, const 
 
 bool ValidateSectionTitle(const RenameSectionTitleEvents& events, const QString& title) {
   if (IsCaseOnlyChange(title, events.oldTitle)) return true;
-  if (!events.entityManager->GetSectionRepository()->IsTitleUnique(
-          *ToCoreString(title), events.sectionGroupId.Get())) {
+  if (!events.entityManager->GetSectionRepository()->IsTitleUnique(*ToCoreString(title),
+                                                                   events.sectionGroupId.Get())) {
     ShowMessage(SectionExistsMessage(title));
     return false;
   }
@@ -112,8 +112,8 @@ bool ValidateNewTag(const NewTagEvents& events, const QString& name) {
   KestrinCore::TagService* tags = events.entityManager->GetTagService();
   QString lineage = name;
   if (!events.parentLineage.isEmpty()) {
-    const KestrinCore::DestroyingPtr<KestrinCore::String> joined(tags->CombineLineages(
-        *ToCoreString(events.parentLineage), *ToCoreString(name)));
+    const KestrinCore::DestroyingPtr<KestrinCore::String> joined(
+        tags->CombineLineages(*ToCoreString(events.parentLineage), *ToCoreString(name)));
     lineage = ToUnicodeString(joined.get());
   }
   if (tags->FindByLineage(*ToCoreString(lineage)) != nullptr) {
@@ -175,10 +175,9 @@ bool RenameSectionGroup(QString& title, KestrinCore::EntityManager& manager,
 
 bool NewTag(QString& name, KestrinCore::EntityManager& manager) {
   const NewTagEvents events{&manager, QString(), QString()};
-  return ShowInputDialog(name, LoadResString(Reconst::NewTagDialogCaption),
-                         [&events](const QString& typed, const QString&) {
-                           return ValidateNewTag(events, typed);
-                         });
+  return ShowInputDialog(
+      name, LoadResString(Reconst::NewTagDialogCaption),
+      [&events](const QString& typed, const QString&) { return ValidateNewTag(events, typed); });
 }
 
 bool NewNestedTag(QString& name, const QString& parentDisplayName, const QString& parentLineage,
@@ -191,10 +190,9 @@ bool NewNestedTag(QString& name, const QString& parentDisplayName, const QString
 
 bool RenameTag(QString& name, KestrinCore::Tag& tag, KestrinCore::EntityManager&) {
   const RenameTagEvents events{&tag, AutoUuid(tag.GetId()), name};
-  return ShowInputDialog(name, LoadResString(Reconst::RenameTagDialogCaption),
-                         [&events](const QString& typed, const QString&) {
-                           return ValidateTagRename(events, typed);
-                         });
+  return ShowInputDialog(
+      name, LoadResString(Reconst::RenameTagDialogCaption),
+      [&events](const QString& typed, const QString&) { return ValidateTagRename(events, typed); });
 }
 
 QString ValidateNewNotebookName(const QString& name, bool* replaceExisting) {

@@ -71,7 +71,8 @@ TEST_F(RenameDialogsTest, TheChecksRefuseWithTheirMessagesAndAcceptTheRest) {
       {"existing file", [&] { return ValidateNotebookFileName(notebook, "Taken"); },
        QStringLiteral("The file '%1' already exists! Please type another name.")
            .arg(FilePath(QStringLiteral("Taken.knb")))},
-      {"other case is another file", [&] { return ValidateNotebookFileName(notebook, "PLAN"); },
+      {"other case is another file",
+       [&] { return ValidateNotebookFileName(notebook, "PLAN"); },
        {}},
       {"nested tag that exists", [&] { return ValidateNewTag(nested, "B"); },
        QStringLiteral("Tag with the same name already exists!")},
@@ -88,8 +89,8 @@ TEST_F(RenameDialogsTest, TheChecksRefuseWithTheirMessagesAndAcceptTheRest) {
 
 TEST_F(RenameDialogsTest, AnUnchangedTitleCancelsAndARefusedOneKeepsTheDialogOpen) {
   QString title = QStringLiteral("Notes");
-  KestrinCore::Section* notes = manager_->GetSectionRepository()->FindByTitle(
-      *ToCoreString(QStringLiteral("Notes")));
+  KestrinCore::Section* notes =
+      manager_->GetSectionRepository()->FindByTitle(*ToCoreString(QStringLiteral("Notes")));
   ASSERT_NE(notes, nullptr);
   script_.Then<TNameDialog>([](TNameDialog& dialog) {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Rename Section"));
@@ -148,8 +149,9 @@ TEST_F(RenameDialogsTest, AnExistingNotebookIsReplacedOnlyOnceTheNewOneExists) {
   script_.Message();
   EXPECT_TRUE(CreateAndOpenNotebook(old, junk, true).isEmpty());
   EXPECT_EQ(SettingsTest::ReadFile(old), oldBytes);
-  EXPECT_TRUE(
-      QDir(folder_.path()).entryList({QStringLiteral(".Old-*")}, QDir::Files | QDir::Hidden).isEmpty());
+  EXPECT_TRUE(QDir(folder_.path())
+                  .entryList({QStringLiteral(".Old-*")}, QDir::Files | QDir::Hidden)
+                  .isEmpty());
 
   EXPECT_EQ(CreateAndOpenNotebook(old, QString(), true), old);
   EXPECT_NE(SettingsTest::ReadFile(old), oldBytes);

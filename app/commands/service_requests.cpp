@@ -15,13 +15,17 @@ PurgeOpenNotebooksRequest& PurgeRequest() {
 
 }  // namespace
 
-void SetReminderWindowRequest(ReminderWindowRequest request) { ReminderRequest() = std::move(request); }
+void SetReminderWindowRequest(ReminderWindowRequest request) {
+  ReminderRequest() = std::move(request);
+}
 
 void RequestReminderWindow() {
   if (ReminderRequest()) ReminderRequest()();
 }
 
-void SetPurgeOpenNotebooksRequest(PurgeOpenNotebooksRequest request) { PurgeRequest() = std::move(request); }
+void SetPurgeOpenNotebooksRequest(PurgeOpenNotebooksRequest request) {
+  PurgeRequest() = std::move(request);
+}
 
 void RequestPurgeOpenNotebooks() {
   if (PurgeRequest()) PurgeRequest()();

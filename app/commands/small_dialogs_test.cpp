@@ -27,7 +27,8 @@ TEST(InputDialogTest, AnUnchangedTextCancelsWithoutTheValidator) {
     int result;
     int validations;
   };
-  const Case cases[] = {{"Work", kModalCancel, 0}, {" Work ", kModalCancel, 0}, {"Home", kModalOk, 1}};
+  const Case cases[] = {
+      {"Work", kModalCancel, 0}, {" Work ", kModalCancel, 0}, {"Home", kModalOk, 1}};
   for (const Case& c : cases) {
     TInputDialog dialog("Work");
     int validations = 0;

@@ -60,7 +60,9 @@ class TestView : public View, public ViewFrameCore {
       : window_(window), id_(id), session_(session), section_(section), log_(log) {}
   ~TestView() override { log_->entries.push_back("destroyed " + std::to_string(id_)); }
 
-  bool Execute(const std::string& id, CommandArgs* args) override { return container.Execute(id, args); }
+  bool Execute(const std::string& id, CommandArgs* args) override {
+    return container.Execute(id, args);
+  }
   CommandState GetState(const std::string& id, CommandArgs* args) override {
     return container.GetState(id, args);
   }

@@ -90,8 +90,11 @@ TEST(TipDialogTest, ADoubleDensityPictureShowsAtHalfSizeAtOneHundredPercent) {
 }
 
 TEST(TipDialogTest, KeysFollowTheTipNumbers) {
-  const std::pair<int, const char*> cases[] = {
-      {1, "Minimize2"}, {4, "AutoPaste"}, {10, "RestoreNewSectionDialog"}, {12, "EditorMode"}, {2, ""}};
+  const std::pair<int, const char*> cases[] = {{1, "Minimize2"},
+                                               {4, "AutoPaste"},
+                                               {10, "RestoreNewSectionDialog"},
+                                               {12, "EditorMode"},
+                                               {2, ""}};
   for (const auto& [number, key] : cases) EXPECT_EQ(GetTipKey(number), QString(key)) << number;
 }
 

@@ -132,7 +132,8 @@ bool IsWebAddress(const QString& url) {
 
 QString MakeSourceLinkHtml(const QString& url) {
   if (!IsWebAddress(url)) return QString();
-  const QString address = QUrl(url.trimmed(), QUrl::StrictMode).toString(QUrl::FullyEncoded).toHtmlEscaped();
+  const QString address =
+      QUrl(url.trimmed(), QUrl::StrictMode).toString(QUrl::FullyEncoded).toHtmlEscaped();
   return FormatText(LoadResString(Reconst::SourceLinkHtml), {address, address});
 }
 
@@ -151,9 +152,12 @@ std::unique_ptr<ClipData> ParseClipJson(const QString& text) {
 }
 
 ClipKind GetClipKind(const QString& templateName) {
-  if (templateName.compare(QLatin1String("bookmark"), Qt::CaseInsensitive) == 0) return ClipKind::Link;
-  if (templateName.compare(QLatin1String("document"), Qt::CaseInsensitive) == 0) return ClipKind::Document;
-  if (templateName.compare(QLatin1String("note"), Qt::CaseInsensitive) == 0) return ClipKind::WebPage;
+  if (templateName.compare(QLatin1String("bookmark"), Qt::CaseInsensitive) == 0)
+    return ClipKind::Link;
+  if (templateName.compare(QLatin1String("document"), Qt::CaseInsensitive) == 0)
+    return ClipKind::Document;
+  if (templateName.compare(QLatin1String("note"), Qt::CaseInsensitive) == 0)
+    return ClipKind::WebPage;
   return ClipKind::None;
 }
 
@@ -176,7 +180,8 @@ void HandleJsonClip(MainCore& window, const QString& text) {
   if (document && !clip->html.isEmpty()) kind = ClipKind::WebPage;
   const bool created =
       kind == ClipKind::WebPage
-          ? CreateWebPageNote(*frame, clip->title, clip->url, clip->html, document, clip->tags, clip->comment)
+          ? CreateWebPageNote(*frame, clip->title, clip->url, clip->html, document, clip->tags,
+                              clip->comment)
           : CreateLinkNote(*frame, clip->title, clip->url, document, clip->tags, clip->comment);
   if (created) NotifyClipReceived();
 }
@@ -187,7 +192,8 @@ void HandleFieldsClip(MainCore& window, const QString& text) {
   bool number = false;
   int command = fields[1].toInt(&number, 10);
   if (!number) command = 0;
-  if (command < kShowWindowCommand || command > kWebPageNoteCommand) return LogDropped("unknown command");
+  if (command < kShowWindowCommand || command > kWebPageNoteCommand)
+    return LogDropped("unknown command");
   const bool makesNote = command >= kLinkNoteCommand;
   if (makesNote) {
     if (!CheckClipDestination()) return;
@@ -259,7 +265,8 @@ bool CreateLinkNote(ViewFrameCore& frame, const QString& title, const QString& u
   if (noteId.Get().IsNull() || manager == nullptr) return false;
   SetClipFields(NoteFacade::FromNoteId(*manager, noteId.Get()), title, comment, tags);
   const Options* options = GetOptions();
-  if (fetch && options != nullptr && options->includeLinkToSource) inserter->AppendSourceLink(frame, url);
+  if (fetch && options != nullptr && options->includeLinkToSource)
+    inserter->AppendSourceLink(frame, url);
   transaction.CommitWithUndo(kClipUndoKey, QString());
   return true;
 }
@@ -273,8 +280,9 @@ bool CreateTextNote(ViewFrameCore& frame, const QString& title, const QString& t
   return true;
 }
 
-bool CreateWebPageNote(ViewFrameCore& frame, const QString& title, const QString& url, const QString& html,
-                       bool document, const std::set<QString>& tags, const QString& comment) {
+bool CreateWebPageNote(ViewFrameCore& frame, const QString& title, const QString& url,
+                       const QString& html, bool document, const std::set<QString>& tags,
+                       const QString& comment) {
   if (inserter == nullptr) return false;
   if (!WaitForViewFrame(frame)) return false;
   ScopedTransaction transaction(frame.GetView()->GetCoreSession());

@@ -56,8 +56,9 @@ inline constexpr int kClipWaitLimitMs = 30000;
 bool CreateLinkNote(ViewFrameCore& frame, const QString& title, const QString& url, bool document,
                     const std::set<QString>& tags, const QString& comment);
 bool CreateTextNote(ViewFrameCore& frame, const QString& title, const QString& text);
-bool CreateWebPageNote(ViewFrameCore& frame, const QString& title, const QString& url, const QString& html,
-                       bool document, const std::set<QString>& tags, const QString& comment);
+bool CreateWebPageNote(ViewFrameCore& frame, const QString& title, const QString& url,
+                       const QString& html, bool document, const std::set<QString>& tags,
+                       const QString& comment);
 // The tray blink and the desktop's notification sound, as the capture options say.
 void NotifyClipReceived();
 
@@ -77,14 +78,15 @@ class ClipNoteInserter {
   virtual AutoUuid InsertLinkNote(ViewFrameCore& frame, const QString& title, const QString& url,
                                   bool document) = 0;
   // From the view's default template; an RTF text (starting "{\rtf1") is read as RTF.
-  virtual AutoUuid InsertTextNote(ViewFrameCore& frame, const QString& title, const QString& text) = 0;
+  virtual AutoUuid InsertTextNote(ViewFrameCore& frame, const QString& title,
+                                  const QString& text) = 0;
   // The HTML imported as the note's content; with "IncludeLinkToSource" on, MakeSourceLinkHtml
   // of the address appended.
-  virtual AutoUuid InsertWebPageNote(ViewFrameCore& frame, const QString& title, const QString& html,
-                                     const QString& url) = 0;
+  virtual AutoUuid InsertWebPageNote(ViewFrameCore& frame, const QString& title,
+                                     const QString& html, const QString& url) = 0;
   // The fragment stored as an MHT attachment, a "From " link in the editor.
-  virtual AutoUuid InsertWebPageDocument(ViewFrameCore& frame, const QString& title, const QString& url,
-                                         const QString& html) = 0;
+  virtual AutoUuid InsertWebPageDocument(ViewFrameCore& frame, const QString& title,
+                                         const QString& url, const QString& html) = 0;
   // "From " and a link to the address at the end of the note editor's text, then saved.
   virtual void AppendSourceLink(ViewFrameCore& frame, const QString& url) = 0;
 };

@@ -34,7 +34,8 @@ TEST(WebClipTextsTest, CommandFieldsKeepEmptyOnesInTheirPlaces) {
       {Fields({"KestrinCommand", "3", "u", "", "0"}), {"KestrinCommand", "3", "u", "", "0"}},
       {QStringLiteral("KestrinCommand\u00015\u0001\u0001"), {"KestrinCommand", "5", ""}},
   };
-  for (const Case& c : cases) EXPECT_EQ(SplitCommandFields(c.text), c.fields) << c.text.toStdString();
+  for (const Case& c : cases)
+    EXPECT_EQ(SplitCommandFields(c.text), c.fields) << c.text.toStdString();
 }
 
 TEST(WebClipTextsTest, TemplatesAreComparedWithoutCase) {
@@ -42,8 +43,9 @@ TEST(WebClipTextsTest, TemplatesAreComparedWithoutCase) {
     const char* name;
     ClipKind kind;
   };
-  for (const Case& c : {Case{"Bookmark", ClipKind::Link}, Case{"DOCUMENT", ClipKind::Document},
-                        Case{"note", ClipKind::WebPage}, Case{"", ClipKind::None}, Case{"page", ClipKind::None}})
+  for (const Case& c :
+       {Case{"Bookmark", ClipKind::Link}, Case{"DOCUMENT", ClipKind::Document},
+        Case{"note", ClipKind::WebPage}, Case{"", ClipKind::None}, Case{"page", ClipKind::None}})
     EXPECT_EQ(GetClipKind(QString::fromUtf8(c.name)), c.kind) << c.name;
 }
 
@@ -59,14 +61,17 @@ TEST(WebClipTextsTest, ParsedClipsTakeTagsOnlyFromAnArray) {
   EXPECT_TRUE(ParseClipJson(QStringLiteral(R"({"tags":"a, b"})"))->tags.empty());
   for (const char* text : {"", "[1,2]", "not json", "\"text\""}) {
     const std::unique_ptr<ClipData> empty = ParseClipJson(QString::fromUtf8(text));
-    EXPECT_TRUE(empty->title.isEmpty() && empty->url.isEmpty() && empty->templateName.isEmpty()) << text;
+    EXPECT_TRUE(empty->title.isEmpty() && empty->url.isEmpty() && empty->templateName.isEmpty())
+        << text;
   }
 }
 
 TEST(WebClipTextsTest, SourceLinksAreBuiltOnlyFromEscapedWebAddresses) {
   EXPECT_EQ(MakeSourceLinkHtml(QStringLiteral("https://e.org/a?b=1&c=2")),
-            "<p>&nbsp;</p><p>From &lt;<a href=\"https://e.org/a?b=1&amp;c=2\">https://e.org/a?b=1&amp;c=2</a>&gt;</p>");
-  const QString quoted = MakeSourceLinkHtml(QStringLiteral("https://e.org/\"onmouseover=\"alert(1)"));
+            "<p>&nbsp;</p><p>From &lt;<a "
+            "href=\"https://e.org/a?b=1&amp;c=2\">https://e.org/a?b=1&amp;c=2</a>&gt;</p>");
+  const QString quoted =
+      MakeSourceLinkHtml(QStringLiteral("https://e.org/\"onmouseover=\"alert(1)"));
   EXPECT_FALSE(quoted.contains(QStringLiteral("\"onmouseover"))) << quoted.toStdString();
   for (const char* url : {"javascript:alert(1)", "file:///etc/passwd", "data:text/html,x", ""})
     EXPECT_TRUE(MakeSourceLinkHtml(QString::fromUtf8(url)).isEmpty()) << url;
@@ -82,13 +87,15 @@ class RecordingInserter final : public ClipNoteInserter {
     QString body;
     bool document;
   };
-  AutoUuid InsertLinkNote(ViewFrameCore& frame, const QString& title, const QString& url, bool document) override {
+  AutoUuid InsertLinkNote(ViewFrameCore& frame, const QString& title, const QString& url,
+                          bool document) override {
     calls.push_back({"link", title, url, QString(), document});
     const AutoUuid id = Make(frame);
     NoteFacade::FromNoteId(*frame.GetEntityManager(), id.Get()).SetUrl(url);
     return id;
   }
-  AutoUuid InsertTextNote(ViewFrameCore& frame, const QString& title, const QString& text) override {
+  AutoUuid InsertTextNote(ViewFrameCore& frame, const QString& title,
+                          const QString& text) override {
     calls.push_back({"text", title, QString(), text, false});
     return Make(frame);
   }
@@ -142,7 +149,8 @@ class WebClipsTest : public NotebookCommandsTest {
   std::vector<NoteFacade> Notes(KestrinCore::EntityManager& manager) {
     std::vector<NoteFacade> notes;
     for (const AutoUuid& id : inserter_.made)
-      if (manager.GetNoteRepository()->Find(id.Get()) != nullptr) notes.push_back(NoteFacade::FromNoteId(manager, id.Get()));
+      if (manager.GetNoteRepository()->Find(id.Get()) != nullptr)
+        notes.push_back(NoteFacade::FromNoteId(manager, id.Get()));
     return notes;
   }
   static QStringList Revisions(KestrinCore::EntityManager& manager) {
@@ -159,9 +167,11 @@ class WebClipsTest : public NotebookCommandsTest {
 TEST_F(WebClipsTest, ABookmarkClipMakesOneLinkNoteWithItsFieldsInOneUndoStep) {
   KestrinCore::EntityManager& manager = OpenNotebook();
   const QStringList before = Revisions(manager);
-  HandleJsonClip(*window_, QStringLiteral(
-      R"({"type":"clip","template":"Bookmark","url":"https://e.org/","title":"Example","comment":"Seen",)"
-      R"("tags":["x","a/b","x"]})"));
+  HandleJsonClip(
+      *window_,
+      QStringLiteral(
+          R"({"type":"clip","template":"Bookmark","url":"https://e.org/","title":"Example","comment":"Seen",)"
+          R"("tags":["x","a/b","x"]})"));
   const std::vector<NoteFacade> notes = Notes(manager);
   ASSERT_EQ(notes.size(), 1u);
   EXPECT_EQ(notes[0].GetTitle(), "Example");
@@ -179,12 +189,14 @@ TEST_F(WebClipsTest, ABookmarkClipMakesOneLinkNoteWithItsFieldsInOneUndoStep) {
 
 TEST_F(WebClipsTest, UnknownTemplatesAndCommandTextsMakeNothingAndShowNothing) {
   KestrinCore::EntityManager& manager = OpenNotebook();
-  for (const char* clip : {R"({"template":"","url":"https://e.org"})", R"({"template":"page"})", "nonsense"})
+  for (const char* clip :
+       {R"({"template":"","url":"https://e.org"})", R"({"template":"page"})", "nonsense"})
     HandleJsonClip(*window_, QString::fromUtf8(clip));
-  for (const QString& text : {QStringLiteral("KestrinCommand"), Fields({"KestrinCommand", "9", "a", "b"}),
-                              Fields({"kestrinCommand", "3", "https://e.org", "T"}),
-                              Fields({"KestrinCommand", "x", "https://e.org", "T"}),
-                              Fields({"KestrinCommand", "3", "https://e.org"})})
+  for (const QString& text :
+       {QStringLiteral("KestrinCommand"), Fields({"KestrinCommand", "9", "a", "b"}),
+        Fields({"kestrinCommand", "3", "https://e.org", "T"}),
+        Fields({"KestrinCommand", "x", "https://e.org", "T"}),
+        Fields({"KestrinCommand", "3", "https://e.org"})})
     HandleFieldsClip(*window_, text);
   EXPECT_TRUE(Notes(manager).empty());
   EXPECT_TRUE(inserter_.calls.empty());
@@ -197,8 +209,10 @@ TEST_F(WebClipsTest, CommandTextsMakeTheirNotesWithEmptyFieldsInTheirPlaces) {
   KestrinCore::EntityManager& manager = OpenNotebook();
   HandleFieldsClip(*window_, Fields({"KestrinCommand", "3", "https://e.org/l", "", "0", "1"}));
   HandleFieldsClip(*window_, Fields({"KestrinCommand", "4", "plain text", "Text title"}));
-  HandleFieldsClip(*window_, Fields({"KestrinCommand", "5", "<p>page</p>", "", "https://e.org/p", "1"}));
-  HandleFieldsClip(*window_, Fields({"KestrinCommand", "5", "<p>page</p>", "Page", "https://e.org/q", "0"}));
+  HandleFieldsClip(*window_,
+                   Fields({"KestrinCommand", "5", "<p>page</p>", "", "https://e.org/p", "1"}));
+  HandleFieldsClip(*window_,
+                   Fields({"KestrinCommand", "5", "<p>page</p>", "Page", "https://e.org/q", "0"}));
   ASSERT_EQ(inserter_.calls.size(), 4u);
   EXPECT_EQ(inserter_.calls[0].kind, "link");
   EXPECT_EQ(inserter_.calls[0].url, "https://e.org/l");
@@ -224,7 +238,9 @@ TEST_F(WebClipsTest, CommandTextsMakeTheirNotesWithEmptyFieldsInTheirPlaces) {
 
 TEST_F(WebClipsTest, ADocumentFromAFileAddressStaysALink) {
   OpenNotebook();
-  HandleJsonClip(*window_, QStringLiteral(R"({"template":"document","url":"file:///etc/passwd","title":"F"})"));
+  HandleJsonClip(
+      *window_,
+      QStringLiteral(R"({"template":"document","url":"file:///etc/passwd","title":"F"})"));
   ASSERT_EQ(inserter_.calls.size(), 1u);
   EXPECT_EQ(inserter_.calls[0].kind, "link");
   EXPECT_FALSE(inserter_.calls[0].document);
@@ -254,11 +270,13 @@ TEST_F(WebClipsTest, AConfiguredDestinationInTheDeletedItemsFailsWithABalloonBut
   EXPECT_TRUE(inserter_.calls.empty());
   ASSERT_EQ(shared_.notifications.size(), 2u);
   EXPECT_EQ(shared_.notifications[0].title, "Clip failed");
-  EXPECT_TRUE(shared_.notifications[0].text.startsWith("Cannot open notebook or section in '" + path + "'."));
+  EXPECT_TRUE(shared_.notifications[0].text.startsWith("Cannot open notebook or section in '" +
+                                                       path + "'."));
 
-  HandleFieldsClip(*window_, Fields({"KestrinCommand", "2", CreateSectionAppLinkText(path, notes.Get(), QString())
-                                                                 .toUtf8()
-                                                                 .constData()}));
+  HandleFieldsClip(
+      *window_,
+      Fields({"KestrinCommand", "2",
+              CreateSectionAppLinkText(path, notes.Get(), QString()).toUtf8().constData()}));
   ASSERT_NE(window_->window.GetActiveView(), nullptr);
   EXPECT_TRUE(UuidEquals(window_->window.GetActiveView()->GetSectionId(), notes.Get()));
   EXPECT_EQ(shared_.notifications.size(), 2u);
@@ -271,7 +289,8 @@ TEST_F(WebClipsTest, ANotebookFileHandedOverByALaterStartOpens) {
 }
 
 TEST_F(WebClipsTest, WithoutANotebookAClipGoesIntoTheUnfiledNotesNotebook) {
-  HandleJsonClip(*window_, QStringLiteral(R"({"template":"bookmark","url":"https://e.org","title":"Kept"})"));
+  HandleJsonClip(*window_,
+                 QStringLiteral(R"({"template":"bookmark","url":"https://e.org","title":"Kept"})"));
   const QString unfiled = FilePath(QStringLiteral("Unfiled Notes.knb"));
   EXPECT_TRUE(QFileInfo::exists(unfiled));
   EXPECT_EQ(window_->ActiveFileName(), unfiled);
@@ -286,7 +305,8 @@ TEST_F(WebClipsTest, WithTheCaptureOptionsOffAStoredClipIsQuiet) {
   OpenNotebook();
   GetOptions()->notificationOnCapture = false;
   GetOptions()->soundOnCapture = false;
-  HandleJsonClip(*window_, QStringLiteral(R"({"template":"note","html":"<p>x</p>","url":"https://e.org"})"));
+  HandleJsonClip(*window_,
+                 QStringLiteral(R"({"template":"note","html":"<p>x</p>","url":"https://e.org"})"));
   EXPECT_EQ(inserter_.calls.size(), 1u);
   EXPECT_EQ(shared_.trayBlinks, 0);
   EXPECT_EQ(sounds, 0);

@@ -72,42 +72,49 @@ TWelcomeDialog::TWelcomeDialog(QWidget* owner) : ModalDialog(owner) {
   things->setFrameShape(QFrame::NoFrame);
   things->setAccessibleName(tr("Organize Anything"));
   things->addItems({tr("Notes"), tr("Files"), tr("Web snippets"), tr("Bookmarks"), tr("Tasks"),
-                    tr("Reminders"), tr("Sensitive information"), tr("Recipes"), tr("Many more...")});
+                    tr("Reminders"), tr("Sensitive information"), tr("Recipes"),
+                    tr("Many more...")});
   PageLayout(prim)->addWidget(things);
 
   QStringList topics;
   for (const QString& topic : {tr("Gardening"), tr("Health"), tr("Recipes"), tr("Work")})
     topics << QStringLiteral("\"%1\"").arg(topic);
-  MakePage(Pages, "TopicsTab", tr("Notebooks & Sections"),
-           tr("Information in Kestrin is organized and stored in files called 'notebooks'. A single "
-              "notebook consists of one or more sections.\r\rEach section contains notes related "
-              "to a certain topic, like: ") +
-               topics.join(QStringLiteral(", ")) + tr(", etc."));
-  MakePage(Pages, "TreeTab", tr("Note List"),
-           tr("Sections display notes in a note list. Click on a note heading in this list to see "
-              "or edit the note.\r\rNote content (title, tags, text) will appear in the note editor "
-              "pane to the right.\r\rBy creating different perspectives in the pane left to the note "
-              "list, you can see your notes grouped and ordered by their attributes."));
+  MakePage(
+      Pages, "TopicsTab", tr("Notebooks & Sections"),
+      tr("Information in Kestrin is organized and stored in files called 'notebooks'. A single "
+         "notebook consists of one or more sections.\r\rEach section contains notes related "
+         "to a certain topic, like: ") +
+          topics.join(QStringLiteral(", ")) + tr(", etc."));
+  MakePage(
+      Pages, "TreeTab", tr("Note List"),
+      tr("Sections display notes in a note list. Click on a note heading in this list to see "
+         "or edit the note.\r\rNote content (title, tags, text) will appear in the note editor "
+         "pane to the right.\r\rBy creating different perspectives in the pane left to the note "
+         "list, you can see your notes grouped and ordered by their attributes."));
   QWidget* documents = MakePage(Pages, "DocumentsTab", tr("Notes"),
                                 tr("Kestrin notes are based on different templates. The default "
                                    "ones are:"));
   const std::pair<QString, QString> templates[] = {
-      {tr("Note"), tr("Use for text-based information, which you can edit in the build-in text editor.")},
-      {tr("Bookmark"), tr("Use to link to an web pages, which you can visit directly in Kestrin using "
-                          "the built-in browser.")},
+      {tr("Note"),
+       tr("Use for text-based information, which you can edit in the build-in text editor.")},
+      {tr("Bookmark"),
+       tr("Use to link to an web pages, which you can visit directly in Kestrin using "
+          "the built-in browser.")},
       {tr("External Document"),
        tr("Use to store or link third-party files file like spreadsheets, e-mail messages, and PDF "
           "files. You can view and edit stored files in their respective applications.")},
       {tr("Task"), tr("Use for creating todo items with reminders.")},
   };
   for (const auto& [name, text] : templates) {
-    auto* row = new QLabel(QStringLiteral("<b>%1</b><br>%2").arg(name.toHtmlEscaped(), text.toHtmlEscaped()),
-                           documents);
+    auto* row = new QLabel(
+        QStringLiteral("<b>%1</b><br>%2").arg(name.toHtmlEscaped(), text.toHtmlEscaped()),
+        documents);
     row->setWordWrap(true);
     PageLayout(documents)->addWidget(row);
   }
   auto* closing = new QLabel(
-      tr("You can customize the existing or create your own templates via View > Templates."), documents);
+      tr("You can customize the existing or create your own templates via View > Templates."),
+      documents);
   closing->setTextFormat(Qt::PlainText);
   PageLayout(documents)->addWidget(closing);
   MakePage(Pages, "EditorTab", tr("Note Editor"),
@@ -124,7 +131,8 @@ TWelcomeDialog::TWelcomeDialog(QWidget* owner) : ModalDialog(owner) {
   HelpRadio = new QRadioButton(tr("&Learn more in Kestrin Manual"), start);
   for (QRadioButton* radio : {BlankRadio, EmptyWorkspaceRadio, HelpRadio})
     PageLayout(start)->addWidget(radio);
-  for (int i = 0; i < Pages->count(); ++i) PageLayout(static_cast<QWidget*>(Pages->widget(i)))->addStretch();
+  for (int i = 0; i < Pages->count(); ++i)
+    PageLayout(static_cast<QWidget*>(Pages->widget(i)))->addStretch();
 
   BackButton = new QPushButton(tr("< &Back"), this);
   NextButton = new QPushButton(LoadResString(Reconst::WelcomeNextButtonCaption), this);

@@ -17,10 +17,9 @@
 #include "base/private_messages.h"
 #include "base/string_utils.h"
 #include "base/ui_texts.h"
-#include "interop/core_strings.h"
+#include "commands/app_link_navigation.h"
 #include "commands/application_options.h"
 #include "commands/application_windows.h"
-#include "commands/app_link_navigation.h"
 #include "commands/main_core.h"
 #include "commands/notebook_open.h"
 #include "commands/notebooks_navigation.h"
@@ -30,6 +29,7 @@
 #include "commands/window_form_view.h"
 #include "commands/window_popup_vars.h"
 #include "commands/window_search.h"
+#include "interop/core_strings.h"
 #include "platform/res_string.h"
 #include "sessions/app_link_utils.h"
 #include "sessions/navigation_history.h"
@@ -71,7 +71,8 @@ bool TogglePaneCommand::IsChecked(CommandArgs*) {
 }
 
 void TogglePaneCommand::DoExecute(CommandArgs*) {
-  if (WindowSession* session = Session()) session->SetPaneVisible(pane_, !session->IsPaneVisible(pane_));
+  if (WindowSession* session = Session())
+    session->SetPaneVisible(pane_, !session->IsPaneVisible(pane_));
 }
 
 bool RecentEditsAbstractCommand::IsEnabled(CommandArgs*) { return Search() != nullptr; }
@@ -101,7 +102,8 @@ void FocusViewFramePart(ViewFrameCore* frame, int part, MainCore& mainCore) {
       if (frame == nullptr) break;
       NoteList* list = frame->GetView()->GetActiveNoteList();
       TextEditor* editor = frame->GetTextEditor();
-      if (list != nullptr && list->GetSelectionCount() == 1 && editor != nullptr) editor->SetFocus();
+      if (list != nullptr && list->GetSelectionCount() == 1 && editor != nullptr)
+        editor->SetFocus();
       break;
     }
     case 2:
@@ -200,12 +202,13 @@ class CloseAllNotebooksCommand final : public InternalWindowCommand {
     if (RefusedInEditorMode(window_)) return;
     OpenCoreSessions* sessions = GetOpenCoreSessions();
     Options* options = GetOptions();
-    if (options != nullptr && options->askBeforeClosingMultipleNotebooks && sessions->GetCount() > 1 &&
-        theApp != nullptr) {
+    if (options != nullptr && options->askBeforeClosingMultipleNotebooks &&
+        sessions->GetCount() > 1 && theApp != nullptr) {
       TaskDialog dialog = theApp->CreateOkCancelDialog();
       dialog.SetCaption(LoadResString(Reconst::CloseAllNotebooksDialogCaption))
           .SetIcon(TaskDialog::Information)
-          .SetMessage(FormatResStringWithCount(Reconst::CloseAllNotebooksQuestion, sessions->GetCount()))
+          .SetMessage(
+              FormatResStringWithCount(Reconst::CloseAllNotebooksQuestion, sessions->GetCount()))
           .SetOkCaption(LoadResString(Reconst::CloseAllNotebooksButtonCaption))
           .SetCancelDefault(1)
           .SetVerification(LoadResString(Reconst::AlwaysCloseAllNotebooksCaption), false);
@@ -279,8 +282,9 @@ class HistoryStepCommand : public InternalWindowCommand {
         history == nullptr ? nullptr : (back_ ? history->GetBack(1) : history->GetForward(1));
     if (place == nullptr)
       return LoadResString(back_ ? Reconst::GoBackHint : Reconst::GoForwardHint);
-    return FormatText(LoadResString(back_ ? Reconst::GoBackToNoteHint : Reconst::GoForwardToNoteHint),
-                      {ToUnicodeString(place->GetCaption())});
+    return FormatText(
+        LoadResString(back_ ? Reconst::GoBackToNoteHint : Reconst::GoForwardToNoteHint),
+        {ToUnicodeString(place->GetCaption())});
   }
 
  protected:
@@ -288,7 +292,8 @@ class HistoryStepCommand : public InternalWindowCommand {
     NavigationHistory* history = mainCore_->GetNavigationHistory();
     if (history == nullptr) return;
     int steps = 1;
-    if (auto* count = dynamic_cast<IntegerCommandArgs*>(args); count != nullptr && !count->IsEmpty())
+    if (auto* count = dynamic_cast<IntegerCommandArgs*>(args);
+        count != nullptr && !count->IsEmpty())
       steps = count->GetValue();
     if (steps < 1) return;
     const uint32_t n = static_cast<uint32_t>(steps);
@@ -318,7 +323,8 @@ class GoBackCommand final : public HistoryStepCommand {
 
 class GoForwardCommand final : public HistoryStepCommand {
  public:
-  GoForwardCommand(Window* window, MainCore* mainCore) : HistoryStepCommand(window, mainCore, false) {}
+  GoForwardCommand(Window* window, MainCore* mainCore)
+      : HistoryStepCommand(window, mainCore, false) {}
 };
 
 class GoNextPaneCommand final : public InternalWindowCommand {
@@ -408,12 +414,14 @@ class MoveNotebookCommand : public InternalWindowCommand {
 
 class MoveNotebookDownCommand final : public MoveNotebookCommand {
  public:
-  MoveNotebookDownCommand(Window* window, MainCore* mainCore) : MoveNotebookCommand(window, mainCore, false) {}
+  MoveNotebookDownCommand(Window* window, MainCore* mainCore)
+      : MoveNotebookCommand(window, mainCore, false) {}
 };
 
 class MoveNotebookUpCommand final : public MoveNotebookCommand {
  public:
-  MoveNotebookUpCommand(Window* window, MainCore* mainCore) : MoveNotebookCommand(window, mainCore, true) {}
+  MoveNotebookUpCommand(Window* window, MainCore* mainCore)
+      : MoveNotebookCommand(window, mainCore, true) {}
 };
 
 class NextSearchResultCommand final : public InternalWindowCommand {
@@ -483,7 +491,8 @@ class StepViewCommand : public InternalWindowCommand {
     OpenCoreSessions* sessions = GetOpenCoreSessions();
     if (sessions == nullptr || sessions->IsEmpty()) return;
     std::vector<SessionId> notebooks;
-    for (unsigned i = 0; i < sessions->GetCount(); ++i) notebooks.push_back(sessions->GetAt(i)->GetId());
+    for (unsigned i = 0; i < sessions->GetCount(); ++i)
+      notebooks.push_back(sessions->GetAt(i)->GetId());
     CoreSession* target = sessions->GetById(Neighbour(notebooks, active.GetCoreSessionId()));
     if (target != nullptr) ShowNotebookInWindow(target->GetFileName(), *GetNullUuid(), window_);
   }
@@ -498,7 +507,8 @@ class NextViewCommand final : public StepViewCommand {
 
 class PreviousViewCommand final : public StepViewCommand {
  public:
-  PreviousViewCommand(Window* window, MainCore* mainCore) : StepViewCommand(window, mainCore, false) {}
+  PreviousViewCommand(Window* window, MainCore* mainCore)
+      : StepViewCommand(window, mainCore, false) {}
 };
 
 class OpenSearchResultCommand final : public InternalWindowCommand {
@@ -508,7 +518,9 @@ class OpenSearchResultCommand final : public InternalWindowCommand {
   bool IsEnabled(CommandArgs*) override { return HasPopupSearchResult(); }
 
  protected:
-  void DoExecute(CommandArgs*) override { Search()->OpenResult(mainCore_->GetPopupVars()->text, flags_); }
+  void DoExecute(CommandArgs*) override {
+    Search()->OpenResult(mainCore_->GetPopupVars()->text, flags_);
+  }
 
  private:
   std::set<int> flags_;
@@ -536,7 +548,8 @@ class SearchNotesCommand final : public InternalWindowCommand {
     Options* options = GetOptions();
     if (options == nullptr) return;
     WindowSearch* search = Search();
-    search->StartSearch(search->GetSearchText(), options->GetSearchArea(), options->GetSearchGrouping());
+    search->StartSearch(search->GetSearchText(), options->GetSearchArea(),
+                        options->GetSearchGrouping());
   }
 };
 
@@ -610,7 +623,8 @@ class SortViewsCommand final : public InternalWindowCommand {
     CoreSession* session = frame->GetView()->GetCoreSession();
     if (session == nullptr) return;
     ScopedTransaction transaction(session);
-    session->GetEntityManager()->GetSectionService()->SortSectionsByTitle(GetUserRootSectionGroupId());
+    session->GetEntityManager()->GetSectionService()->SortSectionsByTitle(
+        GetUserRootSectionGroupId());
     transaction.CommitWithUndo(CommandIds::Window::SortViews, QString());
   }
 };
@@ -623,7 +637,8 @@ class ToggleEditorModeCommand final : public InternalWindowCommand {
     return session != nullptr && session->IsEditorModeEnabled();
   }
   QString GetHint(CommandArgs* args) override {
-    return LoadResString(IsChecked(args) ? Reconst::ExitEditorModeHint : Reconst::EnterEditorModeHint);
+    return LoadResString(IsChecked(args) ? Reconst::ExitEditorModeHint
+                                         : Reconst::EnterEditorModeHint);
   }
 
  protected:
@@ -693,7 +708,8 @@ class ToggleNotebooksPaneCommand final : public InternalWindowCommand {
  protected:
   void DoExecute(CommandArgs*) override {
     if (WindowSession* session = Session())
-      session->SetPaneVisible(WindowPane::NotebookList, !session->IsPaneVisible(WindowPane::NotebookList));
+      session->SetPaneVisible(WindowPane::NotebookList,
+                              !session->IsPaneVisible(WindowPane::NotebookList));
   }
 };
 
@@ -760,7 +776,8 @@ void RegisterWindowCommands(CommandBucket& bucket, Window& window, MainCore& mai
     bucket.Add(id, std::make_unique<RecentEditsAbstractCommand>(w, m, QString::fromLatin1(query)));
   };
   bucket.Add(Id::ActivateGlobalSearch, std::make_unique<ActivateGlobalSearchCommand>(w, m));
-  bucket.Add(Id::AddSearchResultToFavorites, std::make_unique<AddSearchResultToFavoritesCommand>(w, m));
+  bucket.Add(Id::AddSearchResultToFavorites,
+             std::make_unique<AddSearchResultToFavoritesCommand>(w, m));
   bucket.Add(Id::CloseAllNotebooks, std::make_unique<CloseAllNotebooksCommand>(w, m));
   bucket.Add(Id::CloseNotebook, std::make_unique<CloseNotebookCommand>(w, m));
   bucket.Add(Id::CloseWindow, std::make_unique<CloseWindowCommand>(w, m));
@@ -773,7 +790,8 @@ void RegisterWindowCommands(CommandBucket& bucket, Window& window, MainCore& mai
   bucket.Add(Id::MoveNotebookUp, std::make_unique<MoveNotebookUpCommand>(w, m));
   bucket.Add(Id::NextSearchResult, std::make_unique<NextSearchResultCommand>(w, m));
   bucket.Add(Id::NextView, std::make_unique<NextViewCommand>(w, m));
-  bucket.Add(Id::OpenSearchResult, std::make_unique<OpenSearchResultCommand>(w, m, std::set<int>{0}));
+  bucket.Add(Id::OpenSearchResult,
+             std::make_unique<OpenSearchResultCommand>(w, m, std::set<int>{0}));
   bucket.Add(Id::OpenSearchResultInNewWindow,
              std::make_unique<OpenSearchResultCommand>(w, m, std::set<int>{0, 1, 2}));
   bucket.Add(Id::PreviousSearchResult, std::make_unique<PreviousSearchResultCommand>(w, m));
@@ -789,9 +807,12 @@ void RegisterWindowCommands(CommandBucket& bucket, Window& window, MainCore& mai
   bucket.Add(Id::SearchNotes, std::make_unique<SearchNotesCommand>(w, m));
   bucket.Add(Id::SelectNotebook, std::make_unique<SelectNotebookCommand>(w, m));
   bucket.Add(Id::SetSearchScope, std::make_unique<SetSearchScopeCommand>(w, m));
-  bucket.Add(Id::SetSectionSearchGrouping, std::make_unique<SetSearchGroupingCommand>(w, m, kSearchGroupingBySection));
-  bucket.Add(Id::SetTitleSearchGrouping, std::make_unique<SetSearchGroupingCommand>(w, m, kSearchGroupingByTitle));
-  bucket.Add(Id::SetUpdatedSearchGrouping, std::make_unique<SetSearchGroupingCommand>(w, m, kSearchGroupingByUpdated));
+  bucket.Add(Id::SetSectionSearchGrouping,
+             std::make_unique<SetSearchGroupingCommand>(w, m, kSearchGroupingBySection));
+  bucket.Add(Id::SetTitleSearchGrouping,
+             std::make_unique<SetSearchGroupingCommand>(w, m, kSearchGroupingByTitle));
+  bucket.Add(Id::SetUpdatedSearchGrouping,
+             std::make_unique<SetSearchGroupingCommand>(w, m, kSearchGroupingByUpdated));
   bucket.Add(Id::SortViews, std::make_unique<SortViewsCommand>(w, m));
   pane(Id::ToggleAttributesPane, WindowPane::Attributes);
   pane(Id::ToggleBacklinksPane, WindowPane::Backlinks);

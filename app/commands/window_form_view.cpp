@@ -15,8 +15,9 @@ namespace {
 
 using Kind = KestrinCore::DomainEventKind;
 
-constexpr Kind kObservedKinds[] = {Kind::NoteChanged, Kind::NoteTreePositionChanged, Kind::NoteRemoved,
-                                   Kind::SectionOrGroupChanged, Kind::SectionRemoved};
+constexpr Kind kObservedKinds[] = {Kind::NoteChanged, Kind::NoteTreePositionChanged,
+                                   Kind::NoteRemoved, Kind::SectionOrGroupChanged,
+                                   Kind::SectionRemoved};
 
 }  // namespace
 
@@ -27,7 +28,8 @@ WindowFormViewImpl::WindowFormViewImpl(QWidget* form, QWidget* topPanel,
 void WindowFormViewImpl::SetCaption(const QString& caption) {
   // The title bar shows the program's name for an empty caption; the window's accessible name
   // is its title, so it says the same.
-  if (form_) form_->setWindowTitle(caption.isEmpty() ? QApplication::applicationDisplayName() : caption);
+  if (form_)
+    form_->setWindowTitle(caption.isEmpty() ? QApplication::applicationDisplayName() : caption);
 }
 
 bool WindowFormViewImpl::IsTopPanelVisible() { return topPanel_ && !topPanel_->isHidden(); }
@@ -90,7 +92,8 @@ void WindowFormPresenter::OnThemeChanged(const ApplicationThemeChangedEventArgs&
 
 void WindowFormPresenter::OnActiveViewChanged(ActiveViewChangedArgs& args) {
   ObserveView(args.GetActiveView());
-  ObserveCoreSession(args.GetActiveView() != nullptr ? args.GetActiveView()->GetCoreSessionId() : 0);
+  ObserveCoreSession(args.GetActiveView() != nullptr ? args.GetActiveView()->GetCoreSessionId()
+                                                     : 0);
   UpdateCaption();
 }
 
@@ -121,9 +124,8 @@ void WindowFormPresenter::OnDomainEvent(KestrinCore::DomainEventKind kind,
                                         const KestrinCore::DomainEventArgs& args) {
   if (observedView_ == nullptr) return;
   const KestrinCore::Uuid& id = args.GetEntityId();
-  KestrinCore::EntityManager* manager = accessor_.GetCoreSession() != nullptr
-                                            ? accessor_.GetEntityManager()
-                                            : nullptr;
+  KestrinCore::EntityManager* manager =
+      accessor_.GetCoreSession() != nullptr ? accessor_.GetEntityManager() : nullptr;
   switch (kind) {
     case Kind::NoteChanged:
       if (UuidEquals(id, observedView_->GetShownNoteId())) UpdateCaption();

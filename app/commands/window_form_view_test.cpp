@@ -34,7 +34,8 @@ struct TestWindow {
       : topPanel(new QWidget(mainCore.form.get())),
         window(id, &mainCore, mainCore.form.get(), &dispatcher),
         formView(mainCore.form.get(), topPanel, [this] { ++restyles; }),
-        presenter(&formView, tray, sessions, &window, &mainCore.viewEvents, &workspace, &appEvents) {
+        presenter(&formView, tray, sessions, &window, &mainCore.viewEvents, &workspace,
+                  &appEvents) {
     close = new TestCommand;
     window.GetBucket()->Add(CommandIds::Window::CloseWindow, std::unique_ptr<Command>(close));
   }
@@ -42,7 +43,8 @@ struct TestWindow {
     for (View* view : window.GetViews()) window.GetViewManager()->CloseView(view);
   }
 
-  TestView* Open(TestCoreSession* session, const KestrinCore::Uuid& section, const QString& caption) {
+  TestView* Open(TestCoreSession* session, const KestrinCore::Uuid& section,
+                 const QString& caption) {
     auto view = std::make_unique<TestView>(&window, ++lastViewId, session, AutoUuid(section), &log);
     view->caption = caption;
     TestView* opened = view.get();
@@ -84,7 +86,8 @@ class WindowFormPresenterTest : public SessionsTest {
   }
 
   TestWindow& NewWindow() {
-    windows_.push_back(std::make_unique<TestWindow>(static_cast<int>(windows_.size()) + 1, &sessions_, &tray_));
+    windows_.push_back(
+        std::make_unique<TestWindow>(static_cast<int>(windows_.size()) + 1, &sessions_, &tray_));
     return *windows_.back();
   }
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "base/exceptions.h"
-#include "interop/auto_uuid.h"
 #include "commands/window_session.h"
+#include "interop/auto_uuid.h"
 #include "sessions/notebook_session.h"
 #include "startup/form_visibility_manager.h"
 #include "widgets/app_update.h"
@@ -95,7 +95,8 @@ void ViewManagerImpl::AddView(std::unique_ptr<View> view) {
 bool ViewManagerImpl::CanCloseView(View* view) {
   const bool held = std::any_of(views_.begin(), views_.end(),
                                 [view](const auto& held) { return held.get() == view; });
-  const bool closing = std::find(closingViews_.begin(), closingViews_.end(), view) != closingViews_.end();
+  const bool closing =
+      std::find(closingViews_.begin(), closingViews_.end(), view) != closingViews_.end();
   return held && !closing;
 }
 
@@ -112,7 +113,8 @@ void ViewManagerImpl::CloseView(View* view) {
                                  [view](const auto& candidate) { return candidate.get() == view; });
   if (held != views_.end()) views_.erase(held);  // destroys the view
   if (views_.empty()) {
-    if (WindowSession* session = mainCore_->GetWindowSession()) session->SetEditorModeEnabled(false);
+    if (WindowSession* session = mainCore_->GetWindowSession())
+      session->SetEditorModeEnabled(false);
     WindowEventArgs args(window_);
     dispatcher_->Dispatch(window_, &WindowEventListener::OnLastViewClosed, args);
   }

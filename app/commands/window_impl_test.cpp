@@ -5,12 +5,12 @@
 
 #include "base/exceptions.h"
 #include "base/test_commands.h"
-#include "interop/auto_uuid.h"
-#include "interop/core_conversions.h"
-#include "interop/unique_names.h"
 #include "commands/dialog_test_support.h"
 #include "commands/test_main_core.h"
 #include "commands/test_views.h"
+#include "interop/auto_uuid.h"
+#include "interop/core_conversions.h"
+#include "interop/unique_names.h"
 #include "platform/test_application.h"
 #include "sessions/notebook_session.h"
 
@@ -27,9 +27,13 @@ class Recorder : public WindowEventListener, public ViewEventListener {
     entries.push_back("changed " + Id(args.GetPreviousView()) + ">" + Id(args.GetActiveView()));
   }
   void OnLastViewClosed(WindowEventArgs&) override { entries.push_back("last closed"); }
-  void OnViewRemoving(ViewEventArgs& args) override { entries.push_back("closing " + Id(args.GetView())); }
+  void OnViewRemoving(ViewEventArgs& args) override {
+    entries.push_back("closing " + Id(args.GetView()));
+  }
 
-  static std::string Id(View* view) { return view == nullptr ? "none" : std::to_string(view->GetId()); }
+  static std::string Id(View* view) {
+    return view == nullptr ? "none" : std::to_string(view->GetId());
+  }
 
   std::vector<std::string> entries;
   std::function<void(ActiveViewWillChangeArgs&)> onWillChange;
@@ -69,16 +73,19 @@ TEST_F(WindowImplTest, ActivationSwitchesFramesAndRaisesItsEventsOnce) {
 
   window->ActivateView(a);
   window->ActivateView(b);
-  EXPECT_EQ(recorder.entries, (std::vector<std::string>{"will none>1", "changed none>1", "will 1>2",
-                                                         "changed 1>2"}));
-  EXPECT_EQ(log.entries, (std::vector<std::string>{"show 1", "list 1", "hide 1", "show 2", "list 2"}));
+  EXPECT_EQ(recorder.entries,
+            (std::vector<std::string>{"will none>1", "changed none>1", "will 1>2", "changed 1>2"}));
+  EXPECT_EQ(log.entries,
+            (std::vector<std::string>{"show 1", "list 1", "hide 1", "show 2", "list 2"}));
   EXPECT_TRUE(UuidEquals(notebookA.GetNotebookSession()->GetActiveSectionId(), b->GetSectionId()));
 
   // The active view again, and a listener activating the view being activated: nothing more.
   recorder.entries.clear();
   window->ActivateView(b);
   EXPECT_TRUE(recorder.entries.empty());
-  recorder.onWillChange = [&](ActiveViewWillChangeArgs& args) { window->ActivateView(args.GetNewView()); };
+  recorder.onWillChange = [&](ActiveViewWillChangeArgs& args) {
+    window->ActivateView(args.GetNewView());
+  };
   window->ActivateView(a);
   EXPECT_EQ(recorder.entries, (std::vector<std::string>{"will 2>1", "changed 2>1"}));
 }
@@ -90,7 +97,8 @@ TEST_F(WindowImplTest, ViewsThatMustNotBecomeActiveOrShownLastAreLeftAlone) {
   trash->inTrash = true;
   window->ActivateView(trash);
   EXPECT_EQ(window->GetActiveView(), trash);
-  EXPECT_TRUE(UuidEquals(notebookA.GetNotebookSession()->GetActiveSectionId(), shown->GetSectionId()));
+  EXPECT_TRUE(
+      UuidEquals(notebookA.GetNotebookSession()->GetActiveSectionId(), shown->GetSectionId()));
 
   TestView* building = AddView(3, &notebookA);
   building->initializing = true;

@@ -117,14 +117,13 @@ TEST(WindowSessionTest, TheRecordRoundTripsAndMissingKeysKeepTheCurrentValues) {
   const JsonValue record = WindowSessionToJson(session);
   QStringList keys;
   for (const JsonValue::Pair& pair : record.Pairs()) keys << pair.first;
-  EXPECT_EQ(
-      keys,
-      (QStringList{"attributesPaneVisible", "attributesPaneSize", "backlinksPaneVisible",
-                   "backlinksPaneSize", "messageLogPaneVisible", "messageLogPaneSize",
-                   "notebookListVisible", "notebookListSize", "noteStructurePaneVisible",
-                   "noteStructurePaneSize", "revisionsPaneVisible", "revisionsPaneSize",
-                   "searchPaneVisible", "searchPaneSize", "tagsPaneVisible", "tagsPaneSize",
-                   "expandedNotebooks", "collapsedAttributeCategories", "editorModeEnabled"}));
+  EXPECT_EQ(keys, (QStringList{
+                      "attributesPaneVisible", "attributesPaneSize", "backlinksPaneVisible",
+                      "backlinksPaneSize", "messageLogPaneVisible", "messageLogPaneSize",
+                      "notebookListVisible", "notebookListSize", "noteStructurePaneVisible",
+                      "noteStructurePaneSize", "revisionsPaneVisible", "revisionsPaneSize",
+                      "searchPaneVisible", "searchPaneSize", "tagsPaneVisible", "tagsPaneSize",
+                      "expandedNotebooks", "collapsedAttributeCategories", "editorModeEnabled"}));
 
   WindowSession read;
   ReadWindowSessionJson(read, ParseJsonObject(record.ToJson().toUtf8()));

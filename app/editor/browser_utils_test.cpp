@@ -23,7 +23,8 @@ TEST(BrowserUtilitiesTest, EscapesInTheFixedOrderAndNothingElse) {
   };
   const Case cases[] = {
       {QStringLiteral("\\'"), QStringLiteral("\\\\\\'"), QStringLiteral("\\\\'")},
-      {QStringLiteral("a\nb\rc\td"), QStringLiteral("a\\nb\\rc\\td"), QStringLiteral("a\\nb\\rc\\td")},
+      {QStringLiteral("a\nb\rc\td"), QStringLiteral("a\\nb\\rc\\td"),
+       QStringLiteral("a\\nb\\rc\\td")},
       {QStringLiteral("\"ü\x01"), QStringLiteral("\"ü\x01"), QStringLiteral("\\\"ü\x01")},
       {QStringLiteral("a<b"), QStringLiteral("a<b"), QStringLiteral("a<b")},
   };
@@ -48,7 +49,8 @@ TEST(BrowserUtilitiesTest, RequestsAndUrlParts) {
   EXPECT_EQ(PostDataToString({}), QByteArray());
   EXPECT_EQ(PostDataToString({"Grü", "", "ße"}), QByteArray("Grüße"));
 
-  const UrlParts parts = ParseUrlParts(QStringLiteral("http://user:pw@editor:8080/font?bold=true#f"));
+  const UrlParts parts =
+      ParseUrlParts(QStringLiteral("http://user:pw@editor:8080/font?bold=true#f"));
   EXPECT_EQ(parts.scheme, "http");
   EXPECT_EQ(parts.userName, "user");
   EXPECT_EQ(parts.password, "pw");
@@ -58,7 +60,8 @@ TEST(BrowserUtilitiesTest, RequestsAndUrlParts) {
   EXPECT_EQ(parts.path, "/font");
   EXPECT_EQ(parts.query, "bold=true");
   EXPECT_EQ(parts.fragment, "f");
-  for (const QString& bad : {QString(), QStringLiteral("no url at all"), QStringLiteral("http://a b/")}) {
+  for (const QString& bad :
+       {QString(), QStringLiteral("no url at all"), QStringLiteral("http://a b/")}) {
     const UrlParts none = ParseUrlParts(bad);
     EXPECT_TRUE(none.whole.isEmpty() && none.host.isEmpty() && none.path.isEmpty())
         << bad.toStdString();
@@ -67,7 +70,8 @@ TEST(BrowserUtilitiesTest, RequestsAndUrlParts) {
 
 // Each call's wait lies where the previous one's lay: a result that outlived its wait would land
 // in the next one.
-[[gnu::noinline]] QVariant RunFromOnePlace(QWebEnginePage& page, const QString& script, int waitMs) {
+[[gnu::noinline]] QVariant RunFromOnePlace(QWebEnginePage& page, const QString& script,
+                                           int waitMs) {
   return RunScript(page, script, waitMs);
 }
 
@@ -84,13 +88,15 @@ void EngineScenario() {
   if (!LoadPage(*page, [&] { page->setHtml("<html><body></body></html>"); })) std::exit(3);
 
   // Each literal evaluated in the page gives the text back.
-  const QString texts[] = {QStringLiteral("\\'"), QStringLiteral("a\rb"), QStringLiteral("a\nb"),
-                           QStringLiteral("\t"), QString(QChar(0x2028)) + "x",
-                           QStringLiteral("Grüße 🦅"), QStringLiteral("</script><b>")};
+  const QString texts[] = {QStringLiteral("\\'"),         QStringLiteral("a\rb"),
+                           QStringLiteral("a\nb"),        QStringLiteral("\t"),
+                           QString(QChar(0x2028)) + "x",  QStringLiteral("Grüße 🦅"),
+                           QStringLiteral("</script><b>")};
   for (const QString& text : texts) {
     if (RunScript(*page, "'" + EscapeForScript(text) + "'").toString() != text) std::exit(4);
     if (RunScript(*page, "'" + EscapeForScriptHtml(text) + "'").toString() != text) std::exit(5);
-    if (RunScript(*page, "\"" + EscapeJavaScriptString(text) + "\"").toString() != text) std::exit(6);
+    if (RunScript(*page, "\"" + EscapeJavaScriptString(text) + "\"").toString() != text)
+      std::exit(6);
   }
   // A result that comes after its wait gave up is not taken for the next script's.
   for (int i = 0; i < 3; ++i) {

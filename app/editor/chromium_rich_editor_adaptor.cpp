@@ -21,13 +21,13 @@
 #include "base/held_input_wait.h"
 #include "base/html_text.h"
 #include "base/ui_texts.h"
-#include "interop/color_utils.h"
-#include "interop/core_conversions.h"
-#include "interop/inert_html.h"
 #include "editor/browser_utils.h"
 #include "editor/editor_page.h"
 #include "editor/rich_text_io.h"
 #include "editor/table_properties.h"
+#include "interop/color_utils.h"
+#include "interop/core_conversions.h"
+#include "interop/inert_html.h"
 #include "logging/logger.h"
 #include "platform/res_string.h"
 #include "settings/dictionary_packages.h"
@@ -76,15 +76,22 @@ QString FontNameAsShown(const QString& name) { return CapitalizeWords(name.toLow
 
 QString AlignmentWord(int32_t alignment) {
   switch (alignment) {
-    case 1: return QStringLiteral("left");
-    case 2: return QStringLiteral("center");
-    case 3: return QStringLiteral("right");
-    case 4: return QStringLiteral("justify");
-    default: throw InvalidArgumentException();
+    case 1:
+      return QStringLiteral("left");
+    case 2:
+      return QStringLiteral("center");
+    case 3:
+      return QStringLiteral("right");
+    case 4:
+      return QStringLiteral("justify");
+    default:
+      throw InvalidArgumentException();
   }
 }
 
-QString Statement(const char* name) { return QStringLiteral("editor.%1();").arg(QLatin1String(name)); }
+QString Statement(const char* name) {
+  return QStringLiteral("editor.%1();").arg(QLatin1String(name));
+}
 
 QString TextStatement(const char* name, const QString& text) {
   return QStringLiteral("editor.%1('%2');").arg(QLatin1String(name), EscapeForScript(text));
@@ -109,10 +116,14 @@ QString BoolStatement(const char* name, bool value) {
 
 const char* PhraseKind(SearchPhrase::Kind kind) {
   switch (kind) {
-    case SearchPhrase::Kind::Postfixed: return "postfixed";
-    case SearchPhrase::Kind::Prefixed: return "prefixed";
-    case SearchPhrase::Kind::Both: return "both";
-    default: return "regular";
+    case SearchPhrase::Kind::Postfixed:
+      return "postfixed";
+    case SearchPhrase::Kind::Prefixed:
+      return "prefixed";
+    case SearchPhrase::Kind::Both:
+      return "both";
+    default:
+      return "regular";
   }
 }
 
@@ -183,11 +194,16 @@ QString ChromiumRichEditorAdaptor::TakePictureFileName(const QString& id) {
 // --- reports -------------------------------------------------------------------------------------
 
 void ChromiumRichEditorAdaptor::HandleReport(const EditorReport& report) {
-  if (report.path == "/font") HandleFont(report.pairs);
-  else if (report.path == "/paragraph") HandleParagraph(report.pairs);
-  else if (report.path == "/caret") HandleCaret(report.pairs);
-  else if (report.path == "/change") HandleChange(report.pairs);
-  else if (report.path == "/selection") HandleSelection(report.pairs);
+  if (report.path == "/font")
+    HandleFont(report.pairs);
+  else if (report.path == "/paragraph")
+    HandleParagraph(report.pairs);
+  else if (report.path == "/caret")
+    HandleCaret(report.pairs);
+  else if (report.path == "/change")
+    HandleChange(report.pairs);
+  else if (report.path == "/selection")
+    HandleSelection(report.pairs);
 }
 
 void ChromiumRichEditorAdaptor::HandleFont(const QueryPairs& pairs) {
@@ -300,8 +316,10 @@ void ChromiumRichEditorAdaptor::HandleCaret(const QueryPairs& pairs) {
     } else if (key == "cells-color") {
       caret.cellsColor = colour(value, Color(Color::kNone));
     } else if (key == "cells-vertical-alignment") {
-      caret.cellsVerticalAlignment =
-          value == "top" ? 1 : value == "middle" ? 2 : value == "bottom" ? 3 : 0;
+      caret.cellsVerticalAlignment = value == "top"      ? 1
+                                     : value == "middle" ? 2
+                                     : value == "bottom" ? 3
+                                                         : 0;
     } else if (key == "cells-vertical-padding") {
       number(value, caret.cellsVerticalPadding);
     } else if (key == "cells-horizontal-padding") {
@@ -328,22 +346,33 @@ void ChromiumRichEditorAdaptor::HandleCaret(const QueryPairs& pairs) {
 void ChromiumRichEditorAdaptor::HandleChange(const QueryPairs& pairs) {
   for (const QueryPair& pair : pairs) {
     const bool on = IsTrueText(pair.value);
-    if (pair.key == "has-content") hasContent_ = on;
-    else if (pair.key == "can-undo") canUndo_ = on;
-    else if (pair.key == "can-redo") canRedo_ = on;
-    else if (pair.key == "is-modified") modified_ = on;
-    else if (pair.key == "is-editable") editable_ = on;
+    if (pair.key == "has-content")
+      hasContent_ = on;
+    else if (pair.key == "can-undo")
+      canUndo_ = on;
+    else if (pair.key == "can-redo")
+      canRedo_ = on;
+    else if (pair.key == "is-modified")
+      modified_ = on;
+    else if (pair.key == "is-editable")
+      editable_ = on;
   }
 }
 
 void ChromiumRichEditorAdaptor::HandleSelection(const QueryPairs& pairs) {
   for (const QueryPair& pair : pairs) {
-    if (pair.key == "has-selection") hasSelection_ = IsTrueText(pair.value);
-    else if (pair.key == "can-merge-cells") canMergeCells_ = IsTrueText(pair.value);
-    else if (pair.key == "is-editable") editable_ = IsTrueText(pair.value);
-    else if (pair.key == "clipped-selection") selectedText_ = Utf8(pair.value);
-    else if (pair.key == "style-name") styleName_ = Utf8(pair.value);
-    else if (pair.key == "code-snippet-language") codeSnippetLanguage_ = Utf8(pair.value);
+    if (pair.key == "has-selection")
+      hasSelection_ = IsTrueText(pair.value);
+    else if (pair.key == "can-merge-cells")
+      canMergeCells_ = IsTrueText(pair.value);
+    else if (pair.key == "is-editable")
+      editable_ = IsTrueText(pair.value);
+    else if (pair.key == "clipped-selection")
+      selectedText_ = Utf8(pair.value);
+    else if (pair.key == "style-name")
+      styleName_ = Utf8(pair.value);
+    else if (pair.key == "code-snippet-language")
+      codeSnippetLanguage_ = Utf8(pair.value);
   }
 }
 
@@ -361,19 +390,32 @@ bool ChromiumRichEditorAdaptor::IsFocused() {
 
 bool ChromiumRichEditorAdaptor::IsCaretAt(CaretContext context) {
   switch (context) {
-    case CaretContext::Text: return caret_.objectType == 0;
-    case CaretContext::Picture: return caret_.objectType == 1;
-    case CaretContext::Table: return caret_.inTable;
-    case CaretContext::HorizontalLine: return caret_.objectType == 2;
-    case CaretContext::PageBreak: return caret_.objectType == 3;
-    case CaretContext::Link: return caret_.isLink;
-    case CaretContext::List: return caret_.listType != 0;
-    case CaretContext::UnorderedList: return caret_.listType == 1;
-    case CaretContext::OrderedList: return caret_.listType == 2;
-    case CaretContext::Misspelling: return false;
-    case CaretContext::Bookmark: return !GetCurrentBookmark().isEmpty();
-    case CaretContext::CodeSnippet: return caret_.objectType == 4;
-    default: throw NotImplementedException();
+    case CaretContext::Text:
+      return caret_.objectType == 0;
+    case CaretContext::Picture:
+      return caret_.objectType == 1;
+    case CaretContext::Table:
+      return caret_.inTable;
+    case CaretContext::HorizontalLine:
+      return caret_.objectType == 2;
+    case CaretContext::PageBreak:
+      return caret_.objectType == 3;
+    case CaretContext::Link:
+      return caret_.isLink;
+    case CaretContext::List:
+      return caret_.listType != 0;
+    case CaretContext::UnorderedList:
+      return caret_.listType == 1;
+    case CaretContext::OrderedList:
+      return caret_.listType == 2;
+    case CaretContext::Misspelling:
+      return false;
+    case CaretContext::Bookmark:
+      return !GetCurrentBookmark().isEmpty();
+    case CaretContext::CodeSnippet:
+      return caret_.objectType == 4;
+    default:
+      throw NotImplementedException();
   }
 }
 
@@ -395,9 +437,7 @@ void ChromiumRichEditorAdaptor::GetParagraphFormatting(ParagraphFormatting& form
 // --- formatting ----------------------------------------------------------------------------------
 
 void ChromiumRichEditorAdaptor::ApplyFontFormatting(const FontFormatting& f) {
-  auto style = [&](const char* name, FontStyle s) {
-    return BoolStatement(name, f.HasStyle(s));
-  };
+  auto style = [&](const char* name, FontStyle s) { return BoolStatement(name, f.HasStyle(s)); };
   QStringList statements;
   if (f.HasProperty(FontProperty::BackgroundColor))
     statements << TextStatement("setFontBackColor", ColorToHtmlHex(f.GetBackgroundColor()));
@@ -463,7 +503,8 @@ QVariant ChromiumRichEditorAdaptor::EvaluateScript(const QString& script, int ti
     answer->done = true;
   });
   // Keys and clicks wait for the answer: the command that asked is still under way.
-  return WaitHoldingInput([&answer] { return answer->done; }, timeoutMs) ? answer->value : QVariant();
+  return WaitHoldingInput([&answer] { return answer->done; }, timeoutMs) ? answer->value
+                                                                         : QVariant();
 }
 
 void ChromiumRichEditorAdaptor::RunChangeTransaction(const QString& statements) {
@@ -541,13 +582,20 @@ void ChromiumRichEditorAdaptor::SetCheckSpellingAsYouType(bool on) {
 }
 
 void ChromiumRichEditorAdaptor::MoveCaretTo(int32_t target) {
-  if (target == kCaretToDocumentStart) ExecuteScript(Statement("moveCaretToStart"));
-  else if (target == kCaretToDocumentEnd) ExecuteScript(Statement("moveCaretToEnd"));
-  else throw NotImplementedException();
+  if (target == kCaretToDocumentStart)
+    ExecuteScript(Statement("moveCaretToStart"));
+  else if (target == kCaretToDocumentEnd)
+    ExecuteScript(Statement("moveCaretToEnd"));
+  else
+    throw NotImplementedException();
 }
 
-void ChromiumRichEditorAdaptor::SelectCurrentWord() { ExecuteScript(Statement("selectCurrentWord")); }
-void ChromiumRichEditorAdaptor::ScrollToSelection() { ExecuteScript(Statement("scrollToSelection")); }
+void ChromiumRichEditorAdaptor::SelectCurrentWord() {
+  ExecuteScript(Statement("selectCurrentWord"));
+}
+void ChromiumRichEditorAdaptor::ScrollToSelection() {
+  ExecuteScript(Statement("scrollToSelection"));
+}
 void ChromiumRichEditorAdaptor::ScrollToFirstMarkedText() {
   ExecuteScript(Statement("scrollToFirstMarkedText"));
 }
@@ -562,8 +610,10 @@ void ChromiumRichEditorAdaptor::PasteFromClipboard(const NoteFacade& note,
   };
   EditorClipboardImporter* importer = clipboardImporter;
   if (HasType(data, HtmlClipboardFormat()) && !HasType(data, OwnerLinkClipboardFormat())) {
-    if (importer) report(importer->PasteHtml(*this, note, notebookFileName));
-    else ExecuteScript(InsertStatement("insertHtml", data->html()));
+    if (importer)
+      report(importer->PasteHtml(*this, note, notebookFileName));
+    else
+      ExecuteScript(InsertStatement("insertHtml", data->html()));
     return;
   }
   if (HasType(data, RtfClipboardFormat())) {
@@ -591,8 +641,10 @@ void ChromiumRichEditorAdaptor::PasteText(int32_t mode) {
       [this](int milliseconds) { WaitBeforeRetry(milliseconds); });
   // Nothing to paste replaces no selection.
   if (text.isEmpty()) return;
-  if (mode == 1) InsertText(text);
-  else InsertCodeHtml(text);
+  if (mode == 1)
+    InsertText(text);
+  else
+    InsertCodeHtml(text);
 }
 
 QString ChromiumRichEditorAdaptor::InsertHtml(const QByteArray& html, const QString& /*sourceUrl*/,
@@ -612,8 +664,7 @@ void ChromiumRichEditorAdaptor::InsertTextFromStream(QIODevice& stream) {
 
 void ChromiumRichEditorAdaptor::InsertTextFile(const QString& fileName) {
   QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly))
-    throw FileNotFoundException();
+  if (!file.open(QIODevice::ReadOnly)) throw FileNotFoundException();
   InsertTextFromStream(file);
 }
 
@@ -681,7 +732,9 @@ void ChromiumRichEditorAdaptor::InsertSourceUrl(const QString& /*label*/, const 
       "insertHtml", FormatText(LoadResString(Reconst::SourceLinkHtml), {escaped, escaped})));
 }
 
-void ChromiumRichEditorAdaptor::RemoveCurrentLink() { ExecuteScript(Statement("removeCurrentLink")); }
+void ChromiumRichEditorAdaptor::RemoveCurrentLink() {
+  ExecuteScript(Statement("removeCurrentLink"));
+}
 
 void ChromiumRichEditorAdaptor::InsertPicture(const QImage& picture, const QString& url) {
   ExecuteScript(QStringLiteral("editor.insertPicture('%1', %2, %3);")
@@ -707,15 +760,21 @@ void ChromiumRichEditorAdaptor::SaveCurrentPictureTo(const QString& fileName) {
 void ChromiumRichEditorAdaptor::ToggleUnorderedList() {
   ExecuteScript(Statement("toggleUnorderedList"));
 }
-void ChromiumRichEditorAdaptor::ToggleOrderedList() { ExecuteScript(Statement("toggleOrderedList")); }
+void ChromiumRichEditorAdaptor::ToggleOrderedList() {
+  ExecuteScript(Statement("toggleOrderedList"));
+}
 
 void ChromiumRichEditorAdaptor::RemoveList() {
-  if (IsCaretAt(CaretContext::UnorderedList)) ToggleUnorderedList();
-  else if (IsCaretAt(CaretContext::OrderedList)) ToggleOrderedList();
+  if (IsCaretAt(CaretContext::UnorderedList))
+    ToggleUnorderedList();
+  else if (IsCaretAt(CaretContext::OrderedList))
+    ToggleOrderedList();
 }
 
 void ChromiumRichEditorAdaptor::SelectTable() { ExecuteScript(Statement("selectCurrentTable")); }
-void ChromiumRichEditorAdaptor::SelectTableColumn() { ExecuteScript(Statement("selectCurrentCol")); }
+void ChromiumRichEditorAdaptor::SelectTableColumn() {
+  ExecuteScript(Statement("selectCurrentCol"));
+}
 void ChromiumRichEditorAdaptor::SelectTableRow() { ExecuteScript(Statement("selectCurrentRow")); }
 
 void ChromiumRichEditorAdaptor::InsertTable(int32_t rows, int32_t columns, bool autoFit,
@@ -733,8 +792,12 @@ void ChromiumRichEditorAdaptor::InsertColumnsRight() {
 void ChromiumRichEditorAdaptor::InsertColumnsLeft() {
   ExecuteScript(Statement("insertTableColumnBefore"));
 }
-void ChromiumRichEditorAdaptor::InsertRowsAbove() { ExecuteScript(Statement("insertTableRowBefore")); }
-void ChromiumRichEditorAdaptor::InsertRowsBelow() { ExecuteScript(Statement("insertTableRowAfter")); }
+void ChromiumRichEditorAdaptor::InsertRowsAbove() {
+  ExecuteScript(Statement("insertTableRowBefore"));
+}
+void ChromiumRichEditorAdaptor::InsertRowsBelow() {
+  ExecuteScript(Statement("insertTableRowAfter"));
+}
 
 void ChromiumRichEditorAdaptor::SetCellsColor(Color color) {
   ExecuteScript(TextStatement("setSelectedCellsColor", ColorToCssRgb(color)));
@@ -788,7 +851,9 @@ void ChromiumRichEditorAdaptor::InsertOrUpdateCodeSnippet(const QString& languag
 }
 
 void ChromiumRichEditorAdaptor::EditCodeSnippet() { ExecuteScript(Statement("editCodeSnippet")); }
-void ChromiumRichEditorAdaptor::ExportCodeSnippet() { ExecuteScript(Statement("exportCodeSnippet")); }
+void ChromiumRichEditorAdaptor::ExportCodeSnippet() {
+  ExecuteScript(Statement("exportCodeSnippet"));
+}
 void ChromiumRichEditorAdaptor::ConvertCodeSnippetToText() {
   ExecuteScript(Statement("convertCodeSnippetToText"));
 }

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "editor/table_properties.h"
-#include "widgets/clipboard_formats.h"
 #include "sessions/note_facade.h"
+#include "widgets/clipboard_formats.h"
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
@@ -275,13 +275,16 @@ TEST(ChromiumRichEditorAdaptorTest, EachOperationSendsItsStatement) {
   const Case cases[] = {
       {[](auto& e) { e.Undo(); }, {"editor.undo();"}},
       {[](auto& e) { e.SetModified(true); }, {"editor.setModified(false);"}},
-      {[](auto& e) { e.SetCheckSpellingAsYouType(true); }, {"editor.setCheckSpellingAsYouType(true);"}},
+      {[](auto& e) { e.SetCheckSpellingAsYouType(true); },
+       {"editor.setCheckSpellingAsYouType(true);"}},
       {[](auto& e) { e.MoveCaretTo(1); }, {"editor.moveCaretToEnd();"}},
       {[](auto& e) { e.IncreaseIndent(24); },
        {"editor.setIndentationInPx(24);", "editor.indentSelection();"}},
       {[](auto& e) { e.DecreaseIndent(24); },
        {"editor.setIndentationInPx(24);", "editor.outdentSelection();"}},
-      {[](auto& e) { e.FindAll({{"a'b", SearchPhrase::Kind::Regular}, {"c", SearchPhrase::Kind::Both}}); },
+      {[](auto& e) {
+         e.FindAll({{"a'b", SearchPhrase::Kind::Regular}, {"c", SearchPhrase::Kind::Both}});
+       },
        {"editor.findAll([{string: 'a\\'b', type: 'regular'},{string: 'c', type: 'both'}]);"}},
       {[](auto& e) { e.InsertLink("Caption", "https://x/"); },
        {"editor.insertLink('https://x/', 'Caption');"}},
@@ -293,7 +296,8 @@ TEST(ChromiumRichEditorAdaptorTest, EachOperationSendsItsStatement) {
       {[](auto& e) { e.InsertRowsAbove(); }, {"editor.insertTableRowBefore();"}},
       {[](auto& e) { e.SetCellsColor(Color::FromRgb(1, 2, 3)); },
        {"editor.setSelectedCellsColor('rgb(1, 2, 3)');"}},
-      {[](auto& e) { e.SetCellsColor(Color(Color::kNone)); }, {"editor.setSelectedCellsColor('');"}},
+      {[](auto& e) { e.SetCellsColor(Color(Color::kNone)); },
+       {"editor.setSelectedCellsColor('');"}},
       {[](auto& e) { e.SetCellsVerticalAlignment(kCellAlignMiddle); },
        {"editor.setSelectedCellsVerticalAlignment('middle');"}},
       {[](auto& e) { e.MergeCells(); }, {"editor.mergeSelectedCells();"}},
@@ -315,15 +319,16 @@ TEST(ChromiumRichEditorAdaptorTest, EachOperationSendsItsStatement) {
   for (const Case& c : cases) {
     RecordingAdaptor editor;
     c.run(editor);
-    EXPECT_EQ(editor.scripts, c.statements) << (c.statements.empty() ? "" : c.statements[0].toStdString());
+    EXPECT_EQ(editor.scripts, c.statements)
+        << (c.statements.empty() ? "" : c.statements[0].toStdString());
   }
 
   RecordingAdaptor editor;
   editor.Report("/caret", {{"list", "unordered"}, {"is-table", ""}});
   editor.RemoveList();
   editor.SplitCells();
-  EXPECT_EQ(editor.scripts,
-            (std::vector<QString>{"editor.toggleUnorderedList();", "editor.splitSelectedCells();"}));
+  EXPECT_EQ(editor.scripts, (std::vector<QString>{"editor.toggleUnorderedList();",
+                                                  "editor.splitSelectedCells();"}));
   EXPECT_TRUE(editor.FindText("it's", true, false, false));
   EXPECT_EQ(editor.Last(), "editor.findPrevious('it\\'s', false, true);");
 }
@@ -370,7 +375,10 @@ TEST(ChromiumRichEditorAdaptorTest, TextFilesBecomeCodeParagraphsInTheirEncoding
   const Case cases[] = {
       {"one\ntwo\r\nthree\n", "<p>one</p><p>two</p><p>three</p>"},
       {"\xef\xbb\xbf\xc3\xa4 b\n\nc", QString::fromUtf8("<p>\xc3\xa4 b</p><p>&nbsp;</p><p>c</p>")},
-      {QByteArray("\xff\xfe" "a\0\n\0b\0", 8), "<p>a</p><p>b</p>"},
+      {QByteArray("\xff\xfe"
+                  "a\0\n\0b\0",
+                  8),
+       "<p>a</p><p>b</p>"},
       {"single <line>", "single &lt;line&gt;"},
   };
   for (const Case& c : cases) {
@@ -515,28 +523,53 @@ TEST(ChromiumRichEditorAdaptorTest, TheTableDialogSendsOnlyWhatTheUserChanged) {
   };
   const Case cases[] = {
       {"unchanged", [](auto&) {}, {}},
-      {"width only", [](auto& v) { v.width = 75.5; }, {"editor.setCurrentTableWidthByCss('75.5%');"}},
-      {"width unit", [](auto& v) { v.widthInPoints = true; },
+      {"width only",
+       [](auto& v) { v.width = 75.5; },
+       {"editor.setCurrentTableWidthByCss('75.5%');"}},
+      {"width unit",
+       [](auto& v) { v.widthInPoints = true; },
        {"editor.setCurrentTableWidthByCss('50pt');"}},
-      {"height", [](auto& v) { v.explicitHeight = true; v.height = 30; },
+      {"height",
+       [](auto& v) {
+         v.explicitHeight = true;
+         v.height = 30;
+       },
        {"editor.setCurrentTableHeightByCss('30pt');"}},
-      {"alignment", [](auto& v) { v.alignment = 3; },
+      {"alignment",
+       [](auto& v) { v.alignment = 3; },
        {"editor.setCurrentTableAlignmentAndLeftIndentInPt('right', 0);"}},
-      {"border colour", [](auto& v) { v.borderColorMixed = false; v.borderColor = Color::FromRgb(255, 0, 0); },
+      {"border colour",
+       [](auto& v) {
+         v.borderColorMixed = false;
+         v.borderColor = Color::FromRgb(255, 0, 0);
+       },
        {"editor.setSelectedTableBorderColor('#FF0000')"}},
-      {"border width", [](auto& v) { v.borderWidth = 1.5; },
+      {"border width",
+       [](auto& v) { v.borderWidth = 1.5; },
        {"editor.setSelectedTableBorderWidthInPt('1.5')"}},
-      {"rows", [](auto& v) { v.rowsHeight = TablePropertiesValues::Box::Checked; v.rowsHeightSize = 20; },
+      {"rows",
+       [](auto& v) {
+         v.rowsHeight = TablePropertiesValues::Box::Checked;
+         v.rowsHeightSize = 20;
+       },
        {"editor.setCurrentTableSelectedRowsHeightInPt(20);"}},
-      {"rows unchecked", [](auto& v) { v.rowsHeight = TablePropertiesValues::Box::Unchecked; },
+      {"rows unchecked",
+       [](auto& v) { v.rowsHeight = TablePropertiesValues::Box::Unchecked; },
        {"editor.setCurrentTableSelectedRowsHeightInPt(0);"}},
-      {"columns unchecked", [](auto& v) { v.columnsWidth = TablePropertiesValues::Box::Unchecked; },
+      {"columns unchecked",
+       [](auto& v) { v.columnsWidth = TablePropertiesValues::Box::Unchecked; },
        {"editor.setCurrentTableSelectedColumnsWidthByCss('');"}},
-      {"vertical", [](auto& v) { v.verticalAlignment = 3; },
+      {"vertical",
+       [](auto& v) { v.verticalAlignment = 3; },
        {"editor.setSelectedCellsVerticalAlignment('bottom');"}},
-      {"padding", [](auto& v) { v.horizontalPadding = true; v.horizontalPaddingSize = 2.25; },
+      {"padding",
+       [](auto& v) {
+         v.horizontalPadding = true;
+         v.horizontalPaddingSize = 2.25;
+       },
        {"editor.setSelectedCellsHorizontalPaddingInPt(2.25);"}},
-      {"cell colour none", [](auto& v) { v.cellColorMixed = false; },
+      {"cell colour none",
+       [](auto& v) { v.cellColorMixed = false; },
        {"editor.setSelectedCellsColor('')"}},
   };
   for (const Case& c : cases) {

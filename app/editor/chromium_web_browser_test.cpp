@@ -114,8 +114,8 @@ TEST(ChromiumWebBrowserTest, NewTabsStayInTheViewScriptWindowsAndProgramPagesGoN
     RunScript(*browser.Page(),
               "window.kxRead = 'pending'; fetch('kestrin://app/Editor/note.css')"
               ".then(function () { kxRead = 'read'; }, function () { kxRead = 'refused'; });");
-    ASSERT_TRUE(WaitFor([&] { return RunScript(*browser.Page(), "kxRead").toString() != "pending"; },
-                        10000));
+    ASSERT_TRUE(WaitFor(
+        [&] { return RunScript(*browser.Page(), "kxRead").toString() != "pending"; }, 10000));
     EXPECT_EQ(RunScript(*browser.Page(), "kxRead").toString(), "refused");
 
     browser.ShowDevTools();
@@ -140,7 +140,8 @@ TEST(ChromiumWebBrowserTest, AReleasedProfileStaysUntilItsLastPageIsGone) {
     ASSERT_EQ(profile.data(), GetWebPanelProfile());
     ReleaseWebPanelProfile();
     ASSERT_FALSE(profile.isNull());
-    EXPECT_TRUE(LoadPage(*browser->Page(), [&] { browser->LoadHtml(QStringLiteral("<p>still here</p>")); }));
+    EXPECT_TRUE(LoadPage(*browser->Page(),
+                         [&] { browser->LoadHtml(QStringLiteral("<p>still here</p>")); }));
     browser.reset();
     EXPECT_TRUE(profile.isNull());
   });

@@ -150,14 +150,15 @@ void TCodeSnippetDialog::FillLanguages() {
 }
 
 void TCodeSnippetDialog::SetTabWidth(int spaces) {
-  codeEdit_->setTabStopDistance(
-      std::max(1, spaces) * codeEdit_->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+  codeEdit_->setTabStopDistance(std::max(1, spaces) *
+                                codeEdit_->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
 }
 
 void TCodeSnippetDialog::SetLanguage(const QString& languageId) {
   int found = -1;
   for (int i = 0; i < languageEdit_->count() && !languageId.isEmpty(); ++i)
-    if (languageEdit_->itemData(i, kIdRole).toString().compare(languageId, Qt::CaseInsensitive) == 0) {
+    if (languageEdit_->itemData(i, kIdRole).toString().compare(languageId, Qt::CaseInsensitive) ==
+        0) {
       found = i;
       break;
     }
@@ -250,14 +251,16 @@ void TCodeSnippetDialog::ShowContextMenu(const QPoint& position) {
 
 void TCodeSnippetDialog::showEvent(QShowEvent* event) {
   BaseDialog::showEvent(event);
-  if (Options* options = GetOptions()) options->RestoreFormPlacement(this, QLatin1String(kPlacementKey));
+  if (Options* options = GetOptions())
+    options->RestoreFormPlacement(this, QLatin1String(kPlacementKey));
   if (languageEdit_->currentIndex() < 0 && languageEdit_->count() > 0)
     languageEdit_->setCurrentIndex(0);
   UpdateOkButton();
 }
 
 void TCodeSnippetDialog::done(int result) {
-  if (Options* options = GetOptions()) options->SaveFormPlacement(this, QLatin1String(kPlacementKey));
+  if (Options* options = GetOptions())
+    options->SaveFormPlacement(this, QLatin1String(kPlacementKey));
   BaseDialog::done(result);
 }
 

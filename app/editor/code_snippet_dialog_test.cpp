@@ -142,7 +142,8 @@ TEST_F(CodeSnippetDialogTest, CtrlASelectsInTheFocusedControl) {
   EXPECT_FALSE(dialog.GetCodeEdit()->textCursor().hasSelection());
   dialog.GetCodeEdit()->setFocus();
   QTest::keyClick(dialog.GetCodeEdit(), Qt::Key_A, Qt::ControlModifier);
-  EXPECT_EQ(dialog.GetCodeEdit()->textCursor().selectedText(), QString::fromUtf8("int a;\u2029int b;"));
+  EXPECT_EQ(dialog.GetCodeEdit()->textCursor().selectedText(),
+            QString::fromUtf8("int a;\u2029int b;"));
 
   // Reached by the keyboard, the language list drops down.
   dialog.GetLanguageEdit()->setFocus(Qt::TabFocusReason);

@@ -2,12 +2,12 @@
 
 #include <zip.h>
 
+#include <tinyxml2.h>
 #include <QDir>
 #include <QRegularExpression>
 #include <cstring>
 #include <map>
 #include <optional>
-#include <tinyxml2.h>
 
 #include "editor/rich_doc_builder.h"
 
@@ -113,14 +113,14 @@ std::optional<bool> Toggle(const XMLElement* props, const char* local) {
 
 QColor HighlightColor(const QString& name) {
   static const std::map<QString, QColor> colors{
-      {"yellow", QColor(255, 255, 0)},   {"green", QColor(0, 255, 0)},
-      {"cyan", QColor(0, 255, 255)},     {"magenta", QColor(255, 0, 255)},
-      {"blue", QColor(0, 0, 255)},       {"red", QColor(255, 0, 0)},
-      {"darkBlue", QColor(0, 0, 128)},   {"darkCyan", QColor(0, 128, 128)},
-      {"darkGreen", QColor(0, 128, 0)},  {"darkMagenta", QColor(128, 0, 128)},
-      {"darkRed", QColor(128, 0, 0)},    {"darkYellow", QColor(128, 128, 0)},
+      {"yellow", QColor(255, 255, 0)},     {"green", QColor(0, 255, 0)},
+      {"cyan", QColor(0, 255, 255)},       {"magenta", QColor(255, 0, 255)},
+      {"blue", QColor(0, 0, 255)},         {"red", QColor(255, 0, 0)},
+      {"darkBlue", QColor(0, 0, 128)},     {"darkCyan", QColor(0, 128, 128)},
+      {"darkGreen", QColor(0, 128, 0)},    {"darkMagenta", QColor(128, 0, 128)},
+      {"darkRed", QColor(128, 0, 0)},      {"darkYellow", QColor(128, 128, 0)},
       {"darkGray", QColor(128, 128, 128)}, {"lightGray", QColor(192, 192, 192)},
-      {"black", QColor(0, 0, 0)},        {"white", QColor(255, 255, 255)}};
+      {"black", QColor(0, 0, 0)},          {"white", QColor(255, 255, 255)}};
   const auto found = colors.find(name);
   return found == colors.end() ? QColor() : found->second;
 }
@@ -129,8 +129,10 @@ void ApplyRunProperties(const XMLElement* rPr, RichTextStyle& look) {
   if (!rPr) return;
   if (const XMLElement* fonts = Child(rPr, "rFonts")) {
     const QString ascii = AttrText(fonts, "ascii");
-    if (!ascii.isEmpty()) look.fontName = ascii;
-    else if (const QString hAnsi = AttrText(fonts, "hAnsi"); !hAnsi.isEmpty()) look.fontName = hAnsi;
+    if (!ascii.isEmpty())
+      look.fontName = ascii;
+    else if (const QString hAnsi = AttrText(fonts, "hAnsi"); !hAnsi.isEmpty())
+      look.fontName = hAnsi;
   }
   if (auto b = Toggle(rPr, "b")) look.bold = *b;
   if (auto i = Toggle(rPr, "i")) look.italic = *i;
@@ -142,7 +144,7 @@ void ApplyRunProperties(const XMLElement* rPr, RichTextStyle& look) {
     const QString value = AttrText(v, "val");
     look.verticalShift = value == QLatin1String("superscript") ? 25
                          : value == QLatin1String("subscript") ? -25
-                                                              : 0;
+                                                               : 0;
   }
   if (const XMLElement* sz = Child(rPr, "sz")) {
     const int halfPoints = AttrInt(sz, "val");
@@ -150,8 +152,10 @@ void ApplyRunProperties(const XMLElement* rPr, RichTextStyle& look) {
   }
   if (const XMLElement* color = Child(rPr, "color")) {
     const QString value = AttrText(color, "val");
-    if (value == QLatin1String("auto")) look.color = Qt::black;
-    else if (QColor parsed('#' + value); parsed.isValid()) look.color = parsed;
+    if (value == QLatin1String("auto"))
+      look.color = Qt::black;
+    else if (QColor parsed('#' + value); parsed.isValid())
+      look.color = parsed;
   }
   if (const XMLElement* h = Child(rPr, "highlight")) {
     const QColor color = HighlightColor(AttrText(h, "val"));
@@ -176,22 +180,26 @@ void ApplyParagraphProperties(const XMLElement* pPr, ParaProps& props) {
   if (!pPr) return;
   if (const XMLElement* jc = Child(pPr, "jc")) {
     const QString value = AttrText(jc, "val");
-    props.style.alignment = value == QLatin1String("center")                         ? Qt::AlignHCenter
-                            : value == QLatin1String("right") || value == "end"      ? Qt::AlignRight
-                            : value == QLatin1String("both") || value == "distribute" ? Qt::AlignJustify
-                                                                                     : Qt::AlignLeft;
+    props.style.alignment = value == QLatin1String("center")                    ? Qt::AlignHCenter
+                            : value == QLatin1String("right") || value == "end" ? Qt::AlignRight
+                            : value == QLatin1String("both") || value == "distribute"
+                                ? Qt::AlignJustify
+                                : Qt::AlignLeft;
   }
   if (const XMLElement* ind = Child(pPr, "ind")) {
     if (Attr(ind, "left")) props.style.leftIndent = AttrInt(ind, "left") / kTwipsPerPixel;
     if (Attr(ind, "start")) props.style.leftIndent = AttrInt(ind, "start") / kTwipsPerPixel;
     if (Attr(ind, "right")) props.style.rightIndent = AttrInt(ind, "right") / kTwipsPerPixel;
     if (Attr(ind, "end")) props.style.rightIndent = AttrInt(ind, "end") / kTwipsPerPixel;
-    if (Attr(ind, "firstLine")) props.style.firstIndent = AttrInt(ind, "firstLine") / kTwipsPerPixel;
+    if (Attr(ind, "firstLine"))
+      props.style.firstIndent = AttrInt(ind, "firstLine") / kTwipsPerPixel;
     if (Attr(ind, "hanging")) props.style.firstIndent = -AttrInt(ind, "hanging") / kTwipsPerPixel;
   }
   if (const XMLElement* spacing = Child(pPr, "spacing")) {
-    if (Attr(spacing, "before")) props.style.spaceBefore = std::max(0, AttrInt(spacing, "before") / kTwipsPerPixel);
-    if (Attr(spacing, "after")) props.style.spaceAfter = std::max(0, AttrInt(spacing, "after") / kTwipsPerPixel);
+    if (Attr(spacing, "before"))
+      props.style.spaceBefore = std::max(0, AttrInt(spacing, "before") / kTwipsPerPixel);
+    if (Attr(spacing, "after"))
+      props.style.spaceAfter = std::max(0, AttrInt(spacing, "after") / kTwipsPerPixel);
     const QString rule = AttrText(spacing, "lineRule");
     if (Attr(spacing, "line") && (rule.isEmpty() || rule == QLatin1String("auto")))
       props.style.lineSpacing = std::clamp(AttrInt(spacing, "line") * 100 / kSingleLine, 50, 400);
@@ -253,7 +261,8 @@ class DocxReader {
     const QString main = MainPart();
     std::optional<QByteArray> document = package_.Part(main);
     if (document) *document = KeepBlankTexts(*document);
-    if (!document || document_.Parse(document->constData(), document->size()) != tinyxml2::XML_SUCCESS)
+    if (!document ||
+        document_.Parse(document->constData(), document->size()) != tinyxml2::XML_SUCCESS)
       return DocxReadResult::NotDocx;
     const XMLElement* body = Child(document_.RootElement(), "body");
     if (!body) return DocxReadResult::NotDocx;
@@ -272,8 +281,9 @@ class DocxReader {
     const std::optional<QByteArray> rels = package_.Part("_rels/.rels");
     XMLDocument xml;
     if (rels && xml.Parse(rels->constData(), rels->size()) == tinyxml2::XML_SUCCESS)
-      for (const XMLElement* r = xml.RootElement() ? xml.RootElement()->FirstChildElement() : nullptr; r;
-           r = r->NextSiblingElement())
+      for (const XMLElement* r = xml.RootElement() ? xml.RootElement()->FirstChildElement()
+                                                   : nullptr;
+           r; r = r->NextSiblingElement())
         if (AttrText(r, "Type").endsWith(QLatin1String("/officeDocument")))
           return AttrText(r, "Target");
     return QStringLiteral("word/document.xml");
@@ -292,7 +302,8 @@ class DocxReader {
     if (!bytes || xml.Parse(bytes->constData(), bytes->size()) != tinyxml2::XML_SUCCESS ||
         !xml.RootElement())
       return;
-    for (const XMLElement* r = xml.RootElement()->FirstChildElement(); r; r = r->NextSiblingElement()) {
+    for (const XMLElement* r = xml.RootElement()->FirstChildElement(); r;
+         r = r->NextSiblingElement()) {
       Relationship rel;
       rel.type = AttrText(r, "Type");
       rel.target = AttrText(r, "Target");
@@ -334,7 +345,8 @@ class DocxReader {
       return;
     std::map<QString, std::map<int, bool>> abstractBullets;
     std::map<QString, QString> numToAbstract;
-    for (const XMLElement* e = xml.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement()) {
+    for (const XMLElement* e = xml.RootElement()->FirstChildElement(); e;
+         e = e->NextSiblingElement()) {
       if (Is(e, "abstractNum")) {
         auto& levels = abstractBullets[AttrText(e, "abstractNumId")];
         for (const XMLElement* lvl = e->FirstChildElement(); lvl; lvl = lvl->NextSiblingElement())
@@ -385,7 +397,8 @@ class DocxReader {
 
   RichTextStyle RunLook(const XMLElement* rPr) const {
     RichTextStyle look = StyleLook(paragraphStyle_);
-    for (const Style* s : Chain(AttrText(Child(rPr, "rStyle"), "val"))) ApplyRunProperties(s->rPr, look);
+    for (const Style* s : Chain(AttrText(Child(rPr, "rStyle"), "val")))
+      ApplyRunProperties(s->rPr, look);
     ApplyRunProperties(rPr, look);
     return look;
   }
@@ -430,15 +443,18 @@ class DocxReader {
       }
       const ParaProps props = ParagraphProps(Child(block, "pPr"));
       Inline(block, QString());
-      if (isLast) *last = props;
-      else builder_.EndParagraph(Look(props));
+      if (isLast)
+        *last = props;
+      else
+        builder_.EndParagraph(Look(props));
     }
     (void)topLevel;
   }
 
   static void CollectBlocks(const XMLElement* container, std::vector<const XMLElement*>& out) {
     for (const XMLElement* e = container->FirstChildElement(); e; e = e->NextSiblingElement()) {
-      if (Is(e, "p") || Is(e, "tbl")) out.push_back(e);
+      if (Is(e, "p") || Is(e, "tbl"))
+        out.push_back(e);
       else if (Is(e, "sdt")) {
         if (const XMLElement* content = Child(e, "sdtContent")) CollectBlocks(content, out);
       } else if (Is(e, "ins") || Is(e, "customXml")) {
@@ -452,7 +468,8 @@ class DocxReader {
     for (const XMLElement* row = table->FirstChildElement(); row; row = row->NextSiblingElement()) {
       if (!Is(row, "tr")) continue;
       builder_.BeginRow();
-      for (const XMLElement* cell = row->FirstChildElement(); cell; cell = cell->NextSiblingElement()) {
+      for (const XMLElement* cell = row->FirstChildElement(); cell;
+           cell = cell->NextSiblingElement()) {
         if (!Is(cell, "tc")) continue;
         const XMLElement* tcPr = Child(cell, "tcPr");
         const int span = std::max(1, AttrInt(Child(tcPr, "gridSpan"), "val", 1));
@@ -460,7 +477,8 @@ class DocxReader {
         const XMLElement* merge = Child(tcPr, "vMerge");
         ParaProps last;
         // A cell continuing a vertical merge holds nothing of its own.
-        if (!merge || AttrText(merge, "val") == QLatin1String("restart")) Blocks(cell, &last, false);
+        if (!merge || AttrText(merge, "val") == QLatin1String("restart"))
+          Blocks(cell, &last, false);
         builder_.EndCell(Look(last));
       }
     }
@@ -499,13 +517,15 @@ class DocxReader {
     QString text;
     auto flush = [&] {
       // A field's result takes the field's link, when it is one.
-      const QString& current = fieldState_ == FieldState::Result && !fieldTag_.isEmpty() ? fieldTag_ : tag;
+      const QString& current =
+          fieldState_ == FieldState::Result && !fieldTag_.isEmpty() ? fieldTag_ : tag;
       if (fieldState_ != FieldState::Instruction) builder_.Text(text, look, current);
       text.clear();
     };
     for (const XMLElement* e = run->FirstChildElement(); e; e = e->NextSiblingElement()) {
       if (Is(e, "t")) {
-        if (fieldState_ != FieldState::Instruction && e->GetText()) text += QString::fromUtf8(e->GetText());
+        if (fieldState_ != FieldState::Instruction && e->GetText())
+          text += QString::fromUtf8(e->GetText());
       } else if (Is(e, "instrText")) {
         if (e->GetText()) fieldInstruction_ += QString::fromUtf8(e->GetText());
       } else if (Is(e, "fldChar")) {
@@ -564,7 +584,8 @@ class DocxReader {
   // The drawing's description is its "docPr" element's "descr" (a VML picture's "alt").
   static void FindPicture(const XMLElement* e, QString& id, QSize& size, QString& description) {
     if (description.isEmpty()) description = AttrText(e, "alt");
-    for (const XMLElement* c = e->FirstChildElement(); c && id.isEmpty(); c = c->NextSiblingElement()) {
+    for (const XMLElement* c = e->FirstChildElement(); c && id.isEmpty();
+         c = c->NextSiblingElement()) {
       if (Is(c, "docPr") && description.isEmpty()) description = AttrText(c, "descr");
       if (Is(c, "extent") && size.isEmpty()) {
         size = QSize(int(AttrText(c, "cx").toLongLong() / kEmuPerPixel),

@@ -60,17 +60,19 @@ QByteArray Package(const QByteArray& body) {
       "relationships/hyperlink\" Target=\"https://example.com/a\" TargetMode=\"External\"/>"
       "<Relationship Id=\"rId6\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
       "relationships/image\" Target=\"media/image1.png\"/></Relationships>";
-  const QByteArray styles = QByteArray("<w:styles ") + kNamespaces +
-                            "><w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Liberation Serif\"/>"
-                            "<w:sz w:val=\"24\"/></w:rPr></w:rPrDefault></w:docDefaults>"
-                            "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"/>"
-                            "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:basedOn w:val=\"Normal\"/>"
-                            "<w:pPr><w:jc w:val=\"center\"/></w:pPr><w:rPr><w:b/><w:sz w:val=\"32\"/></w:rPr></w:style>"
-                            "<w:style w:type=\"character\" w:styleId=\"Strong\"><w:rPr><w:i/></w:rPr></w:style>"
-                            "</w:styles>";
+  const QByteArray styles =
+      QByteArray("<w:styles ") + kNamespaces +
+      "><w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Liberation Serif\"/>"
+      "<w:sz w:val=\"24\"/></w:rPr></w:rPrDefault></w:docDefaults>"
+      "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"/>"
+      "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:basedOn w:val=\"Normal\"/>"
+      "<w:pPr><w:jc w:val=\"center\"/></w:pPr><w:rPr><w:b/><w:sz w:val=\"32\"/></w:rPr></w:style>"
+      "<w:style w:type=\"character\" w:styleId=\"Strong\"><w:rPr><w:i/></w:rPr></w:style>"
+      "</w:styles>";
   const QByteArray numbering =
       QByteArray("<w:numbering ") + kNamespaces +
-      "><w:abstractNum w:abstractNumId=\"10\"><w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"bullet\"/></w:lvl>"
+      "><w:abstractNum w:abstractNumId=\"10\"><w:lvl w:ilvl=\"0\"><w:numFmt "
+      "w:val=\"bullet\"/></w:lvl>"
       "</w:abstractNum><w:abstractNum w:abstractNumId=\"11\"><w:lvl w:ilvl=\"0\">"
       "<w:numFmt w:val=\"decimal\"/></w:lvl></w:abstractNum>"
       "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"10\"/></w:num>"
@@ -92,20 +94,29 @@ TEST_F(DocxReaderTest, ReadsTextStylesListsLinksTablesAndPictures) {
   const QByteArray body =
       "<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/></w:pPr><w:r><w:t>Title</w:t></w:r></w:p>"
       "<w:p><w:r><w:t xml:space=\"preserve\">plain </w:t></w:r>"
-      "<w:r><w:rPr><w:rStyle w:val=\"Strong\"/><w:color w:val=\"FF0000\"/></w:rPr><w:t>red</w:t></w:r>"
+      "<w:r><w:rPr><w:rStyle w:val=\"Strong\"/><w:color "
+      "w:val=\"FF0000\"/></w:rPr><w:t>red</w:t></w:r>"
       "<w:r><w:tab/><w:t>tab</w:t><w:br/><w:t>line</w:t></w:r>"
       "<w:hyperlink r:id=\"rId5\"><w:r><w:t>web</w:t></w:r></w:hyperlink>"
       "<w:hyperlink w:anchor=\"mark\"><w:r><w:t>inside</w:t></w:r></w:hyperlink>"
-      "<w:fldSimple w:instr=\" HYPERLINK &quot;https://simple.example/&quot; \"><w:r><w:t>simple</w:t></w:r></w:fldSimple>"
-      "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> HYPERLINK \"mailto:a@b.example\" </w:instrText></w:r>"
+      "<w:fldSimple w:instr=\" HYPERLINK &quot;https://simple.example/&quot; "
+      "\"><w:r><w:t>simple</w:t></w:r></w:fldSimple>"
+      "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> HYPERLINK "
+      "\"mailto:a@b.example\" </w:instrText></w:r>"
       "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>mail</w:t></w:r>"
       "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>"
-      "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr><w:r><w:t>dot</w:t></w:r></w:p>"
-      "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"2\"/></w:numPr></w:pPr><w:r><w:t>one</w:t></w:r></w:p>"
-      "<w:tbl><w:tr><w:tc><w:tcPr><w:gridSpan w:val=\"2\"/></w:tcPr><w:p><w:r><w:t>wide</w:t></w:r></w:p></w:tc></w:tr>"
-      "<w:tr><w:tc><w:p><w:r><w:t>a</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>b</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
-      "<w:p><w:r><w:br w:type=\"page\"/></w:r><w:r><w:drawing><wp:inline><wp:extent cx=\"571500\" cy=\"381000\"/>"
-      "<a:graphic><a:graphicData><pic:pic><pic:blipFill><a:blip r:embed=\"rId6\"/></pic:blipFill></pic:pic>"
+      "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId "
+      "w:val=\"1\"/></w:numPr></w:pPr><w:r><w:t>dot</w:t></w:r></w:p>"
+      "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId "
+      "w:val=\"2\"/></w:numPr></w:pPr><w:r><w:t>one</w:t></w:r></w:p>"
+      "<w:tbl><w:tr><w:tc><w:tcPr><w:gridSpan "
+      "w:val=\"2\"/></w:tcPr><w:p><w:r><w:t>wide</w:t></w:r></w:p></w:tc></w:tr>"
+      "<w:tr><w:tc><w:p><w:r><w:t>a</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>b</w:t></w:r></"
+      "w:p></w:tc></w:tr></w:tbl>"
+      "<w:p><w:r><w:br w:type=\"page\"/></w:r><w:r><w:drawing><wp:inline><wp:extent cx=\"571500\" "
+      "cy=\"381000\"/>"
+      "<a:graphic><a:graphicData><pic:pic><pic:blipFill><a:blip "
+      "r:embed=\"rId6\"/></pic:blipFill></pic:pic>"
       "</a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>"
       "<w:sectPr/>";
   RichDoc doc;
@@ -113,9 +124,11 @@ TEST_F(DocxReaderTest, ReadsTextStylesListsLinksTablesAndPictures) {
   handlers.readHyperlink = [](const QString& target) { return "read:" + target; };
   ASSERT_EQ(ReadDocx(Package(body), doc, handlers), DocxReadResult::Read);
 
-  EXPECT_EQ(RawText(doc), "Title\nplain red\ttab\u2028linewebinsidesimplemail\ndot\none\nwide\na\nb\n\uFFFC");
-  EXPECT_EQ(Links(doc), (QStringList{"web=read:https://example.com/a", "inside=read:#mark",
-                                     "simple=read:https://simple.example/", "mail=read:mailto:a@b.example"}));
+  EXPECT_EQ(RawText(doc),
+            "Title\nplain red\ttab\u2028linewebinsidesimplemail\ndot\none\nwide\na\nb\n\uFFFC");
+  EXPECT_EQ(Links(doc),
+            (QStringList{"web=read:https://example.com/a", "inside=read:#mark",
+                         "simple=read:https://simple.example/", "mail=read:mailto:a@b.example"}));
   const std::vector<RichItem> items = doc.Items();
   const RichStyleSheet& sheet = doc.Styles();
   EXPECT_TRUE(sheet.TextStyle(items[0].textStyle).bold);
@@ -158,7 +171,8 @@ TEST_F(DocxReaderTest, OutlineLevelsComeFromParagraphsAndTheStylesThatDefineThem
   const QByteArray styles =
       QByteArray("<w:styles ") + kNamespaces +
       "><w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"/>"
-      "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:pPr><w:outlineLvl w:val=\"0\"/></w:pPr></w:style>"
+      "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:pPr><w:outlineLvl "
+      "w:val=\"0\"/></w:pPr></w:style>"
       "<w:style w:type=\"paragraph\" w:styleId=\"Heading2\"><w:basedOn w:val=\"Heading1\"/>"
       "<w:pPr><w:outlineLvl w:val=\"1\"/></w:pPr></w:style>"
       "<w:style w:type=\"paragraph\" w:styleId=\"Sub\"><w:basedOn w:val=\"Heading2\"/></w:style>"
@@ -188,7 +202,8 @@ TEST_F(DocxReaderTest, OutlineLevelsComeFromParagraphsAndTheStylesThatDefineThem
   ASSERT_EQ(RawText(doc), "a\nb\nc\nd\ne\nf");
   std::vector<int> levels;
   for (QTextBlock block = doc.Document().begin(); block.isValid(); block = block.next())
-    levels.push_back(doc.Styles().ParaStyle(block.blockFormat().intProperty(kParaStyleProperty)).outlineLevel);
+    levels.push_back(
+        doc.Styles().ParaStyle(block.blockFormat().intProperty(kParaStyleProperty)).outlineLevel);
   EXPECT_EQ(levels, (std::vector<int>{1, 2, 2, 3, 0, 0}));
 }
 

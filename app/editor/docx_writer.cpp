@@ -46,13 +46,16 @@ const char kRelationshipsNamespace[] =
 const char kPackageRelationships[] = "http://schemas.openxmlformats.org/package/2006/relationships";
 const char kHyperlinkType[] =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink";
-const char kImageType[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
+const char kImageType[] =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
 
 void Declaration(tinyxml2::XMLPrinter& printer) {
   printer.PushDeclaration("xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"");
 }
 
-QByteArray Twips(double millimetres) { return QByteArray::number(qRound(millimetres * kTwipsPerMillimetre)); }
+QByteArray Twips(double millimetres) {
+  return QByteArray::number(qRound(millimetres * kTwipsPerMillimetre));
+}
 
 // A part of the package: its bytes, or the file holding them.
 struct Part {
@@ -234,8 +237,8 @@ class DocxWriter final : public DocxStreamWriter::Impl {
     parts.push_back(stored.front());
     parts.push_back({QStringLiteral("word/styles.xml"), Styles(), QString()});
     parts.push_back({QStringLiteral("word/numbering.xml"), Numbering(), QString()});
-    parts.push_back({QStringLiteral("word/_rels/document.xml.rels"), DocumentRelationships(),
-                     QString()});
+    parts.push_back(
+        {QStringLiteral("word/_rels/document.xml.rels"), DocumentRelationships(), QString()});
     for (size_t i = 1; i < stored.size(); ++i) {
       stored[i].name = QStringLiteral("word/media/") + stored[i].name;
       parts.push_back(stored[i]);
@@ -273,7 +276,8 @@ class DocxWriter final : public DocxStreamWriter::Impl {
     };
     part("/word/document.xml",
          "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
-    part("/word/styles.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml");
+    part("/word/styles.xml",
+         "application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml");
     part("/word/numbering.xml",
          "application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml");
     p.CloseElement();
@@ -287,8 +291,9 @@ class DocxWriter final : public DocxStreamWriter::Impl {
     p.PushAttribute("xmlns", kPackageRelationships);
     p.OpenElement("Relationship");
     p.PushAttribute("Id", "rId1");
-    p.PushAttribute("Type",
-                    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument");
+    p.PushAttribute(
+        "Type",
+        "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument");
     p.PushAttribute("Target", "word/document.xml");
     p.CloseElement();
     p.CloseElement();
@@ -429,8 +434,9 @@ class DocxWriter final : public DocxStreamWriter::Impl {
       p.PushAttribute("w:customStyle", "1");
       p.PushAttribute("w:styleId", ParaStyleId(index).constData());
       p.OpenElement("w:name");
-      p.PushAttribute("w:val",
-                      UniqueName(style.name, QStringLiteral("Paragraph %1").arg(index)).toUtf8().constData());
+      p.PushAttribute(
+          "w:val",
+          UniqueName(style.name, QStringLiteral("Paragraph %1").arg(index)).toUtf8().constData());
       p.CloseElement();
       p.OpenElement("w:basedOn");
       p.PushAttribute("w:val", "Normal");
@@ -448,10 +454,12 @@ class DocxWriter final : public DocxStreamWriter::Impl {
       p.PushAttribute("w:customStyle", "1");
       p.PushAttribute("w:styleId", TextStyleId(index).constData());
       p.OpenElement("w:name");
-      p.PushAttribute("w:val", UniqueName(style.name.isEmpty() ? QString() : style.name + QStringLiteral(" Text"),
-                                          QStringLiteral("Text %1").arg(index))
-                                   .toUtf8()
-                                   .constData());
+      p.PushAttribute(
+          "w:val",
+          UniqueName(style.name.isEmpty() ? QString() : style.name + QStringLiteral(" Text"),
+                     QStringLiteral("Text %1").arg(index))
+              .toUtf8()
+              .constData());
       p.CloseElement();
       RunProperties(p, style);
       p.CloseElement();
@@ -482,7 +490,9 @@ class DocxWriter final : public DocxStreamWriter::Impl {
         p.PushAttribute("w:val", bullet ? "bullet" : "decimal");
         p.CloseElement();
         p.OpenElement("w:lvlText");
-        p.PushAttribute("w:val", bullet ? "\xE2\x80\xA2" : QStringLiteral("%%1.").arg(level + 1).toUtf8().constData());
+        p.PushAttribute("w:val", bullet
+                                     ? "\xE2\x80\xA2"
+                                     : QStringLiteral("%%1.").arg(level + 1).toUtf8().constData());
         p.CloseElement();
         p.OpenElement("w:lvlJc");
         p.PushAttribute("w:val", "left");
@@ -638,10 +648,10 @@ class DocxWriter final : public DocxStreamWriter::Impl {
     const int paraIndex = format.intProperty(kParaStyleProperty);
     const RichParaStyle& style = doc_->Styles().ParaStyle(paraIndex);
     if (paraIndex != 0 && !paraStyles_.count(paraIndex))
-      paraStyles_.emplace(paraIndex,
-                          UsedParaStyle{style, style.defaultTextStyle >= 0
-                                                   ? doc_->Styles().TextStyle(style.defaultTextStyle)
-                                                   : RichTextStyle()});
+      paraStyles_.emplace(
+          paraIndex, UsedParaStyle{style, style.defaultTextStyle >= 0
+                                              ? doc_->Styles().TextStyle(style.defaultTextStyle)
+                                              : RichTextStyle()});
     p.OpenElement("w:p");
     p.OpenElement("w:pPr");
     if (paraIndex != 0) {
@@ -715,8 +725,9 @@ class DocxWriter final : public DocxStreamWriter::Impl {
   void Fragment(tinyxml2::XMLPrinter& p, const QTextFragment& fragment) {
     const QTextCharFormat format = fragment.charFormat();
     const QString tag = format.anchorHref();
-    const QString target =
-        tag.isEmpty() ? QString() : handlers_.writeHyperlink ? handlers_.writeHyperlink(tag) : tag;
+    const QString target = tag.isEmpty()              ? QString()
+                           : handlers_.writeHyperlink ? handlers_.writeHyperlink(tag)
+                                                      : tag;
     if (!target.isEmpty()) {
       p.OpenElement("w:hyperlink");
       p.PushAttribute("r:id", LinkId(target).toUtf8().constData());
@@ -765,8 +776,9 @@ class DocxWriter final : public DocxStreamWriter::Impl {
   void Picture(tinyxml2::XMLPrinter& p, const QTextImageFormat& format) {
     QByteArray bytes = format.property(kPictureBytesProperty).toByteArray();
     QString kind = format.stringProperty(kPictureKindProperty);
-    const QImage image =
-        doc_->Document().resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
+    const QImage image = doc_->Document()
+                             .resource(QTextDocument::ImageResource, QUrl(format.name()))
+                             .value<QImage>();
     if (bytes.isEmpty() || (kind != QLatin1String("png") && kind != QLatin1String("jpeg"))) {
       if (image.isNull()) return;
       bytes.clear();
@@ -776,7 +788,8 @@ class DocxWriter final : public DocxStreamWriter::Impl {
       kind = QStringLiteral("png");
     }
     // The same picture (every to-do box of a kind) is stored once and drawn where it stands.
-    const QByteArray key = kind.toLatin1() + ':' + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    const QByteArray key =
+        kind.toLatin1() + ':' + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
     size_t index = media_.size();
     if (const auto stored = mediaByContent_.find(key); stored != mediaByContent_.end()) {
       index = stored->second;
@@ -788,7 +801,8 @@ class DocxWriter final : public DocxStreamWriter::Impl {
     // Every drawing has an id of its own.
     const QByteArray drawing = QByteArray::number(qulonglong(++drawings_));
     const QString description = format.stringProperty(kPictureAltProperty);
-    const qint64 width = qint64(format.width() > 0 ? format.width() : image.width()) * kWriterEmuPerPixel;
+    const qint64 width =
+        qint64(format.width() > 0 ? format.width() : image.width()) * kWriterEmuPerPixel;
     const qint64 height =
         qint64(format.height() > 0 ? format.height() : image.height()) * kWriterEmuPerPixel;
     const QByteArray cx = QByteArray::number(std::max<qint64>(width, kWriterEmuPerPixel));

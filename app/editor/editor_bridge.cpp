@@ -64,7 +64,7 @@ void EditorBridge::post(const QString& url, const QString& body) {
   if (!PageShowsAppOrigin()) {
     ++dropped_;
     WarnBridge(QStringLiteral("A message of a page outside the program's origin was dropped: %1")
-             .arg(page_ ? page_->url().toString() : QString()));
+                   .arg(page_ ? page_->url().toString() : QString()));
     return;
   }
   PageMessage message;

@@ -73,7 +73,8 @@ struct NoteEditorRequest {
 template <class Record, QEvent::Type kType>
 class RecordEvent : public QEvent {
  public:
-  explicit RecordEvent(std::unique_ptr<Record> record) : QEvent(kType), record_(std::move(record)) {}
+  explicit RecordEvent(std::unique_ptr<Record> record)
+      : QEvent(kType), record_(std::move(record)) {}
   Record& record() { return *record_; }
   std::unique_ptr<Record> Take() { return std::move(record_); }
 

@@ -78,7 +78,8 @@ QString OnlyWithEditor(const QString& statements) {
 
 QString BuildPageSessionScript(unsigned long long sessionId, const EditorStartPage& page) {
   return QStringLiteral("editor.setSession('%1', '%2', %3, %4);")
-      .arg(QString::number(sessionId), EscapeForScript(page.cssName), page.pageContext, page.editorOptions);
+      .arg(QString::number(sessionId), EscapeForScript(page.cssName), page.pageContext,
+           page.editorOptions);
 }
 
 }  // namespace Kestrin

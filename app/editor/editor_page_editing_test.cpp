@@ -11,8 +11,8 @@
 #include "editor/chromium_rich_editor_adaptor.h"
 #include "editor/editor_page_test_support.h"
 #include "editor/table_properties.h"
-#include "widgets/clipboard_formats.h"
 #include "sessions/note_facade.h"
+#include "widgets/clipboard_formats.h"
 
 namespace Kestrin {
 namespace {
@@ -78,38 +78,44 @@ TEST(EditorPageEditingTest, ListsTablesLinksBookmarksPageBreaksAndSnippetsShowIn
 
     ASSERT_TRUE(run.Caret("p", 0));
     editor.ToggleUnorderedList();
-    EXPECT_TRUE(run.WaitTrue("!!editor.root_().querySelector('ul > li') && "
-                             "editor.root_().querySelector('ul > li').textContent === 'first line'"));
+    EXPECT_TRUE(
+        run.WaitTrue("!!editor.root_().querySelector('ul > li') && "
+                     "editor.root_().querySelector('ul > li').textContent === 'first line'"));
     editor.ToggleUnorderedList();
     EXPECT_TRUE(run.WaitTrue("!editor.root_().querySelector('ul')"));
 
     // A 2 x 2 table, its first row merged into one cell and split again.
     ASSERT_TRUE(run.Caret("p", 2));
     editor.InsertTable(2, 2, true, 0);
-    ASSERT_TRUE(run.WaitTrue("editor.root_().querySelectorAll('table tr').length === 2 && "
-                             "editor.root_().querySelectorAll('table td').length === 4"));
-    run.Eval("var cells = editor.root_().querySelectorAll('table tr:first-child td');"
-             "cells[0].setAttribute('data-mce-selected', '1');"
-             "cells[0].setAttribute('data-mce-first-selected', '1');"
-             "cells[1].setAttribute('data-mce-selected', '1');"
-             "cells[1].setAttribute('data-mce-last-selected', '1');"
-             "kxCaret('table td', 0);");
+    ASSERT_TRUE(
+        run.WaitTrue("editor.root_().querySelectorAll('table tr').length === 2 && "
+                     "editor.root_().querySelectorAll('table td').length === 4"));
+    run.Eval(
+        "var cells = editor.root_().querySelectorAll('table tr:first-child td');"
+        "cells[0].setAttribute('data-mce-selected', '1');"
+        "cells[0].setAttribute('data-mce-first-selected', '1');"
+        "cells[1].setAttribute('data-mce-selected', '1');"
+        "cells[1].setAttribute('data-mce-last-selected', '1');"
+        "kxCaret('table td', 0);");
     editor.MergeCells();
-    ASSERT_TRUE(run.WaitTrue("editor.root_().querySelectorAll('table tr:first-child td').length === 1 && "
-                             "editor.root_().querySelector('table td').colSpan === 2"));
-    run.Eval("editor.root_().querySelectorAll('[data-mce-selected]').forEach(function (c) {"
-             "  c.removeAttribute('data-mce-selected'); }); kxCaret('table td', 0);");
+    ASSERT_TRUE(
+        run.WaitTrue("editor.root_().querySelectorAll('table tr:first-child td').length === 1 && "
+                     "editor.root_().querySelector('table td').colSpan === 2"));
+    run.Eval(
+        "editor.root_().querySelectorAll('[data-mce-selected]').forEach(function (c) {"
+        "  c.removeAttribute('data-mce-selected'); }); kxCaret('table td', 0);");
     // Splitting asks the reported caret state first.
     ASSERT_TRUE(WaitFor([&] { return editor.IsCaretAt(CaretContext::Table); }, 5000));
     editor.SplitCells();
-    EXPECT_TRUE(run.WaitTrue("editor.root_().querySelectorAll('table tr:first-child td').length === 2"));
+    EXPECT_TRUE(
+        run.WaitTrue("editor.root_().querySelectorAll('table tr:first-child td').length === 2"));
 
     ASSERT_TRUE(run.Caret("p", 1));
     editor.InsertLink("The caption", "https://example.org/a?b=1&c='2'");
-    EXPECT_TRUE(run.WaitTrue(
-        "var a = editor.root_().querySelector('a[href]');"
-        "!!a && a.getAttribute('href') === \"https://example.org/a?b=1&c='2'\" && "
-        "a.textContent === 'The caption'"));
+    EXPECT_TRUE(
+        run.WaitTrue("var a = editor.root_().querySelector('a[href]');"
+                     "!!a && a.getAttribute('href') === \"https://example.org/a?b=1&c='2'\" && "
+                     "a.textContent === 'The caption'"));
     ASSERT_TRUE(run.Caret("a[href]"));
     ASSERT_TRUE(WaitFor([&] { return editor.IsCaretAt(CaretContext::Link); }, 5000));
     EXPECT_EQ(editor.GetCurrentLinkCaption(), "The caption");
@@ -119,7 +125,8 @@ TEST(EditorPageEditingTest, ListsTablesLinksBookmarksPageBreaksAndSnippetsShowIn
     EXPECT_TRUE(run.WaitTrue("!!editor.root_().querySelector('a#mark1')"));
 
     // A page break in and out again leaves the text as it was.
-    const QString before = run.Eval("editor.root_().textContent.replace(/\\uFEFF/g, '')").toString();
+    const QString before =
+        run.Eval("editor.root_().textContent.replace(/\\uFEFF/g, '')").toString();
     ASSERT_TRUE(run.Caret("p", 0));
     editor.TogglePageBreak();
     ASSERT_TRUE(run.WaitTrue("!!editor.root_().querySelector('hr.kx-page-break')"));
@@ -131,9 +138,10 @@ TEST(EditorPageEditingTest, ListsTablesLinksBookmarksPageBreaksAndSnippetsShowIn
     // Python is not in Prism's core: the grammar loads from the package and highlights.
     ASSERT_TRUE(run.Caret("p", 1));
     editor.InsertOrUpdateCodeSnippet("python", "def f(x):\n    return 'x' + x\n");
-    EXPECT_TRUE(run.WaitTrue("var pre = editor.root_().querySelector('pre.language-python');"
-                             "!!pre && !!pre.querySelector('.token.keyword') && "
-                             "pre.textContent.indexOf('return') >= 0"));
+    EXPECT_TRUE(
+        run.WaitTrue("var pre = editor.root_().querySelector('pre.language-python');"
+                     "!!pre && !!pre.querySelector('.token.keyword') && "
+                     "pre.textContent.indexOf('return') >= 0"));
     EXPECT_TRUE(run.Eval("editor.editor_.getContent().indexOf('token') < 0").toBool());
     EXPECT_EQ(run.Errors(), QStringList());
   });
@@ -142,9 +150,10 @@ TEST(EditorPageEditingTest, ListsTablesLinksBookmarksPageBreaksAndSnippetsShowIn
 TEST(EditorPageEditingTest, EveryStatementRunsWithoutAScriptError) {
   InOwnProcess([] {
     EditingRun run;
-    ASSERT_TRUE(run.Start("<h1>Head</h1><p>alpha beta alphabet</p><p>gamma</p>"
-                          "<p><img src='data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAf"
-                          "FcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==' width='9'></p>"));
+    ASSERT_TRUE(
+        run.Start("<h1>Head</h1><p>alpha beta alphabet</p><p>gamma</p>"
+                  "<p><img src='data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAf"
+                  "FcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==' width='9'></p>"));
     ChromiumRichEditorAdaptor& e = *run.adaptor;
     FontFormatting font;
     font.SetBackgroundColor(Color::FromRgb(255, 255, 0));
@@ -186,48 +195,159 @@ TEST(EditorPageEditingTest, EveryStatementRunsWithoutAScriptError) {
     });
 
     const std::vector<std::function<void()>> steps = {
-        [&] { run.Caret("p", 0); e.SelectCurrentWord(); },
+        [&] {
+          run.Caret("p", 0);
+          e.SelectCurrentWord();
+        },
         [&] { e.ApplyFontFormatting(font); },
         [&] { e.ApplyParagraphFormatting(paragraph); },
         [&] { e.ApplyStyle("h2"); },
         [&] { e.ClearFormatting(); },
-        [&] { e.Undo(); e.Redo(); },
-        [&] { e.IncreaseIndent(30); e.DecreaseIndent(30); },
-        [&] { e.FindText("gamma", false, false, true); e.FindText("alpha", true, true, false); },
-        [&] { e.FindAll({{"alph", SearchPhrase::Kind::Postfixed}, {"gamma", SearchPhrase::Kind::Regular}});
-              e.ScrollToFirstMarkedText(); },
-        [&] { e.ScrollToSelection(); e.MoveCaretTo(0); e.MoveCaretTo(1); },
-        [&] { run.Caret("p", 1); e.InitLinkInsert(); e.InsertOrUpdateLink("c", "https://x/"); },
-        [&] { run.Caret("a[href]"); e.InsertOrUpdateLink("d", "https://y/"); e.RemoveCurrentLink(); },
-        [&] { run.Eval("editor.editor_.selection.select(editor.root_().querySelector('img'))");
-              e.ResetCurrentPicture(); e.SaveCurrentPictureTo("/tmp/x.png"); },
-        [&] { run.Caret("p", 1); e.InsertPicture(QImage(2, 3, QImage::Format_RGB32), "data:image/png;base64,iVBORw0KGgo="); },
-        [&] { run.Caret("p", 1); e.InsertTable(3, 3, false, 50); },
-        [&] { run.Caret("table td", 4); e.SelectTable(); e.SelectTableColumn(); e.SelectTableRow(); },
-        [&] { run.Caret("table td", 4); e.InsertColumnsRight(); e.InsertColumnsLeft();
-              e.InsertRowsAbove(); e.InsertRowsBelow(); },
-        [&] { run.Caret("table td", 4); e.SetCellsColor(Color::FromRgb(1, 2, 3));
-              e.SetCellsColor(Color(Color::kNone)); e.SetCellsVerticalAlignment(kCellAlignBottom); },
-        [&] { run.Caret("table td", 4); e.ToggleTableAutoFit(); e.ToggleTableAutoFit(); },
-        [&] { run.Caret("table td", 4); WaitFor([&] { return e.IsCaretAt(CaretContext::Table); }, 5000);
-              e.ShowTableProperties(); },
-        [&] { run.Caret("table td", 4); e.MergeCells(); e.SplitCells(); },
-        [&] { run.Caret("table td", 4); e.DeleteTableColumns(); e.DeleteTableRows(); },
-        [&] { run.Caret("table td", 0); e.DeleteTable(); },
-        [&] { run.Caret("p", 1); e.InsertHorizontalLine(); e.InsertCheckbox(); },
-        [&] { run.Caret("p", 1); e.InitInsertCodeSnippetFromSelection();
-              e.InsertOrUpdateCodeSnippet("cpp", "int main() { return 0; }"); },
-        [&] { run.Caret("pre"); e.EditCodeSnippet(); e.ExportCodeSnippet();
-              e.InsertOrUpdateCodeSnippet("php", "<?php echo 1; ?>"); e.ConvertCodeSnippetToText(); },
-        [&] { run.Caret("p", 1); e.InsertBookmark("b1"); e.ScrollToBookmark("b1");
-              run.Caret("a#b1"); e.RemoveCurrentBookmark(); },
-        [&] { e.TogglePageBreak(); e.ScrollToXpath("/p[1]"); e.ScrollToXpath("]["); e.CollectAndSendHeadings(); },
-        [&] { e.ToggleOrderedList(); e.RemoveList(); },
-        [&] { e.InsertText("a\tb\nc"); e.InsertHtml("<b>bold</b>", "", "", nullptr);
-              e.InsertSourceUrl("", "https://example.org/?q=\"x\""); },
-        [&] { e.SetCheckSpellingAsYouType(true); e.SetModified(true); e.SetModified(false); },
-        [&] { e.SelectAll(); e.Copy(); e.Cut(); e.Undo(); e.DeleteSelection(); e.Undo(); e.Paste(); },
-        [&] { e.SetEditable(false); e.SetEditable(true); },
+        [&] {
+          e.Undo();
+          e.Redo();
+        },
+        [&] {
+          e.IncreaseIndent(30);
+          e.DecreaseIndent(30);
+        },
+        [&] {
+          e.FindText("gamma", false, false, true);
+          e.FindText("alpha", true, true, false);
+        },
+        [&] {
+          e.FindAll(
+              {{"alph", SearchPhrase::Kind::Postfixed}, {"gamma", SearchPhrase::Kind::Regular}});
+          e.ScrollToFirstMarkedText();
+        },
+        [&] {
+          e.ScrollToSelection();
+          e.MoveCaretTo(0);
+          e.MoveCaretTo(1);
+        },
+        [&] {
+          run.Caret("p", 1);
+          e.InitLinkInsert();
+          e.InsertOrUpdateLink("c", "https://x/");
+        },
+        [&] {
+          run.Caret("a[href]");
+          e.InsertOrUpdateLink("d", "https://y/");
+          e.RemoveCurrentLink();
+        },
+        [&] {
+          run.Eval("editor.editor_.selection.select(editor.root_().querySelector('img'))");
+          e.ResetCurrentPicture();
+          e.SaveCurrentPictureTo("/tmp/x.png");
+        },
+        [&] {
+          run.Caret("p", 1);
+          e.InsertPicture(QImage(2, 3, QImage::Format_RGB32), "data:image/png;base64,iVBORw0KGgo=");
+        },
+        [&] {
+          run.Caret("p", 1);
+          e.InsertTable(3, 3, false, 50);
+        },
+        [&] {
+          run.Caret("table td", 4);
+          e.SelectTable();
+          e.SelectTableColumn();
+          e.SelectTableRow();
+        },
+        [&] {
+          run.Caret("table td", 4);
+          e.InsertColumnsRight();
+          e.InsertColumnsLeft();
+          e.InsertRowsAbove();
+          e.InsertRowsBelow();
+        },
+        [&] {
+          run.Caret("table td", 4);
+          e.SetCellsColor(Color::FromRgb(1, 2, 3));
+          e.SetCellsColor(Color(Color::kNone));
+          e.SetCellsVerticalAlignment(kCellAlignBottom);
+        },
+        [&] {
+          run.Caret("table td", 4);
+          e.ToggleTableAutoFit();
+          e.ToggleTableAutoFit();
+        },
+        [&] {
+          run.Caret("table td", 4);
+          WaitFor([&] { return e.IsCaretAt(CaretContext::Table); }, 5000);
+          e.ShowTableProperties();
+        },
+        [&] {
+          run.Caret("table td", 4);
+          e.MergeCells();
+          e.SplitCells();
+        },
+        [&] {
+          run.Caret("table td", 4);
+          e.DeleteTableColumns();
+          e.DeleteTableRows();
+        },
+        [&] {
+          run.Caret("table td", 0);
+          e.DeleteTable();
+        },
+        [&] {
+          run.Caret("p", 1);
+          e.InsertHorizontalLine();
+          e.InsertCheckbox();
+        },
+        [&] {
+          run.Caret("p", 1);
+          e.InitInsertCodeSnippetFromSelection();
+          e.InsertOrUpdateCodeSnippet("cpp", "int main() { return 0; }");
+        },
+        [&] {
+          run.Caret("pre");
+          e.EditCodeSnippet();
+          e.ExportCodeSnippet();
+          e.InsertOrUpdateCodeSnippet("php", "<?php echo 1; ?>");
+          e.ConvertCodeSnippetToText();
+        },
+        [&] {
+          run.Caret("p", 1);
+          e.InsertBookmark("b1");
+          e.ScrollToBookmark("b1");
+          run.Caret("a#b1");
+          e.RemoveCurrentBookmark();
+        },
+        [&] {
+          e.TogglePageBreak();
+          e.ScrollToXpath("/p[1]");
+          e.ScrollToXpath("][");
+          e.CollectAndSendHeadings();
+        },
+        [&] {
+          e.ToggleOrderedList();
+          e.RemoveList();
+        },
+        [&] {
+          e.InsertText("a\tb\nc");
+          e.InsertHtml("<b>bold</b>", "", "", nullptr);
+          e.InsertSourceUrl("", "https://example.org/?q=\"x\"");
+        },
+        [&] {
+          e.SetCheckSpellingAsYouType(true);
+          e.SetModified(true);
+          e.SetModified(false);
+        },
+        [&] {
+          e.SelectAll();
+          e.Copy();
+          e.Cut();
+          e.Undo();
+          e.DeleteSelection();
+          e.Undo();
+          e.Paste();
+        },
+        [&] {
+          e.SetEditable(false);
+          e.SetEditable(true);
+        },
         [&] { e.ReplaceAll("gamma", "delta", true, false, true); },
         [&] { e.Clear(); },
     };
@@ -235,8 +355,8 @@ TEST(EditorPageEditingTest, EveryStatementRunsWithoutAScriptError) {
       steps[i]();
       // Each step's statements have run before the next one starts.
       EXPECT_TRUE(run.Eval(QStringLiteral("%1").arg(i)).isValid());
-      EXPECT_EQ(run.Errors(), QStringList()) << "step " << i << ": "
-                                             << run.adaptor->sent.back().toStdString();
+      EXPECT_EQ(run.Errors(), QStringList())
+          << "step " << i << ": " << run.adaptor->sent.back().toStdString();
       run.Eval("kxErrors = []");
     }
     WaitFor([] { return false; }, 800);
@@ -250,9 +370,10 @@ TEST(EditorPageEditingTest, DISABLED_FontFormattingComesBackAsAReportAndUndoTake
     EditingRun run;
     ASSERT_TRUE(run.Start("<p>some words here</p>"));
     ChromiumRichEditorAdaptor& editor = *run.adaptor;
-    run.Eval("var ed = editor.editor_; var t = ed.getBody().querySelector('p').firstChild;"
-             "var r = ed.dom.createRng(); r.setStart(t, 5); r.setEnd(t, 10); ed.selection.setRng(r);"
-             "ed.nodeChanged();");
+    run.Eval(
+        "var ed = editor.editor_; var t = ed.getBody().querySelector('p').firstChild;"
+        "var r = ed.dom.createRng(); r.setStart(t, 5); r.setEnd(t, 10); ed.selection.setRng(r);"
+        "ed.nodeChanged();");
     ASSERT_TRUE(WaitFor([&] { return editor.HasSelection(); }, 5000));
     EXPECT_EQ(editor.GetSelectedText(), "words");
 
@@ -307,15 +428,17 @@ TEST(EditorPageEditingTest, PasteTakesTheClipboardsFormatInOrderAndHostileHtmlAr
     auto paste = [&](QMimeData* data) {
       clipboard->setMimeData(data);
       run.Caret("p", 0);
-      run.Eval("var ed = editor.editor_; ed.selection.select(ed.getBody(), true);"
-               "ed.selection.collapse(false);");
+      run.Eval(
+          "var ed = editor.editor_; ed.selection.select(ed.getBody(), true);"
+          "ed.selection.collapse(false);");
       editor.PasteFromClipboard(note, QString(), nullptr);
       run.Eval("0");
     };
 
     auto* html = new QMimeData;
-    html->setHtml("<p id='h'>pasted <b>html</b><img src=x onerror=\"kxErrors.push('ran')\">"
-                  "<script>kxErrors.push('script')</script></p>");
+    html->setHtml(
+        "<p id='h'>pasted <b>html</b><img src=x onerror=\"kxErrors.push('ran')\">"
+        "<script>kxErrors.push('script')</script></p>");
     html->setText("plain instead");
     html->setData(GetClipboardFormatName(RtfClipboardFormat()), "{\\rtf1 rtf instead}");
     paste(html);

@@ -41,11 +41,10 @@ namespace {
 
 using namespace page_test;
 
-
 TEST(EditorPageTest, TemplateTakesSevenValuesAndAFreshNoncePerFill) {
-  const QString pageTemplate =
-      QStringLiteral("<meta content=\"script-src 'nonce-KESTRIN_PAGE_NONCE'\">%s|%s|%s|%s|%s|%s|%s"
-                     "<script nonce=\"KESTRIN_PAGE_NONCE\"></script>");
+  const QString pageTemplate = QStringLiteral(
+      "<meta content=\"script-src 'nonce-KESTRIN_PAGE_NONCE'\">%s|%s|%s|%s|%s|%s|%s"
+      "<script nonce=\"KESTRIN_PAGE_NONCE\"></script>");
   EditorStartPage start{"prism.css", "N", "C", true, "{}", "X", "{o: 1}"};
   const QString first = FillEditorStartPage(pageTemplate, start);
   const QString second = FillEditorStartPage(pageTemplate, start);
@@ -97,16 +96,19 @@ TEST(EditorPageTest, LoadsANoteTypedTextComesBackAndTheNextNoteGoesThroughTheLoa
     ASSERT_TRUE(run.Open("note-1", "content-1", first));
     run.pane->SetLoaded(true);
     EXPECT_EQ(run.Content(), QString::fromUtf8(first));
-    EXPECT_TRUE(run.Page().url().toString().startsWith("kestrin://app/?session-id=1&note-id=note-1"));
+    EXPECT_TRUE(
+        run.Page().url().toString().startsWith("kestrin://app/?session-id=1&note-id=note-1"));
 
     // Typed keys reach the note as an update with its id.
     RunScript(run.Page(), "editor.moveCaretToEnd(); editor.editor_.focus();");
     run.browser->setFocus();
     TypeText(*run.browser, QStringLiteral("ä!"));
-    ASSERT_TRUE(WaitFor([&] {
-      const NoteEditorRequest* update = run.receiver.Last("note", "/update");
-      return update && Pair(*update, "update") == "true";
-    }, 10000));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          const NoteEditorRequest* update = run.receiver.Last("note", "/update");
+          return update && Pair(*update, "update") == "true";
+        },
+        10000));
     const NoteEditorRequest& update = *run.receiver.Last("note", "/update");
     EXPECT_EQ(Pair(update, "noteId"), "note-1");
     EXPECT_EQ(Pair(update, "disconnect"), "false");
@@ -115,7 +117,8 @@ TEST(EditorPageTest, LoadsANoteTypedTextComesBackAndTheNextNoteGoesThroughTheLoa
 
     // The text is taken when asked, before the clear that follows.
     run.receiver.requests.clear();
-    RunScript(run.Page(), "editor.setModified(false); editor.saveAndDisconnect(5); editor.clear();");
+    RunScript(run.Page(),
+              "editor.setModified(false); editor.saveAndDisconnect(5); editor.clear();");
     ASSERT_TRUE(WaitFor([&] { return run.receiver.Last("note", "/update") != nullptr; }, 10000));
     const NoteEditorRequest& last = *run.receiver.Last("note", "/update");
     EXPECT_EQ(Pair(last, "disconnect"), "true");
@@ -126,18 +129,21 @@ TEST(EditorPageTest, LoadsANoteTypedTextComesBackAndTheNextNoteGoesThroughTheLoa
     // Another note, in the same page.
     run.rules.contents["content-2"] = "<p>Zweite Notiz</p>";
     const int loads = run.receiver.Count("command", "/loaded");
-    run.pane->ExecuteJavaScript(BuildNoteLoaderScript(
-        {"note-2", "content-2", "rgb(250, 240, 230)", BuildCursorPosition("/0/0", 3), true, false}));
+    run.pane->ExecuteJavaScript(
+        BuildNoteLoaderScript({"note-2", "content-2", "rgb(250, 240, 230)",
+                               BuildCursorPosition("/0/0", 3), true, false}));
     ASSERT_TRUE(WaitFor([&] { return run.Content() == "<p>Zweite Notiz</p>"; }, 10000));
     EXPECT_EQ(run.receiver.Count("command", "/loaded"), loads);
     EXPECT_EQ(RunScript(run.Page(), "document.body.style.backgroundColor").toString(),
               "rgb(250, 240, 230)");
     EXPECT_EQ(RunScript(run.Page(), "editor.editor_.selection.getRng().startOffset").toInt(), 3);
     RunScript(run.Page(), "editor.setModified(false); editor.saveAndPing(6);");
-    ASSERT_TRUE(WaitFor([&] {
-      const NoteEditorRequest* u = run.receiver.Last("note", "/update");
-      return u && Pair(*u, "noteId") == "note-2";
-    }, 10000));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          const NoteEditorRequest* u = run.receiver.Last("note", "/update");
+          return u && Pair(*u, "noteId") == "note-2";
+        },
+        10000));
     EXPECT_EQ(run.receiver.Last("note", "/update")->body, QByteArray("<p>Zweite Notiz</p>"));
     EXPECT_EQ(Pair(*run.receiver.Last("note", "/update"), "save"), "6");
     // State reports reach the report receiver.
@@ -157,20 +163,24 @@ TEST(EditorPageTest, KeysTypedAfterAnUpdateOfTheSameTypingRunAreSentToo) {
     // The text of the last update that carried text.
     const auto lastBody = [&] {
       for (auto it = run.receiver.requests.rbegin(); it != run.receiver.requests.rend(); ++it)
-        if (it->host == "note" && it->path == "/update" && Pair(*it, "update") == "true") return it->body;
+        if (it->host == "note" && it->path == "/update" && Pair(*it, "update") == "true")
+          return it->body;
       return QByteArray();
     };
     TypeText(*run.browser, QStringLiteral(" a"));
     ASSERT_TRUE(WaitFor([&] { return lastBody().contains(" a<"); }, 10000));
     TypeText(*run.browser, QStringLiteral("b"));
-    ASSERT_TRUE(WaitFor([&] { return lastBody().contains(" ab<"); }, 10000)) << lastBody().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return lastBody().contains(" ab<"); }, 10000))
+        << lastBody().toStdString();
     TypeText(*run.browser, QStringLiteral("c"));
     ASSERT_TRUE(WaitFor([&] { return run.Content().contains("abc"); }, 10000));
     RunScript(run.Page(), "editor.saveAndDisconnect(7);");
-    ASSERT_TRUE(WaitFor([&] {
-      const NoteEditorRequest* u = run.receiver.Last("note", "/update");
-      return u != nullptr && Pair(*u, "save") == "7";
-    }, 10000));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          const NoteEditorRequest* u = run.receiver.Last("note", "/update");
+          return u != nullptr && Pair(*u, "save") == "7";
+        },
+        10000));
     EXPECT_EQ(Pair(*run.receiver.Last("note", "/update"), "disconnect"), "true");
     // Whether the timed update or the disconnect took it, the last text sent holds every key.
     EXPECT_EQ(lastBody(), QByteArray("<p>Start abc</p>"));
@@ -189,23 +199,36 @@ TEST(EditorPageTest, StoredPicturesShowAndKeepTheirStoredNames) {
     png.open(QIODevice::WriteOnly);
     image.save(&png, "PNG");
     run.rules.contents[picture] = png.data();
-    const QByteArray stored = "<p>Pier <img src=\"" + picture.toUtf8() + ".png\" alt=\"pier\" /></p>";
+    const QByteArray stored =
+        "<p>Pier <img src=\"" + picture.toUtf8() + ".png\" alt=\"pier\" /></p>";
     ASSERT_TRUE(run.Open("note-1", "content-1", stored));
     run.pane->SetLoaded(true);
-    ASSERT_TRUE(WaitFor([&] {
-      return RunScript(run.Page(), "document.querySelector('#kestrin-editor img').naturalWidth").toInt() == 6;
-    }, 10000)) << RunScript(run.Page(), "document.querySelector('#kestrin-editor img').src").toString().toStdString();
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          return RunScript(run.Page(), "document.querySelector('#kestrin-editor img').naturalWidth")
+                     .toInt() == 6;
+        },
+        10000))
+        << RunScript(run.Page(), "document.querySelector('#kestrin-editor img').src")
+               .toString()
+               .toStdString();
     EXPECT_EQ(run.Content(), QString::fromUtf8(stored));
 
     // A picture the program inserts shows as well, and is sent by its stored name.
-    RunScript(run.Page(), QStringLiteral("editor.moveCaretToEnd(); editor.insertPicture('%1.png', 6, 4);")
-                              .arg(picture));
-    ASSERT_TRUE(WaitFor([&] {
-      return RunScript(run.Page(), "Array.from(document.querySelectorAll('#kestrin-editor img'))"
-                                   ".every(function (i) { return i.naturalWidth === 6; }) && "
-                                   "document.querySelectorAll('#kestrin-editor img').length === 2").toBool();
-    }, 10000));
-    EXPECT_FALSE(run.Content().contains(QStringLiteral("session-id"))) << run.Content().toStdString();
+    RunScript(run.Page(),
+              QStringLiteral("editor.moveCaretToEnd(); editor.insertPicture('%1.png', 6, 4);")
+                  .arg(picture));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          return RunScript(run.Page(),
+                           "Array.from(document.querySelectorAll('#kestrin-editor img'))"
+                           ".every(function (i) { return i.naturalWidth === 6; }) && "
+                           "document.querySelectorAll('#kestrin-editor img').length === 2")
+              .toBool();
+        },
+        10000));
+    EXPECT_FALSE(run.Content().contains(QStringLiteral("session-id")))
+        << run.Content().toStdString();
   });
 }
 
@@ -215,11 +238,14 @@ TEST(EditorPageTest, AReplaceAllIsSentAsTypingIs) {
     PageRun run;
     ASSERT_TRUE(run.Open("note-1", "content-1", "<p>one two one</p>"));
     run.pane->SetLoaded(true);
-    EXPECT_EQ(RunScript(run.Page(), "editor.replaceAll('one', 'three', false, 'down', true)").toInt(), 2);
-    ASSERT_TRUE(WaitFor([&] {
-      const NoteEditorRequest* u = run.receiver.Last("note", "/update");
-      return u != nullptr && Pair(*u, "update") == "true";
-    }, 10000));
+    EXPECT_EQ(
+        RunScript(run.Page(), "editor.replaceAll('one', 'three', false, 'down', true)").toInt(), 2);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          const NoteEditorRequest* u = run.receiver.Last("note", "/update");
+          return u != nullptr && Pair(*u, "update") == "true";
+        },
+        10000));
     EXPECT_EQ(run.receiver.Last("note", "/update")->body, QByteArray("<p>three two three</p>"));
   });
 }
@@ -231,12 +257,16 @@ TEST(EditorPageTest, ANewTableTakesTypingInItsFirstCellAndTheEnginesOwnDialogsNe
     PageRun run;
     ASSERT_TRUE(run.Open("note-1", "content-1", "<p>Before</p>"));
     run.pane->SetLoaded(true);
-    RunScript(run.Page(), "editor.moveCaretToEnd(); editor.editor_.focus(); editor.insertTable(2, 2, true, 40);");
+    RunScript(
+        run.Page(),
+        "editor.moveCaretToEnd(); editor.editor_.focus(); editor.insertTable(2, 2, true, 40);");
     run.browser->setFocus();
     TypeText(*run.browser, QStringLiteral("x"));
     ASSERT_TRUE(WaitFor([&] { return run.Content().contains(QStringLiteral("x")); }, 10000));
-    EXPECT_EQ(RunScript(run.Page(), "document.querySelector('#kestrin-editor td').textContent.trim()").toString(),
-              QStringLiteral("x"))
+    EXPECT_EQ(
+        RunScript(run.Page(), "document.querySelector('#kestrin-editor td').textContent.trim()")
+            .toString(),
+        QStringLiteral("x"))
         << run.Content().toStdString();
     EXPECT_FALSE(run.Content().contains(QStringLiteral("data-kx")));
 
@@ -249,7 +279,9 @@ TEST(EditorPageTest, ANewTableTakesTypingInItsFirstCellAndTheEnginesOwnDialogsNe
     }
     RunScript(run.Page(), "editor.editor_.nodeChanged();");
     WaitFor([] { return false; }, 500);
-    EXPECT_EQ(RunScript(run.Page(), "document.querySelectorAll('.tox-dialog, .tox-pop').length").toInt(), 0);
+    EXPECT_EQ(
+        RunScript(run.Page(), "document.querySelectorAll('.tox-dialog, .tox-pop').length").toInt(),
+        0);
   });
 }
 
@@ -276,19 +308,23 @@ TEST(EditorPageTest, ASaveAfterASentTextSendsEveryLaterChangeOfTheDocumentAndNot
     RunScript(run.Page(), "editor.moveCaretToEnd(); editor.editor_.focus();");
     run.browser->setFocus();
     TypeText(*run.browser, QStringLiteral(" a"));
-    ASSERT_TRUE(WaitFor([&] {
-      const NoteEditorRequest* update = run.receiver.Last("note", "/update");
-      return update && Pair(*update, "update") == "true";
-    }, 10000));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          const NoteEditorRequest* update = run.receiver.Last("note", "/update");
+          return update && Pair(*update, "update") == "true";
+        },
+        10000));
     int mark = 0;
     // The update the save with the next mark brought.
     const auto save = [&](const QString& change) {
       ++mark;
       RunScript(run.Page(), change + QStringLiteral("; editor.saveAndPing(%1);").arg(mark));
-      const bool sent = WaitFor([&] {
-        const NoteEditorRequest* u = run.receiver.Last("note", "/update");
-        return u && Pair(*u, "save") == QString::number(mark);
-      }, 10000);
+      const bool sent = WaitFor(
+          [&] {
+            const NoteEditorRequest* u = run.receiver.Last("note", "/update");
+            return u && Pair(*u, "save") == QString::number(mark);
+          },
+          10000);
       return sent ? *run.receiver.Last("note", "/update") : NoteEditorRequest();
     };
     const NoteEditorRequest unchanged = save(QString());
@@ -301,7 +337,8 @@ TEST(EditorPageTest, ASaveAfterASentTextSendsEveryLaterChangeOfTheDocumentAndNot
     };
     const Case cases[] = {
         {"root.firstChild.firstChild.data = 'Eins'", "<p>Eins</p>\n<p>Two a</p>"},
-        {"root.firstChild.setAttribute('class', 'kept')", "<p class=\"kept\">Eins</p>\n<p>Two a</p>"},
+        {"root.firstChild.setAttribute('class', 'kept')",
+         "<p class=\"kept\">Eins</p>\n<p>Two a</p>"},
         {"root.appendChild(document.createElement('p')).textContent = 'Three'",
          "<p class=\"kept\">Eins</p>\n<p>Two a</p>\n<p>Three</p>"},
     };
@@ -329,15 +366,16 @@ TEST(EditorPageTest, TypingIntoANoteWithAPictureSendsXmlClosedMarkup) {
     RunScript(run.Page(), "editor.moveCaretToEnd(); editor.editor_.focus();");
     run.browser->setFocus();
     TypeText(*run.browser, QStringLiteral(" today"));
-    ASSERT_TRUE(WaitFor([&] {
-      const NoteEditorRequest* update = run.receiver.Last("note", "/update");
-      return update && Pair(*update, "update") == "true" && update->body.contains("today");
-    }, 10000));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          const NoteEditorRequest* update = run.receiver.Last("note", "/update");
+          return update && Pair(*update, "update") == "true" && update->body.contains("today");
+        },
+        10000));
     const QByteArray body = run.receiver.Last("note", "/update")->body;
-    EXPECT_EQ(body,
-              QByteArray("<p>Pier <img src=\"0e000000-0000-4000-8000-000000000001.png\" "
-                         "alt=\"pier\" width=\"40\" /><br />at dusk</p>\n<hr />\n<p><input "
-                         "checked=\"checked\" type=\"checkbox\" />done today</p>"));
+    EXPECT_EQ(body, QByteArray("<p>Pier <img src=\"0e000000-0000-4000-8000-000000000001.png\" "
+                               "alt=\"pier\" width=\"40\" /><br />at dusk</p>\n<hr />\n<p><input "
+                               "checked=\"checked\" type=\"checkbox\" />done today</p>"));
     // Well-formed for a strict XML reader, which the unclosed forms are not.
     tinyxml2::XMLDocument document;
     const QByteArray wrapped = "<body>" + body + "</body>";
@@ -371,12 +409,16 @@ TEST(EditorPageTest, ALongNoteShowsItsCaretAndTheProgramsStatementsWhereTheyAreA
 
     const auto reload = [&](const QString& id, const QString& cursor, const QString& then) {
       run.rules.contents[id] = content;
-      run.pane->ExecuteJavaScript(BuildNoteLoaderScript(
-          {id, id, "rgb(255, 255, 255)", cursor, true, false}) + then);
-      return WaitFor([&] {
-        return RunScript(run.Page(), QStringLiteral("noteLoader.note.id === '%1' && "
-                                                    "!editor.loading_").arg(id)).toBool();
-      }, 10000);
+      run.pane->ExecuteJavaScript(
+          BuildNoteLoaderScript({id, id, "rgb(255, 255, 255)", cursor, true, false}) + then);
+      return WaitFor(
+          [&] {
+            return RunScript(run.Page(), QStringLiteral("noteLoader.note.id === '%1' && "
+                                                        "!editor.loading_")
+                                             .arg(id))
+                .toBool();
+          },
+          10000);
     };
     const char* deepBlock =
         "editor.editor_.dom.select('p').find((p) => p.textContent.startsWith('Absatz 5000 '))";
@@ -386,7 +428,8 @@ TEST(EditorPageTest, ALongNoteShowsItsCaretAndTheProgramsStatementsWhereTheyAreA
                                   .arg(QLatin1String(deepBlock)))
             .toInt();
     ASSERT_GT(deepIndex, 0);
-    ASSERT_TRUE(reload("note-2", BuildCursorPosition(QStringLiteral("/%1/0").arg(deepIndex), 3), ""));
+    ASSERT_TRUE(
+        reload("note-2", BuildCursorPosition(QStringLiteral("/%1/0").arg(deepIndex), 3), ""));
     EXPECT_TRUE(shown(deepBlock));
     EXPECT_TRUE(WaitFor(laidOut, 10000));
     EXPECT_TRUE(shown(deepBlock));
@@ -413,10 +456,12 @@ TEST(EditorPageTest, DISABLED_ALargeNoteComesBackByteForByte) {
     }
     ASSERT_TRUE(run.Open("big", "big-content", content, BuildNoCursorPosition(), 120000));
     RunScript(run.Page(), "editor.setModified(false); editor.saveAndPing();");
-    ASSERT_TRUE(WaitFor([&] {
-      const NoteEditorRequest* u = run.receiver.Last("note", "/update");
-      return u && Pair(*u, "update") == "true";
-    }, 120000));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          const NoteEditorRequest* u = run.receiver.Last("note", "/update");
+          return u && Pair(*u, "update") == "true";
+        },
+        120000));
     const QByteArray& body = run.receiver.Last("note", "/update")->body;
     EXPECT_EQ(body.size(), content.size());
     EXPECT_TRUE(body == content);
@@ -456,28 +501,39 @@ TEST(EditorPageTest, HostileNotesLoadInert) {
     ChromiumRichEditorAdaptor adaptor(run.browser.get());
     adaptor.InsertHtml("<img src=\"y.png\" onerror=\"window.kestrinMarker=8\"><embed src=\"z\">",
                        QString(), QString(), nullptr);
-    RunScript(run.Page(), "editor.editor_.execCommand('mceInsertClipboardContent', false,"
-                          " {html: '<img src=\"z.png\" onerror=\"window.kestrinMarker=9\">'});");
-    ASSERT_TRUE(WaitFor([&] { return run.receiver.Last("command", "/drag-to-editor") != nullptr; },
-                        10000));
+    RunScript(run.Page(),
+              "editor.editor_.execCommand('mceInsertClipboardContent', false,"
+              " {html: '<img src=\"z.png\" onerror=\"window.kestrinMarker=9\">'});");
+    ASSERT_TRUE(
+        WaitFor([&] { return run.receiver.Last("command", "/drag-to-editor") != nullptr; }, 10000));
     EXPECT_TRUE(run.receiver.Last("command", "/drag-to-editor")->body.contains("z.png"));
     // So does HTML dropped from another program.
-    RunScript(run.Page(), "var data = new DataTransfer();"
-                          "data.setData('text/html', '<p>dropped<img src=\"d.png\" onerror=\"window.kestrinMarker=10\"></p>');"
-                          "editor.editor_.getBody().dispatchEvent(new DragEvent('drop',"
-                          " {dataTransfer: data, clientX: 5, clientY: 5, bubbles: true, cancelable: true}));");
-    ASSERT_TRUE(WaitFor([&] {
-      const NoteEditorRequest* drop = run.receiver.Last("command", "/drag-to-editor");
-      return drop != nullptr && drop->body.contains("d.png");
-    }, 10000));
-    ASSERT_TRUE(WaitFor([&] {
-      return RunScript(run.Page(), "!!editor.root_().querySelector('img[src^=\"y.png\"]')").toBool();
-    }, 10000));
+    RunScript(run.Page(),
+              "var data = new DataTransfer();"
+              "data.setData('text/html', '<p>dropped<img src=\"d.png\" "
+              "onerror=\"window.kestrinMarker=10\"></p>');"
+              "editor.editor_.getBody().dispatchEvent(new DragEvent('drop',"
+              " {dataTransfer: data, clientX: 5, clientY: 5, bubbles: true, cancelable: true}));");
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          const NoteEditorRequest* drop = run.receiver.Last("command", "/drag-to-editor");
+          return drop != nullptr && drop->body.contains("d.png");
+        },
+        10000));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          return RunScript(run.Page(), "!!editor.root_().querySelector('img[src^=\"y.png\"]')")
+              .toBool();
+        },
+        10000));
     WaitFor([] { return false; }, 1000);
     EXPECT_EQ(RunScript(run.Page(), "typeof window.kestrinMarker").toString(), "undefined");
-    EXPECT_EQ(RunScript(run.Page(), "document.querySelectorAll('[onerror], embed').length").toInt(), 0);
-    EXPECT_EQ(RunScript(run.Page(), "!!editor.root_().querySelector('img[src^=\"z.png\"], "
-                                    "img[src^=\"d.png\"]')").toBool(),
+    EXPECT_EQ(RunScript(run.Page(), "document.querySelectorAll('[onerror], embed').length").toInt(),
+              0);
+    EXPECT_EQ(RunScript(run.Page(),
+                        "!!editor.root_().querySelector('img[src^=\"z.png\"], "
+                        "img[src^=\"d.png\"]')")
+                  .toBool(),
               false);
     EXPECT_TRUE(run.Page().url().toString().startsWith("kestrin://app/"));
     EXPECT_TRUE(run.listener.links.empty());
@@ -494,8 +550,10 @@ TEST(EditorBridgeTest, PageRequestsToTheHostsAreCancelledAndOnlyTheEditorPageRea
     PageRun run;
     ASSERT_TRUE(run.Open("n", "", QByteArray()));
     const QString xhr = QStringLiteral(
-        "(() => { const r = new XMLHttpRequest(); r.open('%1', 'http://editor/probe?bold=true', false);"
-        " try { r.send('body'); return 'status ' + r.status; } catch (e) { return 'failed'; } })()");
+        "(() => { const r = new XMLHttpRequest(); r.open('%1', 'http://editor/probe?bold=true', "
+        "false);"
+        " try { r.send('body'); return 'status ' + r.status; } catch (e) { return 'failed'; } "
+        "})()");
     // From the editor page they fail before any network (the page is secure, the hosts are not).
     EXPECT_EQ(RunScript(run.Page(), xhr.arg("GET")).toString(), "failed");
     EXPECT_EQ(RunScript(run.Page(), xhr.arg("POST")).toString(), "failed");
@@ -518,8 +576,9 @@ TEST(EditorBridgeTest, PageRequestsToTheHostsAreCancelledAndOnlyTheEditorPageRea
 
     // The channel: reports as the page sends them, pairs decoded in URL order.
     run.receiver.reports.clear();
-    RunScript(run.Page(), "KESTRIN.post('http://editor/caret?is-table=false&current-link=a%20b%2Bc"
-                          "&type=picture', '')");
+    RunScript(run.Page(),
+              "KESTRIN.post('http://editor/caret?is-table=false&current-link=a%20b%2Bc"
+              "&type=picture', '')");
     ASSERT_TRUE(WaitFor([&] { return !run.receiver.reports.empty(); }, 5000));
     const EditorReport& report = run.receiver.reports.back();
     EXPECT_EQ(report.path, "/caret");
@@ -530,22 +589,23 @@ TEST(EditorBridgeTest, PageRequestsToTheHostsAreCancelledAndOnlyTheEditorPageRea
     EXPECT_EQ(report.pairs[2].value, "picture");
 
     // A frame inside the page has no way to the channel, and runs nothing of its own.
-    RunScript(run.Page(), "const f = document.createElement('iframe');"
-                          "f.srcdoc = '<script>parent.kestrinMarker = 1</script>';"
-                          "document.body.appendChild(f);");
+    RunScript(run.Page(),
+              "const f = document.createElement('iframe');"
+              "f.srcdoc = '<script>parent.kestrinMarker = 1</script>';"
+              "document.body.appendChild(f);");
     WaitFor([] { return false; }, 1000);
     EXPECT_EQ(RunScript(run.Page(), "typeof window.kestrinMarker").toString(), "undefined");
-    EXPECT_EQ(RunScript(run.Page(), "(() => { try { return typeof frames[0].qt; }"
-                                    " catch (e) { return 'blocked'; } })()")
-                  .toString()
-                  .toStdString() != "object",
+    EXPECT_EQ(RunScript(run.Page(),
+                        "(() => { try { return typeof frames[0].qt; }"
+                        " catch (e) { return 'blocked'; } })()")
+                      .toString()
+                      .toStdString() != "object",
               true);
 
     // Once the page shows another origin, its messages go nowhere.
     const size_t requests = run.receiver.requests.size();
-    ASSERT_TRUE(LoadPage(run.Page(), [&] {
-      run.Page().setHtml("<p>elsewhere</p>", QUrl("https://example.com/"));
-    }));
+    ASSERT_TRUE(LoadPage(
+        run.Page(), [&] { run.Page().setHtml("<p>elsewhere</p>", QUrl("https://example.com/")); }));
     run.Bridge()->post("http://command/openlink", "https://example.com/");
     WaitFor([] { return false; }, 300);
     EXPECT_EQ(run.receiver.requests.size(), requests);
@@ -557,9 +617,10 @@ TEST(NoteEditorPaneTest, NavigationStaysInTheAppOriginAndSideButtonsGoBackOnce) 
   InOwnProcess([] {
     PageRun run;
     ASSERT_TRUE(LoadPage(run.Page(), [&] {
-      run.pane->LoadHtml("<html><body style='margin:0'><a id='out' href='https://example.com/x'"
-                         " style='display:block;width:200px;height:50px'>out</a>"
-                         "<a id='in' href='kestrin://APP/?x=1'>in</a></body></html>");
+      run.pane->LoadHtml(
+          "<html><body style='margin:0'><a id='out' href='https://example.com/x'"
+          " style='display:block;width:200px;height:50px'>out</a>"
+          "<a id='in' href='kestrin://APP/?x=1'>in</a></body></html>");
     }));
     EXPECT_EQ(run.Page().url().toString(), "kestrin://app/");
     // A click the user makes goes to the listener; the page stays.
@@ -586,7 +647,8 @@ TEST(NoteEditorPaneTest, NavigationStaysInTheAppOriginAndSideButtonsGoBackOnce) 
     EXPECT_GE(run.pane->Page()->DroppedNavigations(), 2);
 
     // Inside the origin, in any letter case, navigation goes ahead.
-    ASSERT_TRUE(LoadPage(run.Page(), [&] { RunScript(run.Page(), "document.getElementById('in').click()"); }));
+    ASSERT_TRUE(LoadPage(run.Page(),
+                         [&] { RunScript(run.Page(), "document.getElementById('in').click()"); }));
     EXPECT_TRUE(run.Page().url().toString().startsWith("kestrin://app/?x=1"));
 
     // One press and release of the back button: once back.
@@ -607,7 +669,8 @@ TEST(NoteEditorPaneTest, NavigationStaysInTheAppOriginAndSideButtonsGoBackOnce) 
 QStringList scriptErrors;
 
 void KeepScriptErrors(QtMsgType, const QMessageLogContext& context, const QString& text) {
-  if (context.category != nullptr && QLatin1String(context.category) == QLatin1String("js")) scriptErrors << text;
+  if (context.category != nullptr && QLatin1String(context.category) == QLatin1String("js"))
+    scriptErrors << text;
 }
 
 // The page started before any notebook was open: the session its frame gives it, once, names its
@@ -629,11 +692,17 @@ TEST(EditorPageTest, APageStartedWithoutANotebookTakesItsSessionOnce) {
     start.pageContext = BuildEditorPageContext(QString());
     start.editorOptions = BuildEditorOptions({});
     auto stream = std::make_unique<QBuffer>();
-    stream->setData(FillEditorStartPage(theApp->LoadResourceText(kEditorPageTemplate), start).toUtf8());
+    stream->setData(
+        FillEditorStartPage(theApp->LoadResourceText(kEditorPageTemplate), start).toUtf8());
     theApp->GetStreamHolder()->Put(QStringLiteral("without-session/1"), std::move(stream));
     run.pane->LoadUrl("kestrin://app/?made-ahead=1&initial-content-stream-id=without-session/1");
-    ASSERT_TRUE(WaitFor([&] { return RunScript(run.Page(), "!!window.editor && editor.isReady()").toBool(); }, 30000));
-    EXPECT_EQ(RunScript(run.Page(), "document.querySelectorAll('link[href*=\"content.min.css\"]').length").toInt(), 0);
+    ASSERT_TRUE(WaitFor(
+        [&] { return RunScript(run.Page(), "!!window.editor && editor.isReady()").toBool(); },
+        30000));
+    EXPECT_EQ(
+        RunScript(run.Page(), "document.querySelectorAll('link[href*=\"content.min.css\"]').length")
+            .toInt(),
+        0);
     EXPECT_EQ(run.receiver.Count("command", "/loaded"), 0);
 
     EditorOptionValues values;
@@ -652,14 +721,21 @@ TEST(EditorPageTest, APageStartedWithoutANotebookTakesItsSessionOnce) {
     EXPECT_EQ(QUrlQuery(run.Page().url()).queryItemValue("session-id"), "7");
     ASSERT_FALSE(run.rules.sessions.empty());
     EXPECT_EQ(run.rules.sessions.back(), 7u);
-    EXPECT_TRUE(RunScript(run.Page(), "!!document.querySelector("
-                                      "'link[href=\"Vendor/tinymce/skins/ui/oxide/content.min.css?session-id=7\"]')")
-                    .toBool());
-    EXPECT_TRUE(RunScript(run.Page(), "!!document.querySelector('link[href=\"Vendor/PrismJS/prism-dark.css\"]')").toBool());
+    EXPECT_TRUE(
+        RunScript(run.Page(),
+                  "!!document.querySelector("
+                  "'link[href=\"Vendor/tinymce/skins/ui/oxide/content.min.css?session-id=7\"]')")
+            .toBool());
+    EXPECT_TRUE(
+        RunScript(run.Page(),
+                  "!!document.querySelector('link[href=\"Vendor/PrismJS/prism-dark.css\"]')")
+            .toBool());
     EXPECT_TRUE(RunScript(run.Page(), "editor.editor_.formatter.has('kxq')").toBool());
-    EXPECT_EQ(RunScript(run.Page(), "editor.editor_.options.get('indentation')").toString(), "30px");
+    EXPECT_EQ(RunScript(run.Page(), "editor.editor_.options.get('indentation')").toString(),
+              "30px");
     EXPECT_FALSE(RunScript(run.Page(), "editor.root_().spellcheck").toBool());
-    EXPECT_EQ(RunScript(run.Page(), "document.body.style.backgroundColor").toString(), "rgb(1, 2, 3)");
+    EXPECT_EQ(RunScript(run.Page(), "document.body.style.backgroundColor").toString(),
+              "rgb(1, 2, 3)");
     EXPECT_EQ(run.receiver.Count("command", "/loaded"), 1);
 
     // A page's notebook stays.

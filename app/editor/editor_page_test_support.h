@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
@@ -16,7 +17,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <unistd.h>
 #include <vector>
 
 #include "base/file_locations.h"
@@ -149,9 +149,10 @@ class PageRun {
     auto stream = std::make_unique<QBuffer>();
     stream->setData(html.toUtf8());
     theApp->GetStreamHolder()->Put(key, std::move(stream));
-    pane->LoadUrl(QStringLiteral("kestrin://app/?session-id=1&note-id=%1&initial-content-stream-id=%2"
-                                 "&random=17")
-                      .arg(noteId, key));
+    pane->LoadUrl(
+        QStringLiteral("kestrin://app/?session-id=1&note-id=%1&initial-content-stream-id=%2"
+                       "&random=17")
+            .arg(noteId, key));
     return WaitFor([&] { return receiver.Count("command", "/loaded") > 0; }, waitMs);
   }
 

@@ -24,11 +24,12 @@ TEST(DISABLED_ChromiumRichEditorAdaptorSpellingTest, AMisspeltWordHasSuggestions
   InOwnProcess([] {
     PageRun run([] {
       ASSERT_TRUE(QDir().mkpath(GetDictionariesFolder()));
-      ASSERT_EQ(QProcess::execute(KESTRIN_CONVERT_DICT,
-                                  {QStringLiteral(KESTRIN_HUNSPELL_DIR "/en_US.dic"),
-                                   QDir(GetDictionariesFolder()).filePath(
-                                       QStringLiteral("%1.bdic").arg(kDictionary))}),
-                0);
+      ASSERT_EQ(
+          QProcess::execute(
+              KESTRIN_CONVERT_DICT,
+              {QStringLiteral(KESTRIN_HUNSPELL_DIR "/en_US.dic"),
+               QDir(GetDictionariesFolder()).filePath(QStringLiteral("%1.bdic").arg(kDictionary))}),
+          0);
       PrepareSpellChecking();
     });
     QWebEngineProfile* profile = GetBrowserProfile();
@@ -57,13 +58,14 @@ TEST(DISABLED_ChromiumRichEditorAdaptorSpellingTest, AMisspeltWordHasSuggestions
       const QPoint at = point.size() == 2 ? QPoint(point[0].toInt(), point[1].toInt()) : QPoint();
       QWidget* target = run.browser->focusProxy() ? run.browser->focusProxy() : run.browser.get();
       bool requested = false;
-      const QMetaObject::Connection connection = QObject::connect(
-          run.browser.get(), &QWidget::customContextMenuRequested, [&](const QPoint&) { requested = true; });
+      const QMetaObject::Connection connection =
+          QObject::connect(run.browser.get(), &QWidget::customContextMenuRequested,
+                           [&](const QPoint&) { requested = true; });
       QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::RightButton,
                         Qt::RightButton, Qt::NoModifier);
       QCoreApplication::sendEvent(target, &press);
-      QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at),
-                          Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+      QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::RightButton,
+                          Qt::NoButton, Qt::NoModifier);
       QCoreApplication::sendEvent(target, &release);
       WaitFor([&] { return requested; }, 5000);
       QObject::disconnect(connection);

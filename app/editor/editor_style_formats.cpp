@@ -70,7 +70,8 @@ QString BuildEditorStyleFormats(KestrinCore::TextStyleRepository& repository) {
     const QString tag = EscapeJsStringForHtml(rawTag);
     const bool block = style->GetStyleType() == KestrinCore::StyleType::Paragraph;
     const bool normal = rawId == QStringLiteral("normal");
-    const bool classed = (rawTag == QStringLiteral("span") || rawTag == QStringLiteral("p")) && !normal;
+    const bool classed =
+        (rawTag == QStringLiteral("span") || rawTag == QStringLiteral("p")) && !normal;
     text += FormatEntry(id, block, tag, classed ? ClassAttribute(id) : QStringLiteral(" "));
     if (block && !normal)
       text += FormatEntry(id + kInlineSuffix, false, QStringLiteral("span"), ClassAttribute(id));

@@ -4,12 +4,12 @@
 
 #include <QProcess>
 
+#include <QTemporaryDir>
+#include "api/core_values.h"
 #include "api/object_deleter.h"
 #include "api/text_style.h"
 #include "api/text_style_repository.h"
 #include "api/uuid.h"
-#include "api/core_values.h"
-#include <QTemporaryDir>
 
 #include "api/entity_manager.h"
 #include "api/entity_manager_factory.h"
@@ -86,17 +86,23 @@ TEST_F(EditorStyleFormatsTest, TheNotebooksStylesMakeTheGoldenText) {
       "  'code': {inline: 'code',   remove: 'all', kestrin: true},\n"
       "  'emphasis': {inline: 'em',   remove: 'all', kestrin: true},\n"
       "  'heading-1': {block: 'h1',   remove: 'all', kestrin: true},\n"
-      "  'heading-1-inline-em3c3lskvqg3chlv': {inline: 'span', attributes: { class: 'heading-1' },  remove: 'all', kestrin: true},\n"
+      "  'heading-1-inline-em3c3lskvqg3chlv': {inline: 'span', attributes: { class: 'heading-1' }, "
+      " remove: 'all', kestrin: true},\n"
       "  'heading-2': {block: 'h2',   remove: 'all', kestrin: true},\n"
-      "  'heading-2-inline-em3c3lskvqg3chlv': {inline: 'span', attributes: { class: 'heading-2' },  remove: 'all', kestrin: true},\n"
+      "  'heading-2-inline-em3c3lskvqg3chlv': {inline: 'span', attributes: { class: 'heading-2' }, "
+      " remove: 'all', kestrin: true},\n"
       "  'heading-3': {block: 'h3',   remove: 'all', kestrin: true},\n"
-      "  'heading-3-inline-em3c3lskvqg3chlv': {inline: 'span', attributes: { class: 'heading-3' },  remove: 'all', kestrin: true},\n"
+      "  'heading-3-inline-em3c3lskvqg3chlv': {inline: 'span', attributes: { class: 'heading-3' }, "
+      " remove: 'all', kestrin: true},\n"
       "  'heading-4': {block: 'h4',   remove: 'all', kestrin: true},\n"
-      "  'heading-4-inline-em3c3lskvqg3chlv': {inline: 'span', attributes: { class: 'heading-4' },  remove: 'all', kestrin: true},\n"
+      "  'heading-4-inline-em3c3lskvqg3chlv': {inline: 'span', attributes: { class: 'heading-4' }, "
+      " remove: 'all', kestrin: true},\n"
       "  'heading-5': {block: 'h5',   remove: 'all', kestrin: true},\n"
-      "  'heading-5-inline-em3c3lskvqg3chlv': {inline: 'span', attributes: { class: 'heading-5' },  remove: 'all', kestrin: true},\n"
+      "  'heading-5-inline-em3c3lskvqg3chlv': {inline: 'span', attributes: { class: 'heading-5' }, "
+      " remove: 'all', kestrin: true},\n"
       "  'heading-6': {block: 'h6',   remove: 'all', kestrin: true},\n"
-      "  'heading-6-inline-em3c3lskvqg3chlv': {inline: 'span', attributes: { class: 'heading-6' },  remove: 'all', kestrin: true},\n"
+      "  'heading-6-inline-em3c3lskvqg3chlv': {inline: 'span', attributes: { class: 'heading-6' }, "
+      " remove: 'all', kestrin: true},\n"
       "  'link': {inline: 'a',   remove: 'all', kestrin: true},\n"
       "  'link---internal': {inline: 'a',   remove: 'all', kestrin: true},\n"
       "  'normal': {block: 'p',   remove: 'all', kestrin: true},\n"
@@ -113,13 +119,15 @@ TEST_F(EditorStyleFormatsTest, CharacterStylesTakeTheirClassAndParagraphStylesAn
   const QString markedId = ToUnicodeString(marked->GetIdentifier());
   const QString headingId = ToUnicodeString(heading->GetIdentifier());
   const QString json = Parse(BuildEditorStyleFormats(Styles()));
-  EXPECT_TRUE(json.contains(QStringLiteral("\"%1\":{\"inline\":\"span\",\"attributes\":{\"class\":\"%1\"}")
-                                .arg(markedId)))
+  EXPECT_TRUE(
+      json.contains(QStringLiteral("\"%1\":{\"inline\":\"span\",\"attributes\":{\"class\":\"%1\"}")
+                        .arg(markedId)))
       << json.toStdString();
   EXPECT_TRUE(json.contains(QStringLiteral("\"%1\":{\"block\":\"h2\",\"remove\"").arg(headingId)))
       << json.toStdString();
   EXPECT_TRUE(json.contains(
-      QStringLiteral("\"%1-inline-em3c3lskvqg3chlv\":{\"inline\":\"span\",\"attributes\":{\"class\":\"%1\"}")
+      QStringLiteral(
+          "\"%1-inline-em3c3lskvqg3chlv\":{\"inline\":\"span\",\"attributes\":{\"class\":\"%1\"}")
           .arg(headingId)))
       << json.toStdString();
 }
@@ -134,7 +142,8 @@ TEST_F(EditorStyleFormatsTest, NamesThatCouldEndTheScriptStayNames) {
   const QString json = Parse(formats);
   // JSON writes the identifier back as it is stored.
   QString quoted = id;
-  quoted.replace(QStringLiteral("\\"), QStringLiteral("\\\\")).replace(QStringLiteral("\""), QStringLiteral("\\\""));
+  quoted.replace(QStringLiteral("\\"), QStringLiteral("\\\\"))
+      .replace(QStringLiteral("\""), QStringLiteral("\\\""));
   EXPECT_TRUE(json.contains(QStringLiteral("\"class\":\"%1\"").arg(quoted))) << json.toStdString();
 }
 

@@ -133,8 +133,8 @@ TFindReplaceDialog::TFindReplaceDialog(QWidget* window, FrameSource frames, Sear
     row->addLayout(buttons);
   }
   // Scope and whole words are carried along but not offered.
-  for (QWidget* hidden : std::initializer_list<QWidget*>{wholeWordEdit_, scopeEdit_,
-                                                          wholeWord2Edit_, scope2Edit_})
+  for (QWidget* hidden :
+       std::initializer_list<QWidget*>{wholeWordEdit_, scopeEdit_, wholeWord2Edit_, scope2Edit_})
     hidden->hide();
 
   pages_->addTab(findTab_, QStringLiteral("  Find  "));
@@ -144,9 +144,8 @@ TFindReplaceDialog::TFindReplaceDialog(QWidget* window, FrameSource frames, Sear
 
   SetButtonsEnabled(false);
   findButton_->setDefault(true);
-  connect(pages_, &QTabWidget::currentChanged, this, [this](int page) {
-    (page == kFindPage ? findButton_ : find2Button_)->setDefault(true);
-  });
+  connect(pages_, &QTabWidget::currentChanged, this,
+          [this](int page) { (page == kFindPage ? findButton_ : find2Button_)->setDefault(true); });
   connect(cancelButton, &QPushButton::clicked, this, &QWidget::close);
   connect(cancel2Button, &QPushButton::clicked, this, &QWidget::close);
   connect(findButton_, &QPushButton::clicked, this, &TFindReplaceDialog::FindNext);
@@ -157,11 +156,13 @@ TFindReplaceDialog::TFindReplaceDialog(QWidget* window, FrameSource frames, Sear
   connect(findWhat2_, &QComboBox::editTextChanged, this, &TFindReplaceDialog::SyncSearchText);
 
   // The two pages mirror each other.
-  for (auto [a, b] : {std::pair{caseEdit_, case2Edit_}, std::pair{wholeWordEdit_, wholeWord2Edit_}}) {
+  for (auto [a, b] :
+       {std::pair{caseEdit_, case2Edit_}, std::pair{wholeWordEdit_, wholeWord2Edit_}}) {
     connect(a, &QCheckBox::toggled, b, &QCheckBox::setChecked);
     connect(b, &QCheckBox::toggled, a, &QCheckBox::setChecked);
   }
-  for (const auto& pair : {std::pair{scopeEdit_, scope2Edit_}, std::pair{directionEdit_, direction2Edit_}}) {
+  for (const auto& pair :
+       {std::pair{scopeEdit_, scope2Edit_}, std::pair{directionEdit_, direction2Edit_}}) {
     // Named copies: not every compiler the sanitizer build uses captures structured bindings.
     QComboBox* a = pair.first;
     QComboBox* b = pair.second;
@@ -311,7 +312,8 @@ void TFindReplaceDialog::ReplaceAll() {
     if (RichEditorAdaptor* editor = frame->GetNoteEditorAdaptor()) editor->SetFocus();
     search_.replaceAll(*frame, findWhat2_->currentText(), replaceWith_->currentText(),
                        wholeWordEdit_->isChecked(), caseEdit_->isChecked(),
-                       scope2Edit_->currentIndex(), directionEdit_->currentIndex() == kDirectionDown);
+                       scope2Edit_->currentIndex(),
+                       directionEdit_->currentIndex() == kDirectionDown);
   }
   SetButtonsEnabled(!findWhat2_->currentText().isEmpty());
 }

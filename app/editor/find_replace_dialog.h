@@ -65,7 +65,9 @@ class TFindReplaceDialog : public BaseDialog {
     return page == kFindPage ? directionEdit_ : direction2Edit_;
   }
   QCheckBox* GetCaseEdit(int page) const { return page == kFindPage ? caseEdit_ : case2Edit_; }
-  QPushButton* GetFindButton(int page) const { return page == kFindPage ? findButton_ : find2Button_; }
+  QPushButton* GetFindButton(int page) const {
+    return page == kFindPage ? findButton_ : find2Button_;
+  }
   QPushButton* GetReplaceButton() const { return replaceButton_; }
   QPushButton* GetReplaceAllButton() const { return replaceAllButton_; }
 

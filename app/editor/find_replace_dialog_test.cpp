@@ -38,7 +38,8 @@ class FakeEditor : public RichEditorAdaptor {
 
 class FindFrame : public TestView {
  public:
-  FindFrame(TestCoreSession* session, ViewLog* log) : TestView(nullptr, 1, session, AutoUuid(), log) {}
+  FindFrame(TestCoreSession* session, ViewLog* log)
+      : TestView(nullptr, 1, session, AutoUuid(), log) {}
   bool CanModify() override { return canModify; }
   RichEditorAdaptor* GetNoteEditorAdaptor() override { return &editor; }
   bool IsNoteEditorFocused() override { return editorFocused; }
@@ -64,15 +65,17 @@ class FindReplaceDialogTest : public ::testing::Test, private ApplicationFirst {
 
   std::unique_ptr<TFindReplaceDialog> Make() {
     TFindReplaceDialog::Search search;
-    search.find = [this](ViewFrameCore&, const QString& text, bool, bool matchCase, int, bool forward) {
+    search.find = [this](ViewFrameCore&, const QString& text, bool, bool matchCase, int,
+                         bool forward) {
       searches.push_back(text.toStdString() + (matchCase ? " case" : "") + (forward ? "" : " up"));
       frame.editor.selection = text;
     };
-    search.replaceAll = [this](ViewFrameCore&, const QString& text, const QString& with, bool,
-                               bool, int, bool) {
+    search.replaceAll = [this](ViewFrameCore&, const QString& text, const QString& with, bool, bool,
+                               int, bool) {
       searches.push_back("all " + text.toStdString() + ">" + with.toStdString());
     };
-    return std::make_unique<TFindReplaceDialog>(&window, [this] { return &frame; }, search);
+    return std::make_unique<TFindReplaceDialog>(
+        &window, [this] { return &frame; }, search);
   }
 
   QWidget window;
@@ -86,9 +89,9 @@ TEST_F(FindReplaceDialogTest, AnEmptySearchTextDisablesEverySearchButton) {
   auto dialog = Make();
   dialog->ShowPage(TFindReplaceDialog::kFindPage);
   EXPECT_EQ(dialog->GetPages()->tabText(0), "  Find  ");
-  const std::vector<QPushButton*> buttons{
-      dialog->GetFindButton(0), dialog->GetFindButton(1), dialog->GetReplaceButton(),
-      dialog->GetReplaceAllButton()};
+  const std::vector<QPushButton*> buttons{dialog->GetFindButton(0), dialog->GetFindButton(1),
+                                          dialog->GetReplaceButton(),
+                                          dialog->GetReplaceAllButton()};
   for (QPushButton* button : buttons) EXPECT_FALSE(button->isEnabled());
   QTest::keyClicks(dialog->GetFindWhatEdit(0), "x");
   for (QPushButton* button : buttons) EXPECT_TRUE(button->isEnabled());
@@ -138,7 +141,8 @@ TEST_F(FindReplaceDialogTest, OnlyTheFindPageWhereTheNoteCannotChange) {
     bool editable;
     bool replace;
   };
-  for (const Case& c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}}) {
+  for (const Case& c :
+       {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}}) {
     frame.canModify = c.canModify;
     frame.editor.editable = c.editable;
     auto dialog = Make();

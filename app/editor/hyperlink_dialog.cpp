@@ -13,10 +13,10 @@
 #include <QVBoxLayout>
 
 #include "base/ui_texts.h"
-#include "interop/core_links.h"
 #include "commands/application_commands.h"
 #include "commands/file_dialogs.h"
 #include "commands/window.h"
+#include "interop/core_links.h"
 #include "sessions/app_link_utils.h"
 #include "sessions/node_data.h"
 #include "sessions/note_facade.h"
@@ -153,7 +153,8 @@ THyperlinkDialog::THyperlinkDialog(QWidget* owner, WindowSource windows)
     buttons->addWidget(folderButton);
     buttons->addStretch();
     layout->addLayout(buttons);
-    layout->addWidget(Labelled(QStringLiteral("&Recently used links:"), recentLinks_, linkPanel), 1);
+    layout->addWidget(Labelled(QStringLiteral("&Recently used links:"), recentLinks_, linkPanel),
+                      1);
   }
 
   auto* itemPanel = new QWidget(pages_);
@@ -173,9 +174,9 @@ THyperlinkDialog::THyperlinkDialog(QWidget* owner, WindowSource windows)
   {
     auto* layout = new QVBoxLayout(itemPanel);
     layout->addWidget(Labelled(QStringLiteral("Select &section:"), sectionEdit_, itemPanel));
-    layout->addWidget(Labelled(QStringLiteral("&Select the note, you want to link to:"),
-                               treeView_, itemPanel),
-                      1);
+    layout->addWidget(
+        Labelled(QStringLiteral("&Select the note, you want to link to:"), treeView_, itemPanel),
+        1);
   }
 
   auto* mailPanel = new QWidget(pages_);
@@ -190,9 +191,9 @@ THyperlinkDialog::THyperlinkDialog(QWidget* owner, WindowSource windows)
     auto* layout = new QVBoxLayout(mailPanel);
     layout->addWidget(Labelled(QStringLiteral("&E-mail address:"), addressEdit_, mailPanel));
     layout->addWidget(Labelled(QStringLiteral("&Subject:"), subjectEdit_, mailPanel));
-    layout->addWidget(Labelled(QStringLiteral("&Recently used e-mail addresses:"),
-                               recentAddresses_, mailPanel),
-                      1);
+    layout->addWidget(
+        Labelled(QStringLiteral("&Recently used e-mail addresses:"), recentAddresses_, mailPanel),
+        1);
   }
   pages_->addWidget(linkPanel);
   pages_->addWidget(itemPanel);
@@ -398,7 +399,8 @@ void THyperlinkDialog::BuildLinkTree() {
   QApplication::restoreOverrideCursor();
 }
 
-void THyperlinkDialog::NodeAdded(TreeListNode* node, TreeList*, KestrinCore::EntityManager* manager) {
+void THyperlinkDialog::NodeAdded(TreeListNode* node, TreeList*,
+                                 KestrinCore::EntityManager* manager) {
   const KestrinCore::Uuid* id = GetNodeNoteId(node);
   KestrinCore::Note* note = id != nullptr ? GetViewNote(*id, GetSelectedView()) : nullptr;
   if (note == nullptr) return;
@@ -449,7 +451,8 @@ void THyperlinkDialog::showEvent(QShowEvent* event) {
     if (TreeListNode* focused = tree_->GetFocusedNode()) treeView_->MakeVisible(focused);
     if (captionEdit_->text().trimmed().isEmpty()) UpdateLink();
   }
-  if (Options* options = GetOptions()) options->RestoreFormPlacement(this, QLatin1String(kPlacementKey));
+  if (Options* options = GetOptions())
+    options->RestoreFormPlacement(this, QLatin1String(kPlacementKey));
 }
 
 void THyperlinkDialog::done(int result) {
@@ -467,7 +470,8 @@ void THyperlinkDialog::done(int result) {
       link_ = JoinMailtoLink(addressEdit_->text(), subjectEdit_->text());
     }
   }
-  if (Options* options = GetOptions()) options->SaveFormPlacement(this, QLatin1String(kPlacementKey));
+  if (Options* options = GetOptions())
+    options->SaveFormPlacement(this, QLatin1String(kPlacementKey));
   BaseDialog::done(result);
 }
 

@@ -61,7 +61,8 @@ TEST_F(HyperlinkDialogTest, MailLinksEncodeTheSubject) {
   // The examples of RFC 6068 split and join back to themselves.
   const Case cases[] = {
       {"mailto:chris@example.com", "", "mailto:chris@example.com"},
-      {"mailto:infobot@example.com", "current-issue", "mailto:infobot@example.com?subject=current-issue"},
+      {"mailto:infobot@example.com", "current-issue",
+       "mailto:infobot@example.com?subject=current-issue"},
       {"mailto:infobot@example.com?body=send%20current-issue", "",
        "mailto:infobot@example.com?body=send%20current-issue"},
       {"mailto:joe@example.com?cc=bob@example.com&body=hello", "",
@@ -153,7 +154,8 @@ TEST_F(HyperlinkDialogTest, TheFolderButtonGivesAFullPathWithoutANotebookFile) {
     const char* notebook;
     const char* link;
   };
-  for (const Case& c : {Case{"", "/data/projects/site"}, Case{"/data/notes/my.knb", "../projects/site"}}) {
+  for (const Case& c :
+       {Case{"", "/data/projects/site"}, Case{"/data/notes/my.knb", "../projects/site"}}) {
     THyperlinkDialog dialog;
     dialog.SetNotebookFileName(QString::fromLatin1(c.notebook));
     QString title;

@@ -63,7 +63,8 @@ TInsertTableDialog::TInsertTableDialog(QWidget* owner) : BaseDialog(owner) {
   setMinimumWidth(kTableDesignWidth);
 
   // Any change of the width, typed or by the spin buttons, means a fixed width.
-  connect(columnWidthEdit_, &QSpinBox::valueChanged, this, [this] { fixedWidth_->setChecked(true); });
+  connect(columnWidthEdit_, &QSpinBox::valueChanged, this,
+          [this] { fixedWidth_->setChecked(true); });
   for (QSpinBox* edit : {columnsEdit_, rowsEdit_, columnWidthEdit_}) edit->installEventFilter(this);
 }
 

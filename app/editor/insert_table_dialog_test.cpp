@@ -33,11 +33,13 @@ TEST(InsertTableDialogTest, EnterConfirmsAndEscCancelsInEverySpinEdit) {
     Qt::Key key;
     int result;
   };
-  for (const Case c : {Case{Qt::Key_Return, QDialog::Accepted}, Case{Qt::Key_Escape, QDialog::Rejected}}) {
+  for (const Case c :
+       {Case{Qt::Key_Return, QDialog::Accepted}, Case{Qt::Key_Escape, QDialog::Rejected}}) {
     for (int edit = 0; edit < 3; ++edit) {
       TInsertTableDialog dialog;
-      QSpinBox* spin = edit == 0 ? dialog.GetRowsEdit()
-                                 : edit == 1 ? dialog.GetColumnsEdit() : dialog.GetColumnWidthEdit();
+      QSpinBox* spin = edit == 0   ? dialog.GetRowsEdit()
+                       : edit == 1 ? dialog.GetColumnsEdit()
+                                   : dialog.GetColumnWidthEdit();
       dialog.show();
       spin->setFocus();
       // A typed value counts without leaving the edit first.

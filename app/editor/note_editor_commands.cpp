@@ -16,39 +16,39 @@
 #include "api/color.h"
 #include "api/entity_manager.h"
 #include "api/formatting.h"
-#include "api/text_style.h"
 #include "api/paragraph_formatting.h"
+#include "api/text_style.h"
 #include "api/text_style_repository.h"
 #include "api/text_style_service.h"
-#include "interop/core_strings.h"
-#include "base/format_text.h"
-#include "base/url_utils.h"
-#include "panes/tree_list_utilities.h"
 #include "base/command_routing.h"
 #include "base/file_names.h"
+#include "base/format_text.h"
 #include "base/formatting.h"
 #include "base/misc_routines.h"
 #include "base/ui_texts.h"
-#include "interop/core_formatting.h"
+#include "base/url_utils.h"
 #include "commands/application_options.h"
 #include "commands/character_formatting_dialog.h"
 #include "commands/dialog_functions.h"
 #include "commands/file_dialogs.h"
+#include "commands/notebook_open.h"
 #include "commands/progress_indicators.h"
 #include "editor/chromium_rich_editor_adaptor.h"
 #include "editor/code_snippet_dialog.h"
 #include "editor/code_snippet_languages.h"
 #include "editor/hyperlink_dialog.h"
 #include "editor/insert_table_dialog.h"
+#include "interop/core_formatting.h"
+#include "interop/core_strings.h"
 #include "panes/note_navigation.h"
+#include "panes/tree_list_utilities.h"
 #include "platform/date_time.h"
-#include "commands/notebook_open.h"
 #include "sessions/app_link_utils.h"
 #include "sessions/auto_app_link.h"
 #include "sessions/core_session.h"
 #include "sessions/note_facade.h"
-#include "sessions/note_file_import.h"
 #include "sessions/note_file_attach.h"
+#include "sessions/note_file_import.h"
 #include "sessions/note_import_reports.h"
 #include "sessions/note_importers.h"
 #include "sessions/resource_utils.h"
@@ -74,14 +74,27 @@ class NoteCommand : public InternalTextEditorCommand {
   using Caption = std::function<QString(NoteCommand&)>;
 
   NoteCommand(TextEditor* editor, ViewFrameCore* frame, Test enabled, Body body)
-      : InternalTextEditorCommand(editor, frame), enabled_(std::move(enabled)),
+      : InternalTextEditorCommand(editor, frame),
+        enabled_(std::move(enabled)),
         body_(std::move(body)) {}
 
-  NoteCommand& Checked(Test checked) { checked_ = std::move(checked); return *this; }
-  NoteCommand& Visible(Test visible) { visible_ = std::move(visible); return *this; }
+  NoteCommand& Checked(Test checked) {
+    checked_ = std::move(checked);
+    return *this;
+  }
+  NoteCommand& Visible(Test visible) {
+    visible_ = std::move(visible);
+    return *this;
+  }
   // Shown only where it applies.
-  NoteCommand& VisibleWhenEnabled() { visibleWhenEnabled_ = true; return *this; }
-  NoteCommand& WithCaption(Caption caption) { caption_ = std::move(caption); return *this; }
+  NoteCommand& VisibleWhenEnabled() {
+    visibleWhenEnabled_ = true;
+    return *this;
+  }
+  NoteCommand& WithCaption(Caption caption) {
+    caption_ = std::move(caption);
+    return *this;
+  }
 
   bool IsEnabled(CommandArgs* args) override { return enabled_(*this, args); }
   bool IsVisible(CommandArgs* args) override {
@@ -256,9 +269,9 @@ void InsertFile(C& c) {
   Options* options = GetOptions();
   if (lastInsertFileFolder.isEmpty() && options != nullptr)
     lastInsertFileFolder = options->GetResolvedFileLocation(3);
-  const QString path = SelectFileToInsert(LoadResString(Reconst::InsertFileDialogCaption),
-                                          LoadResString(Reconst::InsertTextFileFilter),
-                                          lastInsertFileFolder);
+  const QString path =
+      SelectFileToInsert(LoadResString(Reconst::InsertFileDialogCaption),
+                         LoadResString(Reconst::InsertTextFileFilter), lastInsertFileFolder);
   if (path.isEmpty()) return;
   lastInsertFileFolder = QFileInfo(path).absolutePath();
   NoteFacade note = c.CurrentNote();
@@ -335,14 +348,14 @@ void ExportCodeSnippet(C& c, CommandArgs* args) {
   const QString language = c.Adaptor().GetCodeSnippetLanguage();
   const QString name = CodeSnippetLanguageName(language);
   const QString masks = CodeSnippetLanguageMasks(language);
-  const QString filter = name.isEmpty() || masks.isEmpty()
-                             ? QStringLiteral("All Files (*.*)|*.*")
-                             : FormatFileFilter(name, masks);
+  const QString filter = name.isEmpty() || masks.isEmpty() ? QStringLiteral("All Files (*.*)|*.*")
+                                                           : FormatFileFilter(name, masks);
   const QString path = SelectCodeSnippetFileToSave(filter, CodeSnippetLanguageExtension(language));
   if (path.isEmpty()) return;
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(code.toUtf8()) < 0)
-    throw std::runtime_error(FormatText(LoadResString(ResStringRec{&kProgramModule, 64700}), {path}).toStdString());
+    throw std::runtime_error(
+        FormatText(LoadResString(ResStringRec{&kProgramModule, 64700}), {path}).toStdString());
 }
 
 std::set<QString>& IssuedBookmarks() {
@@ -353,8 +366,8 @@ std::set<QString>& IssuedBookmarks() {
 void CopyParagraphLink(C& c) {
   QString bookmark = c.Adaptor().GetCurrentBookmark();
   if (bookmark.isEmpty()) {
-    bookmark = MakeBookmarkName(
-        [](const QString& name) { return IssuedBookmarks().count(name) != 0; });
+    bookmark =
+        MakeBookmarkName([](const QString& name) { return IssuedBookmarks().count(name) != 0; });
     IssuedBookmarks().insert(bookmark);
     c.Adaptor().InsertBookmark(bookmark);
   }
@@ -453,8 +466,10 @@ void SavePicture(C& c) {
   KestrinCore::EntityManager* manager = c.Frame().GetEntityManager();
   KestrinCore::Resource* stored =
       manager != nullptr ? FindResourceByUrl(*manager, c.Adaptor().GetPictureFileName()) : nullptr;
-  if (stored != nullptr) SaveResourceToFile(*stored, path);
-  else c.Adaptor().SaveCurrentPictureTo(path);
+  if (stored != nullptr)
+    SaveResourceToFile(*stored, path);
+  else
+    c.Adaptor().SaveCurrentPictureTo(path);
 }
 
 struct Entry {
@@ -474,225 +489,350 @@ std::unique_ptr<C> MakeWith(TextEditor* e, ViewFrameCore* f, C::Test enabled, C:
   return command;
 }
 
-#define SIMPLE(ID, TEST, CALL) \
-  {ID, [](TextEditor* e, ViewFrameCore* f) { return Make(e, f, TEST, [](C& c, CommandArgs*) { c.Adaptor().CALL; }); }}
-#define STYLE(ID, STYLE_VALUE)                                                          \
-  {ID, [](TextEditor* e, ViewFrameCore* f) {                                            \
-     return MakeWith(e, f, Editable, [](C& c, CommandArgs*) { ToggleFontStyle(c, STYLE_VALUE); }, \
-                     [](C& c) { c.Checked([](C& x, CommandArgs*) { return FontStyleActive(x, STYLE_VALUE); }); }); }}
+#define SIMPLE(ID, TEST, CALL)                                               \
+  {                                                                          \
+    ID, [](TextEditor* e, ViewFrameCore* f) {                                \
+      return Make(e, f, TEST, [](C& c, CommandArgs*) { c.Adaptor().CALL; }); \
+    }                                                                        \
+  }
+#define STYLE(ID, STYLE_VALUE)                                                             \
+  {                                                                                        \
+    ID, [](TextEditor* e, ViewFrameCore* f) {                                              \
+      return MakeWith(                                                                     \
+          e, f, Editable, [](C& c, CommandArgs*) { ToggleFontStyle(c, STYLE_VALUE); },     \
+          [](C& c) {                                                                       \
+            c.Checked([](C& x, CommandArgs*) { return FontStyleActive(x, STYLE_VALUE); }); \
+          });                                                                              \
+    }                                                                                      \
+  }
 #define ALIGN(ID, VALUE, OFF)                                                                  \
-  {ID, [](TextEditor* e, ViewFrameCore* f) {                                                   \
-     return MakeWith(e, f, Editable,                                                           \
-                     [](C& c, CommandArgs*) { SetAlignment(c, HasAlignment(c, VALUE) ? OFF : VALUE); }, \
-                     [](C& c) { c.Checked([](C& x, CommandArgs*) { return HasAlignment(x, VALUE); }); }); }}
-#define CELLS(ID, VALUE)                                                                        \
-  {ID, [](TextEditor* e, ViewFrameCore* f) {                                                    \
-     return MakeWith(e, f, TableEditing, [](C& c, CommandArgs*) { c.Adaptor().SetCellsVerticalAlignment(VALUE); }, \
-                     [](C& c) { c.Checked([](C& x, CommandArgs*) { return x.Adaptor().HasCellsVerticalAlignment(VALUE); }); }); }}
-#define CUSTOM(ID, TEST, BODY) \
-  {ID, [](TextEditor* e, ViewFrameCore* f) { return Make(e, f, TEST, BODY); }}
-#define CONFIGURED(ID, TEST, BODY, CONFIGURE) \
-  {ID, [](TextEditor* e, ViewFrameCore* f) { return MakeWith(e, f, TEST, BODY, CONFIGURE); }}
+  {                                                                                            \
+    ID, [](TextEditor* e, ViewFrameCore* f) {                                                  \
+      return MakeWith(                                                                         \
+          e, f, Editable,                                                                      \
+          [](C& c, CommandArgs*) { SetAlignment(c, HasAlignment(c, VALUE) ? OFF : VALUE); },   \
+          [](C& c) { c.Checked([](C& x, CommandArgs*) { return HasAlignment(x, VALUE); }); }); \
+    }                                                                                          \
+  }
+#define CELLS(ID, VALUE)                                                                          \
+  {                                                                                               \
+    ID, [](TextEditor* e, ViewFrameCore* f) {                                                     \
+      return MakeWith(                                                                            \
+          e, f, TableEditing,                                                                     \
+          [](C& c, CommandArgs*) { c.Adaptor().SetCellsVerticalAlignment(VALUE); },               \
+          [](C& c) {                                                                              \
+            c.Checked(                                                                            \
+                [](C& x, CommandArgs*) { return x.Adaptor().HasCellsVerticalAlignment(VALUE); }); \
+          });                                                                                     \
+    }                                                                                             \
+  }
+#define CUSTOM(ID, TEST, BODY)                                                 \
+  {                                                                            \
+    ID, [](TextEditor* e, ViewFrameCore* f) { return Make(e, f, TEST, BODY); } \
+  }
+#define CONFIGURED(ID, TEST, BODY, CONFIGURE)                                                 \
+  {                                                                                           \
+    ID, [](TextEditor* e, ViewFrameCore* f) { return MakeWith(e, f, TEST, BODY, CONFIGURE); } \
+  }
 
 const std::vector<Entry>& Entries() {
   static const std::vector<Entry> entries = {
-      CUSTOM("Misc.AddToDictionary", Always, [](C& c, CommandArgs*) {
-        const QString word = c.Frame().GetMisspelledWord();
-        if (!word.isEmpty()) c.Adaptor().AddWordToDictionary(word);
-      }),
+      CUSTOM("Misc.AddToDictionary", Always,
+             [](C& c, CommandArgs*) {
+               const QString word = c.Frame().GetMisspelledWord();
+               if (!word.isEmpty()) c.Adaptor().AddWordToDictionary(word);
+             }),
       CELLS("Table.AlignCellsBottom", kCellAlignBottom),
       CELLS("Table.AlignCellsMiddle", kCellAlignMiddle),
       CELLS("Table.AlignCellsTop", kCellAlignTop),
-      CONFIGURED("Formatting.ApplyBackColor", Editable, [](C& c, CommandArgs* args) {
-        if (ColorCommandArgs* color = AsColorCommandArgs(args)) {
-          FontFormatting formatting;
-          formatting.SetBackgroundColor(color->GetValue());
-          c.Adaptor().ApplyFontFormatting(formatting);
-        }
-      }, [](C& c) { c.Checked([](C& x, CommandArgs* args) {
-        ColorCommandArgs* color = AsColorCommandArgs(args);
-        return color != nullptr && x.Adaptor().IsCurrentBackgroundColor(color->GetValue());
-      }); }),
-      CUSTOM("Table.ApplyCellColor", TableEditing, [](C& c, CommandArgs* args) {
-        if (ColorCommandArgs* color = AsColorCommandArgs(args)) c.Adaptor().SetCellsColor(color->GetValue());
-      }),
-      CUSTOM("Formatting.ApplyFontName", Editable, [](C& c, CommandArgs* args) {
-        const QString name = StringArg(args);
-        if (name.isEmpty()) return;
-        FontFormatting formatting;
-        formatting.SetName(name);
-        c.Adaptor().ApplyFontFormatting(formatting);
-      }),
-      CUSTOM("Formatting.ApplyFontSize", Editable, [](C& c, CommandArgs* args) {
-        IntegerCommandArgs* size = AsIntegerCommandArgs(args);
-        if (size == nullptr || size->GetValue() <= 0) return;
-        FontFormatting formatting;
-        formatting.SetSize(size->GetValue());
-        c.Adaptor().ApplyFontFormatting(formatting);
-      }),
-      CONFIGURED("Formatting.ApplyFrontColor", Editable, [](C& c, CommandArgs* args) {
-        if (ColorCommandArgs* color = AsColorCommandArgs(args)) {
-          FontFormatting formatting;
-          formatting.SetColor(color->GetValue());
-          c.Adaptor().ApplyFontFormatting(formatting);
-        }
-      }, [](C& c) { c.Checked([](C& x, CommandArgs* args) {
-        ColorCommandArgs* color = AsColorCommandArgs(args);
-        return color != nullptr && !color->GetValue().IsNone() &&
-               x.Adaptor().IsCurrentColor(color->GetValue());
-      }); }),
-      CUSTOM("Formatting.ApplyStyle", Editable, [](C& c, CommandArgs* args) {
-        const QString name = StringArg(args);
-        if (name.isEmpty()) return;
-        const QString id = FindTextStyleId(c.Frame().GetEntityManager(), name);
-        if (!id.isEmpty() && c.GetTextEditor()->GetStyleFormatter() != nullptr)
-          c.GetTextEditor()->GetStyleFormatter()->ApplyStyle(id);
-      }),
+      CONFIGURED(
+          "Formatting.ApplyBackColor", Editable,
+          [](C& c, CommandArgs* args) {
+            if (ColorCommandArgs* color = AsColorCommandArgs(args)) {
+              FontFormatting formatting;
+              formatting.SetBackgroundColor(color->GetValue());
+              c.Adaptor().ApplyFontFormatting(formatting);
+            }
+          },
+          [](C& c) {
+            c.Checked([](C& x, CommandArgs* args) {
+              ColorCommandArgs* color = AsColorCommandArgs(args);
+              return color != nullptr && x.Adaptor().IsCurrentBackgroundColor(color->GetValue());
+            });
+          }),
+      CUSTOM("Table.ApplyCellColor", TableEditing,
+             [](C& c, CommandArgs* args) {
+               if (ColorCommandArgs* color = AsColorCommandArgs(args))
+                 c.Adaptor().SetCellsColor(color->GetValue());
+             }),
+      CUSTOM("Formatting.ApplyFontName", Editable,
+             [](C& c, CommandArgs* args) {
+               const QString name = StringArg(args);
+               if (name.isEmpty()) return;
+               FontFormatting formatting;
+               formatting.SetName(name);
+               c.Adaptor().ApplyFontFormatting(formatting);
+             }),
+      CUSTOM("Formatting.ApplyFontSize", Editable,
+             [](C& c, CommandArgs* args) {
+               IntegerCommandArgs* size = AsIntegerCommandArgs(args);
+               if (size == nullptr || size->GetValue() <= 0) return;
+               FontFormatting formatting;
+               formatting.SetSize(size->GetValue());
+               c.Adaptor().ApplyFontFormatting(formatting);
+             }),
+      CONFIGURED(
+          "Formatting.ApplyFrontColor", Editable,
+          [](C& c, CommandArgs* args) {
+            if (ColorCommandArgs* color = AsColorCommandArgs(args)) {
+              FontFormatting formatting;
+              formatting.SetColor(color->GetValue());
+              c.Adaptor().ApplyFontFormatting(formatting);
+            }
+          },
+          [](C& c) {
+            c.Checked([](C& x, CommandArgs* args) {
+              ColorCommandArgs* color = AsColorCommandArgs(args);
+              return color != nullptr && !color->GetValue().IsNone() &&
+                     x.Adaptor().IsCurrentColor(color->GetValue());
+            });
+          }),
+      CUSTOM("Formatting.ApplyStyle", Editable,
+             [](C& c, CommandArgs* args) {
+               const QString name = StringArg(args);
+               if (name.isEmpty()) return;
+               const QString id = FindTextStyleId(c.Frame().GetEntityManager(), name);
+               if (!id.isEmpty() && c.GetTextEditor()->GetStyleFormatter() != nullptr)
+                 c.GetTextEditor()->GetStyleFormatter()->ApplyStyle(id);
+             }),
       SIMPLE("Formatting.Clear", Editable, ClearFormatting()),
-      CONFIGURED("Misc.ConvertCodeSnippetToText",
-                 [](C& c, CommandArgs*) { return c.IsEditable() && c.At(CaretContext::CodeSnippet); },
-                 [](C& c, CommandArgs*) { c.Adaptor().ConvertCodeSnippetToText(); },
-                 [](C& c) { c.VisibleWhenEnabled(); }),
-      SIMPLE("Common.Copy", [](C& c, CommandArgs*) { return c.Adaptor().HasSelection(); }, Copy()),
-      CONFIGURED("Link.CopyLink", [](C& c, CommandArgs*) { return c.IsOnLink(); },
-                 [](C& c, CommandArgs*) { CopyLink(c); }, [](C& c) { c.VisibleWhenEnabled(); }),
+      CONFIGURED(
+          "Misc.ConvertCodeSnippetToText",
+          [](C& c, CommandArgs*) { return c.IsEditable() && c.At(CaretContext::CodeSnippet); },
+          [](C& c, CommandArgs*) { c.Adaptor().ConvertCodeSnippetToText(); },
+          [](C& c) { c.VisibleWhenEnabled(); }),
+      SIMPLE(
+          "Common.Copy", [](C& c, CommandArgs*) { return c.Adaptor().HasSelection(); }, Copy()),
+      CONFIGURED(
+          "Link.CopyLink", [](C& c, CommandArgs*) { return c.IsOnLink(); },
+          [](C& c, CommandArgs*) { CopyLink(c); }, [](C& c) { c.VisibleWhenEnabled(); }),
       CUSTOM("Link.CopyParagraphLink", Editable, [](C& c, CommandArgs*) { CopyParagraphLink(c); }),
-      SIMPLE("Common.Cut", [](C& c, CommandArgs*) { return c.Adaptor().CanCut(); }, Cut()),
-      SIMPLE("Formatting.DecreaseIndent", [](C& c, CommandArgs*) { return c.IsEditable() && !c.IsInTable(); },
-             DecreaseIndent(DefaultIndent())),
-      SIMPLE("Common.Delete", [](C& c, CommandArgs*) { return c.Adaptor().CanDelete(); }, DeleteSelection()),
+      SIMPLE(
+          "Common.Cut", [](C& c, CommandArgs*) { return c.Adaptor().CanCut(); }, Cut()),
+      SIMPLE(
+          "Formatting.DecreaseIndent",
+          [](C& c, CommandArgs*) { return c.IsEditable() && !c.IsInTable(); },
+          DecreaseIndent(DefaultIndent())),
+      SIMPLE(
+          "Common.Delete", [](C& c, CommandArgs*) { return c.Adaptor().CanDelete(); },
+          DeleteSelection()),
       SIMPLE("Table.DeleteTable", TableEditing, DeleteTable()),
       SIMPLE("Table.DeleteTableColumns", TableEditing, DeleteTableColumns()),
       SIMPLE("Table.DeleteTableRows", TableEditing, DeleteTableRows()),
-      CONFIGURED("Misc.ExportCodeSnippet", [](C& c, CommandArgs*) {
-        TreeList* list = c.Frame().GetTreeList(c.Frame().GetActiveListKind());
-        return list != nullptr && IsSingleFocusedSelection(*list) && c.At(CaretContext::CodeSnippet);
-      }, [](C& c, CommandArgs* args) { ExportCodeSnippet(c, args); }, [](C& c) { c.VisibleWhenEnabled(); }),
+      CONFIGURED(
+          "Misc.ExportCodeSnippet",
+          [](C& c, CommandArgs*) {
+            TreeList* list = c.Frame().GetTreeList(c.Frame().GetActiveListKind());
+            return list != nullptr && IsSingleFocusedSelection(*list) &&
+                   c.At(CaretContext::CodeSnippet);
+          },
+          [](C& c, CommandArgs* args) { ExportCodeSnippet(c, args); },
+          [](C& c) { c.VisibleWhenEnabled(); }),
       CUSTOM("Formatting.FormatFont", Editable, [](C& c, CommandArgs*) { FormatFont(c); }),
-      CUSTOM("Formatting.FormatParagraph", Editable, [](C& c, CommandArgs*) {
-        ParagraphFormatting formatting;
-        c.Adaptor().GetParagraphFormatting(formatting);
-        if (ShowParagraphDialog(formatting, DefaultLineSpacing(c.Frame().GetEntityManager())))
-          c.Adaptor().ApplyParagraphFormatting(formatting);
-      }),
-      SIMPLE("Formatting.IncreaseIndent", [](C& c, CommandArgs*) { return c.IsEditable() && !c.IsInTable(); },
-             IncreaseIndent(DefaultIndent())),
+      CUSTOM("Formatting.FormatParagraph", Editable,
+             [](C& c, CommandArgs*) {
+               ParagraphFormatting formatting;
+               c.Adaptor().GetParagraphFormatting(formatting);
+               if (ShowParagraphDialog(formatting,
+                                       DefaultLineSpacing(c.Frame().GetEntityManager())))
+                 c.Adaptor().ApplyParagraphFormatting(formatting);
+             }),
+      SIMPLE(
+          "Formatting.IncreaseIndent",
+          [](C& c, CommandArgs*) { return c.IsEditable() && !c.IsInTable(); },
+          IncreaseIndent(DefaultIndent())),
       SIMPLE("Insert.Checkbox", Editable, InsertCheckbox()),
-      CONFIGURED("Insert.CodeSnippet", Editable, [](C& c, CommandArgs* args) { InsertCodeSnippet(c, args); },
-                 [](C& c) { c.WithCaption([](C& x) {
-                   return LoadResString(x.IsEditable() && x.At(CaretContext::CodeSnippet)
-                                            ? Reconst::EditCodeSnippetCommandCaption
-                                            : Reconst::InsertCodeSnippetCommandCaption);
-                 }); }),
+      CONFIGURED(
+          "Insert.CodeSnippet", Editable,
+          [](C& c, CommandArgs* args) { InsertCodeSnippet(c, args); },
+          [](C& c) {
+            c.WithCaption([](C& x) {
+              return LoadResString(x.IsEditable() && x.At(CaretContext::CodeSnippet)
+                                       ? Reconst::EditCodeSnippetCommandCaption
+                                       : Reconst::InsertCodeSnippetCommandCaption);
+            });
+          }),
       SIMPLE("Table.InsertColumnsLeft", TableEditing, InsertColumnsLeft()),
       SIMPLE("Table.InsertColumnsRight", TableEditing, InsertColumnsRight()),
       SIMPLE("Insert.Date", Editable, InsertText(ShortDate())),
       SIMPLE("Insert.DateTime", Editable,
              InsertText(FormatDateTimeByKind(DefaultDateTimeKind(), DateTime::Now()))),
-      CUSTOM("Insert.DateTimeDialog", Editable, [](C& c, CommandArgs*) {
-        QString text;
-        if (ShowDateAndTimeDialog(text)) c.Adaptor().InsertText(text);
-      }),
+      CUSTOM("Insert.DateTimeDialog", Editable,
+             [](C& c, CommandArgs*) {
+               QString text;
+               if (ShowDateAndTimeDialog(text)) c.Adaptor().InsertText(text);
+             }),
       CUSTOM("Insert.File", Editable, [](C& c, CommandArgs*) { InsertFile(c); }),
       SIMPLE("Insert.HorizontalLine", Editable, InsertHorizontalLine()),
-      CONFIGURED("Link.InsertLink", Editable, [](C& c, CommandArgs*) { c.Adaptor().InitLinkInsert(); },
-                 [](C& c) { c.WithCaption([](C& x) {
-                   return LoadResString(x.IsEditable() && x.IsOnLink() ? Reconst::EditLinkCommandCaption
-                                                                       : Reconst::InsertLinkCommandCaption);
-                 }); }),
-      CUSTOM("Link.InsertLinkInternal", Editable, [](C& c, CommandArgs* args) { InsertLinkInternal(c, args); }),
+      CONFIGURED(
+          "Link.InsertLink", Editable, [](C& c, CommandArgs*) { c.Adaptor().InitLinkInsert(); },
+          [](C& c) {
+            c.WithCaption([](C& x) {
+              return LoadResString(x.IsEditable() && x.IsOnLink()
+                                       ? Reconst::EditLinkCommandCaption
+                                       : Reconst::InsertLinkCommandCaption);
+            });
+          }),
+      CUSTOM("Link.InsertLinkInternal", Editable,
+             [](C& c, CommandArgs* args) { InsertLinkInternal(c, args); }),
       CUSTOM("Insert.Picture", Editable, [](C& c, CommandArgs*) { InsertPicture(c); }),
       SIMPLE("Table.InsertRowsAbove", TableEditing, InsertRowsAbove()),
       SIMPLE("Table.InsertRowsBelow", TableEditing, InsertRowsBelow()),
-      CUSTOM("Insert.Symbol", [](C& c, CommandArgs*) { return c.IsEditable() && symbolPicker != nullptr; },
+      CUSTOM(
+          "Insert.Symbol",
+          [](C& c, CommandArgs*) { return c.IsEditable() && symbolPicker != nullptr; },
+          [](C& c, CommandArgs*) {
+            const QString symbol = symbolPicker->PickSymbol(QApplication::activeWindow());
+            if (!symbol.isEmpty()) c.Adaptor().InsertText(symbol);
+          }),
+      CUSTOM("Insert.Table", Editable,
              [](C& c, CommandArgs*) {
-               const QString symbol = symbolPicker->PickSymbol(QApplication::activeWindow());
-               if (!symbol.isEmpty()) c.Adaptor().InsertText(symbol);
+               TInsertTableDialog dialog;
+               if (dialog.exec() != QDialog::Accepted) return;
+               const int width = dialog.GetColumnWidth();
+               const bool autoFit = dialog.IsAutoFitToWindow();
+               const int columns = dialog.GetColumns();
+               const int rows = dialog.GetRows();
+               c.Adaptor().InsertTable(rows, columns, autoFit, width);
              }),
-      CUSTOM("Insert.Table", Editable, [](C& c, CommandArgs*) {
-        TInsertTableDialog dialog;
-        if (dialog.exec() != QDialog::Accepted) return;
-        const int width = dialog.GetColumnWidth();
-        const bool autoFit = dialog.IsAutoFitToWindow();
-        const int columns = dialog.GetColumns();
-        const int rows = dialog.GetRows();
-        c.Adaptor().InsertTable(rows, columns, autoFit, width);
-      }),
       SIMPLE("Insert.Time", Editable, InsertText(ShortTime())),
-      SIMPLE("Table.MergeCells", [](C& c, CommandArgs*) { return c.IsTableEditing() && c.Adaptor().CanMergeCells(); },
-             MergeCells()),
-      CONFIGURED("Link.OpenLink", [](C& c, CommandArgs*) { return c.IsOnLink(); },
-                 [](C& c, CommandArgs*) {
-                   const QString link = c.Adaptor().GetCurrentLink();
-                   c.Frame().CommitPendingEdits();
-                   OpenLinkTarget(c.Frame(), link);
-                 }, [](C& c) { c.VisibleWhenEnabled(); }),
-      CUSTOM("Common.Paste", [](C& c, CommandArgs*) { return c.Adaptor().CanPaste(); },
-             [](C& c, CommandArgs*) { PasteWithUndo(c); }),
-      CUSTOM("Misc.PasteFiles", [](C&, CommandArgs* args) {
-        StringsCommandArgs* files = AsStringsCommandArgs(args);
-        return files != nullptr && !files->GetValues().isEmpty();
-      }, [](C& c, CommandArgs* args) {
-        StringsCommandArgs* files = AsStringsCommandArgs(args);
-        if (files == nullptr) return;
-        AdaptorLinkTarget target(c.Adaptor());
-        Options* options = GetOptions();
-        InsertFileLinks(target, files->GetValues(), options != nullptr && options->relativeLinks,
-                        QFileInfo(c.NotebookFileName()).absolutePath());
-      }),
-      CUSTOM("Misc.PasteSpecial", [](C& c, CommandArgs*) { return c.Adaptor().CanPaste(); },
-             [](C& c, CommandArgs*) { PasteSpecial(c); }),
-      SIMPLE("Misc.PasteText", [](C& c, CommandArgs*) { return c.Adaptor().CanPaste(); }, PasteText(1)),
-      CONFIGURED("Common.Redo", [](C& c, CommandArgs*) { return c.Adaptor().CanRedo(); },
-                 [](C& c, CommandArgs*) { c.Adaptor().Redo(); },
-                 [](C& c) { c.WithCaption([](C& x) { return x.Adaptor().GetRedoCaption(); }); }),
-      CONFIGURED("Link.RemoveBookmark", [](C& c, CommandArgs*) { return c.IsEditable() && c.At(CaretContext::Bookmark); },
-                 [](C& c, CommandArgs*) { c.Adaptor().RemoveCurrentBookmark(); }, [](C& c) { c.VisibleWhenEnabled(); }),
-      CONFIGURED("Link.RemoveLink", [](C& c, CommandArgs*) { return c.IsEditable() && c.IsOnLink(); },
-                 [](C& c, CommandArgs*) { c.Adaptor().RemoveCurrentLink(); }, [](C& c) { c.VisibleWhenEnabled(); }),
-      CUSTOM("Misc.ReplaceMisspelling", Always, [](C& c, CommandArgs* args) {
-        if (StringCommandArgs* word = AsStringCommandArgs(args)) c.Adaptor().ReplaceMisspelling(word->GetValue());
-      }),
-      CONFIGURED("Formatting.ResetPicture", [](C& c, CommandArgs* args) {
-        return c.IsVisible(args) && c.Adaptor().IsPictureResized();
-      }, [](C& c, CommandArgs*) { c.Adaptor().ResetCurrentPicture(); },
-                 [](C& c) { c.Visible([](C& x, CommandArgs*) { return x.IsEditable() && x.At(CaretContext::Picture); }); }),
-      CONFIGURED("Formatting.SavePicture", [](C& c, CommandArgs*) { return c.IsEditable() && c.At(CaretContext::Picture); },
-                 [](C& c, CommandArgs*) { SavePicture(c); },
-                 [](C& c) { c.VisibleWhenEnabled(); }),
-      SIMPLE("Common.SelectAll", [](C& c, CommandArgs*) { return c.Adaptor().CanSelectAll(); }, SelectAll()),
+      SIMPLE(
+          "Table.MergeCells",
+          [](C& c, CommandArgs*) { return c.IsTableEditing() && c.Adaptor().CanMergeCells(); },
+          MergeCells()),
+      CONFIGURED(
+          "Link.OpenLink", [](C& c, CommandArgs*) { return c.IsOnLink(); },
+          [](C& c, CommandArgs*) {
+            const QString link = c.Adaptor().GetCurrentLink();
+            c.Frame().CommitPendingEdits();
+            OpenLinkTarget(c.Frame(), link);
+          },
+          [](C& c) { c.VisibleWhenEnabled(); }),
+      CUSTOM(
+          "Common.Paste", [](C& c, CommandArgs*) { return c.Adaptor().CanPaste(); },
+          [](C& c, CommandArgs*) { PasteWithUndo(c); }),
+      CUSTOM(
+          "Misc.PasteFiles",
+          [](C&, CommandArgs* args) {
+            StringsCommandArgs* files = AsStringsCommandArgs(args);
+            return files != nullptr && !files->GetValues().isEmpty();
+          },
+          [](C& c, CommandArgs* args) {
+            StringsCommandArgs* files = AsStringsCommandArgs(args);
+            if (files == nullptr) return;
+            AdaptorLinkTarget target(c.Adaptor());
+            Options* options = GetOptions();
+            InsertFileLinks(target, files->GetValues(),
+                            options != nullptr && options->relativeLinks,
+                            QFileInfo(c.NotebookFileName()).absolutePath());
+          }),
+      CUSTOM(
+          "Misc.PasteSpecial", [](C& c, CommandArgs*) { return c.Adaptor().CanPaste(); },
+          [](C& c, CommandArgs*) { PasteSpecial(c); }),
+      SIMPLE(
+          "Misc.PasteText", [](C& c, CommandArgs*) { return c.Adaptor().CanPaste(); },
+          PasteText(1)),
+      CONFIGURED(
+          "Common.Redo", [](C& c, CommandArgs*) { return c.Adaptor().CanRedo(); },
+          [](C& c, CommandArgs*) { c.Adaptor().Redo(); },
+          [](C& c) { c.WithCaption([](C& x) { return x.Adaptor().GetRedoCaption(); }); }),
+      CONFIGURED(
+          "Link.RemoveBookmark",
+          [](C& c, CommandArgs*) { return c.IsEditable() && c.At(CaretContext::Bookmark); },
+          [](C& c, CommandArgs*) { c.Adaptor().RemoveCurrentBookmark(); },
+          [](C& c) { c.VisibleWhenEnabled(); }),
+      CONFIGURED(
+          "Link.RemoveLink", [](C& c, CommandArgs*) { return c.IsEditable() && c.IsOnLink(); },
+          [](C& c, CommandArgs*) { c.Adaptor().RemoveCurrentLink(); },
+          [](C& c) { c.VisibleWhenEnabled(); }),
+      CUSTOM("Misc.ReplaceMisspelling", Always,
+             [](C& c, CommandArgs* args) {
+               if (StringCommandArgs* word = AsStringCommandArgs(args))
+                 c.Adaptor().ReplaceMisspelling(word->GetValue());
+             }),
+      CONFIGURED(
+          "Formatting.ResetPicture",
+          [](C& c, CommandArgs* args) {
+            return c.IsVisible(args) && c.Adaptor().IsPictureResized();
+          },
+          [](C& c, CommandArgs*) { c.Adaptor().ResetCurrentPicture(); },
+          [](C& c) {
+            c.Visible(
+                [](C& x, CommandArgs*) { return x.IsEditable() && x.At(CaretContext::Picture); });
+          }),
+      CONFIGURED(
+          "Formatting.SavePicture",
+          [](C& c, CommandArgs*) { return c.IsEditable() && c.At(CaretContext::Picture); },
+          [](C& c, CommandArgs*) { SavePicture(c); }, [](C& c) { c.VisibleWhenEnabled(); }),
+      SIMPLE(
+          "Common.SelectAll", [](C& c, CommandArgs*) { return c.Adaptor().CanSelectAll(); },
+          SelectAll()),
       SIMPLE("Table.SelectTable", InTable, SelectTable()),
       SIMPLE("Table.SelectTableColumn", InTable, SelectTableColumn()),
       SIMPLE("Table.SelectTableRow", InTable, SelectTableRow()),
       SIMPLE("Table.SplitCells", TableEditing, SplitCells()),
       SIMPLE("Table.Properties", TableEditing, ShowTableProperties()),
-      CONFIGURED("Table.ToggleAutoFit", TableEditing, [](C& c, CommandArgs*) { c.Adaptor().ToggleTableAutoFit(); },
-                 [](C& c) { c.Checked([](C& x, CommandArgs*) { return x.Adaptor().IsTableAutoFit(); }); }),
+      CONFIGURED(
+          "Table.ToggleAutoFit", TableEditing,
+          [](C& c, CommandArgs*) { c.Adaptor().ToggleTableAutoFit(); },
+          [](C& c) { c.Checked([](C& x, CommandArgs*) { return x.Adaptor().IsTableAutoFit(); }); }),
       STYLE("Formatting.ToggleBold", FontStyle::Bold),
-      CONFIGURED("Formatting.ToggleBullets", Editable, [](C& c, CommandArgs*) {
-        if (c.At(CaretContext::UnorderedList)) c.Adaptor().RemoveList(); else c.Adaptor().ToggleUnorderedList();
-      }, [](C& c) { c.Checked([](C& x, CommandArgs*) { return x.At(CaretContext::UnorderedList); }); }),
+      CONFIGURED(
+          "Formatting.ToggleBullets", Editable,
+          [](C& c, CommandArgs*) {
+            if (c.At(CaretContext::UnorderedList))
+              c.Adaptor().RemoveList();
+            else
+              c.Adaptor().ToggleUnorderedList();
+          },
+          [](C& c) {
+            c.Checked([](C& x, CommandArgs*) { return x.At(CaretContext::UnorderedList); });
+          }),
       ALIGN("Formatting.ToggleCenterAlignment", 2, 1),
       STYLE("Formatting.ToggleItalic", FontStyle::Italic),
       ALIGN("Formatting.ToggleJustifyAlignment", 4, 1),
       // Switching left alignment off justifies the paragraph.
       ALIGN("Formatting.ToggleLeftAlignment", 1, 4),
-      CONFIGURED("Formatting.ToggleNumberingStyle", Editable, [](C& c, CommandArgs*) {
-        if (c.At(CaretContext::OrderedList)) c.Adaptor().RemoveList(); else c.Adaptor().ToggleOrderedList();
-      }, [](C& c) { c.Checked([](C& x, CommandArgs*) { return x.At(CaretContext::OrderedList); }); }),
-      CONFIGURED("Misc.TogglePageBreak", Editable, [](C& c, CommandArgs*) { c.Adaptor().TogglePageBreak(); },
-                 [](C& c) { c.WithCaption([](C& x) {
-                   return LoadResString(x.At(CaretContext::PageBreak) ? Reconst::RemovePageBreakCommandCaption
-                                                                      : Reconst::PageBreakCommandCaption);
-                 }); }),
+      CONFIGURED(
+          "Formatting.ToggleNumberingStyle", Editable,
+          [](C& c, CommandArgs*) {
+            if (c.At(CaretContext::OrderedList))
+              c.Adaptor().RemoveList();
+            else
+              c.Adaptor().ToggleOrderedList();
+          },
+          [](C& c) {
+            c.Checked([](C& x, CommandArgs*) { return x.At(CaretContext::OrderedList); });
+          }),
+      CONFIGURED(
+          "Misc.TogglePageBreak", Editable,
+          [](C& c, CommandArgs*) { c.Adaptor().TogglePageBreak(); },
+          [](C& c) {
+            c.WithCaption([](C& x) {
+              return LoadResString(x.At(CaretContext::PageBreak)
+                                       ? Reconst::RemovePageBreakCommandCaption
+                                       : Reconst::PageBreakCommandCaption);
+            });
+          }),
       ALIGN("Formatting.ToggleRightAlignment", 3, 1),
       STYLE("Formatting.ToggleStrikeout", FontStyle::Strikeout),
       STYLE("Formatting.ToggleSubscript", FontStyle::Subscript),
       STYLE("Formatting.ToggleSuperscript", FontStyle::Superscript),
       STYLE("Formatting.ToggleUnderline", FontStyle::Underline),
-      CONFIGURED("Common.Undo", [](C& c, CommandArgs*) { return c.Adaptor().CanUndo(); },
-                 [](C& c, CommandArgs*) { c.Adaptor().Undo(); },
-                 [](C& c) { c.WithCaption([](C& x) { return x.Adaptor().GetUndoCaption(); }); }),
+      CONFIGURED(
+          "Common.Undo", [](C& c, CommandArgs*) { return c.Adaptor().CanUndo(); },
+          [](C& c, CommandArgs*) { c.Adaptor().Undo(); },
+          [](C& c) { c.WithCaption([](C& x) { return x.Adaptor().GetUndoCaption(); }); }),
   };
   return entries;
 }
@@ -709,7 +849,8 @@ void SetEditorFileImporter(EditorFileImporter* importer) { fileImporter = import
 
 std::optional<DocumentFileKind> ClassifyInsertedFile(const QString& path) {
   const QString suffix = QFileInfo(path).suffix().toLower();
-  if (suffix == QLatin1String("htm") || suffix == QLatin1String("html")) return DocumentFileKind::Html;
+  if (suffix == QLatin1String("htm") || suffix == QLatin1String("html"))
+    return DocumentFileKind::Html;
   if (IsDocxFileName(path)) return DocumentFileKind::Docx;
   if (IsRtfFile(path)) return DocumentFileKind::Rtf;
   if (IsMarkdownFileName(path)) return DocumentFileKind::Markdown;

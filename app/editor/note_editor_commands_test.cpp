@@ -10,9 +10,9 @@
 #include <set>
 
 #include "api/core_values.h"
+#include "base/ui_texts.h"
 #include "commands/character_formatting_dialog.h"
 #include "commands/dialog_test_support.h"
-#include "base/ui_texts.h"
 #include "platform/test_application.h"
 #include "settings/options.h"
 
@@ -135,7 +135,11 @@ TEST_F(NoteEditorCommandTest, TheBucketHoldsTheSeventyFiveIdentifiersInTheirOrde
 TEST(TableCommandTest, EnabledStatesFollowTheCaretAndTheEditableState) {
   const std::vector<std::string> selection = {"Table.SelectTable", "Table.SelectTableColumn",
                                               "Table.SelectTableRow"};
-  struct Case { bool editable; bool inTable; bool merge; };
+  struct Case {
+    bool editable;
+    bool inTable;
+    bool merge;
+  };
   for (const Case& c : {Case{false, true, true}, Case{true, false, true}, Case{true, true, false},
                         Case{true, true, true}}) {
     FakeAdaptor adaptor;
@@ -159,7 +163,12 @@ TEST(TableCommandTest, EnabledStatesFollowTheCaretAndTheEditableState) {
 }
 
 TEST_F(NoteEditorCommandTest, AlignmentTogglesSwitchLeftOffToJustified) {
-  struct Case { const char* id; int current; bool checked; int result; };
+  struct Case {
+    const char* id;
+    int current;
+    bool checked;
+    int result;
+  };
   for (const Case& c : {Case{"Formatting.ToggleLeftAlignment", 1, true, 4},
                         Case{"Formatting.ToggleLeftAlignment", 2, false, 1},
                         Case{"Formatting.ToggleCenterAlignment", 2, true, 1},
@@ -169,7 +178,8 @@ TEST_F(NoteEditorCommandTest, AlignmentTogglesSwitchLeftOffToJustified) {
     adaptor_.calls.clear();
     EXPECT_EQ(Checked(c.id), c.checked) << c.id;
     Run(c.id);
-    EXPECT_EQ(adaptor_.calls, std::vector<QString>{QStringLiteral("align %1").arg(c.result)}) << c.id;
+    EXPECT_EQ(adaptor_.calls, std::vector<QString>{QStringLiteral("align %1").arg(c.result)})
+        << c.id;
   }
 }
 
@@ -293,8 +303,8 @@ TEST_F(NoteEditorCommandTest, FontDialogWritesOnlyTheColoursThePersonPicked) {
   };
   const Case cases[] = {
       {"automatic colours left alone", none, none, [](TCharacterFormattingDlg&) {}, false, none},
-      {"red picked", none, none, [&](TCharacterFormattingDlg& f) { f.FontColorPicked(red); },
-       true, red},
+      {"red picked", none, none, [&](TCharacterFormattingDlg& f) { f.FontColorPicked(red); }, true,
+       red},
       {"automatic picked for red text", red, none,
        [&](TCharacterFormattingDlg& f) { f.FontColorPicked(none); }, true, none},
       {"red text left alone", red, none, [](TCharacterFormattingDlg&) {}, false, none},

@@ -11,11 +11,11 @@
 #include "base/command_args.h"
 #include "base/exceptions.h"
 #include "base/held_input_wait.h"
+#include "editor/browser_utils.h"
+#include "editor/editor_style_formats.h"
 #include "interop/auto_uuid.h"
 #include "interop/color_utils.h"
 #include "interop/core_conversions.h"
-#include "editor/browser_utils.h"
-#include "editor/editor_style_formats.h"
 #include "logging/logger.h"
 #include "panes/note_navigation.h"
 #include "sessions/note_facade.h"
@@ -76,11 +76,13 @@ QUrl PutEditorPageWithoutSession(const NoteEditorPageServices& services) {
   start.editorOptions = BuildEditorOptions(EditorOptionValues());
   const QString page = FillEditorStartPage(pageTemplate, start);
   if (page.isEmpty()) return QUrl();
-  const QString streamId = QStringLiteral("without-session/%1").arg(QRandomGenerator::global()->generate());
+  const QString streamId =
+      QStringLiteral("without-session/%1").arg(QRandomGenerator::global()->generate());
   auto stream = std::make_unique<QBuffer>();
   stream->setData(page.toUtf8());
   streams->Put(streamId, std::move(stream));
-  return QUrl(AppPageUrlBase.toString() + QStringLiteral("?made-ahead=1&initial-content-stream-id=") + streamId);
+  return QUrl(AppPageUrlBase.toString() +
+              QStringLiteral("?made-ahead=1&initial-content-stream-id=") + streamId);
 }
 
 NoteEditorPanePresenter::NoteEditorPanePresenter(NoteEditorPaneView* paneView, CoreSession* session,
@@ -160,7 +162,9 @@ bool NoteEditorPanePresenter::IsCollectingHeadings() const {
   return windowSession_ != nullptr && windowSession_->IsPaneVisible(WindowPane::NoteStructure);
 }
 
-void NoteEditorPanePresenter::Run(const QString& statement) { paneView_->ExecuteJavaScript(statement); }
+void NoteEditorPanePresenter::Run(const QString& statement) {
+  paneView_->ExecuteJavaScript(statement);
+}
 
 // --- The frame's calls ---
 
@@ -216,7 +220,8 @@ void NoteEditorPanePresenter::LoadNote(const KestrinCore::Uuid& noteId) {
                       : paneView_->TakePreparedPage(BuildPreparedPageKey());
   if (prepared != NoteEditorPaneView::PreparedPage::None) {
     if (prepared == NoteEditorPaneView::PreparedPage::WithoutSession)
-      Run(BuildPageSessionScript(static_cast<qulonglong>(view_->GetCoreSessionId()), NoteLessStartValues()));
+      Run(BuildPageSessionScript(static_cast<qulonglong>(view_->GetCoreSessionId()),
+                                 NoteLessStartValues()));
     pageLoadedOnce_ = true;
     Run(BuildReloadScript(noteId));
     lastBackgroundColor_ = ComputeBackgroundColor(noteId);
@@ -238,7 +243,8 @@ void NoteEditorPanePresenter::LoadNote(const KestrinCore::Uuid& noteId) {
   StreamHolder* streams = services_.streams ? services_.streams() : nullptr;
   if (page.isEmpty() || streams == nullptr) {
     WarnPresenter(QStringLiteral("The note editor page could not be made: %1")
-             .arg(page.isEmpty() ? QStringLiteral("no page template") : QStringLiteral("no stream holder")));
+                      .arg(page.isEmpty() ? QStringLiteral("no page template")
+                                          : QStringLiteral("no stream holder")));
     return;
   }
   auto stream = std::make_unique<QBuffer>();
@@ -255,7 +261,8 @@ QString NoteEditorPanePresenter::BuildStartPage(const KestrinCore::Uuid& noteId)
   const NoteFacade facade(note, accessor_.GetEntityManager());
   EditorStartPage start = NoteLessStartValues();
   start.noteId = UuidToUnicodeString(noteId);
-  start.contentResourceId = note != nullptr ? UuidToUnicodeString(facade.GetContentResourceId().Get()) : QString();
+  start.contentResourceId =
+      note != nullptr ? UuidToUnicodeString(facade.GetContentResourceId().Get()) : QString();
   start.hasContent = note != nullptr && facade.HasContent();
   start.cursorPosition = BuildCursorPositionFor(noteId);
   start.editorOptions = BuildEditorOptionsFor(ComputeBackgroundColor(noteId));
@@ -279,8 +286,8 @@ EditorStartPage NoteEditorPanePresenter::NoteLessStartValues() {
 // Everything of the start page but the note: the page's session, style sheet, context and options.
 QString NoteEditorPanePresenter::BuildPreparedPageKey() {
   const EditorStartPage start = NoteLessStartValues();
-  return QStringList{QString::number(static_cast<qulonglong>(view_->GetCoreSessionId())), start.cssName,
-                     start.pageContext, start.editorOptions}
+  return QStringList{QString::number(static_cast<qulonglong>(view_->GetCoreSessionId())),
+                     start.cssName, start.pageContext, start.editorOptions}
       .join(u'\n');
 }
 
@@ -298,15 +305,17 @@ void NoteEditorPanePresenter::PageLoaded() {
   stream->setData(page.toUtf8());
   streams->Put(streamId, std::move(stream));
   QRandomGenerator random(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));
-  const QString query = QStringLiteral("session-id=%1&made-ahead=1&initial-content-stream-id=%2&random=%3")
-                            .arg(static_cast<qulonglong>(view_->GetCoreSessionId()))
-                            .arg(streamId)
-                            .arg(random.bounded(kPageUrlRandomRange));
+  const QString query =
+      QStringLiteral("session-id=%1&made-ahead=1&initial-content-stream-id=%2&random=%3")
+          .arg(static_cast<qulonglong>(view_->GetCoreSessionId()))
+          .arg(streamId)
+          .arg(random.bounded(kPageUrlRandomRange));
   paneView_->PrepareNextPage(BuildPreparedPageKey(), AppPageUrlBase.toString() + u'?' + query);
 }
 
 QString NoteEditorPanePresenter::MakeContentStreamId(const KestrinCore::Uuid& noteId) {
-  return UuidToUnicodeString(noteId) + u'/' + QString::number(static_cast<unsigned>(view_->GetId()));
+  return UuidToUnicodeString(noteId) + u'/' +
+         QString::number(static_cast<unsigned>(view_->GetId()));
 }
 
 QString NoteEditorPanePresenter::BuildPageUrl(const KestrinCore::Uuid& noteId) {
@@ -325,7 +334,8 @@ QString NoteEditorPanePresenter::BuildReloadScript(const KestrinCore::Uuid& note
   const NoteFacade facade(note, accessor_.GetEntityManager());
   NoteLoaderValues values;
   values.noteId = UuidToUnicodeString(noteId);
-  values.contentResourceId = note != nullptr ? UuidToUnicodeString(facade.GetContentResourceId().Get()) : QString();
+  values.contentResourceId =
+      note != nullptr ? UuidToUnicodeString(facade.GetContentResourceId().Get()) : QString();
   values.backgroundColor = ColorToCssRgb(ComputeBackgroundColor(noteId));
   values.cursorPosition = BuildCursorPositionFor(noteId);
   values.hasContent = note != nullptr && facade.HasContent();
@@ -338,7 +348,8 @@ QString NoteEditorPanePresenter::BuildCursorPositionFor(const KestrinCore::Uuid&
   const NotebookSession* notebook = accessor_.GetCoreSession()->GetNotebookSession();
   if (!restore || noteId.IsNull() || notebook == nullptr || !notebook->HasNoteSession(noteId))
     return BuildNoCursorPosition();
-  const NoteSession& note = accessor_.GetCoreSession()->GetNotebookSession()->GetNoteSession(noteId);
+  const NoteSession& note =
+      accessor_.GetCoreSession()->GetNotebookSession()->GetNoteSession(noteId);
   return BuildCursorPosition(note.GetCursorPath(), note.GetCursorOffset());
 }
 
@@ -385,7 +396,9 @@ bool NoteEditorPanePresenter::Wait(const std::function<bool()>& done, const char
     timedOut = services_.nowMs() >= deadline;
     return timedOut;
   });
-  if (timedOut) WarnPresenter(QStringLiteral("The note editor page did not answer %1 in time").arg(QLatin1String(what)));
+  if (timedOut)
+    WarnPresenter(
+        QStringLiteral("The note editor page did not answer %1 in time").arg(QLatin1String(what)));
   return !timedOut;
 }
 
@@ -425,7 +438,8 @@ void NoteEditorPanePresenter::SetTabSpaces(int spaces) {
 
 void NoteEditorPanePresenter::HandOverSpellingDictionaries() {
   if (options_ != nullptr)
-    paneView_->SetSpellCheckDictionaries(ResolveSpellCheckLanguages(options_->GetSpellingDictionaries()));
+    paneView_->SetSpellCheckDictionaries(
+        ResolveSpellCheckLanguages(options_->GetSpellingDictionaries()));
 }
 
 void NoteEditorPanePresenter::SetSpellChecking(bool on) {
@@ -442,17 +456,20 @@ void NoteEditorPanePresenter::SetEditable(bool editable) {
 }
 
 void NoteEditorPanePresenter::ReloadStyles() {
-  if (pageLoadedOnce_) Run(QStringLiteral("editor.reloadStyles(") + EditorFormats() + QStringLiteral(");"));
+  if (pageLoadedOnce_)
+    Run(QStringLiteral("editor.reloadStyles(") + EditorFormats() + QStringLiteral(");"));
 }
 
 void NoteEditorPanePresenter::UpdateBackgroundColor() {
-  if (HasFocusedNote() && paneView_->IsLoaded()) SetBackgroundColor(ComputeBackgroundColor(SelectedNoteId()));
+  if (HasFocusedNote() && paneView_->IsLoaded())
+    SetBackgroundColor(ComputeBackgroundColor(SelectedNoteId()));
 }
 
 // --- The pane's reports ---
 
 void NoteEditorPanePresenter::EditorFocused() {
-  Run(QStringLiteral("if(typeof editor !== 'undefined'){ editor.editor_.fire('hidePlaceholder'); }"));
+  Run(QStringLiteral(
+      "if(typeof editor !== 'undefined'){ editor.editor_.fire('hidePlaceholder'); }"));
 }
 
 void NoteEditorPanePresenter::EditorLeft() {
@@ -482,14 +499,16 @@ void NoteEditorPanePresenter::OnDomainEvent(KestrinCore::DomainEventKind kind,
   using Kind = KestrinCore::DomainEventKind;
   switch (kind) {
     case Kind::NoteChanged:
-      if (HasFocusedNote() && UuidEquals(args.GetEntityId(), SelectedNoteId()) && paneView_->IsLoaded())
+      if (HasFocusedNote() && UuidEquals(args.GetEntityId(), SelectedNoteId()) &&
+          paneView_->IsLoaded())
         UpdateBackgroundColor();
       return;
     case Kind::NoteLockChanged:
       if (UuidEquals(args.GetEntityId(), SelectedNoteId())) SetEditable(!IsSelectedNoteReadOnly());
       return;
     case Kind::SectionMoved:
-      if (UuidEquals(args.GetEntityId(), view_->GetSectionId())) SetEditable(!IsSelectedNoteReadOnly());
+      if (UuidEquals(args.GetEntityId(), view_->GetSectionId()))
+        SetEditable(!IsSelectedNoteReadOnly());
       return;
     case Kind::TextStyleAdded:
     case Kind::TextStyleChanged:
@@ -563,13 +582,15 @@ void NoteEditorPanePresenter::OnOptionsChanged(const EventArgs&) {
 
 void NoteEditorPanePresenter::OnThemeChanged(const ApplicationThemeChangedEventArgs&) {
   // The same colour setting stands for another colour in the new theme: sent again.
-  const Color background = HasFocusedNote() ? ComputeBackgroundColor(SelectedNoteId())
-                                            : GetThemedEditorBackColor(options_ != nullptr
-                                                                           ? options_->GetEditorPaneColor()
-                                                                           : Color(Color::kNone));
+  const Color background =
+      HasFocusedNote()
+          ? ComputeBackgroundColor(SelectedNoteId())
+          : GetThemedEditorBackColor(options_ != nullptr ? options_->GetEditorPaneColor()
+                                                         : Color(Color::kNone));
   Run(QStringLiteral("editor.setBackgroundColor('%1');").arg(ColorToCssRgb(background)));
   lastBackgroundColor_ = background;
-  Run(QStringLiteral("editor.reloadContentStyles('%1');").arg(EscapeForScript(GetNoteEditorCssFile())));
+  Run(QStringLiteral("editor.reloadContentStyles('%1');")
+          .arg(EscapeForScript(GetNoteEditorCssFile())));
 }
 
 }  // namespace Kestrin

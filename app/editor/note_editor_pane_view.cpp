@@ -46,8 +46,10 @@ void DropNextPage() {
 }
 
 // The page made ahead on the profile and origin, now the caller's; null when there is none.
-NoteEditorPage* TakeNextPage(QWebEngineProfile* profile, const QString& appOrigin, QString& key, bool& ready) {
-  if (!nextPage.page || nextPage.profile != profile || nextPage.appOrigin != appOrigin) return nullptr;
+NoteEditorPage* TakeNextPage(QWebEngineProfile* profile, const QString& appOrigin, QString& key,
+                             bool& ready) {
+  if (!nextPage.page || nextPage.profile != profile || nextPage.appOrigin != appOrigin)
+    return nullptr;
   NoteEditorPage* page = nextPage.page;
   key = nextPage.key;
   ready = nextPage.ready;
@@ -116,7 +118,8 @@ bool NoteEditorPage::TakeUserGesture() {
 
 void NoteEditorPage::Drop(const QString& what, const QUrl& url) {
   ++droppedNavigations_;
-  WarnView(QStringLiteral("The note editor dropped %1 nobody asked for: %2").arg(what, url.toString()));
+  WarnView(
+      QStringLiteral("The note editor dropped %1 nobody asked for: %2").arg(what, url.toString()));
 }
 
 bool NoteEditorPage::IsAppUrl(const QUrl& url) const {
@@ -150,8 +153,7 @@ void NoteEditorPage::OnNewWindowRequested(QWebEngineNewWindowRequest& request) {
 QWebEnginePage* NoteEditorPage::createWindow(WebWindowType) { return nullptr; }
 
 NoteEditorPaneViewImpl::NoteEditorPaneViewImpl(QWebEngineView* browser, QWidget* panel,
-                                               const QString& appOrigin,
-                                               QWebEngineProfile* profile)
+                                               const QString& appOrigin, QWebEngineProfile* profile)
     : browser_(browser), panel_(panel), appOrigin_(appOrigin) {
   bool ready = false;
   NoteEditorPage* page = TakeNextPage(profile, appOrigin_, preparedKey_, ready);
@@ -159,7 +161,8 @@ NoteEditorPaneViewImpl::NoteEditorPaneViewImpl(QWebEngineView* browser, QWidget*
     page->setParent(browser);
     preparing_ = !ready;
     if (preparing_)
-      QObject::connect(page, &QWebEnginePage::loadFinished, this, [this] { RunPendingStatements(); });
+      QObject::connect(page, &QWebEnginePage::loadFinished, this,
+                       [this] { RunPendingStatements(); });
   } else {
     page = new NoteEditorPage(profile, appOrigin_, browser);
   }
@@ -242,7 +245,8 @@ void NoteEditorPaneViewImpl::PrepareNextPage(const QString& key, const QString& 
     nextPageTimer_->setInterval(kNextPageDelayMs);
   }
   nextPageTimer_->disconnect();
-  QObject::connect(nextPageTimer_.get(), &QTimer::timeout, this, [this, key, url] { MakeNextPage(key, url); });
+  QObject::connect(nextPageTimer_.get(), &QTimer::timeout, this,
+                   [this, key, url] { MakeNextPage(key, url); });
   nextPageTimer_->start();
 }
 
@@ -272,8 +276,8 @@ NoteEditorPaneView::PreparedPage NoteEditorPaneViewImpl::TakePreparedPage(const 
 
 void NoteEditorPaneViewImpl::SetSpellCheckDictionaries(const QStringList& names) {
   if (NoteEditorPage* page = Page())
-    SetChromiumStringListPreference(page->profile(), QStringLiteral("spellcheck.forced_dictionaries"),
-                                    names);
+    SetChromiumStringListPreference(page->profile(),
+                                    QStringLiteral("spellcheck.forced_dictionaries"), names);
 }
 
 int NoteEditorPaneViewImpl::GetZoom() {
@@ -353,9 +357,9 @@ bool NoteEditorPaneViewImpl::eventFilter(QObject* watched, QEvent* event) {
 }
 
 std::unique_ptr<NoteEditorPaneView> CreateNoteEditorPaneView(QWebEngineView* browser,
-                                                            QWidget* panel,
-                                                            const QString& appOrigin,
-                                                            QWebEngineProfile* profile) {
+                                                             QWidget* panel,
+                                                             const QString& appOrigin,
+                                                             QWebEngineProfile* profile) {
   return std::make_unique<NoteEditorPaneViewImpl>(browser, panel, appOrigin, profile);
 }
 

@@ -165,12 +165,13 @@ void ReleaseNextEditorPage();
 // url, for the first frame to take as it is; its render process, scripts and editing engine are
 // behind the frame then. Without a url, the origin's empty page, only to start the render
 // process; the first frame then loads its own start page into it.
-void StartFirstEditorPage(QWebEngineProfile* profile, const QString& appOrigin, const QUrl& url = QUrl());
+void StartFirstEditorPage(QWebEngineProfile* profile, const QString& appOrigin,
+                          const QUrl& url = QUrl());
 
 // The pane view of a frame's editor browser, owned by the caller.
 std::unique_ptr<NoteEditorPaneView> CreateNoteEditorPaneView(QWebEngineView* browser,
-                                                            QWidget* panel,
-                                                            const QString& appOrigin,
-                                                            QWebEngineProfile* profile);
+                                                             QWidget* panel,
+                                                             const QString& appOrigin,
+                                                             QWebEngineProfile* profile);
 
 }  // namespace Kestrin

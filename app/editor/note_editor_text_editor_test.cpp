@@ -69,9 +69,9 @@ TEST(NoteEditorTextEditorTest, IsActiveOnlyWhileTheViewsFocusedEditorIsThisOne) 
 
 TEST(NoteEditorTextEditorTest, PassesSelectionStyleAndFontThroughToTheAdaptor) {
   Fixture f;
-  EditorReport selection{"/selection", {{"has-selection", "true"},
-                                        {"clipped-selection", "some text"},
-                                        {"style-name", "Quote"}}};
+  EditorReport selection{
+      "/selection",
+      {{"has-selection", "true"}, {"clipped-selection", "some text"}, {"style-name", "Quote"}}};
   f.adaptor.HandleReport(selection);
   f.adaptor.HandleReport({"/font", {{"bold", "true"}, {"color", "rgb(0, 0, 255)"}}});
   EXPECT_TRUE(f.editor.HasSelection());

@@ -50,8 +50,11 @@ QString GetOleContainerRTFString(const OleContainerPicture& c) {
   // The current rounding mode is to nearest, halves to even.
   auto r = [&](int pixels) { return static_cast<int64_t>(std::nearbyint(factor * pixels)); };
 
-  QString out = QStringLiteral("{\\object\\objemb{\\*\\objclass ") + c.className + QStringLiteral("}");
-  out += QStringLiteral("\\objw%1\\objh%2").arg(r(c.containerSize.width())).arg(r(c.containerSize.height()));
+  QString out =
+      QStringLiteral("{\\object\\objemb{\\*\\objclass ") + c.className + QStringLiteral("}");
+  out += QStringLiteral("\\objw%1\\objh%2")
+             .arg(r(c.containerSize.width()))
+             .arg(r(c.containerSize.height()));
   out += QStringLiteral("{\\*\\objdata") + kCrLf;
   out += QStringLiteral("01050000") + kCrLf + QStringLiteral("02000000") + kCrLf;
   out += Int4(c.className.size() + 1) + kCrLf + NameHex(c.className) + kCrLf;

@@ -29,20 +29,12 @@ TEST(OleContainerRtfTest, WritesTheObjectGroupInItsLayout) {
   c.ppi = 96;
   const QString group = GetOleContainerRTFString(c);
   const QStringList expected{
-      "{\\object\\objemb{\\*\\objclass Package}\\objw1500\\objh750{\\*\\objdata",
-      "01050000", "02000000",
-      "08000000", "5061636B61676500",
-      "00000000", "00000000",
-      "05000000", "0101010101",
-      "01050000", "05000000",
-      "0D000000", "4D45544146494C455049435400",
-      "DC050000", "12FDFFFF",
+      "{\\object\\objemb{\\*\\objclass Package}\\objw1500\\objh750{\\*\\objdata", "01050000",
+      "02000000", "08000000", "5061636B61676500", "00000000", "00000000", "05000000", "0101010101",
+      "01050000", "05000000", "0D000000", "4D45544146494C455049435400", "DC050000", "12FDFFFF",
       // 26 bytes less 14
-      "0C000000",
-      "0800DC05", "EE020000",
-      "00010203",
-      "}{\\result{\\pict\\wmetafile8\\picw1500\\pich750\\picwgoal1500\\pichgoal750",
-      "00010203",
+      "0C000000", "0800DC05", "EE020000", "00010203",
+      "}{\\result{\\pict\\wmetafile8\\picw1500\\pich750\\picwgoal1500\\pichgoal750", "00010203",
       "}}}"};
   EXPECT_EQ(Lines(group), expected) << group.toStdString();
 }

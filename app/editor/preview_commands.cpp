@@ -35,7 +35,8 @@ class CopyLinkCommand final : public HiddenWhenDisabled {
 
  protected:
   void DoExecute(CommandArgs*) override {
-    if (QClipboard* clipboard = QApplication::clipboard()) clipboard->setText(previewer_.GetCurrentLink());
+    if (QClipboard* clipboard = QApplication::clipboard())
+      clipboard->setText(previewer_.GetCurrentLink());
   }
 };
 

@@ -8,8 +8,8 @@
 #include <QTcpSocket>
 #include <QWidget>
 
-#include "base/command.h"
 #include <QFileDialog>
+#include "base/command.h"
 
 #include "commands/dialog_test_support.h"
 #include "editor/chromium_web_browser.h"
@@ -23,7 +23,8 @@ namespace {
 
 struct Previewer {
   Previewer() : edit(CreateHiddenRichViewEdit(StandardStyleSheet())), adaptor(edit.get(), false) {
-    RegisterTextPreviewerCommands(bucket, adaptor, [this](const QString& target) { opened << target; });
+    RegisterTextPreviewerCommands(bucket, adaptor,
+                                  [this](const QString& target) { opened << target; });
   }
   CommandState State(const char* id) {
     CommandArgs none;
@@ -48,8 +49,8 @@ TEST(TextPreviewerCommandTest, LinkCommandsHideOffALinkWhileCopyStaysVisible) {
   doc.AddText(QStringLiteral("this"), 1, QStringLiteral("https://example.org/a"));
   doc.SetSelection(0, 2, 0, 2);
   p.edit->ShowCaret();
-  for (const char* id : {"Link.CopyLink", "Link.OpenLink", "Formatting.SavePicture", "Table.SelectTable",
-                         "Table.SelectTableColumn", "Table.SelectTableRow"}) {
+  for (const char* id : {"Link.CopyLink", "Link.OpenLink", "Formatting.SavePicture",
+                         "Table.SelectTable", "Table.SelectTableColumn", "Table.SelectTableRow"}) {
     EXPECT_FALSE(p.State(id).GetEnabled()) << id;
     EXPECT_FALSE(p.State(id).IsVisible()) << id;
   }
@@ -99,12 +100,15 @@ class SlowServer {
       while (QTcpSocket* socket = server_.nextPendingConnection()) sockets_.push_back(socket);
     });
   }
-  QString Url() const { return QStringLiteral("http://127.0.0.1:%1/slow").arg(server_.serverPort()); }
+  QString Url() const {
+    return QStringLiteral("http://127.0.0.1:%1/slow").arg(server_.serverPort());
+  }
   bool Connected() const { return !sockets_.empty(); }
   void Answer() {
     for (QTcpSocket* socket : sockets_) {
-      socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 13\r\n"
-                    "Connection: close\r\n\r\n<p>done</p>\r\n");
+      socket->write(
+          "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 13\r\n"
+          "Connection: close\r\n\r\n<p>done</p>\r\n");
       socket->flush();
       socket->disconnectFromHost();
     }
@@ -126,7 +130,9 @@ TEST(WebBrowserCommandTest, StopIsEnabledOnlyWhileAPageLoads) {
     RegisterWebBrowserCommands(bucket, browser);
     ASSERT_EQ(bucket.GetCount(), 11);
     CommandArgs none;
-    auto enabled = [&](const char* id) { return MakeCommandState(*bucket.Find(id), &none).GetEnabled(); };
+    auto enabled = [&](const char* id) {
+      return MakeCommandState(*bucket.Find(id), &none).GetEnabled();
+    };
     EXPECT_FALSE(enabled("Web.Stop"));
     EXPECT_TRUE(enabled("Web.Refresh"));
     EXPECT_FALSE(enabled("Web.GoBack"));

@@ -18,10 +18,10 @@
 #include "base/file_utils.h"
 #include "base/program_resources.h"
 #include "base/ui_texts.h"
-#include "interop/core_strings.h"
-#include "interop/inert_html.h"
 #include "editor/code_snippet_languages.h"
 #include "editor/rich_text_io.h"
+#include "interop/core_strings.h"
+#include "interop/inert_html.h"
 #include "logging/logger.h"
 #include "widgets/browser_resources.h"
 
@@ -177,7 +177,8 @@ std::unique_ptr<QIODevice> PreviewRequestHandler::LargeTextPage(const QString& p
   const QString text = ReadText(path, read);
   qsizetype covered = 0;
   const QString blocks = SplitIntoEscapedTextBlocks(text, kPreviewLargeTextHeightBudget, covered);
-  const QString name = CodeSnippetLanguageDisplayName(CodeSnippetLanguageByName(QFileInfo(path).suffix()));
+  const QString name =
+      CodeSnippetLanguageDisplayName(CodeSnippetLanguageByName(QFileInfo(path).suffix()));
   QString title = name;
   if (cut || covered < text.size())
     title = LoadResString(Reconst::PreviewStartOfFileOnly).replace(QStringLiteral("%s"), name);

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QIODevice>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
-#include <unistd.h>
 
 #include "base/file_locations.h"
 #include "base/program_resources.h"
@@ -30,13 +30,14 @@ QByteArray ReadSource(const QString& name) {
 
 // The package's real pages and style sheets, and a stand-in highlighter that marks the page.
 void MakePreviewPackage(const QTemporaryDir& dir) {
-  MakePackage(dir, {{"Editor/preview-code-snippet.html", ReadSource("Editor/preview-code-snippet.html")},
-                    {"Editor/preview-markdown.html", ReadSource("Editor/preview-markdown.html")},
-                    {"Editor/preview-large-text.html", ReadSource("Editor/preview-large-text.html")},
-                    {"Editor/preview.css", ReadSource("Editor/preview.css")},
-                    {"Editor/prism.css", ReadSource("Editor/prism.css")},
-                    {"Editor/prism-dark.css", ReadSource("Editor/prism-dark.css")},
-                    {"Vendor/PrismJS/prism.js", "window.highlighter = 'loaded';"}});
+  MakePackage(dir,
+              {{"Editor/preview-code-snippet.html", ReadSource("Editor/preview-code-snippet.html")},
+               {"Editor/preview-markdown.html", ReadSource("Editor/preview-markdown.html")},
+               {"Editor/preview-large-text.html", ReadSource("Editor/preview-large-text.html")},
+               {"Editor/preview.css", ReadSource("Editor/preview.css")},
+               {"Editor/prism.css", ReadSource("Editor/prism.css")},
+               {"Editor/prism-dark.css", ReadSource("Editor/prism-dark.css")},
+               {"Vendor/PrismJS/prism.js", "window.highlighter = 'loaded';"}});
 }
 
 QUrl PreviewUrl(const QString& path, const QString& query = QString()) {
@@ -131,19 +132,22 @@ TEST_F(PreviewSchemeHandlerTest, ThePageFollowsSizeRenderModeAndName) {
 }
 
 TEST_F(PreviewSchemeHandlerTest, FileTextIsEscapedAndWrittenWhole) {
-  const QByteArray text = "</code><script>window.ran = 1;</script> %1 %s "
-                          "KestrinPreviewFileTextPlaceholder & done";
+  const QByteArray text =
+      "</code><script>window.ran = 1;</script> %1 %s "
+      "KestrinPreviewFileTextPlaceholder & done";
   WriteFile(Path("evil.txt"), text);
   const Answer code = Ask(PreviewUrl(Path("evil.txt")));
-  EXPECT_TRUE(code.body.contains(QString::fromUtf8(text).toHtmlEscaped().toUtf8())) << code.body.data();
+  EXPECT_TRUE(code.body.contains(QString::fromUtf8(text).toHtmlEscaped().toUtf8()))
+      << code.body.data();
   EXPECT_FALSE(code.body.contains("<script>window.ran"));
   EXPECT_TRUE(code.body.contains("Content-Security-Policy"));
 
-  WriteFile(Path("evil.md"), "# Head\n\n<script>window.ran = 1;</script>\n\n"
-                             "<img src=x onerror=\"window.ran=2\">\n\n"
-                             "<iframe srcdoc=\"<script>parent.ran=4</script>\"></iframe>\n\n"
-                             "<meta http-equiv=\"refresh\" content=\"0;url=https://example.com/\">\n\n"
-                             "Words stay\n");
+  WriteFile(Path("evil.md"),
+            "# Head\n\n<script>window.ran = 1;</script>\n\n"
+            "<img src=x onerror=\"window.ran=2\">\n\n"
+            "<iframe srcdoc=\"<script>parent.ran=4</script>\"></iframe>\n\n"
+            "<meta http-equiv=\"refresh\" content=\"0;url=https://example.com/\">\n\n"
+            "Words stay\n");
   const Answer markdown = Ask(PreviewUrl(Path("evil.md"), "render=markdown"));
   EXPECT_TRUE(markdown.body.contains("<h1>Head</h1>")) << markdown.body.data();
   EXPECT_TRUE(markdown.body.contains("Words stay")) << markdown.body.data();
@@ -199,7 +203,8 @@ TEST_F(PreviewSchemeEngineTest, PagesShowFilesAsTextAndRefuseOtherOrigins) {
   {
     QWebEnginePage page(profile);
     ASSERT_TRUE(LoadPage(page, [&] { page.load(url); }));
-    EXPECT_EQ(RunScript(page, "document.getElementById('code').textContent").toString().toUtf8(), text);
+    EXPECT_EQ(RunScript(page, "document.getElementById('code').textContent").toString().toUtf8(),
+              text);
     EXPECT_FALSE(RunScript(page, "window.ran === 1").toBool());
     EXPECT_EQ(RunScript(page, "window.highlighter").toString(), QStringLiteral("loaded"));
     EXPECT_EQ(RunScript(page, "getComputedStyle(document.body).backgroundColor").toString(),
@@ -212,9 +217,11 @@ TEST_F(PreviewSchemeEngineTest, PagesShowFilesAsTextAndRefuseOtherOrigins) {
     ASSERT_TRUE(LoadPage(foreign, [&] {
       foreign.setHtml("<html><body></body></html>", QUrl("https://example.invalid/"));
     }));
-    RunScript(foreign,
-              "window.stolen = 'pending'; fetch('" + url.toString(QUrl::FullyEncoded) + "')"
-              ".then(r => r.text()).then(t => window.stolen = t, () => window.stolen = 'refused');");
+    RunScript(
+        foreign,
+        "window.stolen = 'pending'; fetch('" + url.toString(QUrl::FullyEncoded) +
+            "')"
+            ".then(r => r.text()).then(t => window.stolen = t, () => window.stolen = 'refused');");
     WaitFor([&] { return RunScript(foreign, "window.stolen").toString() != "pending"; }, 10000);
     EXPECT_EQ(RunScript(foreign, "window.stolen").toString(), QStringLiteral("refused"));
   }

@@ -95,13 +95,20 @@ QTextTable* InnermostTable(const QTextCursor& cursor) {
 
 QString UndoKindName(RichUndoKind kind) {
   switch (kind) {
-    case RichUndoKind::Typing: return QStringLiteral("Typing");
-    case RichUndoKind::Delete: return QStringLiteral("Delete");
-    case RichUndoKind::Paste: return QStringLiteral("Paste");
-    case RichUndoKind::Format: return QStringLiteral("Formatting");
-    case RichUndoKind::InsertItem: return QStringLiteral("Insert");
-    case RichUndoKind::ModifyItem: return QStringLiteral("Modify");
-    default: return QString();
+    case RichUndoKind::Typing:
+      return QStringLiteral("Typing");
+    case RichUndoKind::Delete:
+      return QStringLiteral("Delete");
+    case RichUndoKind::Paste:
+      return QStringLiteral("Paste");
+    case RichUndoKind::Format:
+      return QStringLiteral("Formatting");
+    case RichUndoKind::InsertItem:
+      return QStringLiteral("Insert");
+    case RichUndoKind::ModifyItem:
+      return QStringLiteral("Modify");
+    default:
+      return QString();
   }
 }
 
@@ -225,7 +232,8 @@ void RichDoc::AddHorizontalLine() {
   QTextCursor cursor(&document_);
   cursor.movePosition(QTextCursor::End);
   QTextBlockFormat format = cursor.blockFormat();
-  format.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth, QTextLength(QTextLength::PercentageLength, 100));
+  format.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
+                     QTextLength(QTextLength::PercentageLength, 100));
   format.setProperty(kHorizontalLineProperty, true);
   cursor.setBlockFormat(format);
 }

@@ -31,7 +31,8 @@ TEST_F(RichDocExportTest, HtmlFileWithPicturesInASubfolderPassesTidy) {
   build.Text(QStringLiteral("Title & <more>"), bold);
   build.EndParagraph({});
   build.Picture(Png(5, 4), QSize(10, 8));
-  build.Text(QStringLiteral(" link"), RichTextStyle(), QStringLiteral("https://example.com/?a=1&b=2"));
+  build.Text(QStringLiteral(" link"), RichTextStyle(),
+             QStringLiteral("https://example.com/?a=1&b=2"));
   build.EndParagraph({});
   RichParagraphLook item;
   item.listStyle = 1;
@@ -54,13 +55,14 @@ TEST_F(RichDocExportTest, HtmlFileWithPicturesInASubfolderPassesTidy) {
   EXPECT_TRUE(QFile::exists(dir_.filePath(QStringLiteral("out/page_files/deeper/img2.png"))));
   const QString page = QString::fromUtf8(ReadFile(file));
   EXPECT_TRUE(page.contains(QStringLiteral("<title>My &lt;page&gt;</title>")));
-  EXPECT_TRUE(page.contains(QStringLiteral("src=\"page_files/deeper/img1.png\" width=\"10\" height=\"8\"")))
+  EXPECT_TRUE(
+      page.contains(QStringLiteral("src=\"page_files/deeper/img1.png\" width=\"10\" height=\"8\"")))
       << page.toStdString();
   EXPECT_TRUE(page.contains(QStringLiteral("href=\"https://example.com/?a=1&amp;b=2\"")));
 
   QProcess tidy;
-  tidy.start(QStringLiteral("tidy"), {QStringLiteral("-errors"), QStringLiteral("-q"),
-                                      QStringLiteral("-xml"), file});
+  tidy.start(QStringLiteral("tidy"),
+             {QStringLiteral("-errors"), QStringLiteral("-q"), QStringLiteral("-xml"), file});
   ASSERT_TRUE(tidy.waitForFinished(30000));
   EXPECT_EQ(tidy.exitCode(), 0) << tidy.readAllStandardError().toStdString();
 }
@@ -82,8 +84,8 @@ TEST_F(RichDocExportTest, AppLinksAreWrittenInTheirAbsoluteForm) {
   ASSERT_NE(internal, absolute);
 
   // Read in: the stored form; written out: the absolute one again.
-  const QByteArray rtf = "{\\rtf1{\\field{\\*\\fldinst HYPERLINK \"" + absolute.toUtf8() +
-                         "\"}{\\fldrslt tagged}}}";
+  const QByteArray rtf =
+      "{\\rtf1{\\field{\\*\\fldinst HYPERLINK \"" + absolute.toUtf8() + "\"}{\\fldrslt tagged}}}";
   RichDoc doc;
   const RveImportEvents importEvents{notebook};
   RichReadHandlers read;

@@ -28,10 +28,14 @@ int AlignmentCode(Qt::Alignment alignment) {
 }
 Qt::Alignment AlignmentOf(int code) {
   switch (code) {
-    case 2: return Qt::AlignHCenter;
-    case 3: return Qt::AlignRight;
-    case 4: return Qt::AlignJustify;
-    default: return Qt::AlignLeft;
+    case 2:
+      return Qt::AlignHCenter;
+    case 3:
+      return Qt::AlignRight;
+    case 4:
+      return Qt::AlignJustify;
+    default:
+      return Qt::AlignLeft;
   }
 }
 
@@ -57,7 +61,8 @@ bool NarrowFont(const RichTextStyle& s, FontFormatting& f) {
   auto drop = [&f](FontProperty p, bool differs) {
     if (f.HasProperty(p) && differs) f.RemoveProperty(p);
   };
-  const Color back = s.backgroundColor.isValid() ? Color::FromQColor(s.backgroundColor) : Color(Color::kNone);
+  const Color back =
+      s.backgroundColor.isValid() ? Color::FromQColor(s.backgroundColor) : Color(Color::kNone);
   drop(FontProperty::BackgroundColor, f.GetBackgroundColor() != back);
   drop(FontProperty::Bold, f.HasStyle(FontStyle::Bold) != s.bold);
   drop(FontProperty::Color, f.GetColor() != Color::FromQColor(s.color));
@@ -188,7 +193,8 @@ RichCaretItem CurrentRichItem(const RichDoc& doc, bool atSelectionStart) {
     if (position < item.start || position > item.end) continue;
     if (item.kind == RichItemKind::Table && position > item.start) continue;
     at.index = i;
-    at.offset = item.kind == RichItemKind::Text ? position - item.start + 1 : (position == item.start ? 0 : 1);
+    at.offset = item.kind == RichItemKind::Text ? position - item.start + 1
+                                                : (position == item.start ? 0 : 1);
     break;
   }
   return at;
@@ -218,7 +224,8 @@ int FindOrAddParaStyle(RichStyleSheet& sheet, int styleNo, const ParagraphFormat
   if (f.HasProperty(ParagraphProperty::SpacingAfter)) style.spaceAfter = f.GetSpacingAfter();
   for (size_t i = 0; i < sheet.paraStyles.size(); ++i) {
     if (!sheet.paraStyles[i].SameLook(style)) continue;
-    if (i < sheet.textStyles.size() && sheet.textStyles[i].name.startsWith(QLatin1Char('*'))) continue;
+    if (i < sheet.textStyles.size() && sheet.textStyles[i].name.startsWith(QLatin1Char('*')))
+      continue;
     return int(i);
   }
   style.standard = false;
@@ -319,7 +326,8 @@ void ApplyRichParagraphFormatting(RichDoc& doc, const ParagraphFormatting& f) {
   doc.BeginEdit(RichUndoKind::Format);
   for (const QTextBlock& block : SelectedBlocks(doc)) {
     QTextCursor at(block);
-    const int style = FindOrAddParaStyle(doc.Styles(), block.blockFormat().intProperty(kParaStyleProperty), f);
+    const int style =
+        FindOrAddParaStyle(doc.Styles(), block.blockFormat().intProperty(kParaStyleProperty), f);
     SetParaStyle(at, doc, style);
   }
   doc.EndEdit();

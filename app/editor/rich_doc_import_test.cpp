@@ -73,7 +73,9 @@ TEST_F(RichDocImportTest, HtmlWithDataPicturesImportsOfflineWithoutStatus) {
       "<html><head><title>   </title></head><body><h1>Head</h1><p>Hello <b>bold</b> "
       "<a href=\"sub/page.html\">rel</a> <a href=\"https://w.example/x\">web</a> "
       "<a href=\"mailto:a@b.example\">mail</a> <a href=\"javascript:alert(1)\">bad</a></p>"
-      "<p><img src=\"" + data + "\" width=\"14\" height=\"10\"></p>"
+      "<p><img src=\"" +
+      data +
+      "\" width=\"14\" height=\"10\"></p>"
       "<ul><li>one</li><li>two</li></ul>"
       "<table><tr><td>c1</td><td>c2</td></tr></table></body></html>";
   RichDoc doc;
@@ -128,9 +130,10 @@ TEST_F(RichDocImportTest, LocalPicturesOnlyForFilesFromTheirOwnFolder) {
   ASSERT_TRUE(QDir(dir_.path()).mkpath("page/pics"));
   WriteFile(Path("page/pics/in.png"), Png(3, 3, Qt::green));
   WriteFile(Path("out.png"), Png(4, 4, Qt::green));
-  const QByteArray html = "<html><body><p>x<img src=\"pics/in.png\"><img src=\"../out.png\">"
-                          "<img src=\"file://" + Path("page/pics/in.png").toUtf8() +
-                          "\"></p></body></html>";
+  const QByteArray html =
+      "<html><body><p>x<img src=\"pics/in.png\"><img src=\"../out.png\">"
+      "<img src=\"file://" +
+      Path("page/pics/in.png").toUtf8() + "\"></p></body></html>";
   WriteFile(Path("page/index.html"), html);
 
   RichDoc opened;

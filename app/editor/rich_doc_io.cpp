@@ -13,7 +13,9 @@ namespace {
 
 RichReadHandlers ImportHandlers(const RveImportEvents& events) {
   RichReadHandlers handlers;
-  handlers.readHyperlink = [&events](const QString& target) { return events.ReadHyperlink(target); };
+  handlers.readHyperlink = [&events](const QString& target) {
+    return events.ReadHyperlink(target);
+  };
   return handlers;
 }
 
@@ -47,7 +49,8 @@ bool InsertDocxFile(RichDoc& doc, const QString& fileName, const QString& notebo
   if (!file.open(QIODevice::ReadOnly)) return false;
   const RveImportEvents events{notebookFile};
   std::unique_ptr<RichDoc> scratch = CloneRichViewEdit(doc, 0);
-  if (ReadDocx(file.readAll(), *scratch, ImportHandlers(events)) != DocxReadResult::Read) return false;
+  if (ReadDocx(file.readAll(), *scratch, ImportHandlers(events)) != DocxReadResult::Read)
+    return false;
   InsertRead(*scratch, doc);
   return true;
 }

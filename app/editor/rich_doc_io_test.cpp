@@ -20,13 +20,15 @@ TEST_F(RichDocImportStreamsTest, RtfGoesInAtTheCaretWithLinksAndWithoutBookmarks
   RichDoc doc;
   doc.AddParagraph(QStringLiteral("start"));
   doc.Caret().movePosition(QTextCursor::End);
-  const QByteArray rtf = R"({\rtf1 {\*\bkmkstart mark}see https://example.com/x{\*\bkmkend mark}\par})";
+  const QByteArray rtf =
+      R"({\rtf1 {\*\bkmkstart mark}see https://example.com/x{\*\bkmkend mark}\par})";
   EXPECT_TRUE(InsertRtfStreamDirect(doc, rtf, QString()));
   EXPECT_TRUE(doc.PlainText().startsWith(QStringLiteral("startsee https://example.com/x")))
       << doc.PlainText().toStdString();
   EXPECT_TRUE(doc.Bookmarks().isEmpty());
   bool linked = false;
-  for (const RichItem& item : doc.Items()) linked |= item.tag == QLatin1String("https://example.com/x");
+  for (const RichItem& item : doc.Items())
+    linked |= item.tag == QLatin1String("https://example.com/x");
   EXPECT_TRUE(linked);
 
   // A list-index error answers false and still brings the text.

@@ -119,10 +119,12 @@ TEST_F(DISABLED_RichDocPeerTest, EngineRtfReadsInUnrtfAndPandoc) {
 
   const QString unrtf = QString::fromUtf8(RunPeer("unrtf", {"--text", Path("engine.rtf")}));
   // unrtf shows a field by its target.
-  for (const char* word : {"Alpha", "bold", "https://example.com/page", "listed", "cellone", "celltwo"})
+  for (const char* word :
+       {"Alpha", "bold", "https://example.com/page", "listed", "cellone", "celltwo"})
     EXPECT_TRUE(unrtf.contains(word)) << word << "\n" << unrtf.toStdString();
 
-  const QString html = QString::fromUtf8(RunPeer("pandoc", {"-f", "rtf", "-t", "html", Path("engine.rtf")}));
+  const QString html =
+      QString::fromUtf8(RunPeer("pandoc", {"-f", "rtf", "-t", "html", Path("engine.rtf")}));
   EXPECT_TRUE(html.contains(QString::fromUtf8("Alpha café"))) << html.toStdString();
   EXPECT_TRUE(html.contains("<strong>bold</strong>")) << html.toStdString();
   EXPECT_TRUE(html.contains("href=\"https://example.com/page\"")) << html.toStdString();
@@ -137,16 +139,16 @@ TEST_F(DISABLED_RichDocPeerTest, ForeignRtfAndWordDocumentsLoadWithTheirText) {
   RunPeer("pandoc", {"-s", Path("source.md"), "-o", Path("pandoc.rtf")});
   RunPeer("pandoc", {Path("source.md"), "-o", Path("pandoc.docx")});
   RunPeer(kPython, {"-c",
-                "import sys, docx\n"
-                "d = docx.Document()\n"
-                "d.add_heading('Made by python', 1)\n"
-                "d.add_paragraph('A plain paragraph with words.')\n"
-                "d.add_paragraph('bullet entry', style='List Bullet')\n"
-                "t = d.add_table(rows=1, cols=2)\n"
-                "t.cell(0, 0).text = 'left'\n"
-                "t.cell(0, 1).text = 'right'\n"
-                "d.save(sys.argv[1])\n",
-                Path("python.docx")});
+                    "import sys, docx\n"
+                    "d = docx.Document()\n"
+                    "d.add_heading('Made by python', 1)\n"
+                    "d.add_paragraph('A plain paragraph with words.')\n"
+                    "d.add_paragraph('bullet entry', style='List Bullet')\n"
+                    "t = d.add_table(rows=1, cols=2)\n"
+                    "t.cell(0, 0).text = 'left'\n"
+                    "t.cell(0, 1).text = 'right'\n"
+                    "d.save(sys.argv[1])\n",
+                    Path("python.docx")});
 
   RichDoc rtf;
   ASSERT_EQ(ReadRtf(ReadFile(Path("pandoc.rtf")), rtf), RtfReadResult::Read);
@@ -157,18 +159,21 @@ TEST_F(DISABLED_RichDocPeerTest, ForeignRtfAndWordDocumentsLoadWithTheirText) {
   EXPECT_EQ(Squashed(Text(rtf)), Squashed(unrtf)) << Text(rtf).toStdString();
   EXPECT_TRUE(Text(rtf).contains(QStringLiteral("Some emphasis and a link.")));
   bool linked = false;
-  for (const RichItem& item : rtf.Items()) linked |= item.tag == QLatin1String("https://example.org/x");
+  for (const RichItem& item : rtf.Items())
+    linked |= item.tag == QLatin1String("https://example.org/x");
   EXPECT_TRUE(linked);
 
   for (const char* name : {"pandoc.docx", "python.docx"}) {
     RichDoc doc;
     ASSERT_EQ(ReadDocx(ReadFile(Path(name)), doc), DocxReadResult::Read) << name;
-    EXPECT_EQ(Squashed(Text(doc)), Squashed(QString::fromUtf8(RunPeer("docx2txt", {Path(name), "-"}))))
+    EXPECT_EQ(Squashed(Text(doc)),
+              Squashed(QString::fromUtf8(RunPeer("docx2txt", {Path(name), "-"}))))
         << name << ": " << Text(doc).toStdString();
   }
   RichDoc spaced;
   ASSERT_EQ(ReadDocx(ReadFile(Path("pandoc.docx")), spaced), DocxReadResult::Read);
-  EXPECT_TRUE(Text(spaced).contains(QStringLiteral("Some emphasis and a link."))) << Text(spaced).toStdString();
+  EXPECT_TRUE(Text(spaced).contains(QStringLiteral("Some emphasis and a link.")))
+      << Text(spaced).toStdString();
 }
 
 class Esc : public CancelableProgressIndicator {
@@ -188,8 +193,10 @@ TEST_F(DISABLED_RichDocPeerTest, HtmlImportFetchesWebPicturesUntilEsc) {
   const int port = Serve(Path("web"));
   ASSERT_NE(port, 0);
   const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(port);
-  const QByteArray html = "<html><body><p>before <img src=\"a.png\"> middle <img src=\"b.png\"> "
-                          "<img src=\"" + base.toUtf8() + "a.png\"> after</p></body></html>";
+  const QByteArray html =
+      "<html><body><p>before <img src=\"a.png\"> middle <img src=\"b.png\"> "
+      "<img src=\"" +
+      base.toUtf8() + "a.png\"> after</p></body></html>";
 
   RichDoc all;
   Esc progress;
@@ -215,9 +222,9 @@ TEST_F(DISABLED_RichDocPeerTest, LibreOfficeRtfPicturesReadAsTheirPng) {
   WriteFile(Path("page.html"),
             "<html><body><p>Before</p><p><img src=\"red.png\" width=\"40\" height=\"30\"></p>"
             "<p>After</p></body></html>\n");
-  RunPeer("soffice", {"-env:UserInstallation=file://" + Path("profile"), "--headless",
-                      "--convert-to", "rtf:Rich Text Format", "--outdir", Path("lo"),
-                      Path("page.html")});
+  RunPeer("soffice",
+          {"-env:UserInstallation=file://" + Path("profile"), "--headless", "--convert-to",
+           "rtf:Rich Text Format", "--outdir", Path("lo"), Path("page.html")});
   const QByteArray rtf = ReadFile(Path("lo/page.rtf"));
   ASSERT_TRUE(rtf.contains("\\picprop") && rtf.contains("nonshppict")) << rtf.left(400).constData();
 
@@ -233,7 +240,8 @@ TEST_F(DISABLED_RichDocPeerTest, LibreOfficeRtfPicturesReadAsTheirPng) {
   const QImage image = QImage::fromData(pictures[0].property(kPictureBytesProperty).toByteArray());
   ASSERT_EQ(image.size(), QSize(40, 30));
   EXPECT_EQ(image.pixelColor(20, 15), QColor(Qt::red));
-  EXPECT_TRUE(Text(doc).contains(QStringLiteral("Before")) && Text(doc).contains(QStringLiteral("After")));
+  EXPECT_TRUE(Text(doc).contains(QStringLiteral("Before")) &&
+              Text(doc).contains(QStringLiteral("After")));
 }
 
 }  // namespace

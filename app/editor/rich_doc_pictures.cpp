@@ -35,18 +35,20 @@ void SetPictureFormat(RichDoc& doc, const RichItem& item, const QTextImageFormat
 std::optional<RichItem> CurrentRichPicture(const RichDoc& doc) {
   const QTextCursor& caret = doc.Caret();
   const RichCaretItem at = CurrentRichItem(doc, true);
-  for (int i = std::max(0, at.index); i >= 0 && i < int(at.items.size()) && i <= at.index + 1; ++i) {
+  for (int i = std::max(0, at.index); i >= 0 && i < int(at.items.size()) && i <= at.index + 1;
+       ++i) {
     const RichItem& item = at.items[size_t(i)];
     if (item.kind != RichItemKind::Picture) continue;
     const bool selected = caret.selectionStart() == item.start && caret.selectionEnd() == item.end;
-    const bool touching = !caret.hasSelection() && (i == at.index || caret.position() == item.start);
+    const bool touching =
+        !caret.hasSelection() && (i == at.index || caret.position() == item.start);
     if (selected || touching) return item;
   }
   return std::nullopt;
 }
 
-void InsertRichPicture(RichDoc& doc, const QImage& image, const QString& name, const QByteArray& bytes,
-                       const QString& kind) {
+void InsertRichPicture(RichDoc& doc, const QImage& image, const QString& name,
+                       const QByteArray& bytes, const QString& kind) {
   static int inserted = 0;
   const QString resource = QStringLiteral("picture:inserted:%1").arg(++inserted);
   doc.Document().addResource(QTextDocument::ImageResource, QUrl(resource), image);
@@ -67,15 +69,16 @@ void InsertRichPicture(RichDoc& doc, const QImage& image, const QString& name, c
 
 bool InsertRichPictureFile(RichDoc& doc, const QString& fileName) {
   const QByteArray extension = QFileInfo(fileName).suffix().toLower().toLatin1();
-  if (extension.isEmpty() || !QImageReader::supportedImageFormats().contains(extension)) return false;
+  if (extension.isEmpty() || !QImageReader::supportedImageFormats().contains(extension))
+    return false;
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) return false;
   const QByteArray bytes = file.readAll();
   QImage image;
   if (!image.loadFromData(bytes) || image.isNull()) return false;
-  const QString kind = extension == "png" ? QStringLiteral("png")
+  const QString kind = extension == "png"                          ? QStringLiteral("png")
                        : extension == "jpg" || extension == "jpeg" ? QStringLiteral("jpeg")
-                                                                    : QString();
+                                                                   : QString();
   InsertRichPicture(doc, image, fileName, kind.isEmpty() ? QByteArray() : bytes, kind);
   return true;
 }
@@ -86,7 +89,8 @@ bool IsRichPictureResized(const RichDoc& doc) {
   const QTextImageFormat format = PictureFormat(doc, *item);
   const QImage image = NaturalImage(doc, format);
   return (format.hasProperty(QTextFormat::ImageWidth) && qRound(format.width()) != image.width()) ||
-         (format.hasProperty(QTextFormat::ImageHeight) && qRound(format.height()) != image.height());
+         (format.hasProperty(QTextFormat::ImageHeight) &&
+          qRound(format.height()) != image.height());
 }
 
 QString GetRichPictureFileExtension(const RichDoc& doc) {
@@ -115,7 +119,8 @@ bool FitRichPictureToWidth(RichDoc& doc, int clientWidth) {
   if (!item) return false;
   QTextImageFormat format = PictureFormat(doc, *item);
   const QImage image = NaturalImage(doc, format);
-  const std::optional<RichPictureSize> size = FittedPictureSize(clientWidth, image.width(), image.height());
+  const std::optional<RichPictureSize> size =
+      FittedPictureSize(clientWidth, image.width(), image.height());
   if (!size) return false;
   if (size->width == 0) {
     format.setWidth(image.width());

@@ -27,9 +27,12 @@ void SelectCells(RichDoc& doc, QTextTable* table, int top, int left, int bottom,
 
 int AlignmentValue(QTextCharFormat::VerticalAlignment alignment) {
   switch (alignment) {
-    case QTextCharFormat::AlignMiddle: return 2;
-    case QTextCharFormat::AlignBottom: return 3;
-    default: return 1;
+    case QTextCharFormat::AlignMiddle:
+      return 2;
+    case QTextCharFormat::AlignBottom:
+      return 3;
+    default:
+      return 1;
   }
 }
 
@@ -117,7 +120,8 @@ QTextTable* InsertRichTable(RichDoc& doc, int rows, int columns, bool fullWidth,
     if (!fullWidth) {
       format.setWidth(QTextLength());
       format.setColumnWidthConstraints(QVector<QTextLength>(
-          columns, cellWidth > 0 ? QTextLength(QTextLength::FixedLength, cellWidth) : QTextLength()));
+          columns,
+          cellWidth > 0 ? QTextLength(QTextLength::FixedLength, cellWidth) : QTextLength()));
     }
     table->setFormat(format);
     doc.Caret() = table->cellAt(0, 0).firstCursorPosition();
@@ -217,7 +221,8 @@ void DeleteRichTableColumns(RichDoc& doc) {
   doc.BeginEdit(RichUndoKind::ModifyItem);
   c.table->removeColumns(c.left, c.columns);
   doc.EndEdit();
-  doc.Caret() = c.table->cellAt(c.top, std::min(c.left, c.table->columns() - 1)).firstCursorPosition();
+  doc.Caret() =
+      c.table->cellAt(c.top, std::min(c.left, c.table->columns() - 1)).firstCursorPosition();
 }
 
 void DeleteRichTableRows(RichDoc& doc) {
@@ -261,7 +266,8 @@ void MergeRichCells(RichDoc& doc) {
 
 bool GetRichCellSpans(const RichDoc& doc, int& rows, int& columns) {
   QTextTable* table = doc.TableAtCaret();
-  const QTextTableCell cell = table != nullptr ? table->cellAt(doc.Caret().position()) : QTextTableCell();
+  const QTextTableCell cell =
+      table != nullptr ? table->cellAt(doc.Caret().position()) : QTextTableCell();
   if (!cell.isValid()) return false;
   rows = cell.rowSpan();
   columns = cell.columnSpan();

@@ -5,9 +5,9 @@
 
 #include "editor/rich_doc.h"
 #include "editor/rich_doc_test_support.h"
-#include "editor/rich_utils.h"
 #include "editor/rich_edit.h"
 #include "editor/rich_text_io.h"
+#include "editor/rich_utils.h"
 #include "platform/test_application.h"
 
 namespace Kestrin {
@@ -29,9 +29,9 @@ TEST_F(RichDocTest, ItemsAndOffsetsOfTextPictureAndTableDocuments) {
   doc.AddTable(2, 2);
   const std::vector<RichItem> items = doc.Items();
   ASSERT_EQ(items.size(), 8u);
-  const RichItemKind kinds[] = {RichItemKind::Text,    RichItemKind::Text, RichItemKind::Break,
-                                RichItemKind::Text,    RichItemKind::Text, RichItemKind::Picture,
-                                RichItemKind::Table,   RichItemKind::Text};
+  const RichItemKind kinds[] = {RichItemKind::Text,  RichItemKind::Text, RichItemKind::Break,
+                                RichItemKind::Text,  RichItemKind::Text, RichItemKind::Picture,
+                                RichItemKind::Table, RichItemKind::Text};
   for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i].kind, kinds[i]) << i;
   EXPECT_EQ(items[1].tag, QStringLiteral("http://a.example"));
   EXPECT_EQ(items[1].textStyle, 1);

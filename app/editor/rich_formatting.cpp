@@ -35,8 +35,8 @@ void ApplyFontFormatting(RichDoc& doc, const FontFormatting& formatting) {
   if (!formatting.HasAnyProperty()) return;
   QTextCursor& caret = doc.Caret();
   if (!caret.hasSelection()) {
-    const int style = FindOrAddTextStyle(doc.Styles(), caret.charFormat().intProperty(kTextStyleProperty),
-                                         formatting);
+    const int style = FindOrAddTextStyle(
+        doc.Styles(), caret.charFormat().intProperty(kTextStyleProperty), formatting);
     QTextCharFormat format = doc.CharFormat(style, caret.charFormat().anchorHref());
     format.setAnchorNames(caret.charFormat().anchorNames());
     caret.setCharFormat(format);
@@ -68,7 +68,8 @@ void ApplyTextStyleToSelection(RichDoc& doc, const std::function<int(int)>& styl
       const int end = std::min(to, fragment.position() + fragment.length());
       if (start >= end || fragment.charFormat().isImageFormat()) continue;
       const QTextCharFormat old = fragment.charFormat();
-      QTextCharFormat format = doc.CharFormat(styleOf(old.intProperty(kTextStyleProperty)), old.anchorHref());
+      QTextCharFormat format =
+          doc.CharFormat(styleOf(old.intProperty(kTextStyleProperty)), old.anchorHref());
       if (!old.anchorNames().isEmpty()) {
         format.setAnchor(true);
         format.setAnchorNames(old.anchorNames());

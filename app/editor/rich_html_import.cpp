@@ -18,11 +18,11 @@
 #include "base/shared_types.h"
 #include "base/ui_texts.h"
 #include "base/url_utils.h"
-#include "interop/core_strings.h"
 #include "editor/rich_doc_builder.h"
 #include "editor/rich_links.h"
 #include "editor/rich_styles.h"
 #include "editor/rich_utils.h"
+#include "interop/core_strings.h"
 #include "net/http_utils.h"
 #include "sessions/app_link_utils.h"
 
@@ -33,8 +33,9 @@ const QString kPictureScheme = QStringLiteral("kestrin-html-picture:");
 constexpr double kDefaultPointSize = 10;
 
 QString Attribute(const QString& tag, const QString& name) {
-  const QRegularExpression pattern(QStringLiteral("\\s%1\\s*=\\s*(\"([^\"]*)\"|'([^']*)')").arg(name),
-                                   QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpression pattern(
+      QStringLiteral("\\s%1\\s*=\\s*(\"([^\"]*)\"|'([^']*)')").arg(name),
+      QRegularExpression::CaseInsensitiveOption);
   const QRegularExpressionMatch match = pattern.match(tag);
   if (!match.hasMatch()) return QString();
   QString value = match.captured(2).isNull() ? match.captured(3) : match.captured(2);
@@ -222,8 +223,8 @@ class DocumentCopier {
 };
 
 QString CleanToXhtml(const QByteArray& html) {
-  const CoreStringPtr cleaned(CleanHtml(*ToCoreString(QString::fromUtf8(html)),
-                                       KestrinCore::HtmlOutputPart::Document));
+  const CoreStringPtr cleaned(
+      CleanHtml(*ToCoreString(QString::fromUtf8(html)), KestrinCore::HtmlOutputPart::Document));
   return ToUnicodeString(cleaned.get());
 }
 
@@ -248,9 +249,9 @@ QByteArray HtmlImporter::LoadPicture(const QString& source) {
     }
     QBuffer body;
     body.open(QIODevice::ReadWrite);
-    const QString referer =
-        IsHttpUrl(baseLocation_) || IsHttpsUrl(baseLocation_) ? GetLinkBaseUrl(baseLocation_, url)
-                                                              : QString();
+    const QString referer = IsHttpUrl(baseLocation_) || IsHttpsUrl(baseLocation_)
+                                ? GetLinkBaseUrl(baseLocation_, url)
+                                : QString();
     if (!HttpGet(url, body, referer)) return QByteArray();
     return body.data();
   }

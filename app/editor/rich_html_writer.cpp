@@ -48,8 +48,9 @@ QString Alignment(Qt::Alignment alignment) {
 }
 
 QString ParaStyleCss(const RichParaStyle& s) {
-  return QStringLiteral("text-align: %1; text-indent: %2; padding: 0px 0px 0px 0px; "
-                        "margin: %3 %4 %5 %6;")
+  return QStringLiteral(
+             "text-align: %1; text-indent: %2; padding: 0px 0px 0px 0px; "
+             "margin: %3 %4 %5 %6;")
       .arg(Alignment(s.alignment), Px(s.firstIndent), Px(s.spaceBefore), Px(s.rightIndent),
            Px(s.spaceAfter), Px(s.leftIndent));
 }
@@ -62,8 +63,7 @@ class HtmlWriter {
   QByteArray Write() {
     const QString body = Frame(doc_.Document().rootFrame()->begin());
     const RichStyleSheet& sheet = doc_.Styles();
-    QString css = QStringLiteral("p,ul,ol /* Normal */\n{%1}\n")
-                      .arg(ParaStyleCss(RichParaStyle()));
+    QString css = QStringLiteral("p,ul,ol /* Normal */\n{%1}\n").arg(ParaStyleCss(RichParaStyle()));
     for (int index : usedText_)
       css += QStringLiteral(".rvts%1 /* %2 */\n{%3}\n")
                  .arg(index)
@@ -80,7 +80,9 @@ class HtmlWriter {
             "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
             "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\n"
             "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>") +
-        title_.toHtmlEscaped() + QStringLiteral("</title>\n"
+        title_.toHtmlEscaped() +
+        QStringLiteral(
+            "</title>\n"
             "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />\n"
             "<style type=\"text/css\">\n<!--\n") +
         css + QStringLiteral("-->\n</style>\n</head>\n<body>\n") + body +
@@ -111,10 +113,11 @@ class HtmlWriter {
         if (list) {
           if (!listIndex_.count(list)) listIndex_[list] = int(listIndex_.size());
           const bool decimal = list->format().style() == QTextListFormat::ListDecimal;
-          out += QStringLiteral("<%1 class=\"list%2\" style=\"text-indent: 0px; margin-left: %3;\">\n")
-                     .arg(decimal ? QStringLiteral("ol") : QStringLiteral("ul"))
-                     .arg(listIndex_[list])
-                     .arg(Px(24 * list->format().indent()));
+          out +=
+              QStringLiteral("<%1 class=\"list%2\" style=\"text-indent: 0px; margin-left: %3;\">\n")
+                  .arg(decimal ? QStringLiteral("ol") : QStringLiteral("ul"))
+                  .arg(listIndex_[list])
+                  .arg(Px(24 * list->format().indent()));
           openList = list;
         }
       }
@@ -134,8 +137,10 @@ class HtmlWriter {
         if (cell.row() != r || cell.column() != c) continue;
         QString spans;
         if (cell.rowSpan() > 1) spans += QStringLiteral(" rowspan=\"%1\"").arg(cell.rowSpan());
-        if (cell.columnSpan() > 1) spans += QStringLiteral(" colspan=\"%1\"").arg(cell.columnSpan());
-        out += QStringLiteral("<td%1>\n").arg(spans) + Frame(cell.begin()) + QStringLiteral("</td>\n");
+        if (cell.columnSpan() > 1)
+          spans += QStringLiteral(" colspan=\"%1\"").arg(cell.columnSpan());
+        out +=
+            QStringLiteral("<td%1>\n").arg(spans) + Frame(cell.begin()) + QStringLiteral("</td>\n");
       }
       out += QStringLiteral("</tr>\n");
     }
@@ -218,9 +223,8 @@ class HtmlWriter {
 
   QString Picture(const QTextImageFormat& format) {
     RichHtmlPicture picture;
-    picture.image = doc_.Document()
-                        .resource(QTextDocument::ImageResource, QUrl(format.name()))
-                        .value<QImage>();
+    picture.image =
+        doc_.Document().resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
     picture.bytes = format.property(kPictureBytesProperty).toByteArray();
     picture.kind = format.stringProperty(kPictureKindProperty);
     picture.index = pictures_++;
@@ -274,9 +278,9 @@ bool SaveRichViewAsHtml(const RichDoc& doc, const QString& fileName, const QStri
         imagesPrefix + QString::number(picture.index + 1) + '.' + PictureExtension(picture);
     QByteArray bytes = picture.bytes;
     // Only the formats a browser shows are written as they came; the rest as PNG.
-    if (bytes.isEmpty() || (picture.kind != QLatin1String("png") &&
-                            picture.kind != QLatin1String("jpeg") &&
-                            picture.kind != QLatin1String("gif"))) {
+    if (bytes.isEmpty() ||
+        (picture.kind != QLatin1String("png") && picture.kind != QLatin1String("jpeg") &&
+         picture.kind != QLatin1String("gif"))) {
       bytes.clear();
       QBuffer buffer(&bytes);
       buffer.open(QIODevice::WriteOnly);

@@ -18,19 +18,19 @@ namespace {
 const QByteArray kMagic = "KestrinRichText 1\n";
 
 QJsonObject TextStyleToJson(const RichTextStyle& s) {
-  return QJsonObject{{"name", s.name},
-                     {"font", s.fontName},
-                     {"size2", s.sizeDoubled},
-                     {"bold", s.bold},
-                     {"italic", s.italic},
-                     {"underline", s.underline},
-                     {"strike", s.strikeOut},
-                     {"shift", s.verticalShift},
-                     {"color", s.color.name(QColor::HexArgb)},
-                     {"back", s.backgroundColor.isValid() ? s.backgroundColor.name(QColor::HexArgb)
-                                                          : QString()},
-                     {"link", s.hyperlink},
-                     {"standard", s.standard}};
+  return QJsonObject{
+      {"name", s.name},
+      {"font", s.fontName},
+      {"size2", s.sizeDoubled},
+      {"bold", s.bold},
+      {"italic", s.italic},
+      {"underline", s.underline},
+      {"strike", s.strikeOut},
+      {"shift", s.verticalShift},
+      {"color", s.color.name(QColor::HexArgb)},
+      {"back", s.backgroundColor.isValid() ? s.backgroundColor.name(QColor::HexArgb) : QString()},
+      {"link", s.hyperlink},
+      {"standard", s.standard}};
 }
 
 RichTextStyle TextStyleFromJson(const QJsonObject& o) {
@@ -84,7 +84,8 @@ RichParaStyle ParaStyleFromJson(const QJsonObject& o) {
 QJsonObject RunFormat(const QTextCharFormat& format) {
   QJsonObject run{{"s", format.intProperty(kTextStyleProperty)}};
   if (!format.anchorHref().isEmpty()) run["tag"] = format.anchorHref();
-  if (!format.anchorNames().isEmpty()) run["marks"] = QJsonArray::fromStringList(format.anchorNames());
+  if (!format.anchorNames().isEmpty())
+    run["marks"] = QJsonArray::fromStringList(format.anchorNames());
   return run;
 }
 
@@ -160,9 +161,9 @@ QJsonArray WriteFrame(const QTextDocument& document, QTextFrame::iterator it, in
                                    {"columnSpan", cell.columnSpan()},
                                    {"content", WriteFrame(document, cell.begin(), 0, INT_MAX)}});
         }
-      out.append(QJsonObject{{"table", QJsonObject{{"rows", table->rows()},
-                                                    {"columns", table->columns()},
-                                                    {"cells", cells}}}});
+      out.append(QJsonObject{
+          {"table",
+           QJsonObject{{"rows", table->rows()}, {"columns", table->columns()}, {"cells", cells}}}});
     } else {
       const QTextBlock block = it.currentBlock();
       if (block.position() + block.length() <= from || block.position() > to) continue;
@@ -199,7 +200,8 @@ class Reader {
         continue;
       }
       QTextBlockFormat format = doc_.BlockFormat(entry["p"].toInt());
-      if (entry["pageBreak"].toBool()) format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+      if (entry["pageBreak"].toBool())
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
       if (entry["line"].toBool()) {
         format.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
                            QTextLength(QTextLength::PercentageLength, 100));
@@ -220,7 +222,7 @@ class Reader {
         } else {
           QTextListFormat listFormat;
           listFormat.setStyle(key[0].toInt() == 1 ? QTextListFormat::ListDecimal
-                                                   : QTextListFormat::ListDisc);
+                                                  : QTextListFormat::ListDisc);
           listFormat.setIndent(key[1].toInt() + 1);
           list = cursor_.createList(listFormat);
           listKey = key;
@@ -352,15 +354,18 @@ bool RichDoc::InsertScratch(const QByteArray& bytes) {
   std::vector<int> textMap;
   std::vector<int> paraMap;
   for (const RichTextStyle& s : styles.textStyles)
-    textMap.push_back(MapStyle(styles_.textStyles, s, [](auto& a, auto& b) { return a.SameLook(b); }));
+    textMap.push_back(
+        MapStyle(styles_.textStyles, s, [](auto& a, auto& b) { return a.SameLook(b); }));
   for (const RichParaStyle& s : styles.paraStyles)
-    paraMap.push_back(MapStyle(styles_.paraStyles, s, [](auto& a, auto& b) { return a.SameLook(b); }));
+    paraMap.push_back(
+        MapStyle(styles_.paraStyles, s, [](auto& a, auto& b) { return a.SameLook(b); }));
   QTextDocument& from = source.Document();
   for (QTextBlock block = from.begin(); block.isValid(); block = block.next()) {
     QTextCursor at(block);
     QTextBlockFormat format = block.blockFormat();
     const int para = format.intProperty(kParaStyleProperty);
-    if (para >= 0 && para < int(paraMap.size())) format.setProperty(kParaStyleProperty, paraMap[para]);
+    if (para >= 0 && para < int(paraMap.size()))
+      format.setProperty(kParaStyleProperty, paraMap[para]);
     at.setBlockFormat(format);
     // Changing a format splits fragments: collect the runs first.
     std::vector<std::pair<QTextFragment, QTextCharFormat>> runs;

@@ -30,8 +30,8 @@ SpellChecker::SpellChecker(const QString& basePath) {
   const QString aff = basePath + QStringLiteral(".aff");
   const QString dic = basePath + QStringLiteral(".dic");
   if (!QFile::exists(aff) || !QFile::exists(dic)) return;
-  Hunhandle* hunspell = Hunspell_create(QFile::encodeName(aff).constData(),
-                                        QFile::encodeName(dic).constData());
+  Hunhandle* hunspell =
+      Hunspell_create(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
   if (!hunspell) return;
   handle_ = new Handle{hunspell};
   utf8_ = QByteArray(Hunspell_get_dic_encoding(hunspell)).toUpper() == "UTF-8";
@@ -61,8 +61,8 @@ QStringList SpellChecker::Suggestions(const QString& word) const {
 }
 
 std::unique_ptr<SpellChecker> OpenSystemDictionary(const QString& language) {
-  for (const QString& folder : {QStringLiteral("/usr/share/hunspell"),
-                                QStringLiteral("/usr/share/myspell/dicts")}) {
+  for (const QString& folder :
+       {QStringLiteral("/usr/share/hunspell"), QStringLiteral("/usr/share/myspell/dicts")}) {
     auto checker = std::make_unique<SpellChecker>(folder + '/' + language);
     if (checker->IsValid()) return checker;
   }

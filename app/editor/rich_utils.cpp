@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-
 namespace Kestrin {
 namespace {
 
@@ -32,8 +31,7 @@ std::vector<RichItem> CaretLevelItems(const RichDoc& doc) {
 }
 
 // The caret item of the caret's level and its 1-based offset; -1 when there is none.
-int CaretItemAt(const RichDoc& doc, const std::vector<RichItem>& items, int position,
-                int* offset) {
+int CaretItemAt(const RichDoc& doc, const std::vector<RichItem>& items, int position, int* offset) {
   for (int i = 0; i < int(items.size()); ++i) {
     const RichItem& item = items[i];
     if (position < item.start || position > item.end) continue;
@@ -109,7 +107,8 @@ void ResetRichViewStandardStyles(RichDoc& doc) {
         usedText.insert(it.fragment().charFormat().intProperty(kTextStyleProperty));
   }
   for (int para : usedPara)
-    if (para >= 0 && para < int(sheet.paraStyles.size()) && sheet.paraStyles[para].defaultTextStyle >= 0)
+    if (para >= 0 && para < int(sheet.paraStyles.size()) &&
+        sheet.paraStyles[para].defaultTextStyle >= 0)
       usedText.insert(sheet.paraStyles[para].defaultTextStyle);
   auto renumber = [](auto& styles, const std::set<int>& used) {
     std::vector<int> map(styles.size(), 0);
@@ -196,15 +195,12 @@ int SetRichViewPageLayoutAndFormat(RichDoc& doc, double pageWidth, double topMar
 int GetPageTextWidth(const RichDoc& doc) {
   const QTextDocument& document = doc.Document();
   // A document without a layout is an A4 page with 20 mm margins.
-  const double width = document.property(kPageWidth).isValid()
-                           ? document.property(kPageWidth).toDouble()
-                           : 210.0;
-  const double left = document.property(kLeftMargin).isValid()
-                          ? document.property(kLeftMargin).toDouble()
-                          : 20.0;
-  const double right = document.property(kRightMargin).isValid()
-                           ? document.property(kRightMargin).toDouble()
-                           : 20.0;
+  const double width =
+      document.property(kPageWidth).isValid() ? document.property(kPageWidth).toDouble() : 210.0;
+  const double left =
+      document.property(kLeftMargin).isValid() ? document.property(kLeftMargin).toDouble() : 20.0;
+  const double right =
+      document.property(kRightMargin).isValid() ? document.property(kRightMargin).toDouble() : 20.0;
   constexpr double kPixelsPerMillimetre = 96.0 / 25.4;
   return int((width - left - right) * kPixelsPerMillimetre) - 2 * int(document.documentMargin());
 }
@@ -233,8 +229,8 @@ int FitPicturesToPageWidth(RichDoc& doc) {
       reserved = list->format().indent() * document.indentWidth() +
                  std::max(0.0, paragraph.textIndent()) + paragraph.rightMargin();
     } else {
-      reserved = std::max(0.0, paragraph.textIndent()) + paragraph.leftMargin() +
-                 paragraph.rightMargin();
+      reserved =
+          std::max(0.0, paragraph.textIndent()) + paragraph.leftMargin() + paragraph.rightMargin();
     }
     if (reserved + width <= pageWidth) continue;
     const double fitted = pageWidth - reserved;
@@ -273,7 +269,8 @@ int ScanRichViewUrls(RichDoc& doc) {
         const QRegularExpressionMatch found = match.next();
         // The tag is the text found; a mail address without a scheme gets one.
         QString target = found.captured();
-        if (!target.contains(QStringLiteral("://")) && !target.startsWith(QStringLiteral("www."), Qt::CaseInsensitive) &&
+        if (!target.contains(QStringLiteral("://")) &&
+            !target.startsWith(QStringLiteral("www."), Qt::CaseInsensitive) &&
             !target.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive))
           target.prepend(QStringLiteral("mailto:"));
         hits.push_back({fragment.position() + int(found.capturedStart()),

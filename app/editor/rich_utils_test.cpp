@@ -3,8 +3,8 @@
 #include <QTextTable>
 #include <QWidget>
 
-#include "editor/rich_utils.h"
 #include "editor/rich_doc_test_support.h"
+#include "editor/rich_utils.h"
 #include "platform/test_application.h"
 
 namespace Kestrin {

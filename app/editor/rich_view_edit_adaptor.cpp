@@ -41,11 +41,16 @@ QString WithoutContext(const QString& text) { return text.section(QChar(4), -1);
 
 QString KindText(RichUndoKind kind) {
   switch (kind) {
-    case RichUndoKind::Delete: return WithoutContext(LoadResString(Reconst::UndoActionDelete));
-    case RichUndoKind::Paste: return WithoutContext(LoadResString(Reconst::UndoActionPaste));
-    case RichUndoKind::Typing: return WithoutContext(LoadResString(Reconst::UndoActionTyping));
-    case RichUndoKind::Format: return WithoutContext(LoadResString(Reconst::UndoActionFormatting));
-    default: return QString();
+    case RichUndoKind::Delete:
+      return WithoutContext(LoadResString(Reconst::UndoActionDelete));
+    case RichUndoKind::Paste:
+      return WithoutContext(LoadResString(Reconst::UndoActionPaste));
+    case RichUndoKind::Typing:
+      return WithoutContext(LoadResString(Reconst::UndoActionTyping));
+    case RichUndoKind::Format:
+      return WithoutContext(LoadResString(Reconst::UndoActionFormatting));
+    default:
+      return QString();
   }
 }
 
@@ -101,7 +106,8 @@ bool IsCaretOnMisspelling(RichEdit& editor) {
   return SpellHighlighter::IsMisspelledAt(cursor.block(), cursor.positionInBlock());
 }
 
-RichViewEditAdaptor::RichViewEditAdaptor(RichEdit* editor, bool owns) : editor_(editor), owns_(owns) {}
+RichViewEditAdaptor::RichViewEditAdaptor(RichEdit* editor, bool owns)
+    : editor_(editor), owns_(owns) {}
 
 RichViewEditAdaptor::~RichViewEditAdaptor() {
   // The editor's document and style sheet go with it.
@@ -129,7 +135,9 @@ bool RichViewEditAdaptor::CanDelete() { return IsEditable() && HasSelection(); }
 bool RichViewEditAdaptor::CanSelectAll() { return HasContent(); }
 bool RichViewEditAdaptor::IsEditable() { return !editor_->isReadOnly(); }
 bool RichViewEditAdaptor::IsModified() { return editor_->document()->isModified(); }
-bool RichViewEditAdaptor::IsFocused() { return editor_->isEnabled() && editor_->focusPolicy() != Qt::NoFocus; }
+bool RichViewEditAdaptor::IsFocused() {
+  return editor_->isEnabled() && editor_->focusPolicy() != Qt::NoFocus;
+}
 void RichViewEditAdaptor::SetEditable(bool editable) { editor_->setReadOnly(!editable); }
 void RichViewEditAdaptor::SetFocus() {
   if (editor_->isVisible()) editor_->setFocus();
@@ -144,7 +152,8 @@ int32_t RichViewEditAdaptor::GetSelStart() {
   // Paragraph ends and line breaks count as two characters each.
   int position = start;
   const QTextBlock at = document.findBlock(start);
-  for (QTextBlock block = document.begin(); block.isValid() && block != at; block = block.next()) ++position;
+  for (QTextBlock block = document.begin(); block.isValid() && block != at; block = block.next())
+    ++position;
   const QString before = at.text().left(start - at.position());
   position += int(before.count(QChar(0x2028)));
   return position;
@@ -187,9 +196,7 @@ void RichViewEditAdaptor::Copy() {
   if (QClipboard* clipboard = QApplication::clipboard()) clipboard->setMimeData(data.release());
 }
 
-void RichViewEditAdaptor::Paste() {
-  editor_->paste();
-}
+void RichViewEditAdaptor::Paste() { editor_->paste(); }
 
 void RichViewEditAdaptor::DeleteSelection() {
   RichDoc& doc = Doc();
@@ -249,32 +256,47 @@ bool RichViewEditAdaptor::IsCaretAt(CaretContext context) {
   const RichCaretItem at = CurrentRichItem(doc);
   const RichItem* item = at.Item();
   switch (context) {
-    case CaretContext::Text: return item != nullptr && item->kind == RichItemKind::Text;
-    case CaretContext::Picture: return CurrentRichPicture(doc).has_value();
+    case CaretContext::Text:
+      return item != nullptr && item->kind == RichItemKind::Text;
+    case CaretContext::Picture:
+      return CurrentRichPicture(doc).has_value();
     case CaretContext::Table: {
       RichTableContext table;
       return GetRichTableContext(doc, table);
     }
-    case CaretContext::HorizontalLine: return item != nullptr && item->kind == RichItemKind::Line;
+    case CaretContext::HorizontalLine:
+      return item != nullptr && item->kind == RichItemKind::Line;
     case CaretContext::PageBreak:
       return doc.Caret().blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
-    case CaretContext::Link: return item != nullptr && !item->tag.isEmpty();
-    case CaretContext::BeforeLink: return IsCaretAtLinkStart(doc);
-    case CaretContext::AfterLink: return IsCaretAtLinkEnd(doc);
-    case CaretContext::List: return doc.ListStyleAtCaret() >= 0;
-    case CaretContext::UnorderedList: return GetListKind(doc) == 1;
-    case CaretContext::OrderedList: return GetListKind(doc) == 2;
-    case CaretContext::Misspelling: return IsCaretOnMisspelling(*editor_);
-    case CaretContext::Bookmark: return !GetCurrentBookmark().isEmpty();
-    case CaretContext::CodeSnippet: return false;
-    case CaretContext::LineStart: return IsCaretAtLineStart(doc);
-    case CaretContext::ParagraphStart: return IsCaretAtParagraphStart(doc);
+    case CaretContext::Link:
+      return item != nullptr && !item->tag.isEmpty();
+    case CaretContext::BeforeLink:
+      return IsCaretAtLinkStart(doc);
+    case CaretContext::AfterLink:
+      return IsCaretAtLinkEnd(doc);
+    case CaretContext::List:
+      return doc.ListStyleAtCaret() >= 0;
+    case CaretContext::UnorderedList:
+      return GetListKind(doc) == 1;
+    case CaretContext::OrderedList:
+      return GetListKind(doc) == 2;
+    case CaretContext::Misspelling:
+      return IsCaretOnMisspelling(*editor_);
+    case CaretContext::Bookmark:
+      return !GetCurrentBookmark().isEmpty();
+    case CaretContext::CodeSnippet:
+      return false;
+    case CaretContext::LineStart:
+      return IsCaretAtLineStart(doc);
+    case CaretContext::ParagraphStart:
+      return IsCaretAtParagraphStart(doc);
   }
   return false;
 }
 
 void RichViewEditAdaptor::MoveCaretTo(int32_t target) {
-  if (target != kCaretToDocumentStart && target != kCaretToDocumentEnd) throw NotImplementedException();
+  if (target != kCaretToDocumentStart && target != kCaretToDocumentEnd)
+    throw NotImplementedException();
   RichDoc& doc = Doc();
   if (target == kCaretToDocumentStart)
     MoveRichViewCaretToStart(doc);
@@ -317,7 +339,8 @@ void RichViewEditAdaptor::PasteFromClipboard(const NoteFacade&, const QString& n
     return;
   }
   if (data->hasHtml()) return PasteHtml(notebookFileName, progress);
-  if (data->hasFormat(QStringLiteral("text/rtf")) || data->hasFormat(QStringLiteral("application/rtf")))
+  if (data->hasFormat(QStringLiteral("text/rtf")) ||
+      data->hasFormat(QStringLiteral("application/rtf")))
     return PasteRtf(notebookFileName);
   if (data->hasText()) return PasteText(0);
   if (data->hasImage()) PasteBitmap();
@@ -360,7 +383,8 @@ void RichViewEditAdaptor::PasteRtf(const QString& notebookFileName) {
   Show();
 }
 
-void RichViewEditAdaptor::PasteHtml(const QString& notebookFileName, CancelableProgressIndicator* progress) {
+void RichViewEditAdaptor::PasteHtml(const QString& notebookFileName,
+                                    CancelableProgressIndicator* progress) {
   const QMimeData* data = CurrentClipboardData();
   if (data == nullptr) return;
   const QByteArray html = data->html().toUtf8();
@@ -399,8 +423,10 @@ void RichViewEditAdaptor::InsertSymbol() {
 }
 
 QString RichViewEditAdaptor::InsertHtml(const QByteArray& html, const QString& sourceUrl,
-                                        const QString& notebookFileName, CancelableProgressIndicator* progress) {
-  const QString title = Kestrin::InsertHtml(Doc(), QString::fromUtf8(html), sourceUrl, notebookFileName, progress);
+                                        const QString& notebookFileName,
+                                        CancelableProgressIndicator* progress) {
+  const QString title =
+      Kestrin::InsertHtml(Doc(), QString::fromUtf8(html), sourceUrl, notebookFileName, progress);
   Show();
   return title;
 }
@@ -414,7 +440,8 @@ QString RichViewEditAdaptor::InsertClipboardHtml(const QByteArray& html, const Q
     // HTML the importer cannot take: the clipboard's RTF, then its text.
   }
   const QMimeData* data = CurrentClipboardData();
-  if (data != nullptr && (data->hasFormat(QStringLiteral("text/rtf")) || data->hasFormat(QStringLiteral("application/rtf"))))
+  if (data != nullptr && (data->hasFormat(QStringLiteral("text/rtf")) ||
+                          data->hasFormat(QStringLiteral("application/rtf"))))
     PasteRtf(notebookFileName);
   else
     PasteText(0);
@@ -450,7 +477,8 @@ bool RichViewEditAdaptor::InsertDocxFile(const QString& fileName, const QString&
   return read;
 }
 
-QString RichViewEditAdaptor::InsertHtmlFile(const QString& fileName, const QString& notebookFileName,
+QString RichViewEditAdaptor::InsertHtmlFile(const QString& fileName,
+                                            const QString& notebookFileName,
                                             CancelableProgressIndicator* progress) {
   const QString title = Kestrin::InsertHtmlFile(Doc(), fileName, notebookFileName, progress);
   Show();
@@ -493,12 +521,14 @@ void RichViewEditAdaptor::SaveRtfFile(const QString& fileName, const QString& no
   WriteFile(fileName, SaveRtfStream(editor_->Doc(), notebookFileName));
 }
 
-void RichViewEditAdaptor::SaveHtml(const QString& fileName, const QString& title, const QString& imagesPrefix,
-                                   const QString& notebookFileName) {
+void RichViewEditAdaptor::SaveHtml(const QString& fileName, const QString& title,
+                                   const QString& imagesPrefix, const QString& notebookFileName) {
   SaveHtmlFile(editor_->Doc(), fileName, title, imagesPrefix, notebookFileName);
 }
 
-void RichViewEditAdaptor::SaveTextToStream(QIODevice& stream) { stream.write(SaveTextStream(editor_->Doc())); }
+void RichViewEditAdaptor::SaveTextToStream(QIODevice& stream) {
+  stream.write(SaveTextStream(editor_->Doc()));
+}
 
 void RichViewEditAdaptor::SaveRtfToStream(QIODevice& stream, const QString& notebookFileName) {
   stream.write(SaveRtfStream(editor_->Doc(), notebookFileName));
@@ -524,14 +554,15 @@ bool SearchRichViewText(RichDoc& doc, const QString& text, QTextDocument::FindFl
   return true;
 }
 
-bool RichViewEditAdaptor::FindText(const QString& text, bool wholeWord, bool matchCase, bool forward) {
+bool RichViewEditAdaptor::FindText(const QString& text, bool wholeWord, bool matchCase,
+                                   bool forward) {
   if (!SearchRichViewText(Doc(), text, FindFlags(wholeWord, matchCase, forward))) return false;
   Show();
   return true;
 }
 
-int32_t RichViewEditAdaptor::ReplaceAll(const QString& text, const QString& replacement, bool wholeWord,
-                                        bool matchCase, bool forward) {
+int32_t RichViewEditAdaptor::ReplaceAll(const QString& text, const QString& replacement,
+                                        bool wholeWord, bool matchCase, bool forward) {
   if (text.isEmpty()) return 0;
   RichDoc& doc = Doc();
   const int anchor = doc.Caret().anchor();
@@ -653,7 +684,8 @@ void RichViewEditAdaptor::InsertLink(const QString& caption, const QString& url)
   look.SetStyle(FontStyle::Underline, link.underline);
   look.SetColor(Color::FromQColor(link.color));
   look.SetHyperlink(true);
-  const int style = FindOrAddTextStyle(doc.Styles(), remembered.intProperty(kTextStyleProperty), look);
+  const int style =
+      FindOrAddTextStyle(doc.Styles(), remembered.intProperty(kTextStyleProperty), look);
   caret.insertText(caption, doc.CharFormat(style, url));
   doc.EndEdit();
   caret.setCharFormat(remembered);
@@ -809,7 +841,8 @@ bool RichViewEditAdaptor::HasCellsVerticalAlignment(int32_t alignment) {
 
 bool RichViewEditAdaptor::IsTableAutoFit() { return IsRichTableAutoFit(Doc()); }
 
-void RichViewEditAdaptor::InsertTable(int32_t rows, int32_t columns, bool autoFit, int32_t columnWidth) {
+void RichViewEditAdaptor::InsertTable(int32_t rows, int32_t columns, bool autoFit,
+                                      int32_t columnWidth) {
   InsertRichTable(Doc(), rows, columns, autoFit, columnWidth);
   Show();
 }
@@ -894,17 +927,22 @@ void RichViewEditAdaptor::ShowTableProperties() {
   values.borderWidth = table.border();
   values.horizontalPadding = values.verticalPadding = true;
   values.horizontalPaddingSize = values.verticalPaddingSize = table.cellPadding();
-  values.verticalAlignment = IsRichCellVerticalAlignment(doc, 2) ? 2 : IsRichCellVerticalAlignment(doc, 3) ? 3 : 1;
+  values.verticalAlignment = IsRichCellVerticalAlignment(doc, 2)   ? 2
+                             : IsRichCellVerticalAlignment(doc, 3) ? 3
+                                                                   : 1;
   const TablePropertiesValues filled = values;
   if (!runner(values)) return;
   doc.BeginEdit(RichUndoKind::ModifyItem);
-  if (values.borderWidth != filled.borderWidth && values.borderWidth > 0) table.setBorder(values.borderWidth);
-  if (values.horizontalPaddingSize != filled.horizontalPaddingSize) table.setCellPadding(values.horizontalPaddingSize);
+  if (values.borderWidth != filled.borderWidth && values.borderWidth > 0)
+    table.setBorder(values.borderWidth);
+  if (values.horizontalPaddingSize != filled.horizontalPaddingSize)
+    table.setCellPadding(values.horizontalPaddingSize);
   if (values.width != filled.width || values.widthInPoints != filled.widthInPoints)
-    table.setWidth(values.width <= 0 ? QTextLength()
-                                     : QTextLength(values.widthInPoints ? QTextLength::FixedLength
-                                                                        : QTextLength::PercentageLength,
-                                                   values.width));
+    table.setWidth(values.width <= 0
+                       ? QTextLength()
+                       : QTextLength(values.widthInPoints ? QTextLength::FixedLength
+                                                          : QTextLength::PercentageLength,
+                                     values.width));
   context.table->setFormat(table);
   if (values.verticalAlignment != filled.verticalAlignment && values.verticalAlignment >= 1)
     SetRichCellsVerticalAlignment(doc, values.verticalAlignment);

@@ -70,7 +70,8 @@ class RichViewEditAdaptor : public RichEditorAdaptor {
   bool PasteBitmap() override;
   bool PasteMetafile() override;
   void InsertSymbol() override;
-  QString InsertHtml(const QByteArray& html, const QString& sourceUrl, const QString& notebookFileName,
+  QString InsertHtml(const QByteArray& html, const QString& sourceUrl,
+                     const QString& notebookFileName,
                      CancelableProgressIndicator* progress) override;
   // Clipboard HTML as HTML, falling back to its RTF and then its text.
   QString InsertClipboardHtml(const QByteArray& html, const QString& sourceUrl,
@@ -166,7 +167,8 @@ class RichViewEditAdaptor : public RichEditorAdaptor {
   RichDoc& Doc();
   void Show();
   // Builds content in a scratch document over a copy of the sheet and inserts it as one edit.
-  void InsertThroughScratch(const std::function<void(RichDoc& scratch)>& build, bool takeCaretStyles);
+  void InsertThroughScratch(const std::function<void(RichDoc& scratch)>& build,
+                            bool takeCaretStyles);
 
   QPointer<RichEdit> editor_;
   bool owns_;

@@ -99,13 +99,16 @@ TEST_F(RichViewEditAdaptorTest, ReplaceAllIsOneStepAndKeepsTheSelection) {
   MoveRichViewCaretToStart(Doc());
   Doc().Caret().setPosition(4, QTextCursor::KeepAnchor);
   edit_->ShowCaret();
-  EXPECT_EQ(adaptor_->ReplaceAll(QStringLiteral("dog"), QStringLiteral("x"), false, false, true), 0);
+  EXPECT_EQ(adaptor_->ReplaceAll(QStringLiteral("dog"), QStringLiteral("x"), false, false, true),
+            0);
   EXPECT_EQ(adaptor_->GetSelectedText(), QStringLiteral("one "));
   MoveRichViewCaretToStart(Doc());
   edit_->ShowCaret();
-  EXPECT_EQ(adaptor_->ReplaceAll(QStringLiteral("cat"), QStringLiteral("dog"), true, false, true), 3);
+  EXPECT_EQ(adaptor_->ReplaceAll(QStringLiteral("cat"), QStringLiteral("dog"), true, false, true),
+            3);
   EXPECT_EQ(adaptor_->GetText(), QStringLiteral("one dog, two dog, three dog!"));
-  EXPECT_EQ(adaptor_->ReplaceAll(QStringLiteral("dog"), QStringLiteral("cow"), true, true, true), 3);
+  EXPECT_EQ(adaptor_->ReplaceAll(QStringLiteral("dog"), QStringLiteral("cow"), true, true, true),
+            3);
   adaptor_->Undo();
   EXPECT_EQ(adaptor_->GetText(), QStringLiteral("one dog, two dog, three dog!"));
   adaptor_->Undo();
@@ -114,7 +117,8 @@ TEST_F(RichViewEditAdaptorTest, ReplaceAllIsOneStepAndKeepsTheSelection) {
   // Searching upward from the end finds every hit too.
   MoveRichViewCaretToEnd(Doc());
   edit_->ShowCaret();
-  EXPECT_EQ(adaptor_->ReplaceAll(QStringLiteral("cat"), QStringLiteral("cats"), false, false, false), 3);
+  EXPECT_EQ(
+      adaptor_->ReplaceAll(QStringLiteral("cat"), QStringLiteral("cats"), false, false, false), 3);
   EXPECT_EQ(adaptor_->GetText(), QStringLiteral("one cats, two cats, three cats!"));
   MoveRichViewCaretToStart(Doc());
   edit_->ShowCaret();
@@ -143,7 +147,8 @@ TEST_F(RichViewEditAdaptorTest, TextTypedAfterALinkTakesTheStyleBeforeIt) {
   adaptor_->RemoveCurrentLink();
   EXPECT_FALSE(adaptor_->IsCaretAt(CaretContext::Link));
   EXPECT_EQ(adaptor_->GetText(), QStringLiteral("see here now"));
-  for (const RichItem& item : Doc().Items()) EXPECT_FALSE(Doc().Styles().TextStyle(item.textStyle).hyperlink);
+  for (const RichItem& item : Doc().Items())
+    EXPECT_FALSE(Doc().Styles().TextStyle(item.textStyle).hyperlink);
 }
 
 TEST_F(RichViewEditAdaptorTest, PageBreakAndBookmarksToggleBackToTheSameDocument) {
@@ -177,7 +182,8 @@ TEST_F(RichViewEditAdaptorTest, PastesTextWithLinksAndClipboardHtmlThroughTheImp
   adaptor_->PasteFromClipboard(NoteFacade(nullptr, nullptr), QString(), nullptr);
   EXPECT_EQ(adaptor_->GetText(), QStringLiteral("go to https://example.org/ today"));
   bool linked = false;
-  for (const RichItem& item : Doc().Items()) linked |= item.tag == QStringLiteral("https://example.org/");
+  for (const RichItem& item : Doc().Items())
+    linked |= item.tag == QStringLiteral("https://example.org/");
   EXPECT_TRUE(linked);
 
   adaptor_->Clear();
@@ -186,7 +192,8 @@ TEST_F(RichViewEditAdaptorTest, PastesTextWithLinksAndClipboardHtmlThroughTheImp
   html->setText(QStringLiteral("plain fallback"));
   clipboard->setMimeData(html);
   adaptor_->PasteFromClipboard(NoteFacade(nullptr, nullptr), QString(), nullptr);
-  EXPECT_TRUE(adaptor_->GetText().contains(QStringLiteral("from the web"))) << adaptor_->GetText().toStdString();
+  EXPECT_TRUE(adaptor_->GetText().contains(QStringLiteral("from the web")))
+      << adaptor_->GetText().toStdString();
 
   // The engine's own copy comes back with its styles.
   adaptor_->Clear();
@@ -222,7 +229,8 @@ TEST_F(RichViewEditAdaptorTest, StreamsRoundTripAndTheSymbolGoesInItsFont) {
   adaptor_->InsertSymbol();
   SetSymbolPickerRunner({});
   EXPECT_EQ(adaptor_->GetText(), QString(QChar(0x3A9)));
-  EXPECT_EQ(Doc().Styles().TextStyle(Doc().Items()[0].textStyle).fontName, QStringLiteral("Symbol"));
+  EXPECT_EQ(Doc().Styles().TextStyle(Doc().Items()[0].textStyle).fontName,
+            QStringLiteral("Symbol"));
 }
 
 // A load into an empty editor opens at the top of the text; into one with text it goes in at
@@ -258,13 +266,22 @@ TEST_F(RichViewEditAdaptorTest, DeletingEveryColumnOrRowDeletesTheTable) {
     Doc().Caret().setPosition(table->cellAt(0, 1).firstPosition());
     edit_->ShowCaret();
     // One column (row) of several goes alone.
-    if (columns) adaptor_->DeleteTableColumns(); else adaptor_->DeleteTableRows();
+    if (columns)
+      adaptor_->DeleteTableColumns();
+    else
+      adaptor_->DeleteTableRows();
     table = Doc().TableAtCaret();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(columns ? table->columns() : table->rows(), columns ? 2 : 1);
-    if (columns) adaptor_->SelectTableRow(); else adaptor_->SelectTableColumn();
+    if (columns)
+      adaptor_->SelectTableRow();
+    else
+      adaptor_->SelectTableColumn();
     adaptor_->SelectTable();
-    if (columns) adaptor_->DeleteTableColumns(); else adaptor_->DeleteTableRows();
+    if (columns)
+      adaptor_->DeleteTableColumns();
+    else
+      adaptor_->DeleteTableRows();
     EXPECT_EQ(Doc().TableAtCaret(), nullptr);
     for (const RichItem& item : Doc().Items()) EXPECT_NE(item.kind, RichItemKind::Table);
   }
@@ -495,7 +512,8 @@ TEST_F(RichViewEditAdaptorTest, IndentsShiftByTheStepAndListsStopAtTheirLevels) 
 
   adaptor_->ToggleUnorderedList();
   EXPECT_TRUE(adaptor_->IsCaretAt(CaretContext::UnorderedList));
-  for (int level = 0; level < kRichMaxListLevel; ++level) EXPECT_TRUE(adaptor_->IncreaseIndent(25)) << level;
+  for (int level = 0; level < kRichMaxListLevel; ++level)
+    EXPECT_TRUE(adaptor_->IncreaseIndent(25)) << level;
   EXPECT_FALSE(adaptor_->IncreaseIndent(25));
   for (int level = kRichMaxListLevel; level > 0; --level) EXPECT_TRUE(adaptor_->DecreaseIndent(25));
   EXPECT_TRUE(adaptor_->IsCaretAt(CaretContext::List));

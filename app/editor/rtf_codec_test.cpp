@@ -124,7 +124,8 @@ TEST_F(RtfCodecTest, ReadsForeignRtf) {
       {R"({\rtf1\ansi\ansicpg1252 caf\'e9 \'80 \'93q\'94\par})", QString::fromUtf8("café € “q”")},
       {R"({\rtf1\ansi\uc1 a\u8364?b\u-10179?\u-8704?c\par})", QString::fromUtf8("a€b😀c")},
       {R"({\rtf1\ansi\uc2 x\u233\'3f\'3fy})", QString::fromUtf8("xéy")},
-      {R"({\rtf1{\fonttbl{\f0\fcharset204 Arial Cyr;}}\f0 \'cf\'f0\'e8})", QString::fromUtf8("При")},
+      {R"({\rtf1{\fonttbl{\f0\fcharset204 Arial Cyr;}}\f0 \'cf\'f0\'e8})",
+       QString::fromUtf8("При")},
       {R"({\rtf1{\*\generator Writer;}{\info{\title T}}{\header h}a{\footnote n}b{\*\unknown z}\par})",
        QStringLiteral("ab")},
       {R"({\rtf1 one\line two\tab three\~four\par five})",
@@ -150,7 +151,8 @@ void DescribeTables(QTextFrame* frame, int depth, QStringList& out) {
 // and a table nested in a cell ("\itap2", "\nestcell", its row end inside "\*\nesttableprops",
 // the row definition written again after it). Each stays a table of its own, nested as it was.
 TEST_F(RtfCodecTest, AdjacentAndNestedTablesKeepTheirShape) {
-  const QByteArray rtf = R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\pard\plain Start\par)"
+  const QByteArray rtf =
+      R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\pard\plain Start\par)"
       R"(\trowd\cellx511\cellx1052\pard\plain\intbl H1\cell\pard\plain\intbl H2\cell\row)"
       R"(\pard\trowd\cellx511\cellx1052\pard\plain\intbl a\cell\pard\plain\intbl b\cell\row)"
       R"(\pard\trowd\cellx2083\cellx3464\pard\plain\intbl outer one\par)"
@@ -165,7 +167,8 @@ TEST_F(RtfCodecTest, AdjacentAndNestedTablesKeepTheirShape) {
   ASSERT_EQ(ReadRtf(rtf, doc), RtfReadResult::Read);
   QStringList tables;
   DescribeTables(doc.Document().rootFrame(), 0, tables);
-  EXPECT_EQ(tables, (QStringList{"0:2x2", "0:2x2", "1:1x2", "0:1x1"})) << tables.join(u' ').toStdString();
+  EXPECT_EQ(tables, (QStringList{"0:2x2", "0:2x2", "1:1x2", "0:1x1"}))
+      << tables.join(u' ').toStdString();
   const std::string text = RawText(doc);
   for (const char* words : {"Start", "H2", "b", "outer one", "inner a", "inner b", "after inner",
                             "outer two", "outer four", "third", "End"})
@@ -181,8 +184,9 @@ TEST_F(RtfCodecTest, AdjacentAndNestedTablesKeepTheirShape) {
 }
 
 TEST_F(RtfCodecTest, HyperlinkFieldsGoThroughTheReadHandler) {
-  const QByteArray rtf = R"({\rtf1{\field{\*\fldinst{HYPERLINK "kestrinapp://x"}}{\fldrslt{\ul link}}} and )"
-                         R"({\field{\*\fldinst HYPERLINK \\l "mark"}{\fldrslt here}}\par})";
+  const QByteArray rtf =
+      R"({\rtf1{\field{\*\fldinst{HYPERLINK "kestrinapp://x"}}{\fldrslt{\ul link}}} and )"
+      R"({\field{\*\fldinst HYPERLINK \\l "mark"}{\fldrslt here}}\par})";
   RichDoc doc;
   RichReadHandlers handlers;
   handlers.readHyperlink = [](const QString& target) { return "read:" + target; };
@@ -217,8 +221,9 @@ TEST_F(RtfCodecTest, ListsFollowTheirOverridesAndAMissingOneIsAListIndexError) {
 TEST_F(RtfCodecTest, MetafilePicturesAreKeptAsBytesAndWrittenBack) {
   // A tiny metafile body: header record and the end record.
   const QByteArray body = QByteArray::fromHex("010009000003130000000000030000000000");
-  const QByteArray rtf = "{\\rtf1{\\pict\\wmetafile8\\picw2540\\pich1270\\picwgoal1440\\pichgoal720 " +
-                         body.toHex() + "}\\par}";
+  const QByteArray rtf =
+      "{\\rtf1{\\pict\\wmetafile8\\picw2540\\pich1270\\picwgoal1440\\pichgoal720 " + body.toHex() +
+      "}\\par}";
   RichDoc doc;
   ASSERT_EQ(ReadRtf(rtf, doc), RtfReadResult::Read);
   std::vector<StoredPicture> pictures = StoredPictures(doc);
@@ -256,8 +261,8 @@ TEST_F(RtfCodecTest, ShapePicturesKeepTheirBlipWithPropertiesAndWithoutTheFallba
            "}}{\\nonshppict{\\pict\\picwgoal600\\pichgoal450\\wmetafile8 " + wmf.toHex() +
            "}}b\\par}"},
       {"starred fallback and id",
-       "{\\rtf1 a{\\*\\shppict{\\pict{\\*\\blipuid 0123456789abcdef0123456789abcdef}" +
-           properties + "\\picwgoal600\\pichgoal450\\pngblip " + png.toHex() +
+       "{\\rtf1 a{\\*\\shppict{\\pict{\\*\\blipuid 0123456789abcdef0123456789abcdef}" + properties +
+           "\\picwgoal600\\pichgoal450\\pngblip " + png.toHex() +
            "}}{\\*\\nonshppict{\\pict\\wmetafile8 " + wmf.toHex() + "}}b\\par}"},
   };
   for (const Case& c : cases) {
@@ -284,7 +289,8 @@ TEST_F(RtfCodecTest, RefusesWhatIsNoRtf) {
 std::vector<int> OutlineLevels(const RichDoc& doc) {
   std::vector<int> levels;
   for (QTextBlock block = doc.Document().begin(); block.isValid(); block = block.next())
-    levels.push_back(doc.Styles().ParaStyle(block.blockFormat().intProperty(kParaStyleProperty)).outlineLevel);
+    levels.push_back(
+        doc.Styles().ParaStyle(block.blockFormat().intProperty(kParaStyleProperty)).outlineLevel);
   return levels;
 }
 
@@ -353,8 +359,8 @@ TEST_F(RtfCodecTest, StreamedDocumentsMakeOneFileWithTheTablesOfAll) {
   RichDoc read;
   ASSERT_EQ(ReadRtf(rtf, read), RtfReadResult::Read);
   EXPECT_EQ(StoredPictures(read).size(), 2u);
-  EXPECT_TRUE(read.PlainText().contains(QRegularExpression(QStringLiteral("#ff0000.*#0000ff"),
-                                                           QRegularExpression::DotMatchesEverythingOption)));
+  EXPECT_TRUE(read.PlainText().contains(QRegularExpression(
+      QStringLiteral("#ff0000.*#0000ff"), QRegularExpression::DotMatchesEverythingOption)));
 }
 
 }  // namespace

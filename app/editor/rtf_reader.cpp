@@ -1,10 +1,10 @@
 // The RTF reader: a tokenizer over the bytes, a stack of group states, and the destinations
 // the engine keeps (fonts, colours, lists, pictures, fields, the body).
 #include <QRegularExpression>
-#include <set>
 #include <QStringDecoder>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "editor/rich_doc_builder.h"
@@ -22,7 +22,15 @@ constexpr int kLevelFormatBullet = 23;
 constexpr int kMaxTableDepth = 32;
 
 enum class Dest {
-  Body, Skip, FontTable, ColorTable, ListTable, OverrideTable, Picture, FieldInst, StyleSheet,
+  Body,
+  Skip,
+  FontTable,
+  ColorTable,
+  ListTable,
+  OverrideTable,
+  Picture,
+  FieldInst,
+  StyleSheet,
   // The row properties of a nested table, whose "\nestrow" ends that table's row.
   NestedRow
 };
@@ -89,22 +97,39 @@ struct StyleEntry {
 bool ApplyCharWord(CharState& ch, const QByteArray& word, bool hasParam, int param,
                    int defaultFont) {
   const bool on = !hasParam || param != 0;
-  if (word == "plain") { ch = CharState(); ch.font = defaultFont; }
-  else if (word == "b") ch.bold = on;
-  else if (word == "i") ch.italic = on;
-  else if (word == "ulnone") ch.underline = false;
-  else if (word.startsWith("ul") && word != "ulc") ch.underline = on;
-  else if (word == "strike" || word == "striked") ch.strike = on;
-  else if (word == "super") ch.shift = 25;
-  else if (word == "sub") ch.shift = -25;
-  else if (word == "nosupersub") ch.shift = 0;
-  else if (word == "up") ch.shift = on ? 25 : 0;
-  else if (word == "dn") ch.shift = on ? -25 : 0;
-  else if (word == "f") ch.font = param;
-  else if (word == "fs") ch.halfPoints = std::max(param, 0);
-  else if (word == "cf") ch.color = param;
-  else if (word == "cb" || word == "highlight" || word == "chcbpat") ch.back = param;
-  else return false;
+  if (word == "plain") {
+    ch = CharState();
+    ch.font = defaultFont;
+  } else if (word == "b")
+    ch.bold = on;
+  else if (word == "i")
+    ch.italic = on;
+  else if (word == "ulnone")
+    ch.underline = false;
+  else if (word.startsWith("ul") && word != "ulc")
+    ch.underline = on;
+  else if (word == "strike" || word == "striked")
+    ch.strike = on;
+  else if (word == "super")
+    ch.shift = 25;
+  else if (word == "sub")
+    ch.shift = -25;
+  else if (word == "nosupersub")
+    ch.shift = 0;
+  else if (word == "up")
+    ch.shift = on ? 25 : 0;
+  else if (word == "dn")
+    ch.shift = on ? -25 : 0;
+  else if (word == "f")
+    ch.font = param;
+  else if (word == "fs")
+    ch.halfPoints = std::max(param, 0);
+  else if (word == "cf")
+    ch.color = param;
+  else if (word == "cb" || word == "highlight" || word == "chcbpat")
+    ch.back = param;
+  else
+    return false;
   return true;
 }
 
@@ -118,11 +143,10 @@ struct PictureState {
 };
 
 int CodePageOfCharset(int charset) {
-  static const std::map<int, int> table{{0, 1252},   {1, 0},      {2, 1252},  {77, 10000},
-                                        {128, 932},  {129, 949},  {134, 936}, {136, 950},
-                                        {161, 1253}, {162, 1254}, {163, 1258}, {177, 1255},
-                                        {178, 1256}, {186, 1257}, {204, 1251}, {222, 874},
-                                        {238, 1250}};
+  static const std::map<int, int> table{
+      {0, 1252},   {1, 0},      {2, 1252},   {77, 10000}, {128, 932},  {129, 949},
+      {134, 936},  {136, 950},  {161, 1253}, {162, 1254}, {163, 1258}, {177, 1255},
+      {178, 1256}, {186, 1257}, {204, 1251}, {222, 874},  {238, 1250}};
   const auto found = table.find(charset);
   return found == table.end() ? 0 : found->second;
 }
@@ -156,7 +180,8 @@ QString DecodeCodePage(const QByteArray& bytes, int codePage) {
 
 QString HyperlinkTarget(const QString& instruction) {
   static const QRegularExpression pattern(
-      QStringLiteral(R"re(^\s*HYPERLINK\s+(?:\\[a-z]\s+)*(?:"([^"]*)"|(\S+))(?:\s+\\l\s+"([^"]*)")?)re"),
+      QStringLiteral(
+          R"re(^\s*HYPERLINK\s+(?:\\[a-z]\s+)*(?:"([^"]*)"|(\S+))(?:\s+\\l\s+"([^"]*)")?)re"),
       QRegularExpression::CaseInsensitiveOption);
   const QRegularExpressionMatch match = pattern.match(instruction);
   if (!match.hasMatch()) return QString();
@@ -178,8 +203,8 @@ class RtfReader {
 
   RtfReadResult Run() {
     int start = 0;
-    while (start < in_.size() && (in_[start] == ' ' || in_[start] == '\r' || in_[start] == '\n' ||
-                                  in_[start] == '\t'))
+    while (start < in_.size() &&
+           (in_[start] == ' ' || in_[start] == '\r' || in_[start] == '\n' || in_[start] == '\t'))
       ++start;
     if (!in_.mid(start, 5).startsWith("{\\rtf")) return RtfReadResult::NotRtf;
     pos_ = start;
@@ -222,7 +247,8 @@ class RtfReader {
     groups_.pop_back();
     if (closing.owner && closing.dest == Dest::Picture) EmitPicture();
     if (closing.owner && closing.dest == Dest::FontTable && fontId_ >= 0) StoreFont();
-    if (closing.dest == Dest::StyleSheet && int(groups_.size()) == styleSheetDepth_ + 1) StartStyle();
+    if (closing.dest == Dest::StyleSheet && int(groups_.size()) == styleSheetDepth_ + 1)
+      StartStyle();
     if (closing.owner && !fields_.empty() && fields_.back().depth == int(groups_.size()))
       fields_.pop_back();
   }
@@ -242,7 +268,8 @@ class RtfReader {
     bool hasParam = false;
     int param = 0;
     const int numberStart = pos_;
-    if (pos_ < in_.size() && (in_[pos_] == '-' || std::isdigit(static_cast<unsigned char>(in_[pos_])))) {
+    if (pos_ < in_.size() &&
+        (in_[pos_] == '-' || std::isdigit(static_cast<unsigned char>(in_[pos_])))) {
       ++pos_;
       while (pos_ < in_.size() && std::isdigit(static_cast<unsigned char>(in_[pos_]))) ++pos_;
       bool ok = false;
@@ -256,11 +283,23 @@ class RtfReader {
 
   void Symbol(char c) {
     switch (c) {
-      case '\\': case '{': case '}': Byte(c); return;
-      case '~': Char(QChar(0x00A0)); return;
-      case '_': Char(QChar(0x2011)); return;
-      case '-': return;  // optional hyphen
-      case '\r': case '\n': Word("par", false, 0); return;
+      case '\\':
+      case '{':
+      case '}':
+        Byte(c);
+        return;
+      case '~':
+        Char(QChar(0x00A0));
+        return;
+      case '_':
+        Char(QChar(0x2011));
+        return;
+      case '-':
+        return;  // optional hyphen
+      case '\r':
+      case '\n':
+        Word("par", false, 0);
+        return;
       case '\'': {
         if (pos_ + 2 > in_.size()) return;
         bool ok = false;
@@ -272,22 +311,33 @@ class RtfReader {
       case '*':
         starred_ = true;
         return;
-      default: return;
+      default:
+        return;
     }
   }
 
   // Text bytes of the current destination.
   void Byte(char c) {
     switch (G().dest) {
-      case Dest::Body: case Dest::FieldInst:
-        if (skipCount_ > 0) { --skipCount_; return; }
+      case Dest::Body:
+      case Dest::FieldInst:
+        if (skipCount_ > 0) {
+          --skipCount_;
+          return;
+        }
         pendingBytes_ += c;
         return;
       case Dest::FontTable:
-        if (c == ';') StoreFont(); else fontName_ += c;
+        if (c == ';')
+          StoreFont();
+        else
+          fontName_ += c;
         return;
       case Dest::StyleSheet:
-        if (c == ';') StoreStyle(); else style_.name += c;
+        if (c == ';')
+          StoreStyle();
+        else
+          style_.name += c;
         return;
       case Dest::ColorTable:
         if (c == ';') {
@@ -308,7 +358,8 @@ class RtfReader {
         }
         return;
       }
-      default: return;
+      default:
+        return;
     }
   }
 
@@ -482,10 +533,14 @@ class RtfReader {
     CharState probe;
     if (word != "plain" && ApplyCharWord(probe, word, hasParam, param, defaultFont_))
       style_.charWords.push_back({word, hasParam, param});
-    if (word == "s") styleNumber_ = param;
-    else if (word == "cs" || word == "ds" || word == "ts" || word == "tsrowd") styleIsParagraph_ = false;
-    else if (word == "outlinelevel") style_.outline = param;
-    else if (word == "sbasedon") style_.basedOn = param;
+    if (word == "s")
+      styleNumber_ = param;
+    else if (word == "cs" || word == "ds" || word == "ts" || word == "tsrowd")
+      styleIsParagraph_ = false;
+    else if (word == "outlinelevel")
+      style_.outline = param;
+    else if (word == "sbasedon")
+      style_.basedOn = param;
   }
 
   // The text look a paragraph style gives: plain text, then the character properties of its
@@ -521,7 +576,8 @@ class RtfReader {
       if (entry.outline >= 0) return entry.outline;
       static const QRegularExpression heading(QStringLiteral("^heading ([1-9])$"),
                                               QRegularExpression::CaseInsensitiveOption);
-      const QRegularExpressionMatch match = heading.match(QString::fromLatin1(entry.name).trimmed());
+      const QRegularExpressionMatch match =
+          heading.match(QString::fromLatin1(entry.name).trimmed());
       if (match.hasMatch()) return match.captured(1).toInt() - 1;
       if (entry.basedOn < 0 || entry.basedOn == number) return -1;
       number = entry.basedOn;
@@ -577,7 +633,8 @@ class RtfReader {
     put16(14, inch);
     int sum = 0;
     for (int i = 0; i < 20; i += 2)
-      sum ^= (static_cast<unsigned char>(header[i]) | (static_cast<unsigned char>(header[i + 1]) << 8));
+      sum ^= (static_cast<unsigned char>(header[i]) |
+              (static_cast<unsigned char>(header[i + 1]) << 8));
     put16(20, sum);
     return header;
   }
@@ -607,9 +664,12 @@ class RtfReader {
     if (dest == Dest::StyleSheet) return StyleWord(word, hasParam, param, starred);
     if (dest == Dest::ColorTable) {
       colorSet_ = true;
-      if (word == "red") red_ = std::clamp(param, 0, 255);
-      else if (word == "green") green_ = std::clamp(param, 0, 255);
-      else if (word == "blue") blue_ = std::clamp(param, 0, 255);
+      if (word == "red")
+        red_ = std::clamp(param, 0, 255);
+      else if (word == "green")
+        green_ = std::clamp(param, 0, 255);
+      else if (word == "blue")
+        blue_ = std::clamp(param, 0, 255);
       return;
     }
     if (dest == Dest::ListTable) return ListWord(word, param);
@@ -617,7 +677,8 @@ class RtfReader {
       if (word == "listid") overrideList_ = param;
       if (word == "ls") {
         const auto found = listFormats_.find(overrideList_);
-        overrides_[param] = found == listFormats_.end() || found->second == kLevelFormatBullet ? 0 : 1;
+        overrides_[param] =
+            found == listFormats_.end() || found->second == kLevelFormatBullet ? 0 : 1;
       }
       return;
     }
@@ -665,10 +726,10 @@ class RtfReader {
       return;
     }
     static const std::set<QByteArray> skipped{
-        "info",    "header",  "footer",  "headerl",    "headerr",  "headerf",
-        "footerl",    "footerr", "footerf", "footnote", "annotation", "pntext",  "listtext",
-        "nonshppict", "objdata", "xe",      "tc",      "txe",        "rxe",      "private",
-        "themedata",  "colorschememapping", "datastore", "latentstyles", "fldtype", "pn",
+        "info", "header", "footer", "headerl", "headerr", "headerf", "footerl", "footerr",
+        "footerf", "footnote", "annotation", "pntext", "listtext", "nonshppict", "objdata", "xe",
+        "tc", "txe", "rxe", "private", "themedata", "colorschememapping", "datastore",
+        "latentstyles", "fldtype", "pn",
         // What a reader without nested tables shows in their place.
         "nonesttables"};
     if (word == "nesttableprops") {
@@ -711,27 +772,46 @@ class RtfReader {
   }
 
   void PictureWord(const QByteArray& word, int param) {
-    if (word == "pngblip") picture_.kind = QStringLiteral("png");
-    else if (word == "jpegblip") picture_.kind = QStringLiteral("jpeg");
-    else if (word == "wmetafile") picture_.kind = QStringLiteral("wmf");
-    else if (word == "emfblip") picture_.kind = QStringLiteral("emf");
+    if (word == "pngblip")
+      picture_.kind = QStringLiteral("png");
+    else if (word == "jpegblip")
+      picture_.kind = QStringLiteral("jpeg");
+    else if (word == "wmetafile")
+      picture_.kind = QStringLiteral("wmf");
+    else if (word == "emfblip")
+      picture_.kind = QStringLiteral("emf");
     else if (word == "dibitmap" || word == "wbitmap" || word == "macpict")
       picture_.kind.clear();
-    else if (word == "picw") picture_.picw = param;
-    else if (word == "pich") picture_.pich = param;
-    else if (word == "picwgoal") picture_.goalw = param;
-    else if (word == "pichgoal") picture_.goalh = param;
-    else if (word == "picscalex") picture_.scalex = std::clamp(param, 1, 1000);
-    else if (word == "picscaley") picture_.scaley = std::clamp(param, 1, 1000);
+    else if (word == "picw")
+      picture_.picw = param;
+    else if (word == "pich")
+      picture_.pich = param;
+    else if (word == "picwgoal")
+      picture_.goalw = param;
+    else if (word == "pichgoal")
+      picture_.goalh = param;
+    else if (word == "picscalex")
+      picture_.scalex = std::clamp(param, 1, 1000);
+    else if (word == "picscaley")
+      picture_.scaley = std::clamp(param, 1, 1000);
   }
 
   void BodyWord(const QByteArray& word, bool hasParam, int param) {
     CharState& ch = G().ch;
     const bool on = !hasParam || param != 0;
     if (word == "par" || word == "sect") return EndParagraph();
-    if (word == "line") { FlushText(); EnsureTable(); builder_.LineBreak(); return; }
+    if (word == "line") {
+      FlushText();
+      EnsureTable();
+      builder_.LineBreak();
+      return;
+    }
     if (word == "tab") return Char(QChar('\t'));
-    if (word == "page") { EndParagraph(); pageBreakNext_ = true; return; }
+    if (word == "page") {
+      EndParagraph();
+      pageBreakNext_ = true;
+      return;
+    }
     if (word == "cell" || word == "nestcell") return EndCell();
     if (word == "row" || word == "nestrow") return EndRow();
     if (word == "u") {
@@ -741,39 +821,60 @@ class RtfReader {
       return;
     }
     static const std::map<QByteArray, char16_t> symbols{
-        {"emdash", 0x2014}, {"endash", 0x2013}, {"bullet", 0x2022},  {"lquote", 0x2018},
-        {"rquote", 0x2019}, {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"emspace", 0x2003},
+        {"emdash", 0x2014},  {"endash", 0x2013},    {"bullet", 0x2022},    {"lquote", 0x2018},
+        {"rquote", 0x2019},  {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"emspace", 0x2003},
         {"enspace", 0x2002}, {"qmspace", 0x2005}};
     if (const auto symbol = symbols.find(word); symbol != symbols.end())
       return Char(QChar(symbol->second));
 
     FlushText();
-    if (word == "uc") G().uc = std::clamp(param, 0, 8);
-    else if (word == "ansicpg") codePage_ = param;
-    else if (word == "deff") defaultFont_ = param, ch.font = ch.font < 0 ? param : ch.font;
-    else if (ApplyCharWord(ch, word, hasParam, param, defaultFont_)) return;
-    else if (word == "pard") para_ = ParaState();
-    else if (word == "ql") para_.alignment = Qt::AlignLeft;
-    else if (word == "qc") para_.alignment = Qt::AlignHCenter;
-    else if (word == "qr") para_.alignment = Qt::AlignRight;
-    else if (word == "qj") para_.alignment = Qt::AlignJustify;
-    else if (word == "fi") para_.fi = param;
-    else if (word == "li" || word == "lin") para_.li = param;
-    else if (word == "ri" || word == "rin") para_.ri = param;
-    else if (word == "sb") para_.sb = std::max(0, param);
-    else if (word == "sa") para_.sa = std::max(0, param);
-    else if (word == "sl") para_.sl = std::abs(param);
-    else if (word == "slmult") para_.slMult = on;
-    else if (word == "ls") para_.ls = param;
-    else if (word == "ilvl") para_.ilvl = param;
-    else if (word == "s") para_.style = param;
-    else if (word == "outlinelevel") para_.outline = param;
-    else if (word == "intbl") para_.inTable = true;
+    if (word == "uc")
+      G().uc = std::clamp(param, 0, 8);
+    else if (word == "ansicpg")
+      codePage_ = param;
+    else if (word == "deff")
+      defaultFont_ = param, ch.font = ch.font < 0 ? param : ch.font;
+    else if (ApplyCharWord(ch, word, hasParam, param, defaultFont_))
+      return;
+    else if (word == "pard")
+      para_ = ParaState();
+    else if (word == "ql")
+      para_.alignment = Qt::AlignLeft;
+    else if (word == "qc")
+      para_.alignment = Qt::AlignHCenter;
+    else if (word == "qr")
+      para_.alignment = Qt::AlignRight;
+    else if (word == "qj")
+      para_.alignment = Qt::AlignJustify;
+    else if (word == "fi")
+      para_.fi = param;
+    else if (word == "li" || word == "lin")
+      para_.li = param;
+    else if (word == "ri" || word == "rin")
+      para_.ri = param;
+    else if (word == "sb")
+      para_.sb = std::max(0, param);
+    else if (word == "sa")
+      para_.sa = std::max(0, param);
+    else if (word == "sl")
+      para_.sl = std::abs(param);
+    else if (word == "slmult")
+      para_.slMult = on;
+    else if (word == "ls")
+      para_.ls = param;
+    else if (word == "ilvl")
+      para_.ilvl = param;
+    else if (word == "s")
+      para_.style = param;
+    else if (word == "outlinelevel")
+      para_.outline = param;
+    else if (word == "intbl")
+      para_.inTable = true;
     else if (word == "itap") {
       para_.tableDepth = std::clamp(param, 0, kMaxTableDepth);
       if (param == 0) para_.inTable = false;
-    }
-    else if (word == "pagebb") para_.pageBreakBefore = on;
+    } else if (word == "pagebb")
+      para_.pageBreakBefore = on;
     else if (word == "trowd") {
       rowEdge_ = -1;
       rowCells_ = 0;

@@ -105,11 +105,16 @@ class RtfStreamWriter::Impl {
       out += "\\red" + QByteArray::number(color.red()) + "\\green" +
              QByteArray::number(color.green()) + "\\blue" + QByteArray::number(color.blue()) + ';';
     out += "}\r\n";
-    out += "{\\*\\listtable"
-           "{\\list\\listtemplateid1\\listhybrid" + Levels(true) + "\\listid1}"
-           "{\\list\\listtemplateid2\\listhybrid" + Levels(false) + "\\listid2}}\r\n"
-           "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}"
-           "{\\listoverride\\listid2\\listoverridecount0\\ls2}}\r\n";
+    out +=
+        "{\\*\\listtable"
+        "{\\list\\listtemplateid1\\listhybrid" +
+        Levels(true) +
+        "\\listid1}"
+        "{\\list\\listtemplateid2\\listhybrid" +
+        Levels(false) +
+        "\\listid2}}\r\n"
+        "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}"
+        "{\\listoverride\\listid2\\listoverridecount0\\ls2}}\r\n";
     out += "\\viewkind4";
     if (layout_) {
       const auto twips = [](double millimetres) {
@@ -176,10 +181,13 @@ class RtfStreamWriter::Impl {
       const QTextTableCell cell = table->cellAt(row, c);
       if (cell.column() != c) continue;  // covered by a spanned cell
       edge += columnWidth * cell.columnSpan();
-      out += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
-             "\\clbrdrr\\brdrs\\brdrw10";
-      if (cell.row() != row) out += "\\clvmrg";
-      else if (cell.rowSpan() > 1) out += "\\clvmgf";
+      out +=
+          "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
+          "\\clbrdrr\\brdrs\\brdrw10";
+      if (cell.row() != row)
+        out += "\\clvmrg";
+      else if (cell.rowSpan() > 1)
+        out += "\\clvmgf";
       out += "\\cellx" + QByteArray::number(edge);
     }
     return out + "\r\n";
@@ -196,7 +204,8 @@ class RtfStreamWriter::Impl {
         if (cell.row() == r) {
           for (auto it = cell.begin(); !it.atEnd(); ++it) {
             if (QTextFrame* frame = it.currentFrame()) {
-              if (auto* nested = qobject_cast<QTextTable*>(frame)) inner += Table(nested, depth + 1);
+              if (auto* nested = qobject_cast<QTextTable*>(frame))
+                inner += Table(nested, depth + 1);
               continue;
             }
             inner += Block(it.currentBlock(), depth, &cell);
@@ -208,7 +217,8 @@ class RtfStreamWriter::Impl {
         out += inner + (depth > 1 ? "\\nestcell{\\nonesttables\\par}\r\n" : "\\cell\r\n");
       }
       if (depth > 1)
-        out += "{\\*\\nesttableprops" + RowDefinition(table, r, depth) + "\\nestrow}"
+        out += "{\\*\\nesttableprops" + RowDefinition(table, r, depth) +
+               "\\nestrow}"
                "{\\nonesttables\\par}\r\n";
       else
         out += "\\row\r\n";
@@ -228,10 +238,14 @@ class RtfStreamWriter::Impl {
     const QTextBlockFormat format = block.blockFormat();
     const RichParaStyle& style = doc_->Styles().ParaStyle(format.intProperty(kParaStyleProperty));
     QByteArray out = "{" + Paragraph(depth);
-    if (style.alignment & Qt::AlignHCenter) out += "\\qc";
-    else if (style.alignment & Qt::AlignRight) out += "\\qr";
-    else if (style.alignment & Qt::AlignJustify) out += "\\qj";
-    else out += "\\ql";
+    if (style.alignment & Qt::AlignHCenter)
+      out += "\\qc";
+    else if (style.alignment & Qt::AlignRight)
+      out += "\\qr";
+    else if (style.alignment & Qt::AlignJustify)
+      out += "\\qj";
+    else
+      out += "\\ql";
     if (style.outlineLevel > 0)
       out += "\\outlinelevel" + QByteArray::number(std::min(style.outlineLevel, 9) - 1);
     int firstIndent = style.firstIndent * kTwipsPerPixel;
@@ -240,7 +254,8 @@ class RtfStreamWriter::Impl {
     if (list) {
       leftIndent += 360 * list->format().indent();
       firstIndent = -360;
-      out += "\\ls" + QByteArray(list->format().style() == QTextListFormat::ListDecimal ? "2" : "1") +
+      out += "\\ls" +
+             QByteArray(list->format().style() == QTextListFormat::ListDecimal ? "2" : "1") +
              "\\ilvl" + QByteArray::number(std::clamp(list->format().indent() - 1, 0, 8));
     }
     if (firstIndent) out += "\\fi" + QByteArray::number(firstIndent);
@@ -256,7 +271,8 @@ class RtfStreamWriter::Impl {
     if (list) {
       const bool decimal = list->format().style() == QTextListFormat::ListDecimal;
       out += "{\\listtext\\pard\\plain ";
-      out += decimal ? QByteArray::number(list->itemNumber(block) + 1) + "." : QByteArray("\\u8226 ?");
+      out +=
+          decimal ? QByteArray::number(list->itemNumber(block) + 1) + "." : QByteArray("\\u8226 ?");
       out += "\\tab}";
     }
     for (auto it = block.begin(); !it.atEnd(); ++it) out += Fragment(it.fragment());

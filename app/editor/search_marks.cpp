@@ -11,10 +11,14 @@ namespace {
 // after it more after it.
 SearchPhrase::Kind KindOf(KestrinCore::WildcardPosition position) {
   switch (position) {
-    case KestrinCore::WildcardPosition::Leading: return SearchPhrase::Kind::Prefixed;
-    case KestrinCore::WildcardPosition::Trailing: return SearchPhrase::Kind::Postfixed;
-    case KestrinCore::WildcardPosition::Both: return SearchPhrase::Kind::Both;
-    default: return SearchPhrase::Kind::Regular;
+    case KestrinCore::WildcardPosition::Leading:
+      return SearchPhrase::Kind::Prefixed;
+    case KestrinCore::WildcardPosition::Trailing:
+      return SearchPhrase::Kind::Postfixed;
+    case KestrinCore::WildcardPosition::Both:
+      return SearchPhrase::Kind::Both;
+    default:
+      return SearchPhrase::Kind::Regular;
   }
 }
 

@@ -29,7 +29,8 @@ QSpinBox* MakeCountEdit(const char* name, int maximum, QWidget* parent) {
 
 }  // namespace
 
-TSplitCellsDialog::TSplitCellsDialog(int rowSpan, int columnSpan, QWidget* owner) : BaseDialog(owner) {
+TSplitCellsDialog::TSplitCellsDialog(int rowSpan, int columnSpan, QWidget* owner)
+    : BaseDialog(owner) {
   setWindowTitle(LoadResString(kCaption));
   columnsEdit_ = MakeCountEdit("ColumnsEdit", columnSpan, this);
   rowsEdit_ = MakeCountEdit("RowsEdit", rowSpan, this);

@@ -21,7 +21,8 @@ SymbolPickerRunner& PickerRunner() {
 
 }  // namespace
 
-SymbolPickerDialog::SymbolPickerDialog(QWidget* parent, const SymbolChoice& choice) : QDialog(parent) {
+SymbolPickerDialog::SymbolPickerDialog(QWidget* parent, const SymbolChoice& choice)
+    : QDialog(parent) {
   setObjectName(QStringLiteral("SymbolPickerDialog"));
   setWindowTitle(LoadResString(Reconst::SymbolPickerCaption));
   auto* layout = new QVBoxLayout(this);
@@ -48,7 +49,9 @@ SymbolPickerDialog::SymbolPickerDialog(QWidget* parent, const SymbolChoice& choi
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { accept(); });
   connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
-    code_->setText(QStringLiteral("U+%1").arg(kFirstCode + row * kColumns + column, 4, 16, QLatin1Char('0')).toUpper());
+    code_->setText(QStringLiteral("U+%1")
+                       .arg(kFirstCode + row * kColumns + column, 4, 16, QLatin1Char('0'))
+                       .toUpper());
   });
   connect(font_, &QFontComboBox::currentTextChanged, this, [this] { Fill(); });
   Fill();

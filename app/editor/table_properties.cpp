@@ -17,11 +17,16 @@ TablePropertiesDialogRunner& PropertiesRunner() {
 
 QString TableAlignmentWord(int alignment) {
   switch (alignment) {
-    case 1: return QStringLiteral("left");
-    case 2: return QStringLiteral("center");
-    case 3: return QStringLiteral("right");
-    case 4: return QStringLiteral("justify");
-    default: throw InvalidArgumentException();
+    case 1:
+      return QStringLiteral("left");
+    case 2:
+      return QStringLiteral("center");
+    case 3:
+      return QStringLiteral("right");
+    case 4:
+      return QStringLiteral("justify");
+    default:
+      throw InvalidArgumentException();
   }
 }
 
@@ -35,8 +40,7 @@ bool IsListedBorderWidth(double width) {
 }
 
 QString RangeLabel(const char* many, const char* one, int first, int last) {
-  if (first != last)
-    return QString::fromLatin1(many).arg(first + 1).arg(last + 1);
+  if (first != last) return QString::fromLatin1(many).arg(first + 1).arg(last + 1);
   return QString::fromLatin1(one).arg(first + 1);
 }
 
@@ -54,10 +58,14 @@ const TablePropertiesDialogRunner& GetTablePropertiesDialogRunner() { return Pro
 
 QString CellAlignmentWord(int alignment) {
   switch (alignment) {
-    case 1: return QStringLiteral("top");
-    case 2: return QStringLiteral("middle");
-    case 3: return QStringLiteral("bottom");
-    default: throw NotImplementedException();
+    case 1:
+      return QStringLiteral("top");
+    case 2:
+      return QStringLiteral("middle");
+    case 3:
+      return QStringLiteral("bottom");
+    default:
+      throw NotImplementedException();
   }
 }
 
@@ -85,8 +93,8 @@ TablePropertiesValues FillTableProperties(const CaretState& caret) {
                                                               : Box::Unchecked;
   if (v.rowsHeight == Box::Checked) v.rowsHeightSize = caret.selectedRowsHeight;
 
-  v.columnsLabel = RangeLabel("Columns %1 - %2 size", "Column %1 size",
-                              caret.selectionStartColumn, caret.selectionEndColumn);
+  v.columnsLabel = RangeLabel("Columns %1 - %2 size", "Column %1 size", caret.selectionStartColumn,
+                              caret.selectionEndColumn);
   v.columnsWidth = caret.selectedColumnsWidth == kMixedTableValue ? Box::Mixed
                    : caret.selectedColumnsWidth > 0               ? Box::Checked
                                                                   : Box::Unchecked;
@@ -121,7 +129,8 @@ QStringList CollectTablePropertyStatements(const CaretState& caret,
   }
   if (v.height != caret.tableHeight || v.explicitHeight != (caret.tableHeight != 0)) {
     if (v.explicitHeight && v.height > 1)
-      s << QStringLiteral("editor.setCurrentTableHeightByCss('%1pt');").arg(FormatTableNumber(v.height));
+      s << QStringLiteral("editor.setCurrentTableHeightByCss('%1pt');")
+               .arg(FormatTableNumber(v.height));
     else
       s << QStringLiteral("editor.setCurrentTableHeightByCss('');");
   }
@@ -131,7 +140,8 @@ QStringList CollectTablePropertyStatements(const CaretState& caret,
   }
   if (ColourChanged(filled.borderColor, filled.borderColorMixed, v.borderColor,
                     v.borderColorMixed)) {
-    s << QStringLiteral("editor.setSelectedTableBorderColor('%1')").arg(ColorToHtmlHex(v.borderColor));
+    s << QStringLiteral("editor.setSelectedTableBorderColor('%1')")
+             .arg(ColorToHtmlHex(v.borderColor));
   }
   if (v.borderWidth != 0 && v.borderWidth != filled.borderWidth) {
     s << QStringLiteral("editor.setSelectedTableBorderWidthInPt('%1')")

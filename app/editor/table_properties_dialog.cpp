@@ -40,15 +40,20 @@ QToolButton* ColorEdit(QWidget* parent, QMenu* menu) {
 void SetBox(QCheckBox* box, TablePropertiesValues::Box state) {
   using Box = TablePropertiesValues::Box;
   box->setTristate(state == Box::Mixed);
-  box->setCheckState(state == Box::Mixed ? Qt::PartiallyChecked : state == Box::Checked ? Qt::Checked : Qt::Unchecked);
+  box->setCheckState(state == Box::Mixed     ? Qt::PartiallyChecked
+                     : state == Box::Checked ? Qt::Checked
+                                             : Qt::Unchecked);
 }
 
 TablePropertiesValues::Box GetBox(const QCheckBox* box) {
   using Box = TablePropertiesValues::Box;
   switch (box->checkState()) {
-    case Qt::Checked: return Box::Checked;
-    case Qt::PartiallyChecked: return Box::Mixed;
-    default: return Box::Unchecked;
+    case Qt::Checked:
+      return Box::Checked;
+    case Qt::PartiallyChecked:
+      return Box::Mixed;
+    default:
+      return Box::Unchecked;
   }
 }
 
@@ -84,7 +89,9 @@ TTablePropertiesDialog::TTablePropertiesDialog(QWidget* owner) : ModalDialog(own
   BorderWidthEdit = new QComboBox(table);
   BorderWidthEdit->setMaxVisibleItems(kBorderWidthRows);
   for (const double width : kTableBorderWidths)
-    BorderWidthEdit->addItem(FormatText(LoadResString(Reconst::TableBorderWidthCaption), {QLocale().toString(width)}), width);
+    BorderWidthEdit->addItem(
+        FormatText(LoadResString(Reconst::TableBorderWidthCaption), {QLocale().toString(width)}),
+        width);
   BorderWidthEdit->setCurrentIndex(-1);
   NameAfterButton(TableHeightSizeEdit, ExplicitTableHeightEdit);
   auto* tableGrid = new QGridLayout(table);
@@ -181,11 +188,13 @@ TTablePropertiesDialog::TTablePropertiesDialog(QWidget* owner) : ModalDialog(own
 
   Options* settings = GetOptions();
   QStringList* custom = settings != nullptr ? &settings->colorPickerCustomColors : nullptr;
-  borderGallery_ = CreateFixedPaletteColorGallery(borderMenu, custom, LoadResString(Reconst::AutomaticColorCaption),
-                                                  [this](TFixedPaletteColorGalleryItem&, Color color) { SetBorderColor(color); });
+  borderGallery_ = CreateFixedPaletteColorGallery(
+      borderMenu, custom, LoadResString(Reconst::AutomaticColorCaption),
+      [this](TFixedPaletteColorGalleryItem&, Color color) { SetBorderColor(color); });
   borderGallery_->SetAutomaticColor(Color(0x000000));
-  cellGallery_ = CreateFixedPaletteColorGallery(cellMenu, custom, LoadResString(Reconst::NoColorCaption),
-                                                [this](TFixedPaletteColorGalleryItem&, Color color) { SetCellColor(color); });
+  cellGallery_ = CreateFixedPaletteColorGallery(
+      cellMenu, custom, LoadResString(Reconst::NoColorCaption),
+      [this](TFixedPaletteColorGalleryItem&, Color color) { SetCellColor(color); });
   cellGallery_->SetAutomaticColor(Color(0xFFFFFF));
   SetBorderColor(Color(Color::kNone));
   SetCellColor(Color(Color::kNone));
@@ -202,7 +211,8 @@ TTablePropertiesDialog::TTablePropertiesDialog(QWidget* owner) : ModalDialog(own
     ColumnsWidthUnitEdit->setEnabled(state == Qt::Checked);
   });
   connect(VerticalPaddingEdit, &QCheckBox::toggled, VerticalPaddingSizeEdit, &QWidget::setEnabled);
-  connect(HorizontalPaddingEdit, &QCheckBox::toggled, HorizontalPaddingSizeEdit, &QWidget::setEnabled);
+  connect(HorizontalPaddingEdit, &QCheckBox::toggled, HorizontalPaddingSizeEdit,
+          &QWidget::setEnabled);
   connect(TableWidthUnitEdit, &QComboBox::currentIndexChanged, this,
           [this] { UnitChanged(TableWidthUnitEdit, TableWidthSizeEdit); });
   connect(ColumnsWidthUnitEdit, &QComboBox::currentIndexChanged, this,
@@ -231,7 +241,8 @@ void TTablePropertiesDialog::SetBorderWidth(double width) {
     if (BorderWidthEdit->itemData(i).toDouble() == width) BorderWidthEdit->setCurrentIndex(i);
 }
 
-void TTablePropertiesDialog::UpdateColorEdit(QToolButton* edit, TFixedPaletteColorGalleryItem* gallery, Color color,
+void TTablePropertiesDialog::UpdateColorEdit(QToolButton* edit,
+                                             TFixedPaletteColorGalleryItem* gallery, Color color,
                                              bool mixed, const QString& automaticCaption) {
   if (mixed) {
     edit->setIcon(QIcon());
@@ -249,23 +260,27 @@ void TTablePropertiesDialog::UpdateColorEdit(QToolButton* edit, TFixedPaletteCol
 void TTablePropertiesDialog::SetBorderColor(Color color) {
   borderColor_ = color;
   borderColorMixed_ = false;
-  UpdateColorEdit(BorderColorEdit, borderGallery_, borderColor_, false, LoadResString(Reconst::AutomaticColorCaption));
+  UpdateColorEdit(BorderColorEdit, borderGallery_, borderColor_, false,
+                  LoadResString(Reconst::AutomaticColorCaption));
 }
 
 void TTablePropertiesDialog::SetBorderColorMixed() {
   borderColorMixed_ = true;
-  UpdateColorEdit(BorderColorEdit, borderGallery_, borderColor_, true, LoadResString(Reconst::AutomaticColorCaption));
+  UpdateColorEdit(BorderColorEdit, borderGallery_, borderColor_, true,
+                  LoadResString(Reconst::AutomaticColorCaption));
 }
 
 void TTablePropertiesDialog::SetCellColor(Color color) {
   cellColor_ = color;
   cellColorMixed_ = false;
-  UpdateColorEdit(CellColorEdit, cellGallery_, cellColor_, false, LoadResString(Reconst::NoColorCaption));
+  UpdateColorEdit(CellColorEdit, cellGallery_, cellColor_, false,
+                  LoadResString(Reconst::NoColorCaption));
 }
 
 void TTablePropertiesDialog::SetCellColorMixed() {
   cellColorMixed_ = true;
-  UpdateColorEdit(CellColorEdit, cellGallery_, cellColor_, true, LoadResString(Reconst::NoColorCaption));
+  UpdateColorEdit(CellColorEdit, cellGallery_, cellColor_, true,
+                  LoadResString(Reconst::NoColorCaption));
 }
 
 void TTablePropertiesDialog::Load(const TablePropertiesValues& v) {
@@ -290,7 +305,8 @@ void TTablePropertiesDialog::Load(const TablePropertiesValues& v) {
   SetBox(ColumnsWidthEdit, v.columnsWidth);
   ColumnsWidthSizeEdit->setValue(v.columnsWidthSize);
   QRadioButton* vertical[] = {TopEdit, MiddleEdit, BottomEdit};
-  if (v.verticalAlignment >= 1 && v.verticalAlignment <= 3) vertical[v.verticalAlignment - 1]->setChecked(true);
+  if (v.verticalAlignment >= 1 && v.verticalAlignment <= 3)
+    vertical[v.verticalAlignment - 1]->setChecked(true);
   VerticalPaddingEdit->setChecked(v.verticalPadding);
   VerticalPaddingSizeEdit->setValue(v.verticalPaddingSize);
   HorizontalPaddingEdit->setChecked(v.horizontalPadding);
@@ -306,7 +322,8 @@ void TTablePropertiesDialog::Store(TablePropertiesValues& v) const {
   v.height = TableHeightSizeEdit->value();
   // A justified table the dialog cannot show stays justified while "Left" is untouched.
   const int alignment = AlignmentEdit->currentIndex() + 1;
-  v.alignment = alignment == 1 && (loadedAlignment_ < 1 || loadedAlignment_ > 3) ? loadedAlignment_ : alignment;
+  v.alignment = alignment == 1 && (loadedAlignment_ < 1 || loadedAlignment_ > 3) ? loadedAlignment_
+                                                                                 : alignment;
   v.leftIndent = LeftIndentEdit->value();
   v.borderColor = borderColor_;
   v.borderColorMixed = borderColorMixed_;
@@ -316,7 +333,10 @@ void TTablePropertiesDialog::Store(TablePropertiesValues& v) const {
   v.columnsWidth = GetBox(ColumnsWidthEdit);
   v.columnsWidthSize = ColumnsWidthSizeEdit->value();
   v.columnsWidthInPoints = IsColumnWidthInPoints();
-  v.verticalAlignment = TopEdit->isChecked() ? 1 : MiddleEdit->isChecked() ? 2 : BottomEdit->isChecked() ? 3 : 0;
+  v.verticalAlignment = TopEdit->isChecked()      ? 1
+                        : MiddleEdit->isChecked() ? 2
+                        : BottomEdit->isChecked() ? 3
+                                                  : 0;
   v.verticalPadding = VerticalPaddingEdit->isChecked();
   v.verticalPaddingSize = VerticalPaddingSizeEdit->value();
   v.horizontalPadding = HorizontalPaddingEdit->isChecked();

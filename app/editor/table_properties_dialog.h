@@ -73,8 +73,8 @@ class TTablePropertiesDialog final : public ModalDialog {
   QPushButton* CancelButton;
 
  private:
-  void UpdateColorEdit(QToolButton* edit, TFixedPaletteColorGalleryItem* gallery, Color color, bool mixed,
-                       const QString& automaticCaption);
+  void UpdateColorEdit(QToolButton* edit, TFixedPaletteColorGalleryItem* gallery, Color color,
+                       bool mixed, const QString& automaticCaption);
   static void UnitChanged(QComboBox* unit, QDoubleSpinBox* size);
 
   TFixedPaletteColorGalleryItem* borderGallery_ = nullptr;

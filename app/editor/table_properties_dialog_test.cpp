@@ -21,8 +21,10 @@ TEST_F(TablePropertiesDialogTest, WidthUnitsAndTheBorderWidthList) {
   TTablePropertiesDialog dialog;
   EXPECT_EQ(dialog.Pages->tabText(0), "  &Table  ");
   QStringList widths;
-  for (int i = 0; i < dialog.BorderWidthEdit->count(); ++i) widths << dialog.BorderWidthEdit->itemText(i);
-  EXPECT_EQ(widths, QStringList({"0.5 pt", "0.75 pt", "1 pt", "1.5 pt", "2.25 pt", "3 pt", "4.5 pt", "6 pt"}));
+  for (int i = 0; i < dialog.BorderWidthEdit->count(); ++i)
+    widths << dialog.BorderWidthEdit->itemText(i);
+  EXPECT_EQ(widths, QStringList({"0.5 pt", "0.75 pt", "1 pt", "1.5 pt", "2.25 pt", "3 pt", "4.5 pt",
+                                 "6 pt"}));
   EXPECT_EQ(dialog.GetBorderWidth(), 0);
   dialog.SetBorderWidth(2.25);
   dialog.SetBorderWidth(2.0);

@@ -48,7 +48,8 @@ class EngineWebPageDownloader : public WebPageDownloader {
   QString HtmlToMht(const QByteArray& html, const QString& location) override {
     QString base = GetBaseLocation(location);
     QUrl baseUrl = LocationUrl(base);
-    if (!baseUrl.path().endsWith(QLatin1Char('/'))) baseUrl.setPath(baseUrl.path() + QLatin1Char('/'));
+    if (!baseUrl.path().endsWith(QLatin1Char('/')))
+      baseUrl.setPath(baseUrl.path() + QLatin1Char('/'));
     return Capture([&](QWebEnginePage& page) { page.setHtml(QString::fromUtf8(html), baseUrl); });
   }
 
@@ -97,9 +98,9 @@ class EngineWebPageDownloader : public WebPageDownloader {
     if (!ok) return QString();
 
     QPointer<QWebEngineDownloadRequest> download;
-    const QMetaObject::Connection connection = QObject::connect(
-        profile_, &QWebEngineProfile::downloadRequested,
-        [&](QWebEngineDownloadRequest* request) { download = request; });
+    const QMetaObject::Connection connection =
+        QObject::connect(profile_, &QWebEngineProfile::downloadRequested,
+                         [&](QWebEngineDownloadRequest* request) { download = request; });
     const QString path = folder.filePath(QStringLiteral("page.mht"));
     page.save(path, QWebEngineDownloadRequest::MimeHtmlSaveFormat);
     const bool saved = Wait([&] { return download && download->isFinished(); });

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,7 +14,6 @@
 #include <QThread>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
-#include <unistd.h>
 
 #include "base/shared_types.h"
 #include "build_paths.h"
@@ -24,7 +24,6 @@
 
 namespace Kestrin {
 namespace {
-
 
 // Prints the MHT's top type and, per part, its type and location.
 constexpr char kMhtLister[] =
@@ -69,9 +68,8 @@ class WebPageDownloaderTest : public ::testing::Test {
     if (!probe.listen(QHostAddress::LocalHost, 0)) return 0;
     const int port = probe.serverPort();
     probe.close();
-    server_.start(QString::fromLatin1(kPython),
-                  {"-m", "http.server", QString::number(port), "--bind", "127.0.0.1",
-                   "--directory", folder});
+    server_.start(QString::fromLatin1(kPython), {"-m", "http.server", QString::number(port),
+                                                 "--bind", "127.0.0.1", "--directory", folder});
     for (int attempt = 0; attempt < 100; ++attempt) {
       QTcpSocket socket;
       socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
@@ -122,11 +120,13 @@ TEST_F(WebPageDownloaderTest, CapturesALoopbackPageWithItsPictures) {
   EXPECT_TRUE(shown.contains(QStringLiteral("captured text"))) << shown.toStdString();
 
   // The same HTML with its location: the picture found beside it; and a local file.
-  const QString fromHtml = downloader->HtmlToMht(
-      "<html><body><p>given</p><img src='pics/a.png'></body></html>",
-      QStringLiteral("http://127.0.0.1:%1/other.html").arg(port));
-  EXPECT_TRUE(ListMht(fromHtml).contains(QStringLiteral("image/png http://127.0.0.1:%1/pics/a.png").arg(port)));
-  const QString local = downloader->GetPageAsMht(QUrl::fromLocalFile(Path("site/index.html")).toString());
+  const QString fromHtml =
+      downloader->HtmlToMht("<html><body><p>given</p><img src='pics/a.png'></body></html>",
+                            QStringLiteral("http://127.0.0.1:%1/other.html").arg(port));
+  EXPECT_TRUE(ListMht(fromHtml).contains(
+      QStringLiteral("image/png http://127.0.0.1:%1/pics/a.png").arg(port)));
+  const QString local =
+      downloader->GetPageAsMht(QUrl::fromLocalFile(Path("site/index.html")).toString());
   EXPECT_TRUE(local.contains("captured text"));
 }
 
@@ -139,8 +139,9 @@ TEST_F(WebPageDownloaderTest, EscStopsTheCaptureAndEveryLaterOne) {
   const std::unique_ptr<WebPageDownloader> downloader = CreateWebPageDownloader(&progress);
   QElapsedTimer timer;
   timer.start();
-  EXPECT_EQ(downloader->GetPageAsMht(QStringLiteral("http://127.0.0.1:%1/").arg(silent.serverPort())),
-            QString());
+  EXPECT_EQ(
+      downloader->GetPageAsMht(QStringLiteral("http://127.0.0.1:%1/").arg(silent.serverPort())),
+      QString());
   EXPECT_TRUE(silent.hasPendingConnections() || silent.waitForNewConnection(0));
   // Stopped for good: a local page that would load at once gives nothing either.
   EXPECT_EQ(downloader->GetPageAsMht(Path("page.html")), QString());

@@ -125,10 +125,11 @@ void TExportDialog::BrowseClick() {
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   dialog.setDefaultSuffix(QStringLiteral("txt"));
-  const QStringList filters =
-      ConvertFileFilter(LoadResString(Reconst::ExportDocumentFileFilter)).split(QStringLiteral(";;"));
+  const QStringList filters = ConvertFileFilter(LoadResString(Reconst::ExportDocumentFileFilter))
+                                  .split(QStringLiteral(";;"));
   dialog.setNameFilters(filters);
-  if (fileType_ >= 1 && fileType_ <= filters.size()) dialog.selectNameFilter(filters.at(fileType_ - 1));
+  if (fileType_ >= 1 && fileType_ <= filters.size())
+    dialog.selectNameFilter(filters.at(fileType_ - 1));
   const QFileInfo current(FileEdit->text());
   if (!FileEdit->text().isEmpty() && current.isAbsolute()) {
     dialog.setDirectory(current.absolutePath());
@@ -146,7 +147,8 @@ void TExportDialog::BrowseClick() {
 void TExportDialog::OkClick() {
   const QString file = FileEdit->text();
   if (!file.isEmpty() && QFileInfo(file).isFile() &&
-      !ConfirmOverwrite(FormatText(LoadResString(Reconst::ExportFileExistsQuestion), {QFileInfo(file).fileName()})))
+      !ConfirmOverwrite(FormatText(LoadResString(Reconst::ExportFileExistsQuestion),
+                                   {QFileInfo(file).fileName()})))
     return;
   done(kModalOk);
 }
@@ -218,8 +220,10 @@ void TPublishWebSiteDialog::SelectTemplate(const QString& name) {
 }
 
 void TPublishWebSiteDialog::FillTemplates() {
-  const QString remembered = TemplateEdit->currentIndex() > 0 ? TemplateEdit->currentText() : QString();
-  QStringList names = QDir(GetWebSiteCustomizationsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  const QString remembered =
+      TemplateEdit->currentIndex() > 0 ? TemplateEdit->currentText() : QString();
+  QStringList names =
+      QDir(GetWebSiteCustomizationsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
   names.sort();
   TemplateEdit->clear();
   TemplateEdit->addItem(LoadResString(Reconst::NoCustomizationItemCaption));
@@ -261,18 +265,21 @@ void TPublishWebSiteDialog::NewTemplateClick() {
     name = input.GetText();
     if (IsBlank(name)) continue;
     if (!IsValidFileName(name)) {
-      if (theApp != nullptr) theApp->ShowInformation(LoadResString(Reconst::ErrorIllegalWebTemplateCharacters));
+      if (theApp != nullptr)
+        theApp->ShowInformation(LoadResString(Reconst::ErrorIllegalWebTemplateCharacters));
       continue;
     }
     if (QFileInfo(QDir(customizations).filePath(name)).exists()) {
-      if (theApp != nullptr) theApp->ShowInformation(LoadResString(Reconst::ErrorWebCustomizationNameTaken));
+      if (theApp != nullptr)
+        theApp->ShowInformation(LoadResString(Reconst::ErrorWebCustomizationNameTaken));
       continue;
     }
     break;
   }
   const QString target = QDir(customizations).filePath(name);
   QDir().mkpath(target);
-  CopyFolderContents(QDir(GetWebSiteTemplateFolder()).filePath(BaseCustomizationFolderName.toString()), target);
+  CopyFolderContents(
+      QDir(GetWebSiteTemplateFolder()).filePath(BaseCustomizationFolderName.toString()), target);
   FillTemplates();
   SelectTemplate(name);
   EditClick();
@@ -281,9 +288,13 @@ void TPublishWebSiteDialog::NewTemplateClick() {
 void TPublishWebSiteDialog::OkClick() {
   const QString folder = FolderEdit->text();
   if (QFileInfo(folder).isDir()) {
-    if (!ConfirmOverwrite(FormatText(LoadResString(Reconst::WebSiteFolderExistsQuestion), {folder}))) return;
+    if (!ConfirmOverwrite(
+            FormatText(LoadResString(Reconst::WebSiteFolderExistsQuestion), {folder})))
+      return;
   } else if (!QDir().mkdir(folder)) {
-    if (theApp != nullptr) theApp->ShowError(FormatText(LoadResString(Reconst::ErrorCannotCreateWebSiteFolder), {folder}));
+    if (theApp != nullptr)
+      theApp->ShowError(
+          FormatText(LoadResString(Reconst::ErrorCannotCreateWebSiteFolder), {folder}));
     return;
   }
   done(kModalOk);

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <QComboBox>
-#include <QGroupBox>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

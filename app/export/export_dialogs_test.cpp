@@ -85,14 +85,16 @@ TEST_F(ExportDialogsTest, ExportChooserShowsThePanelAndChoicesOfTheSelectedModul
     bool openOffered;
     bool options;
   };
-  for (const Row& row : {Row{0, true, true, false}, Row{1, false, true, false}, Row{4, true, true, false},
-                         Row{5, true, false, true}, Row{6, false, true, false}}) {
+  for (const Row& row :
+       {Row{0, true, true, false}, Row{1, false, true, false}, Row{4, true, true, false},
+        Row{5, true, false, true}, Row{6, false, true, false}}) {
     chooser.ModulesList->setCurrentRow(row.row);
     EXPECT_EQ(!chooser.ExportNotesOptionsPanel->isHidden(), row.notesPanel) << row.row;
     EXPECT_EQ(!chooser.ExportSectionsOptionsPanel->isHidden(), !row.notesPanel) << row.row;
     EXPECT_EQ(!chooser.OpenOnFinishEdit->isHidden(), row.openOffered) << row.row;
     EXPECT_EQ(!chooser.OptionsButton->isHidden(), row.options) << row.row;
-    EXPECT_TRUE(chooser.ImportNotesOptionsPanel->isHidden() && chooser.ImportSectionsOptionsPanel->isHidden());
+    EXPECT_TRUE(chooser.ImportNotesOptionsPanel->isHidden() &&
+                chooser.ImportSectionsOptionsPanel->isHidden());
   }
   EXPECT_TRUE(chooser.ExportCurrentSectionRadio->isChecked());
   QString configured;
@@ -114,7 +116,8 @@ TEST_F(ExportDialogsTest, ImportChooserWithoutTargetOffersOnlyANewNotebook) {
   QStringList asked;
   chooser.notebookPath = [&asked](const QString& name) {
     asked << name;
-    return name == QLatin1String("Taken") ? QString() : QStringLiteral("/n/") + name + QStringLiteral(".knb");
+    return name == QLatin1String("Taken") ? QString()
+                                          : QStringLiteral("/n/") + name + QStringLiteral(".knb");
   };
   chooser.AddModule(Plugin(QStringLiteral("Notes"), 1, QString(), false));
   chooser.AddModule(Plugin(QStringLiteral("Sections"), 2, QString(), false));
@@ -156,7 +159,9 @@ TEST_F(ExportDialogsTest, ImportChooserRefusesAnExistingSectionName) {
   chooser.NewSectionNameEdit->setText(QStringLiteral("Work"));
   AnswerMessage(true);
   chooser.OkButton->click();
-  EXPECT_EQ(messages_, QStringList({QStringLiteral("Section 'Work' already exists!\r\rPlease type another name.")}));
+  EXPECT_EQ(
+      messages_,
+      QStringList({QStringLiteral("Section 'Work' already exists!\r\rPlease type another name.")}));
   EXPECT_TRUE(chooser.isVisible());
   chooser.NewSectionNameEdit->setText(QStringLiteral("Play"));
   chooser.OkButton->click();
@@ -176,7 +181,8 @@ TEST_F(ExportDialogsTest, SaveAsTextAsksBeforeReplacingAFile) {
   dialog.FileEdit->setText(file);
   AnswerMessage(false);
   dialog.OkButton->click();
-  EXPECT_EQ(messages_, QStringList({QStringLiteral("The file 'existing.rtf' already exists! Do you want to replace it?")}));
+  EXPECT_EQ(messages_, QStringList({QStringLiteral(
+                           "The file 'existing.rtf' already exists! Do you want to replace it?")}));
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(dialog.FileEdit->text(), file);
   AnswerMessage(true);
@@ -185,11 +191,17 @@ TEST_F(ExportDialogsTest, SaveAsTextAsksBeforeReplacingAFile) {
 }
 
 TEST_F(ExportDialogsTest, FileTypesAndTargetPathsFollowTheTypedName) {
-  for (const auto& [extension, type] : {std::pair{".docx", 1}, {".RTF", 2}, {".txt", 3}, {".html", 4}, {".HTM", 4},
-                                        {"", 5}, {".md", 5}})
+  for (const auto& [extension, type] : {std::pair{".docx", 1},
+                                        {".RTF", 2},
+                                        {".txt", 3},
+                                        {".html", 4},
+                                        {".HTM", 4},
+                                        {"", 5},
+                                        {".md", 5}})
     EXPECT_EQ(ExportFileTypeForExtension(QString::fromLatin1(extension)), type) << extension;
   EXPECT_EQ(ResolveExportFilePath("report", "/ext", ".rtf"), QStringLiteral("/ext/report.rtf"));
-  EXPECT_EQ(ResolveExportFilePath("sub/report.txt", "/ext", ".rtf"), QStringLiteral("/ext/sub/report.txt"));
+  EXPECT_EQ(ResolveExportFilePath("sub/report.txt", "/ext", ".rtf"),
+            QStringLiteral("/ext/sub/report.txt"));
   EXPECT_EQ(ResolveExportFilePath("/else/plain", "/ext", ".rtf"), QStringLiteral("/else/plain"));
 }
 
@@ -207,7 +219,8 @@ TEST_F(ExportDialogsTest, OneFileByAnyPathIsTheSameFile) {
 }
 
 TEST_F(ExportDialogsTest, WebSiteDialogManagesCustomizations) {
-  const QString base = QDir(GetWebSiteTemplateFolder()).filePath(QStringLiteral("Base Customization"));
+  const QString base =
+      QDir(GetWebSiteTemplateFolder()).filePath(QStringLiteral("Base Customization"));
   QDir().mkpath(base);
   WriteFile(base + "/custom.css", "body{}");
   const QString customizations = GetWebSiteCustomizationsFolder();
@@ -227,7 +240,8 @@ TEST_F(ExportDialogsTest, WebSiteDialogManagesCustomizations) {
   std::function<void()> answerNext = [&] {
     AnswerNextDialog<TInputDialog>([&](TInputDialog& input) {
       EXPECT_EQ(input.windowTitle(), QStringLiteral("New Customization"));
-      EXPECT_EQ(input.InputTextLabel->text(), QStringLiteral("Enter name for the new customization:"));
+      EXPECT_EQ(input.InputTextLabel->text(),
+                QStringLiteral("Enter name for the new customization:"));
       input.InputTextEdit->setText(names.takeFirst());
       if (!names.isEmpty()) {
         AnswerMessage(true);
@@ -238,9 +252,12 @@ TEST_F(ExportDialogsTest, WebSiteDialogManagesCustomizations) {
   };
   answerNext();
   dialog.NewTemplateButton->click();
-  EXPECT_EQ(messages_, QStringList({QStringLiteral("Customization name cannot contain any of the following characters: "
-                                                   "\\ / : * ? \" < > |."),
-                                    QStringLiteral("Customization with the same name already exists. Type another name!")}));
+  EXPECT_EQ(
+      messages_,
+      QStringList(
+          {QStringLiteral("Customization name cannot contain any of the following characters: "
+                          "\\ / : * ? \" < > |."),
+           QStringLiteral("Customization with the same name already exists. Type another name!")}));
   EXPECT_EQ(dialog.GetCustomizationName(), QStringLiteral("Mine"));
   EXPECT_TRUE(QFile::exists(customizations + "/Mine/custom.css"));
   EXPECT_EQ(launcher_.opened, QStringList({QDir(customizations).filePath(QStringLiteral("Mine"))}));
@@ -254,8 +271,11 @@ TEST_F(ExportDialogsTest, WebSiteDialogManagesCustomizations) {
   dialog.FolderEdit->setText(home_.path() + "/missing/deeper");
   AnswerMessage(true);
   dialog.OkButton->click();
-  EXPECT_EQ(messages_, QStringList({QStringLiteral("The folder '%1' already exists!\r\rDo you want to overwrite it?").arg(home_.path()),
-                                    QStringLiteral("Cannot create '%1/missing/deeper' folder!").arg(home_.path())}));
+  EXPECT_EQ(
+      messages_,
+      QStringList({QStringLiteral("The folder '%1' already exists!\r\rDo you want to overwrite it?")
+                       .arg(home_.path()),
+                   QStringLiteral("Cannot create '%1/missing/deeper' folder!").arg(home_.path())}));
   dialog.FolderEdit->setText(home_.path() + "/site");
   dialog.OkButton->click();
   EXPECT_EQ(dialog.result(), kModalOk);

@@ -17,18 +17,18 @@
 #include "base/file_utils.h"
 #include "base/format_text.h"
 #include "base/ui_texts.h"
-#include "interop/auto_uuid.h"
-#include "interop/core_strings.h"
 #include "commands/file_dialogs.h"
 #include "commands/notebook_open.h"
 #include "commands/progress_indicators.h"
 #include "editor/rich_styles.h"
 #include "export/export_dialogs.h"
+#include "export/render/text_exporter.h"
 #include "export/section_exporter.h"
 #include "export/treepad_export.h"
 #include "export/web_site_generator.h"
 #include "import/plugins/plugin_host.h"
-#include "export/render/text_exporter.h"
+#include "interop/auto_uuid.h"
+#include "interop/core_strings.h"
 #include "platform/tree_list.h"
 #include "sessions/core_session.h"
 #include "sessions/node_iterator.h"
@@ -96,7 +96,8 @@ class ExportHandlerImpl final : public ExportHandler {
   QString GetExportName();
   QString GetNotebookName();
   QString ExternalFolder() const {
-    return options_ != nullptr ? options_->GetResolvedFileLocation(kExternalFilesLocation) : QString();
+    return options_ != nullptr ? options_->GetResolvedFileLocation(kExternalFilesLocation)
+                               : QString();
   }
   void ExportToFile(int range, bool openAfter);
   void ExportToNotebook(const KestrinCore::Uuid& sectionId);
@@ -118,7 +119,8 @@ QString ExportHandlerImpl::GetExportName() {
   if (options_ != nullptr && options_->GetDisableMultiSections()) return GetNotebookName();
   KestrinCore::EntityManager* manager = owner_.GetEntityManager();
   if (manager == nullptr || owner_.GetSectionId().IsNull()) return QString();
-  const KestrinCore::Section* section = manager->GetSectionRepository()->Find(owner_.GetSectionId());
+  const KestrinCore::Section* section =
+      manager->GetSectionRepository()->Find(owner_.GetSectionId());
   return section != nullptr ? ToUnicodeString(section->GetTitle()) : QString();
 }
 
@@ -143,8 +145,9 @@ void ExportHandlerImpl::Run() {
   options_->openAfterExport = openAfter;
   options_->exportRangeNew = range;
   const AutoUuid sectionId(chooser.ExportCurrentSectionRadio->isChecked() ? owner_.GetSectionId()
-                                                                           : *::GetNullUuid());
-  const std::unique_ptr<NodeIterator> notes = CreateNodeIterator(owner_.GetCurrentNoteTree(), range);
+                                                                          : *::GetNullUuid());
+  const std::unique_ptr<NodeIterator> notes =
+      CreateNodeIterator(owner_.GetCurrentNoteTree(), range);
 
   switch (module->info.BuiltInModuleId) {
     case kDocumentFileModule:
@@ -168,13 +171,15 @@ void ExportHandlerImpl::Run() {
       if (found == extra.end() || !found->run || notes == nullptr) return;
       QString target;
       if (!module->fileExtension.isEmpty()) {
-        target = SelectExportFile(module->fileTypeDescription + QStringLiteral("|*") + module->fileExtension,
-                                  module->fileExtension, GetExportName());
+        target = SelectExportFile(
+            module->fileTypeDescription + QStringLiteral("|*") + module->fileExtension,
+            module->fileExtension, GetExportName());
         // A cancelled target dialog counts no export.
         if (target.isEmpty()) return;
       }
       // The written file opens only after a session that succeeded and when asked to.
-      if (found->run(owner_, *notes, target) && !target.isEmpty() && openAfter) OpenWithShell(target);
+      if (found->run(owner_, *notes, target) && !target.isEmpty() && openAfter)
+        OpenWithShell(target);
       break;
     }
   }
@@ -192,24 +197,27 @@ void ExportHandlerImpl::ExportToFile(int range, bool openAfter) {
   const QString folder = ExternalFolder();
   dialog.SetInitialFolder(folder);
   const QString name = GetExportName();
-  if (IsValidFileName(name)) dialog.FileEdit->setText(QDir(folder).filePath(name + options_->exportExt));
+  if (IsValidFileName(name))
+    dialog.FileEdit->setText(QDir(folder).filePath(name + options_->exportExt));
   if (dialog.exec() != kModalOk) return;
   options_->exportRangeNew = range;
   options_->section = dialog.GetSection();
 
-  const QString target = ResolveExportFilePath(dialog.FileEdit->text(), folder, QStringLiteral(".rtf"));
+  const QString target =
+      ResolveExportFilePath(dialog.FileEdit->text(), folder, QStringLiteral(".rtf"));
   const QString suffix = QFileInfo(target).suffix();
   options_->exportExt = suffix.isEmpty() ? QString() : u'.' + suffix;
   QDir().mkpath(QFileInfo(target).absolutePath());
   owner_.SaveNote();
 
-  const bool paged = HasFileExtension(target, QStringLiteral("docx")) || HasFileExtension(target, QStringLiteral("rtf"));
+  const bool paged = HasFileExtension(target, QStringLiteral("docx")) ||
+                     HasFileExtension(target, QStringLiteral("rtf"));
   const KestrinCore::Nullable<DocumentDimensions> dimensions =
       paged ? KestrinCore::Nullable<DocumentDimensions>(GetDefaultDocumentDimensions())
             : KestrinCore::Nullable<DocumentDimensions>();
-  const std::unique_ptr<SectionExporter> exporter =
-      CreateSectionExporter(session, range, owner_.GetCurrentNoteTree(), StandardStyleSheet(), dimensions, images_,
-                            [] { return NewDefaultCancelableProgressIndicator(); });
+  const std::unique_ptr<SectionExporter> exporter = CreateSectionExporter(
+      session, range, owner_.GetCurrentNoteTree(), StandardStyleSheet(), dimensions, images_,
+      [] { return NewDefaultCancelableProgressIndicator(); });
   if (exporter == nullptr) return;
   bool saved = false;
   try {
@@ -217,7 +225,8 @@ void ExportHandlerImpl::ExportToFile(int range, bool openAfter) {
       saved = exporter->SaveDocx(target);
     else if (HasFileExtension(target, QStringLiteral("rtf")))
       saved = exporter->SaveRtf(target);
-    else if (HasFileExtension(target, QStringLiteral("html")) || HasFileExtension(target, QStringLiteral("htm")))
+    else if (HasFileExtension(target, QStringLiteral("html")) ||
+             HasFileExtension(target, QStringLiteral("htm")))
       saved = exporter->SaveHtml(target);
     else
       saved = exporter->SaveText(target);
@@ -233,14 +242,16 @@ void ExportHandlerImpl::ExportToNotebook(const KestrinCore::Uuid& sectionId) {
   if (session == nullptr) return;
   const QString proposed = sectionId.IsNull() ? GetNotebookName() : GetExportName();
   const QString initial = IsValidFileName(proposed) ? proposed + options_->exportExt : QString();
-  const QString file =
-      SelectNotebookFileToSave(LoadResString(Reconst::NotebookFileFilter), kNotebookExtension, initial);
+  const QString file = SelectNotebookFileToSave(LoadResString(Reconst::NotebookFileFilter),
+                                                kNotebookExtension, initial);
   if (file.isEmpty()) return;
   if (NameSameFile(file, session->GetFileName())) {
-    if (theApp != nullptr) theApp->ShowInformation(LoadResString(Reconst::ErrorExportNotebookToItself));
+    if (theApp != nullptr)
+      theApp->ShowInformation(LoadResString(Reconst::ErrorExportNotebookToItself));
     return;
   }
-  if (OpenCoreSessions* open = GetOpenCoreSessions(); open != nullptr && open->ContainsFileName(file)) {
+  if (OpenCoreSessions* open = GetOpenCoreSessions();
+      open != nullptr && open->ContainsFileName(file)) {
     if (theApp != nullptr) theApp->ShowInformation(LoadResString(Reconst::ErrorNotebookOpen));
     return;
   }
@@ -289,9 +300,9 @@ void ExportHandlerImpl::PublishWebSite(NodeIterator* notes, bool openAfter) {
   std::unique_ptr<WebSiteGenerator> generator;
   {
     const ScopedAppUpdate update;
-    generator = CreateWebSiteGenerator(&owner_, notes, dialog.FolderEdit->text(), dialog.TitleEdit->text(),
-                                       dialog.GetCustomizationFolder(), images_,
-                                       &NewTurningProgressIndicator);
+    generator = CreateWebSiteGenerator(&owner_, notes, dialog.FolderEdit->text(),
+                                       dialog.TitleEdit->text(), dialog.GetCustomizationFolder(),
+                                       images_, &NewTurningProgressIndicator);
     if (generator == nullptr) return;
     try {
       generator->Generate();
@@ -318,22 +329,28 @@ std::unique_ptr<ExportHandler> CreateExportHandler(ViewFrameCore& owner, const I
 }
 
 void RunExportHandler(ViewFrameCore& owner) {
-  CreateExportHandler(owner, SharedResources != nullptr ? &SharedResources->TreeEditorImages : nullptr)->Run();
+  CreateExportHandler(owner,
+                      SharedResources != nullptr ? &SharedResources->TreeEditorImages : nullptr)
+      ->Run();
 }
 
-void SetExtraExportModulesSource(ExtraExportModulesSource source) { ExtraModules() = std::move(source); }
+void SetExtraExportModulesSource(ExtraExportModulesSource source) {
+  ExtraModules() = std::move(source);
+}
 
 void SetNotebookExportStep(NotebookExportStep step) { ExportStep() = std::move(step); }
 
 bool NameSameFile(const QString& a, const QString& b) {
   if (SamePath(a, b)) return true;
-  struct stat first {}, second {};
+  struct stat first {
+  }, second{};
   if (::stat(QFile::encodeName(a).constData(), &first) != 0) return false;
   if (::stat(QFile::encodeName(b).constData(), &second) != 0) return false;
   return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-QString ResolveExportFilePath(const QString& name, const QString& folder, const QString& defaultExtension) {
+QString ResolveExportFilePath(const QString& name, const QString& folder,
+                              const QString& defaultExtension) {
   if (IsAbsolutePath(name)) return name;
   QString path = QDir(folder).filePath(name);
   if (QFileInfo(path).suffix().isEmpty()) path += defaultExtension;

@@ -56,6 +56,7 @@ void SetNotebookExportStep(NotebookExportStep step);
 bool NameSameFile(const QString& a, const QString& b);
 // The typed name as the target of a document export: a rooted name as typed, any other inside
 // the folder, with the default extension when it has none.
-QString ResolveExportFilePath(const QString& name, const QString& folder, const QString& defaultExtension);
+QString ResolveExportFilePath(const QString& name, const QString& folder,
+                              const QString& defaultExtension);
 
 }  // namespace Kestrin

@@ -29,11 +29,14 @@ int ListPosition(int id) {
   return static_cast<int>(found - kImportListOrder.begin());
 }
 
-bool IsBuiltInImportModule(int id) { return ListPosition(id) < static_cast<int>(kImportListOrder.size()); }
+bool IsBuiltInImportModule(int id) {
+  return ListPosition(id) < static_cast<int>(kImportListOrder.size());
+}
 
 class ImportCommandHostImpl final : public ImportCommandHost {
  public:
-  bool ChooseModule(QWidget* owner, const ImportChooserRequest& request, ImportChoice& choice) override {
+  bool ChooseModule(QWidget* owner, const ImportChooserRequest& request,
+                    ImportChoice& choice) override {
     TImportExportListDialog chooser(owner);
     chooser.mode = TImportExportListDialog::kImportMode;
     chooser.noCurrentTarget = request.noCurrentTarget;
@@ -43,9 +46,10 @@ class ImportCommandHostImpl final : public ImportCommandHost {
     chooser.sectionExists = request.sectionExists;
     std::vector<const ImportModule*> modules;
     for (const ImportModule& module : GetImportModules()) modules.push_back(&module);
-    std::stable_sort(modules.begin(), modules.end(), [](const ImportModule* a, const ImportModule* b) {
-      return ListPosition(a->id) < ListPosition(b->id);
-    });
+    std::stable_sort(modules.begin(), modules.end(),
+                     [](const ImportModule* a, const ImportModule* b) {
+                       return ListPosition(a->id) < ListPosition(b->id);
+                     });
     // The installed plug-ins follow the built-in modules.
     const std::vector<ImportModule> plugins = ListPluginImportModules();
     for (const ImportModule& module : plugins) modules.push_back(&module);
@@ -74,11 +78,12 @@ class ImportCommandHostImpl final : public ImportCommandHost {
   bool PrepareTargetView(View& view) override {
     if (IsViewEditable(&view)) return true;
     if (theApp == nullptr) return false;
-    const bool switchView = theApp->CreateOkCancelDialog()
-                                .SetIcon(TaskDialog::Information)
-                                .SetMessage(LoadResString(Reconst::ImportPerspectiveSwitchQuestion))
-                                .SetOkCaption(LoadResString(Reconst::SwitchToDefaultPerspectiveButtonCaption))
-                                .Execute();
+    const bool switchView =
+        theApp->CreateOkCancelDialog()
+            .SetIcon(TaskDialog::Information)
+            .SetMessage(LoadResString(Reconst::ImportPerspectiveSwitchQuestion))
+            .SetOkCaption(LoadResString(Reconst::SwitchToDefaultPerspectiveButtonCaption))
+            .Execute();
     if (!switchView) return false;
     view.SetActivePerspective(view.GetDefaultPerspective());
     return true;
@@ -112,8 +117,8 @@ std::vector<ExtraExportModule> ListPluginExportModules() {
       View* view = owner.GetView();
       CoreSession* session = view != nullptr ? view->GetCoreSession() : nullptr;
       if (session == nullptr) return false;
-      return ExportWithPlugin(owner.GetParentForm(), *session, owner.GetCurrentNoteTree(), notes, plugin,
-                              &NewDefaultCancelableProgressIndicator, target);
+      return ExportWithPlugin(owner.GetParentForm(), *session, owner.GetCurrentNoteTree(), notes,
+                              plugin, &NewDefaultCancelableProgressIndicator, target);
     };
   }
   return modules;

@@ -40,8 +40,9 @@ class ModuleItemDelegate final : public QStyledItemDelegate {
     painter->setPen(text);
     painter->setFont(option.font);
     const QString caption = index.data(Qt::DisplayRole).toString();
-    painter->drawText(label.adjusted(shift, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      option.fontMetrics.elidedText(caption, Qt::ElideRight, label.width() - shift));
+    painter->drawText(
+        label.adjusted(shift, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        option.fontMetrics.elidedText(caption, Qt::ElideRight, label.width() - shift));
     painter->restore();
   }
 
@@ -100,50 +101,61 @@ TImportExportListDialog::TImportExportListDialog(QWidget* owner) : ModalDialog(o
   ExportNotesOptionsPanel->layout()->addWidget(ExportRangeEdit);
 
   ExportSectionsOptionsPanel = Panel(this);
-  ExportSectionsRangeLabel = new QLabel(QStringLiteral("Sections &range:"), ExportSectionsOptionsPanel);
-  ExportAllSectionsRadio = Radio(QStringLiteral("&All sections"), "ExportAllSectionsRadio", ExportSectionsOptionsPanel);
-  ExportCurrentSectionRadio =
-      Radio(QStringLiteral("&Current section"), "ExportCurrentSectionRadio", ExportSectionsOptionsPanel);
+  ExportSectionsRangeLabel =
+      new QLabel(QStringLiteral("Sections &range:"), ExportSectionsOptionsPanel);
+  ExportAllSectionsRadio =
+      Radio(QStringLiteral("&All sections"), "ExportAllSectionsRadio", ExportSectionsOptionsPanel);
+  ExportCurrentSectionRadio = Radio(QStringLiteral("&Current section"), "ExportCurrentSectionRadio",
+                                    ExportSectionsOptionsPanel);
   ExportCurrentSectionRadio->setChecked(true);
   // The label's key goes to the first of its choices.
   ExportSectionsRangeLabel->setBuddy(ExportAllSectionsRadio);
-  for (QWidget* w : {static_cast<QWidget*>(ExportSectionsRangeLabel), static_cast<QWidget*>(ExportAllSectionsRadio),
+  for (QWidget* w : {static_cast<QWidget*>(ExportSectionsRangeLabel),
+                     static_cast<QWidget*>(ExportAllSectionsRadio),
                      static_cast<QWidget*>(ExportCurrentSectionRadio)})
     ExportSectionsOptionsPanel->layout()->addWidget(w);
   ExportSectionsOptionsPanel->hide();
 
   ImportNotesOptionsPanel = Panel(this);
   WhereToImportLabel = new QLabel(QStringLiteral("Import in:"), ImportNotesOptionsPanel);
-  CurrentSectionRadio = Radio(QStringLiteral("&Current section"), "CurrentSectionRadio", ImportNotesOptionsPanel);
+  CurrentSectionRadio =
+      Radio(QStringLiteral("&Current section"), "CurrentSectionRadio", ImportNotesOptionsPanel);
   CurrentSectionRadio->setChecked(true);
-  NewSectionRadio = Radio(QStringLiteral("&New section:"), "NewSectionRadio", ImportNotesOptionsPanel);
+  NewSectionRadio =
+      Radio(QStringLiteral("&New section:"), "NewSectionRadio", ImportNotesOptionsPanel);
   NewSectionNameEdit = new QLineEdit(ImportNotesOptionsPanel);
   NewSectionNameEdit->setObjectName(QStringLiteral("NewSectionNameEdit"));
   NewSectionNameEdit->setPlaceholderText(QStringLiteral("(Type new section name here)"));
   NameAfterButton(NewSectionNameEdit, NewSectionRadio);
-  for (QWidget* w : {static_cast<QWidget*>(WhereToImportLabel), static_cast<QWidget*>(CurrentSectionRadio),
-                     static_cast<QWidget*>(NewSectionRadio), static_cast<QWidget*>(NewSectionNameEdit)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(WhereToImportLabel), static_cast<QWidget*>(CurrentSectionRadio),
+        static_cast<QWidget*>(NewSectionRadio), static_cast<QWidget*>(NewSectionNameEdit)})
     ImportNotesOptionsPanel->layout()->addWidget(w);
   ImportNotesOptionsPanel->hide();
 
   ImportSectionsOptionsPanel = Panel(this);
   WhereToImportSectionsLabel = new QLabel(QStringLiteral("Import in:"), ImportSectionsOptionsPanel);
-  CurrentNotebookRadio = Radio(QStringLiteral("&Current notebook"), "CurrentNotebookRadio", ImportSectionsOptionsPanel);
+  CurrentNotebookRadio = Radio(QStringLiteral("&Current notebook"), "CurrentNotebookRadio",
+                               ImportSectionsOptionsPanel);
   CurrentNotebookRadio->setChecked(true);
-  NewNotebookRadio = Radio(QStringLiteral("&New notebook:"), "NewNotebookRadio", ImportSectionsOptionsPanel);
+  NewNotebookRadio =
+      Radio(QStringLiteral("&New notebook:"), "NewNotebookRadio", ImportSectionsOptionsPanel);
   NewNotebookNameEdit = new QLineEdit(ImportSectionsOptionsPanel);
   NewNotebookNameEdit->setObjectName(QStringLiteral("NewNotebookNameEdit"));
   NewNotebookNameEdit->setPlaceholderText(QStringLiteral("(Type new notebook name here)"));
   NameAfterButton(NewNotebookNameEdit, NewNotebookRadio);
-  for (QWidget* w : {static_cast<QWidget*>(WhereToImportSectionsLabel), static_cast<QWidget*>(CurrentNotebookRadio),
-                     static_cast<QWidget*>(NewNotebookRadio), static_cast<QWidget*>(NewNotebookNameEdit)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(WhereToImportSectionsLabel),
+        static_cast<QWidget*>(CurrentNotebookRadio), static_cast<QWidget*>(NewNotebookRadio),
+        static_cast<QWidget*>(NewNotebookNameEdit)})
     ImportSectionsOptionsPanel->layout()->addWidget(w);
   ImportSectionsOptionsPanel->hide();
 
   OpenOnFinishEdit = new QCheckBox(QStringLiteral("&Open exported file"), this);
   OpenOnFinishEdit->setObjectName(QStringLiteral("OpenOnFinishEdit"));
-  for (QWidget* panel : {ExportNotesOptionsPanel, ExportSectionsOptionsPanel, ImportNotesOptionsPanel,
-                         ImportSectionsOptionsPanel, static_cast<QWidget*>(OpenOnFinishEdit)})
+  for (QWidget* panel :
+       {ExportNotesOptionsPanel, ExportSectionsOptionsPanel, ImportNotesOptionsPanel,
+        ImportSectionsOptionsPanel, static_cast<QWidget*>(OpenOnFinishEdit)})
     layout->addWidget(panel);
 
   auto* buttons = new QHBoxLayout;
@@ -170,7 +182,8 @@ TImportExportListDialog::TImportExportListDialog(QWidget* owner) : ModalDialog(o
           [this] { NameEdited(NewSectionNameEdit, NewSectionRadio); });
   connect(NewNotebookNameEdit, &QLineEdit::textChanged, this,
           [this] { NameEdited(NewNotebookNameEdit, NewNotebookRadio); });
-  for (QRadioButton* radio : {CurrentSectionRadio, NewSectionRadio, CurrentNotebookRadio, NewNotebookRadio})
+  for (QRadioButton* radio :
+       {CurrentSectionRadio, NewSectionRadio, CurrentNotebookRadio, NewNotebookRadio})
     connect(radio, &QRadioButton::toggled, this, [this] { UpdateOkButton(); });
   connect(OkButton, &QPushButton::clicked, this, [this] { OkClick(); });
   connect(CancelButton, &QPushButton::clicked, this, [this] { done(kModalCancel); });
@@ -211,7 +224,8 @@ std::optional<ModuleListEntry> TImportExportListDialog::GetSelectedModule() cons
 }
 
 bool TImportExportListDialog::IsSectionsPanelShown() const {
-  return mode == kImportMode ? !ImportSectionsOptionsPanel->isHidden() : !ExportSectionsOptionsPanel->isHidden();
+  return mode == kImportMode ? !ImportSectionsOptionsPanel->isHidden()
+                             : !ExportSectionsOptionsPanel->isHidden();
 }
 
 void TImportExportListDialog::showEvent(QShowEvent* event) {
@@ -243,8 +257,10 @@ void TImportExportListDialog::resizeEvent(QResizeEvent* event) {
 
 void TImportExportListDialog::FitListColumn() {
   // One column as wide as the client area without the scroll bar and 2 scaled pixels.
-  const int scrollBar = ModulesList->verticalScrollBar()->isVisible() ? ModulesList->verticalScrollBar()->width() : 0;
-  const int width = ModulesList->viewport()->width() - scrollBar - GetScaleFactor().Apply(kLabelShift);
+  const int scrollBar =
+      ModulesList->verticalScrollBar()->isVisible() ? ModulesList->verticalScrollBar()->width() : 0;
+  const int width =
+      ModulesList->viewport()->width() - scrollBar - GetScaleFactor().Apply(kLabelShift);
   ModulesList->setGridSize(QSize());
   for (int i = 0; i < ModulesList->count(); ++i) {
     QListWidgetItem* item = ModulesList->item(i);
@@ -283,20 +299,25 @@ void TImportExportListDialog::UpdateOkButton() {
 }
 
 void TImportExportListDialog::NameEdited(QLineEdit* edit, QRadioButton* radio) {
-  if (edit->isVisible() && edit->hasFocus() && IsNameGiven(*edit) && radio->isEnabled()) radio->setChecked(true);
+  if (edit->isVisible() && edit->hasFocus() && IsNameGiven(*edit) && radio->isEnabled())
+    radio->setChecked(true);
   UpdateOkButton();
 }
 
 void TImportExportListDialog::OkClick() {
-  if (mode == kImportMode && !ImportSectionsOptionsPanel->isHidden() && NewNotebookRadio->isChecked()) {
-    newNotebookFile_ = notebookPath ? notebookPath(NewNotebookNameEdit->text().trimmed()) : QString();
+  if (mode == kImportMode && !ImportSectionsOptionsPanel->isHidden() &&
+      NewNotebookRadio->isChecked()) {
+    newNotebookFile_ =
+        notebookPath ? notebookPath(NewNotebookNameEdit->text().trimmed()) : QString();
     if (newNotebookFile_.isEmpty()) return;
-  } else if (mode == kImportMode && !ImportNotesOptionsPanel->isHidden() && NewSectionRadio->isChecked()) {
+  } else if (mode == kImportMode && !ImportNotesOptionsPanel->isHidden() &&
+             NewSectionRadio->isChecked()) {
     const QString name = NewSectionNameEdit->text().trimmed();
     if (sectionExists && sectionExists(name)) {
       if (theApp != nullptr)
         theApp->ShowInformation(FormatText(LoadResString(Reconst::ErrorSectionExists), {name}) +
-                                QStringLiteral("\r\r") + LoadResString(Reconst::TypeAnotherNameHint));
+                                QStringLiteral("\r\r") +
+                                LoadResString(Reconst::TypeAnotherNameHint));
       return;
     }
     newSectionName_ = name;

@@ -22,7 +22,8 @@ void WriteUtf8(char (&field)[N], const QString& text) {
 }
 
 // The attribute of a user column; null for any other column.
-KestrinCore::Attribute* UserAttribute(const TreeListColumn* column, KestrinCore::EntityManager& manager) {
+KestrinCore::Attribute* UserAttribute(const TreeListColumn* column,
+                                      KestrinCore::EntityManager& manager) {
   KestrinCore::Attribute* attribute = GetColumnAttribute(column, manager);
   return attribute != nullptr && AttributeFacade(attribute).IsUserOrigin() ? attribute : nullptr;
 }
@@ -68,7 +69,8 @@ std::vector<KestrinPluginColumnInfo> MakeExportColumnRecords(const TreeList& tre
     WritePluginField(record.Name, QByteArrayView(info.name, qstrnlen(info.name, sizeof info.name)));
     record.Type = info.legacyId;
     record.Format = info.type;
-    WritePluginField(record.Values, QByteArrayView(info.choices, qstrnlen(info.choices, sizeof info.choices)));
+    WritePluginField(record.Values,
+                     QByteArrayView(info.choices, qstrnlen(info.choices, sizeof info.choices)));
     record.Width = info.width;
     record.Visible = info.visible ? 1 : 0;
   }
@@ -86,7 +88,8 @@ void FillPluginDocumentRecord(PluginDocumentRecord& record, const NoteFacade& no
   document.Priority = note.GetPriority();
   WriteUtf8(document.Comment, note.GetComment().left(kMaxCommentCharacters));
   WriteUtf8(document.Url, note.GetUrl().left(kMaxUrlCharacters));
-  WriteUtf8(document.Tags, note.GetTagsText().replace(ListSeparator.toString(), QStringLiteral(",")));
+  WriteUtf8(document.Tags,
+            note.GetTagsText().replace(ListSeparator.toString(), QStringLiteral(",")));
   document.PercentCompleted = note.GetPercentCompleted();
   WritePluginField(document.Created, FormatPluginDateTime(note.GetCreated()));
   WritePluginField(document.Updated, FormatPluginDateTime(note.GetUpdated()));

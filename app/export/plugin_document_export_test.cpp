@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "api/system_attributes.h"
+#include "export/plugin_document_export.h"
 #include "import/importers/import_columns.h"
 #include "import/importers/import_test_frame.h"
-#include "export/plugin_document_export.h"
 #include "panes/note_list_columns.h"
 #include "sessions/core_lookups.h"
 
@@ -16,12 +16,13 @@ namespace {
 using PluginDocumentExportTest = ImportTargetTest;
 
 TEST_F(PluginDocumentExportTest, NotesBecomeUtf8RecordsCutAtCharactersWithCountedContent) {
-  const AutoUuid section = MakeSection(QStringLiteral("Out"), KestrinCore::PerspectiveType::Tree, {});
+  const AutoUuid section =
+      MakeSection(QStringLiteral("Out"), KestrinCore::PerspectiveType::Tree, {});
   ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
   SetColumnAttribute(frame.tree.CreateColumn(QStringLiteral("Priority")),
                      GetSystemAttributeId(SystemAttributeIndex::kPriority));
-  const CoreUuidPtr owner =
-      FindOrCreateColumnAttribute(*manager_, {QStringLiteral("Owner"), 0, 0, QString()}, GetCategoryName());
+  const CoreUuidPtr owner = FindOrCreateColumnAttribute(
+      *manager_, {QStringLiteral("Owner"), 0, 0, QString()}, GetCategoryName());
   SetColumnAttribute(frame.tree.CreateColumn(QStringLiteral("Owner")), *owner);
 
   ScopedTransaction transaction(session_.get());
@@ -36,7 +37,8 @@ TEST_F(PluginDocumentExportTest, NotesBecomeUtf8RecordsCutAtCharactersWithCounte
   full.SetDueDate(due);
   const NoteFacade empty(AddTopLevelNote(*manager_, section.Get()), manager_);
 
-  const std::vector<KestrinPluginColumnInfo> columns = MakeExportColumnRecords(frame.tree, *manager_);
+  const std::vector<KestrinPluginColumnInfo> columns =
+      MakeExportColumnRecords(frame.tree, *manager_);
   ASSERT_EQ(columns.size(), 1u);
   EXPECT_STREQ(columns[0].Name, "Owner");
   EXPECT_EQ(columns[0].Type, 0);

@@ -5,8 +5,8 @@
 
 #include "base/ui_texts.h"
 #include "commands/progress_indicators.h"
-#include "import/plugins/plugin_contract.h"
 #include "export/plugin_document_export.h"
+#include "import/plugins/plugin_contract.h"
 #include "import/plugins/plugin_library.h"
 #include "import/plugins/plugin_records.h"
 #include "platform/tree_list.h"
@@ -17,9 +17,9 @@
 
 namespace Kestrin {
 
-bool ExportWithPlugin(QWidget* parent, CoreSession& session, const TreeList* tree, NodeIterator& notes,
-                      const PluginInformation& plugin, const PluginExportProgressFactory& progressFactory,
-                      const QString& target) {
+bool ExportWithPlugin(QWidget* parent, CoreSession& session, const TreeList* tree,
+                      NodeIterator& notes, const PluginInformation& plugin,
+                      const PluginExportProgressFactory& progressFactory, const QString& target) {
   const PluginLibrary library(plugin.FileName);
   auto begin = library.Find<KestrinBeginSessionFunction>("BeginExportSession");
   auto exportDocument = library.Find<KestrinExportDocumentFunction>("ExportDocument");
@@ -31,19 +31,22 @@ bool ExportWithPlugin(QWidget* parent, CoreSession& session, const TreeList* tre
   if (begin(path.constData(), window, library.GetHandle()) != 1) return false;
 
   KestrinCore::EntityManager& manager = *session.GetEntityManager();
-  if (auto exportColumn = library.Find<KestrinColumnFunction>("ExportCustomColumn"); exportColumn && tree) {
+  if (auto exportColumn = library.Find<KestrinColumnFunction>("ExportCustomColumn");
+      exportColumn && tree) {
     for (KestrinPluginColumnInfo& column : MakeExportColumnRecords(*tree, manager))
       if (exportColumn(&column) != 1) return false;
   }
 
-  const std::unique_ptr<CancelableProgressIndicator> progress = progressFactory ? progressFactory() : nullptr;
+  const std::unique_ptr<CancelableProgressIndicator> progress =
+      progressFactory ? progressFactory() : nullptr;
   const QString caption = LoadResString(Reconst::ExportingNotesHoldEscCaption);
   PluginDocumentRecord record;
   TreeListNode* first = notes.First();
   const int firstLevel = first != nullptr ? first->GetLevel() : 0;
   for (TreeListNode* node = first; node != nullptr; node = notes.Next()) {
     const KestrinCore::Uuid* id = GetNodeNoteId(node);
-    const NoteFacade note = id ? NoteFacade::FromNoteId(manager, *id) : NoteFacade(nullptr, nullptr);
+    const NoteFacade note =
+        id ? NoteFacade::FromNoteId(manager, *id) : NoteFacade(nullptr, nullptr);
     if (note.GetNote() == nullptr) continue;
     // A later branch above the first note's level goes out at the first note's level.
     FillPluginDocumentRecord(record, note, std::max(0, node->GetLevel() - firstLevel), plugin, tree,

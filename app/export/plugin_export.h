@@ -23,8 +23,8 @@ using PluginExportProgressFactory = std::function<std::unique_ptr<CancelableProg
 // any call answers other than 1 (no message: the plug-in speaks for itself). target is empty for
 // a plug-in without a file type. tree gives the user columns; null sends none. Esc held between
 // documents ends the session early (the plug-in is still told) and answers false.
-bool ExportWithPlugin(QWidget* parent, CoreSession& session, const TreeList* tree, NodeIterator& notes,
-                      const PluginInformation& plugin, const PluginExportProgressFactory& progressFactory,
-                      const QString& target);
+bool ExportWithPlugin(QWidget* parent, CoreSession& session, const TreeList* tree,
+                      NodeIterator& notes, const PluginInformation& plugin,
+                      const PluginExportProgressFactory& progressFactory, const QString& target);
 
 }  // namespace Kestrin

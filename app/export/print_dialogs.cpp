@@ -119,7 +119,8 @@ TPrintForm::TPrintForm(QWidget* owner, PrintCommandCallback callback)
   CollateImage->hide();
   NoCollateImage = new QLabel(copies);
   NoCollateImage->setPixmap(CollatePicture(false));
-  copiesLayout->addWidget(NewFieldLabel(QStringLiteral("Number of &copies:"), CopiesEdit, copies), 0, 0);
+  copiesLayout->addWidget(NewFieldLabel(QStringLiteral("Number of &copies:"), CopiesEdit, copies),
+                          0, 0);
   copiesLayout->addWidget(CopiesEdit, 0, 1);
   copiesLayout->addWidget(CollateImage, 1, 0);
   copiesLayout->addWidget(NoCollateImage, 1, 0);

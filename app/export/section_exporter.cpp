@@ -20,8 +20,6 @@
 #include "base/format_text.h"
 #include "base/html_text.h"
 #include "base/ui_texts.h"
-#include "interop/auto_uuid.h"
-#include "interop/core_formatting.h"
 #include "commands/progress_indicators.h"
 #include "editor/docx_writer.h"
 #include "editor/rich_doc_builder.h"
@@ -29,9 +27,11 @@
 #include "editor/rich_formatting.h"
 #include "editor/rich_utils.h"
 #include "editor/rtf_codec.h"
+#include "export/render/text_exporter.h"
 #include "import/convert/address_safety.h"
 #include "import/importers/import_memory.h"
-#include "export/render/text_exporter.h"
+#include "interop/auto_uuid.h"
+#include "interop/core_formatting.h"
 #include "panes/note_list_columns.h"
 #include "sessions/app_link_utils.h"
 #include "sessions/core_lookups.h"
@@ -490,8 +490,10 @@ class SectionExporterImpl final : public SectionExporter {
     const std::unique_ptr<CancelableProgressIndicator> progress =
         progressFactory_ ? progressFactory_() : nullptr;
     if (progress)
-      RunIndivisibleWork(*progress, FormatText(LoadResString(Reconst::FileExportStatus), {QFileInfo(path).fileName()}),
-                         [&] { packed = writer.Finish(path); });
+      RunIndivisibleWork(
+          *progress,
+          FormatText(LoadResString(Reconst::FileExportStatus), {QFileInfo(path).fileName()}),
+          [&] { packed = writer.Finish(path); });
     else
       packed = writer.Finish(path);
     if (!packed) throw FileWriteException(path);
@@ -533,12 +535,14 @@ class SectionExporterImpl final : public SectionExporter {
     RichStyleSheet sheet;
     ResetRichViewStyles(frameStyle_, sheet);
     std::unique_ptr<RichDoc> part = NewPart(std::move(sheet));
-    RichDocSink sink(*part, source_, images_, dimensions_, options_, [&](RichDoc& done) -> RichDoc& {
-      write(done);
-      // The next part carries the sheet on: a style's index stays the same in every part.
-      part = NewPart(std::move(done.Styles()));
-      return *part;
-    });
+    RichDocSink sink(*part, source_, images_, dimensions_, options_,
+                     [&](RichDoc& done) -> RichDoc& {
+                       write(done);
+                       // The next part carries the sheet on: a style's index stays the same in
+                       // every part.
+                       part = NewPart(std::move(done.Styles()));
+                       return *part;
+                     });
     if (!Run(sink)) return false;
     write(*part);
     return true;

@@ -307,7 +307,8 @@ TEST_F(SectionExporterTest, HtmlHoldsEveryNoteAsItsPageShowsItWithItsPicturesAnd
   EXPECT_TRUE(html.contains(QLatin1String("<h1>Top</h1>"))) << html.toStdString();
   EXPECT_TRUE(html.contains(QLatin1String("<h2 style=\"margin-left:20px;\">Child</h2>")));
   EXPECT_TRUE(html.contains(QLatin1String("child text")));
-  for (const char* active : {"steal", "iframe", "<object", "<embed", "http-equiv", "example.invalid"})
+  for (const char* active :
+       {"steal", "iframe", "<object", "<embed", "http-equiv", "example.invalid"})
     EXPECT_FALSE(html.contains(QLatin1String(active))) << active;
   static const QRegularExpression image(
       QStringLiteral("<img src=\"([^\"]+)\" alt=\"a red square\""));
@@ -321,8 +322,9 @@ TEST_F(SectionExporterTest, HtmlHoldsEveryNoteAsItsPageShowsItWithItsPicturesAnd
 TEST_F(SectionExporterTest, ANoteTooLargeOrAnEmptyRangeSavesNothing) {
   AddNote(QStringLiteral("Big"), QStringLiteral("<p>text</p>"));
   using Save = bool (SectionExporter::*)(const QString&);
-  for (const auto& [name, save] : {std::pair<const char*, Save>{"notes.rtf", &SectionExporter::SaveRtf},
-                                   {"notes.docx", &SectionExporter::SaveDocx}}) {
+  for (const auto& [name, save] :
+       {std::pair<const char*, Save>{"notes.rtf", &SectionExporter::SaveRtf},
+        {"notes.docx", &SectionExporter::SaveDocx}}) {
     const QString path = out_.filePath(QString::fromLatin1(name));
     WriteFileBytes(path, "earlier");
     SetSectionExportMemoryCheck([](const KestrinCore::Uuid&) { return false; });

@@ -5,10 +5,10 @@
 #include <QBuffer>
 
 #include "commands/import_modules.h"
+#include "export/render/text_exporter.h"
 #include "export/treepad_export.h"
 #include "import/import_registration.h"
 #include "import/importers/import_test_frame.h"
-#include "export/render/text_exporter.h"
 #include "sessions/node_data.h"
 #include "sessions/node_iterator.h"
 
@@ -80,7 +80,8 @@ class TreePadRoundTripTest : public ImportTargetTest {
 
   // Exported through the view's export and imported into a new tree section.
   AutoUuid RoundTrip(bool plainText) {
-    const QString path = FilePath(plainText ? QStringLiteral("lite.hjt") : QStringLiteral("rich.hjt"));
+    const QString path =
+        FilePath(plainText ? QStringLiteral("lite.hjt") : QStringLiteral("rich.hjt"));
     SetTreePadFileChooser([path](const QString&) { return path; });
     const auto notes = CreateNodeIterator(&tree_, NodeIteratorKind::kAllNodes);
     ExportToTreePad(session_.get(), notes.get(), plainText, nullptr, false);
@@ -109,7 +110,9 @@ class TreePadRoundTripTest : public ImportTargetTest {
 
 TEST_F(TreePadRoundTripTest, TitlesLevelsAndTextsComeBackFromBothVariants) {
   MakeNotes({{"Alpha", 0, "<p>first line</p><p>second line</p>"},
-             {"B\xc3\xa9ta", 1, "<p>\xc3\xbc" "ber <b>bold</b></p><p>&lt;end node&gt; 5P9i0s8y19Z</p>"},
+             {"B\xc3\xa9ta", 1,
+              "<p>\xc3\xbc"
+              "ber <b>bold</b></p><p>&lt;end node&gt; 5P9i0s8y19Z</p>"},
              {"Gamma", 2, ""},
              {"Delta", 1, "<ul><li>one</li><li>two</li></ul>"},
              {"Epsilon", 0, "<p>top two</p>"}});
@@ -129,7 +132,8 @@ TEST_F(TreePadRoundTripTest, TitlesLevelsAndTextsComeBackFromBothVariants) {
       // The Lite text's end mark comes back with the blank more that guards it; RTF's markup
       // folds the two blanks into one again.
       if (plainText)
-        expected.replace(QStringLiteral("<end node> 5P9i0s8y19Z"), QStringLiteral("<end node>  5P9i0s8y19Z"));
+        expected.replace(QStringLiteral("<end node> 5P9i0s8y19Z"),
+                         QStringLiteral("<end node>  5P9i0s8y19Z"));
       EXPECT_EQ(PlainText(ids[i].Get()), expected) << i;
     }
   }

@@ -21,11 +21,11 @@
 #include "base/formatting.h"
 #include "base/ui_texts.h"
 #include "base/xml_utils.h"
+#include "commands/progress_indicators.h"
+#include "export/render/text_exporter.h"
 #include "interop/auto_uuid.h"
 #include "interop/core_conversions.h"
 #include "interop/core_strings.h"
-#include "commands/progress_indicators.h"
-#include "export/render/text_exporter.h"
 #include "panes/note_list_columns.h"
 #include "platform/tree_list.h"
 #include "sessions/core_lookups.h"
@@ -133,7 +133,8 @@ class WebSiteGeneratorImpl final : public WebSiteGenerator {
         progressFactory_ ? progressFactory_() : nullptr;
     progress_ = progress.get();
     const std::shared_ptr<void> forget(nullptr, [this](void*) { progress_ = nullptr; });
-    caption_ = FormatText(LoadResString(Reconst::ExportingFileCaption), {QFileInfo(folder_).fileName()});
+    caption_ =
+        FormatText(LoadResString(Reconst::ExportingFileCaption), {QFileInfo(folder_).fileName()});
     WriteTreePage();
     WriteWelcomePage();
     WriteNotePages();

@@ -257,11 +257,12 @@ TEST_F(WebSiteGeneratorTest, NotePagesRunNoFramesObjectsRefreshesOrBase) {
                              "example.invalid", "away.html"})
     EXPECT_FALSE(page.contains(QLatin1String(active), Qt::CaseInsensitive)) << active << "\n"
                                                                             << page.toStdString();
-  const QString dom = RunTool(
-      QStringLiteral("chromium"),
-      {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
-       QStringLiteral("--virtual-time-budget=3000"), QStringLiteral("--dump-dom"),
-       QUrl::fromLocalFile(QDir(site_).filePath(relative)).toString()});
+  const QString dom =
+      RunTool(QStringLiteral("chromium"),
+              {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
+               QStringLiteral("--disable-gpu"), QStringLiteral("--virtual-time-budget=3000"),
+               QStringLiteral("--dump-dom"),
+               QUrl::fromLocalFile(QDir(site_).filePath(relative)).toString()});
   if (dom.isEmpty()) GTEST_SKIP() << "no headless Chromium";
   EXPECT_TRUE(dom.contains(QLatin1String("kept text"))) << dom.toStdString();
   EXPECT_FALSE(dom.contains(QLatin1String("REFRESHED-AWAY"))) << dom.toStdString();

@@ -14,7 +14,9 @@
 namespace Kestrin {
 namespace {
 
-bool LeaveOutHidden(void*, const KestrinCore::Attribute& attribute) { return IsHiddenAttribute(attribute); }
+bool LeaveOutHidden(void*, const KestrinCore::Attribute& attribute) {
+  return IsHiddenAttribute(attribute);
+}
 
 bool LeaveOutPicked(void* context, const KestrinCore::Attribute& attribute) {
   return (*static_cast<const AttributePickFilter*>(context))(attribute);
@@ -22,14 +24,15 @@ bool LeaveOutPicked(void* context, const KestrinCore::Attribute& attribute) {
 
 class AttributeDialogsHostImpl final : public AttributeDialogsHost {
  public:
-  void RunAttributes(QWidget* owner, View& view, KestrinCore::AttributeRepository& repository) override {
+  void RunAttributes(QWidget* owner, View& view,
+                     KestrinCore::AttributeRepository& repository) override {
     const std::unique_ptr<TAttributesDialog> dialog =
         CreateAttributesDialog(owner, &repository, &LeaveOutHidden, nullptr, &view);
     dialog->exec();
   }
 
-  bool EditAttribute(QWidget* owner, KestrinCore::AttributeRepository& repository, KestrinCore::Attribute& attribute,
-                     const QStringList& takenNames) override {
+  bool EditAttribute(QWidget* owner, KestrinCore::AttributeRepository& repository,
+                     KestrinCore::Attribute& attribute, const QStringList& takenNames) override {
     const std::unique_ptr<TAttributeDialog> dialog = CreateAttributeDialog(owner, repository);
     FillAttributeDialog(*dialog, attribute);
     dialog->SetTakenNames(takenNames);
@@ -38,14 +41,15 @@ class AttributeDialogsHostImpl final : public AttributeDialogsHost {
     return true;
   }
 
-  bool RunNewAttribute(QWidget* owner, KestrinCore::AttributeRepository& repository, const QStringList& takenNames,
-                       const AttributeMaker& make) override {
+  bool RunNewAttribute(QWidget* owner, KestrinCore::AttributeRepository& repository,
+                       const QStringList& takenNames, const AttributeMaker& make) override {
     const std::unique_ptr<TAttributeDialog> dialog = CreateAttributeDialog(owner, repository);
     dialog->CategoryEdit->setCurrentText(GetNewAttributeCategory());
     dialog->SetTakenNames(takenNames);
     if (dialog->exec() == kModalCancel) return false;
     KestrinCore::Attribute* attribute =
-        make(dialog->GetSelectedAttributeType(), dialog->NameEdit->text(), dialog->CategoryEdit->currentText());
+        make(dialog->GetSelectedAttributeType(), dialog->NameEdit->text(),
+             dialog->CategoryEdit->currentText());
     if (attribute == nullptr) return false;
     ApplyAttributeDialog(*attribute, *dialog);
     return true;
@@ -61,13 +65,16 @@ class AttributeDialogsHostImpl final : public AttributeDialogsHost {
   }
 
   void RebuildAttributesPane(MainCore& main) override {
-    if (NoteAttributesPanePresenter* pane = main.GetAttributesPanePresenter()) pane->RebuildAttributes();
+    if (NoteAttributesPanePresenter* pane = main.GetAttributesPanePresenter())
+      pane->RebuildAttributes();
   }
 };
 
 }  // namespace
 
-void InstallAttributeDialogsHost() { SetAttributeDialogsHost(std::make_unique<AttributeDialogsHostImpl>()); }
+void InstallAttributeDialogsHost() {
+  SetAttributeDialogsHost(std::make_unique<AttributeDialogsHostImpl>());
+}
 void RemoveAttributeDialogsHost() { SetAttributeDialogsHost(nullptr); }
 
 }  // namespace Kestrin

@@ -5,12 +5,12 @@
 #include <QPushButton>
 #include <memory>
 
+#include "commands/modal_dialog.h"
 #include "info/attributes/forms_dialog.h"
 #include "info/attributes/state_images_dialog.h"
 #include "info/formatting/conditional_formatting_dialog.h"
 #include "info/formatting/style_dialog.h"
 #include "views/entity_dialog_services.h"
-#include "commands/modal_dialog.h"
 #include "widgets/shared_resources.h"
 
 namespace Kestrin {
@@ -34,7 +34,8 @@ class EntityDialogsHostImpl final : public EntityDialogsHost {
 
   bool ChooseState(QWidget* owner, bool hasPreset, int preset, int& state) override {
     // Statey numbers index the state pictures.
-    TStateImagesDialog dialog(owner, SharedResources != nullptr ? &SharedResources->OriginalStateImages : nullptr);
+    TStateImagesDialog dialog(
+        owner, SharedResources != nullptr ? &SharedResources->OriginalStateImages : nullptr);
     if (hasPreset) dialog.SelectedStatey = preset;
     if (dialog.exec() != QDialog::Accepted || dialog.SelectedStatey <= 0) return false;
     state = dialog.SelectedStatey;
@@ -42,9 +43,11 @@ class EntityDialogsHostImpl final : public EntityDialogsHost {
   }
 
   bool RunStyles(QWidget* owner, const QString& styleName, KestrinCore::EntityManager& manager,
-                 ShortcutManager& shortcuts, bool showApply, int& category, QString& chosen) override {
+                 ShortcutManager& shortcuts, bool showApply, int& category,
+                 QString& chosen) override {
     TStyleDialog dialog(owner, styleName, manager, shortcuts);
-    if (category >= 0 && category < dialog.CategoryEdit->count()) dialog.CategoryEdit->setCurrentIndex(category);
+    if (category >= 0 && category < dialog.CategoryEdit->count())
+      dialog.CategoryEdit->setCurrentIndex(category);
     dialog.ApplyButton->setVisible(showApply);
     const int result = dialog.exec();
     category = dialog.CategoryEdit->currentIndex();

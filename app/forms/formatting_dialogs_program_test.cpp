@@ -6,8 +6,8 @@
 #include <QDir>
 #include <QPixmap>
 #include <QTableView>
-#include <QTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdlib>
 
 #include "api/core_values.h"
@@ -22,37 +22,37 @@
 #include "api/text_style.h"
 #include "api/text_style_repository.h"
 #include "base/command_args.h"
-#include "interop/core_conversions.h"
-#include "interop/core_strings.h"
 #include "commands/character_formatting_dialog.h"
 #include "commands/commands_registration.h"
 #include "commands/dialog_test_support.h"
 #include "editor/editor_registration.h"
 #include "forms/forms_registration.h"
 #include "forms/view_frame.h"
+#include "info/attributes/state_images_dialog.h"
 #include "info/formatting/conditional_formatting_dialog.h"
 #include "info/formatting/formatting_rule_dialog.h"
 #include "info/formatting/style_dialog.h"
-#include "info/attributes/state_images_dialog.h"
-#include "views/entity_dialog_services.h"
-#include "widgets/shared_resources.h"
+#include "info/search/criteria_frame.h"
+#include "interop/core_conversions.h"
+#include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/mainwindow_registration.h"
 #include "mainwindow/shared_main.h"
 #include "options/options_registration.h"
 #include "panes/panes_registration.h"
 #include "platform/tree_list.h"
-#include "info/search/criteria_frame.h"
 #include "sessions/core_lookups.h"
+#include "sessions/note_list.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/sessions_registration.h"
-#include "sessions/note_list.h"
 #include "sessions/view.h"
 #include "settings/settings_registration.h"
 #include "settings/shortcut_texts.h"
 #include "startup/program_entry.h"
 #include "startup/test_program_home.h"
+#include "views/entity_dialog_services.h"
 #include "views/views_registration.h"
+#include "widgets/shared_resources.h"
 
 namespace Kestrin {
 // A namespace of its own: the file compiles in a batch with the folder's other tests.
@@ -81,18 +81,23 @@ void MakeNotebook(const QString& file) {
   Manager manager = Open(file);
   if (!manager) return;
   manager->BeginTransaction();
-  KestrinCore::Section* section = CreateSection(*manager, GetUserRootSectionGroupId(), QStringLiteral("Inbox"),
-                                                KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+  KestrinCore::Section* section =
+      CreateSection(*manager, GetUserRootSectionGroupId(), QStringLiteral("Inbox"),
+                    KestrinCore::PerspectiveType::Tree, *GetNullUuid());
   KestrinCore::Outline* outline = manager->GetOutline(section->GetId());
-  CreateOutlineBuilder(*outline)->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId())->SetTitle(*ToCoreString("Alpha"));
-  KestrinCore::SectionGroup* group = CreateSectionGroup(*manager, GetUserRootSectionGroupId(), QStringLiteral("Group"));
+  CreateOutlineBuilder(*outline)
+      ->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId())
+      ->SetTitle(*ToCoreString("Alpha"));
+  KestrinCore::SectionGroup* group =
+      CreateSectionGroup(*manager, GetUserRootSectionGroupId(), QStringLiteral("Group"));
   KestrinCore::Section* nested = CreateSection(*manager, group->GetId(), QStringLiteral("Nested"),
                                                KestrinCore::PerspectiveType::Tree, *GetNullUuid());
   nestedSectionText = UuidToUnicodeString(nested->GetId());
   const KestrinCore::DestroyingPtr<KestrinCore::CriteriaList> criteria(CreateCriteriaList());
-  const KestrinCore::DestroyingPtr<KestrinCore::CharacterFormatting> formatting(CreateCharacterFormatting());
-  KestrinCore::FormattingRule* rule =
-      CreateSectionFormattingRule(nested->GetId(), *ToCoreString("Nested rule"), *criteria, *formatting, true);
+  const KestrinCore::DestroyingPtr<KestrinCore::CharacterFormatting> formatting(
+      CreateCharacterFormatting());
+  KestrinCore::FormattingRule* rule = CreateSectionFormattingRule(
+      nested->GetId(), *ToCoreString("Nested rule"), *criteria, *formatting, true);
   manager->GetFormattingRuleRepository()->Add(rule);
   manager->Commit();
 }
@@ -122,7 +127,8 @@ void CheckFontCommand(View& view, TViewFrame& frame) {
   });
   CHECK(list->Execute("Formatting.FormatFont", &none));
   CHECK(shown);
-  const KestrinCore::DestroyingPtr<KestrinCore::CharacterFormatting> common(CreateCharacterFormatting());
+  const KestrinCore::DestroyingPtr<KestrinCore::CharacterFormatting> common(
+      CreateCharacterFormatting());
   list->GetCommonCharacterFormatting(*common);
   CHECK(common->HasBold() && common->GetBold().GetValue());
 }
@@ -146,7 +152,8 @@ void CheckRules(KestrinCore::EntityManager& manager, const KestrinCore::Uuid& se
   CHECK(dialog.List->topLevelItemCount() == before + 1);
   CHECK(dialog.List->topLevelItem(0)->text(0) == "Level one");
   CHECK(dialog.List->topLevelItem(0)->isSelected());
-  CHECK(dialog.List->topLevelItem(0)->text(TConditionalFormattingDialog::kScopeColumn) == "Notebook");
+  CHECK(dialog.List->topLevelItem(0)->text(TConditionalFormattingDialog::kScopeColumn) ==
+        "Notebook");
   const AutoUuid newId = dialog.GetRowRule(0);
   CHECK(!dialog.GetRowFormatting(0)->HasAnyFormatting());
   CHECK(dialog.DeleteButton->isEnabled());
@@ -174,14 +181,16 @@ void CheckRules(KestrinCore::EntityManager& manager, const KestrinCore::Uuid& se
   CHECK(dialog.DropOn(dialog.List->topLevelItemCount() - 1, false));
   CHECK(dialog.GetRowRule(dialog.List->topLevelItemCount() - 1) == newId);
   {
-    const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::FormattingRule*>> all(rules.GetAll());
+    const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::FormattingRule*>>
+        all(rules.GetAll());
     CHECK(UuidEquals(all->Get(all->GetCount() - 1)->GetId(), newId.Get()));
   }
 
   // A rule of a nested section keeps its scope through OK.
   const int nestedRow = FindRow(dialog, "Nested rule");
   CHECK(nestedRow >= 0);
-  CHECK(dialog.List->topLevelItem(nestedRow)->text(TConditionalFormattingDialog::kScopeColumn) == "Nested");
+  CHECK(dialog.List->topLevelItem(nestedRow)->text(TConditionalFormattingDialog::kScopeColumn) ==
+        "Nested");
   dialog.List->setCurrentItem(dialog.List->topLevelItem(nestedRow));
   dialog.List->topLevelItem(nestedRow)->setSelected(true);
   QString scopeShown;
@@ -191,7 +200,8 @@ void CheckRules(KestrinCore::EntityManager& manager, const KestrinCore::Uuid& se
   };
   dialog.EditButton->click();
   CHECK(scopeShown == "Nested");
-  const KestrinCore::FormattingRule* nested = rules.Find(dialog.GetRowRule(FindRow(dialog, "Nested rule")).Get());
+  const KestrinCore::FormattingRule* nested =
+      rules.Find(dialog.GetRowRule(FindRow(dialog, "Nested rule")).Get());
   CHECK(nested != nullptr && UuidToUnicodeString(nested->GetSectionId()) == nestedSectionText);
 
   // Cancel changes nothing; delete asks with the title and removes the confirmed rule.
@@ -202,7 +212,9 @@ void CheckRules(KestrinCore::EntityManager& manager, const KestrinCore::Uuid& se
   dialog.EditButton->click();
   CHECK(FindRow(dialog, "Nested rule") >= 0);
   QString question;
-  presenter.confirmDelete = [&question](const QString& message) { return question = message, true; };
+  presenter.confirmDelete = [&question](const QString& message) {
+    return question = message, true;
+  };
   dialog.DeleteButton->click();
   CHECK(question == "Are you sure you want to permanently delete 'Nested rule' rule?");
   CHECK(FindRow(dialog, "Nested rule") < 0);
@@ -247,7 +259,8 @@ void CheckStyles(KestrinCore::EntityManager& manager, ShortcutManager& shortcuts
   };
   dialog.EditProperties();
   CHECK(messages.size() == 2 && messages.last().startsWith("Cannot change base style!"));
-  const KestrinCore::TextStyle* base = manager.GetTextStyleRepository()->FindByName(*ToCoreString("Base 2"));
+  const KestrinCore::TextStyle* base =
+      manager.GetTextStyleRepository()->FindByName(*ToCoreString("Base 2"));
   CHECK(base != nullptr && base->GetBaseStyleId().IsNull());
 
   // A rename in another letter case passes without the duplicate message.
@@ -282,10 +295,12 @@ void CheckStateChooser() {
     timer->stop();
     timer->deleteLater();
     const int statey = dialog->GetStateyAt(0, 0);
-    const QPixmap cell = dialog->StatesGrid->model()->index(0, 0).data(Qt::DecorationRole).value<QPixmap>();
+    const QPixmap cell =
+        dialog->StatesGrid->model()->index(0, 0).data(Qt::DecorationRole).value<QPixmap>();
     const QImage expected = SharedResources->OriginalStateImages.GetImage(statey).toImage();
-    shown = statey > 0 && !cell.isNull() && cell.toImage() == expected ? QString()
-                                                                       : QStringLiteral("the cell shows another picture");
+    shown = statey > 0 && !cell.isNull() && cell.toImage() == expected
+                ? QString()
+                : QStringLiteral("the cell shows another picture");
     dialog->reject();
   });
   timer->start(1);

@@ -30,12 +30,15 @@ namespace Kestrin {
 namespace {
 
 // The note lists' requests to a frame travel as the frame's own posted messages.
-void PostFrameRequestMessage(ViewFrameCore& frame, FrameRequest request, std::vector<AutoUuid> noteIds) {
+void PostFrameRequestMessage(ViewFrameCore& frame, FrameRequest request,
+                             std::vector<AutoUuid> noteIds) {
   auto* receiver = dynamic_cast<QObject*>(&frame);
-  if (request == FrameRequest::ReloadNoteList) return PostFrameMessage(receiver, kMsgReloadNoteList);
+  if (request == FrameRequest::ReloadNoteList)
+    return PostFrameMessage(receiver, kMsgReloadNoteList);
   if (request == FrameRequest::FocusNote) {
     if (noteIds.empty()) return;
-    return PostFrameMessage(receiver, kMsgFocusNote, std::make_unique<NoteIdPayload>(noteIds.front().Get()));
+    return PostFrameMessage(receiver, kMsgFocusNote,
+                            std::make_unique<NoteIdPayload>(noteIds.front().Get()));
   }
   auto payload = std::make_unique<NoteIdsPayload>();
   payload->noteIds = std::move(noteIds);
@@ -73,7 +76,8 @@ bool HandleEditAttributeInPane(TMain& window, QEvent* event) {
   if (!own->GetState("Window.ToggleAttributesPane", nullptr).IsChecked())
     own->Execute("Window.ToggleAttributesPane", nullptr);
   window.GetPopupVars()->SetAttributeId(message->id.Get());
-  if (NoteAttributesPanePresenter* pane = window.GetAttributesPanePresenter()) pane->RebuildAttributes();
+  if (NoteAttributesPanePresenter* pane = window.GetAttributesPanePresenter())
+    pane->RebuildAttributes();
   window.FocusAttributesList();
   return true;
 }

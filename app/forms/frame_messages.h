@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "base/private_messages.h"
-#include "interop/auto_uuid.h"
 #include "editor/editor_bridge.h"
+#include "interop/auto_uuid.h"
 
 namespace Kestrin {
 
@@ -55,7 +55,7 @@ struct NoteUpdateParams : FramePayload {
   bool update = false;
   bool disconnect = false;
   int saveMark = 0;  // the program's mark of a save it asked for; 0 for the page's own updates
-  QByteArray text;  // UTF-8
+  QByteArray text;   // UTF-8
 };
 
 struct CursorPositionParams : FramePayload {

@@ -3,10 +3,10 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
-#include <QDateTime>
 #include <QProcess>
 #include <string>
 #include <vector>
@@ -15,14 +15,14 @@
 #include "api/note.h"
 #include "api/revision.h"
 #include "api/revision_service.h"
-#include "interop/core_conversions.h"
-#include "interop/core_strings.h"
 #include "editor/chromium_rich_editor_adaptor.h"
 #include "editor/note_editor_pane_presenter.h"
 #include "editor/note_editor_pane_view.h"
 #include "forms/frame_messages.h"
 #include "forms/note_editor_requests.h"
 #include "forms/test_frame_fixture.h"
+#include "interop/core_conversions.h"
+#include "interop/core_strings.h"
 #include "platform/test_application.h"
 #include "sessions/current_user.h"
 #include "sessions/note_facade.h"
@@ -44,13 +44,20 @@ class Recorder : public QObject {
     auto* message = static_cast<FrameEvent*>(event);
     entries.push_back({message->Message(), nullptr});
     // The payload stays the event's; keep a description instead.
-    if (auto* text = message->PayloadAs<TextPayload>()) texts.push_back(text->hasText ? text->text : "<none>");
+    if (auto* text = message->PayloadAs<TextPayload>())
+      texts.push_back(text->hasText ? text->text : "<none>");
     if (auto* update = message->PayloadAs<NoteUpdateParams>())
-      texts.push_back(QStringLiteral("%1 %2 %3").arg(update->update).arg(update->disconnect).arg(QString::fromUtf8(update->text)));
+      texts.push_back(QStringLiteral("%1 %2 %3")
+                          .arg(update->update)
+                          .arg(update->disconnect)
+                          .arg(QString::fromUtf8(update->text)));
     if (auto* caret = message->PayloadAs<CursorPositionParams>())
       texts.push_back(QStringLiteral("%1@%2").arg(caret->path).arg(caret->startOffset));
     if (auto* headings = message->PayloadAs<HeadingsUpdateParams>())
-      texts.push_back(QStringLiteral("%1|%2|%3").arg(headings->headings).arg(headings->viewId).arg(headings->activePath));
+      texts.push_back(QStringLiteral("%1|%2|%3")
+                          .arg(headings->headings)
+                          .arg(headings->viewId)
+                          .arg(headings->activePath));
     if (auto* picture = message->PayloadAs<SavePictureParams>())
       texts.push_back(picture->key + u'|' + QString::fromUtf8(picture->body));
     if (message->Payload() == nullptr) texts.push_back(QStringLiteral("-"));
@@ -103,7 +110,13 @@ TEST(NoteEditorBridgeTest, EveryRowSendsItsMessageWithItsPayload) {
        kMsgActiveHeading, "/h2[3]"},
       {"note", "/update", WithNote({{"update", "true"}, {"disconnect", "nonsense"}}), "<p>x</p>",
        false, kMsgStoreNoteText, "1 0 <p>x</p>"},
-      {"command", "/save-picture", {{"id", "k1"}, {"x", "y"}}, "data:,", false, kMsgSavePicture, "k1|data:,"},
+      {"command",
+       "/save-picture",
+       {{"id", "k1"}, {"x", "y"}},
+       "data:,",
+       false,
+       kMsgSavePicture,
+       "k1|data:,"},
       {"command", "/copy", {}, "<b>c</b>", false, kMsgCopySelection, "<b>c</b>"},
       {"command", "/copy-picture", {}, "pic", false, kMsgCopyPicture, "pic"},
       {"command", "/create-note", {}, "", false, kMsgCreateNote, ""},
@@ -158,7 +171,8 @@ TEST(NoteEditorBridgeTest, UnknownPathsHostsAndNoteRequestsWithoutAnIdSendNothin
 }
 
 TEST(NoteEditorBridgeTest, QueryValuesReadAsThePageWritesThem) {
-  const QueryPairs pairs = {{"a", "true"}, {"b", "1"}, {"c", "0"}, {"d", "yes"}, {"n", " 42"}, {"m", "4x"}};
+  const QueryPairs pairs = {{"a", "true"}, {"b", "1"},   {"c", "0"},
+                            {"d", "yes"},  {"n", " 42"}, {"m", "4x"}};
   EXPECT_TRUE(ReadBoolValue(pairs, "a"));
   EXPECT_TRUE(ReadBoolValue(pairs, "b"));
   EXPECT_FALSE(ReadBoolValue(pairs, "c"));
@@ -289,7 +303,8 @@ TEST_F(NoteEditorBridgeFrameTest, TheCaretGoesIntoTheNoteSession) {
 
 TEST_F(NoteEditorBridgeFrameTest, PendingRequestsAreFreedWithTheFrame) {
   auto request = std::make_unique<NoteEditorRequest>(Request("command", "/text-not-found"));
-  QCoreApplication::postEvent(frame->GetRequestWindow(), new NoteEditorRequestEvent(std::move(request)));
+  QCoreApplication::postEvent(frame->GetRequestWindow(),
+                              new NoteEditorRequestEvent(std::move(request)));
   views.clear();
   // Nothing is left to deliver to the gone receiver.
   QCoreApplication::sendPostedEvents();
@@ -322,7 +337,10 @@ TEST_F(NoteEditorBridgeFrameTest, ThePageReportsReachThePaneViewAndItsPresenter)
   presenter->SaveAndDisconnect();
   const QByteArray goneMark = QByteArray::number(presenter->GetAwaitedSaveMark());
   Send("note", "/update",
-       {{"noteId", UuidToUnicodeString(*gone).toUtf8()}, {"update", "true"}, {"disconnect", "true"}, {"save", goneMark}},
+       {{"noteId", UuidToUnicodeString(*gone).toUtf8()},
+        {"update", "true"},
+        {"disconnect", "true"},
+        {"save", goneMark}},
        "<p>Late</p>");
   EXPECT_TRUE(presenter->IsSaveAcknowledged());
 }
@@ -348,7 +366,8 @@ TEST_F(NoteEditorBridgeFrameTest, TheFrameAnswersItsTextEditorAndAdaptorAndPicks
   };
   for (const Case& c : cases) {
     adaptor->HandleReport({"/caret", c.caret});
-    EXPECT_EQ(ChooseNoteEditorMenu(adaptor, QString::fromLatin1(c.misspelled)), QString::fromLatin1(c.menu))
+    EXPECT_EQ(ChooseNoteEditorMenu(adaptor, QString::fromLatin1(c.misspelled)),
+              QString::fromLatin1(c.menu))
         << c.menu << " " << c.misspelled;
   }
   // A context menu report keeps the word for the spelling commands.
@@ -364,7 +383,8 @@ TEST_F(NoteEditorBridgeFrameTest, CopiedSelectionsAndPicturesReachTheClipboard) 
   view->GetActiveNoteList()->SelectNote(first->GetId());
   Send("command", "/copy", {}, "<p>Grüße aus Köln</p>");
   QClipboard* clipboard = QGuiApplication::clipboard();
-  EXPECT_TRUE(clipboard->text().contains(QStringLiteral("Grüße aus Köln"))) << clipboard->text().toStdString();
+  EXPECT_TRUE(clipboard->text().contains(QStringLiteral("Grüße aus Köln")))
+      << clipboard->text().toStdString();
   EXPECT_TRUE(clipboard->mimeData()->hasHtml());
 
   QImage dot(3, 2, QImage::Format_RGB32);
@@ -375,13 +395,16 @@ TEST_F(NoteEditorBridgeFrameTest, CopiedSelectionsAndPicturesReachTheClipboard) 
   dot.save(&out, "PNG");
   QBuffer in(&png);
   in.open(QIODevice::ReadOnly);
-  const AddResourceResult added = NoteFacade(first, &Manager())
-                                      .AddResource(SystemAttributeIndex::kAttachments, in, "dot", "png", "");
+  const AddResourceResult added =
+      NoteFacade(first, &Manager())
+          .AddResource(SystemAttributeIndex::kAttachments, in, "dot", "png", "");
   ASSERT_NE(added.resource, nullptr);
   ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
   clipboard->clear();
   Send("command", "/copy-picture", {},
-       ("kestrin://app/" + GetResourceFileName(*added.resource) + "?session-id=1").toUtf8().constData());
+       ("kestrin://app/" + GetResourceFileName(*added.resource) + "?session-id=1")
+           .toUtf8()
+           .constData());
   EXPECT_EQ(clipboard->image().size(), QSize(3, 2));
 }
 

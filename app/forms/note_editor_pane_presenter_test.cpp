@@ -11,9 +11,9 @@
 #include "api/note_service.h"
 #include "api/user.h"
 #include "base/exceptions.h"
-#include "interop/core_conversions.h"
 #include "editor/note_editor_pane_presenter.h"
 #include "forms/test_frame_fixture.h"
+#include "interop/core_conversions.h"
 #include "sessions/note_facade.h"
 #include "settings/options.h"
 #include "startup/stream_holder.h"
@@ -28,7 +28,8 @@ class RecordingPane : public NoteEditorPaneView {
   void LoadHtml(const QString&) override {}
   void LoadUrl(const QString& url) override {
     urls.push_back(url);
-    const QString key = QUrlQuery(QUrl(url)).queryItemValue(QStringLiteral("initial-content-stream-id"));
+    const QString key =
+        QUrlQuery(QUrl(url)).queryItemValue(QStringLiteral("initial-content-stream-id"));
     streamWasThere.push_back(streams != nullptr && streams->Contains(key));
   }
   void ExecuteJavaScript(const QString& code) override {
@@ -86,7 +87,10 @@ class NoteEditorPanePresenterTest : public FrameTest {
     frame = &FrameOf(*view);
     pane.streams = &streams;
     NoteEditorPageServices services;
-    services.readTemplate = [] { return QStringLiteral("<css %s><note %s><content %s><has %s><cursor %s><context %s><options %s>"); };
+    services.readTemplate = [] {
+      return QStringLiteral(
+          "<css %s><note %s><content %s><has %s><cursor %s><context %s><options %s>");
+    };
     services.streams = [this] { return &streams; };
     // Each look at the clock moves it a second on.
     services.nowMs = [this] { return clock += 1000; };
@@ -114,7 +118,9 @@ class NoteEditorPanePresenterTest : public FrameTest {
   }
   // The statement of a save the presenter waits for, with the mark it awaits.
   QString Marked(const char* function) {
-    return QStringLiteral("editor.%1(%2);").arg(QLatin1String(function)).arg(presenter->GetAwaitedSaveMark());
+    return QStringLiteral("editor.%1(%2);")
+        .arg(QLatin1String(function))
+        .arg(presenter->GetAwaitedSaveMark());
   }
 
   bool ownOptions = false;
@@ -128,7 +134,8 @@ class NoteEditorPanePresenterTest : public FrameTest {
   std::unique_ptr<NoteEditorPanePresenter> presenter;
 };
 
-TEST_F(NoteEditorPanePresenterTest, TheFirstNoteLoadsAStartPageWhoseStreamIsRegisteredBeforeItsAddress) {
+TEST_F(NoteEditorPanePresenterTest,
+       TheFirstNoteLoadsAStartPageWhoseStreamIsRegisteredBeforeItsAddress) {
   Select(first);
   ASSERT_EQ(pane.urls.size(), 1u);
   EXPECT_TRUE(pane.streamWasThere.front());
@@ -138,7 +145,8 @@ TEST_F(NoteEditorPanePresenterTest, TheFirstNoteLoadsAStartPageWhoseStreamIsRegi
   const QList<std::pair<QString, QString>> items = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
   ASSERT_EQ(items.size(), 4);
   const QString key = Id(first) + QStringLiteral("/7");
-  EXPECT_EQ(items[0], std::make_pair(QStringLiteral("session-id"), QString::number(session->GetId())));
+  EXPECT_EQ(items[0],
+            std::make_pair(QStringLiteral("session-id"), QString::number(session->GetId())));
   EXPECT_EQ(items[1], std::make_pair(QStringLiteral("note-id"), Id(first)));
   EXPECT_EQ(items[2], std::make_pair(QStringLiteral("initial-content-stream-id"), key));
   EXPECT_EQ(items[3].first, QStringLiteral("random"));
@@ -153,7 +161,8 @@ TEST_F(NoteEditorPanePresenterTest, TheFirstNoteLoadsAStartPageWhoseStreamIsRegi
   ASSERT_NE(page, nullptr);
   if (!page->isOpen()) page->open(QIODevice::ReadOnly);
   const QString html = QString::fromUtf8(page->readAll());
-  const QString content = UuidToUnicodeString(NoteFacade(first, &Manager()).GetContentResourceId().Get());
+  const QString content =
+      UuidToUnicodeString(NoteFacade(first, &Manager()).GetContentResourceId().Get());
   EXPECT_TRUE(html.contains(QStringLiteral("<note ") + Id(first) + u'>')) << html.toStdString();
   EXPECT_TRUE(html.contains(QStringLiteral("<content ") + content + u'>'));
   EXPECT_TRUE(html.contains(QStringLiteral("<has true>")));
@@ -177,7 +186,8 @@ TEST_F(NoteEditorPanePresenterTest, AnotherNoteFollowsTheDisconnectAndThePageSta
   EXPECT_EQ(pane.urls.size(), 1u);
   ASSERT_EQ(pane.statements.size(), 2u);
   EXPECT_EQ(pane.statements[0], Marked("saveAndDisconnect"));
-  EXPECT_TRUE(pane.statements[1].startsWith(QStringLiteral("var note = new KESTRIN.Note('") + Id(second)));
+  EXPECT_TRUE(
+      pane.statements[1].startsWith(QStringLiteral("var note = new KESTRIN.Note('") + Id(second)));
   EXPECT_EQ(pane.statements[1].count(QStringLiteral(" \n")), 8);
   // Nothing waits for the answer: a title typed meanwhile keeps its keys.
   EXPECT_EQ(clock, start);
@@ -200,7 +210,8 @@ TEST_F(NoteEditorPanePresenterTest, APageWithoutANoteIsConnectedAgainWithTheNext
     Select(first);
     presenter->PageLoaded();
     pane.loaded = true;
-    ActiveNoteChangedArgs none(view, AutoUuid(), AutoUuid(first->GetId()), &Manager(), NotePositionInfo());
+    ActiveNoteChangedArgs none(view, AutoUuid(), AutoUuid(first->GetId()), &Manager(),
+                               NotePositionInfo());
     presenter->OnActiveNoteChanged(none);
     const int mark = presenter->GetAwaitedSaveMark();
     EXPECT_FALSE(pane.loaded);
@@ -322,7 +333,8 @@ TEST_F(NoteEditorPanePresenterTest, StylesColoursAndOptionsSendOnlyWhatChanged) 
   pane.statements.clear();
   presenter->OnDomainEvent(KestrinCore::DomainEventKind::TextStyleRemoved, style);
   ASSERT_EQ(pane.statements.size(), 1u);
-  EXPECT_TRUE(pane.statements[0].startsWith(QStringLiteral("var note = new KESTRIN.Note('") + Id(first)));
+  EXPECT_TRUE(
+      pane.statements[0].startsWith(QStringLiteral("var note = new KESTRIN.Note('") + Id(first)));
   EXPECT_THROW(presenter->OnDomainEvent(KestrinCore::DomainEventKind::NoteAdded, style),
                InvalidArgumentException);
 
@@ -343,7 +355,8 @@ TEST_F(NoteEditorPanePresenterTest, ThePaneReportsTurnIntoPlaceholderStatementsA
   pane.listener->EditorLeft();
   ASSERT_EQ(pane.statements.size(), 3u);
   EXPECT_EQ(pane.statements[0],
-            QStringLiteral("if(typeof editor !== 'undefined'){ editor.editor_.fire('hidePlaceholder'); }"));
+            QStringLiteral(
+                "if(typeof editor !== 'undefined'){ editor.editor_.fire('hidePlaceholder'); }"));
   EXPECT_EQ(pane.statements[1], QStringLiteral("editor.editor_.fire('showPlaceholder');"));
   EXPECT_EQ(pane.statements[2], QStringLiteral("editor.saveAndPing();"));
   presenter.reset();
@@ -370,9 +383,11 @@ TEST_F(NoteEditorPanePresenterTest, TextAnotherViewStoredReloadsTheShownNoteOrIt
   for (const Case& c : cases) {
     pane.statements.clear();
     presenter->OnNoteEditorUpdate(NoteEditorUpdateEventArgsImpl(c.from, c.note->GetId(), c.clones));
-    const bool reloaded = !pane.statements.empty() &&
-                          pane.statements[0].startsWith(QStringLiteral("var note = new KESTRIN.Note('") + Id(first));
-    EXPECT_EQ(reloaded, c.reloads) << (c.from == view ? "same view " : "other view ") << c.clones.size();
+    const bool reloaded =
+        !pane.statements.empty() &&
+        pane.statements[0].startsWith(QStringLiteral("var note = new KESTRIN.Note('") + Id(first));
+    EXPECT_EQ(reloaded, c.reloads)
+        << (c.from == view ? "same view " : "other view ") << c.clones.size();
   }
 }
 

@@ -4,8 +4,8 @@
 #include <map>
 #include <utility>
 
-#include "interop/core_conversions.h"
 #include "forms/frame_messages.h"
+#include "interop/core_conversions.h"
 
 namespace Kestrin {
 
@@ -93,8 +93,9 @@ const std::map<RequestKey, RequestHandler>& RequestTable() {
          AutoUuid id = ReadNoteIdValue(c.request.pairs, "noteId");
          if (id.Get().IsNull()) return;
          const QByteArray* path = FindQueryValue(c.request.pairs, "activeXPath");
-         PostFrameMessage(c.mainForm, kMsgActiveHeading,
-                          std::make_unique<TextPayload>(path ? QString::fromUtf8(*path) : QString()));
+         PostFrameMessage(
+             c.mainForm, kMsgActiveHeading,
+             std::make_unique<TextPayload>(path ? QString::fromUtf8(*path) : QString()));
        }},
       {{kNoteHost, "/update"},
        [](const RequestContext& c) {
@@ -111,7 +112,8 @@ const std::map<RequestKey, RequestHandler>& RequestTable() {
       {{kCommandHost, "/save-picture"},
        [](const RequestContext& c) {
          auto params = std::make_unique<SavePictureParams>();
-         if (!c.request.pairs.empty()) params->key = QString::fromUtf8(c.request.pairs.front().value);
+         if (!c.request.pairs.empty())
+           params->key = QString::fromUtf8(c.request.pairs.front().value);
          params->body = c.request.body;
          c.Send(kMsgSavePicture, std::move(params));
        }},

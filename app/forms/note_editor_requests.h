@@ -5,8 +5,8 @@
 
 #include <QObject>
 
-#include "interop/auto_uuid.h"
 #include "editor/editor_bridge.h"
+#include "interop/auto_uuid.h"
 
 namespace Kestrin {
 

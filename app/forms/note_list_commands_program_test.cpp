@@ -18,11 +18,11 @@
 #include "api/section.h"
 #include "api/tree_item.h"
 #include "base/command_args.h"
-#include "interop/core_strings.h"
 #include "commands/commands_registration.h"
 #include "editor/editor_registration.h"
 #include "forms/forms_registration.h"
 #include "forms/view_frame.h"
+#include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/mainwindow_registration.h"
 #include "mainwindow/shared_main.h"
@@ -73,14 +73,17 @@ void MakeNotebook(const QString& file) {
   if (!made || !made->IsValid()) return;
   KestrinCore::DestroyingPtr<KestrinCore::EntityManager> manager(made->GetValue());
   manager->BeginTransaction();
-  KestrinCore::Section* section = CreateSection(*manager, GetUserRootSectionGroupId(), QStringLiteral("Inbox"),
-                                                KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+  KestrinCore::Section* section =
+      CreateSection(*manager, GetUserRootSectionGroupId(), QStringLiteral("Inbox"),
+                    KestrinCore::PerspectiveType::Tree, *GetNullUuid());
   KestrinCore::Outline* outline = manager->GetOutline(section->GetId());
   OutlineBuilderPtr builder = CreateOutlineBuilder(*outline);
   KestrinCore::Note* alpha = builder->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId());
   alpha->SetTitle(*ToCoreString(QStringLiteral("Alpha")));
-  builder->AddLastChild(alpha, GetDefaultNoteTemplateId())->SetTitle(*ToCoreString(QStringLiteral("Child")));
-  builder->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId())->SetTitle(*ToCoreString(QStringLiteral("Beta")));
+  builder->AddLastChild(alpha, GetDefaultNoteTemplateId())
+      ->SetTitle(*ToCoreString(QStringLiteral("Child")));
+  builder->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId())
+      ->SetTitle(*ToCoreString(QStringLiteral("Beta")));
   manager->Commit();
 }
 

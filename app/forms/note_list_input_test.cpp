@@ -4,18 +4,18 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QPlainTextEdit>
-#include <QTextCursor>
-#include <QScrollArea>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QStyleHints>
-#include <QTemporaryDir>
-#include <QTextBrowser>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QStyleHints>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextCursor>
 #include <QTimer>
 #include <set>
 
@@ -24,10 +24,10 @@
 #include "api/core_values.h"
 #include "api/form.h"
 #include "api/form_repository.h"
-#include "api/revision_service.h"
-#include "api/perspective_repository.h"
 #include "api/note_service.h"
+#include "api/perspective_repository.h"
 #include "api/resource.h"
+#include "api/revision_service.h"
 #include "api/system_attributes.h"
 #include "base/command_args.h"
 #include "base/command_ids.h"
@@ -35,14 +35,14 @@
 #include "commands/window_popup_vars.h"
 #include "forms/frame_messages.h"
 #include "forms/test_frame_fixture.h"
-#include "panes/attachment_list.h"
-#include "platform/test_application.h"
-#include "panes/note_attachments_fragment.h"
-#include "panes/note_form_pane.h"
 #include "interop/core_list.h"
 #include "interop/core_strings.h"
+#include "panes/attachment_list.h"
+#include "panes/note_attachments_fragment.h"
+#include "panes/note_form_pane.h"
 #include "panes/note_list_columns.h"
 #include "panes/tree_editor_hint.h"
+#include "platform/test_application.h"
 #include "sessions/node_data.h"
 #include "sessions/note_facade.h"
 #include "sessions/note_list.h"
@@ -64,7 +64,8 @@ class RecordingCommands final : public CommandContainer {
     return true;
   }
   CommandState GetState(const std::string& id, CommandArgs*) override {
-    return CommandState(true, enabled.count(id) > 0, true, false, QString(), QString(), QImage(), -1);
+    return CommandState(true, enabled.count(id) > 0, true, false, QString(), QString(), QImage(),
+                        -1);
   }
   std::vector<std::string> runs;
   std::set<std::string> enabled;
@@ -74,8 +75,10 @@ class RecordingCommands final : public CommandContainer {
 class OpenLinkRecorder final : public QObject {
  public:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (!IsFrameEvent(event) || static_cast<FrameEvent*>(event)->Message() != kMsgOpenLink) return false;
-    if (auto* text = static_cast<FrameEvent*>(event)->PayloadAs<TextPayload>()) opened << text->text;
+    if (!IsFrameEvent(event) || static_cast<FrameEvent*>(event)->Message() != kMsgOpenLink)
+      return false;
+    if (auto* text = static_cast<FrameEvent*>(event)->PayloadAs<TextPayload>())
+      opened << text->text;
     return true;
   }
   QStringList opened;
@@ -263,19 +266,22 @@ TEST_F(NoteListInputTest, NoteListMouseHeaderClickSortsUnlessThePressMovedBeyond
   view.SetActivePerspective(perspective);
   tree = frame->GetTreeList(NoteListKind::kFlatList);
   list = tree->GetView();
-  PerspectiveSession& sorting =
-      session->GetNotebookSession()->GetSectionSession(sectionId.Get()).GetPerspectiveSession(perspective->GetId());
+  PerspectiveSession& sorting = session->GetNotebookSession()
+                                    ->GetSectionSession(sectionId.Get())
+                                    .GetPerspectiveSession(perspective->GetId());
   TreeListColumn* title = FindColumnForSystemAttribute(*tree, SystemAttributeIndex::kTitle);
   QHeaderView* header = list->header();
-  const QPoint at(header->sectionViewportPosition(title->GetItemIndex()) + 10, header->height() / 2);
+  const QPoint at(header->sectionViewportPosition(title->GetItemIndex()) + 10,
+                  header->height() / 2);
   const int distance = QGuiApplication::styleHints()->startDragDistance();
   // A press that moved on before its release is a drag, not a click.
   QTest::mousePress(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
   QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(distance + 2, 0)),
-                   header->viewport()->mapToGlobal(QPointF(at + QPoint(distance + 2, 0))), Qt::NoButton,
-                   Qt::LeftButton, Qt::NoModifier);
+                   header->viewport()->mapToGlobal(QPointF(at + QPoint(distance + 2, 0))),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(header->viewport(), &move);
-  QTest::mouseRelease(header->viewport(), Qt::LeftButton, Qt::NoModifier, at + QPoint(distance + 2, 0));
+  QTest::mouseRelease(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      at + QPoint(distance + 2, 0));
   EXPECT_FALSE(sorting.HasSorting());
   QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
   EXPECT_TRUE(sorting.HasSorting());
@@ -288,14 +294,16 @@ TEST_F(NoteListInputTest, NoteListMouseDoubleClickOnATitleWithAUrlOpensIt) {
   OpenLinkRecorder recorder;
   frame->installEventFilter(&recorder);
   Focus(beta);
-  const QRect cell = list->GetCellRect(Row(beta), FindColumnForSystemAttribute(*tree, SystemAttributeIndex::kTitle));
+  const QRect cell = list->GetCellRect(
+      Row(beta), FindColumnForSystemAttribute(*tree, SystemAttributeIndex::kTitle));
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
   QCoreApplication::sendPostedEvents(frame);
   frame->removeEventFilter(&recorder);
   EXPECT_EQ(recorder.opened, QStringList({QStringLiteral("https://example.org/page")}));
   EXPECT_FALSE(list->IsEditing());
   // A title without one toggles the row instead.
-  const QRect alphaCell = list->GetCellRect(Row(alpha), FindColumnForSystemAttribute(*tree, SystemAttributeIndex::kTitle));
+  const QRect alphaCell = list->GetCellRect(
+      Row(alpha), FindColumnForSystemAttribute(*tree, SystemAttributeIndex::kTitle));
   ASSERT_TRUE(Row(alpha)->IsExpanded());
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, alphaCell.center());
   EXPECT_FALSE(Row(alpha)->IsExpanded());
@@ -305,7 +313,8 @@ TEST_F(NoteListInputTest, NoteListMouseRightClickOnAHeaderSetsTheContextColumn) 
   Build();
   TreeListColumn* title = FindColumnForSystemAttribute(*tree, SystemAttributeIndex::kTitle);
   QHeaderView* header = list->header();
-  const QPoint at(header->sectionViewportPosition(title->GetItemIndex()) + 10, header->height() / 2);
+  const QPoint at(header->sectionViewportPosition(title->GetItemIndex()) + 10,
+                  header->height() / 2);
   QContextMenuEvent event(QContextMenuEvent::Mouse, at, header->viewport()->mapToGlobal(at));
   QApplication::sendEvent(header->viewport(), &event);
   EXPECT_TRUE(UuidEquals(views.back()->GetViewSession()->GetColumnAttributeId(),
@@ -367,12 +376,14 @@ class NoteListHintsTest : public NoteListInputTest {
     const QPoint viewportPoint = list->GetCellRect(Row(note), column).center();
     QCursor::setPos(list->viewport()->mapToGlobal(viewportPoint));
     QMouseEvent move(QEvent::MouseMove, QPointF(viewportPoint),
-                     list->viewport()->mapToGlobal(QPointF(viewportPoint)), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
+                     list->viewport()->mapToGlobal(QPointF(viewportPoint)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(list->viewport(), &move);
   }
   static bool HintShown() { return HasTreeEditorHint() && GetTreeEditorHint()->isVisible(); }
-  static QString HintText() { return HasTreeEditorHint() ? GetTreeEditorHint()->GetViewer()->toPlainText() : QString(); }
+  static QString HintText() {
+    return HasTreeEditorHint() ? GetTreeEditorHint()->GetViewer()->toPlainText() : QString();
+  }
   TreeListColumn* Column(int virtualIndex) {
     const KestrinCore::Uuid& id = GetVirtualAttributeId(virtualIndex);
     TreeListColumn* column = FindColumnForAttribute(*tree, id);
@@ -482,17 +493,19 @@ class NoteAttachmentsFragmentTest : public NoteListInputTest {
     file.close();
     const NoteFacade facade(note, &Manager());
     ASSERT_NE(facade.AddAttachmentFromFile(path), nullptr);
-    KestrinCore::Resource* link = CreateLinkResource(*ToCoreString(QStringLiteral("plan")),
-                                                     *ToCoreString(QStringLiteral("pdf")),
-                                                     *ToCoreString(QStringLiteral("/tmp/plan.pdf")), 1024);
+    KestrinCore::Resource* link = CreateLinkResource(
+        *ToCoreString(QStringLiteral("plan")), *ToCoreString(QStringLiteral("pdf")),
+        *ToCoreString(QStringLiteral("/tmp/plan.pdf")), 1024);
     ASSERT_NE(link, nullptr);
-    Manager().GetNoteService()->AttachResource(note, link, GetSystemAttributeId(SystemAttributeIndex::kAttachments));
+    Manager().GetNoteService()->AttachResource(
+        note, link, GetSystemAttributeId(SystemAttributeIndex::kAttachments));
     ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
   }
   QTemporaryDir folder;
 };
 
-TEST_F(NoteAttachmentsFragmentTest, NoteAttachmentsFragmentShowsNameAndSizeOfEachAttachmentWithTheLinkMarked) {
+TEST_F(NoteAttachmentsFragmentTest,
+       NoteAttachmentsFragmentShowsNameAndSizeOfEachAttachmentWithTheLinkMarked) {
   Build();
   Attach(beta);
   Focus(beta);
@@ -515,7 +528,8 @@ TEST_F(NoteAttachmentsFragmentTest, NoteAttachmentsFragmentLinkIconsDifferByTheO
   EXPECT_NE(plain.toImage(), linked.toImage());
 }
 
-TEST_F(NoteAttachmentsFragmentTest, NoteAttachmentsFragmentRefreshesForItsNoteOnlyAndOpensOnDoubleClick) {
+TEST_F(NoteAttachmentsFragmentTest,
+       NoteAttachmentsFragmentRefreshesForItsNoteOnlyAndOpensOnDoubleClick) {
   Build();
   Attach(beta);
   Focus(beta);
@@ -523,8 +537,9 @@ TEST_F(NoteAttachmentsFragmentTest, NoteAttachmentsFragmentRefreshesForItsNoteOn
   CountingStrip strip;
   WindowPopupVars vars;
   std::vector<std::string> runs;
-  NoteAttachmentsFragmentPresenter presenter(session, &view, &vars, &strip, nullptr,
-                                             [&runs](const std::string& id, CommandArgs*) { runs.push_back(id); });
+  NoteAttachmentsFragmentPresenter presenter(
+      session, &view, &vars, &strip, nullptr,
+      [&runs](const std::string& id, CommandArgs*) { runs.push_back(id); });
   presenter.Refresh();
   EXPECT_TRUE(strip.visible);
   EXPECT_EQ(strip.captions.size(), 2);
@@ -554,9 +569,9 @@ namespace {
 class NoteFormPaneTest : public NoteListInputTest {
  protected:
   KestrinCore::Attribute* AddAttribute(KestrinCore::AttributeType type, const char* title) {
-    KestrinCore::Attribute* attribute =
-        CreateAttribute(type, KestrinCore::AttributeEditable::Editable,
-                        ToCoreString(QString::fromUtf8(title)).get(), ToCoreString(QString()).get());
+    KestrinCore::Attribute* attribute = CreateAttribute(
+        type, KestrinCore::AttributeEditable::Editable,
+        ToCoreString(QString::fromUtf8(title)).get(), ToCoreString(QString()).get());
     Manager().GetAttributeRepository()->Add(attribute);
     return attribute;
   }
@@ -568,7 +583,8 @@ class NoteFormPaneTest : public NoteListInputTest {
       fields.Add(CreateFormField(attribute != nullptr ? attribute->GetId() : *GetNullUuid(), 1));
     form->SetFields(fields);
     Manager().GetFormRepository()->Add(form);
-    NoteFacade(note, &Manager()).SetUuid(form->GetId(), GetSystemAttributeId(SystemAttributeIndex::kForm));
+    NoteFacade(note, &Manager())
+        .SetUuid(form->GetId(), GetSystemAttributeId(SystemAttributeIndex::kForm));
     ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
   }
   void Show(KestrinCore::Note* note) {
@@ -577,7 +593,8 @@ class NoteFormPaneTest : public NoteListInputTest {
   }
   QWidget* EditorOf(const KestrinCore::Attribute* attribute) {
     for (const auto& field : frame->GetNoteFormPanePresenter()->GetFields())
-      if (UuidEquals(field->GetAttributeId(), attribute->GetId())) return field->GetView()->GetEditor();
+      if (UuidEquals(field->GetAttributeId(), attribute->GetId()))
+        return field->GetView()->GetEditor();
     return nullptr;
   }
 };
@@ -629,12 +646,15 @@ TEST_F(NoteFormPaneTest, NoteFormPaneGivesALockedNoteReadOnlyEditors) {
 TEST_F(NoteFormPaneTest, NoteFormPaneGrowsToTheRowLimitAndScrollsTheRest) {
   std::vector<KestrinCore::Attribute*> attributes;
   for (int i = 0; i < 13; ++i)
-    attributes.push_back(AddAttribute(KestrinCore::AttributeType::Text, QStringLiteral("F%1").arg(i).toUtf8().constData()));
+    attributes.push_back(AddAttribute(KestrinCore::AttributeType::Text,
+                                      QStringLiteral("F%1").arg(i).toUtf8().constData()));
   Build();
   GiveForm(beta, attributes);
   Show(beta);
   const double scale = frame->GetScaleFactor();
-  auto rows = [scale](int count) { return count * std::lround(23 * scale) + 2 * std::lround(4 * scale); };
+  auto rows = [scale](int count) {
+    return count * std::lround(23 * scale) + 2 * std::lround(4 * scale);
+  };
   EXPECT_EQ(frame->GetEntryFormPanel()->height(), rows(12));
   auto* box = frame->GetEntryFormPanel()->findChild<QScrollArea*>();
   ASSERT_NE(box, nullptr);
@@ -649,7 +669,8 @@ TEST(NoteFormPaneLabelTest, NoteFormPaneLabelsAreCutAtAWordWithAnEllipsis) {
   EnsureTestApplication();
   const QFontMetrics metrics(QApplication::font());
   const QString text = QStringLiteral("Telephone number of the second office");
-  const QString cut = ElideFormLabel(text, metrics, metrics.horizontalAdvance(QStringLiteral("Telephone number")) + 1);
+  const QString cut = ElideFormLabel(
+      text, metrics, metrics.horizontalAdvance(QStringLiteral("Telephone number")) + 1);
   EXPECT_EQ(cut, QStringLiteral("Telephone…"));
   EXPECT_EQ(ElideFormLabel(QStringLiteral("Short"), metrics, 200), QStringLiteral("Short"));
 }

@@ -17,9 +17,9 @@
 #include "api/section.h"
 #include "api/values.h"
 #include "base/exceptions.h"
-#include "interop/core_conversions.h"
 #include "commands/window_session.h"
 #include "forms/test_frame_fixture.h"
+#include "interop/core_conversions.h"
 #include "panes/note_title_fragment_presenter.h"
 #include "panes/note_title_fragment_view_impl.h"
 #include "sessions/node_data.h"
@@ -48,15 +48,20 @@ class NoteTitleFragmentTest : public FrameTest {
     frame.ScheduleShowNoteText(0);
   }
 
-  QLineEdit* Title(TViewFrame& frame) { return frame.findChild<QLineEdit*>(QStringLiteral("NoteTitleEditor")); }
-  QWidget* Header(TViewFrame& frame) { return frame.findChild<QWidget*>(QStringLiteral("EditorHeaderPanel")); }
+  QLineEdit* Title(TViewFrame& frame) {
+    return frame.findChild<QLineEdit*>(QStringLiteral("NoteTitleEditor"));
+  }
+  QWidget* Header(TViewFrame& frame) {
+    return frame.findChild<QWidget*>(QStringLiteral("EditorHeaderPanel"));
+  }
   BacklinksButton* Backlinks(TViewFrame& frame) { return frame.findChild<BacklinksButton*>(); }
 
   QString TitleOf(KestrinCore::Note* note) { return NoteFacade(note, &Manager()).GetTitle(); }
 
   void Link(KestrinCore::Note* from, KestrinCore::Note* to) {
-    from->GetAttributeValueMap().SetSystemValue(
-        *KestrinCore::DestroyingPtr<KestrinCore::Value>(CreateSingleNoteCollectionValue(to->GetId())), 1);
+    from->GetAttributeValueMap().SetSystemValue(*KestrinCore::DestroyingPtr<KestrinCore::Value>(
+                                                    CreateSingleNoteCollectionValue(to->GetId())),
+                                                1);
     ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
   }
 };
@@ -94,8 +99,10 @@ TEST_F(NoteTitleFragmentTest, ABlankRenameRestoresEscapeRestoresAndEnterStores) 
   const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<KestrinCore::Revision*>> revisions(
       Manager().GetRevisionService()->GetRevisions());
   ASSERT_TRUE(revisions->MoveNext());
-  EXPECT_EQ(ToUnicodeString(revisions->GetCurrent()->GetActionInfo()), QStringLiteral("Pseudo.EditAttributeValue"));
-  EXPECT_EQ(ToUnicodeString(revisions->GetCurrent()->GetActionName()), QStringLiteral("Title\nBeta"));
+  EXPECT_EQ(ToUnicodeString(revisions->GetCurrent()->GetActionInfo()),
+            QStringLiteral("Pseudo.EditAttributeValue"));
+  EXPECT_EQ(ToUnicodeString(revisions->GetCurrent()->GetActionName()),
+            QStringLiteral("Title\nBeta"));
 }
 
 TEST_F(NoteTitleFragmentTest, BacklinksCountWithoutDeletedNotesAndHideWhileThePaneShows) {
@@ -116,7 +123,8 @@ TEST_F(NoteTitleFragmentTest, BacklinksCountWithoutDeletedNotesAndHideWhileThePa
   EXPECT_EQ(button->text(), QStringLiteral("2 backlinks"));
   KestrinCore::Outline* trash = Manager().GetOutline(GetDeletedNotesSectionId());
   ASSERT_NE(trash, nullptr);
-  KestrinCore::Note* deleted = CreateOutlineBuilder(*trash)->AddLastChild(trash->GetRoot(), GetDefaultNoteTemplateId());
+  KestrinCore::Note* deleted =
+      CreateOutlineBuilder(*trash)->AddLastChild(trash->GetRoot(), GetDefaultNoteTemplateId());
   deleted->SetTitle(*ToCoreString(QStringLiteral("Deleted")));
   Link(deleted, target);
   EXPECT_EQ(frame.GetTitlePresenter()->CountBacklinks(target->GetId()), 2);
@@ -172,9 +180,10 @@ TEST_F(NoteTitleFragmentTest, AnotherUsersLockShowsThatUserAndTwoSelectedNotesHi
   KestrinCore::Note* free = AddNote(QStringLiteral("Free"));
   const CoreUuidPtr id(CreateRandomUuid());
   const KestrinCore::DestroyingPtr<KestrinCore::User> other(
-      CreateUser(id.get(), ToCoreString(QStringLiteral("Ada")).get(), ToCoreString(QStringLiteral("desk")).get()));
-  ASSERT_EQ(Manager().GetNoteService()->LockNoteByUserUntil(locked->GetId(), *other,
-                                                             QDateTime::currentSecsSinceEpoch() + 3600),
+      CreateUser(id.get(), ToCoreString(QStringLiteral("Ada")).get(),
+                 ToCoreString(QStringLiteral("desk")).get()));
+  ASSERT_EQ(Manager().GetNoteService()->LockNoteByUserUntil(
+                locked->GetId(), *other, QDateTime::currentSecsSinceEpoch() + 3600),
             KestrinCore::ErrorCode::Success);
   ViewImpl& view = MakeView();
   TViewFrame& frame = FrameOf(view);
@@ -236,8 +245,9 @@ TEST_F(NoteTitleFragmentTest, AnEventKindItDoesNotHearIsRefused) {
   ViewImpl& view = MakeView();
   TViewFrame& frame = FrameOf(view);
   const std::unique_ptr<KestrinCore::DomainEventArgs> args(CreateEmptyDomainEventArgs());
-  EXPECT_THROW(frame.GetTitlePresenter()->OnDomainEvent(KestrinCore::DomainEventKind::TagAdded, *args),
-               InvalidArgumentException);
+  EXPECT_THROW(
+      frame.GetTitlePresenter()->OnDomainEvent(KestrinCore::DomainEventKind::TagAdded, *args),
+      InvalidArgumentException);
 }
 
 }  // namespace

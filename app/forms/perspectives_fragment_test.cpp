@@ -14,8 +14,8 @@
 #include "api/section_group.h"
 #include "api/system_perspectives.h"
 #include "base/localization_hook.h"
-#include "interop/core_strings.h"
 #include "forms/test_frame_fixture.h"
+#include "interop/core_strings.h"
 #include "panes/perspectives_fragment_view_impl.h"
 #include "sessions/perspective_rules.h"
 #include "settings/options.h"
@@ -38,10 +38,14 @@ class PerspectivesFragmentTest : public FrameTest {
     DestroyOptions();
   }
 
-  KestrinCore::PerspectiveRepository& Perspectives() { return *Manager().GetPerspectiveRepository(); }
+  KestrinCore::PerspectiveRepository& Perspectives() {
+    return *Manager().GetPerspectiveRepository();
+  }
 
-  KestrinCore::Perspective* AddPerspective(KestrinCore::PerspectiveType type, const QString& title) {
-    KestrinCore::Perspective* perspective = AddNewSectionPerspective(Perspectives(), type, sectionId.Get());
+  KestrinCore::Perspective* AddPerspective(KestrinCore::PerspectiveType type,
+                                           const QString& title) {
+    KestrinCore::Perspective* perspective =
+        AddNewSectionPerspective(Perspectives(), type, sectionId.Get());
     perspective->SetTitle(*ToCoreString(title));
     EXPECT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
     return perspective;
@@ -54,8 +58,9 @@ class PerspectivesFragmentTest : public FrameTest {
   }
 
   static QString Selected(const QListWidget& list) {
-    return list.currentItem() != nullptr && list.currentItem()->isSelected() ? list.currentItem()->text()
-                                                                             : QString();
+    return list.currentItem() != nullptr && list.currentItem()->isSelected()
+               ? list.currentItem()->text()
+               : QString();
   }
 
   // The notebook's system perspectives, listed after the section's own in every section.
@@ -79,7 +84,8 @@ TEST_F(PerspectivesFragmentTest, TheStarredDefaultComesFirstThenTheSystemOnesAnd
   EXPECT_TRUE(fragment->IsVisible());
   // The section's one perspective has nothing of its own to move past.
   EXPECT_FALSE(list.AcceptsDrop(Qt::NoModifier));
-  EXPECT_FALSE(list.DropAt(list.item(1), list.visualItemRect(list.item(0)).center(), Qt::NoModifier));
+  EXPECT_FALSE(
+      list.DropAt(list.item(1), list.visualItemRect(list.item(0)).center(), Qt::NoModifier));
 }
 
 TEST_F(PerspectivesFragmentTest, ASystemPerspectiveFiltersTheSectionsNotesAndIsSelected) {
@@ -88,8 +94,10 @@ TEST_F(PerspectivesFragmentTest, ASystemPerspectiveFiltersTheSectionsNotesAndIsS
   PerspectivesListWidget& list = *frame.GetPerspectivesView()->GetList();
   const int tagged = static_cast<int>(Items(list).indexOf(QStringLiteral("Tagged")));
   ASSERT_GT(tagged, 0);
-  view.SetActivePerspective(Perspectives().FindById(frame.GetPerspectivesView()->ItemId(list.item(tagged))));
-  EXPECT_EQ(view.GetActivePerspectiveId(), AutoUuid(GetSystemPerspectiveId(KestrinCore::SystemPerspective::Tagged)));
+  view.SetActivePerspective(
+      Perspectives().FindById(frame.GetPerspectivesView()->ItemId(list.item(tagged))));
+  EXPECT_EQ(view.GetActivePerspectiveId(),
+            AutoUuid(GetSystemPerspectiveId(KestrinCore::SystemPerspective::Tagged)));
   EXPECT_EQ(Selected(list), QStringLiteral("Tagged"));
   EXPECT_EQ(frame.GetActiveListKind(), NoteListKind::kFlatList);
   // Its hint names no key: the keys count the section's own perspectives.
@@ -99,20 +107,25 @@ TEST_F(PerspectivesFragmentTest, ASystemPerspectiveFiltersTheSectionsNotesAndIsS
 }
 
 TEST_F(PerspectivesFragmentTest, HintsNameTheTypeTheGroupingAndTheKey) {
-  KestrinCore::Perspective* plain = AddPerspective(KestrinCore::PerspectiveType::List, QStringLiteral("Plain"));
+  KestrinCore::Perspective* plain =
+      AddPerspective(KestrinCore::PerspectiveType::List, QStringLiteral("Plain"));
   plain->GetCriteria().Clear();
   KestrinCore::Perspective* filtered =
       AddPerspective(KestrinCore::PerspectiveType::List, QStringLiteral("Filtered"));
-  const KestrinCore::DestroyingPtr<KestrinCore::Criterion> contains(KestrinCore::CreateTextCriterion(
-      GetSystemAttributeUuid(SystemAttributeIndex::kTitle).Get(), KestrinCore::Condition::Contains, "x"));
+  const KestrinCore::DestroyingPtr<KestrinCore::Criterion> contains(
+      KestrinCore::CreateTextCriterion(GetSystemAttributeUuid(SystemAttributeIndex::kTitle).Get(),
+                                       KestrinCore::Condition::Contains, "x"));
   filtered->GetCriteria().Clear();
   filtered->GetCriteria().Add(*contains);
-  KestrinCore::Perspective* grouped = AddPerspective(KestrinCore::PerspectiveType::List, QStringLiteral("Grouped"));
-  const KestrinCore::DestroyingPtr<KestrinCore::OrderSpec> byTags(CreateOrderSpec(
-      GetSystemAttributeUuid(SystemAttributeIndex::kTags).Get(), KestrinCore::ValueType::TagCollection, 0));
+  KestrinCore::Perspective* grouped =
+      AddPerspective(KestrinCore::PerspectiveType::List, QStringLiteral("Grouped"));
+  const KestrinCore::DestroyingPtr<KestrinCore::OrderSpec> byTags(
+      CreateOrderSpec(GetSystemAttributeUuid(SystemAttributeIndex::kTags).Get(),
+                      KestrinCore::ValueType::TagCollection, 0));
   grouped->SetGroupSpec(byTags.get());
   // Title contains an empty text is no real filter.
-  KestrinCore::Perspective* empty = AddPerspective(KestrinCore::PerspectiveType::List, QStringLiteral("Empty"));
+  KestrinCore::Perspective* empty =
+      AddPerspective(KestrinCore::PerspectiveType::List, QStringLiteral("Empty"));
   ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
   ViewImpl& view = MakeView();
   TViewFrame& frame = FrameOf(view);
@@ -165,7 +178,8 @@ TEST_F(PerspectivesFragmentTest, DropsReorderUnlessCtrlIsHeldOrTheViewIsReadOnly
 }
 
 TEST_F(PerspectivesFragmentTest, AClickAppliesAndDeletingTheActivePerspectiveShowsTheDefault) {
-  KestrinCore::Perspective* extra = AddPerspective(KestrinCore::PerspectiveType::List, QStringLiteral("Extra"));
+  KestrinCore::Perspective* extra =
+      AddPerspective(KestrinCore::PerspectiveType::List, QStringLiteral("Extra"));
   ViewImpl& view = MakeView();
   TViewFrame& frame = FrameOf(view);
   PerspectivesListWidget& list = *frame.GetPerspectivesView()->GetList();
@@ -180,9 +194,11 @@ TEST_F(PerspectivesFragmentTest, AClickAppliesAndDeletingTheActivePerspectiveSho
 }
 
 TEST_F(PerspectivesFragmentTest, SectionsOfTheTemplatesAndTrashGroupsNeverShowThePanel) {
-  for (const KestrinCore::Uuid* group : {&GetTemplatesSectionGroupId(), &GetDeletedItemsSectionGroupId()}) {
+  for (const KestrinCore::Uuid* group :
+       {&GetTemplatesSectionGroupId(), &GetDeletedItemsSectionGroupId()}) {
     KestrinCore::Section* hidden =
-        CreateSection(Manager(), *group, QStringLiteral("Hidden"), KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+        CreateSection(Manager(), *group, QStringLiteral("Hidden"),
+                      KestrinCore::PerspectiveType::Tree, *GetNullUuid());
     ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
     sectionId = AutoUuid(hidden->GetId());
     ViewImpl& view = MakeView(static_cast<int>(views.size()) + 20);

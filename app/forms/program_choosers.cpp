@@ -10,8 +10,8 @@ class ProgramChoosers final : public OptionsChoosers {
  public:
   ProgramChoosers() : desktop_(CreateDesktopChoosers()) {}
 
-  bool ChooseCharacterFormatting(QWidget*, const KestrinCore::CharacterFormatting& start, Color automaticTextColor,
-                                 FormattingPtr& result) override {
+  bool ChooseCharacterFormatting(QWidget*, const KestrinCore::CharacterFormatting& start,
+                                 Color automaticTextColor, FormattingPtr& result) override {
     std::unique_ptr<CharacterFormattingDialog> dialog = CreateCharacterFormattingDialog();
     dialog->SetDefaultTextColor(automaticTextColor);
     dialog->SetFormatting(start);
@@ -24,20 +24,24 @@ class ProgramChoosers final : public OptionsChoosers {
   bool ChooseColor(QWidget* owner, Color start, Color& result) override {
     return desktop_->ChooseColor(owner, start, result);
   }
-  bool ChooseFolder(QWidget* owner, const QString& title, const QString& startFolder, QString& folder) override {
+  bool ChooseFolder(QWidget* owner, const QString& title, const QString& startFolder,
+                    QString& folder) override {
     return desktop_->ChooseFolder(owner, title, startFolder, folder);
   }
-  bool ChooseFile(QWidget* owner, const QString& filter, const QString& startFolder, QString& fileName) override {
+  bool ChooseFile(QWidget* owner, const QString& filter, const QString& startFolder,
+                  QString& fileName) override {
     return desktop_->ChooseFile(owner, filter, startFolder, fileName);
   }
-  bool ChooseShortcut(QWidget* owner, const QString& name, ShortCut preset, const ShortcutCheck& check,
-                      ShortCut& result) override {
+  bool ChooseShortcut(QWidget* owner, const QString& name, ShortCut preset,
+                      const ShortcutCheck& check, ShortCut& result) override {
     return ShowEditShortcutDialog(owner, name, preset, check, result);
   }
   bool ChooseStateImage(QWidget* owner, const ImageList& images, int preset, int& state) override {
     return desktop_->ChooseStateImage(owner, images, preset, state);
   }
-  void ShowMessage(QWidget* owner, const QString& text) override { desktop_->ShowMessage(owner, text); }
+  void ShowMessage(QWidget* owner, const QString& text) override {
+    desktop_->ShowMessage(owner, text);
+  }
 
  private:
   std::unique_ptr<OptionsChoosers> desktop_;
@@ -45,7 +49,9 @@ class ProgramChoosers final : public OptionsChoosers {
 
 }  // namespace
 
-std::unique_ptr<OptionsChoosers> CreateProgramChoosers() { return std::make_unique<ProgramChoosers>(); }
+std::unique_ptr<OptionsChoosers> CreateProgramChoosers() {
+  return std::make_unique<ProgramChoosers>();
+}
 
 bool RunNoteTitleFormattingDialog(KestrinCore::CharacterFormatting& formatting) {
   std::unique_ptr<CharacterFormattingDialog> dialog = CreateCharacterFormattingDialog();

@@ -12,9 +12,9 @@
 #include "api/tag_repository.h"
 #include "api/tag_service.h"
 #include "base/ui_texts.h"
-#include "interop/core_strings.h"
 #include "commands/main_core.h"
 #include "info/goto/browse_for_tag_dialog.h"
+#include "interop/core_strings.h"
 #include "panes/tags_pane.h"
 #include "settings/options.h"
 #include "views/tag_commands.h"
@@ -30,8 +30,8 @@ class TagCommandHostImpl final : public TagCommandHost {
   void SetCurrentTag(MainCore& window, const KestrinCore::Uuid& tagId) override {
     if (TagsPanePresenter* pane = window.GetTagsPanePresenter()) pane->SetCurrentTagId(tagId);
   }
-  int ChooseNewParent(QWidget* owner, KestrinCore::EntityManager& manager, const KestrinCore::Uuid& tagId,
-                      AutoUuid& parent) override {
+  int ChooseNewParent(QWidget* owner, KestrinCore::EntityManager& manager,
+                      const KestrinCore::Uuid& tagId, AutoUuid& parent) override {
     KestrinCore::Tag* tag = manager.GetTagRepository()->Find(tagId);
     if (tag == nullptr) return 0;
     TBrowseForTagDialog dialog(owner);
@@ -42,7 +42,8 @@ class TagCommandHostImpl final : public TagCommandHost {
       if (!manager.GetTagService()->CanMove(tag, *GetNullUuid())) dialog.DisableExtraButton();
     }
     const Options* options = GetOptions();
-    const int order = options != nullptr && options->GetTagsOrder() != 0 ? kTagsOrderByCount : kTagsOrderByName;
+    const int order =
+        options != nullptr && options->GetTagsOrder() != 0 ? kTagsOrderByCount : kTagsOrderByName;
     const KestrinCore::DestroyingPtr<
         KestrinCore::DestroyableList<KestrinCore::EntityValuePair<KestrinCore::Tag*, uint32_t>>>
         tags(manager.GetTagRepository()->GetAllWithNoteCounts(order));
@@ -52,7 +53,8 @@ class TagCommandHostImpl final : public TagCommandHost {
         walk(tags ? tags->GetEnumerator() : nullptr);
     while (walk && walk->MoveNext()) {
       const KestrinCore::EntityValuePair<KestrinCore::Tag*, uint32_t> pair = walk->GetCurrent();
-      dialog.AddTag(ToUnicodeString(pair.entity->GetName()), pair.entity->GetId(), static_cast<int>(pair.value));
+      dialog.AddTag(ToUnicodeString(pair.entity->GetName()), pair.entity->GetId(),
+                    static_cast<int>(pair.value));
       if (!pair.entity->GetParentId().IsNull())
         parents.emplace_back(AutoUuid(pair.entity->GetId()), AutoUuid(pair.entity->GetParentId()));
     }

@@ -22,17 +22,17 @@
 #include "base/command_args.h"
 #include "base/command_ids.h"
 #include "base/command_routing.h"
+#include "forms/test_frame_fixture.h"
 #include "interop/core_conversions.h"
 #include "interop/core_strings.h"
-#include "forms/test_frame_fixture.h"
 #include "panes/editor_auto_completer.h"
 #include "panes/note_list_tags_fragment.h"
 #include "panes/note_multiselection_overlay.h"
 #include "panes/note_tags_fragment.h"
 #include "panes/tag_editor.h"
 #include "panes/tags_pane.h"
-#include "sessions/note_facade.h"
 #include "sessions/node_data.h"
+#include "sessions/note_facade.h"
 #include "sessions/note_list.h"
 #include "sessions/perspective_rules.h"
 #include "sessions/tag_lineage.h"
@@ -115,7 +115,8 @@ class TagStripsTest : public FrameTest {
     TreeList* tree = frame.GetTreeList(NoteListKind::kOutline);
     tree->ClearSelection();
     TreeListNode* node = tree->GetFirstNode();
-    for (int i = 0; i < count && node != nullptr; ++i, node = node->GetNext()) node->SetSelected(true);
+    for (int i = 0; i < count && node != nullptr; ++i, node = node->GetNext())
+      node->SetSelected(true);
     QApplication::processEvents();
   }
   TTagEditor* Strip(TViewFrame& frame, const char* name = "TagEditor") {
@@ -171,7 +172,8 @@ TEST_F(TagStripsTest, NoteTagsStripSkipsALockedNoteAndSaysHowMany) {
   EXPECT_EQ(SortedTags(TagsOf(two)), QStringList({"b", "e"}));
   EXPECT_EQ(TagsOf(locked), QStringLiteral("b"));
   ASSERT_EQ(messages.size(), 1);
-  EXPECT_TRUE(messages[0].startsWith(QStringLiteral("1 of the selected notes"))) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].startsWith(QStringLiteral("1 of the selected notes")))
+      << messages[0].toStdString();
 }
 
 TEST_F(TagStripsTest, NoteTagsCompletionOffersLevelsTabInsertsAndEnterCommits) {
@@ -373,7 +375,8 @@ class TagsPaneTest : public TagStripsTest {
     return rows;
   }
   TreeListNode* Row(const QString& name) {
-    for (TreeListNode* node = paneView->GetTree()->GetFirstNode(); node != nullptr; node = node->GetNext())
+    for (TreeListNode* node = paneView->GetTree()->GetFirstNode(); node != nullptr;
+         node = node->GetNext())
       if (node->GetText() == name) return node;
     return nullptr;
   }
@@ -390,9 +393,9 @@ TEST_F(TagsPaneTest, TagsPaneOrdersByCountOrByNameAndLeavesOutTheTrash) {
   AddTagged(QStringLiteral("2"), QStringLiteral("a, a/c, d"));
   AddTagged(QStringLiteral("3"), QStringLiteral("a, a/B"));
   // A tag carried only in the trash counts nothing.
-  KestrinCore::Section* trash = CreateSection(Manager(), GetDeletedItemsSectionGroupId(),
-                                              QStringLiteral("Trash"), KestrinCore::PerspectiveType::Tree,
-                                              *GetNullUuid());
+  KestrinCore::Section* trash =
+      CreateSection(Manager(), GetDeletedItemsSectionGroupId(), QStringLiteral("Trash"),
+                    KestrinCore::PerspectiveType::Tree, *GetNullUuid());
   ASSERT_NE(trash, nullptr);
   KestrinCore::Outline* outline = Manager().GetOutline(trash->GetId());
   KestrinCore::Note* trashed =
@@ -515,7 +518,8 @@ TEST_F(TagsPaneTest, TagsPaneDropsNestTagsRefuseTheirOwnParentAndGoTopLevelOnEmp
   d->SetSelected(true);
   d->SetFocused(true);
   ASSERT_EQ(popupVars.tagIds.size(), 1u);
-  EXPECT_TRUE(UuidEquals(popupVars.tagIds[0].Get(), FindTagIdByLineage(QStringLiteral("d"), Manager())));
+  EXPECT_TRUE(
+      UuidEquals(popupVars.tagIds[0].Get(), FindTagIdByLineage(QStringLiteral("d"), Manager())));
   ASSERT_EQ(paneView->GetTree()->GetLastNode(), d);
   const AutoUuid before(*GetNodeUuid(d->GetPrev()));
   paneView->GetTree()->ClearSelection();

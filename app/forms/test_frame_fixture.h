@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QApplication>
 #include <QVBoxLayout>
-#include <unistd.h>
 #include <memory>
 #include <vector>
 
@@ -14,9 +14,9 @@
 #include "api/note_repository.h"
 #include "api/outline.h"
 #include "api/outline_builder.h"
-#include "interop/core_strings.h"
 #include "forms/view_frame.h"
 #include "forms/view_frame_placement.h"
+#include "interop/core_strings.h"
 #include "sessions/core_lookups.h"
 #include "sessions/note_tree_rows.h"
 #include "views/test_view_fixture.h"

@@ -207,10 +207,12 @@ class FramePreviewImpl final : public FramePreview {
     if (auto* real = dynamic_cast<TViewFrame*>(&frame)) Kestrin::ShowInPreview(*real, *real, path);
   }
   void ResetAndShowInPreview(ViewFrameCore& frame, const QString& path) override {
-    if (auto* real = dynamic_cast<TViewFrame*>(&frame)) Kestrin::ResetAndShowInPreview(*real, *real, path);
+    if (auto* real = dynamic_cast<TViewFrame*>(&frame))
+      Kestrin::ResetAndShowInPreview(*real, *real, path);
   }
   void ResetAndShowInWebBrowser(ViewFrameCore& frame, const QString& address) override {
-    if (auto* real = dynamic_cast<TViewFrame*>(&frame)) Kestrin::ResetAndShowInWebBrowser(*real, *real, address);
+    if (auto* real = dynamic_cast<TViewFrame*>(&frame))
+      Kestrin::ResetAndShowInWebBrowser(*real, *real, address);
   }
   bool GetWebBrowserUrl(ViewFrameCore& frame, QString& url) override {
     auto* real = dynamic_cast<TViewFrame*>(&frame);
@@ -272,7 +274,9 @@ class ViewExportPrintImpl final : public ViewExportPrint {
  public:
   bool CanExport() const override { return true; }
   void Export(ViewFrameCore& frame) override { RunExportHandler(frame); }
-  void PrintView(ViewFrameCore& frame, int range) override { Kestrin::PrintView(frame.GetView(), range); }
+  void PrintView(ViewFrameCore& frame, int range) override {
+    Kestrin::PrintView(frame.GetView(), range);
+  }
   void ShowPrintPreview(ViewFrameCore& frame, int range) override {
     Kestrin::ShowPrintPreview(frame.GetView(), range);
   }

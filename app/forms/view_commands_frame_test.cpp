@@ -2,6 +2,7 @@
 // hoist, the inserts, the clone paste's cached state and the renames.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <unistd.h>
 
 #include "api/revision_service.h"
 #include "base/command_args.h"
@@ -27,10 +27,10 @@
 #include "sessions/outline_session.h"
 #include "sessions/view_session.h"
 #include "settings/options.h"
-#include "widgets/clipboard_formats.h"
 #include "views/insert_commands.h"
-#include "views/view_command_services.h"
 #include "views/view_command_registration.h"
+#include "views/view_command_services.h"
+#include "widgets/clipboard_formats.h"
 
 namespace Kestrin {
 namespace {
@@ -273,7 +273,8 @@ TEST_F(OutlineCommandTest, MoveCopyNoteLiftsTheHoistAndAppendsInOrder) {
 TEST_F(OutlineCommandTest, SortByColumnOrdersTheRowsOnceAndRecordsTheRule) {
   MakeOutline();
   // The title column, as the note-list pane tags it.
-  SetColumnAttribute(tree->GetColumn(0), GetSystemAttributeUuid(SystemAttributeIndex::kTitle).Get());
+  SetColumnAttribute(tree->GetColumn(0),
+                     GetSystemAttributeUuid(SystemAttributeIndex::kTitle).Get());
   tree->SetFocusedColumn(tree->GetColumn(0));
   Select({"3"});
   Run("View.SortDescending");
@@ -322,7 +323,8 @@ TEST_F(InsertCommandTest, PutsANoteAfterTheSelectedOneAndOpensItsTitle) {
   tree->GetColumn(0)->SetEditorFactory(
       [](QWidget* parent, TreeListNode*, TreeListColumn*) { return new QLineEdit(parent); });
   Select({"2"});
-  EXPECT_EQ(view->GetState("View.InsertSubnote", nullptr).GetCaption().left(6), QStringLiteral("C&hild"));
+  EXPECT_EQ(view->GetState("View.InsertSubnote", nullptr).GetCaption().left(6),
+            QStringLiteral("C&hild"));
   const uint32_t before = Revisions().GetRevisionCount();
   Run("View.InsertNote");
   QApplication::processEvents();
@@ -348,9 +350,10 @@ TEST_F(InsertCommandTest, PutsANoteAfterTheSelectedOneAndOpensItsTitle) {
 TEST_F(InsertCommandTest, TheNewTitleOpensBeforeTheKeysTypedMeanwhileAreHandedOut) {
   MakeOutline();
   bool rowLaidOut = false;
-  tree->GetColumn(0)->SetEditorFactory([&rowLaidOut](QWidget* parent, TreeListNode*, TreeListColumn*) -> QWidget* {
-    return rowLaidOut ? new QLineEdit(parent) : nullptr;
-  });
+  tree->GetColumn(0)->SetEditorFactory(
+      [&rowLaidOut](QWidget* parent, TreeListNode*, TreeListColumn*) -> QWidget* {
+        return rowLaidOut ? new QLineEdit(parent) : nullptr;
+      });
   Select({"2"});
   QTimer::singleShot(0, [&rowLaidOut] { rowLaidOut = true; });
   Run("View.InsertNote");
@@ -385,7 +388,9 @@ TEST_F(InsertCommandTest, PasteCloneKeepsItsAnswerForThreeHundredMilliseconds) {
 TEST_F(NoteLevelCommandTest, RenamesFromTheClipboardAndTheDate) {
   MakeOutline();
   Select({"2"});
-  const auto title = [&] { return NoteFacade::FromNoteId(Manager(), *GetNodeNoteId(Row(QStringLiteral("2")))).GetTitle(); };
+  const auto title = [&] {
+    return NoteFacade::FromNoteId(Manager(), *GetNodeNoteId(Row(QStringLiteral("2")))).GetTitle();
+  };
   const auto renamed = [&] {
     for (TreeListNode* node = tree->GetFirstNode(); node != nullptr; node = node->GetNext())
       if (node->GetLevel() == 1 && node->GetIndex() == 1)
@@ -509,9 +514,9 @@ class PageServer {
   explicit PageServer(const QString& folder) {
     server_.setWorkingDirectory(folder);
     server_.setProcessChannelMode(QProcess::MergedChannels);
-    server_.start(QStringLiteral("python3"), {QStringLiteral("-u"), QStringLiteral("-m"),
-                                              QStringLiteral("http.server"), QStringLiteral("0"),
-                                              QStringLiteral("--bind"), QStringLiteral("127.0.0.1")});
+    server_.start(QStringLiteral("python3"),
+                  {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
+                   QStringLiteral("0"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1")});
     QByteArray said;
     const QRegularExpression portText(QStringLiteral("port (\\d+)"));
     for (int i = 0; i < 100 && port_ == 0; ++i) {
@@ -563,11 +568,12 @@ TEST_F(NoteLevelCommandTest, StoreContentKeepsOneCopyOfAPageAndSynchronizesOnlyC
   saved.write(copy);
   saved.close();
   QProcess parse;
-  parse.start(QStringLiteral("python3"),
-              {QStringLiteral("-c"),
-               QStringLiteral("import email,sys; m=email.message_from_binary_file(open(sys.argv[1],'rb'));"
-                              "print(m.get_content_type(), m.is_multipart())"),
-               saved.fileName()});
+  parse.start(
+      QStringLiteral("python3"),
+      {QStringLiteral("-c"),
+       QStringLiteral("import email,sys; m=email.message_from_binary_file(open(sys.argv[1],'rb'));"
+                      "print(m.get_content_type(), m.is_multipart())"),
+       saved.fileName()});
   ASSERT_TRUE(parse.waitForFinished(10000));
   EXPECT_EQ(parse.readAllStandardOutput().trimmed(), QByteArray("multipart/related True"));
 
@@ -586,7 +592,8 @@ TEST_F(NoteLevelCommandTest, StoreContentKeepsOneCopyOfAPageAndSynchronizesOnlyC
   EXPECT_FALSE(NoteFacade::FromNoteId(Manager(), noteId.Get()).HasExternalContent());
 
   // A scheme other than web and local file is never opened.
-  NoteFacade::FromNoteId(Manager(), noteId.Get()).SetUrl(QStringLiteral("ftp://127.0.0.1/page.html"));
+  NoteFacade::FromNoteId(Manager(), noteId.Get())
+      .SetUrl(QStringLiteral("ftp://127.0.0.1/page.html"));
   ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
   Run("View.StoreContent");
   ASSERT_EQ(shown.size(), 1);

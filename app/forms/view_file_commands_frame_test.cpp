@@ -156,7 +156,8 @@ class FileCommandTest : public FrameTest {
   void SetUp() override {
     // The settings the favourites write go to a home of the test's own.
     ASSERT_TRUE(home.isValid());
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) savedEnvironment.emplace_back(name, qgetenv(name));
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+      savedEnvironment.emplace_back(name, qgetenv(name));
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
@@ -187,7 +188,8 @@ class FileCommandTest : public FrameTest {
 
   // A view over the notes, the first one selected.
   void MakeViewOver(std::initializer_list<const char*> titles) {
-    for (const char* title : titles) notes.push_back(AutoUuid(AddNote(QString::fromLatin1(title))->GetId()));
+    for (const char* title : titles)
+      notes.push_back(AutoUuid(AddNote(QString::fromLatin1(title))->GetId()));
     view = &MakeView();
     QApplication::processEvents();
     SelectRows({0});
@@ -204,11 +206,16 @@ class FileCommandTest : public FrameTest {
     tree->SetFocusedNode(last);
     QApplication::processEvents();
   }
-  NoteFacade Note(int index = 0) { return NoteFacade::FromNoteId(Manager(), notes.at(index).Get()); }
-  KestrinCore::Resource* Attach(int note, const QString& name, const QString& extension, const QByteArray& bytes) {
+  NoteFacade Note(int index = 0) {
+    return NoteFacade::FromNoteId(Manager(), notes.at(index).Get());
+  }
+  KestrinCore::Resource* Attach(int note, const QString& name, const QString& extension,
+                                const QByteArray& bytes) {
     const ExternalMemoryStream stream(bytes.constData(), bytes.size());
     KestrinCore::Resource* resource =
-        Note(note).AddResource(SystemAttributeIndex::kAttachments, stream, name, extension, QString()).resource;
+        Note(note)
+            .AddResource(SystemAttributeIndex::kAttachments, stream, name, extension, QString())
+            .resource;
     EXPECT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
     return resource;
   }
@@ -221,14 +228,19 @@ class FileCommandTest : public FrameTest {
     CommandArgs none;
     return view->GetState(id, args != nullptr ? args : &none).GetEnabled();
   }
-  QString UndoInfo() { return QString::fromUtf8(Manager().GetRevisionService()->GetUndoActionInfo().c_str()); }
-  QString UndoName() { return QString::fromUtf8(Manager().GetRevisionService()->GetUndoActionName().c_str()); }
+  QString UndoInfo() {
+    return QString::fromUtf8(Manager().GetRevisionService()->GetUndoActionInfo().c_str());
+  }
+  QString UndoName() {
+    return QString::fromUtf8(Manager().GetRevisionService()->GetUndoActionName().c_str());
+  }
   // Another device's user, and its live lock on a note.
   KestrinCore::User& OtherUser() {
     if (!other) {
       const CoreStringPtr userName = ToCoreString(QStringLiteral("other"));
       const CoreStringPtr machine = ToCoreString(QStringLiteral("box"));
-      const CoreStringPtr idText = ToCoreString(QStringLiteral("{5b3ad0f6-8d55-4b8e-9d3e-2a51c7e0a001}"));
+      const CoreStringPtr idText =
+          ToCoreString(QStringLiteral("{5b3ad0f6-8d55-4b8e-9d3e-2a51c7e0a001}"));
       const KestrinCore::DestroyingPtr<KestrinCore::Uuid> id(CreateUuidFromString(idText.get()));
       other.reset(CreateUser(id.get(), userName.get(), machine.get()));
     }
@@ -261,7 +273,8 @@ class FavoriteCommandFrameTest : public FileCommandTest {};
 
 TEST_F(AttachmentCommandFrameTest, InsertIsAllOrNothingAndNamesTheUnreadableFile) {
   MakeViewOver({"Note"});
-  for (const char* name : {"a.txt", "b.txt", "c.txt"}) WriteFile(files.filePath(QString::fromLatin1(name)), "text");
+  for (const char* name : {"a.txt", "b.txt", "c.txt"})
+    WriteFile(files.filePath(QString::fromLatin1(name)), "text");
   // The second file goes between the pick and the read, as a file another program holds would.
   answers.Add(FileAnswer(files.path(), QStringLiteral("\"a.txt\" \"b.txt\" \"c.txt\""),
                          [this] { QFile::remove(files.filePath(QStringLiteral("b.txt"))); }));
@@ -326,7 +339,8 @@ TEST_F(AttachmentCommandFrameTest, ViewableFilesOpenInThePreviewAndProgramsNever
   MakeViewOver({"Note"});
   // Ids only: each command lets go of the loaded resources.
   const AutoUuid text(Attach(0, QStringLiteral("readme"), QStringLiteral("txt"), "hello")->GetId());
-  const AutoUuid script(Attach(0, QStringLiteral("run"), QStringLiteral("sh"), "#!/bin/sh\n")->GetId());
+  const AutoUuid script(
+      Attach(0, QStringLiteral("run"), QStringLiteral("sh"), "#!/bin/sh\n")->GetId());
   mainCore.popupVars.SetAttachmentId(text.Get());
   // The frame shows the selected note after a pause, and its pane closes the preview of a note
   // that is no document: that happens before the command, not after it.
@@ -338,7 +352,8 @@ TEST_F(AttachmentCommandFrameTest, ViewableFilesOpenInThePreviewAndProgramsNever
   ASSERT_NE(browser, nullptr);
   // Asked for as source, through the preview scheme, which this fixture's browser lacks.
   const QString asked = browser->page()->requestedUrl().toString();
-  EXPECT_TRUE(asked.startsWith(QStringLiteral("preview:")) && asked.contains(QStringLiteral("readme.txt")))
+  EXPECT_TRUE(asked.startsWith(QStringLiteral("preview:")) &&
+              asked.contains(QStringLiteral("readme.txt")))
       << asked.toStdString();
   EXPECT_TRUE(launcher.opened.isEmpty());
 
@@ -361,7 +376,8 @@ TEST_F(AttachmentCommandFrameTest, RenameChangesTheLetterCase) {
   });
   Run("View.RenameAttachment");
   ASSERT_EQ(Note().GetAttachments().size(), 1u);
-  EXPECT_EQ(ToUnicodeString(Note().GetAttachments()[0]->GetFileName()), QStringLiteral("Report.txt"));
+  EXPECT_EQ(ToUnicodeString(Note().GetAttachments()[0]->GetFileName()),
+            QStringLiteral("Report.txt"));
 }
 
 // --- The notebook ---
@@ -387,7 +403,8 @@ TEST_F(NotebookCommandFrameTest, CompactReportsTheSizeDifferenceAndLeavesNoFreeP
   const int64_t after = QFileInfo(file).size();
   ASSERT_EQ(shown.size(), 1);
   EXPECT_LT(after, before);
-  EXPECT_TRUE(shown[0].contains(FormatFileSize(static_cast<double>(before - after), 0, 1))) << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].contains(FormatFileSize(static_cast<double>(before - after), 0, 1)))
+      << shown[0].toStdString();
   EXPECT_FALSE(shown[0].contains(QStringLiteral(" bytes")));
   QProcess shell;
   shell.start(QStringLiteral("sqlite3"), {file, QStringLiteral("PRAGMA freelist_count;")});
@@ -417,9 +434,11 @@ TEST_F(NotebookCommandFrameTest, PasswordIsAddedAndRemoved) {
   EXPECT_TRUE(ReadFile(file).startsWith(QByteArray("SQLite format 3", 16)));
   // The plain shell reads it again; its checks would need the notebook's own collations.
   QProcess shell;
-  shell.start(QStringLiteral("sqlite3"), {file, QStringLiteral("SELECT count(*) FROM sqlite_master;")});
+  shell.start(QStringLiteral("sqlite3"),
+              {file, QStringLiteral("SELECT count(*) FROM sqlite_master;")});
   ASSERT_TRUE(shell.waitForFinished());
-  EXPECT_GT(shell.readAllStandardOutput().trimmed().toInt(), 0) << shell.readAllStandardError().toStdString();
+  EXPECT_GT(shell.readAllStandardOutput().trimmed().toInt(), 0)
+      << shell.readAllStandardError().toStdString();
 }
 
 TEST_F(NotebookCommandFrameTest, RenameTakesOnlyANotebookBesideTheOldOne) {
@@ -443,15 +462,17 @@ TEST_F(NotebookCommandFrameTest, EmptyTrashCountsAsksAndRefusesWhileAnotherDevic
   EXPECT_EQ(shown, QStringList{QStringLiteral("Notebook Trash is already empty!")});
   shown.clear();
   // One trashed section and three trashed notes.
-  KestrinCore::Section* trashed = CreateSection(Manager(), GetDeletedItemsSectionGroupId(), QStringLiteral("Old"),
-                                                KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+  KestrinCore::Section* trashed =
+      CreateSection(Manager(), GetDeletedItemsSectionGroupId(), QStringLiteral("Old"),
+                    KestrinCore::PerspectiveType::Tree, *GetNullUuid());
   ASSERT_NE(trashed, nullptr);
   std::vector<AutoUuid> deleted;
   {
     KestrinCore::Outline* outline = Manager().GetOutline(GetDeletedNotesSectionId());
     OutlineBuilderPtr builder = CreateOutlineBuilder(*outline);
     for (int i = 0; i < 3; ++i)
-      deleted.emplace_back(builder->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId())->GetId());
+      deleted.emplace_back(
+          builder->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId())->GetId());
     ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
   }
   LockByOtherUser(deleted[0].Get());
@@ -460,7 +481,8 @@ TEST_F(NotebookCommandFrameTest, EmptyTrashCountsAsksAndRefusesWhileAnotherDevic
   EXPECT_TRUE(shown[0].contains(QStringLiteral("edited by other users")));
   EXPECT_EQ(Manager().GetNoteRepository()->CountNotesInSection(GetDeletedNotesSectionId()), 3u);
   shown.clear();
-  ASSERT_EQ(Manager().GetNoteService()->UnlockNoteByUser(deleted[0].Get(), OtherUser()), KestrinCore::ErrorCode::Success);
+  ASSERT_EQ(Manager().GetNoteService()->UnlockNoteByUser(deleted[0].Get(), OtherUser()),
+            KestrinCore::ErrorCode::Success);
   SeenDialog question;
   answers.Add(TaskAnswer(true, &question));
   Run("View.EmptyTrash");
@@ -469,7 +491,8 @@ TEST_F(NotebookCommandFrameTest, EmptyTrashCountsAsksAndRefusesWhileAnotherDevic
       << question.message.toStdString();
   EXPECT_EQ(question.okCaption, QStringLiteral("&Empty Trash"));
   EXPECT_EQ(Manager().GetNoteRepository()->CountNotesInSection(GetDeletedNotesSectionId()), 0u);
-  EXPECT_EQ(Manager().GetSectionRepository()->CountSectionsOfGroup(GetDeletedItemsSectionGroupId()), 1u);
+  EXPECT_EQ(Manager().GetSectionRepository()->CountSectionsOfGroup(GetDeletedItemsSectionGroupId()),
+            1u);
 }
 
 TEST_F(NotebookCommandFrameTest, RestoreRefusesATargetThatIsOpen) {
@@ -478,10 +501,11 @@ TEST_F(NotebookCommandFrameTest, RestoreRefusesATargetThatIsOpen) {
   ASSERT_TRUE(backup->IsBackup());
   KestrinCore::Section* backupSection = AddSection(*backup, QStringLiteral("Old"));
   ASSERT_NE(backupSection, nullptr);
-  OpenedSectionSessions opened = stores.OpenSection(*backup->GetEntityManager()->GetNotebookId(), backupSection->GetId());
-  views.push_back(std::make_unique<ViewImpl>(9, window.get(), &mainCore, &mainCore.viewEvents, backup->GetId(),
-                                             backupSection->GetId(), opened.outline, opened.groups, opened.view,
-                                             &openSessions));
+  OpenedSectionSessions opened =
+      stores.OpenSection(*backup->GetEntityManager()->GetNotebookId(), backupSection->GetId());
+  views.push_back(std::make_unique<ViewImpl>(
+      9, window.get(), &mainCore, &mainCore.viewEvents, backup->GetId(), backupSection->GetId(),
+      opened.outline, opened.groups, opened.view, &openSessions));
   view = views.back().get();
   FrameOf(*view);
   QApplication::processEvents();
@@ -508,13 +532,16 @@ TEST_F(NotebookCommandFrameTest, RestoreRefusesATargetThatIsOpen) {
 
 TEST_F(SectionCommandFrameTest, NewSectionAfterHoldsOneNoteAndRecordsNewSection) {
   MakeViewOver({"Note"});
-  const uint32_t before = Manager().GetSectionRepository()->CountSectionsOfGroup(GetUserRootSectionGroupId());
+  const uint32_t before =
+      Manager().GetSectionRepository()->CountSectionsOfGroup(GetUserRootSectionGroupId());
   Options* options = GetOptions();
   options->newSectionType = 1;
   Run("View.NewSectionAfter");
-  EXPECT_EQ(Manager().GetSectionRepository()->CountSectionsOfGroup(GetUserRootSectionGroupId()), before + 1);
+  EXPECT_EQ(Manager().GetSectionRepository()->CountSectionsOfGroup(GetUserRootSectionGroupId()),
+            before + 1);
   EXPECT_EQ(UndoInfo(), QStringLiteral("View.NewSection"));
-  KestrinCore::Section* added = Manager().GetSectionRepository()->FindByTitle(*ToCoreString(QStringLiteral("Section 1")));
+  KestrinCore::Section* added =
+      Manager().GetSectionRepository()->FindByTitle(*ToCoreString(QStringLiteral("Section 1")));
   ASSERT_NE(added, nullptr);
   EXPECT_EQ(Manager().GetNoteRepository()->CountNotesInSection(added->GetId()), 1u);
 }
@@ -524,7 +551,8 @@ TEST_F(SectionCommandFrameTest, DeleteRefusesTheLastSectionNamingGroupOrNotebook
   Run("View.DeleteSection");
   ASSERT_EQ(shown.size(), 1);
   EXPECT_TRUE(shown[0].endsWith(QStringLiteral("left in the notebook!")));
-  ASSERT_NE(CreateSectionGroup(Manager(), GetUserRootSectionGroupId(), QStringLiteral("Group")), nullptr);
+  ASSERT_NE(CreateSectionGroup(Manager(), GetUserRootSectionGroupId(), QStringLiteral("Group")),
+            nullptr);
   ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
   Run("View.DeleteSection");
   ASSERT_EQ(shown.size(), 2);
@@ -544,7 +572,8 @@ class RecordingOrganizer final : public OrganizeFavoritesDialogHost {
 
 class RecordingExporter final : public NoteExporter {
  public:
-  void ExportNote(const NoteFacade&, const QString&, const QString& fileName, int filterIndex) override {
+  void ExportNote(const NoteFacade&, const QString&, const QString& fileName,
+                  int filterIndex) override {
     exported << fileName + u'#' + QString::number(filterIndex);
   }
   QStringList exported;
@@ -637,14 +666,15 @@ class DefaultAttachmentPaneFrameTest : public FileCommandTest {
  protected:
   // The default template's primary attribute: External Content (7) or URL (30).
   void SetPrimary(int index) {
-    KestrinCore::Note* templateNote = Manager().GetNoteRepository()->Find(GetDefaultNoteTemplateId());
+    KestrinCore::Note* templateNote =
+        Manager().GetNoteRepository()->Find(GetDefaultNoteTemplateId());
     ASSERT_NE(templateNote, nullptr);
     templateNote->SetPrimaryAttributeId(GetSystemAttributeId(index));
     ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
   }
   std::unique_ptr<NoteDefaultAttachmentPanePresenter> MakePresenter() {
-    return std::make_unique<NoteDefaultAttachmentPanePresenter>(view, session, &FrameOf(*view), &pane, &preview,
-                                                                nullptr);
+    return std::make_unique<NoteDefaultAttachmentPanePresenter>(view, session, &FrameOf(*view),
+                                                                &pane, &preview, nullptr);
   }
   RecordingAttachmentPane pane;
   RecordingPreview preview;
@@ -662,7 +692,8 @@ TEST_F(DefaultAttachmentPaneFrameTest, ModeFollowsThePrimaryAttributeAndWhatTheN
     int mode;
   };
   const Case cases[] = {
-      {SystemAttributeIndex::kExternalContent, false, false, DefaultAttachmentPaneMode::kAttachment},
+      {SystemAttributeIndex::kExternalContent, false, false,
+       DefaultAttachmentPaneMode::kAttachment},
       {SystemAttributeIndex::kExternalContent, false, true, DefaultAttachmentPaneMode::kLink},
       {SystemAttributeIndex::kExternalContent, true, true, DefaultAttachmentPaneMode::kAttachment},
       {SystemAttributeIndex::kUrl, true, false, DefaultAttachmentPaneMode::kAttachment},

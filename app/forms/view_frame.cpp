@@ -1,23 +1,23 @@
 #include "forms/view_frame.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
-#include <QFrame>
-#include <QGuiApplication>
-#include <QAbstractButton>
 #include <QMenu>
-#include <QScrollArea>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStyle>
 #include <QTimer>
@@ -32,82 +32,83 @@
 #include "api/collections.h"
 #include "api/core_values.h"
 #include "api/index_service.h"
-#include "api/resource.h"
 #include "api/note.h"
 #include "api/note_repository.h"
 #include "api/note_service.h"
 #include "api/object_deleter.h"
+#include "api/resource.h"
 #include "api/section.h"
 #include "api/section_repository.h"
-#include "base/formatting.h"
 #include "base/command_args.h"
 #include "base/command_routing.h"
 #include "base/exceptions.h"
 #include "base/file_locations.h"
-#include "base/format_text.h"
 #include "base/file_utils.h"
 #include "base/fixed_names.h"
-#include "base/ui_texts.h"
+#include "base/format_text.h"
+#include "base/formatting.h"
 #include "base/string_utils.h"
+#include "base/ui_texts.h"
 #include "base/url_utils.h"
-#include "interop/core_links.h"
-#include "interop/core_conversions.h"
 #include "commands/application_options.h"
 #include "commands/main_core.h"
 #include "commands/shared_main_core.h"
 #include "commands/window.h"
-#include "commands/window_session.h"
 #include "commands/window_popup_vars.h"
+#include "commands/window_session.h"
 #include "editor/browser_utils.h"
 #include "editor/chromium_rich_editor_adaptor.h"
 #include "editor/chromium_web_browser.h"
+#include "editor/note_editor_commands.h"
 #include "editor/note_editor_pane_presenter.h"
 #include "editor/note_editor_pane_view.h"
-#include "editor/note_editor_commands.h"
 #include "editor/note_editor_text_editor.h"
 #include "editor/preview_commands.h"
 #include "editor/rich_utils.h"
 #include "editor/rich_view_edit_adaptor.h"
 #include "editor/search_marks.h"
+#include "export/render/text_exporter.h"
 #include "forms/frame_messages.h"
 #include "forms/note_editor_requests.h"
 #include "forms/view_frame_placement.h"
 #include "import/convert/picture_import.h"
 #include "import/editor_clipboard_paste.h"
 #include "import/files/attachment_files.h"
-#include "export/render/text_exporter.h"
+#include "interop/core_conversions.h"
+#include "interop/core_links.h"
 #include "logging/logger.h"
 #include "mainwindow/action_updater.h"
+#include "mainwindow/main_actions.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/private_events.h"
-#include "panes/default_attachment_pane_presenter.h"
 #include "panes/attachment_list.h"
-#include "panes/tree_list_utilities.h"
+#include "panes/default_attachment_pane_presenter.h"
+#include "panes/filtered_list_builder.h"
 #include "panes/note_attachments_fragment.h"
 #include "panes/note_form_pane.h"
-#include "panes/filtered_list_builder.h"
-#include "panes/note_list_tags_fragment.h"
-#include "panes/note_multiselection_overlay.h"
-#include "panes/note_tags_fragment.h"
-#include "panes/tag_editor.h"
 #include "panes/note_list_columns.h"
 #include "panes/note_list_commands.h"
 #include "panes/note_list_pane_presenter.h"
 #include "panes/note_list_pane_view.h"
+#include "panes/note_list_tags_fragment.h"
 #include "panes/note_moves.h"
+#include "panes/note_multiselection_overlay.h"
 #include "panes/note_navigation.h"
+#include "panes/note_tags_fragment.h"
 #include "panes/note_title_fragment_view_impl.h"
 #include "panes/perspectives_fragment_view_impl.h"
+#include "panes/tag_editor.h"
 #include "panes/tree_builder.h"
+#include "panes/tree_list_utilities.h"
 #include "platform/res_string.h"
 #include "platform/tree_list.h"
 #include "sessions/core_lookups.h"
 #include "sessions/core_session_collection.h"
+#include "sessions/navigation_history.h"
+#include "sessions/node_data.h"
 #include "sessions/note_facade.h"
 #include "sessions/note_file_import.h"
-#include "sessions/node_data.h"
 #include "sessions/note_list_impl.h"
-#include "sessions/navigation_history.h"
 #include "sessions/note_tree_rows.h"
 #include "sessions/note_value_texts.h"
 #include "sessions/notebook_session.h"
@@ -118,7 +119,6 @@
 #include "settings/options.h"
 #include "startup/app.h"
 #include "startup/engine_set_up.h"
-#include "mainwindow/main_actions.h"
 #include "views/filter_notes_bar_presenter.h"
 #include "views/filter_notes_bar_view_impl.h"
 #include "views/view_message_presenter.h"
@@ -167,7 +167,8 @@ struct FilterNotesAction {
 FilterNotesAction FindFilterNotesAction(MainCore* mainWindow) {
   FilterNotesAction found;
   auto* window = mainWindow != nullptr ? dynamic_cast<TMain*>(mainWindow->GetForm()) : nullptr;
-  if (QAction* action = window != nullptr ? window->FindAction(QStringLiteral("ViewFilterNotes")) : nullptr) {
+  if (QAction* action =
+          window != nullptr ? window->FindAction(QStringLiteral("ViewFilterNotes")) : nullptr) {
     found.caption = GetActionCaption(action).remove(u'&');
     found.shortcut = action->shortcut().toString(QKeySequence::NativeText);
   }
@@ -219,7 +220,8 @@ constexpr MainWindowActionBinding kMainWindowMenuBindings[] = {
 };
 
 QAction* FindMainWindowAction(MainCore* mainWindow, const char* name) {
-  const QList<QAction*> actions = mainWindow != nullptr ? mainWindow->GetActionList() : QList<QAction*>();
+  const QList<QAction*> actions =
+      mainWindow != nullptr ? mainWindow->GetActionList() : QList<QAction*>();
   for (QAction* action : actions)
     if (action->objectName() == QLatin1String(name)) return action;
   return nullptr;
@@ -266,7 +268,8 @@ void BindItemToAction(QAction* item, QAction* action) {
 // is over it.
 class LinkLabelClicks final : public QObject {
  public:
-  LinkLabelClicks(QLabel* label, std::function<void()> click) : QObject(label), click_(std::move(click)) {
+  LinkLabelClicks(QLabel* label, std::function<void()> click)
+      : QObject(label), click_(std::move(click)) {
     label->installEventFilter(this);
   }
 
@@ -278,7 +281,8 @@ class LinkLabelClicks final : public QObject {
       label->setFont(font);
     } else if (event->type() == QEvent::MouseButtonRelease) {
       const auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->button() == Qt::LeftButton && label->rect().contains(mouse->position().toPoint())) {
+      if (mouse->button() == Qt::LeftButton &&
+          label->rect().contains(mouse->position().toPoint())) {
         click_();
         return true;
       }
@@ -371,7 +375,8 @@ void TViewFrame::BuildControls() {
   filterLayout->addWidget(perspectivesButton_);
   perspectivesPanel_ = Panel(leftPane_, "PerspectivesPanel");
   auto* perspectivesLayout = Column(perspectivesPanel_);
-  perspectivesTitlePanel_ = Label(perspectivesPanel_, "PerspectivesTitlePanel", QStringLiteral("Perspectives"));
+  perspectivesTitlePanel_ =
+      Label(perspectivesPanel_, "PerspectivesTitlePanel", QStringLiteral("Perspectives"));
   // The panel closes from its header, as the window's panes do.
   auto* perspectivesHeader = Panel(perspectivesPanel_, "PerspectivesHeaderPanel");
   auto* headerRow = new QHBoxLayout(perspectivesHeader);
@@ -455,16 +460,20 @@ void TViewFrame::BuildControls() {
     attachmentLayout->addWidget(label);
   new LinkLabelClicks(activateLinkLabel_, [this] { ActivateLinkOrAttachment(); });
   new LinkLabelClicks(editAttachmentLabel_, [] { RunFrameCommand("View.EditDefaultAttachment"); });
-  new LinkLabelClicks(setDefaultAttachmentLabel_, [] { RunFrameCommand("View.SetDefaultAttachment"); });
-  new LinkLabelClicks(setDefaultAttachmentLinkLabel_, [] { RunFrameCommand("View.SetDefaultAttachmentLink"); });
-  new LinkLabelClicks(saveAttachmentCopyLabel_, [] { RunFrameCommand("View.SaveDefaultAttachment"); });
+  new LinkLabelClicks(setDefaultAttachmentLabel_,
+                      [] { RunFrameCommand("View.SetDefaultAttachment"); });
+  new LinkLabelClicks(setDefaultAttachmentLinkLabel_,
+                      [] { RunFrameCommand("View.SetDefaultAttachmentLink"); });
+  new LinkLabelClicks(saveAttachmentCopyLabel_,
+                      [] { RunFrameCommand("View.SaveDefaultAttachment"); });
   new LinkLabelClicks(deleteAttachmentLabel_, [this] {
     if (StorePopupAttachment()) RunFrameCommand("View.DeleteDefaultAttachment");
   });
   // The pane's height is kept unscaled for every frame.
   QObject::connect(editorSplitter_, &QSplitter::splitterMoved, this, [this] {
     if (Options* options = GetOptions())
-      options->previewHeight = DIP(ScaleFactor(GetScaleFactor()).Revert(defaultAttachmentPanel_->height()));
+      options->previewHeight =
+          DIP(ScaleFactor(GetScaleFactor()).Revert(defaultAttachmentPanel_->height()));
   });
   // The editor takes what the window gains or loses; the pane keeps its height.
   editorSplitter_->setStretchFactor(0, 1);
@@ -517,11 +526,13 @@ void TViewFrame::BuildWebToolbar() {
   browserMenu_ = dropDown("BrowserMenu", QStringLiteral("Browser"));
   browserMenuItem_ = webToolbar_->addWidget(browserMenu_);
   attachmentMenu_ = dropDown("AttachmentMenu", QStringLiteral("Attachment"));
-  for (const char* name : {"OpenAttachmentMenuItem", "OpenAttachmentExternalMenuItem", "EditAttachmentMenuItem",
-                           "OpenAttachmentWithExternalMenuItem", "SaveAttachmentMenuItem", "RenameAttachmentMenuItem",
-                           "DeleteAttachmentMenuItem"})
+  for (const char* name :
+       {"OpenAttachmentMenuItem", "OpenAttachmentExternalMenuItem", "EditAttachmentMenuItem",
+        "OpenAttachmentWithExternalMenuItem", "SaveAttachmentMenuItem", "RenameAttachmentMenuItem",
+        "DeleteAttachmentMenuItem"})
     attachmentMenu_->menu()->addAction(QString())->setObjectName(QString::fromLatin1(name));
-  QObject::connect(attachmentMenu_->menu(), &QMenu::aboutToShow, this, [this] { StorePopupAttachment(); });
+  QObject::connect(attachmentMenu_->menu(), &QMenu::aboutToShow, this,
+                   [this] { StorePopupAttachment(); });
   attachmentMenuItem_ = webToolbar_->addWidget(attachmentMenu_);
   attachmentMenuItem_->setVisible(false);
   auto button = [this](const char* name) {
@@ -529,7 +540,8 @@ void TViewFrame::BuildWebToolbar() {
     made->setObjectName(QString::fromLatin1(name));
     webToolbar_->addWidget(made);
   };
-  for (const char* name : {"WebGoPreviousButton", "WebGoNextButton", "WebStopButton", "WebRefreshButton", "WebHomeButton"})
+  for (const char* name : {"WebGoPreviousButton", "WebGoNextButton", "WebStopButton",
+                           "WebRefreshButton", "WebHomeButton"})
     button(name);
   auto* container = Panel(webToolbar_, "WebAddressBarContainer");
   webAddressBar_ = new QLineEdit(container);
@@ -547,8 +559,10 @@ void TViewFrame::BuildEditorHeader() {
   noteTitleEditor_->setObjectName(QStringLiteral("NoteTitleEditor"));
   noteTitleEditor_->setFrame(false);
   noteTitleEditor_->setAccessibleName(QStringLiteral("Title"));
-  noteLocalProtectionImage_ = Label(editorHeaderPanel_, "NoteLocalProtectionImage", QStringLiteral("🔒"));
-  noteUserProtectionImage_ = Label(editorHeaderPanel_, "NoteUserProtectionImage", QStringLiteral("👤"));
+  noteLocalProtectionImage_ =
+      Label(editorHeaderPanel_, "NoteLocalProtectionImage", QStringLiteral("🔒"));
+  noteUserProtectionImage_ =
+      Label(editorHeaderPanel_, "NoteUserProtectionImage", QStringLiteral("👤"));
   noteBacklinksButton_ = new BacklinksButton(editorHeaderPanel_);
   editorModeButton_ = new QToolButton(editorHeaderPanel_);
   editorModeButton_->setObjectName(QStringLiteral("EditorModeButton"));
@@ -564,22 +578,24 @@ void TViewFrame::BuildEditorHeader() {
   const int margin = ScaleFactor(GetScaleFactor()).Apply(kTitleBarMargin);
   noteTitleEditor_->move(margin, margin);
   editorHeaderPanel_->setFixedHeight(noteTitleEditor_->sizeHint().height() + 2 * margin);
-  for (QWidget* control : {static_cast<QWidget*>(moreNoteOptionsButton_), static_cast<QWidget*>(editorModeButton_)})
+  for (QWidget* control :
+       {static_cast<QWidget*>(moreNoteOptionsButton_), static_cast<QWidget*>(editorModeButton_)})
     control->resize(control->sizeHint());
   editorHeaderPanel_->hide();
 }
 
 QMenu* TViewFrame::FindFormMenu(const char* name) {
   QWidget* form = GetParentForm();
-  return form != nullptr ? form->findChild<QMenu*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly)
-                         : nullptr;
+  return form != nullptr
+             ? form->findChild<QMenu*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly)
+             : nullptr;
 }
 
 void TViewFrame::ShowNoteActionsMenu() {
   NoteList* list = view_->GetActiveNoteList();
-  auto* several = messagePanel_ != nullptr
-                      ? messagePanel_->findChild<QPushButton*>(QStringLiteral("MultiSelectMoreNoteOptionsButton"))
-                      : nullptr;
+  auto* several = messagePanel_ != nullptr ? messagePanel_->findChild<QPushButton*>(
+                                                 QStringLiteral("MultiSelectMoreNoteOptionsButton"))
+                                           : nullptr;
   if (list != nullptr && list->IsSingleNoteSelected()) {
     if (moreNoteOptionsButton_->menu() != nullptr) moreNoteOptionsButton_->showMenu();
   } else if (several != nullptr && several->menu() != nullptr) {
@@ -613,7 +629,8 @@ TViewFrame::~TViewFrame() {
   noteEditorState_ = 2;
   QPointer<QWebEngineView> editor = noteEditor_;
   // A browser that was never created has nothing to report: closed from the start.
-  if (editor != nullptr && editor->page() != nullptr) editor->page()->triggerAction(QWebEnginePage::Stop);
+  if (editor != nullptr && editor->page() != nullptr)
+    editor->page()->triggerAction(QWebEnginePage::Stop);
   noteEditorState_ = 3;
   if (webBrowser_ != nullptr) {
     webBrowserState_ = 2;
@@ -624,7 +641,8 @@ TViewFrame::~TViewFrame() {
     while (webBrowserState_ != 3 && !deadline.hasExpired())
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (webBrowserState_ != 3 && GetLogger() != nullptr)
-      GetLogger()->Warning(QStringLiteral("The web preview did not close in time"), __FILE__, __LINE__);
+      GetLogger()->Warning(QStringLiteral("The web preview did not close in time"), __FILE__,
+                           __LINE__);
   }
   for (TreeList* model : {treeModel_.get(), filteredModel_.get()}) {
     model->SetSelectionChangedCallback({});
@@ -683,7 +701,9 @@ class FramePreviewBrowser final : public DefaultAttachmentPreview {
   void Hide() override {
     if (HasBrowser()) frame_.GetWebBrowser()->hide();
   }
-  QString GetUrl() override { return HasBrowser() ? frame_.GetWebBrowser()->url().toString() : QString(); }
+  QString GetUrl() override {
+    return HasBrowser() ? frame_.GetWebBrowser()->url().toString() : QString();
+  }
   void Navigate(const QString& url) override {
     if (HasBrowser()) frame_.GetWebBrowser()->setUrl(QUrl(url));
   }
@@ -716,7 +736,8 @@ void TViewFrame::CreatePanes() {
   if (panesCreated_) return;
   CoreSession* session = GetCoreSession();
   WindowSession* windowSession = mainWindow_ != nullptr ? mainWindow_->GetWindowSession() : nullptr;
-  ApplicationEventDispatcherImpl* appEvents = theApp != nullptr ? theApp->GetEventDispatcher() : nullptr;
+  ApplicationEventDispatcherImpl* appEvents =
+      theApp != nullptr ? theApp->GetEventDispatcher() : nullptr;
   const double scale = GetScaleFactor();
   // 1.
   noteEditor_->setToolTip(QString());
@@ -741,12 +762,14 @@ void TViewFrame::CreatePanes() {
         messageView_.get(), session, windowSession, view_, appEvents, GetParentForm());
   // 6.
   perspectivesView_ = std::make_unique<PerspectivesFragmentViewImpl>(
-      perspectivesList_, perspectivesPanel_, leftPane_, perspectivesButton_, perspectivesTitlePanel_);
+      perspectivesList_, perspectivesPanel_, leftPane_, perspectivesButton_,
+      perspectivesTitlePanel_);
   if (session != nullptr)
     perspectivesPresenter_ = std::make_unique<PerspectivesFragmentPresenter>(
         perspectivesView_.get(), session, view_, GetOptions(), appEvents);
   // 7.
-  filterBarView_ = std::make_unique<FilterNotesBarViewImpl>(filterNotesBarPanel_, filterNotesBarEdit_);
+  filterBarView_ =
+      std::make_unique<FilterNotesBarViewImpl>(filterNotesBarPanel_, filterNotesBarEdit_);
   if (session != nullptr) {
     const FilterNotesAction action = FindFilterNotesAction(mainWindow_);
     filterBar_ = std::make_unique<FilterNotesBarPresenter>(*filterBarView_, *view_, action.caption,
@@ -779,20 +802,23 @@ void TViewFrame::CreatePanes() {
         titleView_.get(), session, view_, windowSession, GetOptions(), appEvents,
         [](const std::string& id, CommandArgs* args) { ExecuteAndTrackCommand(id, args); });
   // 12.
-  tagEditor_ = AddTagEditorToPanel(noteTagsPanel_, QStringLiteral("TagEditor"), QStringLiteral("Tags"));
+  tagEditor_ =
+      AddTagEditorToPanel(noteTagsPanel_, QStringLiteral("TagEditor"), QStringLiteral("Tags"));
   ApplyNoteTagsEditorSettings(*tagEditor_);
   noteTagsView_ = CreateNoteTagsFragmentView(
-      tagEditor_, LoadResString(Reconst::TagEditorAutoCompleteInstructions), noteTagsPanel_, nullptr, scale);
+      tagEditor_, LoadResString(Reconst::TagEditorAutoCompleteInstructions), noteTagsPanel_,
+      nullptr, scale);
   if (session != nullptr)
-    noteTagsPresenter_ = std::make_unique<NoteTagsFragmentPresenter>(noteTagsView_.get(), session, view_,
-                                                                     appEvents, &ExecuteAndTrackCommand);
+    noteTagsPresenter_ = std::make_unique<NoteTagsFragmentPresenter>(
+        noteTagsView_.get(), session, view_, appEvents, &ExecuteAndTrackCommand);
   // The strip's menu holds the window's tag actions; the tag is the control's pop-up tag.
   auto* tagMenu = new QMenu(this);
   tagMenu->setObjectName(QStringLiteral("TagEditorPopupMenu"));
   QWidget* form = GetParentForm();
-  for (const char* name : {"TagViewAssociatedDocumentsFromEditorMenuItem", "TagRemoveFromEditorMenuItem",
-                           "TagRenameFromEditorMenuItem", "TagDeleteFromEditorMenuItem", "TagCopyFromEditorMenuItem",
-                           "TagCopyAllFromEditorMenuItem"})
+  for (const char* name :
+       {"TagViewAssociatedDocumentsFromEditorMenuItem", "TagRemoveFromEditorMenuItem",
+        "TagRenameFromEditorMenuItem", "TagDeleteFromEditorMenuItem", "TagCopyFromEditorMenuItem",
+        "TagCopyAllFromEditorMenuItem"})
     tagMenu->addAction(QString())->setObjectName(QString::fromLatin1(name));
   tagEditor_->Events().contextPopup = [tagMenu](const QPoint& at) {
     if (!tagMenu->isEmpty()) tagMenu->popup(at);
@@ -800,17 +826,19 @@ void TViewFrame::CreatePanes() {
   // 13.
   formPaneView_ = CreateNoteFormPaneView(entryFormPanel_, entryFormScrollBox_, scale);
   if (session != nullptr)
-    formPanePresenter_ = std::make_unique<NoteFormPanePresenter>(formPaneView_.get(), session, view_, appEvents);
+    formPanePresenter_ =
+        std::make_unique<NoteFormPanePresenter>(formPaneView_.get(), session, view_, appEvents);
   // 14.
   attachmentsView_ = CreateNoteAttachmentsFragmentView(
       attachmentListShape_, attachmentList_,
       form != nullptr ? form->findChild<QMenu*>(QStringLiteral("AttachmentPopupMenu")) : nullptr,
-      form != nullptr ? form->findChild<QMenu*>(QStringLiteral("InsertAttachmentPopupMenu")) : nullptr,
+      form != nullptr ? form->findChild<QMenu*>(QStringLiteral("InsertAttachmentPopupMenu"))
+                      : nullptr,
       [this] { return GetScaleFactor(); });
   if (session != nullptr)
     attachmentsPresenter_ = std::make_unique<NoteAttachmentsFragmentPresenter>(
-        session, view_, mainWindow_ != nullptr ? mainWindow_->GetPopupVars() : nullptr, attachmentsView_.get(),
-        appEvents, &ExecuteAndTrackCommand);
+        session, view_, mainWindow_ != nullptr ? mainWindow_->GetPopupVars() : nullptr,
+        attachmentsView_.get(), appEvents, &ExecuteAndTrackCommand);
   // 15.
   defaultAttachmentPreview_ = std::make_unique<FramePreviewBrowser>(*this);
   if (session != nullptr)
@@ -824,7 +852,8 @@ void TViewFrame::CreatePanes() {
   overlayView_ = CreateNoteMultiselectionOverlayView(
       messagePanel_, Label(messagePanel_, "MessageLabel", QString()),
       Label(messagePanel_, "MessageActionLabel", QString()), moreButton, nullptr);
-  overlayPresenter_ = std::make_unique<NoteMultiselectionOverlayPresenter>(overlayView_.get(), view_, appEvents);
+  overlayPresenter_ =
+      std::make_unique<NoteMultiselectionOverlayPresenter>(overlayView_.get(), view_, appEvents);
   static_cast<QVBoxLayout*>(noteContentPanel_->layout())->setStretchFactor(messagePanel_, 1);
   // 20.
   showTagsTimer_->setInterval(kHoverHintDelayMs);
@@ -869,7 +898,8 @@ void TViewFrame::BindMainWindowActions() {
   QWidget* form = GetParentForm();
   for (const MainWindowActionBinding& binding : kMainWindowMenuBindings) {
     auto* button = findChild<QAbstractButton*>(QString::fromLatin1(binding.control));
-    QMenu* menu = form != nullptr ? form->findChild<QMenu*>(QString::fromLatin1(binding.action)) : nullptr;
+    QMenu* menu =
+        form != nullptr ? form->findChild<QMenu*>(QString::fromLatin1(binding.action)) : nullptr;
     if (button == nullptr || menu == nullptr) continue;
     if (auto* tool = qobject_cast<QToolButton*>(button)) {
       tool->setMenu(menu);
@@ -884,8 +914,10 @@ void TViewFrame::WireNoteList(int kind) {
   TreeList* model = GetTreeList(kind);
   auto list = std::make_unique<NoteListImpl>(this, model, view_, kind);
   model->SetSelectionChangedCallback([this, kind] { OnListSelectionChanged(kind); });
-  model->SetFocusedNodeChangedCallback([this, kind](TreeListNode*) { OnListFocusedNodeChanged(kind); });
-  model->SetCanSelectCallback([this, kind](const TreeListNode* node) { return CanSelectNode(kind, node); });
+  model->SetFocusedNodeChangedCallback(
+      [this, kind](TreeListNode*) { OnListFocusedNodeChanged(kind); });
+  model->SetCanSelectCallback(
+      [this, kind](const TreeListNode* node) { return CanSelectNode(kind, node); });
   if (kind == NoteListKind::kFlatList) {
     filteredNoteList_ = std::move(list);
   } else {
@@ -913,8 +945,8 @@ void TViewFrame::SetLayout(int layout) {
   splitter_->setOrientation(top ? Qt::Vertical : Qt::Horizontal);
   // The new measure is half the form's, and that is what the view session keeps.
   QWidget* form = GetParentForm();
-  const int client = form != nullptr ? (top ? form->height() : form->width())
-                                     : (top ? height() : width());
+  const int client =
+      form != nullptr ? (top ? form->height() : form->width()) : (top ? height() : width());
   ApplyNoteListSize(client / 2);
   if (ViewSession* session = view_->GetViewSession())
     session->SetNoteListWidth(ScaleFactor(GetScaleFactor()).Revert(NoteListSize()));
@@ -940,8 +972,9 @@ void TViewFrame::ActivateLinkOrAttachment() {
   }
   KestrinCore::EntityManager* manager = GetEntityManager();
   const AutoUuid noteId = GetCurrentNoteId();
-  KestrinCore::Note* note =
-      manager != nullptr && !noteId.Get().IsNull() ? manager->GetNoteRepository()->Find(noteId.Get()) : nullptr;
+  KestrinCore::Note* note = manager != nullptr && !noteId.Get().IsNull()
+                                ? manager->GetNoteRepository()->Find(noteId.Get())
+                                : nullptr;
   if (note == nullptr) return;
   const QString url = NoteFacade(note, manager).GetUrl();
   // A file the preview can show opens there; anything else goes to the link opener.
@@ -956,12 +989,15 @@ bool TViewFrame::StorePopupAttachment() {
   NoteList* list = view_->GetActiveNoteList();
   WindowPopupVars* vars = mainWindow_ != nullptr ? mainWindow_->GetPopupVars() : nullptr;
   KestrinCore::EntityManager* manager = GetEntityManager();
-  if (list == nullptr || vars == nullptr || manager == nullptr || !list->IsSingleNoteSelected()) return false;
+  if (list == nullptr || vars == nullptr || manager == nullptr || !list->IsSingleNoteSelected())
+    return false;
   const AutoUuid noteId = GetCurrentNoteId();
-  KestrinCore::Note* note = noteId.Get().IsNull() ? nullptr : manager->GetNoteRepository()->Find(noteId.Get());
+  KestrinCore::Note* note =
+      noteId.Get().IsNull() ? nullptr : manager->GetNoteRepository()->Find(noteId.Get());
   const NoteFacade facade(note, manager);
-  KestrinCore::Resource* resource =
-      note != nullptr && facade.HasExternalContent() ? facade.GetExternalContentResource() : nullptr;
+  KestrinCore::Resource* resource = note != nullptr && facade.HasExternalContent()
+                                        ? facade.GetExternalContentResource()
+                                        : nullptr;
   vars->SetAttachmentId(resource != nullptr ? resource->GetId() : *GetNullUuid());
   return true;
 }
@@ -974,7 +1010,8 @@ void TViewFrame::PerspectivesListContextPopup(const QPoint& point) {
   WindowPopupVars* vars = mainWindow_ != nullptr ? mainWindow_->GetPopupVars() : nullptr;
   const bool onPerspective = item != nullptr && perspectivesView_ != nullptr && vars != nullptr;
   if (onPerspective) vars->SetPerspectiveId(perspectivesView_->ItemId(item));
-  const QString name = onPerspective ? QStringLiteral("PerspectivePopupMenu") : QStringLiteral("NewPerspectivePopupMenu");
+  const QString name = onPerspective ? QStringLiteral("PerspectivePopupMenu")
+                                     : QStringLiteral("NewPerspectivePopupMenu");
   if (QMenu* menu = form->findChild<QMenu*>(name)) menu->popup(global);
 }
 
@@ -1078,9 +1115,10 @@ void TViewFrame::LoadFailed(const QString& address) {
   if (outline == nullptr || !outline->IsSingleNoteSelected() || !IsFileUrl(address)) return;
   if (!IsStoredDocumentAddress(address)) return;
   static const QString style = QStringLiteral("color: #666; margin-left: 1em; margin-top: 1em;");
-  const QString page = QStringLiteral("<div style=\"%1\"><p>%2</p><p>%3</p></div>")
-                           .arg(style, LoadResString(Reconst::ErrorCannotOpenAttachmentInternal).toHtmlEscaped(),
-                                LoadResString(Reconst::OpenInExternalBrowserInstruction).toHtmlEscaped());
+  const QString page =
+      QStringLiteral("<div style=\"%1\"><p>%2</p><p>%3</p></div>")
+          .arg(style, LoadResString(Reconst::ErrorCannotOpenAttachmentInternal).toHtmlEscaped(),
+               LoadResString(Reconst::OpenInExternalBrowserInstruction).toHtmlEscaped());
   if (WebPanelPage* shown = webPreview_->Page()) shown->setHtml(page, QUrl(address));
 }
 
@@ -1163,12 +1201,15 @@ void TViewFrame::ShowNoteText() {
     SetLoadedNoteId(noteId.Get());
     // The note shown last is the one the view comes back to, and a place to go back to.
     if (ViewSession* session = view_->GetViewSession()) session->SetActiveNoteId(noteId.Get());
-    if (NavigationHistory* history = mainWindow_ != nullptr ? mainWindow_->GetNavigationHistory() : nullptr)
-      if (const AutoAppLink link = GetCurrentNoteAppLink(*this); link.Get() != nullptr) history->Add(*link);
+    if (NavigationHistory* history =
+            mainWindow_ != nullptr ? mainWindow_->GetNavigationHistory() : nullptr)
+      if (const AutoAppLink link = GetCurrentNoteAppLink(*this); link.Get() != nullptr)
+        history->Add(*link);
   }
   NoteList* list = view_->GetActiveNoteList();
-  ActiveNoteChangedArgs args(view_, noteId, previous, GetEntityManager(),
-                             list != nullptr ? list->GetSelectedNotePosition() : NotePositionInfo());
+  ActiveNoteChangedArgs args(
+      view_, noteId, previous, GetEntityManager(),
+      list != nullptr ? list->GetSelectedNotePosition() : NotePositionInfo());
   if (mainWindow_ != nullptr)
     if (ViewEventDispatcher* events = mainWindow_->GetViewEventDispatcher())
       events->Dispatch(view_, &ViewEventListener::OnActiveNoteChanged, args);
@@ -1228,14 +1269,17 @@ void TViewFrame::MakeNodeVisible(TreeListNode* node) {
   // The rows open above the node are open for the person, who sees them so, whoever opened them:
   // the list itself as the node became current inside an update (a new child's parent), or this
   // call. Kept, so that a rebuild (Undo, Redo) shows them as they were left.
-  const int kind = node->GetTreeList() == GetTreeList(NoteListKind::kFlatList) ? NoteListKind::kFlatList
-                                                                               : NoteListKind::kOutline;
-  for (const TreeListNode* row = node->GetParent(); row != nullptr && !row->IsRoot(); row = row->GetParent())
+  const int kind = node->GetTreeList() == GetTreeList(NoteListKind::kFlatList)
+                       ? NoteListKind::kFlatList
+                       : NoteListKind::kOutline;
+  for (const TreeListNode* row = node->GetParent(); row != nullptr && !row->IsRoot();
+       row = row->GetParent())
     if (row->IsExpanded()) StoreExpandedState(kind, row, true);
 }
 
 void TViewFrame::PostScrollBranchIntoView(TreeListNode* node) {
-  if (node != nullptr) PostFrameMessage(this, kMsgScrollBranchIntoView, std::make_unique<NodePayload>(node));
+  if (node != nullptr)
+    PostFrameMessage(this, kMsgScrollBranchIntoView, std::make_unique<NodePayload>(node));
 }
 
 void TViewFrame::PostFocusNote(const KestrinCore::Uuid& noteId) {
@@ -1356,19 +1400,25 @@ ViewFrameCore::Room TViewFrame::GetRoom() {
   room.editor = rightPane_->width();
   room.perspectives = PerspectivesWidth();
   room.perspectivesMinimum =
-      room.perspectives > 0 ? std::min(room.perspectives, perspectivesPanel_->minimumSizeHint().width()) : 0;
+      room.perspectives > 0
+          ? std::min(room.perspectives, perspectivesPanel_->minimumSizeHint().width())
+          : 0;
   room.noteList = NoteListSize();
-  room.noteListMinimum = std::min(room.noteList, ScaleFactor(GetScaleFactor()).Apply(kNoteListMinimumWidth));
+  room.noteListMinimum =
+      std::min(room.noteList, ScaleFactor(GetScaleFactor()).Apply(kNoteListMinimumWidth));
   ViewSession* session = view_->GetViewSession();
-  room.fresh = session != nullptr && session->GetNoteListWidth() == ViewSession::kDefaultNoteListWidth;
+  room.fresh =
+      session != nullptr && session->GetNoteListWidth() == ViewSession::kDefaultNoteListWidth;
   return room;
 }
 
 void TViewFrame::SetRoom(int noteList, int perspectives) {
   if (GetLayout() != kNoteListOnLeft || leftPane_->isHidden()) return;
   if (PerspectivesWidth() > 0 && perspectives < perspectivesPanel_->width())
-    perspectivesPanel_->setMaximumWidth(std::max(perspectives, perspectivesPanel_->minimumSizeHint().width()));
-  const int perspectivesNow = PerspectivesWidth() > 0 ? std::min(perspectives, perspectivesPanel_->width()) : 0;
+    perspectivesPanel_->setMaximumWidth(
+        std::max(perspectives, perspectivesPanel_->minimumSizeHint().width()));
+  const int perspectivesNow =
+      PerspectivesWidth() > 0 ? std::min(perspectives, perspectivesPanel_->width()) : 0;
   SetLeftMeasure(noteList + perspectivesNow);
 }
 
@@ -1393,7 +1443,8 @@ void TViewFrame::SetPaneState(int state) {
       if (LeftMeasure() > 1 && LeftMeasure() != available) save();
       SetLeftMeasure(state == 0 ? available : 1);
       if (state == 0) {
-        if (TreeListView* list = GetActiveListKind() == NoteListKind::kFlatList ? filteredList_ : treeEditor_)
+        if (TreeListView* list =
+                GetActiveListKind() == NoteListKind::kFlatList ? filteredList_ : treeEditor_)
           list->setFocus();
       } else if (view_->GetActiveNoteList() != nullptr &&
                  view_->GetActiveNoteList()->IsSingleNoteSelected()) {
@@ -1427,8 +1478,9 @@ int TViewFrame::GetWindowId() { return mainWindow_ != nullptr ? mainWindow_->Get
 
 AutoUuid TViewFrame::GetCurrentNoteId() {
   NoteList* list = view_->GetActiveNoteList();
-  if (list == nullptr) list = GetActiveListKind() == NoteListKind::kFlatList ? GetFlatNoteList()
-                                                                            : GetOutlineNoteList();
+  if (list == nullptr)
+    list =
+        GetActiveListKind() == NoteListKind::kFlatList ? GetFlatNoteList() : GetOutlineNoteList();
   return list != nullptr ? AutoUuid(list->GetSelectedNoteId()) : AutoUuid();
 }
 
@@ -1455,14 +1507,17 @@ void TViewFrame::SaveNote() {
 void TViewFrame::SaveNoteIfModified() { SaveNote(); }
 
 void TViewFrame::CommitPendingEdits() {
-  if (treeNoteList_ != nullptr && GetActiveListKind() == NoteListKind::kOutline) treeNoteList_->EndEdit();
+  if (treeNoteList_ != nullptr && GetActiveListKind() == NoteListKind::kOutline)
+    treeNoteList_->EndEdit();
   if (filteredNoteList_ != nullptr && GetActiveListKind() == NoteListKind::kFlatList)
     filteredNoteList_->EndEdit();
 }
 
 void TViewFrame::FocusNoteEditor() { noteEditor_->setFocus(); }
 
-bool TViewFrame::IsTagEditorVisible() { return noteTagsView_ != nullptr && noteTagsView_->IsVisible(); }
+bool TViewFrame::IsTagEditorVisible() {
+  return noteTagsView_ != nullptr && noteTagsView_->IsVisible();
+}
 
 bool TViewFrame::IsTagEditorFocused() { return Contains(tagEditor_, CommandFocusWidget()); }
 
@@ -1475,11 +1530,11 @@ void TViewFrame::ShowTagEditor() {
 
 void TViewFrame::ToggleEditorFullScreen() {
   if (editorPaneView_ == nullptr) return;
-  editorPaneView_->ExecuteJavaScript(QStringLiteral(
-      "tinymce.activeEditor.execCommand('mceFullScreen');"
-      "document.querySelector('.tox-editor-header')?.classList.toggle('block');"
-      "document.querySelector('.tox-statusbar')?.classList.toggle('flexbox');"
-      "tinymce.activeEditor.execCommand('mceFullScreen');"));
+  editorPaneView_->ExecuteJavaScript(
+      QStringLiteral("tinymce.activeEditor.execCommand('mceFullScreen');"
+                     "document.querySelector('.tox-editor-header')?.classList.toggle('block');"
+                     "document.querySelector('.tox-statusbar')?.classList.toggle('flexbox');"
+                     "tinymce.activeEditor.execCommand('mceFullScreen');"));
 }
 
 QWebEngineView* TViewFrame::GetOrCreateWebBrowser() {
@@ -1523,11 +1578,14 @@ RichEdit* TViewFrame::GetOrCreateTextPreviewer() {
   RegisterTextPreviewerCommands(*textPreviewerCommands_->GetBucket(), *textPreviewerAdaptor_,
                                 [this](const QString& target) { OpenLinkTarget(*this, target); });
   textPreviewer_->setContextMenuPolicy(Qt::CustomContextMenu);
-  QObject::connect(textPreviewer_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    auto* main = dynamic_cast<TMain*>(mainWindow_);
-    QMenu* menu = main != nullptr ? main->FindMenu(QStringLiteral("TextPreviewerPopupMenu")) : nullptr;
-    if (menu != nullptr && textPreviewer_ != nullptr) menu->popup(textPreviewer_->viewport()->mapToGlobal(at));
-  });
+  QObject::connect(
+      textPreviewer_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        auto* main = dynamic_cast<TMain*>(mainWindow_);
+        QMenu* menu =
+            main != nullptr ? main->FindMenu(QStringLiteral("TextPreviewerPopupMenu")) : nullptr;
+        if (menu != nullptr && textPreviewer_ != nullptr)
+          menu->popup(textPreviewer_->viewport()->mapToGlobal(at));
+      });
   return textPreviewer_;
 }
 
@@ -1598,7 +1656,9 @@ void TViewFrame::CleanUpFocusedNoteFiles(const KestrinCore::Uuid& noteId) {
   if (note.GetNote() != nullptr) DeleteNoteTempFiles(note);
 }
 
-bool TViewFrame::IsDraggingNotes() const { return shared_ != nullptr && shared_->IsDraggingNotes(); }
+bool TViewFrame::IsDraggingNotes() const {
+  return shared_ != nullptr && shared_->IsDraggingNotes();
+}
 
 void TViewFrame::SetDraggingNotes(bool dragging) {
   if (shared_ != nullptr) shared_->SetDraggingNotes(dragging);
@@ -1627,7 +1687,8 @@ void TViewFrame::RaiseSelectionChanged() {
 
 void TViewFrame::RaiseNoteCountChanged() {
   if (mainWindow_ == nullptr) return;
-  NoteList* list = GetActiveListKind() == NoteListKind::kFlatList ? GetFlatNoteList() : GetOutlineNoteList();
+  NoteList* list =
+      GetActiveListKind() == NoteListKind::kFlatList ? GetFlatNoteList() : GetOutlineNoteList();
   if (list == nullptr) return;
   if (ViewEventDispatcher* events = mainWindow_->GetViewEventDispatcher()) {
     NoteListNoteCountChangedArgsImpl args(view_, list->GetNoteCount(), list->GetVisibleNoteCount());
@@ -1688,7 +1749,8 @@ bool TViewFrame::event(QEvent* event) {
         ExecuteOnView("Misc.ExportCodeSnippet", &text->text);
       break;
     case kMsgCreateNote:
-      if (auto* text = message->PayloadAs<TextPayload>()) ExecuteOnView("View.CreateAndLinkNote", &text->text);
+      if (auto* text = message->PayloadAs<TextPayload>())
+        ExecuteOnView("View.CreateAndLinkNote", &text->text);
       break;
     case kMsgRenameToSelection:
       ExecuteAndTrackCommand("View.RenameNoteToSelection", nullptr);
@@ -1770,8 +1832,9 @@ void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
   // The page's id is trusted only for the note this frame loaded or is letting go of.
   if (!IsAcceptedNoteId(noteId)) {
     if (GetLogger() != nullptr)
-      GetLogger()->Warning(QStringLiteral("A note editor update for a note the editor did not load was refused"),
-                           __FILE__, __LINE__);
+      GetLogger()->Warning(
+          QStringLiteral("A note editor update for a note the editor did not load was refused"),
+          __FILE__, __LINE__);
     // Nothing is stored, but a wait for it must not go on.
     if (editorPresenter_ != nullptr) editorPresenter_->NoteSaved(params.saveMark);
     return;
@@ -1797,8 +1860,9 @@ void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
         }
         stored = std::make_unique<NoteIdPayload>(noteId);
       } else if (GetLogger() != nullptr) {
-        GetLogger()->Warning(QStringLiteral("A note editor update for a note that may not be changed was refused"),
-                             __FILE__, __LINE__);
+        GetLogger()->Warning(
+            QStringLiteral("A note editor update for a note that may not be changed was refused"),
+            __FILE__, __LINE__);
       }
     }
     PostFrameMessage(this, kMsgNoteEditorUpdated, std::move(stored));
@@ -1807,7 +1871,8 @@ void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
   if (params.disconnect) {
     if (view_->IsNotebookEditable()) UnlockNote(*manager, noteId);
     if (editorPaneView_ != nullptr)
-      editorPaneView_->SetLoaded(editorPresenter_ != nullptr && editorPresenter_->ConnectedAfterDisconnect(params.saveMark));
+      editorPaneView_->SetLoaded(editorPresenter_ != nullptr &&
+                                 editorPresenter_->ConnectedAfterDisconnect(params.saveMark));
   } else {
     PostFrameMessage(this, kMsgRenewNoteLock, std::make_unique<NoteIdPayload>(noteId));
   }
@@ -1836,7 +1901,8 @@ void TViewFrame::OnNoteEditorUpdated(const NoteIdPayload& payload) {
   }
   NoteEditorUpdateEventArgsImpl args(view_, payload.noteId.Get(), std::move(clones));
   if (WorkspaceEventDispatcher* events = shared_->GetWorkspaceEventDispatcher())
-    for (WorkspaceEventListener* listener : events->GetListeners()) listener->OnNoteEditorUpdate(args);
+    for (WorkspaceEventListener* listener : events->GetListeners())
+      listener->OnNoteEditorUpdate(args);
 }
 
 void TViewFrame::RenewNoteLock(const KestrinCore::Uuid& noteId) {
@@ -1848,13 +1914,17 @@ void TViewFrame::RenewNoteLock(const KestrinCore::Uuid& noteId) {
 
 void TViewFrame::RememberCaret(const CursorPositionParams& params) {
   CoreSession* session = GetCoreSession();
-  if (session == nullptr || params.noteId.Get().IsNull() || session->GetNotebookSession() == nullptr) return;
+  if (session == nullptr || params.noteId.Get().IsNull() ||
+      session->GetNotebookSession() == nullptr)
+    return;
   NoteSession& note = session->GetNotebookSession()->GetNoteSession(params.noteId.Get());
   note.SetCursorPath(params.path);
   note.SetCursorOffset(params.startOffset);
 }
 
-bool TViewFrame::IsEditorConnected() const { return editorPaneView_ != nullptr && editorPaneView_->IsLoaded(); }
+bool TViewFrame::IsEditorConnected() const {
+  return editorPaneView_ != nullptr && editorPaneView_->IsLoaded();
+}
 
 void TViewFrame::OnPageLoaded() {
   if (editorPaneView_ != nullptr) editorPaneView_->SetLoaded(true);
@@ -1862,8 +1932,9 @@ void TViewFrame::OnPageLoaded() {
   if (!pendingBookmark_.isEmpty()) {
     const QString bookmark = std::exchange(pendingBookmark_, QString());
     if (editorPaneView_ != nullptr)
-      editorPaneView_->ExecuteJavaScript(QStringLiteral("editor.scrollToBookmarkAndMoveCaret('%1');")
-                                             .arg(EscapeJavaScriptString(bookmark)));
+      editorPaneView_->ExecuteJavaScript(
+          QStringLiteral("editor.scrollToBookmarkAndMoveCaret('%1');")
+              .arg(EscapeJavaScriptString(bookmark)));
     FocusNoteEditor();
   }
   FocusNoteTextIfAsked();
@@ -1875,7 +1946,8 @@ void TViewFrame::FocusNoteTextIfAsked() {
   if (!std::exchange(focusTextOnLoad_, false) || !IsNoteEditorFocused() ||
       QApplication::activePopupWidget() != nullptr)
     return;
-  if (editorPaneView_ != nullptr) editorPaneView_->ExecuteJavaScript(QStringLiteral("editor.focusText();"));
+  if (editorPaneView_ != nullptr)
+    editorPaneView_->ExecuteJavaScript(QStringLiteral("editor.focusText();"));
 }
 
 bool IsInNoteBookmark(const QString& link, QString* fragment) {
@@ -1894,8 +1966,9 @@ void TViewFrame::OpenLink(const QString& link) {
   QString fragment;
   if (IsInNoteBookmark(link, &fragment)) {
     if (editorPaneView_ != nullptr)
-      editorPaneView_->ExecuteJavaScript(QStringLiteral("editor.scrollToBookmarkAndMoveCaret('%1');")
-                                             .arg(EscapeJavaScriptString(fragment)));
+      editorPaneView_->ExecuteJavaScript(
+          QStringLiteral("editor.scrollToBookmarkAndMoveCaret('%1');")
+              .arg(EscapeJavaScriptString(fragment)));
     FocusNoteEditor();
     return;
   }
@@ -1911,8 +1984,6 @@ void TViewFrame::ExecuteOnView(const char* command, const QString* text) {
     view_->Execute(command, &args);
   }
 }
-
-
 
 // --- The note editor ---
 
@@ -1956,14 +2027,17 @@ void TViewFrame::SavePicture(const SavePictureParams& params) {
   bool written = header.startsWith("data:") && header.endsWith(";base64") && decoded;
   if (written) {
     QFile file(fileName);
-    written = file.open(QIODevice::WriteOnly) && file.write(decoded.decoded) == decoded.decoded.size();
+    written =
+        file.open(QIODevice::WriteOnly) && file.write(decoded.decoded) == decoded.decoded.size();
   }
   if (!written && theApp != nullptr)
     theApp->ShowError(FormatText(LoadResString(Reconst::ErrorCannotCreateFile), {fileName}));
 }
 
 QString ChooseNoteEditorMenu(RichEditorAdaptor* adaptor, const QString& misspelledWord) {
-  auto at = [adaptor](CaretContext context) { return adaptor != nullptr && adaptor->IsCaretAt(context); };
+  auto at = [adaptor](CaretContext context) {
+    return adaptor != nullptr && adaptor->IsCaretAt(context);
+  };
   if (at(CaretContext::CodeSnippet)) return QStringLiteral("NoteEditorCodeSnippetPopupMenu");
   if (misspelledWord.isEmpty() && at(CaretContext::Table) && !at(CaretContext::Picture))
     return QStringLiteral("NoteEditorTablePopupMenu");
@@ -2010,7 +2084,8 @@ void TViewFrame::CopySelection(const QString& html) {
   CoreSession* session = GetCoreSession();
   if (manager == nullptr || session == nullptr) return;
   const NoteFacade note = NoteFacade::FromNoteId(*manager, GetCurrentNoteId().Get());
-  TextExporter(note, session->GetFileName()).ExportHtmlSelection(html.toUtf8(), GetClipboardResourcesFolder());
+  TextExporter(note, session->GetFileName())
+      .ExportHtmlSelection(html.toUtf8(), GetClipboardResourcesFolder());
 }
 
 // One undo step: what the page held before the drop is stored with the dropped content.

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "base/command_bucket.h"
-#include "interop/auto_uuid.h"
 #include "editor/editor_bridge.h"
 #include "editor/rich_edit.h"
+#include "interop/auto_uuid.h"
 #include "platform/tree_list.h"
 #include "sessions/view.h"
 #include "views/drag_objects.h"
@@ -172,7 +172,8 @@ class TViewFrame final : public QWidget,
   void ScheduleShowNoteText(int mode) override;
   void MakeNodeVisible(TreeListNode* node) override;
   TreeListNode* GetTopVisibleNode(TreeList* tree) override;
-  void SetRowsExpanded(TreeList& tree, TreeListNode* node, bool expanded, bool wholeBranch) override;
+  void SetRowsExpanded(TreeList& tree, TreeListNode* node, bool expanded,
+                       bool wholeBranch) override;
   void PostScrollBranchIntoView(TreeListNode* node) override;
   void PostFocusNote(const KestrinCore::Uuid& noteId) override;
   bool IsVisible() override { return isVisible(); }
@@ -226,7 +227,9 @@ class TViewFrame final : public QWidget,
   ChromiumRichEditorAdaptor* GetChromiumEditorAdaptor() { return editorAdaptor_.get(); }
   ViewMessageViewImpl* GetMessageView() { return messageView_.get(); }
   NoteTagsFragmentPresenter* GetNoteTagsPresenter() { return noteTagsPresenter_.get(); }
-  NoteAttachmentsFragmentPresenter* GetAttachmentsPresenter() { return attachmentsPresenter_.get(); }
+  NoteAttachmentsFragmentPresenter* GetAttachmentsPresenter() {
+    return attachmentsPresenter_.get();
+  }
   TAttachmentList* GetAttachmentList() { return attachmentList_; }
   NoteFormPanePresenter* GetNoteFormPanePresenter() { return formPanePresenter_.get(); }
   QWidget* GetEntryFormPanel() { return entryFormPanel_; }
@@ -350,7 +353,8 @@ class TViewFrame final : public QWidget,
     bool before = false;
     bool ctrl = false;
   };
-  std::optional<NoteDropTerms> GetNoteDropTerms(int kind, const QMimeData* data, const QPoint& viewportPoint,
+  std::optional<NoteDropTerms> GetNoteDropTerms(int kind, const QMimeData* data,
+                                                const QPoint& viewportPoint,
                                                 Qt::KeyboardModifiers modifiers);
   bool IsNoteDropAccepted(int kind, const NoteDropTerms& terms);
   bool NoteListDragOver(int kind, QDragMoveEvent& event, const TreeListHitInfo& hit);
@@ -430,8 +434,8 @@ class TViewFrame final : public QWidget,
   void AutoExpand();
   void DropNotes(int kind, const NoteDropTerms& terms);
   void DropNotesFromOtherNotebook(int kind, const NoteDropTerms& terms);
-  void DropContent(int kind, const QMimeData& data, const QPoint& viewportPoint, Qt::KeyboardModifiers modifiers,
-                   const TreeListHitInfo& hit);
+  void DropContent(int kind, const QMimeData& data, const QPoint& viewportPoint,
+                   Qt::KeyboardModifiers modifiers, const TreeListHitInfo& hit);
   AutoUuid& HoverNoteId(HoverKind kind);
   QTimer* HoverTimer(HoverKind kind);
   void RemoveNoteListHandlers();

@@ -28,13 +28,13 @@
 #include "base/command_routing.h"
 #include "base/file_names.h"
 #include "base/ui_texts.h"
-#include "interop/core_conversions.h"
-#include "interop/core_list.h"
-#include "interop/unique_names.h"
 #include "commands/application_windows.h"
 #include "commands/notebook_open.h"
 #include "commands/window.h"
 #include "forms/view_frame.h"
+#include "interop/core_conversions.h"
+#include "interop/core_list.h"
+#include "interop/unique_names.h"
 #include "panes/drop_data_source.h"
 #include "panes/note_drag_feedback.h"
 #include "panes/note_list_columns.h"
@@ -77,7 +77,9 @@ std::unique_ptr<CoreList<KestrinCore::Uuid>> CoreIds(const std::vector<AutoUuid>
   return list;
 }
 
-bool SameId(const KestrinCore::Uuid* a, const KestrinCore::Uuid& b) { return a != nullptr && UuidEquals(*a, b); }
+bool SameId(const KestrinCore::Uuid* a, const KestrinCore::Uuid& b) {
+  return a != nullptr && UuidEquals(*a, b);
+}
 
 // The local files of a drop, in their order.
 QStringList DroppedFiles(const QMimeData& data) {
@@ -108,7 +110,8 @@ PasteOptions GetDefaultPasteOptions() {
 
 // What the paste left out, whether it made a note or not; each report shows only when it has
 // something to say.
-void ReportDroppedContent(const KestrinCore::EntityManager& manager, const DataSourcePaster& paster) {
+void ReportDroppedContent(const KestrinCore::EntityManager& manager,
+                          const DataSourcePaster& paster) {
   if (paster.IsContentTooBig()) {
     ShowNoteContentTooBig(manager);
     return;
@@ -128,7 +131,9 @@ void TViewFrame::InstallNoteListDrops(int kind) {
   list->SetDragMoveHook([this, kind](QDragMoveEvent* event, const TreeListHitInfo& hit) {
     return NoteListDragOver(kind, *event, hit);
   });
-  list->SetDropHook([this, kind](QDropEvent* event, const TreeListHitInfo& hit) { NoteListDrop(kind, *event, hit); });
+  list->SetDropHook([this, kind](QDropEvent* event, const TreeListHitInfo& hit) {
+    NoteListDrop(kind, *event, hit);
+  });
   list->SetDragLeaveHook([this, list] {
     autoExpandTimer_->stop();
     DrawNoteDropIndicator(nullptr, 0, 0, GetScaleFactor());
@@ -146,20 +151,23 @@ bool TViewFrame::CanStartNoteDrag(int kind) {
   TreeListView* list = GetTreeList(kind)->GetView();
   if (list == nullptr) return false;
   const TreeListHitInfo hit = list->HitTest(mouseDownPoint_);
-  return hit.node != nullptr && hit.node->IsSelected() && !list->IsEditing() && IsNoteNode(hit.node);
+  return hit.node != nullptr && hit.node->IsSelected() && !list->IsEditing() &&
+         IsNoteNode(hit.node);
 }
 
 bool TViewFrame::StartNoteDrag(int kind) {
   if (!CanStartNoteDrag(kind)) return false;
   TreeListView* list = GetTreeList(kind)->GetView();
   CoreSession* session = GetCoreSession();
-  const KestrinCore::Uuid* notebookId = session != nullptr ? session->GetEntityManager()->GetNotebookId() : nullptr;
+  const KestrinCore::Uuid* notebookId =
+      session != nullptr ? session->GetEntityManager()->GetNotebookId() : nullptr;
   if (notebookId == nullptr) return false;
   SetDraggingNotes(true);
   RememberDragSelection();
   ResetHints();
   list->setProperty(kDragCursorProperty, QVariant());
-  const NotesDragControlObject drag(list, GetWindowId(), session->GetFileName(), *notebookId, view_->GetId());
+  const NotesDragControlObject drag(list, GetWindowId(), session->GetFileName(), *notebookId,
+                                    view_->GetId());
   drag.Execute(Qt::CopyAction | Qt::MoveAction);
   // The frame may have gone with its view while the drag ran: the lists are looked up again.
   EndNoteDrag();
@@ -191,9 +199,12 @@ void TViewFrame::EndNoteDrag() {
   if (!remaining.empty()) {
     tree->BeginUpdate();
     tree->ClearSelection();
-    TreeListNode* focus = dragFocusedNoteId_.Get().IsNull() ? nullptr : FindNodeForNote(*tree, dragFocusedNoteId_.Get());
+    TreeListNode* focus = dragFocusedNoteId_.Get().IsNull()
+                              ? nullptr
+                              : FindNodeForNote(*tree, dragFocusedNoteId_.Get());
     for (TreeListNode* node : remaining) node->SetSelected(true);
-    tree->SetFocusedNode(std::find(remaining.begin(), remaining.end(), focus) != remaining.end() ? focus : nullptr);
+    tree->SetFocusedNode(
+        std::find(remaining.begin(), remaining.end(), focus) != remaining.end() ? focus : nullptr);
     tree->EndUpdate();
     // Once, so the restored note is shown again.
     OnListSelectionChanged(GetActiveListKind());
@@ -204,14 +215,14 @@ void TViewFrame::EndNoteDrag() {
 
 // --- Over a list ---
 
-std::optional<TViewFrame::NoteDropTerms> TViewFrame::GetNoteDropTerms(int kind, const QMimeData* data,
-                                                                      const QPoint& viewportPoint,
-                                                                      Qt::KeyboardModifiers modifiers) {
+std::optional<TViewFrame::NoteDropTerms> TViewFrame::GetNoteDropTerms(
+    int kind, const QMimeData* data, const QPoint& viewportPoint, Qt::KeyboardModifiers modifiers) {
   const std::optional<NotesDragRecord> record = ReadNotesDrag(data);
   if (!record) return std::nullopt;
   OpenCoreSessions* open = GetOpenCoreSessions();
   if (open == nullptr) return std::nullopt;
-  const std::optional<NotesDragSource> source = FindNotesDragSource(*record, &FindWindowById, *open);
+  const std::optional<NotesDragSource> source =
+      FindNotesDragSource(*record, &FindWindowById, *open);
   if (!source) return std::nullopt;
   CoreSession* session = GetCoreSession();
   if (session == nullptr) return std::nullopt;
@@ -221,11 +232,12 @@ std::optional<TViewFrame::NoteDropTerms> TViewFrame::GetNoteDropTerms(int kind, 
   terms.source = *source;
   terms.node = hit.node != nullptr && IsNoteNode(hit.node) ? hit.node : nullptr;
   terms.sameView = source->view == view_;
-  terms.sameNotebook = SameId(session->GetEntityManager()->GetNotebookId(), record->notebookId.Get()) &&
-                       record->notebookFileName.compare(session->GetFileName(), Qt::CaseInsensitive) == 0;
+  terms.sameNotebook =
+      SameId(session->GetEntityManager()->GetNotebookId(), record->notebookId.Get()) &&
+      record->notebookFileName.compare(session->GetFileName(), Qt::CaseInsensitive) == 0;
   terms.copy = IsCopyDrop(terms.sameNotebook, modifiers);
-  terms.asChild = terms.node != nullptr && kind == NoteListKind::kOutline && IsChildZone(hit.code) &&
-                  !view_->IsInTemplatesSectionGroup();
+  terms.asChild = terms.node != nullptr && kind == NoteListKind::kOutline &&
+                  IsChildZone(hit.code) && !view_->IsInTemplatesSectionGroup();
   terms.before = false;
   if (terms.node != nullptr) {
     const QRect cell = list->GetCellRect(terms.node);
@@ -248,14 +260,16 @@ bool TViewFrame::NoteListDragOver(int kind, QDragMoveEvent& event, const TreeLis
   }
   bool accept = false;
   if (IsNotesDragObject(data)) {
-    const std::optional<NoteDropTerms> terms = GetNoteDropTerms(kind, data, point, event.modifiers());
+    const std::optional<NoteDropTerms> terms =
+        GetNoteDropTerms(kind, data, point, event.modifiers());
     accept = terms.has_value() && IsNoteDropAccepted(kind, *terms);
     if (accept) event.setDropAction(terms->copy ? Qt::CopyAction : Qt::MoveAction);
     if (accept && kind == NoteListKind::kOutline) {
       if (ViewFrameCore* sourceFrame = terms->source.view->GetFrameCore())
-        SetSourceDragCursor(sourceFrame->GetTreeList(NoteListKind::kOutline)->GetView(),
-                            GetNoteDragCursor(terms->sameNotebook, terms->asChild, event.modifiers()),
-                            event.dropAction());
+        SetSourceDragCursor(
+            sourceFrame->GetTreeList(NoteListKind::kOutline)->GetView(),
+            GetNoteDragCursor(terms->sameNotebook, terms->asChild, event.modifiers()),
+            event.dropAction());
       DrawNoteDropIndicator(terms->node, point.x(), point.y(), GetScaleFactor());
       list->viewport()->update();
       return true;
@@ -267,7 +281,8 @@ bool TViewFrame::NoteListDragOver(int kind, QDragMoveEvent& event, const TreeLis
       const QStringList files = DroppedFiles(*data);
       const bool linkOnly = IsShortCutModifierMatch(event.modifiers(), 1) && !files.isEmpty();
       event.setDropAction(linkOnly ? Qt::LinkAction : Qt::CopyAction);
-      if (OutlineSession* outline = kind == NoteListKind::kOutline ? view_->GetOutlineSession() : nullptr)
+      if (OutlineSession* outline =
+              kind == NoteListKind::kOutline ? view_->GetOutlineSession() : nullptr)
         if (outline->HasNoteId() && hit.node != nullptr && IsNoteNode(hit.node) &&
             UuidEquals(*GetNodeNoteId(hit.node), outline->GetNoteId()))
           accept = false;
@@ -287,9 +302,11 @@ bool TViewFrame::NoteListDragOver(int kind, QDragMoveEvent& event, const TreeLis
 bool TViewFrame::IsNoteDropAccepted(int kind, const NoteDropTerms& terms) {
   if (!IsViewEditable(view_) || !IsViewEditable(terms.source.view)) return false;
   TreeList* tree = GetTreeList(kind);
-  if (terms.node == nullptr && tree->GetFirstNode() != nullptr && kind == NoteListKind::kOutline && terms.sameView)
+  if (terms.node == nullptr && tree->GetFirstNode() != nullptr && kind == NoteListKind::kOutline &&
+      terms.sameView)
     return false;
-  if (terms.sameView && terms.node != nullptr && terms.node->IsSelected() && !terms.ctrl) return false;
+  if (terms.sameView && terms.node != nullptr && terms.node->IsSelected() && !terms.ctrl)
+    return false;
   if (OutlineSession* outline = view_->GetOutlineSession())
     if (outline->HasNoteId() && !terms.asChild && terms.node != nullptr &&
         UuidEquals(*GetNodeNoteId(terms.node), outline->GetNoteId()))
@@ -311,12 +328,14 @@ void TViewFrame::AutoExpand() {
 
 // --- Attribute rows on a column header ---
 
-bool TViewFrame::ColumnHeaderDragDrop(int kind, const QMimeData* data, const QPoint& listPoint, bool drop) {
+bool TViewFrame::ColumnHeaderDragDrop(int kind, const QMimeData* data, const QPoint& listPoint,
+                                      bool drop) {
   const std::optional<AttributeDragRecord> record = ReadAttributeDrag(data);
   CoreSession* session = GetCoreSession();
   TreeList* tree = GetTreeList(kind);
   TreeListView* list = tree != nullptr ? tree->GetView() : nullptr;
-  if (!record || session == nullptr || list == nullptr || record->coreSessionId != session->GetId()) return false;
+  if (!record || session == nullptr || list == nullptr || record->coreSessionId != session->GetId())
+    return false;
   const TreeListHitInfo hit = list->HitTest(listPoint);
   if (hit.code != TreeListHitCode::Header && hit.code != TreeListHitCode::SizingEdge) return false;
   if (!drop) return true;
@@ -378,11 +397,14 @@ void TViewFrame::DropNotes(int kind, const NoteDropTerms& terms) {
     {
       ScopedTransaction transaction(session);
       if (terms.sameView) {
-        done = terms.copy ? CopySelectionWithinView(*this, terms.node, terms.before, terms.asChild)
-                          : MoveSelectedBranchesToTarget(*this, terms.node, terms.before, terms.asChild);
+        done = terms.copy
+                   ? CopySelectionWithinView(*this, terms.node, terms.before, terms.asChild)
+                   : MoveSelectedBranchesToTarget(*this, terms.node, terms.before, terms.asChild);
       } else if (sourceFrame != nullptr) {
-        done = terms.copy ? CopySelectionFromView(*sourceFrame, *this, terms.node, terms.before, terms.asChild)
-                          : MoveSelectionFromView(*sourceFrame, *this, terms.node, terms.before, terms.asChild);
+        done = terms.copy ? CopySelectionFromView(*sourceFrame, *this, terms.node, terms.before,
+                                                  terms.asChild)
+                          : MoveSelectionFromView(*sourceFrame, *this, terms.node, terms.before,
+                                                  terms.asChild);
       }
       if (done) {
         transaction.CommitWithUndo(id, QString());
@@ -406,13 +428,15 @@ void TViewFrame::DropNotesFromOtherNotebook(int, const NoteDropTerms& terms) {
   CoreSession* source = terms.source.session;
   NoteList* sourceList = terms.source.view->GetActiveNoteList();
   if (manager == nullptr || source == nullptr || sourceList == nullptr) return;
-  const std::vector<AutoUuid> noteIds = sourceList->GetSelectedNoteIds(NoteSelectionScope::kSelectedNodes);
+  const std::vector<AutoUuid> noteIds =
+      sourceList->GetSelectedNoteIds(NoteSelectionScope::kSelectedNodes);
   if (noteIds.empty()) return;
   const AutoUuid sourceSectionId(terms.source.view->GetSectionId());
   // Without a row the notes become the section's last top-level notes.
   KestrinCore::Note* target = nullptr;
   int position = DropOutlinePosition(terms.before, terms.asChild);
-  if (terms.node != nullptr) target = manager->GetNoteRepository()->Find(*GetNodeNoteId(terms.node));
+  if (terms.node != nullptr)
+    target = manager->GetNoteRepository()->Find(*GetNodeNoteId(terms.node));
   if (target == nullptr) {
     KestrinCore::Outline* outline = manager->GetOutline(GetSectionId());
     if (outline == nullptr) return;
@@ -425,8 +449,8 @@ void TViewFrame::DropNotesFromOtherNotebook(int, const NoteDropTerms& terms) {
   int error = 0;
   {
     ScopedTransaction transaction(session);
-    copies = ImportNotesInOrder(*manager, *source->GetEntityManager(), sourceSectionId.Get(), noteIds, target,
-                                position, sourceList->IsFlatList(), error);
+    copies = ImportNotesInOrder(*manager, *source->GetEntityManager(), sourceSectionId.Get(),
+                                noteIds, target, position, sourceList->IsFlatList(), error);
     if (copies.empty()) {
       transaction.Abandon();
     } else {
@@ -458,16 +482,17 @@ void TViewFrame::DropNotesFromOtherNotebook(int, const NoteDropTerms& terms) {
                         : nullptr;
   FireNotesMovedBetweenViews(sourceView, trashView, noteIds, trashRoot.Get(), kMoveLastChild);
   if (NoteList* list = sourceView->GetActiveNoteList()) list->Refresh();
-  if (auto* sourceFrame = dynamic_cast<TViewFrame*>(sourceView->GetFrameCore())) sourceFrame->RememberDragSelection();
+  if (auto* sourceFrame = dynamic_cast<TViewFrame*>(sourceView->GetFrameCore()))
+    sourceFrame->RememberDragSelection();
 }
 
 void TViewFrame::DropContent(int kind, const QMimeData& data, const QPoint& viewportPoint,
                              Qt::KeyboardModifiers modifiers, const TreeListHitInfo& hit) {
   TrackCommandUsage(kDragToAppId);
   const QStringList files = DroppedFiles(data);
-  const bool allNotebooks = !files.isEmpty() && std::all_of(files.begin(), files.end(), [](const QString& file) {
-    return IsNotebookFileName(file);
-  });
+  const bool allNotebooks =
+      !files.isEmpty() && std::all_of(files.begin(), files.end(),
+                                      [](const QString& file) { return IsNotebookFileName(file); });
   const bool linkOnly = IsShortCutModifierMatch(modifiers, 1);
   if (allNotebooks && !linkOnly) {
     for (const QString& file : files) OpenDroppedNotebookFile(file);
@@ -476,7 +501,8 @@ void TViewFrame::DropContent(int kind, const QMimeData& data, const QPoint& view
   }
   CoreSession* session = GetCoreSession();
   KestrinCore::EntityManager* manager = GetEntityManager();
-  KestrinCore::Outline* outline = manager != nullptr ? manager->GetOutline(GetSectionId()) : nullptr;
+  KestrinCore::Outline* outline =
+      manager != nullptr ? manager->GetOutline(GetSectionId()) : nullptr;
   if (session == nullptr || outline == nullptr) return;
   NoteList* notes = view_->GetActiveNoteList();
   if (notes != nullptr && notes->IsEditing()) notes->EndEdit();
@@ -492,7 +518,8 @@ void TViewFrame::DropContent(int kind, const QMimeData& data, const QPoint& view
       asChild = IsChildZone(hit.code);
     }
   }
-  const AutoUuid targetId(node != nullptr && IsNoteNode(node) ? *GetNodeNoteId(node) : *GetNullUuid());
+  const AutoUuid targetId(node != nullptr && IsNoteNode(node) ? *GetNodeNoteId(node)
+                                                              : *GetNullUuid());
   PasteOptions options = GetDefaultPasteOptions();
   if (asChild) {
     options.Set(PasteOptions::InsertAsChildren);

@@ -2,10 +2,9 @@
 // share, the clicks on state icons, headers and titles, the context menus, and the hover hints
 // of the Has Tags, Has Comment and Has Attachments cells. Modifiers are the events' own.
 #include <QApplication>
-#include <algorithm>
 #include <QContextMenuEvent>
-#include <QDropEvent>
 #include <QCursor>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -13,6 +12,7 @@
 #include <QMouseEvent>
 #include <QStyleHints>
 #include <QTimer>
+#include <algorithm>
 
 #include "api/core_values.h"
 #include "api/note_repository.h"
@@ -88,19 +88,23 @@ class NoteListInputFilter final : public QObject {
         return false;
       case QEvent::MouseMove:
         if (watched == list_) return false;
-        return frame_->NoteListMouseMove(kind_, ToListPoint(watched, static_cast<QMouseEvent*>(event)),
+        return frame_->NoteListMouseMove(kind_,
+                                         ToListPoint(watched, static_cast<QMouseEvent*>(event)),
                                          static_cast<QMouseEvent*>(event)->buttons());
       case QEvent::MouseButtonRelease:
         if (watched == list_) return false;
-        return frame_->NoteListMouseUp(kind_, ToListPoint(watched, static_cast<QMouseEvent*>(event)),
+        return frame_->NoteListMouseUp(kind_,
+                                       ToListPoint(watched, static_cast<QMouseEvent*>(event)),
                                        static_cast<QMouseEvent*>(event)->button(), header);
       case QEvent::MouseButtonDblClick:
         if (watched != viewport_) return false;
-        return frame_->NoteListDblClick(kind_, ToListPoint(watched, static_cast<QMouseEvent*>(event)));
+        return frame_->NoteListDblClick(kind_,
+                                        ToListPoint(watched, static_cast<QMouseEvent*>(event)));
       case QEvent::ContextMenu:
         if (watched == list_) return false;
-        frame_->NoteListContextPopup(
-            kind_, static_cast<QWidget*>(watched)->mapTo(list_, static_cast<QContextMenuEvent*>(event)->pos()));
+        frame_->NoteListContextPopup(kind_,
+                                     static_cast<QWidget*>(watched)->mapTo(
+                                         list_, static_cast<QContextMenuEvent*>(event)->pos()));
         return true;
       case QEvent::Leave:
         if (watched == viewport_) frame_->NoteListMouseLeave();
@@ -109,7 +113,8 @@ class NoteListInputFilter final : public QObject {
       case QEvent::DragMove: {
         if (!header) return false;
         auto* over = static_cast<QDragMoveEvent*>(event);
-        if (frame_->ColumnHeaderDragDrop(kind_, over->mimeData(), ToListPoint(watched, over), false)) {
+        if (frame_->ColumnHeaderDragDrop(kind_, over->mimeData(), ToListPoint(watched, over),
+                                         false)) {
           over->acceptProposedAction();
         } else {
           over->ignore();
@@ -119,7 +124,8 @@ class NoteListInputFilter final : public QObject {
       case QEvent::Drop: {
         if (!header) return false;
         auto* drop = static_cast<QDropEvent*>(event);
-        if (frame_->ColumnHeaderDragDrop(kind_, drop->mimeData(), ToListPoint(watched, drop), true)) {
+        if (frame_->ColumnHeaderDragDrop(kind_, drop->mimeData(), ToListPoint(watched, drop),
+                                         true)) {
           drop->acceptProposedAction();
         } else {
           drop->ignore();
@@ -160,9 +166,12 @@ void TViewFrame::InstallNoteListInput(int kind) {
   }
   if (kind != NoteListKind::kOutline) return;
   // A hint timer polls the cursor until its hint is shown or the mouse leaves for another cell.
-  for (QTimer* timer : {showTagsTimer_, showCommentTimer_, showAttachmentTimer_}) timer->setSingleShot(false);
-  QObject::connect(showTagsTimer_, &QTimer::timeout, this, [this] { ShowHoverHint(HoverKind::kTags); });
-  QObject::connect(showCommentTimer_, &QTimer::timeout, this, [this] { ShowHoverHint(HoverKind::kComment); });
+  for (QTimer* timer : {showTagsTimer_, showCommentTimer_, showAttachmentTimer_})
+    timer->setSingleShot(false);
+  QObject::connect(showTagsTimer_, &QTimer::timeout, this,
+                   [this] { ShowHoverHint(HoverKind::kTags); });
+  QObject::connect(showCommentTimer_, &QTimer::timeout, this,
+                   [this] { ShowHoverHint(HoverKind::kComment); });
   QObject::connect(showAttachmentTimer_, &QTimer::timeout, this,
                    [this] { ShowHoverHint(HoverKind::kAttachments); });
 }
@@ -184,10 +193,11 @@ bool TViewFrame::NoteListKeyDown(int kind, QKeyEvent& event) {
        key == Qt::Key_Home))
     return true;
   const std::vector<TreeListColumn*> visible = VisibleColumns(*tree);
-  if (tree->GetFocusedColumn() == nullptr && !visible.empty()) tree->SetFocusedColumn(visible.front());
+  if (tree->GetFocusedColumn() == nullptr && !visible.empty())
+    tree->SetFocusedColumn(visible.front());
   if (ctrl && alt && !shift && IsArrow(key)) {
-    const char* id = key == Qt::Key_Left   ? "View.MoveLeft"
-                     : key == Qt::Key_Up   ? "View.MoveUp"
+    const char* id = key == Qt::Key_Left    ? "View.MoveLeft"
+                     : key == Qt::Key_Up    ? "View.MoveUp"
                      : key == Qt::Key_Right ? "View.MoveRight"
                                             : "View.MoveDown";
     if (IsEnabled(id)) Run(id);
@@ -310,10 +320,12 @@ void TViewFrame::NoteListMouseDown(int kind, const QPoint& point, Qt::MouseButto
   pressSpentOnDrag_ = false;
   TreeListView* list = GetTreeList(kind)->GetView();
   const TreeListHitInfo hit = list->HitTest(point);
-  dragPending_ = button == Qt::LeftButton && hit.node != nullptr && hit.code != TreeListHitCode::ExpandButton;
+  dragPending_ =
+      button == Qt::LeftButton && hit.node != nullptr && hit.code != TreeListHitCode::ExpandButton;
   if (hit.node == nullptr) return;
   // The list expands the row itself; the branch is shown once it has.
-  if (button == Qt::LeftButton && hit.code == TreeListHitCode::ExpandButton && !hit.node->IsExpanded())
+  if (button == Qt::LeftButton && hit.code == TreeListHitCode::ExpandButton &&
+      !hit.node->IsExpanded())
     PostScrollBranchIntoView(hit.node);
   if (button == Qt::RightButton) mouseDownOnButton_ = hit.code == TreeListHitCode::Image;
 }
@@ -400,7 +412,8 @@ void TViewFrame::NoteListMouseLeave() {
   hoverCommentNoteId_ = AutoUuid();
 }
 
-bool TViewFrame::NoteListMouseUp(int kind, const QPoint& point, Qt::MouseButton button, bool onHeader) {
+bool TViewFrame::NoteListMouseUp(int kind, const QPoint& point, Qt::MouseButton button,
+                                 bool onHeader) {
   // Where a drop ended is no click: no task, check box or header answers it.
   if (std::exchange(pressSpentOnDrag_, false)) return true;
   TreeList* tree = GetTreeList(kind);
@@ -408,7 +421,8 @@ bool TViewFrame::NoteListMouseUp(int kind, const QPoint& point, Qt::MouseButton 
   const TreeListHitInfo hit = list->HitTest(point);
   KestrinCore::EntityManager* manager = GetEntityManager();
   if (onHeader) {
-    if (button == Qt::LeftButton && hit.code == TreeListHitCode::Header && dragArmed_ && hit.column != nullptr)
+    if (button == Qt::LeftButton && hit.code == TreeListHitCode::Header && dragArmed_ &&
+        hit.column != nullptr)
       if (const KestrinCore::Uuid* attributeId = GetColumnAttributeId(hit.column))
         if (NoteListPanePresenter* presenter = GetNoteListPanePresenter(NoteListKind::kFlatList))
           presenter->ColumnHeaderClicked(*attributeId);
@@ -497,7 +511,8 @@ void TViewFrame::NoteListContextPopup(int kind, const QPoint& point) {
     return;
   }
   if (hit.code == TreeListHitCode::Image) return;
-  if (QMenu* popup = FindFormMenu(IsNoteListOutline() ? "TreeEditorPopupMenu" : "FilterPopupMenu")) popup->popup(screen);
+  if (QMenu* popup = FindFormMenu(IsNoteListOutline() ? "TreeEditorPopupMenu" : "FilterPopupMenu"))
+    popup->popup(screen);
 }
 
 // --- Hover hints ---
@@ -524,7 +539,8 @@ void TViewFrame::ShowHoverHint(HoverKind kind) {
   QTimer* timer = HoverTimer(kind);
   QWidget* form = window();
   // No active window of ours: another application has the focus.
-  if (QApplication::activeWindow() == nullptr || (form != nullptr && QApplication::activeWindow() != form)) {
+  if (QApplication::activeWindow() == nullptr ||
+      (form != nullptr && QApplication::activeWindow() != form)) {
     timer->stop();
     return;
   }

@@ -20,12 +20,12 @@
 #include "base/fixed_names.h"
 #include "base/formatting.h"
 #include "base/string_utils.h"
-#include "interop/color_utils.h"
-#include "interop/core_links.h"
 #include "commands/main_core.h"
 #include "commands/shared_main_core.h"
 #include "forms/view_frame.h"
 #include "forms/view_frame_placement.h"
+#include "interop/color_utils.h"
+#include "interop/core_links.h"
 #include "panes/attribute_ui_builders.h"
 #include "panes/filtered_list_builder.h"
 #include "panes/note_list_appearance.h"
@@ -36,11 +36,11 @@
 #include "panes/tree_list_utilities.h"
 #include "sessions/attribute_facade.h"
 #include "sessions/core_lookups.h"
-#include "sessions/note_tree_rows.h"
 #include "sessions/navigation_history.h"
 #include "sessions/node_data.h"
 #include "sessions/note_facade.h"
 #include "sessions/note_list_impl.h"
+#include "sessions/note_tree_rows.h"
 #include "sessions/note_value_texts.h"
 #include "sessions/notebook_session.h"
 #include "sessions/notes_selection.h"
@@ -123,16 +123,17 @@ QString GetNoteCellValueText(KestrinCore::EntityManager& manager, const TreeList
     if (attribute.IsBooleanValued())
       return HasNoValue(note, attribute) ? QString() : QString::number(note.GetBoolean(id) ? 1 : 0);
     if (attribute.IsDateTimeValued())
-      return HasNoValue(note, attribute)
-                 ? QString()
-                 : FormatDateTimeByKind(attribute.GetDateTimeFormat(), GetNoteDateValue(note, attribute));
+      return HasNoValue(note, attribute) ? QString()
+                                         : FormatDateTimeByKind(attribute.GetDateTimeFormat(),
+                                                                GetNoteDateValue(note, attribute));
     if (attribute.IsDurationValued())
       return HasNoValue(note, attribute) ? QString() : note.GetDurationText(id);
     if (attribute.IsLocationValued())
       return HasNoValue(note, attribute) ? QString() : FormatNoteValueText(note, attribute);
     // The locale's own form, which the presenter reads back to round.
     if (attribute.IsNumberValued())
-      return HasNoValue(note, attribute) ? QString() : QLocale().toString(note.GetNumber(id), 'g', 15);
+      return HasNoValue(note, attribute) ? QString()
+                                         : QLocale().toString(note.GetNumber(id), 'g', 15);
     if (attribute.IsMultiSelectList()) return GetNoteTextCollection(note, attribute);
     if (attribute.IsTextValued()) return note.GetText(id);
   }
@@ -161,8 +162,9 @@ void TViewFrame::CreateNoteListPanes(CoreSession* session, double scale) {
       return GetNoteCellText(node, column);
     });
     NoteList* list = kind == NoteListKind::kFlatList ? GetFlatNoteList() : GetOutlineNoteList();
-    presenter = std::make_unique<NoteListPanePresenter>(
-        pane.get(), view_, list, session, session->GetNotebookSession(), workspace, GetParentForm());
+    presenter = std::make_unique<NoteListPanePresenter>(pane.get(), view_, list, session,
+                                                        session->GetNotebookSession(), workspace,
+                                                        GetParentForm());
     InstallNoteListHandlers(kind);
   }
 }
@@ -187,7 +189,8 @@ void TViewFrame::SaveColumnLayout() {
 
 void TViewFrame::InstallNoteListHandlers(int kind) {
   TreeList* tree = GetTreeList(kind);
-  if (QClipboard* clipboard = QGuiApplication::clipboard(); clipboard != nullptr && kind == NoteListKind::kOutline) {
+  if (QClipboard* clipboard = QGuiApplication::clipboard();
+      clipboard != nullptr && kind == NoteListKind::kOutline) {
     // A cut or a paste elsewhere changes which rows show dimmed images.
     QObject::connect(clipboard, &QClipboard::dataChanged, this, [this] {
       cutNotesKnown_ = false;
@@ -196,29 +199,33 @@ void TViewFrame::InstallNoteListHandlers(int kind) {
   }
   tree->SetImageCallback([this](const TreeListNode* node) { return GetNoteNodeImage(node); });
   tree->SetOverlayCallback([this](const TreeListNode* node) { return GetNoteNodeOverlay(node); });
-  tree->SetHeightCallback([this, kind](const TreeListNode* node) { return GetNoteNodeHeight(kind, node); });
+  tree->SetHeightCallback(
+      [this, kind](const TreeListNode* node) { return GetNoteNodeHeight(kind, node); });
   tree->SetCellStyleCallback(
-      [this, kind](const TreeListNode* node, const TreeListColumn* column, TreeList::CellStyle& style) {
-        PrepareNoteCell(kind, node, column, style);
-      });
+      [this, kind](const TreeListNode* node, const TreeListColumn* column,
+                   TreeList::CellStyle& style) { PrepareNoteCell(kind, node, column, style); });
   tree->SetCanEditCallback(
       [this](TreeListNode* node, TreeListColumn* column) { return CanEditNoteCell(node, column); });
   tree->SetEditedCallback([this](TreeListNode*, TreeListColumn* column, const QVariant& value) {
     StoreCellValue(column, value);
   });
-  tree->SetEditorOpenedCallback([this](TreeListNode* node, TreeListColumn* column, QWidget* editor) {
-    NoteListInitEditValue(node, column, editor);
-  });
-  tree->SetExpandedChangedCallback([this, kind](TreeListNode* node) { OnNoteNodeExpandedChanged(kind, node); });
+  tree->SetEditorOpenedCallback(
+      [this](TreeListNode* node, TreeListColumn* column, QWidget* editor) {
+        NoteListInitEditValue(node, column, editor);
+      });
+  tree->SetExpandedChangedCallback(
+      [this, kind](TreeListNode* node) { OnNoteNodeExpandedChanged(kind, node); });
   // A filter, a rebuild or an update bracket ends in a reset; single rows come and go.
   for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
     QObject::connect(tree, signal, this, [this, kind] { NoteListChanged(kind); });
-  QObject::connect(tree, &QAbstractItemModel::modelReset, this, [this, kind] { NoteListChanged(kind); });
+  QObject::connect(tree, &QAbstractItemModel::modelReset, this,
+                   [this, kind] { NoteListChanged(kind); });
   ApplyNoteListColors();
   if (TreeListView* list = tree->GetView()) {
     // The columns fill the list's width: the last shown one takes what the others leave.
     list->header()->setStretchLastSection(true);
-    list->viewport()->installEventFilter(new MouseDownRecorder(list, &noteListMouseDownPoint_, &noteListMouseDownModifiers_));
+    list->viewport()->installEventFilter(
+        new MouseDownRecorder(list, &noteListMouseDownPoint_, &noteListMouseDownModifiers_));
     list->setMouseTracking(true);
   }
   InstallNoteListInput(kind);
@@ -287,15 +294,19 @@ int TViewFrame::GetNoteNodeHeight(int kind, const TreeListNode* node) {
   KestrinCore::EntityManager* manager = GetEntityManager();
   TreeList* tree = GetTreeList(kind);
   TreeListColumn* title = FindColumnForSystemAttribute(*tree, SystemAttributeIndex::kTitle);
-  if (manager == nullptr || title == nullptr || node == nullptr || !IsNoteNode(node)) return defaultHeight;
-  const KestrinCore::Section* section = manager->GetSectionRepository()->Find(view_->GetSectionId());
+  if (manager == nullptr || title == nullptr || node == nullptr || !IsNoteNode(node))
+    return defaultHeight;
+  const KestrinCore::Section* section =
+      manager->GetSectionRepository()->Find(view_->GetSectionId());
   const NoteFacade note = NoteFacade::FromNoteId(*manager, *GetNodeNoteId(node));
   const KestrinCore::CharacterFormatting* treePane = TreePaneFormatting();
   if (section == nullptr || note.GetNote() == nullptr || treePane == nullptr) return defaultHeight;
   QFont font;
   ApplyNoteFont(font, nullptr, *manager, note, IsNoteListOutline(), scale, *treePane);
   TreeListView* list = tree->GetView();
-  const int indent = list != nullptr ? list->indentation() * (node->GetLevel() + (list->rootIsDecorated() ? 1 : 0)) : 0;
+  const int indent =
+      list != nullptr ? list->indentation() * (node->GetLevel() + (list->rootIsDecorated() ? 1 : 0))
+                      : 0;
   const int imageWidth = tree->HasImages() ? tree->GetImageSize() : 0;
   return GetNoteRowHeight(title->GetWidth(), indent + imageWidth, note.GetTitle(), font,
                           section->GetMultilineNoteTitles(), tree->HasHorizontalGridLines(), scale,
@@ -312,7 +323,12 @@ void TViewFrame::PrepareNoteCell(int kind, const TreeListNode* node, const TreeL
     if (column->GetItemIndex() != 0) return;
     if (!style.selected) style.backgroundColor = content;
     style.font.setBold(true);
-    style.textColor = LegibleTextColor(GetSkinPanelTextColor(), Color::FromQColor(style.selected ? QGuiApplication::palette().color(QPalette::Highlight) : content)).ToQColor();
+    style.textColor =
+        LegibleTextColor(
+            GetSkinPanelTextColor(),
+            Color::FromQColor(style.selected ? QGuiApplication::palette().color(QPalette::Highlight)
+                                             : content))
+            .ToQColor();
     return;
   }
   const KestrinCore::Uuid& noteId = *GetNodeNoteId(node);
@@ -327,9 +343,12 @@ void TViewFrame::PrepareNoteCell(int kind, const TreeListNode* node, const TreeL
     style.imagesAtTop = true;
   }
   QColor formattingColor;
-  ApplyNoteFont(style.font, &formattingColor, *manager, note, IsNoteListOutline(), GetScaleFactor(), *treePane);
-  const CharacterFormattingPtr formatting = GetNoteCharacterFormatting(*manager, note.GetNote(), false);
-  QColor text = formattingColor.isValid() ? formattingColor : GetTreePaneTextColor(*treePane).ToQColor();
+  ApplyNoteFont(style.font, &formattingColor, *manager, note, IsNoteListOutline(), GetScaleFactor(),
+                *treePane);
+  const CharacterFormattingPtr formatting =
+      GetNoteCharacterFormatting(*manager, note.GetNote(), false);
+  QColor text =
+      formattingColor.isValid() ? formattingColor : GetTreePaneTextColor(*treePane).ToQColor();
   ViewSession* session = view_->GetViewSession();
   const bool filteredOut = session != nullptr && !session->GetFilterText().isEmpty() &&
                            !GetNoteFilter()->FilterAccepts(noteId);
@@ -376,7 +395,8 @@ bool TViewFrame::IsCutNote(const KestrinCore::Uuid& noteId) {
     const QClipboard* clipboard = QGuiApplication::clipboard();
     const QMimeData* data = clipboard != nullptr ? clipboard->mimeData() : nullptr;
     CoreSession* session = GetCoreSession();
-    if (data != nullptr && session != nullptr && data->hasFormat(NotesCutClipboardFormatName.toString())) {
+    if (data != nullptr && session != nullptr &&
+        data->hasFormat(NotesCutClipboardFormatName.toString())) {
       NotesSelection cut = ReadNotesSelectionFromMimeData(data);
       const KestrinCore::Uuid* notebookId = session->GetEntityManager()->GetNotebookId();
       if (cut.GetFileName().compare(session->GetFileName(), Qt::CaseInsensitive) == 0 &&
@@ -449,7 +469,8 @@ void TViewFrame::StoreCellValue(TreeListColumn* column, const QVariant& value) {
         ReportStorageFailure(GetEntityManager());
       }
     });
-    if (node != nullptr) node->SetText(NoteFacade::FromNoteId(*manager, GetCurrentNoteId().Get()).GetTitle());
+    if (node != nullptr)
+      node->SetText(NoteFacade::FromNoteId(*manager, GetCurrentNoteId().Get()).GetTitle());
     return;
   }
   if (node != nullptr) node->SetText(note.GetTitle());
@@ -483,9 +504,10 @@ void TViewFrame::OnNoteNodeExpandedChanged(int kind, TreeListNode* node) {
   TreeListView* list = tree->GetView();
   // The press that toggled the row, with its own modifiers: Ctrl on the button goes down the
   // whole branch.
-  const bool ctrlOnButton = (noteListMouseDownModifiers_ & Qt::ControlModifier) && list != nullptr &&
-                            list->HitTest(list->viewport()->mapTo(list, noteListMouseDownPoint_)).code ==
-                                TreeListHitCode::ExpandButton;
+  const bool ctrlOnButton =
+      (noteListMouseDownModifiers_ & Qt::ControlModifier) && list != nullptr &&
+      list->HitTest(list->viewport()->mapTo(list, noteListMouseDownPoint_)).code ==
+          TreeListHitCode::ExpandButton;
   noteListMouseDownModifiers_ = Qt::NoModifier;
   if (!expanded && kind == NoteListKind::kOutline && node->IsFocused() && !node->IsSelected()) {
     tree->ClearSelection();
@@ -512,10 +534,11 @@ void TViewFrame::OnNoteNodeExpandedChanged(int kind, TreeListNode* node) {
 
 // The tree's update bracket reports no row's change, so every row the command may have changed
 // is stored.
-void TViewFrame::SetRowsExpanded(TreeList& tree, TreeListNode* node, bool expanded, bool wholeBranch) {
+void TViewFrame::SetRowsExpanded(TreeList& tree, TreeListNode* node, bool expanded,
+                                 bool wholeBranch) {
   ViewFrameCore::SetRowsExpanded(tree, node, expanded, wholeBranch);
   const int kind = &tree == GetTreeList(NoteListKind::kFlatList) ? NoteListKind::kFlatList
-                                                                  : NoteListKind::kOutline;
+                                                                 : NoteListKind::kOutline;
   if (node == nullptr) {
     for (TreeListNode* each = tree.GetFirstNode(); each != nullptr; each = each->GetNext())
       if (each->HasChildren()) StoreExpandedState(kind, each, each->IsExpanded());
@@ -538,7 +561,8 @@ void TViewFrame::StoreExpandedState(int kind, const TreeListNode* node, bool exp
     if (PerspectiveGroupSession* groups = view_->GetPerspectiveGroupSession(perspectiveId.Get()))
       StoreGroupExpandedState(*groups, node, expanded);
   } else if (IsNoteNode(node)) {
-    if (OutlineSession* outline = view_->GetOutlineSession()) StoreNodeExpandedState(*outline, node, expanded);
+    if (OutlineSession* outline = view_->GetOutlineSession())
+      StoreNodeExpandedState(*outline, node, expanded);
   }
 }
 

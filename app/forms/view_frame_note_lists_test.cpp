@@ -45,9 +45,9 @@ class ViewFrameNoteListTest : public FrameTest {
     DestroyOptions();
   }
   KestrinCore::Attribute* AddAttribute(KestrinCore::AttributeType type, const char* title) {
-    KestrinCore::Attribute* attribute =
-        CreateAttribute(type, KestrinCore::AttributeEditable::Editable,
-                        ToCoreString(QString::fromUtf8(title)).get(), ToCoreString(QString()).get());
+    KestrinCore::Attribute* attribute = CreateAttribute(
+        type, KestrinCore::AttributeEditable::Editable,
+        ToCoreString(QString::fromUtf8(title)).get(), ToCoreString(QString()).get());
     Manager().GetAttributeRepository()->Add(attribute);
     EXPECT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
     return attribute;
@@ -58,7 +58,8 @@ class ViewFrameNoteListTest : public FrameTest {
   static TreeList::CellStyle StyleOf(TreeList& tree, const TreeListNode* node, int column = 0) {
     TreeList::CellStyle style;
     style.font = QApplication::font();
-    if (tree.GetCellStyleCallback()) tree.GetCellStyleCallback()(node, tree.GetColumn(column), style);
+    if (tree.GetCellStyleCallback())
+      tree.GetCellStyleCallback()(node, tree.GetColumn(column), style);
     return style;
   }
 };
@@ -121,17 +122,16 @@ TEST_F(ViewFrameNoteListTest, CellsShowTheValueByTheAttributesKind) {
   const AutoUuid title = GetSystemAttributeUuid(SystemAttributeIndex::kTitle);
   const AutoUuid position = GetVirtualAttributeUuid(VirtualAttributeIndex::kTreePosition);
   const Case cases[] = {
-      {title.Get(), set, "Set"},
-      {done->GetId(), set, "1"},
+      {title.Get(), set, "Set"},     {done->GetId(), set, "1"},
       {done->GetId(), unset, ""},  // no value: no check mark either way
-      {cost->GetId(), set, "2.5"},
-      {cost->GetId(), unset, ""},
+      {cost->GetId(), set, "2.5"},   {cost->GetId(), unset, ""},
       {place->GetId(), set, "Shed"},
   };
   for (const Case& c : cases) {
     TreeListColumn* column = FindColumnForAttribute(tree, c.attribute);
     ASSERT_NE(column, nullptr);
-    EXPECT_EQ(GetNoteCellValueText(Manager(), column, Row(tree, c.note)), c.expected) << c.expected.toStdString();
+    EXPECT_EQ(GetNoteCellValueText(Manager(), column, Row(tree, c.note)), c.expected)
+        << c.expected.toStdString();
   }
   // Tree Position has no column; the list numbers it itself and the value stays empty.
   EXPECT_EQ(FindColumnForAttribute(tree, position.Get()), nullptr);
@@ -146,7 +146,8 @@ TEST_F(ViewFrameNoteListTest, NoteIconsShowAndCutNotesOfThisNotebookAreDimmed) {
   TreeList& tree = *frame.GetTreeList(NoteListKind::kOutline);
   const KestrinCore::Section* stored = Manager().GetSectionRepository()->Find(sectionId.Get());
   EXPECT_EQ(tree.HasImages(), stored->GetShowStateyIcons());
-  EXPECT_EQ(tree.GetImageIndex(Row(tree, kept)), GetNoteTypeImageIndex(NoteFacade(kept, &Manager())));
+  EXPECT_EQ(tree.GetImageIndex(Row(tree, kept)),
+            GetNoteTypeImageIndex(NoteFacade(kept, &Manager())));
   EXPECT_FALSE(StyleOf(tree, Row(tree, cut)).imagesDimmed);
 
   auto cutTo = [&](const QString& file) {
@@ -172,8 +173,9 @@ TEST_F(ViewFrameNoteListTest, NoteIconsShowAndCutNotesOfThisNotebookAreDimmed) {
 
 TEST_F(ViewFrameNoteListTest, RowsAreEighteenHighAndWrappedTitlesTaller) {
   KestrinCore::Note* shortNote = AddNote(QStringLiteral("Short"));
-  KestrinCore::Note* longNote = AddNote(QString(40, u'w') + QStringLiteral(" ") + QString(40, u'w') +
-                                        QStringLiteral(" ") + QString(40, u'w'));
+  KestrinCore::Note* longNote =
+      AddNote(QString(40, u'w') + QStringLiteral(" ") + QString(40, u'w') + QStringLiteral(" ") +
+              QString(40, u'w'));
   ViewImpl& view = MakeView();
   TViewFrame& frame = FrameOf(view);
   TreeList& tree = *frame.GetTreeList(NoteListKind::kOutline);
@@ -188,7 +190,8 @@ TEST_F(ViewFrameNoteListTest, RowsAreEighteenHighAndWrappedTitlesTaller) {
   stored->SetMultilineNoteTitles(true);
   ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
   tree.GetColumn(0)->SetWidth(200);
-  for (TreeListNode* node = tree.GetFirstNode(); node; node = node->GetNext()) node->InvalidateHeight();
+  for (TreeListNode* node = tree.GetFirstNode(); node; node = node->GetNext())
+    node->InvalidateHeight();
   EXPECT_LT(Row(tree, shortNote)->GetHeight(), 2 * scaled18);
   EXPECT_GT(Row(tree, longNote)->GetHeight(), 2 * oneLine);
 }

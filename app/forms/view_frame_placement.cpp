@@ -13,12 +13,12 @@
 #include "api/section_repository.h"
 #include "base/file_names.h"
 #include "base/url_utils.h"
-#include "interop/core_links.h"
 #include "commands/main_core.h"
 #include "commands/shared_main_core.h"
 #include "editor/browser_utils.h"
 #include "editor/code_snippet_languages.h"
 #include "forms/view_frame.h"
+#include "interop/core_links.h"
 #include "panes/note_list_pane_view.h"
 #include "sessions/note_facade.h"
 #include "sessions/note_value_texts.h"
@@ -29,7 +29,8 @@
 
 namespace Kestrin {
 
-std::unique_ptr<TViewFrame> CreateViewFrame(View& view, SharedMainCore* shared, MainCore* mainWindow) {
+std::unique_ptr<TViewFrame> CreateViewFrame(View& view, SharedMainCore* shared,
+                                            MainCore* mainWindow) {
   return std::make_unique<TViewFrame>(shared, &view, mainWindow);
 }
 
@@ -134,14 +135,16 @@ void CompleteViewFrame(TViewFrame& frame, QWidget* parent) {
   const ScaleFactor scale(frame.GetScaleFactor());
   const int defaultSize = scale.Apply(kDefaultNoteListSize);
   ViewSession* session = view->GetViewSession();
-  const int saved = scale.Apply(session != nullptr ? session->GetNoteListWidth() : kDefaultNoteListSize);
+  const int saved =
+      scale.Apply(session != nullptr ? session->GetNoteListWidth() : kDefaultNoteListSize);
   QWidget* client = parent != nullptr ? parent : &frame;
   if (parent != nullptr) frame.resize(parent->size());
   if (placement == kNoteListOnTop) {
     frame.SetLeftMeasure(client->height() < saved ? defaultSize : saved);
   } else {
     const int perspectives = frame.PerspectivesWidth();
-    frame.SetLeftMeasure((client->width() < saved + perspectives ? defaultSize : saved) + perspectives);
+    frame.SetLeftMeasure((client->width() < saved + perspectives ? defaultSize : saved) +
+                         perspectives);
   }
   // 9. The view has no frame yet while it makes this one, so the frame rebuilds for it.
   KestrinCore::Perspective* perspective = view->GetActivePerspective();
@@ -183,7 +186,8 @@ int ResetNoteListSize(TViewFrame& frame, int placement) {
   return GetNoteListSize(frame, placement);
 }
 
-void ShowInWebBrowser(TViewFrame& core, NoteDefaultAttachmentPaneView& pane, const QString& address) {
+void ShowInWebBrowser(TViewFrame& core, NoteDefaultAttachmentPaneView& pane,
+                      const QString& address) {
   QWebEngineView* browser = core.GetOrCreateWebBrowser();
   core.ShowWebBrowser();
   if (!core.IsWebAddress(address) && browser != nullptr) {
@@ -205,7 +209,8 @@ void ShowInPreview(TViewFrame& core, NoteDefaultAttachmentPaneView& pane, const 
   ShowInWebBrowser(core, pane, address);
 }
 
-void ResetAndShowInPreview(TViewFrame& core, NoteDefaultAttachmentPaneView& pane, const QString& text) {
+void ResetAndShowInPreview(TViewFrame& core, NoteDefaultAttachmentPaneView& pane,
+                           const QString& text) {
   core.ResetWebAddress();
   ShowInPreview(core, pane, text);
 }
@@ -247,7 +252,8 @@ AutoAppLink GetCurrentNoteAppLink(ViewFrameCore& core) {
   if (session == nullptr || !core.HasCurrentNote()) return AutoAppLink();
   NoteList* list = core.GetView()->GetActiveNoteList();
   if (list == nullptr) return AutoAppLink();
-  const NoteFacade note = NoteFacade::FromNoteId(*session->GetEntityManager(), list->GetSelectedNoteId());
+  const NoteFacade note =
+      NoteFacade::FromNoteId(*session->GetEntityManager(), list->GetSelectedNoteId());
   return CreateNoteAppLink(note, session->GetFileName());
 }
 

@@ -24,7 +24,8 @@ inline constexpr int kDefaultNoteListSize = 330;
 // The least the note list keeps when the window gives its note editor room.
 inline constexpr int kNoteListMinimumWidth = 150;
 
-std::unique_ptr<TViewFrame> CreateViewFrame(View& view, SharedMainCore* shared, MainCore* mainWindow);
+std::unique_ptr<TViewFrame> CreateViewFrame(View& view, SharedMainCore* shared,
+                                            MainCore* mainWindow);
 // Parents, sets up the editor browser, makes the panes, shows the frame, sizes the note list and
 // activates the view's perspective again: PlaceViewFrameControls, then CompleteViewFrame.
 void PlaceViewFrame(TViewFrame& frame, SharedMainCore* shared, QWidget* parent);
@@ -51,8 +52,10 @@ int ResetNoteListSize(TViewFrame& frame, int placement);
 
 // The preview area of the default attachment pane.
 void ShowInPreview(TViewFrame& core, NoteDefaultAttachmentPaneView& pane, const QString& text);
-void ResetAndShowInPreview(TViewFrame& core, NoteDefaultAttachmentPaneView& pane, const QString& text);
-void ShowInWebBrowser(TViewFrame& core, NoteDefaultAttachmentPaneView& pane, const QString& address);
+void ResetAndShowInPreview(TViewFrame& core, NoteDefaultAttachmentPaneView& pane,
+                           const QString& text);
+void ShowInWebBrowser(TViewFrame& core, NoteDefaultAttachmentPaneView& pane,
+                      const QString& address);
 void ResetAndShowInWebBrowser(TViewFrame& core, NoteDefaultAttachmentPaneView& pane,
                               const QString& address);
 

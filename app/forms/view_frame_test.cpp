@@ -7,18 +7,18 @@
 #include <QTimer>
 #include <QWebEngineView>
 
+#include "api/order_spec.h"
 #include "api/perspective.h"
 #include "api/perspective_repository.h"
-#include "api/order_spec.h"
 #include "forms/test_frame_fixture.h"
 #include "sessions/node_data.h"
 #include "sessions/note_facade.h"
-#include "widgets/base_form.h"
 #include "sessions/perspective_group_session.h"
 #include "sessions/perspective_rules.h"
 #include "sessions/view.h"
 #include "sessions/view_session.h"
 #include "settings/options.h"
+#include "widgets/base_form.h"
 
 namespace Kestrin {
 namespace {
@@ -32,7 +32,9 @@ class ViewFrameTest : public FrameTest {
   QWidget* Child(TViewFrame& frame, const char* name) {
     return frame.findChild<QWidget*>(QString::fromLatin1(name));
   }
-  QSplitter* Splitter(TViewFrame& frame) { return frame.findChild<QSplitter*>(QStringLiteral("Splitter")); }
+  QSplitter* Splitter(TViewFrame& frame) {
+    return frame.findChild<QSplitter*>(QStringLiteral("Splitter"));
+  }
   // The frames in the form; the frame has no meta-object of its own for findChildren.
   std::vector<TViewFrame*> Frames() {
     std::vector<TViewFrame*> frames;
@@ -50,13 +52,14 @@ TEST_F(ViewFrameTest, AViewBuildsItsFrameOnceWithTheNamedControlsAndTheSectionsN
   EXPECT_EQ(view.GetFrameCore(), &frame);
   EXPECT_TRUE(frame.ArePanesCreated());
   EXPECT_EQ(frame.parentWidget(), mainCore.form.get());
-  for (const char* name : {"Splitter", "LeftPane", "NoteListPane", "FilterNotesBarPanel", "TreeEditor",
-                           "FilteredList", "PerspectivesPanel", "RightPane", "NoteContentPanel",
-                           "EditorSplitter", "NoteEditorPanel", "NoteEditor", "DefaultAttachmentPanel",
-                           "PreviewPanel", "WebAddressBar", "WebToolbar", "NoteTagsPanel"})
+  for (const char* name :
+       {"Splitter", "LeftPane", "NoteListPane", "FilterNotesBarPanel", "TreeEditor", "FilteredList",
+        "PerspectivesPanel", "RightPane", "NoteContentPanel", "EditorSplitter", "NoteEditorPanel",
+        "NoteEditor", "DefaultAttachmentPanel", "PreviewPanel", "WebAddressBar", "WebToolbar",
+        "NoteTagsPanel"})
     EXPECT_NE(Child(frame, name), nullptr) << name;
-  for (const char* name : {"ShowTagsTimer", "ShowCommentTimer", "AutoExpandTimer", "ShowNoteTextTimer",
-                           "ShowAttachmentTimer"})
+  for (const char* name : {"ShowTagsTimer", "ShowCommentTimer", "AutoExpandTimer",
+                           "ShowNoteTextTimer", "ShowAttachmentTimer"})
     EXPECT_NE(frame.findChild<QTimer*>(QString::fromLatin1(name)), nullptr) << name;
   EXPECT_TRUE(Child(frame, "DefaultAttachmentPanel")->isHidden());
   EXPECT_EQ(frame.GetActiveListKind(), NoteListKind::kOutline);
@@ -154,8 +157,9 @@ TEST_F(ViewFrameTest, MovingTheSplitterStoresTheListWidthWithoutThePerspectivesP
   QTest::mouseMove(handle, middle + QPoint(40, 0));
   QTest::mouseRelease(handle, Qt::LeftButton, {}, middle + QPoint(40, 0));
   ASSERT_NE(frame.LeftMeasure(), before);
-  EXPECT_EQ(view.GetViewSession()->GetNoteListWidth(),
-            ScaleFactor(frame.GetScaleFactor()).Revert(frame.LeftMeasure() - perspectives->width()));
+  EXPECT_EQ(
+      view.GetViewSession()->GetNoteListWidth(),
+      ScaleFactor(frame.GetScaleFactor()).Revert(frame.LeftMeasure() - perspectives->width()));
 }
 
 TEST_F(ViewFrameTest, AWindowNarrowerThanTheSavedSizeGivesTheDefaultSize) {
@@ -186,10 +190,12 @@ TEST_F(ViewFrameTest, WebAddressesCompareIgnoringCaseAndPreviewAddressesTakeThei
   EXPECT_FALSE(frame.IsWebAddress(QStringLiteral("about:blank")));
   frame.ResetWebAddress();
   EXPECT_TRUE(frame.IsWebAddress(QStringLiteral("about:blank")));
-  EXPECT_EQ(GetPreviewAddress(QStringLiteral("file:///tmp/a.cpp"), false), QStringLiteral("preview:///tmp/a.cpp"));
+  EXPECT_EQ(GetPreviewAddress(QStringLiteral("file:///tmp/a.cpp"), false),
+            QStringLiteral("preview:///tmp/a.cpp"));
   EXPECT_EQ(GetPreviewAddress(QStringLiteral("file:///tmp/r.md"), true),
             QStringLiteral("preview:///tmp/r.md?render=markdown"));
-  EXPECT_EQ(GetPreviewAddress(QStringLiteral("file:///tmp/r.md"), false), QStringLiteral("preview:///tmp/r.md"));
+  EXPECT_EQ(GetPreviewAddress(QStringLiteral("file:///tmp/r.md"), false),
+            QStringLiteral("preview:///tmp/r.md"));
 }
 
 TEST_F(ViewFrameTest, CodeFilesAreShownAsSourceUnlessTheBrowserMayShowThemItself) {
@@ -245,9 +251,11 @@ TEST_F(ViewFrameTest, ViewFrameBodyOnlyTheActivePerspectivesGroupingReachesItsGr
   (void)FrameOf(view);
   KestrinCore::PerspectiveRepository& perspectives = *Manager().GetPerspectiveRepository();
   const AutoUuid activeId(
-      AddNewSectionPerspective(perspectives, KestrinCore::PerspectiveType::List, sectionId.Get())->GetId());
+      AddNewSectionPerspective(perspectives, KestrinCore::PerspectiveType::List, sectionId.Get())
+          ->GetId());
   const AutoUuid otherId(
-      AddNewSectionPerspective(perspectives, KestrinCore::PerspectiveType::List, sectionId.Get())->GetId());
+      AddNewSectionPerspective(perspectives, KestrinCore::PerspectiveType::List, sectionId.Get())
+          ->GetId());
   ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
   view.SetActivePerspective(perspectives.FindById(activeId.Get()));
   ASSERT_EQ(view.GetStoredActivePerspectiveId(), activeId);

@@ -1,12 +1,12 @@
 #include "handover/instance_channel.h"
 
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QtEndian>
-#include <sys/socket.h>
 #include <vector>
-#include <unistd.h>
 
 #include "base/file_locations.h"
 #include "base/file_utils.h"
@@ -49,7 +49,8 @@ bool IsSentInstanceMessage(uint32_t message) {
 bool IsValidInstanceFrame(const InstanceFrame& frame) {
   if (!IsKnownMessage(frame.message)) return false;
   if (frame.message == CopyDataMessage) {
-    return frame.parameter == 0 && (frame.dataId == CommandTextData || frame.dataId == JsonClipData) &&
+    return frame.parameter == 0 &&
+           (frame.dataId == CommandTextData || frame.dataId == JsonClipData) &&
            !frame.data.isEmpty() && static_cast<uint64_t>(frame.data.size()) <= kMaxCopyDataSize;
   }
   const uint32_t maxParameter = frame.message == ExitRequestMessage ? 1 : 0;
@@ -113,7 +114,8 @@ InstanceConnection::InstanceConnection(std::unique_ptr<QLocalSocket> socket)
 InstanceConnection::~InstanceConnection() {
   if (socket_->state() == QLocalSocket::ConnectedState) {
     socket_->disconnectFromServer();
-    if (socket_->state() != QLocalSocket::UnconnectedState) socket_->waitForDisconnected(kWriteTimeoutMs);
+    if (socket_->state() != QLocalSocket::UnconnectedState)
+      socket_->waitForDisconnected(kWriteTimeoutMs);
   }
 }
 
@@ -278,8 +280,10 @@ void InstanceServer::Read(QLocalSocket* socket) {
     const uint32_t message = ReadWord(buffer, 0);
     const uint32_t size = ReadWord(buffer, 12);
     // Refused before its data arrives: nobody makes the instance hold a large buffer.
-    if (!IsKnownMessage(message) || size > kMaxCopyDataSize) return Drop(socket, "a malformed frame");
-    if (static_cast<uint64_t>(buffer.size()) < kFrameHeaderSize + static_cast<uint64_t>(size)) return;
+    if (!IsKnownMessage(message) || size > kMaxCopyDataSize)
+      return Drop(socket, "a malformed frame");
+    if (static_cast<uint64_t>(buffer.size()) < kFrameHeaderSize + static_cast<uint64_t>(size))
+      return;
     InstanceFrame frame;
     frame.message = message;
     frame.parameter = ReadWord(buffer, 4);

@@ -7,6 +7,7 @@
 // receiver drops a connection at the first frame that is not one of the shapes below.
 #pragma once
 
+#include <sys/types.h>
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
@@ -16,7 +17,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <sys/types.h>
 
 #include "base/private_messages.h"
 

@@ -1,12 +1,12 @@
 #include "handover/instance_channel.h"
 
-#include <QDir>
-#include <algorithm>
-#include <QLocalSocket>
-#include <sys/wait.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <QDir>
+#include <QLocalSocket>
+#include <algorithm>
 
 #include "handover/instance_test_support.h"
 
@@ -18,7 +18,10 @@ TEST(InstanceFrameTest, AcceptsOnlyTheShapesOfTheProtocol) {
     InstanceFrame frame;
     bool valid;
   };
-  const QByteArray text("KestrinCommand\x01" "2\x01kestrinapp://x", 30);
+  const QByteArray text(
+      "KestrinCommand\x01"
+      "2\x01kestrinapp://x",
+      30);
   const Case cases[] = {
       {{ExitRequestMessage, 0, 0, {}}, true},
       {{ExitRequestMessage, 1, 0, {}}, true},
@@ -37,7 +40,8 @@ TEST(InstanceFrameTest, AcceptsOnlyTheShapesOfTheProtocol) {
       {{2046, 0, 0, {}}, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(IsValidInstanceFrame(c.frame), c.valid) << c.frame.message << "/" << c.frame.parameter;
+    EXPECT_EQ(IsValidInstanceFrame(c.frame), c.valid)
+        << c.frame.message << "/" << c.frame.parameter;
   }
 }
 
@@ -47,7 +51,11 @@ TEST_F(InstanceChannelTest, CarriesPostedSentAndCopyDataFrames) {
   InstanceServer server(receiver_);
   ASSERT_TRUE(server.Listen());
   receiver_.sentAnswer = 1;
-  const QByteArray bytes("KestrinCommand\x01" "2\x01" "a\0b\0", 20);  // a zero inside stays
+  const QByteArray bytes(
+      "KestrinCommand\x01"
+      "2\x01"
+      "a\0b\0",
+      20);  // a zero inside stays
   std::optional<int32_t> pinged;
   std::optional<int32_t> copied;
   RunBeside([&] {
@@ -68,7 +76,9 @@ TEST_F(InstanceChannelTest, CarriesPostedSentAndCopyDataFrames) {
                                          {ActivateInstanceMessage, 0, 0, {}},
                                          {CopyDataMessage, 0, CommandTextData, bytes},
                                          {ExitRequestMessage, 1, 0, {}}};
-  auto byMessage = [](const ReceivedFrame& a, const ReceivedFrame& b) { return a.message < b.message; };
+  auto byMessage = [](const ReceivedFrame& a, const ReceivedFrame& b) {
+    return a.message < b.message;
+  };
   std::vector<ReceivedFrame> received = receiver_.frames;
   std::sort(received.begin(), received.end(), byMessage);
   std::sort(expected.begin(), expected.end(), byMessage);
@@ -141,7 +151,8 @@ TEST_F(InstanceChannelTest, KeepsOtherUsersOutOfTheFolder) {
       sockaddr_un address{};
       address.sun_family = AF_UNIX;
       ::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
-      const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+      const bool connected =
+          ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
       ::_exit(connected ? 1 : 0);
     }
     int status = 0;

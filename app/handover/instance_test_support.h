@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/test_application.h"
 #include "handover/instance_channel.h"
+#include "platform/test_application.h"
 
 namespace Kestrin {
 

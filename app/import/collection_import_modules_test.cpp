@@ -78,12 +78,14 @@ TEST_F(CollectionImportModulesTest, TheFolderModuleImportsContentAndLinksBetween
   ASSERT_EQ(folder->run(*frame_, root), ImportResult::kCommitted);
   EXPECT_GT(Revisions(), revisions);
 
-  EXPECT_TRUE(Content(QStringLiteral("Topic")).contains(u"topic page")) << Content(QStringLiteral("Topic")).toStdString();
-  EXPECT_TRUE(Content(QStringLiteral("notes.md")).contains(u"markdown")) << Content(QStringLiteral("notes.md")).toStdString();
+  EXPECT_TRUE(Content(QStringLiteral("Topic")).contains(u"topic page"))
+      << Content(QStringLiteral("Topic")).toStdString();
+  EXPECT_TRUE(Content(QStringLiteral("notes.md")).contains(u"markdown"))
+      << Content(QStringLiteral("notes.md")).toStdString();
   const QString page = Content(QStringLiteral("page3.html"));
   const auto linkTo = [this](const QString& title) {
-    return QStringLiteral("href=\"%1\"").arg(
-        CreateInternalAppLinkText(Find(title).GetNote()->GetId(), QString(), QString()));
+    return QStringLiteral("href=\"%1\"")
+        .arg(CreateInternalAppLinkText(Find(title).GetNote()->GetId(), QString(), QString()));
   };
   EXPECT_TRUE(page.contains(linkTo(QStringLiteral("page2.html")))) << page.toStdString();
   EXPECT_TRUE(page.contains(linkTo(QStringLiteral("page four.html")))) << page.toStdString();
@@ -125,7 +127,8 @@ TEST_F(CollectionImportModulesTest, LinksToWikiPagesMergedWithTheirFoldersGoToTh
       {"Red.html", {"Garden"}},
   };
   for (const auto& item : cases) {
-    const QString content = QString::fromUtf8(Find(QString::fromLatin1(item.page)).GetContentUtf8());
+    const QString content =
+        QString::fromUtf8(Find(QString::fromLatin1(item.page)).GetContentUtf8());
     for (const QString& target : item.targets)
       EXPECT_TRUE(content.contains(linkTo(target)))
           << item.page << " to " << target.toStdString() << ": " << content.toStdString();
@@ -147,7 +150,8 @@ TEST_F(CollectionImportModulesTest, TheEnexModuleImportsAnExport) {
         "<![CDATA[<?xml version=\"1.0\" encoding=\"UTF-8\"?><en-note><div>hello <b>there</b></div>"
         "</en-note>]]></content></note></en-export>\n");
   ASSERT_EQ(enex->run(*frame_, path), ImportResult::kCommitted);
-  EXPECT_TRUE(Content(QStringLiteral("Only")).contains(u"<b>there</b>")) << Content(QStringLiteral("Only")).toStdString();
+  EXPECT_TRUE(Content(QStringLiteral("Only")).contains(u"<b>there</b>"))
+      << Content(QStringLiteral("Only")).toStdString();
 }
 
 TEST_F(CollectionImportModulesTest, EscDuringAnImportCancelsItAndKeepsTheNotebookAsItWas) {
@@ -162,7 +166,8 @@ TEST_F(CollectionImportModulesTest, EscDuringAnImportCancelsItAndKeepsTheNoteboo
   Write(path, xml + "</en-export>\n");
   QWidget window;
   window.show();
-  QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  QCoreApplication::postEvent(&window,
+                              new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
   const uint32_t revisions = Revisions();
   EXPECT_EQ(enex->run(*frame_, path), ImportResult::kCancelled);
   EXPECT_EQ(Revisions(), revisions);

@@ -71,7 +71,8 @@ class CsvImportTest : public ImportTargetTest {
 
 TEST_F(CsvImportTest, TheImportCommandsModuleMakesOneNotePerRecordWithLevelsAndValues) {
   ASSERT_NE(module_, nullptr);
-  EXPECT_EQ(module_->filter, QStringLiteral("Delimited (CSV) Text Files (*.csv, *.txt)|*.csv;*.txt"));
+  EXPECT_EQ(module_->filter,
+            QStringLiteral("Delimited (CSV) Text Files (*.csv, *.txt)|*.csv;*.txt"));
   namespace S = SystemAttributeIndex;
   const QString path = FilePath(QStringLiteral("notes.csv"));
   // RFC 4180 quoting: a delimiter, doubled quotes and CR LF inside fields; a word, 65 and -2 as
@@ -84,7 +85,8 @@ TEST_F(CsvImportTest, TheImportCommandsModuleMakesOneNotePerRecordWithLevelsAndV
             "https://example.org/page,word,,,,\r\n"
             "Mail,65,,2,3,https://kept.example/\r\n"
             "Last,-2,,,,\r\n");
-  const AutoUuid section = MakeSection(QStringLiteral("Csv"), KestrinCore::PerspectiveType::Tree, {});
+  const AutoUuid section =
+      MakeSection(QStringLiteral("Csv"), KestrinCore::PerspectiveType::Tree, {});
   ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
   AddColumns(frame, {S::kTitle, S::kPriority, S::kSensitivity, S::kUrl});
   ScopedTestProgress progress;
@@ -101,16 +103,17 @@ TEST_F(CsvImportTest, TheImportCommandsModuleMakesOneNotePerRecordWithLevelsAndV
   EXPECT_EQ(progress.texts.size(), 6u);
   EXPECT_EQ(GetOptions()->textQualifier, 0);
 
-  EXPECT_EQ(Outline(section), Lines({QStringLiteral("Top"), QStringLiteral(" Child"),
-                                     QStringLiteral("  Deep"), QStringLiteral("https://example.org/page"),
-                                     QStringLiteral("Mail"), QStringLiteral("Last")}));
+  EXPECT_EQ(Outline(section),
+            Lines({QStringLiteral("Top"), QStringLiteral(" Child"), QStringLiteral("  Deep"),
+                   QStringLiteral("https://example.org/page"), QStringLiteral("Mail"),
+                   QStringLiteral("Last")}));
   manager_->ClearCache();
   const NoteFacade top = FindNote(section, QStringLiteral("Top"));
   ASSERT_NE(top.GetNote(), nullptr);
   const QString content = QString::fromUtf8(top.GetContentUtf8());
   EXPECT_TRUE(content.contains(QStringLiteral("first, with &quot;quotes&quot;<br/>and a line")))
       << content.toStdString();
-  EXPECT_EQ(top.GetPriority(), 1);     // 7 is out of range
+  EXPECT_EQ(top.GetPriority(), 1);  // 7 is out of range
   EXPECT_EQ(top.GetSensitivity(), 2);
   EXPECT_EQ(top.GetUrl(), QString());
   const NoteFacade child = FindNote(section, QStringLiteral("Child"));
@@ -149,11 +152,13 @@ TEST_F(CsvImportTest, IndentationGivesLevelsWithoutAFieldNameRowAndCancelStoresN
             "   D;x\n"
             "\tE;x\n"
             "      F;x\n");
-  const AutoUuid section = MakeSection(QStringLiteral("Indent"), KestrinCore::PerspectiveType::Tree, {});
+  const AutoUuid section =
+      MakeSection(QStringLiteral("Indent"), KestrinCore::PerspectiveType::Tree, {});
   ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
   AddColumns(frame, {SystemAttributeIndex::kTitle});
 
-  AnswerNextDialog<TCsvImportDialog>([](TCsvImportDialog& dialog) { dialog.CancelButton->click(); });
+  AnswerNextDialog<TCsvImportDialog>(
+      [](TCsvImportDialog& dialog) { dialog.CancelButton->click(); });
   EXPECT_EQ(module_->run(frame, path), ImportResult::kCancelled);
   EXPECT_EQ(GetOptions()->fieldDelimiter, 0);
   EXPECT_TRUE(GetOptions()->skipFirstRow);
@@ -175,14 +180,14 @@ TEST_F(CsvImportTest, IndentationGivesLevelsWithoutAFieldNameRowAndCancelStoresN
   EXPECT_FALSE(GetOptions()->skipFirstRow);
   EXPECT_TRUE(GetOptions()->autoDetectLevel);
   // Three blanks and a tab are no whole number of units; six blanks are three.
-  EXPECT_EQ(Outline(section), Lines({QStringLiteral("A"), QStringLiteral(" B; b"),
-                                     QStringLiteral("  C"), QStringLiteral("D"), QStringLiteral("E"),
-                                     QStringLiteral(" F")}));
+  EXPECT_EQ(Outline(section),
+            Lines({QStringLiteral("A"), QStringLiteral(" B; b"), QStringLiteral("  C"),
+                   QStringLiteral("D"), QStringLiteral("E"), QStringLiteral(" F")}));
 }
 
 TEST_F(CsvImportTest, CurrencyCheckBoxAndTagsFieldsAreReadAsTheirAttributesWant) {
-  const CoreUuidPtr amount =
-      FindOrCreateColumnAttribute(*manager_, {QStringLiteral("Amount"), 2, 0, QString()}, QString());
+  const CoreUuidPtr amount = FindOrCreateColumnAttribute(
+      *manager_, {QStringLiteral("Amount"), 2, 0, QString()}, QString());
   const CoreUuidPtr done =
       FindOrCreateColumnAttribute(*manager_, {QStringLiteral("Done"), 3, 0, QString()}, QString());
   const QString path = FilePath(QStringLiteral("values.csv"));
@@ -190,7 +195,8 @@ TEST_F(CsvImportTest, CurrencyCheckBoxAndTagsFieldsAreReadAsTheirAttributesWant)
             "Title,Amount,Done,Tags\n"
             "One,\"$ -1,234.5\",TRUE,\"red, green\"\n"
             "Two,abc,yes,\n");
-  const AutoUuid section = MakeSection(QStringLiteral("Values"), KestrinCore::PerspectiveType::Tree, {});
+  const AutoUuid section =
+      MakeSection(QStringLiteral("Values"), KestrinCore::PerspectiveType::Tree, {});
   ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
   AddColumns(frame, {SystemAttributeIndex::kTitle, SystemAttributeIndex::kTags});
   SetColumnAttribute(frame.tree.CreateColumn(QStringLiteral("amount")), *amount);
@@ -223,7 +229,8 @@ TEST_F(CsvImportTest, MappedFieldsAreWrittenWithoutAColumnAndIsoDatesAreRead) {
             "Zoned,0,2024-03-04T05:06:07Z\n"
             "Offset,0,2024-03-04T07:06:07+02:00\n"
             "Nonsense,0,2024-02-30\n");
-  const AutoUuid section = MakeSection(QStringLiteral("Tasks"), KestrinCore::PerspectiveType::Tree, {});
+  const AutoUuid section =
+      MakeSection(QStringLiteral("Tasks"), KestrinCore::PerspectiveType::Tree, {});
   ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
   // The view lists the title alone: Priority and Due Date have no column.
   AddColumns(frame, {SystemAttributeIndex::kTitle});
@@ -261,7 +268,8 @@ TEST_F(CsvImportTest, EveryMappableTargetStoresItsField) {
   namespace S = SystemAttributeIndex;
   const QString path = FilePath(QStringLiteral("targets.csv"));
   WriteFile(path, "Title,Content,Comment,Icon\nOne,body words,a remark,3\n");
-  const AutoUuid section = MakeSection(QStringLiteral("Targets"), KestrinCore::PerspectiveType::Tree, {});
+  const AutoUuid section =
+      MakeSection(QStringLiteral("Targets"), KestrinCore::PerspectiveType::Tree, {});
   ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
   AddColumns(frame, {S::kTitle});
   const QStringList offered = GetImportFieldItems(*manager_);
@@ -290,7 +298,8 @@ TEST_F(CsvImportTest, EveryMappableTargetStoresItsField) {
 TEST_F(CsvImportTest, EscBetweenRecordsAbandonsTheWholeImport) {
   const QString path = FilePath(QStringLiteral("many.csv"));
   WriteFile(path, "Title\nOne\nTwo\nThree\n");
-  const AutoUuid section = MakeSection(QStringLiteral("Esc"), KestrinCore::PerspectiveType::Tree, {});
+  const AutoUuid section =
+      MakeSection(QStringLiteral("Esc"), KestrinCore::PerspectiveType::Tree, {});
   ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
   AddColumns(frame, {SystemAttributeIndex::kTitle});
   ScopedTestProgress progress(2);
@@ -303,7 +312,8 @@ TEST_F(CsvImportTest, EscBetweenRecordsAbandonsTheWholeImport) {
   EXPECT_TRUE(Outline(section).empty());
   // The person hears that Esc took effect, and the list is built again without the notes.
   ASSERT_EQ(app_.shown.size(), messages + 1);
-  EXPECT_TRUE(app_.shown.back().contains(QStringLiteral("cancelled"))) << app_.shown.back().toStdString();
+  EXPECT_TRUE(app_.shown.back().contains(QStringLiteral("cancelled")))
+      << app_.shown.back().toStdString();
   EXPECT_EQ(frame.rebuilds, 1);
 }
 
@@ -349,7 +359,9 @@ with open(sys.argv[1] + "/utf8.csv", encoding="utf-8-sig", newline="") as f:
     EXPECT_TRUE(content(QStringLiteral("Plain")).contains(QStringLiteral("a, b")));
     EXPECT_TRUE(content(QStringLiteral("Quote")).contains(QStringLiteral("say &quot;hi&quot;")));
     EXPECT_TRUE(content(QStringLiteral("Lines")).contains(QStringLiteral("one<br/>two")));
-    EXPECT_TRUE(content(expected[3]).contains(QString::fromUtf8("\xC3\xBC" "ber")));
+    EXPECT_TRUE(content(expected[3])
+                    .contains(QString::fromUtf8("\xC3\xBC"
+                                                "ber")));
   }
 }
 
@@ -383,17 +395,19 @@ book.save(sys.argv[1])
   for (const Case& c : cases) {
     const QString folder = FilePath(QString::fromLatin1(c.filter).replace(u',', u'_'));
     QProcess calc;
-    calc.start(QStringLiteral("soffice"),
-               {QStringLiteral("-env:UserInstallation=file://") + FilePath(QStringLiteral("calc-profile")),
-                QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                QStringLiteral("csv:Text - txt - csv (StarCalc):") + QString::fromLatin1(c.filter),
-                QStringLiteral("--outdir"), folder, sheet});
+    calc.start(
+        QStringLiteral("soffice"),
+        {QStringLiteral("-env:UserInstallation=file://") + FilePath(QStringLiteral("calc-profile")),
+         QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+         QStringLiteral("csv:Text - txt - csv (StarCalc):") + QString::fromLatin1(c.filter),
+         QStringLiteral("--outdir"), folder, sheet});
     ASSERT_TRUE(calc.waitForFinished(180000));
     ASSERT_EQ(calc.exitCode(), 0) << calc.readAllStandardError().toStdString();
     const QString path = folder + QStringLiteral("/records.csv");
     ASSERT_TRUE(QFile::exists(path)) << c.filter;
 
-    const AutoUuid section = MakeSection(QString::fromLatin1(c.filter), KestrinCore::PerspectiveType::Tree, {});
+    const AutoUuid section =
+        MakeSection(QString::fromLatin1(c.filter), KestrinCore::PerspectiveType::Tree, {});
     ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
     AddColumns(frame, {SystemAttributeIndex::kTitle, SystemAttributeIndex::kPriority});
     ScopedTestProgress progress;
@@ -414,10 +428,14 @@ book.save(sys.argv[1])
       return QString::fromUtf8(FindNote(section, title).GetContentUtf8());
     };
     EXPECT_TRUE(content(QStringLiteral("Plain")).contains(QStringLiteral("a; b, c"))) << c.filter;
-    EXPECT_TRUE(content(QStringLiteral("Quote")).contains(QStringLiteral("it&#39;s &quot;so&quot;")))
+    EXPECT_TRUE(
+        content(QStringLiteral("Quote")).contains(QStringLiteral("it&#39;s &quot;so&quot;")))
         << content(QStringLiteral("Quote")).toStdString();
-    EXPECT_TRUE(content(QStringLiteral("Lines")).contains(QStringLiteral("one<br/>two"))) << c.filter;
-    EXPECT_TRUE(content(accents).contains(QString::fromUtf8("\xC3\xBC" "ber \xE2\x82\xAC")))
+    EXPECT_TRUE(content(QStringLiteral("Lines")).contains(QStringLiteral("one<br/>two")))
+        << c.filter;
+    EXPECT_TRUE(
+        content(accents).contains(QString::fromUtf8("\xC3\xBC"
+                                                    "ber \xE2\x82\xAC")))
         << content(accents).toStdString();
     EXPECT_EQ(FindNote(section, QStringLiteral("Plain")).GetPriority(), 2);
     EXPECT_EQ(FindNote(section, QStringLiteral("Quote")).GetPriority(), 0);

@@ -66,13 +66,20 @@ int EditorClipboardPaste::InsertDocumentFile(RichEditorAdaptor& editor, const No
   TextImporter importer(&note, notebookFileName);
   switch (kind) {
     case DocumentFileKind::Html: {
-      std::unique_ptr<CancelableProgressIndicator> progress = NewDefaultCancelableProgressIndicator();
+      std::unique_ptr<CancelableProgressIndicator> progress =
+          NewDefaultCancelableProgressIndicator();
       importer.InsertHtmlFile(target, path);
       break;
     }
-    case DocumentFileKind::Docx: importer.InsertDocxFile(target, path); break;
-    case DocumentFileKind::Rtf: importer.InsertRtfFile(target, path); break;
-    case DocumentFileKind::Markdown: importer.InsertMarkdownFile(target, path); break;
+    case DocumentFileKind::Docx:
+      importer.InsertDocxFile(target, path);
+      break;
+    case DocumentFileKind::Rtf:
+      importer.InsertRtfFile(target, path);
+      break;
+    case DocumentFileKind::Markdown:
+      importer.InsertMarkdownFile(target, path);
+      break;
   }
   return importer.GetSkippedPictureCount();
 }
@@ -82,9 +89,12 @@ int EditorClipboardPaste::InsertPictureFile(RichEditorAdaptor& editor, const Not
   EditorTarget target(editor);
   PictureInserter inserter(&target, &note);
   switch (inserter.InsertPictureFile(path)) {
-    case PictureImporter::kDone: return PictureImportResult::kStored;
-    case PictureImporter::kTooLarge: return PictureImportResult::kTooBig;
-    default: return PictureImportResult::kFailed;
+    case PictureImporter::kDone:
+      return PictureImportResult::kStored;
+    case PictureImporter::kTooLarge:
+      return PictureImportResult::kTooBig;
+    default:
+      return PictureImportResult::kFailed;
   }
 }
 

@@ -79,8 +79,9 @@ TEST_F(ChromiumRichEditorAdaptorPasteTest, RtfHtmlAndPicturesBecomeTheNotesOwnCo
 
   // The HTML goes first; what could run, and local files it names, stay out.
   auto* html = new QMimeData;
-  html->setHtml("<p>from <i>html</i><img src='file:///etc/hostname'>"
-                "<img src=x onerror='alert(1)'><script>alert(2)</script></p>");
+  html->setHtml(
+      "<p>from <i>html</i><img src='file:///etc/hostname'>"
+      "<img src=x onerror='alert(1)'><script>alert(2)</script></p>");
   html->setData(rtfType, "{\\rtf1 rtf instead}");
   const QString fromHtml = Paste(html);
   EXPECT_TRUE(fromHtml.contains("html")) << fromHtml.toStdString();

@@ -32,7 +32,8 @@ TEST_F(ImportKillTest, AKilledImportLeavesTheNotebookWithTheNotesItHad) {
   const struct {
     const char* program;
     const char* name;
-  } benches[] = {{KESTRIN_BENCH_ENEX_IMPORT, "enex.knb"}, {KESTRIN_BENCH_FOLDER_IMPORT, "folder.knb"}};
+  } benches[] = {{KESTRIN_BENCH_ENEX_IMPORT, "enex.knb"},
+                 {KESTRIN_BENCH_FOLDER_IMPORT, "folder.knb"}};
   for (const auto& bench : benches) {
     SCOPED_TRACE(bench.name);
     const QString notebook = FilePath(QString::fromLatin1(bench.name));

@@ -18,11 +18,11 @@
 #include "import/convert/rich_document.h"
 #include "import/convert/rv_styles.h"
 #include "import/import_registration.h"
+#include "platform/test_application.h"
 #include "sessions/core_lookups.h"
 #include "sessions/note_file_import.h"
 #include "sessions/scoped_transaction.h"
 #include "sessions/test_sessions.h"
-#include "platform/test_application.h"
 
 namespace Kestrin {
 namespace {
@@ -166,11 +166,13 @@ class DISABLED_RichDocumentPeerTest : public NoteImportServicesTest {
   }
 
   // The Word document a python-docx script writes, and LibreOffice's RTF of it; empty on failure.
-  QStringList WordAndItsRtf(const QString& name, const char* script, const QStringList& extra = {}) {
+  QStringList WordAndItsRtf(const QString& name, const char* script,
+                            const QStringList& extra = {}) {
     const QString docx = FilePath(name + QStringLiteral(".docx"));
     const QString rtf = FilePath(name + QStringLiteral(".rtf"));
     if (RunTool(QStringLiteral("/usr/bin/python3"),
-                QStringList{QStringLiteral("-c"), QString::fromLatin1(script), docx} + extra) != 0 ||
+                QStringList{QStringLiteral("-c"), QString::fromLatin1(script), docx} + extra) !=
+            0 ||
         Convert(QStringLiteral("rtf"), docx) != 0 || !QFile::exists(rtf))
       return {};
     return {docx, rtf};
@@ -197,8 +199,7 @@ TEST_F(DISABLED_RichDocumentPeerTest,
     ASSERT_EQ(Import(note, path), NoteImportResult::kImported) << path.toStdString();
     const QString content = QString::fromUtf8(note.GetContentUtf8());
     for (const char* part :
-         {"<h1>Harvest</h1>", "<h2>Storage</h2>",
-          "<strong>ripe</strong>", "<em>first</em>"})
+         {"<h1>Harvest</h1>", "<h2>Storage</h2>", "<strong>ripe</strong>", "<em>first</em>"})
       EXPECT_TRUE(content.contains(QRegularExpression(QString::fromLatin1(part))))
           << path.toStdString() << ": " << part << "\n"
           << content.toStdString();
@@ -291,8 +292,10 @@ TEST_F(DISABLED_RichDocumentPeerTest, AWordStyleOfTheUsersOwnAndMixedRunsComeThr
     EXPECT_STREQ(style->GetIdentifier().c_str(), "field-note");
     EXPECT_TRUE(ToUnicodeString(style->GetDefinition()).contains(QStringLiteral("14pt")));
     // The second run updates the styles the first made.
-    if (run == 0) afterFirst = styles.CountByOrigin(1);
-    else EXPECT_EQ(styles.CountByOrigin(1), afterFirst);
+    if (run == 0)
+      afterFirst = styles.CountByOrigin(1);
+    else
+      EXPECT_EQ(styles.CountByOrigin(1), afterFirst);
   }
   registry.RunShutDown();
 }

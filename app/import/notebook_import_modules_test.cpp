@@ -25,7 +25,9 @@ QByteArray Sha256(const QString& path) {
   return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
-QByteArray Bytes(KestrinCore::Resource& resource) { return OpenResourceStream(resource)->readAll(); }
+QByteArray Bytes(KestrinCore::Resource& resource) {
+  return OpenResourceStream(resource)->readAll();
+}
 
 class CintaNotesRegistrationTest : public ImportTargetTest {
  protected:
@@ -60,7 +62,8 @@ TEST_F(CintaNotesRegistrationTest, TheImportCommandsModuleImportsTheChosenSectio
   const QString path = FilePath(QStringLiteral("cinta.db"));
   MakeCintaNotesDatabase(path);
   const QByteArray digest = Sha256(path);
-  const AutoUuid anchor = MakeSection(QStringLiteral("Anchor"), KestrinCore::PerspectiveType::Tree, {});
+  const AutoUuid anchor =
+      MakeSection(QStringLiteral("Anchor"), KestrinCore::PerspectiveType::Tree, {});
   ImportFrame frame(session_.get(), anchor.Get(), KestrinCore::PerspectiveType::Tree);
   ScopedTestProgress progress;
   const uint32_t revisions = Revisions();
@@ -71,9 +74,10 @@ TEST_F(CintaNotesRegistrationTest, TheImportCommandsModuleImportsTheChosenSectio
   ASSERT_EQ(module->run(frame, path), ImportResult::kCommitted);
   EXPECT_EQ(Sha256(path), digest);
   EXPECT_GT(Revisions(), revisions);
-  EXPECT_EQ(progress.texts, std::vector<QString>({QStringLiteral("Importing notes: 1 note ready"),
-                                                  QStringLiteral("Importing notes: 2 notes ready"),
-                                                  QStringLiteral("Importing notes: 3 notes ready")}));
+  EXPECT_EQ(progress.texts,
+            std::vector<QString>({QStringLiteral("Importing notes: 1 note ready"),
+                                  QStringLiteral("Importing notes: 2 notes ready"),
+                                  QStringLiteral("Importing notes: 3 notes ready")}));
 
   ASSERT_NE(FindSection(QStringLiteral("Empty")), nullptr);
   ASSERT_NE(FindSection(QStringLiteral("Home")), nullptr);

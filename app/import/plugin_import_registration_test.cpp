@@ -10,8 +10,8 @@
 #include "commands/import_modules.h"
 #include "import/import_registration.h"
 #include "import/importers/import_columns.h"
-#include "import/importers/plugin_import.h"
 #include "import/importers/import_test_frame.h"
+#include "import/importers/plugin_import.h"
 #include "import/plugins/test_support_plugins.h"
 #include "panes/note_list_columns.h"
 #include "sessions/attribute_facade.h"
@@ -37,7 +37,8 @@ class PluginImportTest : public ImportTargetTest {
     RegisterImport(registry);
     registry.RunStartUp();
     section_ = MakeSection(QStringLiteral("Plugged"), KestrinCore::PerspectiveType::Tree, {});
-    frame_ = std::make_unique<ImportFrame>(session_.get(), section_.Get(), KestrinCore::PerspectiveType::Tree);
+    frame_ = std::make_unique<ImportFrame>(session_.get(), section_.Get(),
+                                           KestrinCore::PerspectiveType::Tree);
     SetColumnAttribute(frame_->tree.CreateColumn(QStringLiteral("Title")),
                        GetSystemAttributeId(SystemAttributeIndex::kTitle));
     // "Status" is taken by a number column, "Owner" is a text column the import reuses.
@@ -116,10 +117,12 @@ TEST_F(PluginImportTest, ThePluginsModuleMakesItsNotesWithColumnsDatesContentAnd
   ASSERT_EQ(available.size(), 1);
   EXPECT_TRUE(available.first().endsWith(QStringLiteral(" 2"))) << available.first().toStdString();
   EXPECT_EQ(calls.filter(QStringLiteral("ImportCustomColumn")).size(), 5);
-  EXPECT_EQ(calls.filter(QStringLiteral("ImportCustomColumn")).first(), QStringLiteral("ImportCustomColumn  60"));
+  EXPECT_EQ(calls.filter(QStringLiteral("ImportCustomColumn")).first(),
+            QStringLiteral("ImportCustomColumn  60"));
   EXPECT_EQ(calls.filter(QStringLiteral("ImportDocument")).size(), 4);
   // Each document record starts from the import presets.
-  EXPECT_EQ(calls.filter(QStringLiteral("ImportDocument")).first(), QStringLiteral("ImportDocument Note -1"));
+  EXPECT_EQ(calls.filter(QStringLiteral("ImportDocument")).first(),
+            QStringLiteral("ImportDocument Note -1"));
   EXPECT_EQ(calls.last(), QStringLiteral("EndImportSession 4"));
   EXPECT_EQ(progress.texts.size(), 3u);
 
@@ -177,20 +180,20 @@ TEST_F(PluginImportTest, SessionsEndOnEveryPathAfterTheyBeganAndFailuresLeaveNot
     std::vector<QString> notes;
   };
   const Case cases[] = {
-      {"empty", kCommitted, true, {}},
-      {"cancel", kFailed, true, {}},
-      {"columnsfail", kFailed, true, {}},
-      {"foreign", kFailed, true, {}},
-      {"decline", kCancelled, false, {}},
-      {"oversize", kCommitted, true, {QStringLiteral("Big")}},
+      {"empty", kCommitted, true, {}},    {"cancel", kFailed, true, {}},
+      {"columnsfail", kFailed, true, {}}, {"foreign", kFailed, true, {}},
+      {"decline", kCancelled, false, {}}, {"oversize", kCommitted, true, {QStringLiteral("Big")}},
   };
   for (const Case& c : cases) {
     home_.TakeCalls();
     EXPECT_EQ(Run(QStringLiteral("test.so"), c.scenario), c.result) << c.scenario;
-    EXPECT_EQ(home_.TakeCalls(QStringLiteral("EndImportSession")).size(), c.ended ? 1 : 0) << c.scenario;
+    EXPECT_EQ(home_.TakeCalls(QStringLiteral("EndImportSession")).size(), c.ended ? 1 : 0)
+        << c.scenario;
     EXPECT_EQ(Outline(section_), c.notes) << c.scenario;
   }
-  EXPECT_EQ(QString::fromUtf8(FindNote(QStringLiteral("Big")).GetContentUtf8()).count(QStringLiteral("xyz")), 1);
+  EXPECT_EQ(QString::fromUtf8(FindNote(QStringLiteral("Big")).GetContentUtf8())
+                .count(QStringLiteral("xyz")),
+            1);
 }
 
 TEST_F(PluginImportTest, LegacyTextsAndEscBetweenDocuments) {

@@ -1,10 +1,10 @@
 #include "import/rich_doc_reader.h"
 
-#include "editor/rich_html_writer.h"
-#include "editor/rich_utils.h"
 #include "editor/docx_reader.h"
-#include "editor/rtf_codec.h"
+#include "editor/rich_html_writer.h"
 #include "editor/rich_text_io.h"
+#include "editor/rich_utils.h"
+#include "editor/rtf_codec.h"
 
 #include <QBuffer>
 #include <QTextBlock>
@@ -81,7 +81,8 @@ RichParagraphStyle RichDocView::GetParagraphStyle(int index) const {
   const RichStyleSheet& sheet = doc_->Styles();
   if (index < 0 || index >= int(sheet.paraStyles.size())) return {QString(), -1};
   const RichParaStyle& style = sheet.paraStyles[index];
-  const QString name = index < int(sheet.textStyles.size()) ? sheet.textStyles[index].name : style.name;
+  const QString name =
+      index < int(sheet.textStyles.size()) ? sheet.textStyles[index].name : style.name;
   return {name, style.defaultTextStyle};
 }
 
@@ -93,9 +94,12 @@ QByteArray RichDocView::SaveHtml(const RichDocumentHtmlCallbacks& callbacks) {
       Graphic graphic;
       graphic.image = picture.image;
       graphic.encoded = picture.bytes;
-      if (picture.kind == QLatin1String("jpeg")) graphic.format = GraphicFormat::Jpeg;
-      else if (picture.kind == QLatin1String("gif")) graphic.format = GraphicFormat::Gif;
-      else if (picture.kind == QLatin1String("bmp")) graphic.format = GraphicFormat::Bitmap;
+      if (picture.kind == QLatin1String("jpeg"))
+        graphic.format = GraphicFormat::Jpeg;
+      else if (picture.kind == QLatin1String("gif"))
+        graphic.format = GraphicFormat::Gif;
+      else if (picture.kind == QLatin1String("bmp"))
+        graphic.format = GraphicFormat::Bitmap;
       // Metafiles go in as the bitmap their converter draws (stored as JPEG); one that none
       // reads leaves no picture.
       if (picture.kind == QLatin1String("wmf") || picture.kind == QLatin1String("emf")) {

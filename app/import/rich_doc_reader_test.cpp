@@ -68,12 +68,14 @@ TEST_F(RichDocReaderTest, ProgramStartInstallsTheReaderOfTheScratchFormat) {
   EXPECT_TRUE(page.contains(".rvts5 /* Heading 1 */\n{")) << page.toStdString();
   EXPECT_TRUE(page.contains(".rvps5 /* Heading 1 */\n{"));
   EXPECT_TRUE(page.contains("p,ul,ol /* Normal */\n{"));
-  EXPECT_TRUE(page.contains("text-align: left; text-indent: 0px; padding: 0px 0px 0px 0px; "
-                            "margin: 0px 0px 0px 0px;"));
+  EXPECT_TRUE(
+      page.contains("text-align: left; text-indent: 0px; padding: 0px 0px 0px 0px; "
+                    "margin: 0px 0px 0px 0px;"));
   EXPECT_TRUE(page.contains("<span class=\"rvts5\">Title</span>"));
-  EXPECT_TRUE(page.contains("font-family: 'DXKHXVLXTX'; font-size: 867pt; color: #aaffd4; "
-                            "background-color: transparent; text-decoration: none; "
-                            "font-style: normal; font-weight: normal;\">body &lt;b&gt;</span>"));
+  EXPECT_TRUE(
+      page.contains("font-family: 'DXKHXVLXTX'; font-size: 867pt; color: #aaffd4; "
+                    "background-color: transparent; text-decoration: none; "
+                    "font-style: normal; font-weight: normal;\">body &lt;b&gt;</span>"));
   EXPECT_TRUE(page.contains("<a class=\"rvts1\" href=\"to-tag1\">go</a>"));
   EXPECT_TRUE(page.contains("src=\"pic1.png\""));
   EXPECT_TRUE(page.contains("<p style=\"page-break-before: always;\"></p>"));
@@ -119,10 +121,12 @@ TEST_F(RichDocReaderTest, PastedRtfKeepsTheLooksItSetAndTakesTheNotesForTheRest)
     const char* rtf;
     std::vector<const char*> has;
   } cases[] = {
-      {"{\\rtf1\\ansi plain {\\b rtfbold} after\\par}", {"plain ", "<strong>rtfbold</strong>", " after"}},
+      {"{\\rtf1\\ansi plain {\\b rtfbold} after\\par}",
+       {"plain ", "<strong>rtfbold</strong>", " after"}},
       {"{\\rtf1\\ansi{\\i slanted}{\\ul under}{\\strike gone}\\par}",
        {"<em>slanted</em>", "text-decoration: underline;", "text-decoration: line-through;"}},
-      {"{\\rtf1\\ansi{\\colortbl;\\red200\\green0\\blue0;\\red0\\green0\\blue0;\\red255\\green255\\blue0;}"
+      {"{\\rtf1\\ansi{\\colortbl;\\red200\\green0\\blue0;\\red0\\green0\\blue0;"
+       "\\red255\\green255\\blue0;}"
        "{\\cf1 red}{\\cf2 black}{\\cf0\\highlight3 marked}\\par}",
        {"color: #c80000;", ">black<", "background-color: #ffff00;"}},
       {"{\\rtf1\\ansi{\\fonttbl{\\f0 Courier New;}}{\\f0\\fs36 big}\\par}",
@@ -136,10 +140,12 @@ TEST_F(RichDocReaderTest, PastedRtfKeepsTheLooksItSetAndTakesTheNotesForTheRest)
     TextImporter(nullptr, QString()).InsertRtfStream(editor, stream);
     const QString& markup = editor.inserted;
     for (const char* part : c.has)
-      EXPECT_TRUE(markup.contains(QString::fromLatin1(part))) << part << "\n" << markup.toStdString();
+      EXPECT_TRUE(markup.contains(QString::fromLatin1(part))) << part << "\n"
+                                                              << markup.toStdString();
     for (const char* absent : {"rvts", "rvps", "class=", "12pt", "10pt", "#000000", "DXKHXVLXTX",
                                "867pt", "#aaffd4", "font-weight: normal"})
-      EXPECT_FALSE(markup.contains(QString::fromLatin1(absent))) << absent << "\n" << markup.toStdString();
+      EXPECT_FALSE(markup.contains(QString::fromLatin1(absent))) << absent << "\n"
+                                                                 << markup.toStdString();
   }
   registry.RunShutDown();
   InstallRichDocumentReader(nullptr);
@@ -187,9 +193,10 @@ TEST_F(RichDocReaderTest, ADocumentsOwnParagraphStyleAndMixedRunsReachThePageAnd
         "background-color: transparent; text-decoration: none; font-style: italic; "
         "font-weight: normal;\">Gone at </span>"})
     EXPECT_TRUE(page.contains(QString::fromLatin1(part))) << part << "\n" << page.toStdString();
-  EXPECT_TRUE(page.contains(QRegularExpression("<span class=\"rvts8\"><span style=\"[^\"]*"
-                                               "text-decoration: underline;[^\"]*\">marked</span>"
-                                               "</span>")))
+  EXPECT_TRUE(
+      page.contains(QRegularExpression("<span class=\"rvts8\"><span style=\"[^\"]*"
+                                       "text-decoration: underline;[^\"]*\">marked</span>"
+                                       "</span>")))
       << page.toStdString();
   // One pair for the style's two paragraphs.
   EXPECT_FALSE(page.contains(QStringLiteral("rvps33")));
@@ -202,7 +209,8 @@ TEST_F(RichDocReaderTest, ADocumentsOwnParagraphStyleAndMixedRunsReachThePageAnd
                            "<p class=\"field-note\" style=\"\\s*margin: 0px 0px 13px 0px;\">"
                            "<span style="})
     EXPECT_TRUE(markup.contains(QRegularExpression(QString::fromLatin1(part))))
-        << part << "\n" << markup.toStdString();
+        << part << "\n"
+        << markup.toStdString();
   // Text of the style's look in another paragraph stays there.
   EXPECT_EQ(markup.count(QStringLiteral("field-note")), 2) << markup.toStdString();
   registry.RunShutDown();
@@ -218,14 +226,19 @@ TEST_F(RichDocReaderTest, PictureClassesByExtensionAndMimeType) {
     const char* text;
     bool mime;
     int format;  // -1 none
-  } cases[] = {{".JPEG", false, int(GraphicFormat::Jpeg)}, {".png", false, int(GraphicFormat::Png)},
-               {".Bmp", false, int(GraphicFormat::Bitmap)}, {".gif", false, int(GraphicFormat::Gif)},
-               {".svg", false, -1}, {"IMAGE/PNG", true, int(GraphicFormat::Png)},
-               {"image/x-png", true, int(GraphicFormat::Png)}, {"image/pjpeg", true, int(GraphicFormat::Jpeg)},
-               {"image/bmp", true, int(GraphicFormat::Bitmap)}, {"image/tiff", true, -1}};
+  } cases[] = {{".JPEG", false, int(GraphicFormat::Jpeg)},
+               {".png", false, int(GraphicFormat::Png)},
+               {".Bmp", false, int(GraphicFormat::Bitmap)},
+               {".gif", false, int(GraphicFormat::Gif)},
+               {".svg", false, -1},
+               {"IMAGE/PNG", true, int(GraphicFormat::Png)},
+               {"image/x-png", true, int(GraphicFormat::Png)},
+               {"image/pjpeg", true, int(GraphicFormat::Jpeg)},
+               {"image/bmp", true, int(GraphicFormat::Bitmap)},
+               {"image/tiff", true, -1}};
   for (const auto& c : cases) {
-    const std::unique_ptr<Graphic> graphic = c.mime ? CreateGraphicForMimeType(c.text)
-                                                    : CreateGraphicForFileExt(c.text);
+    const std::unique_ptr<Graphic> graphic =
+        c.mime ? CreateGraphicForMimeType(c.text) : CreateGraphicForFileExt(c.text);
     EXPECT_EQ(graphic ? int(graphic->format) : -1, c.format) << c.text;
   }
 }

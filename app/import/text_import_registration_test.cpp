@@ -7,9 +7,9 @@
 #include <QImage>
 
 #include "api/resource_uri.h"
-#include "interop/core_strings.h"
 #include "import/import_registration.h"
 #include "import/note_import_services.h"
+#include "interop/core_strings.h"
 #include "sessions/core_lookups.h"
 #include "sessions/note_file_import.h"
 #include "sessions/scoped_transaction.h"
@@ -49,9 +49,10 @@ TEST_F(TextImportRegistrationTest, AnHtmlFileBringsItsOwnPicturesOnly) {
   {
     QFile file(page);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<html><head><title>Site page</title></head><body><p><img src=\"pictures/dot.png\">"
-               "<img src=\"../private.png\"><img src=\"file://" +
-               FilePath(QStringLiteral("private.png")).toUtf8() + "\"></p></body></html>");
+    file.write(
+        "<html><head><title>Site page</title></head><body><p><img src=\"pictures/dot.png\">"
+        "<img src=\"../private.png\"><img src=\"file://" +
+        FilePath(QStringLiteral("private.png")).toUtf8() + "\"></p></body></html>");
   }
   const NoteFacade note(AddTopLevelNote(*manager_, FirstSection(*manager_)->GetId()), manager_);
   FileImportResult result;
@@ -63,7 +64,8 @@ TEST_F(TextImportRegistrationTest, AnHtmlFileBringsItsOwnPicturesOnly) {
   ASSERT_EQ(pictures.size(), 1u);
   const CoreStringPtr uri(CreateUriForResource(*pictures[0]));
   const QByteArray content = note.GetContentUtf8();
-  EXPECT_TRUE(content.contains("src=\"" + QByteArray(uri->c_str()) + "\"")) << content.toStdString();
+  EXPECT_TRUE(content.contains("src=\"" + QByteArray(uri->c_str()) + "\""))
+      << content.toStdString();
   EXPECT_EQ(content.count("src=\"\""), 2) << content.toStdString();
   registry.RunShutDown();
 }

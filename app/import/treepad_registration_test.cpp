@@ -9,11 +9,11 @@
 #include "api/note.h"
 #include "api/text_style.h"
 #include "api/text_style_repository.h"
-#include "interop/core_strings.h"
 #include "commands/import_modules.h"
 #include "import/import_registration.h"
 #include "import/importers/import_test_frame.h"
 #include "import/importers/transacted_import.h"
+#include "interop/core_strings.h"
 #include "sessions/app_link_utils.h"
 
 namespace Kestrin {

@@ -53,12 +53,13 @@ class WordOutlineRegistrationTest : public ImportTargetTest {
     QProcess process;
     process.start(program, arguments);
     ASSERT_TRUE(process.waitForFinished(180000)) << program.toStdString();
-    ASSERT_EQ(process.exitCode(), 0) << program.toStdString() << ": "
-                                     << process.readAllStandardError().toStdString();
+    ASSERT_EQ(process.exitCode(), 0)
+        << program.toStdString() << ": " << process.readAllStandardError().toStdString();
   }
   QString WriteDocx(const QString& name, const char* script) {
     const QString path = FilePath(name);
-    Run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path});
+    Run(QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"), QString::fromUtf8(script), path});
     return path;
   }
   QString Content(const AutoUuid& section, const QString& title) {
@@ -73,8 +74,8 @@ class WordOutlineRegistrationTest : public ImportTargetTest {
   }
   // Imported into a flat list whose conversion question is answered with OK.
   AutoUuid ImportIntoList(const QString& path, std::vector<QString>* texts = nullptr) {
-    const AutoUuid section =
-        MakeSection(QStringLiteral("List"), KestrinCore::PerspectiveType::List, {QStringLiteral("X")});
+    const AutoUuid section = MakeSection(QStringLiteral("List"), KestrinCore::PerspectiveType::List,
+                                         {QStringLiteral("X")});
     ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::List);
     ScopedTestProgress progress;
     AnswerNextDialog<TTaskDialogForm>([](TTaskDialogForm& form) { form.accept(); });
@@ -122,8 +123,8 @@ TEST_F(WordOutlineRegistrationTest, AWordDocumentBecomesTheTreeOfItsHeadings) {
 
 TEST_F(WordOutlineRegistrationTest, HeadingsGoBelowTheSelectedNoteFromItsLevel) {
   const QString docx = WriteDocx(QStringLiteral("outline.docx"), kOutlineDocument);
-  const AutoUuid section =
-      MakeSection(QStringLiteral("Tree"), KestrinCore::PerspectiveType::Tree, {QStringLiteral("Top")});
+  const AutoUuid section = MakeSection(QStringLiteral("Tree"), KestrinCore::PerspectiveType::Tree,
+                                       {QStringLiteral("Top")});
   ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
   {
     ScopedTransaction transaction(session_.get());
@@ -147,20 +148,19 @@ TEST_F(WordOutlineRegistrationTest, HeadingsGoBelowTheSelectedNoteFromItsLevel) 
 }
 
 TEST_F(WordOutlineRegistrationTest, TitlesComeFromTheFirstNonBlankLineOfAHeading) {
-  const QString docx = WriteDocx(
-      QStringLiteral("titles.docx"),
-      "import docx, sys\n"
-      "d = docx.Document()\n"
-      "d.add_heading('L' * 200, 1)\n"
-      "d.add_heading('', 1)\n"
-      "d.add_paragraph(' ')\n"
-      "d.add_heading('After empty', 2)\n"
-      "h = d.add_heading(' \\t ', 1)\n"
-      "h.add_run().add_break()\n"
-      "h.add_run('Real title')\n"
-      "d.add_heading('', 1)\n"
-      "d.add_paragraph('orphan body')\n"
-      "d.save(sys.argv[1])\n");
+  const QString docx = WriteDocx(QStringLiteral("titles.docx"),
+                                 "import docx, sys\n"
+                                 "d = docx.Document()\n"
+                                 "d.add_heading('L' * 200, 1)\n"
+                                 "d.add_heading('', 1)\n"
+                                 "d.add_paragraph(' ')\n"
+                                 "d.add_heading('After empty', 2)\n"
+                                 "h = d.add_heading(' \\t ', 1)\n"
+                                 "h.add_run().add_break()\n"
+                                 "h.add_run('Real title')\n"
+                                 "d.add_heading('', 1)\n"
+                                 "d.add_paragraph('orphan body')\n"
+                                 "d.save(sys.argv[1])\n");
   const AutoUuid section = ImportIntoList(docx);
   // A heading whose section is blank makes no note; an empty heading with a body is titled by
   // the body, as the title text runs on into it.
@@ -170,8 +170,8 @@ TEST_F(WordOutlineRegistrationTest, TitlesComeFromTheFirstNonBlankLineOfAHeading
 }
 
 TEST_F(WordOutlineRegistrationTest, UnreadableFilesEscAndLowMemoryLeaveTheSectionAsItWas) {
-  const AutoUuid section =
-      MakeSection(QStringLiteral("Tree"), KestrinCore::PerspectiveType::Tree, {QStringLiteral("Top")});
+  const AutoUuid section = MakeSection(QStringLiteral("Tree"), KestrinCore::PerspectiveType::Tree,
+                                       {QStringLiteral("Top")});
   ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
   const uint32_t revisions = Revisions();
   for (const QString& name : {QStringLiteral("broken.docx"), QStringLiteral("broken.RTF")}) {
@@ -224,8 +224,9 @@ TEST_F(DISABLED_WordOutlinePeerTest, RtfFromLibreOfficeAndWordFromPandocGiveTheS
   const QString markdown = FilePath(QStringLiteral("outline.md"));
   QFile file(markdown);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("Intro text\n\nintro more\n\n# Alpha\n\nalpha body\n\n## Beta\n\nbeta body\n\n"
-             "## Gamma\n\n# Delta\n\ndelta body\n");
+  file.write(
+      "Intro text\n\nintro more\n\n# Alpha\n\nalpha body\n\n## Beta\n\nbeta body\n\n"
+      "## Gamma\n\n# Delta\n\ndelta body\n");
   file.close();
   const QString pandoc = FilePath(QStringLiteral("pandoc.docx"));
   Run(QStringLiteral("pandoc"), {markdown, QStringLiteral("-o"), pandoc});
@@ -239,18 +240,19 @@ TEST_F(DISABLED_WordOutlinePeerTest, RtfFromLibreOfficeAndWordFromPandocGiveTheS
 // heading as a heading and the picture as a stored PNG, and no page header.
 TEST_F(DISABLED_WordOutlinePeerTest, PicturesAndHeadingsStayInTheirNotes) {
   const QString png = FilePath(QStringLiteral("red.png"));
-  Run(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("40x30"),
-                                  QStringLiteral("xc:red"), png});
+  Run(QStringLiteral("convert"),
+      {QStringLiteral("-size"), QStringLiteral("40x30"), QStringLiteral("xc:red"), png});
   const QString script = QStringLiteral(
-      "import docx, sys\n"
-      "from docx.shared import Pt\n"
-      "d = docx.Document()\n"
-      "d.add_heading('Alpha', 1)\n"
-      "d.add_paragraph('alpha body')\n"
-      "d.add_picture('%1', width=Pt(30))\n"
-      "d.add_heading('Beta', 2)\n"
-      "d.add_paragraph('beta body')\n"
-      "d.save(sys.argv[1])\n").arg(png);
+                             "import docx, sys\n"
+                             "from docx.shared import Pt\n"
+                             "d = docx.Document()\n"
+                             "d.add_heading('Alpha', 1)\n"
+                             "d.add_paragraph('alpha body')\n"
+                             "d.add_picture('%1', width=Pt(30))\n"
+                             "d.add_heading('Beta', 2)\n"
+                             "d.add_paragraph('beta body')\n"
+                             "d.save(sys.argv[1])\n")
+                             .arg(png);
   const QString docx = WriteDocx(QStringLiteral("pictures.docx"), script.toUtf8().constData());
   Run(QStringLiteral("soffice"),
       {QStringLiteral("-env:UserInstallation=file://") + FilePath(QStringLiteral("profile")),
@@ -261,7 +263,8 @@ TEST_F(DISABLED_WordOutlinePeerTest, PicturesAndHeadingsStayInTheirNotes) {
     const QString alpha = Content(section, QStringLiteral("Alpha"));
     EXPECT_TRUE(alpha.contains(QRegularExpression(QStringLiteral("<h1[^>]*>Alpha</h1>"))))
         << path.toStdString() << ": " << alpha.toStdString();
-    EXPECT_TRUE(alpha.contains(QRegularExpression(QStringLiteral("<img [^>]*src=\"[^\"]+\\.png\""))))
+    EXPECT_TRUE(
+        alpha.contains(QRegularExpression(QStringLiteral("<img [^>]*src=\"[^\"]+\\.png\""))))
         << path.toStdString() << ": " << alpha.toStdString();
     EXPECT_FALSE(alpha.contains(u"<meta")) << path.toStdString() << ": " << alpha.toStdString();
     const QString beta = Content(section, QStringLiteral("Beta"));

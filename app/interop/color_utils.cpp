@@ -93,7 +93,9 @@ Color HlsToColor(Hls hls) {
   const int n2 = l <= kHlsMax / 2 ? (l * (kHlsMax + s) + kHlsMax / 2) / kHlsMax
                                   : l + s - (l * s + kHlsMax / 2) / kHlsMax;
   const int n1 = 2 * l - n2;
-  auto channel = [&](int hue) { return (HueToChannel(n1, n2, hue) * kRgbMax + kHlsMax / 2) / kHlsMax; };
+  auto channel = [&](int hue) {
+    return (HueToChannel(n1, n2, hue) * kRgbMax + kHlsMax / 2) / kHlsMax;
+  };
   return FromChannels(channel(hls.hue + kHlsMax / 3), channel(hls.hue),
                       channel(hls.hue - kHlsMax / 3));
 }
@@ -155,8 +157,7 @@ bool IsGrayishColor(Color color) {
 }
 
 Color AdjustColorContrast(Color color, Color background, double minimumContrast) {
-  if (color.IsNone() || background.IsNone() ||
-      ContrastRatio(color, background) >= minimumContrast)
+  if (color.IsNone() || background.IsNone() || ContrastRatio(color, background) >= minimumContrast)
     return color;
   const bool dark = IsDarkColor(background);
   for (int i = 1; i <= kEnsureSteps; ++i) {
@@ -241,7 +242,8 @@ Color CssRgbToColor(const QString& text) {
   // The low byte of the number, however many digits it has.
   auto lowByte = [&](int group) {
     unsigned value = 0;
-    for (const QChar digit : match.capturedView(group)) value = (value * 10 + digit.digitValue()) & 0xFF;
+    for (const QChar digit : match.capturedView(group))
+      value = (value * 10 + digit.digitValue()) & 0xFF;
     return static_cast<uint8_t>(value);
   };
   return Color::FromRgb(lowByte(1), lowByte(2), lowByte(3));

@@ -79,8 +79,7 @@ void ToFontFormatting(const CharacterFormatting& formatting, FontFormatting& tar
   if (formatting.HasBold()) SetStyle(formatting.GetBold(), FontStyle::Bold, target);
   if (formatting.HasColor()) target.SetColor(ToFontStateColor(formatting.GetColor()));
   if (formatting.HasFontName()) target.SetName(ToUnicodeString(formatting.GetFontName()));
-  if (formatting.HasFontSize())
-    target.SetSize(formatting.GetFontSize().GetValue());
+  if (formatting.HasFontSize()) target.SetSize(formatting.GetFontSize().GetValue());
   if (formatting.HasItalic()) SetStyle(formatting.GetItalic(), FontStyle::Italic, target);
   if (formatting.HasStrikeout()) SetStyle(formatting.GetStrikeout(), FontStyle::Strikeout, target);
   if (formatting.HasSubscript()) SetStyle(formatting.GetSubscript(), FontStyle::Subscript, target);
@@ -95,8 +94,7 @@ void ToCharacterFormatting(const FontFormatting& font, CharacterFormatting& targ
     target.SetBackgroundColor(*ToCoreColor(font.GetBackgroundColor()));
   if (font.HasProperty(FontProperty::Bold)) target.SetBold(flag(FontStyle::Bold));
   if (font.HasProperty(FontProperty::Color)) target.SetColor(*ToCoreColor(font.GetColor()));
-  if (font.HasProperty(FontProperty::Name))
-    target.SetFontName(*ToCoreString(font.GetName()));
+  if (font.HasProperty(FontProperty::Name)) target.SetFontName(*ToCoreString(font.GetName()));
   if (font.HasProperty(FontProperty::Size))
     target.SetFontSize(Nullable<int16_t>(static_cast<int16_t>(font.GetSize())));
   if (font.HasProperty(FontProperty::Italic)) target.SetItalic(flag(FontStyle::Italic));

@@ -45,8 +45,7 @@ JsonObject* CoreJsonGetObject(const JsonObject& object, const QString& key) {
   return object.GetObject(*ToCoreString(key));
 }
 
-DestroyableList<JsonObject*>* CoreJsonGetObjectList(const JsonObject& object,
-                                                    const QString& key) {
+DestroyableList<JsonObject*>* CoreJsonGetObjectList(const JsonObject& object, const QString& key) {
   return object.GetObjectArray(*ToCoreString(key));
 }
 

@@ -14,9 +14,8 @@ bool IsUrl(const QString& text, bool webOnly) {
     if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
   }
   if (lowered.isEmpty() || lowered.contains(u'\n') || lowered.contains(u'\r')) return false;
-  const bool special = lowered.startsWith(u"mailto:") ||
-                       LooksLikeAppLink(*ToCoreString(text)) || lowered.startsWith(u"file:") ||
-                       lowered.startsWith(u"outlook:");
+  const bool special = lowered.startsWith(u"mailto:") || LooksLikeAppLink(*ToCoreString(text)) ||
+                       lowered.startsWith(u"file:") || lowered.startsWith(u"outlook:");
   bool web = false;
   for (QStringView prefix : {u"http://", u"https://", u"www.", u"gopher:", u"ftp:", u"telnet:"}) {
     web = web || lowered.startsWith(prefix);

@@ -14,10 +14,14 @@ TEST(CoreLinksTest, ClassifiesUrlsWithAppLinksAmongTheSpecialOnes) {
     bool webOnly;
   };
   const Case cases[] = {
-      {"www.example.com", true, true},       {"mailto:a@b.c", true, false},
-      {"http://a.b/\r\nc", false, false},    {"a://b", true, false},
-      {"HTTP://X.Y", true, true},            {"", false, false},
-      {"kestrinapp://note-id=1", true, false}, {"plain words", false, false},
+      {"www.example.com", true, true},
+      {"mailto:a@b.c", true, false},
+      {"http://a.b/\r\nc", false, false},
+      {"a://b", true, false},
+      {"HTTP://X.Y", true, true},
+      {"", false, false},
+      {"kestrinapp://note-id=1", true, false},
+      {"plain words", false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsUrl(QString::fromUtf8(c.text), false), c.any) << c.text;

@@ -18,8 +18,6 @@ QString MakeHtmlInert(const QString& html) {
   return QString::fromUtf8(MakeHtmlInert(html.toUtf8()));
 }
 
-bool IsActiveHtmlAddress(const QString& address) {
-  return IsActiveAddress(*ToCoreString(address));
-}
+bool IsActiveHtmlAddress(const QString& address) { return IsActiveAddress(*ToCoreString(address)); }
 
 }  // namespace Kestrin

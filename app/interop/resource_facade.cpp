@@ -7,9 +7,7 @@
 namespace Kestrin {
 namespace {
 
-int64_t ToUnixTime(const DateTime& localTime) {
-  return localTime.ToQDateTime().toSecsSinceEpoch();
-}
+int64_t ToUnixTime(const DateTime& localTime) { return localTime.ToQDateTime().toSecsSinceEpoch(); }
 
 }  // namespace
 

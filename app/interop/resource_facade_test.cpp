@@ -10,8 +10,8 @@ namespace {
 
 KestrinCore::DestroyingPtr<KestrinCore::Resource> Link(const QString& sourceUrl) {
   return KestrinCore::DestroyingPtr<KestrinCore::Resource>(
-      CreateLinkResource(*ToCoreString(QStringLiteral("report")), *ToCoreString(QStringLiteral(".pdf")),
-                         *ToCoreString(sourceUrl), 10));
+      CreateLinkResource(*ToCoreString(QStringLiteral("report")),
+                         *ToCoreString(QStringLiteral(".pdf")), *ToCoreString(sourceUrl), 10));
 }
 
 TEST(ResourceFacadeTest, LocationsNamesAndTimes) {
@@ -36,8 +36,9 @@ TEST(ResourceFacadeTest, LocationsNamesAndTimes) {
 }
 
 TEST(ResourceFacadeTest, StateIconsByExtension) {
-  const std::pair<const char*, int> cases[] = {
-      {".JPG", 34}, {"jpg", 0}, {".docm", 0}, {".docx", 62}, {".accdb", 349}, {".html", 83}, {"", 0}};
+  const std::pair<const char*, int> cases[] = {{".JPG", 34},  {"jpg", 0},      {".docm", 0},
+                                               {".docx", 62}, {".accdb", 349}, {".html", 83},
+                                               {"", 0}};
   for (auto [extension, state] : cases) {
     EXPECT_EQ(GetStateIconForExtension(QString::fromLatin1(extension)), state) << extension;
   }

@@ -42,29 +42,44 @@ void SetLogger(Logger* logger) { applicationLogger = logger; }
 
 int ToPocoPriority(LogLevel level) {
   switch (level) {
-    case LogLevel::Fatal: return 1;
-    case LogLevel::Error: return 3;
-    case LogLevel::Warning: return 4;
-    case LogLevel::Information: return 6;
-    case LogLevel::Debug: return 7;
-    case LogLevel::Trace: return 8;
-    case LogLevel::None: return 0;
+    case LogLevel::Fatal:
+      return 1;
+    case LogLevel::Error:
+      return 3;
+    case LogLevel::Warning:
+      return 4;
+    case LogLevel::Information:
+      return 6;
+    case LogLevel::Debug:
+      return 7;
+    case LogLevel::Trace:
+      return 8;
+    case LogLevel::None:
+      return 0;
   }
   throw InvalidArgumentException();
 }
 
 LogLevel FromPocoPriority(int priority) {
   switch (priority) {
-    case 0: return LogLevel::None;
-    case 1: return LogLevel::Fatal;
+    case 0:
+      return LogLevel::None;
+    case 1:
+      return LogLevel::Fatal;
     case 2:
-    case 3: return LogLevel::Error;
-    case 4: return LogLevel::Warning;
+    case 3:
+      return LogLevel::Error;
+    case 4:
+      return LogLevel::Warning;
     case 5:
-    case 6: return LogLevel::Information;
-    case 7: return LogLevel::Debug;
-    case 8: return LogLevel::Trace;
-    default: throw NotImplementedException();
+    case 6:
+      return LogLevel::Information;
+    case 7:
+      return LogLevel::Debug;
+    case 8:
+      return LogLevel::Trace;
+    default:
+      throw NotImplementedException();
   }
 }
 
@@ -85,7 +100,8 @@ QString GetCurrentExceptionMessage() {
 
 void LogCurrentException(const char* context, const char* file, int line) {
   try {
-    const QString text = QString::fromUtf8(context) + QStringLiteral(": ") + GetCurrentExceptionMessage();
+    const QString text =
+        QString::fromUtf8(context) + QStringLiteral(": ") + GetCurrentExceptionMessage();
     Report().Set(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
                  u' ' + text);
     Logger* logger = GetLogger();

@@ -19,18 +19,23 @@ class Logger {
   // The least severe level still written; None writes nothing.
   virtual void SetLevel(LogLevel level) = 0;
   virtual void Fatal(const QString& text, const char* file, int line) = 0;
-  virtual void Fatal(const QString& text, const LogProperties& properties, const char* file, int line) = 0;
+  virtual void Fatal(const QString& text, const LogProperties& properties, const char* file,
+                     int line) = 0;
   virtual void Error(const QString& text, const char* file, int line) = 0;
-  virtual void Error(const QString& text, const LogProperties& properties, const char* file, int line) = 0;
+  virtual void Error(const QString& text, const LogProperties& properties, const char* file,
+                     int line) = 0;
   virtual void Warning(const QString& text, const char* file, int line) = 0;
-  virtual void Warning(const QString& text, const LogProperties& properties, const char* file, int line) = 0;
+  virtual void Warning(const QString& text, const LogProperties& properties, const char* file,
+                       int line) = 0;
   virtual void Information(const QString& text, const char* file, int line) = 0;
   virtual void Information(const QString& text, const LogProperties& properties, const char* file,
                            int line) = 0;
   virtual void Debug(const QString& text, const char* file, int line) = 0;
-  virtual void Debug(const QString& text, const LogProperties& properties, const char* file, int line) = 0;
+  virtual void Debug(const QString& text, const LogProperties& properties, const char* file,
+                     int line) = 0;
   virtual void Trace(const QString& text, const char* file, int line) = 0;
-  virtual void Trace(const QString& text, const LogProperties& properties, const char* file, int line) = 0;
+  virtual void Trace(const QString& text, const LogProperties& properties, const char* file,
+                     int line) = 0;
   // The operation name is not used: one start time per logger.
   virtual void StartTimer(const QString& operation) = 0;
   // "<operation> took <n> milliseconds." at Information.

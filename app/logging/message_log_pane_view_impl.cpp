@@ -32,10 +32,14 @@ QIcon LevelIcon(LogLevel level) {
   QStyle* style = QApplication::style();
   switch (level) {
     case LogLevel::Fatal:
-    case LogLevel::Error: return style->standardIcon(QStyle::SP_MessageBoxCritical);
-    case LogLevel::Warning: return style->standardIcon(QStyle::SP_MessageBoxWarning);
-    case LogLevel::Information: return style->standardIcon(QStyle::SP_MessageBoxInformation);
-    default: return style->standardIcon(QStyle::SP_FileDialogDetailedView);
+    case LogLevel::Error:
+      return style->standardIcon(QStyle::SP_MessageBoxCritical);
+    case LogLevel::Warning:
+      return style->standardIcon(QStyle::SP_MessageBoxWarning);
+    case LogLevel::Information:
+      return style->standardIcon(QStyle::SP_MessageBoxInformation);
+    default:
+      return style->standardIcon(QStyle::SP_FileDialogDetailedView);
   }
 }
 
@@ -45,9 +49,10 @@ MessageLogPaneViewImpl::MessageLogPaneViewImpl(QWidget* window)
     : dock_(new Dock(*this, window)), dockAlive_(dock_), list_(new QTreeWidget(dock_)) {
   dock_->setObjectName(QStringLiteral("MessageLogDock"));
   list_->setRootIsDecorated(false);
-  list_->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Message"), QStringLiteral("Timestamp"),
-                          QStringLiteral("Category"), QStringLiteral("Type"),
-                          QStringLiteral("Source File"), QStringLiteral("Source Line")});
+  list_->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Message"),
+                          QStringLiteral("Timestamp"), QStringLiteral("Category"),
+                          QStringLiteral("Type"), QStringLiteral("Source File"),
+                          QStringLiteral("Source Line")});
   dock_->setWidget(list_);
   dock_->hide();
 }
@@ -75,14 +80,15 @@ void MessageLogPaneViewImpl::EndUpdate() {
   list_->setUpdatesEnabled(true);
 }
 
-void MessageLogPaneViewImpl::AddItem(int32_t id, const DateTime& timestamp,
-                                     const QString& category, const QString& levelName,
-                                     const QString& message, const QString& sourceFile,
-                                     int32_t sourceLine, LogLevel level) {
+void MessageLogPaneViewImpl::AddItem(int32_t id, const DateTime& timestamp, const QString& category,
+                                     const QString& levelName, const QString& message,
+                                     const QString& sourceFile, int32_t sourceLine,
+                                     LogLevel level) {
   auto* item = new QTreeWidgetItem(list_);
   item->setData(kIdColumn, Qt::DisplayRole, id);
   item->setText(kMessageColumn, message);
-  item->setText(kTimestampColumn, QLocale().toString(timestamp.ToQDateTime(), QLocale::ShortFormat));
+  item->setText(kTimestampColumn,
+                QLocale().toString(timestamp.ToQDateTime(), QLocale::ShortFormat));
   item->setText(kCategoryColumn, category);
   item->setText(kItemTypeColumn, levelName);
   item->setText(kSourceFileColumn, sourceFile);

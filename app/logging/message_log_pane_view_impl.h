@@ -1,8 +1,8 @@
 // The message-log pane as a dock widget with a list of seven columns.
 #pragma once
 
-#include <QPointer>
 #include <QDockWidget>
+#include <QPointer>
 
 #include "logging/message_log_pane.h"
 

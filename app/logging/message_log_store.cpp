@@ -73,7 +73,8 @@ SqliteMessageLogStore::~SqliteMessageLogStore() {
 }
 
 void SqliteMessageLogStore::Add(const MessageLogItem& item) {
-  DestroyingPtr<Statement> insert(database_->CreateStatement(*ToCoreString(QString::fromLatin1(kInsert))));
+  DestroyingPtr<Statement> insert(
+      database_->CreateStatement(*ToCoreString(QString::fromLatin1(kInsert))));
   insert->BindDouble(DateTimeValue(item.timestamp));
   insert->BindString(*ToCoreString(item.category));
   insert->BindInt(static_cast<int32_t>(item.level));
@@ -105,7 +106,8 @@ void MessageLogStoreChannel::log(const Poco::Message& message) {
   item.category = QString::fromStdString(message.getSource());
   item.level = FromPocoPriority(message.getPriority());
   item.message = QString::fromStdString(message.getText());
-  item.sourceFile = message.getSourceFile() ? QString::fromUtf8(message.getSourceFile()) : QString();
+  item.sourceFile =
+      message.getSourceFile() ? QString::fromUtf8(message.getSourceFile()) : QString();
   item.sourceLine = message.getSourceLine();
   store_->Add(item);
 }

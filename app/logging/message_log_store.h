@@ -19,9 +19,9 @@
 namespace Kestrin {
 
 struct MessageLogItem {
-  int32_t id = 0;          // the row id; 0 while being added
-  DateTime timestamp;      // local time, whole seconds
-  QString category;        // the message source
+  int32_t id = 0;      // the row id; 0 while being added
+  DateTime timestamp;  // local time, whole seconds
+  QString category;    // the message source
   LogLevel level = LogLevel::Information;
   QString message;
   QString sourceFile;      // empty when none

@@ -12,12 +12,13 @@
 namespace Kestrin {
 namespace {
 
-constexpr const char* kPriorityNames[] = {"",       "FATAL",  "CRITICAL",    "ERROR", "WARNING",
-                                          "NOTICE", "INFORMATION", "DEBUG", "TRACE"};
+constexpr const char* kPriorityNames[] = {"",       "FATAL",       "CRITICAL", "ERROR", "WARNING",
+                                          "NOTICE", "INFORMATION", "DEBUG",    "TRACE"};
 constexpr const char* kWeekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                      "Thursday", "Friday", "Saturday"};
-constexpr const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                                   "July",    "August",   "September", "October", "November", "December"};
+constexpr const char* kMonths[] = {"January",   "February", "March",    "April",
+                                   "May",       "June",     "July",     "August",
+                                   "September", "October",  "November", "December"};
 
 const char* PriorityName(int priority) {
   poco_assert(1 <= priority && priority <= 8);
@@ -101,44 +102,105 @@ void PatternFormatter::format(const Poco::Message& message, std::string& text) {
   for (const PatternAction& action : actions_) {
     text += action.prepend;
     switch (action.key) {
-      case 's': text += message.getSource(); break;
-      case 't': text += message.getText(); break;
-      case 'l': text += std::to_string(message.getPriority()); break;
-      case 'p': text += PriorityName(message.getPriority()); break;
-      case 'q': text += PriorityName(message.getPriority())[0]; break;
-      case 'P': text += std::to_string(message.getPid()); break;
-      case 'T': text += message.getThread(); break;
-      case 'I': text += std::to_string(message.getTid()); break;
-      case 'N': text += Poco::Environment::nodeName(); break;
+      case 's':
+        text += message.getSource();
+        break;
+      case 't':
+        text += message.getText();
+        break;
+      case 'l':
+        text += std::to_string(message.getPriority());
+        break;
+      case 'p':
+        text += PriorityName(message.getPriority());
+        break;
+      case 'q':
+        text += PriorityName(message.getPriority())[0];
+        break;
+      case 'P':
+        text += std::to_string(message.getPid());
+        break;
+      case 'T':
+        text += message.getThread();
+        break;
+      case 'I':
+        text += std::to_string(message.getTid());
+        break;
+      case 'N':
+        text += Poco::Environment::nodeName();
+        break;
       case 'U':
         if (message.getSourceFile()) text += message.getSourceFile();
         break;
       case 'O':
         if (message.getSourceFile()) text += Poco::Path(message.getSourceFile()).getFileName();
         break;
-      case 'u': text += std::to_string(message.getSourceLine()); break;
-      case 'w': text += std::string(kWeekdays[dateTime.dayOfWeek()], 3); break;
-      case 'W': text += kWeekdays[dateTime.dayOfWeek()]; break;
-      case 'b': text += std::string(kMonths[dateTime.month() - 1], 3); break;
-      case 'B': text += kMonths[dateTime.month() - 1]; break;
-      case 'd': AppendPadded(text, dateTime.day(), '0'); break;
-      case 'e': text += std::to_string(dateTime.day()); break;
-      case 'f': AppendPadded(text, dateTime.day(), ' '); break;
-      case 'm': AppendPadded(text, dateTime.month(), '0'); break;
-      case 'n': text += std::to_string(dateTime.month()); break;
-      case 'o': AppendPadded(text, dateTime.month(), ' '); break;
-      case 'y': AppendPadded(text, dateTime.year() % 100, '0'); break;
-      case 'Y': Poco::NumberFormatter::append0(text, dateTime.year(), 4); break;
-      case 'H': AppendPadded(text, dateTime.hour(), '0'); break;
-      case 'h': AppendPadded(text, dateTime.hourAMPM(), '0'); break;
-      case 'a': text += dateTime.isAM() ? "am" : "pm"; break;
-      case 'A': text += dateTime.isAM() ? "AM" : "PM"; break;
-      case 'M': AppendPadded(text, dateTime.minute(), '0'); break;
-      case 'S': AppendPadded(text, dateTime.second(), '0'); break;
-      case 'i': Poco::NumberFormatter::append0(text, dateTime.millisecond(), 3); break;
-      case 'c': text += std::to_string(dateTime.millisecond() / 100); break;
+      case 'u':
+        text += std::to_string(message.getSourceLine());
+        break;
+      case 'w':
+        text += std::string(kWeekdays[dateTime.dayOfWeek()], 3);
+        break;
+      case 'W':
+        text += kWeekdays[dateTime.dayOfWeek()];
+        break;
+      case 'b':
+        text += std::string(kMonths[dateTime.month() - 1], 3);
+        break;
+      case 'B':
+        text += kMonths[dateTime.month() - 1];
+        break;
+      case 'd':
+        AppendPadded(text, dateTime.day(), '0');
+        break;
+      case 'e':
+        text += std::to_string(dateTime.day());
+        break;
+      case 'f':
+        AppendPadded(text, dateTime.day(), ' ');
+        break;
+      case 'm':
+        AppendPadded(text, dateTime.month(), '0');
+        break;
+      case 'n':
+        text += std::to_string(dateTime.month());
+        break;
+      case 'o':
+        AppendPadded(text, dateTime.month(), ' ');
+        break;
+      case 'y':
+        AppendPadded(text, dateTime.year() % 100, '0');
+        break;
+      case 'Y':
+        Poco::NumberFormatter::append0(text, dateTime.year(), 4);
+        break;
+      case 'H':
+        AppendPadded(text, dateTime.hour(), '0');
+        break;
+      case 'h':
+        AppendPadded(text, dateTime.hourAMPM(), '0');
+        break;
+      case 'a':
+        text += dateTime.isAM() ? "am" : "pm";
+        break;
+      case 'A':
+        text += dateTime.isAM() ? "AM" : "PM";
+        break;
+      case 'M':
+        AppendPadded(text, dateTime.minute(), '0');
+        break;
+      case 'S':
+        AppendPadded(text, dateTime.second(), '0');
+        break;
+      case 'i':
+        Poco::NumberFormatter::append0(text, dateTime.millisecond(), 3);
+        break;
+      case 'c':
+        text += std::to_string(dateTime.millisecond() / 100);
+        break;
       case 'F':
-        Poco::NumberFormatter::append0(text, dateTime.millisecond() * 1000 + dateTime.microsecond(), 6);
+        Poco::NumberFormatter::append0(text, dateTime.millisecond() * 1000 + dateTime.microsecond(),
+                                       6);
         break;
       case 'z':
         text += Poco::DateTimeFormatter::tzdISO(local ? LocalOffsetSeconds()
@@ -148,7 +210,9 @@ void PatternFormatter::format(const Poco::Message& message, std::string& text) {
         text += Poco::DateTimeFormatter::tzdRFC(local ? LocalOffsetSeconds()
                                                       : Poco::DateTimeFormatter::UTC);
         break;
-      case 'E': text += std::to_string(message.getTime().epochTime()); break;
+      case 'E':
+        text += std::to_string(message.getTime().epochTime());
+        break;
       case 'v': {
         const std::string& source = message.getSource();
         const size_t length = static_cast<size_t>(std::max(action.length, 0));
@@ -172,7 +236,8 @@ void PatternFormatter::format(const Poco::Message& message, std::string& text) {
           dateTime = Poco::DateTime(timestamp);
         }
         break;
-      default: break;
+      default:
+        break;
     }
   }
 }

@@ -83,8 +83,9 @@ TEST(PatternFormatterZoneTest, DISABLED_WritesTheLocalOffset) {
   EXPECT_EQ(Format("%L%Y-%m-%dT%H:%M:%S.%i%z", message).substr(23), expected);
   EXPECT_EQ(Format("%z", message), "Z");
   if (std::string(expected) == "+01:00") {
-    EXPECT_EQ(Format(std::string("%L%Y-%m-%dT%H:%M:%S.%i%z | %p | %s | %U(%u) | %t"), message),
-              "2024-03-01T14:05:09.123+01:00 | INFORMATION | Kestrin | /src/app/foo.cpp(12) | hello");
+    EXPECT_EQ(
+        Format(std::string("%L%Y-%m-%dT%H:%M:%S.%i%z | %p | %s | %U(%u) | %t"), message),
+        "2024-03-01T14:05:09.123+01:00 | INFORMATION | Kestrin | /src/app/foo.cpp(12) | hello");
   }
 }
 

@@ -88,8 +88,8 @@ void PocoLogger::Warning(const QString& text, const LogProperties& properties, c
 void PocoLogger::Information(const QString& text, const char* file, int line) {
   Write(LogLevel::Information, text, file, line);
 }
-void PocoLogger::Information(const QString& text, const LogProperties& properties,
-                             const char* file, int line) {
+void PocoLogger::Information(const QString& text, const LogProperties& properties, const char* file,
+                             int line) {
   Write(LogLevel::Information, text, properties, file, line);
 }
 void PocoLogger::Debug(const QString& text, const char* file, int line) {

@@ -34,18 +34,23 @@ class PocoLogger : public Logger {
   LogLevel GetLevel() const override;
   void SetLevel(LogLevel level) override;
   void Fatal(const QString& text, const char* file, int line) override;
-  void Fatal(const QString& text, const LogProperties& properties, const char* file, int line) override;
+  void Fatal(const QString& text, const LogProperties& properties, const char* file,
+             int line) override;
   void Error(const QString& text, const char* file, int line) override;
-  void Error(const QString& text, const LogProperties& properties, const char* file, int line) override;
+  void Error(const QString& text, const LogProperties& properties, const char* file,
+             int line) override;
   void Warning(const QString& text, const char* file, int line) override;
-  void Warning(const QString& text, const LogProperties& properties, const char* file, int line) override;
+  void Warning(const QString& text, const LogProperties& properties, const char* file,
+               int line) override;
   void Information(const QString& text, const char* file, int line) override;
   void Information(const QString& text, const LogProperties& properties, const char* file,
                    int line) override;
   void Debug(const QString& text, const char* file, int line) override;
-  void Debug(const QString& text, const LogProperties& properties, const char* file, int line) override;
+  void Debug(const QString& text, const LogProperties& properties, const char* file,
+             int line) override;
   void Trace(const QString& text, const char* file, int line) override;
-  void Trace(const QString& text, const LogProperties& properties, const char* file, int line) override;
+  void Trace(const QString& text, const LogProperties& properties, const char* file,
+             int line) override;
   void StartTimer(const QString& operation) override;
   void LogElapsed(const QString& operation) override;
   bool IsEnabled(LogLevel level) const override;
@@ -55,8 +60,8 @@ class PocoLogger : public Logger {
 
  private:
   void Write(LogLevel level, const QString& text, const char* file, int line);
-  void Write(LogLevel level, const QString& text, const LogProperties& properties,
-             const char* file, int line);
+  void Write(LogLevel level, const QString& text, const LogProperties& properties, const char* file,
+             int line);
 
   Poco::Logger& logger_;
   std::chrono::steady_clock::time_point timerStart_{};

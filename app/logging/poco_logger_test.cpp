@@ -62,7 +62,8 @@ TEST_F(PocoLoggerTest, OneMessageReachesBothFilesAndTheStore) {
   EXPECT_EQ(line.count('\n'), 1);
   EXPECT_FALSE(line.contains("\r"));
   const QByteArray csv = Read(kCsvLogFileName);
-  EXPECT_TRUE(csv.endsWith(";WARNING;Kestrin;/src/Foo.cpp;12;\"say \"x\"; done\"\n")) << csv.constData();
+  EXPECT_TRUE(csv.endsWith(";WARNING;Kestrin;/src/Foo.cpp;12;\"say \"x\"; done\"\n"))
+      << csv.constData();
   ASSERT_EQ(store.Count(), 1);
   MessageLogEnumeratorPtr rows = store.GetMessagesFrom(1);
   ASSERT_TRUE(rows->MoveNext());
@@ -107,7 +108,8 @@ TEST_F(PocoLoggerTest, CaughtExceptionsAreReportedAndLogged) {
     LogCurrentException("Saving the options failed", "/src/options.cpp", 40);
   }
   const QString report = GetLastCaughtExceptionReport();
-  EXPECT_TRUE(report.endsWith(QStringLiteral(" Saving the options failed: x"))) << report.toStdString();
+  EXPECT_TRUE(report.endsWith(QStringLiteral(" Saving the options failed: x")))
+      << report.toStdString();
   EXPECT_EQ(report.indexOf(u' '), 10);  // "yyyy-mm-dd hh:nn:ss " first
   try {
     throw 42;
@@ -118,7 +120,8 @@ TEST_F(PocoLoggerTest, CaughtExceptionsAreReportedAndLogged) {
   EXPECT_EQ(GetMessageLogStore()->Count(), 2);
   DestroyLogger();
   EXPECT_EQ(GetLogger(), nullptr);
-  EXPECT_TRUE(Read(kLogFileName).contains("| /src/options.cpp(40) | Saving the options failed: x\n"));
+  EXPECT_TRUE(
+      Read(kLogFileName).contains("| /src/options.cpp(40) | Saving the options failed: x\n"));
   // Without a logger the report is still kept.
   try {
     throw std::runtime_error("late");

@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "base/command.h"
-#include "base/file_locations.h"
 #include "base/command_routing.h"
+#include "base/file_locations.h"
 #include "commands/application_options.h"
 #include "commands/dialog_test_support.h"
 #include "commands/main_form_collection.h"
@@ -38,7 +38,9 @@ namespace {
 
 class ThemeEvents : public ApplicationEventListener {
  public:
-  void OnThemeChanged(const ApplicationThemeChangedEventArgs& args) override { themes << args.theme; }
+  void OnThemeChanged(const ApplicationThemeChangedEventArgs& args) override {
+    themes << args.theme;
+  }
   void OnOptionsChanged(const EventArgs&) override { ++optionsChanged; }
   QStringList themes;
   int optionsChanged = 0;
@@ -117,7 +119,7 @@ class ApplicationCommandsTest : public SettingsTest {
 
 TEST_F(ApplicationCommandsTest, EveryCommandIsRegisteredWithTheFamilyDefaults) {
   for (const char* id : {"Application.About", "Application.Welcome", "Application.Exit",
-                                "Application.OpenUrl", "Application.ToggleTagsPaneCount"}) {
+                         "Application.OpenUrl", "Application.ToggleTagsPaneCount"}) {
     const CommandState state = State(id);
     EXPECT_TRUE(state.IsKnown()) << id;
     EXPECT_TRUE(state.IsVisible()) << id;
@@ -138,10 +140,11 @@ TEST_F(ApplicationCommandsTest, KeyboardShortcutsRunTheInstalledDialogAndSaveOnl
   };
   std::vector<Run> runs;
   bool answer = false;
-  SetShortcutsDialogRunner([&](QWidget* owner, const QList<QAction*>& actions, ShortcutManager& manager) {
-    runs.push_back({owner, actions.size(), &manager});
-    return answer;
-  });
+  SetShortcutsDialogRunner(
+      [&](QWidget* owner, const QList<QAction*>& actions, ShortcutManager& manager) {
+        runs.push_back({owner, actions.size(), &manager});
+        return answer;
+      });
   EXPECT_TRUE(State("Application.CustomizeKeyboard").GetEnabled());
   {
     ScopedAppUpdate update;
@@ -173,9 +176,9 @@ TEST_F(ApplicationCommandsTest, StatesFollowTheActiveViewTheSettingsAndTheUpdate
   EXPECT_TRUE(State("Application.ToggleAutoPaste").GetEnabled());
 
   const std::vector<std::string> updating = {
-      "Application.About", "Application.CustomizeStates", "Application.CustomizeToolbars",
-      "Application.Exit", "Application.Options", "Application.PageSetup", "Application.Reminders",
-      "Application.Welcome"};
+      "Application.About",     "Application.CustomizeStates", "Application.CustomizeToolbars",
+      "Application.Exit",      "Application.Options",         "Application.PageSetup",
+      "Application.Reminders", "Application.Welcome"};
   for (const std::string& id : updating) EXPECT_TRUE(State(id).GetEnabled()) << id;
   {
     ScopedAppUpdate update;
@@ -331,8 +334,10 @@ TEST_F(ApplicationCommandsTest, TheMessageStripsActionRunsOnItsViewWhenTheWindow
   TestView* view = AddView();
   int emptied = 0;
   int dehoisted = 0;
-  view->container.GetBucket()->Add("View.EmptyTrash", std::make_unique<CountedViewCommand>(&emptied));
-  view->container.GetBucket()->Add("View.ToggleHoist", std::make_unique<CountedViewCommand>(&dehoisted));
+  view->container.GetBucket()->Add("View.EmptyTrash",
+                                   std::make_unique<CountedViewCommand>(&emptied));
+  view->container.GetBucket()->Add("View.ToggleHoist",
+                                   std::make_unique<CountedViewCommand>(&dehoisted));
   // A view that shows nothing special has no action; the trash is emptied.
   QCoreApplication::postEvent(window_, new PrivateMessageEvent(ViewMessageActionEvent, 1));
   QCoreApplication::sendPostedEvents(window_);

@@ -41,9 +41,10 @@ QString SettingsNotSavedText() {
   const QString folder = QFileInfo(GetSettingsJsonFile()).absolutePath();
   QString cause = DescribeFolderWriteProblem(folder);
   if (cause.isEmpty()) cause = QStringLiteral("Its files could not be written.");
-  return QStringLiteral("Kestrin could not save its settings in the folder\n\n%1\n\n%2\n\n"
-                        "Your notes are not affected. The program closes; changes to its "
-                        "settings since it started are not kept.")
+  return QStringLiteral(
+             "Kestrin could not save its settings in the folder\n\n%1\n\n%2\n\n"
+             "Your notes are not affected. The program closes; changes to its "
+             "settings since it started are not kept.")
       .arg(folder, cause);
 }
 

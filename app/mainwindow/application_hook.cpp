@@ -7,10 +7,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QVariant>
-#include <QKeySequence>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -171,10 +171,9 @@ bool ApplicationEventHook::OnWheel(QObject* watched, QWheelEvent* wheel) {
     wheelActedOn_ = true;
     QWidget* focus = QApplication::focusWidget();
     if (focus != nullptr && focus != field && !field->isAncestorOf(focus)) {
-      QWheelEvent forwarded(focus->mapFromGlobal(wheel->globalPosition()),
-                            wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(),
-                            wheel->buttons(), wheel->modifiers(), wheel->phase(),
-                            wheel->inverted());
+      QWheelEvent forwarded(focus->mapFromGlobal(wheel->globalPosition()), wheel->globalPosition(),
+                            wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(),
+                            wheel->modifiers(), wheel->phase(), wheel->inverted());
       QCoreApplication::sendEvent(focus, &forwarded);
     }
     return true;

@@ -71,8 +71,8 @@ struct WithApplication {
 class ApplicationHookTest : public ::testing::Test, private WithApplication {
  protected:
   ApplicationHookTest()
-      : hook_({[this] { return &window_; }, [this] { return &shortcuts_; },
-               [this] { ++inputs_; }}) {
+      : hook_(
+            {[this] { return &window_; }, [this] { return &shortcuts_; }, [this] { ++inputs_; }}) {
     for (const char* id : {"View.ZoomIn", "View.ZoomOut"}) {
       auto command = std::make_unique<TestCommand>();
       zoom_[id] = command.get();
@@ -88,8 +88,8 @@ class ApplicationHookTest : public ::testing::Test, private WithApplication {
 
   // Each wheel turn of the test is its own event.
   void Wheel(QWidget* target, int delta, Qt::KeyboardModifiers modifiers) {
-    QWheelEvent wheel(QPointF(2, 2), target->mapToGlobal(QPointF(2, 2)), QPoint(),
-                      QPoint(0, delta), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(2, 2), target->mapToGlobal(QPointF(2, 2)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
     wheel.setTimestamp(++time_);
     QApplication::sendEvent(target, &wheel);
   }
@@ -290,8 +290,9 @@ TEST_F(ApplicationHookTest, TabWhileTheCompletionPopupShowsChoosesInsteadOfMovin
   box->setFocus();
   TAutoComplete* popup = GetAutoCompleteForm();
   std::vector<std::pair<QString, int>> chosen;
-  popup->SetSelectionCallback(
-      [&chosen](const QString& text, const QString&, int reason) { chosen.emplace_back(text, reason); });
+  popup->SetSelectionCallback([&chosen](const QString& text, const QString&, int reason) {
+    chosen.emplace_back(text, reason);
+  });
   popup->HideAndClear();
   for (const char* tag : {"garden", "gate"}) popup->AddItem(QString::fromLatin1(tag));
   auto open = [&] {
@@ -313,7 +314,8 @@ TEST_F(ApplicationHookTest, TabWhileTheCompletionPopupShowsChoosesInsteadOfMovin
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
   };
-  for (const Case& each : {Case{Qt::Key_Tab, Qt::NoModifier}, Case{Qt::Key_Backtab, Qt::ShiftModifier}}) {
+  for (const Case& each :
+       {Case{Qt::Key_Tab, Qt::NoModifier}, Case{Qt::Key_Backtab, Qt::ShiftModifier}}) {
     open();
     chosen.clear();
     shortcuts_.handled.clear();

@@ -24,10 +24,14 @@ QIcon SwatchIcon(Color color) {
 
 Color PaletteColor(int palette, int code) {
   switch (palette) {
-    case 0: return GetBasePaletteColor(code);
-    case 1: return GetPaletteColor(code, true);
-    case 2: return GetThemedPaletteColor(code);
-    default: return GetDimmedPaletteColor(code);
+    case 0:
+      return GetBasePaletteColor(code);
+    case 1:
+      return GetPaletteColor(code, true);
+    case 2:
+      return GetThemedPaletteColor(code);
+    default:
+      return GetDimmedPaletteColor(code);
   }
 }
 
@@ -72,7 +76,8 @@ ColorGallery::ColorGallery(QWidget* parent, const QString& automaticCaption, Col
     bool ok = false;
     const Color color = ParseCustomColor(text, &ok);
     if (!ok) continue;
-    layout->addWidget(MakeSwatch(color), kPaletteCount + 1 + column / kPaletteSize, column % kPaletteSize);
+    layout->addWidget(MakeSwatch(color), kPaletteCount + 1 + column / kPaletteSize,
+                      column % kPaletteSize);
     ++column;
   }
 }
@@ -96,7 +101,8 @@ void ColorGallery::SetColor(Color color) {
   automatic_->setChecked(color == automaticValue_);
   bool marked = false;
   for (QToolButton* swatch : swatches_) {
-    const bool match = !marked && swatch->property(kColorProperty).toUInt() == color.Value() && !color.IsNone();
+    const bool match =
+        !marked && swatch->property(kColorProperty).toUInt() == color.Value() && !color.IsNone();
     swatch->setChecked(match);
     marked = marked || match;
   }

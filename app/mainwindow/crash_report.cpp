@@ -17,8 +17,8 @@
 #include "api/error_code.h"
 #include "api/exceptions.h"
 #include "base/exceptions.h"
-#include "base/storage_failure.h"
 #include "base/recent_commands.h"
+#include "base/storage_failure.h"
 #include "commands/main_form_collection.h"
 #include "logging/logger.h"
 #include "sessions/core_session.h"
@@ -95,8 +95,7 @@ extern "C" void OnFatalSignal(int signal) {
 
 [[noreturn]] void OnTerminate() {
   QString text = QStringLiteral("terminate");
-  if (std::exception_ptr current = std::current_exception())
-    text = DescribeException(current);
+  if (std::exception_ptr current = std::current_exception()) text = DescribeException(current);
   WriteCrashReport(reportFolder, text);
   std::abort();
 }
@@ -221,10 +220,11 @@ void RefreshCrashReportText() {
   if (!installed || reportFolder.isEmpty()) return;
   const int next = preparedIndex.load() == 0 ? 1 : 0;
   PreparedText& text = prepared[next];
-  const QByteArray path =
-      QFile::encodeName(QDir(reportFolder).filePath(QStringLiteral("crash-signal-%1.txt")
-                                                        .arg(QCoreApplication::applicationPid())));
-  const QByteArray body = ReportText(QString()).toUtf8().mid(static_cast<int>(strlen("Exception=\n")));
+  const QByteArray path = QFile::encodeName(
+      QDir(reportFolder)
+          .filePath(QStringLiteral("crash-signal-%1.txt").arg(QCoreApplication::applicationPid())));
+  const QByteArray body =
+      ReportText(QString()).toUtf8().mid(static_cast<int>(strlen("Exception=\n")));
   const QByteArray folder = QFile::encodeName(QDir::cleanPath(reportFolder));
   if (path.size() >= static_cast<qsizetype>(text.path.size()) ||
       folder.size() >= static_cast<qsizetype>(text.folder.size()))

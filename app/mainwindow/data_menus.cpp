@@ -15,12 +15,12 @@
 #include "base/formatting.h"
 #include "base/string_utils.h"
 #include "base/ui_texts.h"
-#include "interop/core_conversions.h"
-#include "interop/core_strings.h"
 #include "commands/application_commands.h"
 #include "commands/application_windows.h"
 #include "commands/window.h"
 #include "commands/window_session.h"
+#include "interop/core_conversions.h"
+#include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "platform/res_string.h"
 #include "sessions/app_link_utils.h"
@@ -69,10 +69,11 @@ View* FrameView(TMain& window) {
   return frame == nullptr ? nullptr : frame->GetView();
 }
 
-using PerspectiveList = KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Perspective*>>;
+using PerspectiveList =
+    KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Perspective*>>;
 
-void AddPerspectiveItem(QMenu& menu, const QString& caption, const KestrinCore::Uuid& id, bool checked,
-                        bool enabled, const PerspectiveHandler& handler) {
+void AddPerspectiveItem(QMenu& menu, const QString& caption, const KestrinCore::Uuid& id,
+                        bool checked, bool enabled, const PerspectiveHandler& handler) {
   QAction* item = MakeItem(menu, EscapeAmpersands(caption), -1);
   item->setCheckable(true);
   item->setChecked(checked);
@@ -120,15 +121,18 @@ void BuildFavoritesMenu(TMain& window, const FavoriteHandler& open) {
       if (open) QObject::connect(item, &QAction::triggered, [open, i] { open(i); });
     };
     if (menu != nullptr) {
-      QAction* item = MakeItem(*menu, EscapeAmpersands(GetFavoriteCaption(link, kFavoriteMenuCaptionLength)), image);
+      QAction* item = MakeItem(
+          *menu, EscapeAmpersands(GetFavoriteCaption(link, kFavoriteMenuCaptionLength)), image);
       item->setToolTip(hint);
       item->setStatusTip(hint);
-      if (!favorite.GetShortcut().IsNone()) item->setShortcut(ShortcutToKeySequence(favorite.GetShortcut()));
+      if (!favorite.GetShortcut().IsNone())
+        item->setShortcut(ShortcutToKeySequence(favorite.GetShortcut()));
       connect(item);
       Append(*menu, item, startsGroup);
     }
     if (bar != nullptr) {
-      QAction* item = MakeItem(*bar, EscapeAmpersands(GetFavoriteCaption(link, kFavoriteBarCaptionLength)), image);
+      QAction* item = MakeItem(
+          *bar, EscapeAmpersands(GetFavoriteCaption(link, kFavoriteBarCaptionLength)), image);
       item->setToolTip(hint);
       connect(item);
       Append(*bar, item, startsGroup);
@@ -145,15 +149,16 @@ void BuildPerspectivesMenu(TMain& window, QMenu& menu, const PerspectiveHandler&
   const AutoUuid defaultId = view->GetDefaultPerspectiveId();
   const AutoUuid activeId = view->GetActivePerspectiveId();
   const PerspectiveList perspectives(
-      view->GetCoreSession()->GetEntityManager()->GetPerspectiveRepository()->FindBySection(view->GetSectionId()));
+      view->GetCoreSession()->GetEntityManager()->GetPerspectiveRepository()->FindBySection(
+          view->GetSectionId()));
   for (int32_t i = 0; perspectives && i < perspectives->GetCount(); ++i) {
     KestrinCore::Perspective* perspective = perspectives->Get(i);
     const bool isDefault = UuidEquals(perspective->GetId(), defaultId.Get());
     if (!enabled && !isDefault) continue;
     QString caption = ToUnicodeString(perspective->GetTitle());
     if (isDefault) caption += LoadResString(Reconst::DefaultPerspectiveCaption);
-    AddPerspectiveItem(menu, caption, perspective->GetId(), UuidEquals(perspective->GetId(), activeId.Get()),
-                       enabled, apply);
+    AddPerspectiveItem(menu, caption, perspective->GetId(),
+                       UuidEquals(perspective->GetId(), activeId.Get()), enabled, apply);
   }
 }
 
@@ -162,13 +167,15 @@ void BuildPerspectiveTemplatesMenu(TMain& window, QMenu& menu, const Perspective
   View* view = FrameView(window);
   if (view == nullptr || view->GetCoreSession() == nullptr) return;
   const bool enabled = view->CanModify() && !view->IsInSystemSectionGroup();
-  const PerspectiveList templates(
-      view->GetCoreSession()->GetEntityManager()->GetPerspectiveRepository()->FindTemplatePerspectives());
+  const PerspectiveList templates(view->GetCoreSession()
+                                      ->GetEntityManager()
+                                      ->GetPerspectiveRepository()
+                                      ->FindTemplatePerspectives());
   for (int32_t i = 0; templates && i < templates->GetCount(); ++i) {
     KestrinCore::Perspective* perspective = templates->Get(i);
     if (perspective->GetVisibility() == 0) continue;
-    AddPerspectiveItem(menu, ToUnicodeString(perspective->GetTitle()), perspective->GetId(), false, enabled,
-                       create);
+    AddPerspectiveItem(menu, ToUnicodeString(perspective->GetTitle()), perspective->GetId(), false,
+                       enabled, create);
   }
 }
 
@@ -185,8 +192,8 @@ std::vector<WindowMenuEntry> GetWindowMenuEntries() {
       first = view;
       continue;
     }
-    if (QString::compare(view->GetCoreSession()->GetFileName(), first->GetCoreSession()->GetFileName(),
-                         Qt::CaseInsensitive) != 0)
+    if (QString::compare(view->GetCoreSession()->GetFileName(),
+                         first->GetCoreSession()->GetFileName(), Qt::CaseInsensitive) != 0)
       notebooksDiffer = true;
     if (!UuidEquals(view->GetSectionId(), first->GetSectionId())) sectionsDiffer = true;
   }
@@ -199,14 +206,16 @@ std::vector<WindowMenuEntry> GetWindowMenuEntries() {
     } else {
       caption = WindowEntryCaption(view, notebooksDiffer || sectionsDiffer);
       WindowSession* session = window->GetWindowSession();
-      if (session != nullptr && session->IsEditorModeEnabled()) caption += QString::fromUtf16(kEditorModeSign);
+      if (session != nullptr && session->IsEditorModeEnabled())
+        caption += QString::fromUtf16(kEditorModeSign);
     }
     entries.push_back({caption, window->GetId()});
   }
-  std::stable_sort(entries.begin(), entries.end(), [](const WindowMenuEntry& a, const WindowMenuEntry& b) {
-    const int order = QString::localeAwareCompare(a.caption.toLower(), b.caption.toLower());
-    return order != 0 ? order < 0 : a.windowId < b.windowId;
-  });
+  std::stable_sort(
+      entries.begin(), entries.end(), [](const WindowMenuEntry& a, const WindowMenuEntry& b) {
+        const int order = QString::localeAwareCompare(a.caption.toLower(), b.caption.toLower());
+        return order != 0 ? order < 0 : a.windowId < b.windowId;
+      });
   // Runs of equal captions: ":1" on the first, ":2" and on for the others.
   int run = 1;
   QString previous;
@@ -225,7 +234,9 @@ std::vector<WindowMenuEntry> GetWindowMenuEntries() {
 
 void BuildWindowsMenu(QMenu& list) {
   RemoveBuiltItems(list);
-  for (QActionGroup* group : list.findChildren<QActionGroup*>(QString(), Qt::FindDirectChildrenOnly)) delete group;
+  for (QActionGroup* group :
+       list.findChildren<QActionGroup*>(QString(), Qt::FindDirectChildrenOnly))
+    delete group;
   auto* group = new QActionGroup(&list);
   group->setExclusive(true);
   Window* active = GetActiveMainWindow();
@@ -246,11 +257,12 @@ void FillWindowViewsComboBox(QComboBox& box) {
   if (active == nullptr) return;
   for (View* view : window->GetViewsOfActiveNotebook()) {
     const KestrinCore::Uuid& section = view->GetSectionId();
-    if (UuidEquals(section, GetTemplatesSectionId()) || UuidEquals(section, GetDeletedNotesSectionId()) ||
-        view->IsInDeletedItemsSectionGroup())
+    if (UuidEquals(section, GetTemplatesSectionId()) ||
+        UuidEquals(section, GetDeletedNotesSectionId()) || view->IsInDeletedItemsSectionGroup())
       continue;
     box.addItem(view->ComposeCaption(true), view->GetId());
-    box.setItemData(box.count() - 1, section.IsNull() ? View::kNoColorCode : view->GetColorCode(), kColorCodeRole);
+    box.setItemData(box.count() - 1, section.IsNull() ? View::kNoColorCode : view->GetColorCode(),
+                    kColorCodeRole);
     if (view == active) box.setCurrentIndex(box.count() - 1);
   }
 }

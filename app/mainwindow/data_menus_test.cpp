@@ -26,7 +26,8 @@ class DataMenusTest : public TwoWindowsTest {
   static QStringList Built(QWidget* widget) {
     QStringList captions;
     for (QAction* action : widget->actions())
-      if (action->property(kBuiltItemProperty).toBool() && !action->isSeparator()) captions << action->text();
+      if (action->property(kBuiltItemProperty).toBool() && !action->isSeparator())
+        captions << action->text();
     return captions;
   }
   static QList<QAction*> BuiltItems(QWidget* widget) {
@@ -52,8 +53,11 @@ TEST_F(DataMenusTest, FavouritesGetItemsOnlyForLinksAndKeepTheirOwnIndexes) {
   AppFavorites& favorites = GetOptions()->GetFavorites();
   const QString file = QStringLiteral("/notes/Work.knb");
   favorites.Add(AppFavorite(QStringLiteral("no link at all"), ShortCut(), false));
-  favorites.Add(AppFavorite(CreateAppLinkText(file, NewId().Get(), QString(), QStringLiteral("A & B")), ShortCut(), false));
-  favorites.Add(AppFavorite(CreateSectionAppLinkText(file, NewId().Get(), QStringLiteral("Plans")), ShortCut(), true));
+  favorites.Add(
+      AppFavorite(CreateAppLinkText(file, NewId().Get(), QString(), QStringLiteral("A & B")),
+                  ShortCut(), false));
+  favorites.Add(AppFavorite(CreateSectionAppLinkText(file, NewId().Get(), QStringLiteral("Plans")),
+                            ShortCut(), true));
   TMain* window = windows_[0];
   int opened = -1;
   BuildFavoritesMenu(*window, [&opened](int index) { opened = index; });
@@ -69,16 +73,19 @@ TEST_F(DataMenusTest, FavouritesGetItemsOnlyForLinksAndKeepTheirOwnIndexes) {
   EXPECT_EQ(items[1]->property(kItemImageProperty).toInt(), kSectionLinkImage);
   // The items before "Organize" stay, the favourites follow it.
   const QList<QAction*> all = menu->actions();
-  EXPECT_LT(all.indexOf(window->FindAction(QStringLiteral("FavoritesOrganize"))), all.indexOf(items[0]));
+  EXPECT_LT(all.indexOf(window->FindAction(QStringLiteral("FavoritesOrganize"))),
+            all.indexOf(items[0]));
   items[1]->trigger();
   EXPECT_EQ(opened, 2);
-  EXPECT_EQ(Built(window->FindToolbar(QStringLiteral("Favorites"))), (QStringList{"A && B", "Plans"}));
+  EXPECT_EQ(Built(window->FindToolbar(QStringLiteral("Favorites"))),
+            (QStringList{"A && B", "Plans"}));
 }
 
 TEST_F(DataMenusTest, ResettingTheFavoritesBarBuildsItsFavouritesAgain) {
-  GetOptions()->GetFavorites().Add(AppFavorite(
-      CreateSectionAppLinkText(QStringLiteral("/notes/Work.knb"), NewId().Get(), QStringLiteral("Plans")), ShortCut(),
-      false));
+  GetOptions()->GetFavorites().Add(
+      AppFavorite(CreateSectionAppLinkText(QStringLiteral("/notes/Work.knb"), NewId().Get(),
+                                           QStringLiteral("Plans")),
+                  ShortCut(), false));
   TMain* window = windows_[0];
   QToolBar* bar = window->FindToolbar(QStringLiteral("Favorites"));
   ASSERT_NE(bar, nullptr);
@@ -91,7 +98,8 @@ TEST_F(DataMenusTest, WindowsShowingTheSameSectionAreNumberedInWindowIdOrder) {
   TestCoreSession* notebook = AddNotebook();
   const AutoUuid section = NewId();
   for (TMain* window : windows_) {
-    auto view = std::make_unique<ListView>(window->GetWindow(), ++viewIds_, notebook, section, &log_);
+    auto view =
+        std::make_unique<ListView>(window->GetWindow(), ++viewIds_, notebook, section, &log_);
     view->title = QStringLiteral("Plans");
     ListView* added = view.get();
     window->GetWindowImpl().GetViewManager()->AddView(std::move(view));
@@ -122,8 +130,9 @@ TEST_F(DataMenusTest, ATemplatesSectionListsOnlyItsDefaultPerspectiveDisabled) {
   ASSERT_TRUE(opened && opened->IsValid());
   KestrinCore::DestroyingPtr<KestrinCore::EntityManager> manager(opened->GetValue());
   manager->BeginTransaction();
-  KestrinCore::Section* section = CreateSection(*manager, GetUserRootSectionGroupId(), QStringLiteral("S"),
-                                                KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+  KestrinCore::Section* section =
+      CreateSection(*manager, GetUserRootSectionGroupId(), QStringLiteral("S"),
+                    KestrinCore::PerspectiveType::Tree, *GetNullUuid());
   const AutoUuid sectionId(section->GetId());
   KestrinCore::PerspectiveRepository* repository = manager->GetPerspectiveRepository();
   KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Perspective*>> existing(
@@ -139,7 +148,8 @@ TEST_F(DataMenusTest, ATemplatesSectionListsOnlyItsDefaultPerspectiveDisabled) {
   auto* session = new TestCoreSession(++sessionIds_, manager.get());
   GetOpenCoreSessions()->Add(session);
   TMain* window = windows_[0];
-  auto owned = std::make_unique<PerspectiveView>(window->GetWindow(), ++viewIds_, session, sectionId, &log_);
+  auto owned =
+      std::make_unique<PerspectiveView>(window->GetWindow(), ++viewIds_, session, sectionId, &log_);
   PerspectiveView* view = owned.get();
   view->defaultId = defaultId;
   view->activeId = secondId;
@@ -148,7 +158,8 @@ TEST_F(DataMenusTest, ATemplatesSectionListsOnlyItsDefaultPerspectiveDisabled) {
 
   QMenu menu;
   std::vector<AutoUuid> applied;
-  BuildPerspectivesMenu(*window, menu, [&applied](const KestrinCore::Uuid& id) { applied.emplace_back(id); });
+  BuildPerspectivesMenu(*window, menu,
+                        [&applied](const KestrinCore::Uuid& id) { applied.emplace_back(id); });
   QList<QAction*> items = BuiltItems(&menu);
   ASSERT_EQ(items.size(), 2);
   EXPECT_TRUE(items[0]->text().endsWith(" (Default)"));

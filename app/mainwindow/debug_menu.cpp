@@ -35,7 +35,8 @@ void RunSandbox() {
       .SetVerification(QString::fromLatin1(kSandboxVerification), false);
   const bool accepted = dialog.Execute();
   if (SharedMainCore* shared = GetSharedMainCore())
-    shared->PostNotification(QStringLiteral("Debug"), SandboxResultText(accepted, dialog.IsVerificationChecked()), 0);
+    shared->PostNotification(QStringLiteral("Debug"),
+                             SandboxResultText(accepted, dialog.IsVerificationChecked()), 0);
 }
 
 void ReloadNotebook(TMain& window) {
@@ -69,21 +70,21 @@ void GenerateImagesNow() {
     GenerateImages(*SharedResources, GetGeneratedImagesFolder());
   } catch (const std::exception& error) {
     if (Logger* logger = GetLogger())
-      logger->Warning(QStringLiteral("Generate Images: ") + QString::fromUtf8(error.what()), __FILE__, __LINE__);
+      logger->Warning(QStringLiteral("Generate Images: ") + QString::fromUtf8(error.what()),
+                      __FILE__, __LINE__);
   }
 }
 
 }  // namespace
 
 QString SandboxResultText(bool accepted, bool checked) {
-  return accepted && checked ? QStringLiteral("Accepted and checked.") : QStringLiteral("Not accepted or not checked.");
+  return accepted && checked ? QStringLiteral("Accepted and checked.")
+                             : QStringLiteral("Not accepted or not checked.");
 }
 
-
-
 void CrashOnRequest() {
-  if (theApp == nullptr ||
-      theApp->AskYesNo(LoadResString(Reconst::DebugCrashQuestion), DialogAnswer::Yes) != DialogAnswer::Yes)
+  if (theApp == nullptr || theApp->AskYesNo(LoadResString(Reconst::DebugCrashQuestion),
+                                            DialogAnswer::Yes) != DialogAnswer::Yes)
     return;
   try {
     RaiseTestException();
@@ -107,9 +108,12 @@ void AddDebugItems(TMain& window, QMenu& menu) {
       {"DebugSandboxFunctionMenuItem", "&Sandbox Function", [] { RunSandbox(); }},
       {"DebugReloadNotebookMenuItem", "Reload Notebook", [&window] { ReloadNotebook(window); }},
       {"DebugRefreshMenuItem", "&Refresh Tree", [&window] { RefreshTree(window); }},
-      {"DebugFillDatesMenuItem", "Fill Dates", [&window] { OnActiveFrame(window, window.GetParts().noteTools.fillDates); }},
-      {"DebugRemoveTextsMenuItem", "Remove Texts", [&window] { OnActiveFrame(window, window.GetParts().noteTools.removeTexts); }},
-      {"DebugPurgeOpenNotebooksMenuItem", "Purge Open Notebooks", [] { RequestPurgeOpenNotebooks(); }},
+      {"DebugFillDatesMenuItem", "Fill Dates",
+       [&window] { OnActiveFrame(window, window.GetParts().noteTools.fillDates); }},
+      {"DebugRemoveTextsMenuItem", "Remove Texts",
+       [&window] { OnActiveFrame(window, window.GetParts().noteTools.removeTexts); }},
+      {"DebugPurgeOpenNotebooksMenuItem", "Purge Open Notebooks",
+       [] { RequestPurgeOpenNotebooks(); }},
       {"DebugGenerateDiaryUsMenuItem", "Generate Diary (US)",
        [&window] { OnActiveFrame(window, window.GetParts().noteTools.generateDiary, false); }},
       {"DebugGenerateDiaryMenuItem", "Generate Diary (Non-US)",
@@ -123,7 +127,8 @@ void AddDebugItems(TMain& window, QMenu& menu) {
       {"DebugChromiumToolsMenuItem", "Show &Debug Tools (Editor)",
        [&window] { OnActiveFrame(window, window.GetParts().frameTools.showEditorDevTools); }, true},
       {"DebugChromiumBrowserToolsMenuItem", "Show Debug Tools (&Browser)",
-       [&window] { OnActiveFrame(window, window.GetParts().frameTools.showBrowserDevTools); }, true},
+       [&window] { OnActiveFrame(window, window.GetParts().frameTools.showBrowserDevTools); },
+       true},
   };
   // The crash item comes from the window's actions; these go around it, as the menu lists them.
   QAction* crash = nullptr;

@@ -13,7 +13,8 @@ namespace Kestrin {
 class TMain;
 class ViewFrameCore;
 
-inline constexpr const char* kSandboxMessage = "This is a sample task dialog with a verification checkbox.";
+inline constexpr const char* kSandboxMessage =
+    "This is a sample task dialog with a verification checkbox.";
 inline constexpr const char* kSandboxVerification = "&Do not show this sample again";
 
 // What the sandbox reports for the way its dialog was closed.

@@ -69,11 +69,12 @@ TEST(DebugMenuTest, ItsItemsStandAroundTheCrashItemInTheMenusOrder) {
   AddDebugItems(*window, menu);
   QStringList names;
   for (QAction* action : menu.actions()) names << action->objectName();
-  EXPECT_EQ(names, (QStringList{"DebugSandboxFunctionMenuItem", "DebugReloadNotebookMenuItem", "DebugRefreshMenuItem",
-                                "DebugFillDatesMenuItem", "DebugRemoveTextsMenuItem", "DebugPurgeOpenNotebooksMenuItem",
+  EXPECT_EQ(names, (QStringList{"DebugSandboxFunctionMenuItem", "DebugReloadNotebookMenuItem",
+                                "DebugRefreshMenuItem", "DebugFillDatesMenuItem",
+                                "DebugRemoveTextsMenuItem", "DebugPurgeOpenNotebooksMenuItem",
                                 "DebugGenerateDiaryUsMenuItem", "DebugGenerateDiaryMenuItem",
-                                "DebugGenerateImagesMenuItem", "DebugCrash", "DebugTinyMceInterfaceMenuItem",
-                                "DebugChromiumToolsMenuItem",
+                                "DebugGenerateImagesMenuItem", "DebugCrash",
+                                "DebugTinyMceInterfaceMenuItem", "DebugChromiumToolsMenuItem",
                                 "DebugChromiumBrowserToolsMenuItem"}));
   // Hints are the captions without their "&".
   EXPECT_EQ(menu.actions().value(11)->toolTip(), QStringLiteral("Show Debug Tools (Editor)"));

@@ -58,14 +58,22 @@ MainWindowDockPanes::MainWindowDockPanes(QMainWindow& form, WindowSession& sessi
 
 const char* MainWindowDockPanes::ToggleCommandOf(WindowPane pane) {
   switch (pane) {
-    case WindowPane::Attributes: return "Window.ToggleAttributesPane";
-    case WindowPane::Backlinks: return "Window.ToggleBacklinksPane";
-    case WindowPane::MessageLog: return "Window.ToggleMessageLogPane";
-    case WindowPane::NoteStructure: return "Window.ToggleNoteStructurePane";
-    case WindowPane::Revisions: return "Window.ToggleRevisionsPane";
-    case WindowPane::Search: return "Window.ToggleSearchResults";
-    case WindowPane::Tags: return "Window.ToggleTagsPane";
-    case WindowPane::NotebookList: break;
+    case WindowPane::Attributes:
+      return "Window.ToggleAttributesPane";
+    case WindowPane::Backlinks:
+      return "Window.ToggleBacklinksPane";
+    case WindowPane::MessageLog:
+      return "Window.ToggleMessageLogPane";
+    case WindowPane::NoteStructure:
+      return "Window.ToggleNoteStructurePane";
+    case WindowPane::Revisions:
+      return "Window.ToggleRevisionsPane";
+    case WindowPane::Search:
+      return "Window.ToggleSearchResults";
+    case WindowPane::Tags:
+      return "Window.ToggleTagsPane";
+    case WindowPane::NotebookList:
+      break;
   }
   return "";
 }
@@ -174,7 +182,7 @@ void MainWindowDockPanes::OpenBesideNeighbours(QDockWidget* dock, double scale) 
     // Opening with the form, every dock comes back at its recorded width.
     const int width = dock == nullptr ? OpeningWidth(neighbour, scale)
                       : before != widthsBefore_.end() && before->second > 0 ? before->second
-                                                                             : neighbour->width();
+                                                                            : neighbour->width();
     docks << neighbour;
     widths << width;
   }
@@ -190,8 +198,8 @@ void MainWindowDockPanes::OpenBesideNeighbours(QDockWidget* dock, double scale) 
   int total = 0;
   for (int width : widths) total += width;
   const QWidget* view = form_.centralWidget();
-  const int keep = (view != nullptr ? view->minimumSizeHint().width() : 0) +
-                   qRound(kViewRoom * scale);
+  const int keep =
+      (view != nullptr ? view->minimumSizeHint().width() : 0) + qRound(kViewRoom * scale);
   if (total > form_.width() - keep) return;
   ForgetAfterThisTurn();
   for (int i = 0; i < docks.size(); ++i) wanted_[docks[i]] = widths[i];
@@ -207,8 +215,9 @@ void MainWindowDockPanes::ForgetAfterThisTurn() {
 }
 
 void MainWindowDockPanes::ArrangeRightPanes() {
-  std::unique_ptr<ScopedAppUpdate> held =
-      form_.isVisible() ? std::make_unique<ScopedAppUpdate>(&form_) : std::make_unique<ScopedAppUpdate>();
+  std::unique_ptr<ScopedAppUpdate> held = form_.isVisible()
+                                              ? std::make_unique<ScopedAppUpdate>(&form_)
+                                              : std::make_unique<ScopedAppUpdate>();
   for (WindowPane pane : kRightPaneOrder) {
     const auto found = controls_.find(pane);
     if (found == controls_.end() || found->second.isNull()) continue;

@@ -4,8 +4,8 @@
 
 #include <QCloseEvent>
 #include <QDockWidget>
-#include <QTreeView>
 #include <QTest>
+#include <QTreeView>
 #include <memory>
 
 #include "base/app_analytics.h"
@@ -194,10 +194,10 @@ TEST_F(DockPanesTest, TheRightPanesKeepTheirOrderWhateverOrderTheyShowIn) {
   };
   // Each opens at its own width as far as the view has room, so the widths follow the order of
   // opening; the places' order does not: tags innermost, search at the right edge.
-  const std::vector<int> forward =
-      showInOrder({WindowPane::Tags, WindowPane::Attributes, WindowPane::Revisions, WindowPane::Search});
-  const std::vector<int> backward =
-      showInOrder({WindowPane::Search, WindowPane::Revisions, WindowPane::Attributes, WindowPane::Tags});
+  const std::vector<int> forward = showInOrder(
+      {WindowPane::Tags, WindowPane::Attributes, WindowPane::Revisions, WindowPane::Search});
+  const std::vector<int> backward = showInOrder(
+      {WindowPane::Search, WindowPane::Revisions, WindowPane::Attributes, WindowPane::Tags});
   for (const std::vector<int>& lefts : {forward, backward}) {
     EXPECT_TRUE(std::is_sorted(lefts.begin(), lefts.end())) << lefts[0] << " " << lefts[3];
     EXPECT_LT(lefts[0], lefts[3]);

@@ -1,13 +1,13 @@
 #include "mainwindow/editor_room.h"
 
-#include <QDockWidget>
 #include <QChildEvent>
+#include <QDockWidget>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QMainWindow>
 #include <QScreen>
 #include <QSplitter>
 #include <QTimer>
-#include <QElapsedTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -46,7 +46,8 @@ bool FitOnScreen(QMainWindow& form) {
     frameWidth = room.width();
   }
   // Grown to the right, it is moved back in.
-  const int left = std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() + 1 - frameWidth));
+  const int left =
+      std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() + 1 - frameWidth));
   if (left != frame.left()) form.move(left, frame.top());
   return true;
 }
@@ -58,7 +59,8 @@ RoomShare ShareRoom(int editor, int wanted, const std::vector<RoomDonor>& donors
   share.editor = editor;
   for (const RoomDonor& donor : donors) {
     const int short_ = wanted - share.editor;
-    const int given = std::clamp(std::min(short_, donor.width - donor.minimum), 0, std::max(0, donor.width));
+    const int given =
+        std::clamp(std::min(short_, donor.width - donor.minimum), 0, std::max(0, donor.width));
     share.widths.push_back(donor.width - given);
     share.editor += given;
   }
@@ -66,7 +68,8 @@ RoomShare ShareRoom(int editor, int wanted, const std::vector<RoomDonor>& donors
 }
 
 int EditorRoomWanted(int formWidth, double scale, bool firstLayout) {
-  const int share = static_cast<int>(formWidth * (firstLayout ? kFirstLayoutEditorShare : kEditorShare));
+  const int share =
+      static_cast<int>(formWidth * (firstLayout ? kFirstLayoutEditorShare : kEditorShare));
   const int least = static_cast<int>(std::lround(kEditorLeastWidth * scale));
   return formWidth >= 2 * least ? std::max(share, least) : share;
 }
@@ -148,8 +151,9 @@ void EditorRoomKeeper::Keep() {
   const bool notebooks = parts_.notebookPanel != nullptr && parts_.clientSplitter != nullptr &&
                          !parts_.notebookPanel->isHidden() &&
                          parts_.clientSplitter->indexOf(parts_.notebookPanel) == 0;
-  const int notebooksLeast =
-      notebooks ? std::max(parts_.notebookPanel->minimumWidth(), parts_.notebookPanel->minimumSizeHint().width()) : 0;
+  const int notebooksLeast = notebooks ? std::max(parts_.notebookPanel->minimumWidth(),
+                                                  parts_.notebookPanel->minimumSizeHint().width())
+                                       : 0;
   near.push_back(notebooks ? RoomDonor{parts_.notebookPanel->width(),
                                        std::min(parts_.notebookPanel->width(), notebooksLeast)}
                            : RoomDonor{});

@@ -5,8 +5,8 @@
 // headers. UI thread only.
 #pragma once
 
-#include <QObject>
 #include <QElapsedTimer>
+#include <QObject>
 #include <QPointer>
 #include <functional>
 #include <map>

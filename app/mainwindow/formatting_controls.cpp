@@ -35,7 +35,8 @@ namespace Kestrin {
 namespace {
 
 const int kFontSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48};
-const char* const kZoomItems[] = {"200%", "150%", "125%", "110%", "100%", "90%", "75%", "50%", "25%"};
+const char* const kZoomItems[] = {"200%", "150%", "125%", "110%", "100%",
+                                  "90%",  "75%",  "50%",  "25%"};
 constexpr int kBoxMinimumWidth = 120;
 // The pickers' glyphs are drawn in the top band of a 32 × 32 icon; the colour bar takes the
 // bottom one.
@@ -43,16 +44,21 @@ constexpr int kGlyphSizes[] = {16, 24, 32};
 const std::map<QString, QString>& DesignGlyphs() {
   static const std::map<QString, QString> glyphs = {
       {QStringLiteral("FormatColor"),
-       QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" viewBox=\"0 0 32 32\">"
+       QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" "
+                      "viewBox=\"0 0 32 32\">"
                       "<path class=\"Black\" fill-rule=\"evenodd\" "
                       "d=\"M14,1h4l8,22h-4l-2-6h-8l-2,6h-4z M13,13h6l-3-8z\"/></svg>")},
       {QStringLiteral("FormatBackground"),
-       QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" viewBox=\"0 0 32 32\">"
-                      "<path class=\"Black\" d=\"M20,1l9,9-12,12-9-9z M7,15l8,8-3,1h-7v-3z\"/></svg>")},
+       QStringLiteral(
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" viewBox=\"0 0 32 "
+           "32\">"
+           "<path class=\"Black\" d=\"M20,1l9,9-12,12-9-9z M7,15l8,8-3,1h-7v-3z\"/></svg>")},
       {QStringLiteral("TableCellsColor"),
-       QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" viewBox=\"0 0 32 32\">"
+       QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" "
+                      "viewBox=\"0 0 32 32\">"
                       "<path class=\"Black\" fill-rule=\"evenodd\" "
-                      "d=\"M3,2h26v21H3z M5,4v8h10V4z M17,4v8h10V4z M5,14v7h10v-7z M17,14v7h10v-7z\"/></svg>")},
+                      "d=\"M3,2h26v21H3z M5,4v8h10V4z M17,4v8h10V4z M5,14v7h10v-7z "
+                      "M17,14v7h10v-7z\"/></svg>")},
   };
   return glyphs;
 }
@@ -75,20 +81,23 @@ class BoxItemDelegate final : public QStyledItemDelegate {
     return size;
   }
 
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
     if (!ownFonts_ || option.rect.height() != Scaled(height_)) {
       QStyledItemDelegate::paint(painter, option, index);
       return;
     }
     const bool selected = (option.state & QStyle::State_Selected) != 0;
-    painter->fillRect(option.rect, option.palette.brush(selected ? QPalette::Highlight : QPalette::Base));
+    painter->fillRect(option.rect,
+                      option.palette.brush(selected ? QPalette::Highlight : QPalette::Base));
     QFont font(index.data().toString());
     // Points at 96 dots per inch, grown with the form.
     font.setPixelSize(Scaled(kFontNamePointSize * 96 / 72));
     painter->setFont(font);
     painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
     const QRect text = option.rect.adjusted(Scaled(4), Scaled(1), -Scaled(4), -Scaled(1));
-    painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, index.data().toString());
+    painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                      index.data().toString());
   }
 
  private:
@@ -144,7 +153,8 @@ void SetEnabled(QWidget* widget, bool enabled) {
 // The glyph's black parts in the palette's text colour, so they show on a dark skin too.
 QString InkGlyph(QString svg) {
   const QString ink = QApplication::palette().color(QPalette::ButtonText).name();
-  return svg.replace(QStringLiteral("class=\"Black\""), QStringLiteral("class=\"Black\" fill=\"%1\"").arg(ink));
+  return svg.replace(QStringLiteral("class=\"Black\""),
+                     QStringLiteral("class=\"Black\" fill=\"%1\"").arg(ink));
 }
 
 QIcon SvgIcon(const QString& svg) {
@@ -180,42 +190,51 @@ QWidget* MainWindowFormatting::MakeBox(const QString& item) {
   };
   if (item == QLatin1String("FormatStyle")) {
     // Editable only so that it can show a name its list does not hold yet; typing is off.
-    styleBox_ = MakeComboBox(&window_, QStringLiteral("FormatStyleMenuItem"), true,
-                             [self] {
-                               if (self) self->FillStyleList();
-                             },
-                             closeUp);
+    styleBox_ = MakeComboBox(
+        &window_, QStringLiteral("FormatStyleMenuItem"), true,
+        [self] {
+          if (self) self->FillStyleList();
+        },
+        closeUp);
     styleBox_->lineEdit()->setReadOnly(true);
     styleBox_->setMinimumWidth(window_.DipToSize(DIP(kBoxMinimumWidth)));
     const StyleItemDelegateFactory& makeDelegate = window_.GetParts().styleItemDelegate;
     QAbstractItemDelegate* preview = makeDelegate ? makeDelegate(window_, *styleBox_) : nullptr;
-    styleBox_->setItemDelegate(preview != nullptr ? preview
-                                                  : new BoxItemDelegate(kStyleItemHeight, false, scale, styleBox_));
+    styleBox_->setItemDelegate(
+        preview != nullptr ? preview
+                           : new BoxItemDelegate(kStyleItemHeight, false, scale, styleBox_));
     styleBox_->setEnabled(false);
-    QObject::connect(styleBox_, &QComboBox::textActivated, this, [this](const QString& text) { ChooseStyle(text); });
+    QObject::connect(styleBox_, &QComboBox::textActivated, this,
+                     [this](const QString& text) { ChooseStyle(text); });
     return styleBox_;
   }
   if (item == QLatin1String("FormatFontName")) {
-    fontNameBox_ = MakeComboBox(&window_, QStringLiteral("FontNameMenuItem"), true, dropDown, closeUp);
+    fontNameBox_ =
+        MakeComboBox(&window_, QStringLiteral("FontNameMenuItem"), true, dropDown, closeUp);
     fontNameBox_->setToolTip(QStringLiteral("Font"));
     fontNameBox_->addItems(QFontDatabase::families());
-    fontNameBox_->setItemDelegate(new BoxItemDelegate(kFontNameItemHeight, true, scale, fontNameBox_));
+    fontNameBox_->setItemDelegate(
+        new BoxItemDelegate(kFontNameItemHeight, true, scale, fontNameBox_));
     fontNameBox_->setEnabled(false);
-    QObject::connect(fontNameBox_, &QComboBox::activated, this, [this](int index) { ChooseFontName(index); });
+    QObject::connect(fontNameBox_, &QComboBox::activated, this,
+                     [this](int index) { ChooseFontName(index); });
     return fontNameBox_;
   }
   if (item == QLatin1String("FormatFontSize")) {
-    fontSizeBox_ = MakeComboBox(&window_, QStringLiteral("FontSizeMenuItem"), true, dropDown, closeUp);
+    fontSizeBox_ =
+        MakeComboBox(&window_, QStringLiteral("FontSizeMenuItem"), true, dropDown, closeUp);
     for (int size : kFontSizes) fontSizeBox_->addItem(QString::number(size));
     fontSizeBox_->setEnabled(false);
-    QObject::connect(fontSizeBox_, &QComboBox::activated, this, [this](int index) { ChooseFontSize(index); });
+    QObject::connect(fontSizeBox_, &QComboBox::activated, this,
+                     [this](int index) { ChooseFontSize(index); });
     return fontSizeBox_;
   }
   if (item == QLatin1String("ViewZoom")) {
     zoomBox_ = MakeComboBox(&window_, QStringLiteral("ViewZoomMenuItem"), true, dropDown, closeUp);
     for (const char* zoom : kZoomItems) zoomBox_->addItem(QString::fromLatin1(zoom));
     zoomBox_->setEnabled(false);
-    QObject::connect(zoomBox_, &QComboBox::textActivated, this, [this](const QString& text) { EnterZoom(text); });
+    QObject::connect(zoomBox_, &QComboBox::textActivated, this,
+                     [this](const QString& text) { EnterZoom(text); });
     // A typed zoom that is no item comes from the edit alone.
     QObject::connect(zoomBox_->lineEdit(), &QLineEdit::returnPressed, this, [this] {
       if (zoomBox_->findText(zoomBox_->currentText()) < 0) EnterZoom(zoomBox_->currentText());
@@ -241,7 +260,8 @@ bool MainWindowFormatting::UpdateBox(const QString& item) {
 }
 
 void MainWindowFormatting::UpdateFontName() {
-  const bool enabled = GetCommandState("Formatting.ApplyFontName", nullptr, window_.GetWindow()).GetEnabled();
+  const bool enabled =
+      GetCommandState("Formatting.ApplyFontName", nullptr, window_.GetWindow()).GetEnabled();
   SetEnabled(fontNameBox_, enabled);
   QString text;
   View* view = window_.GetActiveView();
@@ -256,7 +276,8 @@ void MainWindowFormatting::UpdateFontName() {
 }
 
 void MainWindowFormatting::UpdateFontSize() {
-  const bool enabled = GetCommandState("Formatting.ApplyFontSize", nullptr, window_.GetWindow()).GetEnabled();
+  const bool enabled =
+      GetCommandState("Formatting.ApplyFontSize", nullptr, window_.GetWindow()).GetEnabled();
   SetEnabled(fontSizeBox_, enabled);
   QString text;
   View* view = window_.GetActiveView();
@@ -271,12 +292,14 @@ void MainWindowFormatting::UpdateFontSize() {
 }
 
 void MainWindowFormatting::UpdateStyle() {
-  SetEnabled(styleBox_, GetCommandState("Formatting.ApplyStyle", nullptr, window_.GetWindow()).GetEnabled());
+  SetEnabled(styleBox_,
+             GetCommandState("Formatting.ApplyStyle", nullptr, window_.GetWindow()).GetEnabled());
   QString text;
   View* view = window_.GetActiveView();
   if (StyleFormatter* formatter = view != nullptr ? view->GetStyleFormatter() : nullptr) {
     QString name = formatter->GetStyleName();
-    if (name.endsWith(QLatin1String(kInlineStyleSuffix))) name.chop(static_cast<int>(qstrlen(kInlineStyleSuffix)));
+    if (name.endsWith(QLatin1String(kInlineStyleSuffix)))
+      name.chop(static_cast<int>(qstrlen(kInlineStyleSuffix)));
     if (!name.isEmpty()) text = FindNotebookStyleName(name);
   }
   ShowText(styleBox_, text);
@@ -285,18 +308,23 @@ void MainWindowFormatting::UpdateStyle() {
 void MainWindowFormatting::UpdateZoom() {
   const bool enabled = window_.GetActiveViewFrame() != nullptr;
   SetEnabled(zoomBox_, enabled);
-  ShowText(zoomBox_, enabled ? QString::number(MainWindowOptions().GetEditorZoomPercent()) + u'%' : QString());
+  ShowText(zoomBox_, enabled ? QString::number(MainWindowOptions().GetEditorZoomPercent()) + u'%'
+                             : QString());
 }
 
 void MainWindowFormatting::ChooseFontName(int index) {
   // A typed name that is not one of the fonts is no choice.
-  if (fontNameBox_ == nullptr || index < 0 || fontNameBox_->findText(fontNameBox_->currentText()) < 0) return;
+  if (fontNameBox_ == nullptr || index < 0 ||
+      fontNameBox_->findText(fontNameBox_->currentText()) < 0)
+    return;
   StringCommandArgs args(fontNameBox_->itemText(index));
   ExecuteAndTrackCommand("Formatting.ApplyFontName", &args);
 }
 
 void MainWindowFormatting::ChooseFontSize(int index) {
-  if (fontSizeBox_ == nullptr || index < 0 || fontSizeBox_->findText(fontSizeBox_->currentText()) < 0) return;
+  if (fontSizeBox_ == nullptr || index < 0 ||
+      fontSizeBox_->findText(fontSizeBox_->currentText()) < 0)
+    return;
   bool number = false;
   const int size = fontSizeBox_->itemText(index).toInt(&number);
   if (!number) return;
@@ -320,8 +348,9 @@ void MainWindowFormatting::EnterZoom(const QString& text) {
   bool number = false;
   const int zoom = digits.toInt(&number);
   if (!number) {
-    ShowWindowInformation(FormatText(LoadResString(Reconst::ErrorIncorrectZoomValue),
-                               {static_cast<long long>(kZoomLowest), static_cast<long long>(kZoomHighest)}));
+    ShowWindowInformation(
+        FormatText(LoadResString(Reconst::ErrorIncorrectZoomValue),
+                   {static_cast<long long>(kZoomLowest), static_cast<long long>(kZoomHighest)}));
     return;
   }
   // The command checks the range.
@@ -346,11 +375,15 @@ QStringList MainWindowFormatting::NotebookStyleNames() const {
   View* view = window_.GetActiveView();
   try {
     CoreSession* session = view != nullptr ? view->GetCoreSession() : nullptr;
-    KestrinCore::EntityManager* manager = session != nullptr ? session->GetEntityManager() : nullptr;
-    KestrinCore::TextStyleRepository* styles = manager != nullptr ? manager->GetTextStyleRepository() : nullptr;
+    KestrinCore::EntityManager* manager =
+        session != nullptr ? session->GetEntityManager() : nullptr;
+    KestrinCore::TextStyleRepository* styles =
+        manager != nullptr ? manager->GetTextStyleRepository() : nullptr;
     if (styles == nullptr) return names;
-    const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::TextStyle*>> all(styles->GetAll());
-    for (int32_t i = 0; all && i < all->GetCount(); ++i) names << ToUnicodeString(all->Get(i)->GetName());
+    const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::TextStyle*>> all(
+        styles->GetAll());
+    for (int32_t i = 0; all && i < all->GetCount(); ++i)
+      names << ToUnicodeString(all->Get(i)->GetName());
   } catch (const std::exception&) {
     // The notebook closed under the view: it has no styles to offer.
   }
@@ -361,8 +394,10 @@ QString MainWindowFormatting::FindNotebookStyleName(const QString& name) const {
   View* view = window_.GetActiveView();
   try {
     CoreSession* session = view != nullptr ? view->GetCoreSession() : nullptr;
-    KestrinCore::EntityManager* manager = session != nullptr ? session->GetEntityManager() : nullptr;
-    KestrinCore::TextStyleRepository* styles = manager != nullptr ? manager->GetTextStyleRepository() : nullptr;
+    KestrinCore::EntityManager* manager =
+        session != nullptr ? session->GetEntityManager() : nullptr;
+    KestrinCore::TextStyleRepository* styles =
+        manager != nullptr ? manager->GetTextStyleRepository() : nullptr;
     if (styles == nullptr) return QString();
     const KestrinCore::TextStyle* style = styles->FindByName(*ToCoreString(name));
     return style != nullptr ? ToUnicodeString(style->GetName()) : QString();
@@ -399,22 +434,23 @@ void MainWindowFormatting::BuildGalleries() {
     std::function<void(Color)> picked;
   };
   const Def defs[] = {
-      {kFrontGallery, "FormatColorPopupMenu", true, Reconst::AutomaticColorCaption, Color(Color::kNone),
-       [this](Color color) { PickFrontColor(color); }},
-      {kBackGallery, "FormatBackgroundPopupMenu", false, Reconst::ColorCodeNone, Color(Color::kNone),
-       [this](Color color) { PickBackColor(color); }},
+      {kFrontGallery, "FormatColorPopupMenu", true, Reconst::AutomaticColorCaption,
+       Color(Color::kNone), [this](Color color) { PickFrontColor(color); }},
+      {kBackGallery, "FormatBackgroundPopupMenu", false, Reconst::ColorCodeNone,
+       Color(Color::kNone), [this](Color color) { PickBackColor(color); }},
       {kCellGallery, "TableCellsColorPopupMenu", true, Reconst::ColorCodeNone, kCellAutomaticColor,
        [this](Color color) { PickCellColor(color); }},
   };
   for (const Def& def : defs) {
     QMenu* menu = window_.FindMenu(QString::fromLatin1(def.menu));
     if (menu == nullptr) continue;
-    auto* gallery = new ColorGallery(menu, LoadResString(def.automaticCaption), def.automaticValue,
-                                     def.customColors ? MainWindowOptions().colorPickerCustomColors : QStringList(),
-                                     [menu, picked = def.picked](Color color) {
-                                       menu->hide();
-                                       picked(color);
-                                     });
+    auto* gallery = new ColorGallery(
+        menu, LoadResString(def.automaticCaption), def.automaticValue,
+        def.customColors ? MainWindowOptions().colorPickerCustomColors : QStringList(),
+        [menu, picked = def.picked](Color color) {
+          menu->hide();
+          picked(color);
+        });
     gallery->setObjectName(def.name);
     auto* item = new QWidgetAction(menu);
     item->setObjectName(def.name);
@@ -461,7 +497,8 @@ void MainWindowFormatting::UpdateGallery(const QString& name, Color color) {
   }
   if (ColorGallery* gallery = GetGallery(name)) gallery->SetColor(color);
   if (QAction* action = window_.FindAction(actionName))
-    action->setIcon(SvgIcon(InkGlyph(AddColorBarToSvg(DesignGlyphs().at(actionName), color.IsNone() ? noneColor : color))));
+    action->setIcon(SvgIcon(InkGlyph(
+        AddColorBarToSvg(DesignGlyphs().at(actionName), color.IsNone() ? noneColor : color))));
 }
 
 bool MainWindowFormatting::UpdateColorAction(QAction* action) {
@@ -477,10 +514,12 @@ bool MainWindowFormatting::UpdateColorAction(QAction* action) {
     return false;
   }
   ColorCommandArgs args(color);
-  const CommandState state = GetCommandState(GetActionCommandId(action).toStdString(), &args, window_.GetWindow());
+  const CommandState state =
+      GetCommandState(GetActionCommandId(action).toStdString(), &args, window_.GetWindow());
   if (action->isEnabled() != state.GetEnabled()) action->setEnabled(state.GetEnabled());
   if (state.IsChecked() && !action->isCheckable()) action->setCheckable(true);
-  if (action->isCheckable() && action->isChecked() != state.IsChecked()) action->setChecked(state.IsChecked());
+  if (action->isCheckable() && action->isChecked() != state.IsChecked())
+    action->setChecked(state.IsChecked());
   return true;
 }
 
@@ -534,12 +573,15 @@ void MainWindowFormatting::PickBackColor(Color color) {
 
 void MainWindowFormatting::PickCellColor(Color color) {
   UpdateGallery(kCellGallery, color);
-  if (QAction* action = window_.FindAction(QStringLiteral("TableCellsColor"))) RunColorAction(action);
+  if (QAction* action = window_.FindAction(QStringLiteral("TableCellsColor")))
+    RunColorAction(action);
 }
 
 // Lists.
 
-void MainWindowFormatting::SetSpellingSuggestions(const QStringList& suggestions) { suggestions_ = suggestions; }
+void MainWindowFormatting::SetSpellingSuggestions(const QStringList& suggestions) {
+  suggestions_ = suggestions;
+}
 
 void MainWindowFormatting::WatchSpellingMenu(QMenu* menu) {
   if (menu != nullptr)
@@ -589,7 +631,8 @@ void MainWindowFormatting::FillStylesMenu(QMenu* menu) {
   menu->insertActions(before, styleItems_);
   // The styles apply where the editor has the caret.
   ViewFrameCore* frame = window_.GetActiveViewFrame();
-  const bool enabled = frame != nullptr && frame->GetTextEditor() != nullptr && frame->IsNoteEditorFocused();
+  const bool enabled =
+      frame != nullptr && frame->GetTextEditor() != nullptr && frame->IsNoteEditorFocused();
   for (QAction* action : menu->actions()) action->setEnabled(enabled);
 }
 

@@ -38,7 +38,8 @@ inline constexpr const char* kInlineStyleSuffix = "-inline-em3c3lskvqg3chlv";
 // Draws the style box's items as previews of the active view's styles; the note lists' folder adds
 // it to the main windows' parts. Without it the box lists plain names. The delegate belongs to the
 // box.
-using StyleItemDelegateFactory = std::function<QAbstractItemDelegate*(TMain& window, QComboBox& box)>;
+using StyleItemDelegateFactory =
+    std::function<QAbstractItemDelegate*(TMain& window, QComboBox& box)>;
 
 class MainWindowFormatting final : public QObject {
  public:

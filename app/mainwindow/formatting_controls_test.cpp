@@ -19,9 +19,9 @@
 #include "base/command_args.h"
 #include "base/command_routing.h"
 #include "base/test_commands.h"
-#include "interop/core_strings.h"
 #include "commands/main_form_collection.h"
 #include "commands/test_views.h"
+#include "interop/core_strings.h"
 #include "mainwindow/action_updater.h"
 #include "mainwindow/color_gallery.h"
 #include "mainwindow/main_window.h"
@@ -37,8 +37,10 @@ class CaretFormatting : public FontFormatter, public StyleFormatter {
  public:
   void GetFontFormatting(FontFormatting& formatting) override {
     if (formatting.HasProperty(FontProperty::Name)) {
-      if (name.isEmpty()) formatting.RemoveProperty(FontProperty::Name);
-      else formatting.SetName(name);
+      if (name.isEmpty())
+        formatting.RemoveProperty(FontProperty::Name);
+      else
+        formatting.SetName(name);
     }
     if (formatting.HasProperty(FontProperty::Size)) formatting.SetSize(size);
   }
@@ -65,19 +67,22 @@ class FormattingTest : public ::testing::Test {
     SetMainFormCollection(&collection_);
     SetApplicationBucketSource([this] { return &bucket_; });
     const KestrinCore::DestroyingPtr<KestrinCore::Fallible<KestrinCore::EntityManager>> made(
-        GetEntityManagerFactory()->CreateFromFile(*ToCoreString(folder_.filePath(QStringLiteral("Test.knb"))), 2));
+        GetEntityManagerFactory()->CreateFromFile(
+            *ToCoreString(folder_.filePath(QStringLiteral("Test.knb"))), 2));
     EXPECT_TRUE(made && made->IsValid());
     manager_.reset(made->GetValue());
     AddStyle(QStringLiteral("Quote"));
     notebook_ = std::make_unique<TestCoreSession>(1, manager_.get());
-    for (const char* id : {"Formatting.ApplyFontName", "Formatting.ApplyFontSize", "Formatting.ApplyStyle",
-                           "Formatting.Clear", "View.SetZoom", "Misc.ReplaceMisspelling",
-                           "Formatting.ApplyBackColor", "Table.ApplyCellColor"})
+    for (const char* id :
+         {"Formatting.ApplyFontName", "Formatting.ApplyFontSize", "Formatting.ApplyStyle",
+          "Formatting.Clear", "View.SetZoom", "Misc.ReplaceMisspelling",
+          "Formatting.ApplyBackColor", "Table.ApplyCellColor"})
       Record(id);
     // The selection has the text colour once one was applied.
     auto front = std::make_unique<TestCommand>([this](CommandArgs* args) {
       const Color color = static_cast<ColorCommandArgs*>(args)->GetValue();
-      log_.push_back("Formatting.ApplyFrontColor " + QString::number(color.Value(), 16).toStdString());
+      log_.push_back("Formatting.ApplyFrontColor " +
+                     QString::number(color.Value(), 16).toStdString());
       front_->checked = !color.IsNone();
     });
     front_ = front.get();
@@ -86,7 +91,8 @@ class FormattingTest : public ::testing::Test {
     window_ = CreateMainWindow();
     window_->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window_));
-    auto view = std::make_unique<EditorView>(window_->GetWindow(), 1, notebook_.get(), NewId(), &views_);
+    auto view =
+        std::make_unique<EditorView>(window_->GetWindow(), 1, notebook_.get(), NewId(), &views_);
     view_ = view.get();
     window_->GetViewManager()->AddView(std::move(view));
     window_->GetWindow()->ActivateView(view_);
@@ -110,13 +116,15 @@ class FormattingTest : public ::testing::Test {
   // Each run is logged with its argument.
   void Record(const std::string& id) {
     bucket_.Add(id, std::make_unique<TestCommand>([this, id](CommandArgs* args) {
-      std::string entry = id;
-      if (auto* text = dynamic_cast<StringCommandArgs*>(args)) entry += " " + text->GetValue().toStdString();
-      if (auto* number = dynamic_cast<IntegerCommandArgs*>(args)) entry += " " + std::to_string(number->GetValue());
-      if (auto* color = dynamic_cast<ColorCommandArgs*>(args))
-        entry += " " + QString::number(color->GetValue().Value(), 16).toStdString();
-      log_.push_back(entry);
-    }));
+                  std::string entry = id;
+                  if (auto* text = dynamic_cast<StringCommandArgs*>(args))
+                    entry += " " + text->GetValue().toStdString();
+                  if (auto* number = dynamic_cast<IntegerCommandArgs*>(args))
+                    entry += " " + std::to_string(number->GetValue());
+                  if (auto* color = dynamic_cast<ColorCommandArgs*>(args))
+                    entry += " " + QString::number(color->GetValue().Value(), 16).toStdString();
+                  log_.push_back(entry);
+                }));
   }
   MainWindowFormatting& Formatting() { return window_->GetFormatting(); }
   void UpdateAll() {
@@ -168,7 +176,8 @@ TEST_F(FormattingTest, TheBoxesShowTheCaretsFormattingWithoutRunningCommands) {
     EXPECT_EQ(Formatting().GetZoomBox()->currentText(), QStringLiteral("120%"));
   }
   // The boxes stand where the toolbars show them, and the regular updates reach them.
-  window_->GetActionUpdater().UpdateActions(window_->FindToolbar(QStringLiteral("Formatting"))->actions());
+  window_->GetActionUpdater().UpdateActions(
+      window_->FindToolbar(QStringLiteral("Formatting"))->actions());
   EXPECT_TRUE(Formatting().GetStyleBox()->isEnabled());
   EXPECT_EQ(log_, Log());
   MainWindowOptions().SetEditorZoomPercent(100);
@@ -189,7 +198,8 @@ TEST_F(FormattingTest, ChoicesRunTheirCommandsAndTypedUnknownsAreIgnored) {
   EXPECT_NE(Formatting().GetStyleBox()->findText(QStringLiteral("Quote")), -1);
   Formatting().ChooseStyle(QStringLiteral("<Clear All>"));
   Formatting().ChooseStyle(QStringLiteral("Quote"));
-  EXPECT_EQ(log_, (Log{"Formatting.ApplyFontSize 14", "Formatting.ApplyFontName " + names->itemText(0).toStdString(),
+  EXPECT_EQ(log_, (Log{"Formatting.ApplyFontSize 14",
+                       "Formatting.ApplyFontName " + names->itemText(0).toStdString(),
                        "Formatting.Clear", "Formatting.ApplyStyle Quote"}));
 }
 
@@ -198,7 +208,8 @@ TEST_F(FormattingTest, TheZoomBoxTakesTheNumberOrShowsTheBounds) {
   TypeAndEnter(Formatting().GetZoomBox(), QStringLiteral("150 %"));
   TypeAndEnter(Formatting().GetZoomBox(), QStringLiteral("abc"));
   EXPECT_EQ(log_, (Log{"View.SetZoom 150"}));
-  EXPECT_EQ(messages_, QStringList{QStringLiteral("The value must be a number between 10 and 300.")});
+  EXPECT_EQ(messages_,
+            QStringList{QStringLiteral("The value must be a number between 10 and 300.")});
 }
 
 TEST_F(FormattingTest, TheTextColourButtonAppliesThenRemovesAndRemembersThePick) {

@@ -15,12 +15,12 @@ class Options;
 class SystemHotKeys;
 
 enum HotKeyId : int {
-  kActivateHotKey = 100,    // Super+Ctrl+M
-  kQuickPasteHotKey = 102,  // Super+Ctrl+Q
-  kActivateAltHotKey = 103,  // Super+Ctrl+I
+  kActivateHotKey = 100,       // Super+Ctrl+M
+  kQuickPasteHotKey = 102,     // Super+Ctrl+Q
+  kActivateAltHotKey = 103,    // Super+Ctrl+I
   kQuickPasteAltHotKey = 104,  // Super+Ctrl+U
-  kNewNoteHotKey = 105,     // Super+Ctrl+T
-  kAutoPasteHotKey = 101,   // Super+Ctrl+A
+  kNewNoteHotKey = 105,        // Super+Ctrl+T
+  kAutoPasteHotKey = 101,      // Super+Ctrl+A
   kActivateUserHotKey = 110,
   kAutoPasteUserHotKey = 111,
   kQuickPasteUserHotKey = 112,

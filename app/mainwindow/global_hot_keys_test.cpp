@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "base/command_routing.h"
-#include "commands/application_options.h"
-#include "options/options_page.h"
 #include "base/test_commands.h"
+#include "commands/application_options.h"
 #include "commands/main_core.h"
 #include "commands/main_form_collection.h"
 #include "mainwindow/application_exit.h"
 #include "mainwindow/shared_main.h"
+#include "options/options_page.h"
 #include "platform/test_application.h"
 #include "settings/options.h"
 #include "widgets/system_hot_keys.h"
@@ -93,8 +93,8 @@ class HotKeyHandlingTest : public ::testing::Test, private WithHotKeyApplication
     ResetApplicationTerminatingForTest();
     SetMainFormCollection(&collection_);
     shared_ = std::make_unique<TSharedMain>(TSharedMain::Parts{{}, {}, &registrar_, {}});
-    for (const char* id : {"Application.ToggleAutoPaste", "Application.QuickPaste",
-                           "Application.NewNote"}) {
+    for (const char* id :
+         {"Application.ToggleAutoPaste", "Application.QuickPaste", "Application.NewNote"}) {
       auto command = std::make_unique<TestCommand>();
       commands_[id] = command.get();
       shared_->GetApplicationBucket()->Add(id, std::move(command));
@@ -141,9 +141,9 @@ TEST_F(HotKeyHandlingTest, ActivatingKeysWorkOverAModalDialogAndTheOthersWaitFor
 bool OtherClientCanGrab(uint8_t keycode, uint16_t modifiers) {
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-  xcb_generic_error_t* error = xcb_request_check(
-      connection, xcb_grab_key_checked(connection, 1, root, modifiers, keycode,
-                                       XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+  xcb_generic_error_t* error =
+      xcb_request_check(connection, xcb_grab_key_checked(connection, 1, root, modifiers, keycode,
+                                                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
   std::free(error);
   xcb_disconnect(connection);
   return error == nullptr;

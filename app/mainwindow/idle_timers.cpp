@@ -34,7 +34,8 @@ AppTimerFactory QtTimerFactory() {
 template <class Operation, class Args>
 void IdleTimers::Raise(Operation operation, const Args& args) {
   ApplicationEventDispatcherImpl* events =
-      hooks_.events ? hooks_.events() : (theApp != nullptr ? theApp->GetEventDispatcher() : nullptr);
+      hooks_.events ? hooks_.events()
+                    : (theApp != nullptr ? theApp->GetEventDispatcher() : nullptr);
   if (events != nullptr) events->Raise(operation, args);
 }
 
@@ -79,8 +80,7 @@ void IdleTimers::IdleTick() {
   // Waiting for long work is no pause of the person's: the idle work (purge, compaction, the
   // backup) would reach for a notebook the long work holds.
   if (IsLongWorkTurnRunning()) return;
-  Raise(&ApplicationEventListener::OnApplicationIdle,
-                        ApplicationIdleEventArgs(firstIdleTick_));
+  Raise(&ApplicationEventListener::OnApplicationIdle, ApplicationIdleEventArgs(firstIdleTick_));
   firstIdleTick_ = false;
 }
 
@@ -95,8 +95,7 @@ void IdleTimers::LogMessageTick() {
   const int count = hooks_.logMessageCount ? hooks_.logMessageCount() : -1;
   if (count >= 0 && count != lastLogCount_) {
     lastLogCount_ = count;
-    Raise(&ApplicationEventListener::OnNewLogMessages,
-                          ApplicationNewLogMessagesEventArgs(count));
+    Raise(&ApplicationEventListener::OnNewLogMessages, ApplicationNewLogMessagesEventArgs(count));
   }
   logTimer_->Start(kLogPollIntervalMs);
 }

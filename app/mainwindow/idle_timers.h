@@ -52,7 +52,9 @@ class IdleTimers {
   bool IsArmed() const { return armed_; }
 
   // The reminders timer's check; an empty function checks nothing.
-  void SetCheckDueReminders(std::function<void()> check) { hooks_.checkDueReminders = std::move(check); }
+  void SetCheckDueReminders(std::function<void()> check) {
+    hooks_.checkDueReminders = std::move(check);
+  }
 
   void IdleTick();
   void RemindersTick();

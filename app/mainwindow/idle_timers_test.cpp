@@ -33,7 +33,9 @@ class FakeTimer : public AppTimer {
 
 class Recorder : public ApplicationEventListener {
  public:
-  void OnApplicationIdle(const ApplicationIdleEventArgs& args) override { idle.push_back(args.idle); }
+  void OnApplicationIdle(const ApplicationIdleEventArgs& args) override {
+    idle.push_back(args.idle);
+  }
   void OnApplicationAwake(const EventArgs&) override { ++awake; }
   void OnNewLogMessages(const ApplicationNewLogMessagesEventArgs& args) override {
     counts.push_back(args.count);

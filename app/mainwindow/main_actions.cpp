@@ -11,8 +11,8 @@ namespace Kestrin {
 namespace {
 
 const char* const kCategoryNames[] = {
-    "Context", "View", "Tools", "Web", "Format", "Edit", "File", "Help", "Insert", "Go",
-    "States", "Table", "Window", "Favorites", "Attachment", "Debug",
+    "Context", "View", "Tools",  "Web",   "Format", "Edit",      "File",       "Help",
+    "Insert",  "Go",   "States", "Table", "Window", "Favorites", "Attachment", "Debug",
 };
 
 QStringList SplitKeys(const char* keys) {

@@ -6,80 +6,186 @@ namespace Kestrin {
 namespace {
 
 const MenuDef kMenus[] = {
-    {"MainMenuBar", "Main Menu", "FileMenuItem EditMenuItem ViewMenuItem FavoritesMenuItem InsertMenuItem FormatMenuItem ToolsMenuItem TableMenuItem WindowMenuItem HelpMenuItem DebugMenuItem"},
-    {"FileMenuItem", "&File", "FileNewFromTemplate FileOpen FileOpenBackup FileCloseNotebook FileCloseAllNotebooks FileImport FileExport FilePageSetup FilePrintPreview FilePrint FileProperties FileProtect FileExitAsync"},
+    {"MainMenuBar", "Main Menu",
+     "FileMenuItem EditMenuItem ViewMenuItem FavoritesMenuItem InsertMenuItem FormatMenuItem "
+     "ToolsMenuItem TableMenuItem WindowMenuItem HelpMenuItem DebugMenuItem"},
+    {"FileMenuItem", "&File",
+     "FileNewFromTemplate FileOpen FileOpenBackup FileCloseNotebook FileCloseAllNotebooks "
+     "FileImport FileExport FilePageSetup FilePrintPreview FilePrint FileProperties FileProtect "
+     "FileExitAsync"},
     {"RecentUsedPopupMenu", "", "RecentFilesMenuItem"},
-    {"EditMenuItem", "&Edit", "EditUndo EditRedo EditCut EditCopy EditCopyLinkCommandsMenuItem EditPaste EditPasteAdvancedMenuItem EditAutoPaste EditDelete EditSelectAll EditField EditToggleLocked MoveMenuItem"},
-    {"EditCopyLinkCommandsMenuItem", "Copy &Link", "EditCopyLinkParagraph EditCopyLink EditCopyLinkSection EditCopyLinkNotebook"},
-    {"EditPasteAdvancedMenuItem", "Paste Advanc&ed", "EditPasteSpecial EditPasteUnformatted EditPasteClone"},
-    {"RenamePopupMenu", "", "EditRenameToSelectedText EditRenameToClipboard EditRenameToDateTime EditRenameToDate EditRenameToTime"},
+    {"EditMenuItem", "&Edit",
+     "EditUndo EditRedo EditCut EditCopy EditCopyLinkCommandsMenuItem EditPaste "
+     "EditPasteAdvancedMenuItem EditAutoPaste EditDelete EditSelectAll EditField EditToggleLocked "
+     "MoveMenuItem"},
+    {"EditCopyLinkCommandsMenuItem", "Copy &Link",
+     "EditCopyLinkParagraph EditCopyLink EditCopyLinkSection EditCopyLinkNotebook"},
+    {"EditPasteAdvancedMenuItem", "Paste Advanc&ed",
+     "EditPasteSpecial EditPasteUnformatted EditPasteClone"},
+    {"RenamePopupMenu", "",
+     "EditRenameToSelectedText EditRenameToClipboard EditRenameToDateTime EditRenameToDate "
+     "EditRenameToTime"},
     {"MoveMenuItem", "&Move", "EditMoveUp EditMoveDown EditMoveLeft EditMoveRight"},
-    {"ViewMenuItem", "&View", "ViewColumns ViewAttributes ViewActivePerspectiveMenuItem ViewPerspectives ViewRefreshNotebook ViewToolbarsMeniItem ViewPanesSubmenu ViewToggleStatusBar ViewToggleTemplates ViewToggleTrash ViewReminderWindow ViewDarkModeSubmenuItem ViewToggleOptimizeEditorWidth ViewAlwaysOnTop ViewExpandSubItems ViewExpandAll ViewCollapseSubItems ViewCollapseAll"},
+    {"ViewMenuItem", "&View",
+     "ViewColumns ViewAttributes ViewActivePerspectiveMenuItem ViewPerspectives "
+     "ViewRefreshNotebook ViewToolbarsMeniItem ViewPanesSubmenu ViewToggleStatusBar "
+     "ViewToggleTemplates ViewToggleTrash ViewReminderWindow ViewDarkModeSubmenuItem "
+     "ViewToggleOptimizeEditorWidth ViewAlwaysOnTop ViewExpandSubItems ViewExpandAll "
+     "ViewCollapseSubItems ViewCollapseAll"},
     {"ViewActivePerspectiveMenuItem", "Act&ive Perspective", ""},
-    {"ViewPanesSubmenu", "&Panes", "ViewNotebooks ViewNoteStructure ViewBacklinks ViewTags ViewAttributesPane ViewRevisions ViewToggleSearchPane"},
-    {"ViewDarkModeSubmenuItem", "&Dark Mode", "ViewActivateSystemTheme ViewActivateLightTheme ViewActivateDarkTheme"},
-    {"FavoritesMenuItem", "Favorite&s", "FavoritesAdd FavoritesAddSection FavoritesAddNotebook FavoritesOrganize"},
-    {"InsertMenuItem", "&Insert", "InsertNote InsertSubnote InsertDataNote InsertAttachment InsertComment InsertReminder InsertCodeSnippet InsertCheckbox InsertHorizontalLine InsertBreak InsertSymbol InsertDateTimeDialog InsertPicture InsertFile InsertLink"},
+    {"ViewPanesSubmenu", "&Panes",
+     "ViewNotebooks ViewNoteStructure ViewBacklinks ViewTags ViewAttributesPane ViewRevisions "
+     "ViewToggleSearchPane"},
+    {"ViewDarkModeSubmenuItem", "&Dark Mode",
+     "ViewActivateSystemTheme ViewActivateLightTheme ViewActivateDarkTheme"},
+    {"FavoritesMenuItem", "Favorite&s",
+     "FavoritesAdd FavoritesAddSection FavoritesAddNotebook FavoritesOrganize"},
+    {"InsertMenuItem", "&Insert",
+     "InsertNote InsertSubnote InsertDataNote InsertAttachment InsertComment InsertReminder "
+     "InsertCodeSnippet InsertCheckbox InsertHorizontalLine InsertBreak InsertSymbol "
+     "InsertDateTimeDialog InsertPicture InsertFile InsertLink"},
     {"SiblingNoteTemplatesPopupMenu", "", ""},
     {"ChildNoteTemplatesPopupMenu", "", ""},
-    {"FormatMenuItem", "F&ormat", "FormatFont FormatParagraph FormatStyles FormatConditionalFormatting FormatBulletStyle FormatNumberingStyle FormatRemoveFormating"},
-    {"ToolsMenuItem", "&Tools", "ToolsAdvancedSearch ToolsRecentEditsMenuItem GoAnything ToolsFind ToolsReplace ToolsWordCount ToolsToggleCheckSpelling ToolsSort ToolsHoist ToolsForms ToolsCompactNotebook ToolsPlugins ToolsKeyboardShortcuts ToolsCustomize ToolsOptions"},
-    {"ToolsRecentEditsMenuItem", "&Recent Edits", "ToolsRecentEditsToday ToolsRecentEditsYesterday ToolsRecentEditsLast7Days ToolsRecentEditsLast14Days ToolsRecentEditsLast30Days ToolsRecentEditsLast90Days ToolsRecentEditsLast180Days"},
-    {"TableMenuItem", "T&able", "TableInsert TableInsertColumnsRight TableInsertColumnsLeft TableInsertRowsBelow TableInsertRowsAbove TableSelectColumn TableSelectRow TableSelectTable TableDeleteColumns TableDeleteRows TableDeleteTable TableMerge TableSplitCells TableAutoFitWindow TableProperties"},
+    {"FormatMenuItem", "F&ormat",
+     "FormatFont FormatParagraph FormatStyles FormatConditionalFormatting FormatBulletStyle "
+     "FormatNumberingStyle FormatRemoveFormating"},
+    {"ToolsMenuItem", "&Tools",
+     "ToolsAdvancedSearch ToolsRecentEditsMenuItem GoAnything ToolsFind ToolsReplace "
+     "ToolsWordCount ToolsToggleCheckSpelling ToolsSort ToolsHoist ToolsForms ToolsCompactNotebook "
+     "ToolsPlugins ToolsKeyboardShortcuts ToolsCustomize ToolsOptions"},
+    {"ToolsRecentEditsMenuItem", "&Recent Edits",
+     "ToolsRecentEditsToday ToolsRecentEditsYesterday ToolsRecentEditsLast7Days "
+     "ToolsRecentEditsLast14Days ToolsRecentEditsLast30Days ToolsRecentEditsLast90Days "
+     "ToolsRecentEditsLast180Days"},
+    {"TableMenuItem", "T&able",
+     "TableInsert TableInsertColumnsRight TableInsertColumnsLeft TableInsertRowsBelow "
+     "TableInsertRowsAbove TableSelectColumn TableSelectRow TableSelectTable TableDeleteColumns "
+     "TableDeleteRows TableDeleteTable TableMerge TableSplitCells TableAutoFitWindow "
+     "TableProperties"},
     {"WindowMenuItem", "&Window", "WindowNew WindowWindowsMenuItem"},
-    {"HelpMenuItem", "&Help", "HelpGeneral HelpWelcome HelpSamplesMenuItem HelpImportLegacyTopics HelpOnTheWeb HelpInstallWebClipper HelpCheckNewVersion HelpFeedback HelpAbout"},
+    {"HelpMenuItem", "&Help",
+     "HelpGeneral HelpWelcome HelpSamplesMenuItem HelpImportLegacyTopics HelpOnTheWeb "
+     "HelpInstallWebClipper HelpCheckNewVersion HelpFeedback HelpAbout"},
     {"HelpSamplesMenuItem", "&Example Notebooks", "HelpSamplesListMenuItem"},
     // Filled with the window's toolbars when it opens.
     {"ViewToolbarsMeniItem", "&Toolbars", ""},
-    {"DebugMenuItem", "&Debug", "DebugSandboxFunctionMenuItem DebugReloadNotebookMenuItem DebugRefreshMenuItem DebugFillDatesMenuItem DebugRemoveTextsMenuItem DebugPurgeOpenNotebooksMenuItem DebugGenerateDiaryUsMenuItem DebugGenerateDiaryMenuItem DebugGenerateImagesMenuItem DebugExhaustMemoryMenuItem DebugCrash DebugTinyMceInterfaceMenuItem DebugChromiumToolsMenuItem DebugChromiumBrowserToolsMenuItem"},
-    {"WorkspaceManagerBar2", "Standard", "GoBack GoForward FileNewButton InsertSubnote FileOpen FilePrint FilePrintPreview EditCut EditCopy EditPaste ViewRefreshNotebook EditUndo EditRedo ViewRevisions ViewZoom InsertLink EditMoveUp EditMoveDown EditMoveLeft EditMoveRight ViewAttributesPane SearchRecentEdits ToolsAdvancedSearch"},
+    {"DebugMenuItem", "&Debug",
+     "DebugSandboxFunctionMenuItem DebugReloadNotebookMenuItem DebugRefreshMenuItem "
+     "DebugFillDatesMenuItem DebugRemoveTextsMenuItem DebugPurgeOpenNotebooksMenuItem "
+     "DebugGenerateDiaryUsMenuItem DebugGenerateDiaryMenuItem DebugGenerateImagesMenuItem "
+     "DebugExhaustMemoryMenuItem DebugCrash DebugTinyMceInterfaceMenuItem "
+     "DebugChromiumToolsMenuItem DebugChromiumBrowserToolsMenuItem"},
+    {"WorkspaceManagerBar2", "Standard",
+     "GoBack GoForward FileNewButton InsertSubnote FileOpen FilePrint FilePrintPreview EditCut "
+     "EditCopy EditPaste ViewRefreshNotebook EditUndo EditRedo ViewRevisions ViewZoom InsertLink "
+     "EditMoveUp EditMoveDown EditMoveLeft EditMoveRight ViewAttributesPane SearchRecentEdits "
+     "ToolsAdvancedSearch"},
     {"GoBackPopupMenu", "", "GoBackList"},
     {"GoForwardPopupMenu", "", "GoForwardList"},
     {"FileNewPopupMenu", "", "InsertSubnote InsertDataNote FileNew"},
-    {"SearchRecentEdits", "Recent Edits", "|Recent_Edits ToolsRecentEditsToday ToolsRecentEditsYesterday ToolsRecentEditsLast7Days ToolsRecentEditsLast14Days ToolsRecentEditsLast30Days ToolsRecentEditsLast90Days ToolsRecentEditsLast180Days", "document-open-recent"},
-    {"WorkspaceManagerBar3", "Formatting", "FormatStyle FormatFontName FormatFontSize FormatFontStyleBold FormatFontStyleItalic FormatFontStyleUnderline FormatAlignLeft FormatAlignCenter FormatAlignRight FormatJustify FormatNumberingStyle FormatBulletStyle InsertCheckbox FormatOutdent FormatIndent FormatColor FormatBackground"},
+    {"SearchRecentEdits", "Recent Edits",
+     "|Recent_Edits ToolsRecentEditsToday ToolsRecentEditsYesterday ToolsRecentEditsLast7Days "
+     "ToolsRecentEditsLast14Days ToolsRecentEditsLast30Days ToolsRecentEditsLast90Days "
+     "ToolsRecentEditsLast180Days",
+     "document-open-recent"},
+    {"WorkspaceManagerBar3", "Formatting",
+     "FormatStyle FormatFontName FormatFontSize FormatFontStyleBold FormatFontStyleItalic "
+     "FormatFontStyleUnderline FormatAlignLeft FormatAlignCenter FormatAlignRight FormatJustify "
+     "FormatNumberingStyle FormatBulletStyle InsertCheckbox FormatOutdent FormatIndent FormatColor "
+     "FormatBackground"},
     {"FormatColorPopupMenu", "", ""},
     {"FormatBackgroundPopupMenu", "", ""},
     {"WorkspaceManagerBar4", "Search", "SearchEditMenuItem SearchNotes"},
     {"SearchPopup", "", "|Search_In"},
     {"WorkspaceManagerBar5", "External Content", "WebStoreContent WebSynchronize HelpFeedback"},
     {"FavoritesBar", "Favorites", "FavoritesAdd"},
-    {"FavoritesPopupMenu", "", "FavoritesAdd FavoritesAddSection FavoritesAddNotebook FavoritesOrganize"},
-    {"StatePopupMenu", "", "StateNone StateUser1 StateUser2 StateUser3 StateUser4 StateUser5 StateUser6 StateUser7 StateUser8 StateUser9 StateUser10 StateUser11 StateUser12 StateUser13 StateUser14 StateUser15 StateUser16 StateUser17 StateUser18 StateUser19 StateUser20 StateUser21 StateUser22 StateUser23 StateUser24 StateCustomize StateMore"},
-    {"NoteEditorPopupMenu", "", "EditCut EditCopy EditPaste EditPasteUnformatted EditCopyLinkParagraph EditRemoveBookmark FormatSavePicture FormatResetPicture FormatStyles FormatFont FormatParagraph FormatBulletStyle FormatNumberingStyle InsertLink HyperlinkOpen HyperlinkCopy HyperlinkRemove"},
+    {"FavoritesPopupMenu", "",
+     "FavoritesAdd FavoritesAddSection FavoritesAddNotebook FavoritesOrganize"},
+    {"StatePopupMenu", "",
+     "StateNone StateUser1 StateUser2 StateUser3 StateUser4 StateUser5 StateUser6 StateUser7 "
+     "StateUser8 StateUser9 StateUser10 StateUser11 StateUser12 StateUser13 StateUser14 "
+     "StateUser15 StateUser16 StateUser17 StateUser18 StateUser19 StateUser20 StateUser21 "
+     "StateUser22 StateUser23 StateUser24 StateCustomize StateMore"},
+    {"NoteEditorPopupMenu", "",
+     "EditCut EditCopy EditPaste EditPasteUnformatted EditCopyLinkParagraph EditRemoveBookmark "
+     "FormatSavePicture FormatResetPicture FormatStyles FormatFont FormatParagraph "
+     "FormatBulletStyle FormatNumberingStyle InsertLink HyperlinkOpen HyperlinkCopy "
+     "HyperlinkRemove"},
     {"StylesPopupMenu", "", "FormatStyleListMenuItem"},
-    {"TreeEditorPopupMenu", "", "InsertNote InsertSubnote InsertDataNote EditCut EditCopy EditCopyValue EditCopyLink EditPaste EditMoveCopyNote EditDelete EditField EditToggleLocked DetachClone InsertCommentDelete ToolsHoist"},
-    {"ColumnPopupMenu", "", "ColumnsShowHideMenuItem ColumnSortAscending ColumnSortDescending ColumnNew AttributeProperties ColumnRemove"},
+    {"TreeEditorPopupMenu", "",
+     "InsertNote InsertSubnote InsertDataNote EditCut EditCopy EditCopyValue EditCopyLink "
+     "EditPaste EditMoveCopyNote EditDelete EditField EditToggleLocked DetachClone "
+     "InsertCommentDelete ToolsHoist"},
+    {"ColumnPopupMenu", "",
+     "ColumnsShowHideMenuItem ColumnSortAscending ColumnSortDescending ColumnNew "
+     "AttributeProperties ColumnRemove"},
     {"ColumnsShowHideMenuItem", "Co&lumns", ""},
-    {"NoteEditorTablePopupMenu", "", "EditCut EditCopy EditPaste EditPasteUnformatted EditCopyLinkParagraph EditRemoveBookmark TableInsertColumnsRight TableDeleteColumns TableInsertRowsBelow TableDeleteRows TableSplitCells TableMerge TableProperties FormatBulletStyle FormatNumberingStyle InsertLink HyperlinkOpen HyperlinkCopy HyperlinkRemove"},
+    {"NoteEditorTablePopupMenu", "",
+     "EditCut EditCopy EditPaste EditPasteUnformatted EditCopyLinkParagraph EditRemoveBookmark "
+     "TableInsertColumnsRight TableDeleteColumns TableInsertRowsBelow TableDeleteRows "
+     "TableSplitCells TableMerge TableProperties FormatBulletStyle FormatNumberingStyle InsertLink "
+     "HyperlinkOpen HyperlinkCopy HyperlinkRemove"},
     {"TableCellsColorPopupMenu", "", ""},
-    {"NoteEditorSpellingPopupMenu", "", "EditSpellingSuggestionsMenuItem SpellingAddToDictionary EditCut EditCopy EditPaste EditPasteUnformatted InsertLink HyperlinkOpen HyperlinkCopy HyperlinkRemove"},
-    {"AttributesPanelPopupMenu", "", "EditCopyValue EditApplyAttributeToChildren EditAddValue EditRemoveValue AttributeProperties ViewToggleGroupAttributes"},
-    {"AttachmentPopupMenu", "", "OpenAttachmentThirdParty EditAttachment OpenAttachmentThirdPartyWith SaveAttachment SaveAllAttachments RenameAttachment DeleteAttachment"},
-    {"FilterPopupMenu", "", "InsertNote EditCut EditCopy EditCopyValue EditCopyLink EditPaste EditMoveCopyNote EditField EditDelete InsertCommentDelete ToolsFindInDefaultPerspective"},
-    {"NotebookPopupMenu", "", "EditCopyLinkNotebook MoveNotebookUp MoveNotebookDown ViewSortViews FileRename FileProtect FileProperties FileCloseNotebook"},
-    {"ViewPopupMenu", "", "RenameSection DeleteSection MoveCopySection ToolsEmptyTrash EditCopyLinkSection ViewSortViews NewSectionAfter SectionProperties ViewSectionColorCodeMenuItem"},
+    {"NoteEditorSpellingPopupMenu", "",
+     "EditSpellingSuggestionsMenuItem SpellingAddToDictionary EditCut EditCopy EditPaste "
+     "EditPasteUnformatted InsertLink HyperlinkOpen HyperlinkCopy HyperlinkRemove"},
+    {"AttributesPanelPopupMenu", "",
+     "EditCopyValue EditApplyAttributeToChildren EditAddValue EditRemoveValue AttributeProperties "
+     "ViewToggleGroupAttributes"},
+    {"AttachmentPopupMenu", "",
+     "OpenAttachmentThirdParty EditAttachment OpenAttachmentThirdPartyWith SaveAttachment "
+     "SaveAllAttachments RenameAttachment DeleteAttachment"},
+    {"FilterPopupMenu", "",
+     "InsertNote EditCut EditCopy EditCopyValue EditCopyLink EditPaste EditMoveCopyNote EditField "
+     "EditDelete InsertCommentDelete ToolsFindInDefaultPerspective"},
+    {"NotebookPopupMenu", "",
+     "EditCopyLinkNotebook MoveNotebookUp MoveNotebookDown ViewSortViews FileRename FileProtect "
+     "FileProperties FileCloseNotebook"},
+    {"ViewPopupMenu", "",
+     "RenameSection DeleteSection MoveCopySection ToolsEmptyTrash EditCopyLinkSection "
+     "ViewSortViews NewSectionAfter SectionProperties ViewSectionColorCodeMenuItem"},
     {"ViewSectionColorCodeMenuItem", "Section &Color", ""},
     {"ViewListPopupMenu", "", "NewSection NewSectionGroup"},
-    {"TraybarPopupMenu", "", "TrayRestore NewNote WindowNew FileExitAsync EditAutoPaste EditGlobalPaste"},
-    {"TagsPopupMenu", "", "ShowNotesForTag CopyTag NewNestedTag RenameTag MoveTag DeleteTag TagsOrderAlphabetically TagsOrderByCount ShowTagsCount"},
+    {"TraybarPopupMenu", "",
+     "TrayRestore NewNote WindowNew FileExitAsync EditAutoPaste EditGlobalPaste"},
+    {"TagsPopupMenu", "",
+     "ShowNotesForTag CopyTag NewNestedTag RenameTag MoveTag DeleteTag TagsOrderAlphabetically "
+     "TagsOrderByCount ShowTagsCount"},
     {"TagsNoSelectionPopupMenu", "", "TagsOrderAlphabetically TagsOrderByCount ShowTagsCount"},
     {"SiblingBeforeNoteTemplatesPopupMenu", "", ""},
     {"FirstChildNoteTemplatesPopupMenu", "", ""},
     {"NotebookListPopupMenu", "", "FileNewFromTemplate FileOpen"},
     {"RemoveFavoritePopupMenu", "", "FavoriteRemove"},
-    {"NewPerspectivePopupMenu", "", "|New_Perspective: NewPerspectiveList NewPerspectiveOutline NewPerspectiveFromTemplateMenuItem NewPerspectiveFromSection"},
+    {"NewPerspectivePopupMenu", "",
+     "|New_Perspective: NewPerspectiveList NewPerspectiveOutline "
+     "NewPerspectiveFromTemplateMenuItem NewPerspectiveFromSection"},
     {"NewPerspectiveFromTemplateMenuItem", "From T&emplate", ""},
-    {"PerspectivePopupMenu", "", "CustomizePerspective SetDefaultPerspective DeletePerspective DuplicatePerspective ConvertDefaultPerspective"},
+    {"PerspectivePopupMenu", "",
+     "CustomizePerspective SetDefaultPerspective DeletePerspective DuplicatePerspective "
+     "ConvertDefaultPerspective"},
     {"StatusBarPerspectivePopupMenu", "", ""},
     {"InsertAttachmentPopupMenu", "", "InsertAttachment SaveAllAttachments"},
-    {"SearchResultsGroupPopupMenu", "", "|Group_by SearchSetSectionGrouping SearchSetTitleGrouping SearchSetUpdatedGrouping |Settings ToolsToggleSearchDetails"},
-    {"RecentEditsPopupMenu", "", "|Recent_Edits ToolsRecentEditsToday ToolsRecentEditsYesterday ToolsRecentEditsLast7Days ToolsRecentEditsLast14Days ToolsRecentEditsLast30Days ToolsRecentEditsLast90Days ToolsRecentEditsLast180Days"},
-    {"NoteEditorCodeSnippetPopupMenu", "", "InsertCodeSnippet FileExportCodeSnippet ConvertCodeSnippetToText EditCut EditCopy EditPaste EditCopyLinkParagraph EditRemoveBookmark"},
-    {"SearchResultPopupMenu", "", "OpenSearchResult OpenSearchResultInNewWindow CopySearchResultLink AddSearchResultToFavorites"},
-    {"NotePopupMenu", "", "|Note_Actions ViewOpenInNewWindow EditCopyLink AddFavoriteSimplified EditToggleLocked ViewNoteColorCodeMenuItem FilePrintItem FileSaveItem EditMoveCopyNote EditDelete |Quick_Options ViewTagEditor"},
+    {"SearchResultsGroupPopupMenu", "",
+     "|Group_by SearchSetSectionGrouping SearchSetTitleGrouping SearchSetUpdatedGrouping |Settings "
+     "ToolsToggleSearchDetails"},
+    {"RecentEditsPopupMenu", "",
+     "|Recent_Edits ToolsRecentEditsToday ToolsRecentEditsYesterday ToolsRecentEditsLast7Days "
+     "ToolsRecentEditsLast14Days ToolsRecentEditsLast30Days ToolsRecentEditsLast90Days "
+     "ToolsRecentEditsLast180Days"},
+    {"NoteEditorCodeSnippetPopupMenu", "",
+     "InsertCodeSnippet FileExportCodeSnippet ConvertCodeSnippetToText EditCut EditCopy EditPaste "
+     "EditCopyLinkParagraph EditRemoveBookmark"},
+    {"SearchResultPopupMenu", "",
+     "OpenSearchResult OpenSearchResultInNewWindow CopySearchResultLink "
+     "AddSearchResultToFavorites"},
+    {"NotePopupMenu", "",
+     "|Note_Actions ViewOpenInNewWindow EditCopyLink AddFavoriteSimplified EditToggleLocked "
+     "ViewNoteColorCodeMenuItem FilePrintItem FileSaveItem EditMoveCopyNote EditDelete "
+     "|Quick_Options ViewTagEditor"},
     {"ViewNoteColorCodeMenuItem", "&Background Color", ""},
-    {"TextPreviewerPopupMenu", "", "EditCopy EditSelectAll FormatSavePicture TableSelectColumn TableSelectRow TableSelectTable HyperlinkOpen HyperlinkCopy"},
+    {"TextPreviewerPopupMenu", "",
+     "EditCopy EditSelectAll FormatSavePicture TableSelectColumn TableSelectRow TableSelectTable "
+     "HyperlinkOpen HyperlinkCopy"},
 };
 
 const ToolbarDef kToolbars[] = {

@@ -10,76 +10,76 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QPainter>
-#include <QPixmap>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QSystemTrayIcon>
+#include <QTextEdit>
 #include <QWindowStateChangeEvent>
 #include <map>
 #include <typeinfo>
 
 #include "base/app_analytics.h"
-#include "base/program_registry.h"
 #include "base/command_args.h"
 #include "base/command_routing.h"
-#include "commands/plain_text_editor.h"
-#include "commands/shared_main_core.h"
 #include "base/file_locations.h"
 #include "base/format_text.h"
+#include "base/program_registry.h"
 #include "base/string_utils.h"
 #include "base/ui_texts.h"
 #include "commands/app_link_navigation.h"
 #include "commands/application_windows.h"
 #include "commands/main_form_collection.h"
+#include "commands/note_attributes_pane.h"
 #include "commands/notebooks_navigation.h"
+#include "commands/plain_text_editor.h"
 #include "commands/sections_bar.h"
+#include "commands/shared_main_core.h"
 #include "commands/tip_dialog.h"
-#include "logging/logger.h"
 #include "commands/window_commands.h"
+#include "logging/logger.h"
 #include "logging/message_log_pane.h"
 #include "logging/message_log_pane_view_impl.h"
 #include "logging/poco_logger.h"
 #include "mainwindow/action_updater.h"
-#include "mainwindow/debug_menu.h"
+#include "mainwindow/application_exit.h"
 #include "mainwindow/data_menus.h"
-#include "mainwindow/window_messages.h"
+#include "mainwindow/debug_menu.h"
 #include "mainwindow/dock_panes.h"
 #include "mainwindow/editor_room.h"
-#include "widgets/access_keys.h"
 #include "mainwindow/formatting_controls.h"
-#include "mainwindow/print_decorations.h"
-#include "mainwindow/run_time_menus.h"
-#include "mainwindow/application_exit.h"
 #include "mainwindow/main_actions.h"
 #include "mainwindow/main_menus.h"
 #include "mainwindow/main_window_shared.h"
 #include "mainwindow/main_window_views.h"
+#include "mainwindow/print_decorations.h"
 #include "mainwindow/private_events.h"
-#include "widgets/shared_resources.h"
+#include "mainwindow/run_time_menus.h"
 #include "mainwindow/shared_main.h"
 #include "mainwindow/status_bar_presenter.h"
+#include "mainwindow/window_messages.h"
 #include "platform/res_string.h"
 #include "platform/tree_list.h"
-#include "settings/legacy_shortcuts.h"
-#include "settings/migration_info.h"
-#include "settings/developer_tools.h"
-#include "commands/note_attributes_pane.h"
 #include "sessions/favorites_ui_presenter.h"
 #include "sessions/view.h"
+#include "settings/developer_tools.h"
+#include "settings/legacy_shortcuts.h"
+#include "settings/migration_info.h"
 #include "settings/options.h"
 #include "settings/shortcut_texts.h"
 #include "startup/app.h"
+#include "widgets/access_keys.h"
 #include "widgets/app_update.h"
 #include "widgets/auto_complete.h"
 #include "widgets/plain_editor_adaptors.h"
 #include "widgets/popup_edit.h"
+#include "widgets/shared_resources.h"
 
 namespace Kestrin {
 namespace {
@@ -110,19 +110,24 @@ struct DockDef {
 
 // The message-log pane makes its own dock.
 const DockDef kDocks[] = {
-    {WindowPane::Attributes, "AttributesDockPanel", "Attributes", 218, 407, Qt::RightDockWidgetArea, 180},
-    {WindowPane::Search, "SearchDockPanel", "Global Search", 218, 407, Qt::RightDockWidgetArea, 200},
+    {WindowPane::Attributes, "AttributesDockPanel", "Attributes", 218, 407, Qt::RightDockWidgetArea,
+     180},
+    {WindowPane::Search, "SearchDockPanel", "Global Search", 218, 407, Qt::RightDockWidgetArea,
+     200},
     {WindowPane::Tags, "TagsDockPanel", "Tags", 160, 407, Qt::RightDockWidgetArea, 100},
-    {WindowPane::Revisions, "RevisionsDockPanel", "Notebook Revisions", 180, 407, Qt::RightDockWidgetArea, 100},
-    {WindowPane::NoteStructure, "NoteStructureDockPanel", "Note Structure", 200, 207, Qt::RightDockWidgetArea, 100},
-    {WindowPane::Backlinks, "BacklinksDockPanel", "Note Backlinks", 180, 207, Qt::RightDockWidgetArea, 100},
+    {WindowPane::Revisions, "RevisionsDockPanel", "Notebook Revisions", 180, 407,
+     Qt::RightDockWidgetArea, 100},
+    {WindowPane::NoteStructure, "NoteStructureDockPanel", "Note Structure", 200, 207,
+     Qt::RightDockWidgetArea, 100},
+    {WindowPane::Backlinks, "BacklinksDockPanel", "Note Backlinks", 180, 207,
+     Qt::RightDockWidgetArea, 100},
 };
 constexpr int kMessageLogWidth = 516;
 constexpr int kMessageLogHeight = 200;
 
 struct StatusPanelDef {
   const char* text;
-  int width;     // 0: as wide as the text
+  int width;  // 0: as wide as the text
   int minimum;
   bool shown;
 };
@@ -150,8 +155,8 @@ const std::pair<const char*, const char*> kActionMenus[] = {
 
 // Menu items of retired functions: hidden, though their actions keep working by key.
 const char* const kRetiredActions[] = {"InsertSymbol", "ColumnSortAscending",
-                                        "ColumnSortDescending", "NewSectionGroup",
-                                        "ViewToggleOptimizeEditorWidth"};
+                                       "ColumnSortDescending", "NewSectionGroup",
+                                       "ViewToggleOptimizeEditorWidth"};
 
 // The note state a state-icon action stands for; StateNone is 0.
 int StateOfAction(const QString& name) {
@@ -209,7 +214,9 @@ MainWindowParts MainWindowPartsOf(const ProgramRegistry& registry) {
   return parts;
 }
 
-QWidget* TMain::GetNotebooksPopup() { return notebooks_ != nullptr ? notebooks_->GetPopup() : nullptr; }
+QWidget* TMain::GetNotebooksPopup() {
+  return notebooks_ != nullptr ? notebooks_->GetPopup() : nullptr;
+}
 
 QWidget* TMain::GetVisibleNotebooksPopup() {
   QWidget* popup = GetNotebooksPopup();
@@ -309,7 +316,8 @@ TMain::TMain(WindowSessionStoresPtr stores, std::unique_ptr<WindowSession> sessi
   formView_ = std::make_unique<WindowFormViewImpl>(this, topPanel_, [] {});
   formPresenter_ = std::make_unique<WindowFormPresenter>(
       formView_.get(), GetMainWindowTraybarView(), GetMainWindowCoreSessions(), window_.get(),
-      &viewEvents_, GetMainWindowWorkspaceEvents(), theApp != nullptr ? theApp->GetEventDispatcher() : nullptr);
+      &viewEvents_, GetMainWindowWorkspaceEvents(),
+      theApp != nullptr ? theApp->GetEventDispatcher() : nullptr);
 
   actions_ = CreateMainActions(this);
   formatting_ = new MainWindowFormatting(*this);
@@ -417,8 +425,8 @@ void TMain::BuildTopPanel() {
   activeNotebookButton_->setFixedHeight(DipToSize(DIP(kTopPanelHeight)));
   activeNotebookButton_->move(0, 0);
   activeNotebookButton_->raise();
-  activeNotebookView_ = std::make_unique<ActiveNotebookViewImpl>(
-      activeNotebookButton_, tabsPanel, GetScaleFactor().Ratio());
+  activeNotebookView_ = std::make_unique<ActiveNotebookViewImpl>(activeNotebookButton_, tabsPanel,
+                                                                 GetScaleFactor().Ratio());
   activeNotebookView_->SetCaption(QStringLiteral("Notebooks"));
 }
 
@@ -552,7 +560,8 @@ void TMain::AddItems(QWidget* target, const QString& menuName) {
       }
       if (QWidget* made = MakeToolbarBox(item)) {
         // A box stands for the action of its name, whose caption names it.
-        if (const QAction* action = FindAction(item); action != nullptr && made->accessibleName().isEmpty())
+        if (const QAction* action = FindAction(item);
+            action != nullptr && made->accessibleName().isEmpty())
           made->setAccessibleName(GetActionCaption(action).remove(QLatin1Char('&')));
         QAction* box = bar->addWidget(made);
         box->setObjectName(item);
@@ -608,7 +617,8 @@ void TMain::BuildBars() {
     toolbar->setProperty("kestrinBarName", QString::fromLatin1(def.name));
     // Pictures, with the caption beside them only for the few commands of normal priority, as the
     // desktop's programs show them; the formatting buttons are pictures alone.
-    const bool formatting = QLatin1String(def.storedName) == QLatin1String(kFormattingBarStoredName);
+    const bool formatting =
+        QLatin1String(def.storedName) == QLatin1String(kFormattingBarStoredName);
     toolbar->setToolButtonStyle(formatting ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
     toolbar->setIconSize(QSize(DipToSize(DIP(kToolbarIconSize)), DipToSize(DIP(kToolbarIconSize))));
     if (def.topOnly) toolbar->setAllowedAreas(Qt::TopToolBarArea);
@@ -658,8 +668,10 @@ void TMain::BuildDocks() {
     dock->hide();
     paneDocks_[static_cast<int>(def.pane)] = dock;
   }
-  dockPanes_ = new MainWindowDockPanes(*this, *session_, [this] { return GetScaleFactor().Ratio(); });
-  for (const DockDef& def : kDocks) dockPanes_->Watch(def.pane, GetPaneDock(def.pane), DIP(def.width));
+  dockPanes_ =
+      new MainWindowDockPanes(*this, *session_, [this] { return GetScaleFactor().Ratio(); });
+  for (const DockDef& def : kDocks)
+    dockPanes_->Watch(def.pane, GetPaneDock(def.pane), DIP(def.width));
   dockPanes_->Watch(WindowPane::NotebookList, notebookListPanel_);
   dockPanes_->PaintSplitters(clientSplitter_);
   EditorRoomKeeper::Parts room;
@@ -681,9 +693,8 @@ void TMain::BuildDocks() {
     panel->setObjectName(QStringLiteral("BacklinksFramePanel"));
     panel->setAlignment(Qt::AlignCenter);
     backlinks->setWidget(panel);
-    backlinksView_ = std::make_unique<NoteBacklinksPaneViewImpl>(backlinks, panel,
-                                                                 GetScaleFactor().Ratio(),
-                                                                 [this] { ArrangeRightPanes(); });
+    backlinksView_ = std::make_unique<NoteBacklinksPaneViewImpl>(
+        backlinks, panel, GetScaleFactor().Ratio(), [this] { ArrangeRightPanes(); });
   }
 
   messageLogView_ = std::make_unique<MessageLogPaneViewImpl>(this);
@@ -698,15 +709,16 @@ void TMain::BuildDocks() {
   log->hide();
   paneDocks_[static_cast<int>(WindowPane::MessageLog)] = log;
   if (MessageLogStore* store = GetMessageLogStore())
-    messageLogPresenter_ = std::make_unique<MessageLogPanePresenter>(
-        *messageLogView_, *store,
-        [] { ExecuteAndTrackCommand("Window.ToggleMessageLogPane", nullptr); });
+    messageLogPresenter_ = std::make_unique<MessageLogPanePresenter>(*messageLogView_, *store, [] {
+      ExecuteAndTrackCommand("Window.ToggleMessageLogPane", nullptr);
+    });
 
   ArrangeRightPanes();
   for (const auto& [pane, factory] : parts_.panes) {
     QDockWidget* dock = GetPaneDock(pane);
     if (dock != nullptr)
-      if (std::unique_ptr<MainWindowPane> made = factory(*this, *dock)) panes_.push_back(std::move(made));
+      if (std::unique_ptr<MainWindowPane> made = factory(*this, *dock))
+        panes_.push_back(std::move(made));
   }
 }
 
@@ -740,14 +752,16 @@ void TMain::BuildStatusBar() {
       auto* buttons = new QHBoxLayout(panel);
       buttons->setContentsMargins(0, 0, 0, 0);
       buttons->setSpacing(0);
-      for (const char* name : {"ViewMaximizeTree", "ViewRestoreTreeAndEditor", "ViewMaximizeEditor"}) {
+      for (const char* name :
+           {"ViewMaximizeTree", "ViewRestoreTreeAndEditor", "ViewMaximizeEditor"}) {
         QAction* action = FindAction(QString::fromLatin1(name));
         auto* button = new QToolButton(panel);
         button->setDefaultAction(action);
         button->setAutoRaise(true);
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         button->setFixedSize(DipToSize(DIP(16)), DipToSize(DIP(16)));
-        button->setIconSize(QSize(DipToSize(DIP(kLayoutIconSize)), DipToSize(DIP(kLayoutIconSize))));
+        button->setIconSize(
+            QSize(DipToSize(DIP(kLayoutIconSize)), DipToSize(DIP(kLayoutIconSize))));
         button->setAccessibleName(action->text().remove(u'&'));
         buttons->addWidget(button);
         // The updater asks the panel for the actions it shows.
@@ -773,8 +787,9 @@ void TMain::BuildStatusBar() {
   statusPanels_[kRemindersPanel]->installEventFilter(this);
   statusBarView_ = std::make_unique<StatusBarViewImpl>(statusBar_, statusPanels_);
   statusBarPresenter_ = std::make_unique<StatusBarPresenter>(
-      statusBarView_.get(), window_.get(), theApp != nullptr ? theApp->GetEventDispatcher() : nullptr,
-      &viewEvents_, MainWindowOptions(), parts_.viewEditable);
+      statusBarView_.get(), window_.get(),
+      theApp != nullptr ? theApp->GetEventDispatcher() : nullptr, &viewEvents_, MainWindowOptions(),
+      parts_.viewEditable);
 }
 
 void TMain::BuildProgressPanel() {
@@ -784,7 +799,8 @@ void TMain::BuildProgressPanel() {
   progressPanel_->setAutoFillBackground(true);
   progressPanelLabel_ = new QLabel(progressPanel_);
   progressPanelLabel_->setObjectName(QStringLiteral("ProgressPanelLabel"));
-  progressPanelLabel_->move(DipToSize(DIP(kProgressPanelPadding)), DipToSize(DIP(kProgressPanelPadding)));
+  progressPanelLabel_->move(DipToSize(DIP(kProgressPanelPadding)),
+                            DipToSize(DIP(kProgressPanelPadding)));
   progressPanelBar_ = new QProgressBar(progressPanel_);
   progressPanelBar_->setObjectName(QStringLiteral("ProgressPanelBar"));
   progressPanelBar_->setRange(0, 100);
@@ -856,14 +872,14 @@ void TMain::RunAction(QAction* action) {
 
 bool TMain::IsViewInputSuspended() {
   QWidget* active = QApplication::activeWindow();
-  return active != nullptr &&
-         (active->property(kInplaceEditorProperty).toBool() ||
-          (!findDialog_.isNull() && active == findDialog_.data()));
+  return active != nullptr && (active->property(kInplaceEditorProperty).toBool() ||
+                               (!findDialog_.isNull() && active == findDialog_.data()));
 }
 
 void TMain::ApplyCommandState(QAction* action) {
   // The bars' boxes and the colour pickers keep their own state.
-  if (const auto box = barBoxes_.find(action->objectName()); box != barBoxes_.end() && box->second == action) {
+  if (const auto box = barBoxes_.find(action->objectName());
+      box != barBoxes_.end() && box->second == action) {
     formatting_->UpdateBox(action->objectName());
     return;
   }
@@ -899,14 +915,15 @@ void TMain::ApplyCommandState(QAction* action) {
   const QString identifier = GetActionCommandId(action);
   if (identifier.isEmpty()) return;
   // The in-place editor and the find dialog take the keys for themselves.
-  const CommandState state = IsViewInputSuspended()
-                                 ? DefaultCommandState()
-                                 : GetCommandState(identifier.toStdString(), nullptr, window_.get());
+  const CommandState state =
+      IsViewInputSuspended() ? DefaultCommandState()
+                             : GetCommandState(identifier.toStdString(), nullptr, window_.get());
   SetIfChanged(action, state, !updating && state.GetEnabled());
   const QString caption =
       state.GetCaption().isEmpty() ? GetDefaultActionCaption(identifier) : state.GetCaption();
   // The menus move an access letter that another entry of theirs holds; only a new text counts.
-  if (QString(GetActionCaption(action)).remove(QLatin1Char('&')) != QString(caption).remove(QLatin1Char('&')))
+  if (QString(GetActionCaption(action)).remove(QLatin1Char('&')) !=
+      QString(caption).remove(QLatin1Char('&')))
     SetActionCaption(action, caption);
   // The toolbar shows the short caption; the hint, or else the command's whole caption, says more.
   const QString hint = state.GetHint().isEmpty() ? ShortCaption(caption) : state.GetHint();
@@ -937,13 +954,15 @@ void TMain::LoadShortcuts() {
   const QString source = MainWindowOptions().migrationSource;
   if (!takenOver && IsFolderMigrationSource(source) && !MigratedFromVersion7(source)) {
     takenOver = true;
-    const QString older = GetMigrationSourceConfigurationFolder(source) + QStringLiteral("custom_shortcuts.dat");
+    const QString older =
+        GetMigrationSourceConfigurationFolder(source) + QStringLiteral("custom_shortcuts.dat");
     if (QFileInfo::exists(older)) {
       try {
         ConvertLegacyShortcutsFile(older, GetCustomShortcutsFile());
       } catch (const std::exception& error) {
         if (Logger* logger = GetLogger())
-          logger->Warning(QStringLiteral("Cannot take over the older shortcuts: ") + QString::fromUtf8(error.what()),
+          logger->Warning(QStringLiteral("Cannot take over the older shortcuts: ") +
+                              QString::fromUtf8(error.what()),
                           __FILE__, __LINE__);
       }
     }
@@ -951,11 +970,11 @@ void TMain::LoadShortcuts() {
   LoadCustomShortcuts(actions_, GetCustomShortcutsFile());
 }
 
-void TMain::SaveCustomShortcuts() { Kestrin::SaveCustomShortcuts(actions_, GetCustomShortcutsFile()); }
-
-void TMain::ScaleViewTabs() {
-  viewList_->setFixedHeight(DipToSize(DIP(kTopPanelHeight)));
+void TMain::SaveCustomShortcuts() {
+  Kestrin::SaveCustomShortcuts(actions_, GetCustomShortcutsFile());
 }
+
+void TMain::ScaleViewTabs() { viewList_->setFixedHeight(DipToSize(DIP(kTopPanelHeight))); }
 
 void TMain::UpdateDpiLayout() {
   ScaleViewTabs();
@@ -984,7 +1003,9 @@ QString TMain::GetFavoriteTitle(const AppFavorite& favorite) {
   return caption.isEmpty() ? favorite.GetLink() : caption;
 }
 
-SessionStore<OutlineSession>* TMain::GetOutlineSessions() { return &GetOutlineSessionsOf(*stores_); }
+SessionStore<OutlineSession>* TMain::GetOutlineSessions() {
+  return &GetOutlineSessionsOf(*stores_);
+}
 
 SessionStore<ViewSession>* TMain::GetViewSessions() { return &GetViewSessionsOf(*stores_); }
 
@@ -1014,10 +1035,12 @@ bool TMain::IsSearchEditFocused() {
   if (IsViewFrameFocused()) return false;
   QWidget* focused = QApplication::focusWidget();
   if (focused == nullptr) return false;
-  if (searchEdit_ != nullptr && (focused == searchEdit_ || searchEdit_->isAncestorOf(focused))) return true;
+  if (searchEdit_ != nullptr && (focused == searchEdit_ || searchEdit_->isAncestorOf(focused)))
+    return true;
   // The search pane's own box, where the pane cycle puts the focus while the pane shows.
   QDockWidget* search = GetPaneDock(WindowPane::Search);
-  auto* box = search != nullptr ? search->findChild<QLineEdit*>(QStringLiteral("PaneSearchEdit")) : nullptr;
+  auto* box =
+      search != nullptr ? search->findChild<QLineEdit*>(QStringLiteral("PaneSearchEdit")) : nullptr;
   return box != nullptr && (focused == box || box->isAncestorOf(focused));
 }
 
@@ -1026,7 +1049,8 @@ namespace {
 // Line edits inside item views are their in-place editors; the line edit of a combo box
 // belongs to the box.
 std::unique_ptr<PlainEditorAdaptor> MakePlainEditorAdaptor(QWidget* control) {
-  if (auto* combo = qobject_cast<QComboBox*>(control)) return std::make_unique<CustomComboBoxAdaptor>(combo);
+  if (auto* combo = qobject_cast<QComboBox*>(control))
+    return std::make_unique<CustomComboBoxAdaptor>(combo);
   if (auto* line = qobject_cast<QLineEdit*>(control)) {
     if (auto* combo = qobject_cast<QComboBox*>(line->parentWidget()))
       return std::make_unique<CustomComboBoxAdaptor>(combo);
@@ -1035,10 +1059,12 @@ std::unique_ptr<PlainEditorAdaptor> MakePlainEditorAdaptor(QWidget* control) {
         return std::make_unique<CustomTextEditAdaptor>(line);
     return std::make_unique<CustomEditAdaptor>(line);
   }
-  if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) return std::make_unique<CustomEditAdaptor>(plain);
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
+    return std::make_unique<CustomEditAdaptor>(plain);
   // Editors made from a text edit (the text previewer) answer the edit commands themselves.
   auto* memo = qobject_cast<QTextEdit*>(control);
-  if (memo != nullptr && typeid(*memo) == typeid(QTextEdit)) return std::make_unique<CustomEditAdaptor>(memo);
+  if (memo != nullptr && typeid(*memo) == typeid(QTextEdit))
+    return std::make_unique<CustomEditAdaptor>(memo);
   return nullptr;
 }
 
@@ -1073,7 +1099,8 @@ CommandContainer* TMain::GetActiveAttributesContainer() {
   if (destroying_) return nullptr;
   QDockWidget* dock = GetPaneDock(WindowPane::Attributes);
   QWidget* focused = QApplication::focusWidget();
-  return dock != nullptr && focused != nullptr && dock->isAncestorOf(focused) ? &paneCommands_ : nullptr;
+  return dock != nullptr && focused != nullptr && dock->isAncestorOf(focused) ? &paneCommands_
+                                                                              : nullptr;
 }
 
 bool TMain::HasFocusedAttribute() {
@@ -1085,7 +1112,9 @@ bool TMain::HasFocusedAttribute() {
 void TMain::ActivateSidePane() {
   // The attributes pane when it shows, else the search pane: the pane after the search box.
   QDockWidget* attributes = GetPaneDock(WindowPane::Attributes);
-  QDockWidget* target = attributes != nullptr && !attributes->isHidden() ? attributes : GetPaneDock(WindowPane::Search);
+  QDockWidget* target = attributes != nullptr && !attributes->isHidden()
+                            ? attributes
+                            : GetPaneDock(WindowPane::Search);
   if (target == nullptr || target->widget() == nullptr) return;
   target->raise();
   target->widget()->setFocus();
@@ -1104,7 +1133,8 @@ SearchPanePresenter* TMain::GetSearchPanePresenter() {
 
 NoteAttributesPanePresenter* TMain::GetAttributesPanePresenter() {
   for (const std::unique_ptr<MainWindowPane>& pane : panes_)
-    if (NoteAttributesPanePresenter* presenter = pane->GetAttributesPanePresenter()) return presenter;
+    if (NoteAttributesPanePresenter* presenter = pane->GetAttributesPanePresenter())
+      return presenter;
   return nullptr;
 }
 
@@ -1130,8 +1160,8 @@ void TMain::BuildDataMenus() {
         ShowWindowInformation(LoadResString(Reconst::ErrorCannotOpenFavorite));
     };
     BuildFavoritesMenu(*this, favoriteOpener_);
-    favorites_ = std::make_unique<FavoritesUiPresenter>(&options->GetFavorites(),
-                                                        [this] { BuildFavoritesMenu(*this, favoriteOpener_); });
+    favorites_ = std::make_unique<FavoritesUiPresenter>(
+        &options->GetFavorites(), [this] { BuildFavoritesMenu(*this, favoriteOpener_); });
   }
   if (QMenu* windows = FindMenu(QStringLiteral("WindowMenuItem"))) {
     QObject::connect(windows, &QMenu::aboutToShow, this, [windows] { BuildWindowsMenu(*windows); });
@@ -1160,7 +1190,8 @@ void TMain::FocusSearch() {
   }
   if (!shown) ExecuteCommand("Window.ToggleSearchResults", nullptr);
   if (QDockWidget* dock = GetPaneDock(WindowPane::Search)) {
-    if (auto* edit = dock->findChild<QLineEdit*>(QStringLiteral("PaneSearchEdit"))) edit->setFocus();
+    if (auto* edit = dock->findChild<QLineEdit*>(QStringLiteral("PaneSearchEdit")))
+      edit->setFocus();
   }
 }
 
@@ -1204,11 +1235,14 @@ void TMain::ArrangeRightPanes() {
   if (dockPanes_ != nullptr) dockPanes_->ArrangeRightPanes();
 }
 
-void TMain::SetSpellingSuggestions(const QStringList& suggestions) { formatting_->SetSpellingSuggestions(suggestions); }
+void TMain::SetSpellingSuggestions(const QStringList& suggestions) {
+  formatting_->SetSpellingSuggestions(suggestions);
+}
 
-void TMain::PrintPagePrepaint(QPainter& painter, int pageNumber, int pageCount, const QRect& /*pageRect*/,
-                              const QRect& printArea) {
-  const QFont headerFont = GetSharedMainCore() != nullptr ? GetSharedMainCore()->GetPrintHeaderFont() : font();
+void TMain::PrintPagePrepaint(QPainter& painter, int pageNumber, int pageCount,
+                              const QRect& /*pageRect*/, const QRect& printArea) {
+  const QFont headerFont =
+      GetSharedMainCore() != nullptr ? GetSharedMainCore()->GetPrintHeaderFont() : font();
   const PageDecorations decorations = PageDecorations::FromOptions(MainWindowOptions(), headerFont);
   PrintedNotebook notebook;
   if (ViewFrameCore* frame = GetActiveViewFrame()) {

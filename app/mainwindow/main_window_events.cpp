@@ -17,11 +17,11 @@
 #include "mainwindow/application_exit.h"
 #include "mainwindow/formatting_controls.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/main_window_shared.h"
 #include "mainwindow/main_window_views.h"
 #include "mainwindow/private_events.h"
 #include "mainwindow/run_time_menus.h"
 #include "mainwindow/shared_main.h"
-#include "mainwindow/main_window_shared.h"
 #include "sessions/outline_session.h"
 #include "sessions/view.h"
 #include "settings/options.h"
@@ -126,12 +126,14 @@ bool TMain::event(QEvent* event) {
       return true;
     case TabDoubleClickedEvent:
       if (views_ != nullptr)
-        views_->OnTabDoubleClicked(static_cast<int>(static_cast<PrivateMessageEvent*>(event)->parameter));
+        views_->OnTabDoubleClicked(
+            static_cast<int>(static_cast<PrivateMessageEvent*>(event)->parameter));
       return true;
     case ViewMessageActionEvent: {
       // Not while this window's modal form or in-place editor holds the input.
       if (IsOwnModalFormActive() || IsViewInputSuspended()) return true;
-      if (View* view = window_->FindView(static_cast<int>(static_cast<PrivateMessageEvent*>(event)->parameter)))
+      if (View* view = window_->FindView(
+              static_cast<int>(static_cast<PrivateMessageEvent*>(event)->parameter)))
         RunViewMessageAction(*view);
       return true;
     }
@@ -154,7 +156,8 @@ bool TMain::event(QEvent* event) {
         QCoreApplication::postEvent(shared, new PrivateMessageEvent(MainWindowActivatedEvent, 0));
       break;
     case QEvent::WindowDeactivate:
-      if (!hiding_) QCoreApplication::postEvent(this, new PrivateMessageEvent(WindowDeactivatedEvent, 0));
+      if (!hiding_)
+        QCoreApplication::postEvent(this, new PrivateMessageEvent(WindowDeactivatedEvent, 0));
       break;
     case QEvent::WinIdChange:
       // The first browser view makes Qt create the window anew, and the new window comes back
@@ -184,7 +187,8 @@ bool TMain::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease) {
     if (watched == instructionsPanel_ || watched == clientPanel_ ||
         instructionLabels_.contains(watched)) {
-      if (!instructionsPanel_->isHidden()) ExecuteAndTrackCommand("Application.NewNotebook", nullptr);
+      if (!instructionsPanel_->isHidden())
+        ExecuteAndTrackCommand("Application.NewNotebook", nullptr);
       return false;
     }
   }
@@ -201,7 +205,8 @@ bool TMain::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   if (event->type() == QEvent::MouseButtonRelease && watched == statusPanels_[kPerspectivePanel]) {
-    runTimeMenus_->OnPerspectivePanelClicked(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+    runTimeMenus_->OnPerspectivePanelClicked(
+        static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
     return true;
   }
   if (event->type() == QEvent::MouseButtonDblClick && watched == statusPanels_[kRemindersPanel]) {
@@ -298,7 +303,8 @@ void TMain::HideToTray() {
 void TMain::changeEvent(QEvent* event) {
   BaseFormOf<QMainWindow>::changeEvent(event);
   // The pickers' glyphs are inked in the palette's text colour: a new skin draws them again.
-  if (event->type() == QEvent::PaletteChange && formatting_ != nullptr) formatting_->UpdateGalleries();
+  if (event->type() == QEvent::PaletteChange && formatting_ != nullptr)
+    formatting_->UpdateGalleries();
   if (event->type() != QEvent::WindowStateChange) return;
   const auto* change = static_cast<QWindowStateChangeEvent*>(event);
   if (keptState_ != Qt::WindowNoState && event->spontaneous()) {
@@ -325,7 +331,8 @@ void TMain::changeEvent(QEvent* event) {
 Window* TMain::CloneWindow() { return CloneMainWindow(*this)->GetWindow(); }
 
 TMain* CreateMainWindow(const ProgramRegistry* registry) {
-  auto* window = new TMain(MakeWindowSessionStores(), std::make_unique<WindowSession>(), nullptr, registry);
+  auto* window =
+      new TMain(MakeWindowSessionStores(), std::make_unique<WindowSession>(), nullptr, registry);
   if (MainFormCollection* collection = GetMainFormCollection()) collection->Add(window);
   return window;
 }
@@ -355,7 +362,8 @@ TMain* CloneMainWindow(TMain& source) {
   const QRect normal(placement.left.ToPixels(scale), placement.top.ToPixels(scale),
                      placement.GetWidth().ToPixels(scale), placement.GetHeight().ToPixels(scale));
   if (source.isMinimized() || source.isHidden()) {
-    QScreen* screen = source.screen() != nullptr ? source.screen() : QGuiApplication::primaryScreen();
+    QScreen* screen =
+        source.screen() != nullptr ? source.screen() : QGuiApplication::primaryScreen();
     QRect centred(QPoint(0, 0), normal.size());
     if (screen != nullptr) centred.moveCenter(screen->availableGeometry().center());
     window->setGeometry(centred);

@@ -15,19 +15,19 @@
 #include <QWindow>
 #include <memory>
 
-#include "base/program_registry.h"
 #include "base/app_analytics.h"
 #include "base/command_routing.h"
 #include "base/held_input_wait.h"
+#include "base/program_registry.h"
 #include "base/test_commands.h"
 #include "commands/main_form_collection.h"
 #include "commands/progress_indicators.h"
 #include "commands/window.h"
 #include "mainwindow/action_updater.h"
+#include "mainwindow/application_exit.h"
 #include "mainwindow/application_hook.h"
 #include "mainwindow/main_actions.h"
 #include "mainwindow/main_menus.h"
-#include "mainwindow/application_exit.h"
 #include "mainwindow/main_window_shared.h"
 #include "mainwindow/main_window_views.h"
 #include "mainwindow/private_events.h"
@@ -132,7 +132,8 @@ TEST_F(MainWindowTest, ActionsTakeTheirCommandsStateOrFallBackToTheFirstWindowsC
   // No container knows it: disabled, with the caption the first window declared.
   QAction* open = window->FindAction(QStringLiteral("FileOpen"));
   EXPECT_FALSE(open->isEnabled());
-  EXPECT_EQ(GetActionCaption(open), GetDefaultActionCaption(QStringLiteral("Application.OpenNotebook")));
+  EXPECT_EQ(GetActionCaption(open),
+            GetDefaultActionCaption(QStringLiteral("Application.OpenNotebook")));
   EXPECT_FALSE(GetActionCaption(open).isEmpty());
   // A command without a caption of its own: the recorded one.
   copy->caption.clear();
@@ -149,7 +150,8 @@ TEST_F(MainWindowTest, AnActionShownInSeveralPlacesHasOneState) {
   for (QObject* place : places) menus += qobject_cast<QMenu*>(place) != nullptr ? 1 : 0;
   EXPECT_GE(menus, 6);
   EXPECT_TRUE(window->FindToolbar(QStringLiteral("Standard"))->actions().contains(editCopy));
-  EXPECT_TRUE(window->FindMenu(QStringLiteral("NoteEditorPopupMenu"))->actions().contains(editCopy));
+  EXPECT_TRUE(
+      window->FindMenu(QStringLiteral("NoteEditorPopupMenu"))->actions().contains(editCopy));
 
   window->FindToolbar(QStringLiteral("Standard"))->show();
   window->show();
@@ -263,7 +265,8 @@ TEST_F(MainWindowTest, NothingIsEnabledWhileTheProgramUpdatesOrAnEditorOfItsOwnI
     QWidget* active;
     bool enabled;
   };
-  for (const Case& c : {Case{&inplaceEditor, false}, Case{&findDialog, false}, Case{&otherDialog, true}}) {
+  for (const Case& c :
+       {Case{&inplaceEditor, false}, Case{&findDialog, false}, Case{&otherDialog, true}}) {
     c.active->show();
     QApplication::setActiveWindow(c.active);
     Refresh(window);
@@ -461,7 +464,8 @@ TEST_F(MainWindowTest, AReopenRequestReopensOnlyAnOpenNotebook) {
   parts.reopenNotebook = [&](const QString& file) { reopened << file; };
   registry.Add(std::move(parts));
   TMain* window = AddWindow(&registry);
-  QCoreApplication::postEvent(window, new TextEvent(ReopenNotebookEvent, QStringLiteral("/nowhere.knb")));
+  QCoreApplication::postEvent(window,
+                              new TextEvent(ReopenNotebookEvent, QStringLiteral("/nowhere.knb")));
   QCoreApplication::sendPostedEvents(window);
   EXPECT_TRUE(reopened.isEmpty());
 }
@@ -495,7 +499,8 @@ TEST_F(MainWindowTest, ClonesArePlacedAfterTheirSource) {
 TEST_F(MainWindowTest, TheWindowShowsReminderCountsAndFocusesSearch) {
   TMain* window = AddWindow();
   window->SetReminderCount(2);
-  EXPECT_EQ(window->GetStatusBarView().GetPanelText(kRemindersPanel), QStringLiteral("Reminders: 2"));
+  EXPECT_EQ(window->GetStatusBarView().GetPanelText(kRemindersPanel),
+            QStringLiteral("Reminders: 2"));
   EXPECT_TRUE(window->GetStatusBarView().IsPanelShown(kRemindersPanel));
   window->SetReminderCount(0);
   EXPECT_FALSE(window->GetStatusBarView().IsPanelShown(kRemindersPanel));
@@ -507,7 +512,8 @@ TEST_F(MainWindowTest, TheWindowShowsReminderCountsAndFocusesSearch) {
   search->show();
   window->FocusSearch();
   EXPECT_EQ(toggle->runs, 0);
-  EXPECT_EQ(QApplication::focusWidget(), window->findChild<QLineEdit*>(QStringLiteral("SearchEdit")));
+  EXPECT_EQ(QApplication::focusWidget(),
+            window->findChild<QLineEdit*>(QStringLiteral("SearchEdit")));
   search->hide();
   window->FocusSearch();
   EXPECT_EQ(toggle->runs, 1);
@@ -554,7 +560,8 @@ TEST_F(MainWindowTest, EveryToolbarButtonShowsAPictureAndAShortCaption) {
       auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
       if (action->isSeparator() || button == nullptr) continue;
       ++buttons;
-      EXPECT_FALSE(button->icon().isNull()) << def.storedName << " " << action->objectName().toStdString();
+      EXPECT_FALSE(button->icon().isNull())
+          << def.storedName << " " << action->objectName().toStdString();
       EXPECT_LE(button->text().size(), 20) << button->text().toStdString();
     }
   }
@@ -572,8 +579,8 @@ TEST_F(MainWindowTest, TheTrayMenuOffersTheWindowNewNotesAndTheExit) {
   ASSERT_NE(menu, nullptr);
   QStringList names;
   for (QAction* action : menu->actions()) names << action->objectName();
-  EXPECT_EQ(names, QStringList({"TrayRestore", "NewNote", "WindowNew", "FileExitAsync", "EditAutoPaste",
-                                "EditGlobalPaste"}));
+  EXPECT_EQ(names, QStringList({"TrayRestore", "NewNote", "WindowNew", "FileExitAsync",
+                                "EditAutoPaste", "EditGlobalPaste"}));
 }
 
 TEST_F(MainWindowTest, ProgressInTheStatusBarLeavesTheWindowsSizeAlone) {

@@ -12,8 +12,8 @@
 #include "commands/application_windows.h"
 #include "commands/shared_main_core.h"
 #include "logging/logger.h"
-#include "mainwindow/main_menus.h"
 #include "mainwindow/data_menus.h"
+#include "mainwindow/main_menus.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/run_time_menus.h"
 #include "mainwindow/toolbar_customization_dialog.h"
@@ -33,7 +33,8 @@ AppTimerFactory& ChangeTimerFactory() {
 }
 
 void LogLayout(const QString& text) {
-  if (Logger* logger = GetLogger()) logger->Warning(QStringLiteral("Toolbar layout: ") + text, __FILE__, __LINE__);
+  if (Logger* logger = GetLogger())
+    logger->Warning(QStringLiteral("Toolbar layout: ") + text, __FILE__, __LINE__);
 }
 
 const ToolbarDef* FindToolbarDef(const QString& storedName) {
@@ -64,7 +65,9 @@ class ToolbarDragWatch final : public QObject {
 
 }  // namespace
 
-void TMain::SetToolbarsChangeTimerFactory(AppTimerFactory factory) { ChangeTimerFactory() = std::move(factory); }
+void TMain::SetToolbarsChangeTimerFactory(AppTimerFactory factory) {
+  ChangeTimerFactory() = std::move(factory);
+}
 
 void TMain::WatchToolbar(QToolBar* bar) {
   // A bar also reports showing when its window shows; only a change of its own visibility is
@@ -157,7 +160,8 @@ void TMain::ApplyToolbarLayout(const ToolbarLayout& layout) {
     bar->setVisible(stored.visible);
   }
   if (!layout.state.isEmpty() && !restoreState(layout.state))
-    LogLayout(QStringLiteral("the stored places of the bars cannot be used; the built-in ones stay"));
+    LogLayout(
+        QStringLiteral("the stored places of the bars cannot be used; the built-in ones stay"));
   for (const DockState& state : docks) {
     state.dock->setVisible(state.shown);
     if (state.shown) resizeDocks({state.dock}, {state.width}, Qt::Horizontal);
@@ -275,7 +279,8 @@ void TMain::SaveToolbarLayoutToFile() {
   QSettings ini(GetToolbarLayoutFile(), QSettings::IniFormat);
   WriteToolbarLayout(ini, QString::fromLatin1(kToolbarLayoutPrefix), CaptureToolbarLayout());
   ini.sync();
-  if (ini.status() != QSettings::NoError) LogLayout(QStringLiteral("cannot write %1").arg(ini.fileName()));
+  if (ini.status() != QSettings::NoError)
+    LogLayout(QStringLiteral("cannot write %1").arg(ini.fileName()));
 }
 
 void TMain::SaveToolbarLayoutAndShortcuts() {

@@ -113,8 +113,7 @@ void ActiveNotebookViewImpl::SetHint(const QString& hint) {
 }
 
 void ActiveNotebookViewImpl::UpdateLeadingSpace() {
-  const int buttonWidth =
-      button_ ? qRound(button_->width() / scale_) : 0;
+  const int buttonWidth = button_ ? qRound(button_->width() / scale_) : 0;
   leadingSpace_ = (visible_ ? buttonWidth : 0) + kTabsLeadingSpace;
   if (tabsPanel_ && tabsPanel_->layout() != nullptr) {
     QMargins margins = tabsPanel_->layout()->contentsMargins();
@@ -124,8 +123,7 @@ void ActiveNotebookViewImpl::UpdateLeadingSpace() {
 }
 
 NoteBacklinksPaneViewImpl::NoteBacklinksPaneViewImpl(QDockWidget* dock, QWidget* panel,
-                                                     double scale,
-                                                     std::function<void()> relayout,
+                                                     double scale, std::function<void()> relayout,
                                                      std::function<void(bool)> frameVisible)
     : QObject(dock),
       dock_(dock),
@@ -219,7 +217,8 @@ void StatusBarViewImpl::ClearNotePosition() {
 
 void StatusBarViewImpl::SetNoteCount(int count) {
   if (QLabel* label = Label(1))
-    label->setText(FormatText(LoadResString(Reconst::StatusBarNoteCount), {static_cast<long long>(count)}));
+    label->setText(
+        FormatText(LoadResString(Reconst::StatusBarNoteCount), {static_cast<long long>(count)}));
 }
 
 void StatusBarViewImpl::ClearNoteCount() {
@@ -243,7 +242,8 @@ void StatusBarViewImpl::SetReminderCount(int count) {
     return;
   }
   if (QLabel* label = Label(4))
-    label->setText(FormatText(LoadResString(Reconst::RemindersStatusBarText), {static_cast<long long>(count)}));
+    label->setText(FormatText(LoadResString(Reconst::RemindersStatusBarText),
+                              {static_cast<long long>(count)}));
   ShowPanel(4, true);
 }
 

@@ -28,7 +28,8 @@ class ActiveNotebookViewTest : public ::testing::Test {
     auto* layout = new QHBoxLayout(&panel_);
     layout->addWidget(new QWidget(&panel_));
     button_ = new QToolButton(&panel_);
-    view_ = std::make_unique<ActiveNotebookViewImpl>(button_, &panel_, 1.0, [this] { return now_; });
+    view_ =
+        std::make_unique<ActiveNotebookViewImpl>(button_, &panel_, 1.0, [this] { return now_; });
     view_->SetListener(&listener_);
   }
 
@@ -56,7 +57,8 @@ TEST_F(ActiveNotebookViewTest, TellsClicksFromDoubleClicks) {
   };
   for (const Case& c : cases) {
     listener_.heard.clear();
-    view_ = std::make_unique<ActiveNotebookViewImpl>(button_, &panel_, 1.0, [this] { return now_; });
+    view_ =
+        std::make_unique<ActiveNotebookViewImpl>(button_, &panel_, 1.0, [this] { return now_; });
     view_->SetListener(&listener_);
     int x = 0;
     for (Step step : c.steps) {
@@ -98,8 +100,8 @@ TEST(NoteBacklinksPaneViewTest, ShowsHidesAndKeepsItsWidthForASizeOfZero) {
   window.show();
   int relayouts = 0;
   std::vector<bool> frame;
-  NoteBacklinksPaneViewImpl view(dock, panel, 1.0, [&] { ++relayouts; },
-                                 [&](bool visible) { frame.push_back(visible); });
+  NoteBacklinksPaneViewImpl view(
+      dock, panel, 1.0, [&] { ++relayouts; }, [&](bool visible) { frame.push_back(visible); });
   view.SetVisible(false);
   EXPECT_FALSE(view.IsVisible());
   view.SetVisible(true);

@@ -3,8 +3,8 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLocale>
-#include <QPainter>
 #include <QPaintDevice>
+#include <QPainter>
 
 #include "settings/options.h"
 #include "widgets/look_and_feel.h"
@@ -18,8 +18,9 @@ constexpr int kGapPerInch = 20;
 
 }  // namespace
 
-QString ExpandHeaderFooterMacros(const QString& text, int page, int pageCount, const QString& filePath,
-                                 const QString& sectionName, const QString& notebookName, const QDate& date,
+QString ExpandHeaderFooterMacros(const QString& text, int page, int pageCount,
+                                 const QString& filePath, const QString& sectionName,
+                                 const QString& notebookName, const QDate& date,
                                  const QTime& time) {
   QString result;
   result.reserve(text.size());
@@ -30,15 +31,33 @@ QString ExpandHeaderFooterMacros(const QString& text, int page, int pageCount, c
     }
     const QChar macro = text[++i];
     switch (macro.unicode()) {
-      case u'f': result += filePath; break;
-      case u'n': result += QFileInfo(filePath).fileName(); break;
-      case u's': result += sectionName; break;
-      case u'o': result += notebookName; break;
-      case u'd': result += QLocale().toString(date, QLocale::ShortFormat); break;
-      case u't': result += QLocale().toString(time, QLocale::ShortFormat); break;
-      case u'p': result += QString::number(page); break;
-      case u'P': result += QString::number(pageCount); break;
-      case u'&': result += u'&'; break;
+      case u'f':
+        result += filePath;
+        break;
+      case u'n':
+        result += QFileInfo(filePath).fileName();
+        break;
+      case u's':
+        result += sectionName;
+        break;
+      case u'o':
+        result += notebookName;
+        break;
+      case u'd':
+        result += QLocale().toString(date, QLocale::ShortFormat);
+        break;
+      case u't':
+        result += QLocale().toString(time, QLocale::ShortFormat);
+        break;
+      case u'p':
+        result += QString::number(page);
+        break;
+      case u'P':
+        result += QString::number(pageCount);
+        break;
+      case u'&':
+        result += u'&';
+        break;
       default:
         result += u'&';
         result += macro;
@@ -81,8 +100,8 @@ void PaintPageDecorations(QPainter& painter, int pageNumber, int pageCount, cons
   const int right = printArea.right() + 1;
   const int bottom = printArea.bottom() + 1;
   auto expand = [&](const QString& text) {
-    return ExpandHeaderFooterMacros(text, pageNumber, pageCount, notebook.filePath, notebook.sectionName,
-                                    notebook.notebookName);
+    return ExpandHeaderFooterMacros(text, pageNumber, pageCount, notebook.filePath,
+                                    notebook.sectionName, notebook.notebookName);
   };
   struct Cell {
     const QString& text;
@@ -91,22 +110,30 @@ void PaintPageDecorations(QPainter& painter, int pageNumber, int pageCount, cons
   };
   const int third = right / 3;
   const Cell cells[] = {
-      {decorations.leftHeader, QRect(QPoint(left, top - 2 * c - d), QPoint(third, top - c - d)), Qt::AlignLeft},
-      {decorations.centerHeader, QRect(QPoint(left + third, top - 2 * c - d), QPoint(2 * third, top - c - d)),
+      {decorations.leftHeader, QRect(QPoint(left, top - 2 * c - d), QPoint(third, top - c - d)),
+       Qt::AlignLeft},
+      {decorations.centerHeader,
+       QRect(QPoint(left + third, top - 2 * c - d), QPoint(2 * third, top - c - d)),
        Qt::AlignHCenter},
-      {decorations.rightHeader, QRect(QPoint(left + 2 * third, top - 2 * c - d), QPoint(right, top - c - d)),
+      {decorations.rightHeader,
+       QRect(QPoint(left + 2 * third, top - 2 * c - d), QPoint(right, top - c - d)),
        Qt::AlignRight},
-      {decorations.leftFooter, QRect(QPoint(left, bottom + c + d), QPoint(third, bottom + 2 * c + d)), Qt::AlignLeft},
-      {decorations.centerFooter, QRect(QPoint(left + third, bottom + c + d), QPoint(2 * third, bottom + 2 * c + d)),
+      {decorations.leftFooter,
+       QRect(QPoint(left, bottom + c + d), QPoint(third, bottom + 2 * c + d)), Qt::AlignLeft},
+      {decorations.centerFooter,
+       QRect(QPoint(left + third, bottom + c + d), QPoint(2 * third, bottom + 2 * c + d)),
        Qt::AlignHCenter},
-      {decorations.rightFooter, QRect(QPoint(left + 2 * third, bottom + c + d), QPoint(right, bottom + 2 * c + d)),
+      {decorations.rightFooter,
+       QRect(QPoint(left + 2 * third, bottom + c + d), QPoint(right, bottom + 2 * c + d)),
        Qt::AlignRight},
   };
   for (const Cell& cell : cells) {
     const QString text = expand(cell.text);
     if (text.isEmpty()) continue;
-    painter.drawText(cell.rect, static_cast<int>(cell.alignment) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
-                     text);
+    painter.drawText(
+        cell.rect,
+        static_cast<int>(cell.alignment) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
+        text);
   }
   painter.restore();
 }
@@ -115,13 +142,14 @@ bool ReportPageHasHeaderFooter(int pageIndex, bool firstPageHeaderFooter) {
   return pageIndex != 0 || firstPageHeaderFooter;
 }
 
-void InitializeReportCell(ReportCell& cell, bool noteNode, bool hasFrame, const QColor& treeTextColor) {
+void InitializeReportCell(ReportCell& cell, bool noteNode, bool hasFrame,
+                          const QColor& treeTextColor) {
   if (hasFrame && noteNode) return;
   cell.textColor = treeTextColor;
 }
 
-void CustomDrawReportCell(ReportCell& cell, bool noteNode, bool hasFrame, const QColor& treeTextColor,
-                          const QFont& noteListFont) {
+void CustomDrawReportCell(ReportCell& cell, bool noteNode, bool hasFrame,
+                          const QColor& treeTextColor, const QFont& noteListFont) {
   if (!hasFrame) return;
   if (!noteNode) {
     cell.textColor = treeTextColor;

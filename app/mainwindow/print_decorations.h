@@ -20,8 +20,9 @@ class Options;
 // "&f" the notebook's path, "&n" its file name, "&s" the section, "&o" the notebook's name,
 // "&d" the date, "&t" the time, "&p" the page, "&P" the page count; "&&" is one "&". Any other
 // "&" and the character after it stay as they are.
-QString ExpandHeaderFooterMacros(const QString& text, int page, int pageCount, const QString& filePath,
-                                 const QString& sectionName, const QString& notebookName,
+QString ExpandHeaderFooterMacros(const QString& text, int page, int pageCount,
+                                 const QString& filePath, const QString& sectionName,
+                                 const QString& notebookName,
                                  const QDate& date = QDate::currentDate(),
                                  const QTime& time = QTime::currentTime());
 
@@ -66,8 +67,9 @@ struct ReportCell {
 // A group row (no note) prints bold in the tree pane's text colour; a note row keeps its own
 // formatting in the note list's font. Without a frame that prints the tree every cell just takes
 // the tree pane's text colour.
-void InitializeReportCell(ReportCell& cell, bool noteNode, bool hasFrame, const QColor& treeTextColor);
-void CustomDrawReportCell(ReportCell& cell, bool noteNode, bool hasFrame, const QColor& treeTextColor,
-                          const QFont& noteListFont);
+void InitializeReportCell(ReportCell& cell, bool noteNode, bool hasFrame,
+                          const QColor& treeTextColor);
+void CustomDrawReportCell(ReportCell& cell, bool noteNode, bool hasFrame,
+                          const QColor& treeTextColor, const QFont& noteListFont);
 
 }  // namespace Kestrin

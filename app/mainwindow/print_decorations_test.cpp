@@ -28,12 +28,14 @@ TEST(HeaderFooterMacrosTest, EveryMacroExpandsAndOtherAmpersandsStay) {
   const Case cases[] = {
       {"&p of &P", QStringLiteral("2 of 7")},
       {"&f|&n|&s|&o", QStringLiteral("/home/u/Work.knb|Work.knb|Ideas|Work")},
-      {"&d &t", QLocale().toString(date, QLocale::ShortFormat) + u' ' + QLocale().toString(time, QLocale::ShortFormat)},
+      {"&d &t", QLocale().toString(date, QLocale::ShortFormat) + u' ' +
+                    QLocale().toString(time, QLocale::ShortFormat)},
       {"A && B &x &", QStringLiteral("A & B &x &")},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(ExpandHeaderFooterMacros(QString::fromUtf8(c.text), 2, 7, QStringLiteral("/home/u/Work.knb"),
-                                       QStringLiteral("Ideas"), QStringLiteral("Work"), date, time),
+    EXPECT_EQ(ExpandHeaderFooterMacros(QString::fromUtf8(c.text), 2, 7,
+                                       QStringLiteral("/home/u/Work.knb"), QStringLiteral("Ideas"),
+                                       QStringLiteral("Work"), date, time),
               c.expected)
         << c.text;
 }
@@ -48,13 +50,15 @@ struct PdfWord {
 
 std::vector<PdfWord> WordsOfPage(const QString& file, int page) {
   QProcess tool;
-  tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
-                                           QStringLiteral("-l"), QString::number(page), file, QStringLiteral("-")});
+  tool.start(QStringLiteral("pdftotext"),
+             {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+              QStringLiteral("-l"), QString::number(page), file, QStringLiteral("-")});
   EXPECT_TRUE(tool.waitForFinished(20000));
   EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
   const QString html = QString::fromUtf8(tool.readAllStandardOutput());
   static const QRegularExpression word(
-      QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+      QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                     "yMax=\"[0-9.]+\">([^<]*)</word>"));
   std::vector<PdfWord> words;
   for (auto match = word.globalMatch(html); match.hasNext();) {
     const auto found = match.next();
@@ -90,8 +94,8 @@ class PrintDecorationsTest : public ::testing::Test {
   };
   static Texts Snapshot() {
     const Options& o = MainWindowOptions();
-    return {o.leftHeader, o.centerHeader, o.rightHeader, o.leftFooter, o.centerFooter, o.rightFooter,
-            o.firstPageHeaderFooter};
+    return {o.leftHeader,   o.centerHeader, o.rightHeader,          o.leftFooter,
+            o.centerFooter, o.rightFooter,  o.firstPageHeaderFooter};
   }
   static void Restore(const Texts& t) {
     Options& o = MainWindowOptions();
@@ -113,11 +117,13 @@ class PrintDecorationsTest : public ::testing::Test {
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter painter(&writer);
     const QRect page(QPoint(0, 0), QSize(writer.width(), writer.height()));
-    printArea_ = page.adjusted(page.width() / 4, page.height() / 8, -page.width() / 16, -page.height() / 8);
+    printArea_ =
+        page.adjusted(page.width() / 4, page.height() / 8, -page.width() / 16, -page.height() / 8);
     for (int number = 1; number <= 3; ++number) {
       if (number > 1) writer.newPage();
       window_->PrintPagePrepaint(painter, number, 3, page, printArea_);
-      painter.drawText(printArea_, Qt::AlignTop | Qt::AlignLeft, QStringLiteral("Body%1").arg(number));
+      painter.drawText(printArea_, Qt::AlignTop | Qt::AlignLeft,
+                       QStringLiteral("Body%1").arg(number));
     }
     pageWidthPixels_ = page.width();
     pageWidthPoints_ = writer.pageLayout().fullRectPoints().width();

@@ -21,10 +21,10 @@
 #include "base/fixed_captions.h"
 #include "base/format_text.h"
 #include "base/ui_texts.h"
-#include "interop/core_strings.h"
-#include "interop/uuid_command_args.h"
 #include "commands/notebook_open.h"
 #include "commands/notebooks_navigation.h"
+#include "interop/core_strings.h"
+#include "interop/uuid_command_args.h"
 #include "mainwindow/data_menus.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/private_events.h"
@@ -111,16 +111,19 @@ void MainWindowMenus::Install() {
   onShow(kNewNoteMenu, [this](QMenu* menu) { FillNewNoteMenu(menu); });
   onShow("ViewActivePerspectiveMenuItem", [this](QMenu* menu) { FillPerspectives(menu); });
   onShow("StatusBarPerspectivePopupMenu", [this](QMenu* menu) { FillPerspectives(menu); });
-  onShow("NewPerspectiveFromTemplateMenuItem", [this](QMenu* menu) { FillPerspectiveTemplates(menu); });
+  onShow("NewPerspectiveFromTemplateMenuItem",
+         [this](QMenu* menu) { FillPerspectiveTemplates(menu); });
   onShow("ColumnsShowHideMenuItem", [this](QMenu* menu) { FillColumns(menu); });
   if (QWidget* list = window_.GetNotebookListView()) {
     list->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(list, &QWidget::customContextMenuRequested, this, [this](QPoint at) { ShowNotebookListMenu(at); });
+    QObject::connect(list, &QWidget::customContextMenuRequested, this,
+                     [this](QPoint at) { ShowNotebookListMenu(at); });
   }
   if (QToolButton* button = window_.GetActiveNotebookButton()) {
     button->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(button, &QWidget::customContextMenuRequested, this,
-                     [this, button](QPoint at) { ShowActiveNotebookButtonMenu(button->mapToGlobal(at)); });
+    QObject::connect(button, &QWidget::customContextMenuRequested, this, [this, button](QPoint at) {
+      ShowActiveNotebookButtonMenu(button->mapToGlobal(at));
+    });
   }
   if (QTabBar* strip = window_.GetViewList()) strip->installEventFilter(this);
   window_.installEventFilter(this);
@@ -152,7 +155,8 @@ bool MainWindowMenus::eventFilter(QObject* watched, QEvent* event) {
     QTabBar* strip = window_.GetViewList();
     const int tab = strip->currentIndex();
     const bool onTab = tab >= 0 && strip->tabData(tab).isValid();
-    ShowTabStripMenu(onTab, strip->mapToGlobal(onTab ? strip->tabRect(tab).bottomLeft() : QPoint()));
+    ShowTabStripMenu(onTab,
+                     strip->mapToGlobal(onTab ? strip->tabRect(tab).bottomLeft() : QPoint()));
     return true;
   }
   return false;
@@ -236,10 +240,10 @@ void MainWindowMenus::FillNoteTemplates(QMenu* menu, const char* command) {
   if (!fillers.noteTemplates) return menu->clear();
   const std::string id = command;
   fillers.noteTemplates(*menu, session == nullptr ? nullptr : session->GetEntityManager(),
-                          [id](const KestrinCore::Uuid& templateId) {
-                            TemplateIdCommandArgs args(templateId);
-                            ExecuteCommand(id, &args);
-                          });
+                        [id](const KestrinCore::Uuid& templateId) {
+                          TemplateIdCommandArgs args(templateId);
+                          ExecuteCommand(id, &args);
+                        });
 }
 
 void MainWindowMenus::FillPerspectives(QMenu* menu) {
@@ -317,8 +321,8 @@ void MainWindowMenus::OpenRecentFile(const QString& caption) {
 QStringList MainWindowMenus::SampleNotebookNames() {
   const QDir folder(GetSampleNotebooksFolder());
   const QStringList files =
-      folder.entryList({QStringLiteral("*.") + QString::fromLatin1(kNotebookExtension)}, QDir::Files | QDir::Hidden,
-                       QDir::Name);
+      folder.entryList({QStringLiteral("*.") + QString::fromLatin1(kNotebookExtension)},
+                       QDir::Files | QDir::Hidden, QDir::Name);
   QStringList names;
   for (const QString& file : files) names << QFileInfo(file).completeBaseName();
   return names;
@@ -331,11 +335,13 @@ void MainWindowMenus::ShowSamplesEntry(QMenu* samples) {
 
 void MainWindowMenus::FillSamples(QMenu* menu) {
   ClearMadeItems(menu);
-  for (const QString& name : SampleNotebookNames()) AddItem(menu, name, [this, name] { OpenSample(name); });
+  for (const QString& name : SampleNotebookNames())
+    AddItem(menu, name, [this, name] { OpenSample(name); });
 }
 
 void MainWindowMenus::OpenSample(const QString& name) {
-  StringCommandArgs path(QDir(GetSampleNotebooksFolder()).filePath(name + u'.' + QString::fromLatin1(kNotebookExtension)));
+  StringCommandArgs path(QDir(GetSampleNotebooksFolder())
+                             .filePath(name + u'.' + QString::fromLatin1(kNotebookExtension)));
   ExecuteAndTrackCommand("Application.OpenNotebook", &path);
 }
 
@@ -361,7 +367,8 @@ void MainWindowMenus::BuildSearchScopeItems() {
   QMenu* popup = window_.FindMenu(QStringLiteral("SearchPopup"));
   if (popup != nullptr) {
     ClearMadeItems(popup);
-    delete popup->findChild<QActionGroup*>(QStringLiteral("SearchScopeGroup"), Qt::FindDirectChildrenOnly);
+    delete popup->findChild<QActionGroup*>(QStringLiteral("SearchScopeGroup"),
+                                           Qt::FindDirectChildrenOnly);
     auto* group = new QActionGroup(popup);
     group->setObjectName(QStringLiteral("SearchScopeGroup"));
     group->setExclusive(true);
@@ -377,13 +384,15 @@ void MainWindowMenus::BuildSearchScopeItems() {
     }
     // Index 0 is the "Search In" title.
     const int current = options.GetSearchArea();
-    if (current >= 1 && popup->actions().size() > current) popup->actions()[current]->setChecked(true);
+    if (current >= 1 && popup->actions().size() > current)
+      popup->actions()[current]->setChecked(true);
   }
   const int current = options.GetSearchArea();
   if (current >= 1 && current <= kSearchScopeCount)
     if (auto* edit = window_.findChild<QLineEdit*>(QStringLiteral("SearchEdit")))
-      edit->setPlaceholderText(FormatText(LoadResString(Reconst::ToolbarSearchCaption),
-                                          {LoadResString(*kScopeCaptions[current - 1]).remove(u'&')}));
+      edit->setPlaceholderText(
+          FormatText(LoadResString(Reconst::ToolbarSearchCaption),
+                     {LoadResString(*kScopeCaptions[current - 1]).remove(u'&')}));
 }
 
 void MainWindowMenus::AttachSearchPopup(PopupEdit* popupEdit, QLineEdit* textBox) {
@@ -404,8 +413,9 @@ void MainWindowMenus::AttachSearchPopup(PopupEdit* popupEdit, QLineEdit* textBox
   popupEdit->SetCloseUp([this] {
     searchPopupList_.reset();
     // Whichever drop-down closed, a focus left in the pane's popup edit goes to the pane's box.
-    QCoreApplication::postEvent(&window_, new WidgetsEvent(FocusEditAfterPopupEvent, panePopupEdit_.data(),
-                                                           paneSearchEdit_.data()));
+    QCoreApplication::postEvent(
+        &window_,
+        new WidgetsEvent(FocusEditAfterPopupEvent, panePopupEdit_.data(), paneSearchEdit_.data()));
   });
 }
 
@@ -423,7 +433,8 @@ void MainWindowMenus::BuildColorMenu(QMenu* menu, bool section) {
     }
     QAction* item = AddItem(menu, GetColorCaption(static_cast<unsigned>(code)), [section, code] {
       ColorCodeCommandArgs args(code);
-      ExecuteAndTrackCommand(section ? "View.SetSectionColorCode" : "View.SetNoteBackgroundColorCode", &args);
+      ExecuteAndTrackCommand(
+          section ? "View.SetSectionColorCode" : "View.SetNoteBackgroundColorCode", &args);
     });
     item->setCheckable(true);
     item->setData(code);
@@ -466,14 +477,18 @@ void MainWindowMenus::UpdateNoteColorMenu(QMenu* menu) {
     EnableAll(menu, false);
     return;
   }
-  PressCode(menu, NoteFacade::FromNoteId(*manager, list->GetSelectedNoteId()).GetBackgroundColorCode());
+  PressCode(menu,
+            NoteFacade::FromNoteId(*manager, list->GetSelectedNoteId()).GetBackgroundColorCode());
   ColorCodeCommandArgs args(kNoColor);
-  EnableAll(menu, GetCommandState("View.SetNoteBackgroundColorCode", &args, window_.GetWindow()).GetEnabled());
+  EnableAll(
+      menu,
+      GetCommandState("View.SetNoteBackgroundColorCode", &args, window_.GetWindow()).GetEnabled());
 }
 
 void MainWindowMenus::ShowActiveNotebookButtonMenu(QPoint global) {
-  ShowMenu(window_.FindMenu(window_.GetActiveView() != nullptr ? QStringLiteral("NotebookPopupMenu")
-                                                                 : QStringLiteral("NotebookListPopupMenu")),
+  ShowMenu(window_.FindMenu(window_.GetActiveView() != nullptr
+                                ? QStringLiteral("NotebookPopupMenu")
+                                : QStringLiteral("NotebookListPopupMenu")),
            global);
 }
 
@@ -481,7 +496,8 @@ void MainWindowMenus::ShowTabStripMenu(bool onTab, QPoint global) {
   // With one section shown per notebook the tabs stand for notebooks.
   const bool notebooks = MainWindowOptions().GetDisableMultiSections();
   if (onTab) {
-    ShowMenu(window_.FindMenu(notebooks ? QStringLiteral("NotebookPopupMenu") : QStringLiteral("ViewPopupMenu")),
+    ShowMenu(window_.FindMenu(notebooks ? QStringLiteral("NotebookPopupMenu")
+                                        : QStringLiteral("ViewPopupMenu")),
              global);
   } else if (!notebooks) {
     ShowMenu(window_.FindMenu(QStringLiteral("ViewListPopupMenu")), global);

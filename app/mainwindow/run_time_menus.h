@@ -32,7 +32,8 @@ class TMain;
 class ViewFrameCore;
 
 // The colour codes in menu order; 16 is no colour and starts a group of its own.
-inline constexpr int kColorCodeMenuOrder[] = {9, 4, 7, 14, 3, 6, 10, 1, 11, 2, 12, 13, 5, 8, 0, 15, 16};
+inline constexpr int kColorCodeMenuOrder[] = {9, 4,  7,  14, 3, 6, 10, 1, 11,
+                                              2, 12, 13, 5,  8, 0, 15, 16};
 inline constexpr int kSearchScopeCount = 4;
 
 // Where a context menu shows; Qt's pop-up at the point unless a test gives its own.

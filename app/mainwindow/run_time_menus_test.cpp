@@ -15,10 +15,10 @@
 #include "base/command_routing.h"
 #include "base/file_locations.h"
 #include "base/test_commands.h"
-#include "interop/core_strings.h"
-#include "interop/uuid_command_args.h"
 #include "commands/main_form_collection.h"
 #include "commands/test_views.h"
+#include "interop/core_strings.h"
+#include "interop/uuid_command_args.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_messages.h"
 #include "platform/test_application.h"
@@ -106,8 +106,11 @@ TEST_F(RunTimeMenusTest, RecentNotebooksDoubleTheirAmpersandsAndAMissingOneStays
   EXPECT_EQ(opened_, QStringList{present});
   items[1]->trigger();
   EXPECT_EQ(opened_.size(), 1);
-  EXPECT_EQ(messages_, QStringList{QStringLiteral("Kestrin can't find your notebook. Was it moved, deleted, or renamed?\r(") +
-                                   missing + u')'});
+  EXPECT_EQ(
+      messages_,
+      QStringList{QStringLiteral(
+                      "Kestrin can't find your notebook. Was it moved, deleted, or renamed?\r(") +
+                  missing + u')'});
   EXPECT_EQ(MainWindowOptions().recentFiles.size(), 2);
 }
 
@@ -120,8 +123,10 @@ TEST_F(RunTimeMenusTest, HelpListsTheExampleNotebooksAndHidesTheirEntryWhileTher
   EXPECT_FALSE(samples->menuAction()->isVisible());
 
   QDir().mkpath(GetSampleNotebooksFolder());
-  QFile(QDir(GetSampleNotebooksFolder()).filePath(QStringLiteral("Recipes.knb"))).open(QIODevice::WriteOnly);
-  QFile(QDir(GetSampleNotebooksFolder()).filePath(QStringLiteral("Readme.txt"))).open(QIODevice::WriteOnly);
+  QFile(QDir(GetSampleNotebooksFolder()).filePath(QStringLiteral("Recipes.knb")))
+      .open(QIODevice::WriteOnly);
+  QFile(QDir(GetSampleNotebooksFolder()).filePath(QStringLiteral("Readme.txt")))
+      .open(QIODevice::WriteOnly);
   Open(help);
   EXPECT_TRUE(samples->menuAction()->isVisible());
   Open(samples);
@@ -129,7 +134,8 @@ TEST_F(RunTimeMenusTest, HelpListsTheExampleNotebooksAndHidesTheirEntryWhileTher
   ASSERT_EQ(items.size(), 1);
   EXPECT_EQ(items[0]->text(), QStringLiteral("Recipes"));
   QString opened;
-  Add("Application.OpenNotebook", [&](CommandArgs* args) { opened = static_cast<StringCommandArgs*>(args)->GetValue(); });
+  Add("Application.OpenNotebook",
+      [&](CommandArgs* args) { opened = static_cast<StringCommandArgs*>(args)->GetValue(); });
   items[0]->trigger();
   EXPECT_EQ(opened, QDir(GetSampleNotebooksFolder()).filePath(QStringLiteral("Recipes.knb")));
   qputenv("XDG_CONFIG_HOME", home);
@@ -137,7 +143,9 @@ TEST_F(RunTimeMenusTest, HelpListsTheExampleNotebooksAndHidesTheirEntryWhileTher
 
 TEST_F(RunTimeMenusTest, TheNthBackEntryGoesNSteps) {
   std::vector<int> steps;
-  Add("Window.GoBack", [&](CommandArgs* args) { steps.push_back(static_cast<IntegerCommandArgs*>(args)->GetValue()); });
+  Add("Window.GoBack", [&](CommandArgs* args) {
+    steps.push_back(static_cast<IntegerCommandArgs*>(args)->GetValue());
+  });
   NavigationHistory& history = *window_->GetNavigationHistory();
   for (int i = 0; i < 4; ++i) {
     const KestrinCore::DestroyingPtr<KestrinCore::AppLink> link(
@@ -165,7 +173,8 @@ TEST_F(RunTimeMenusTest, TheStoredSearchScopeIsPressedAndNamedInTheHint) {
   EXPECT_EQ(window_->findChild<QLineEdit*>(QStringLiteral("SearchEdit"))->placeholderText(),
             QStringLiteral("Search All Notebooks"));
   int scope = 0;
-  Add("Window.SetSearchScope", [&](CommandArgs* args) { scope = static_cast<IntegerCommandArgs*>(args)->GetValue(); });
+  Add("Window.SetSearchScope",
+      [&](CommandArgs* args) { scope = static_cast<IntegerCommandArgs*>(args)->GetValue(); });
   scopes[1]->trigger();
   EXPECT_EQ(scope, 2);
 }
@@ -178,7 +187,8 @@ TEST_F(RunTimeMenusTest, TheSectionColourMenuPressesTheStoredCodeOrIsDisabledWit
   ASSERT_EQ(items.size(), 17);
   std::vector<int> codes;
   for (QAction* item : items) codes.push_back(item->data().toInt());
-  EXPECT_EQ(codes, (std::vector<int>(std::begin(kColorCodeMenuOrder), std::end(kColorCodeMenuOrder))));
+  EXPECT_EQ(codes,
+            (std::vector<int>(std::begin(kColorCodeMenuOrder), std::end(kColorCodeMenuOrder))));
   Open(menu);
   EXPECT_TRUE(items[2]->isChecked());
   EXPECT_EQ(items[2]->data().toInt(), 7);
@@ -197,8 +207,8 @@ TEST_F(RunTimeMenusTest, ATabShowsTheNotebookMenuWhenTabsStandForNotebooks) {
   menus.ShowActiveNotebookButtonMenu(QPoint());
   AddView(16);
   menus.ShowActiveNotebookButtonMenu(QPoint());
-  EXPECT_EQ(shown_, (QStringList{"ViewPopupMenu", "ViewListPopupMenu", "NotebookPopupMenu", "NotebookListPopupMenu",
-                                 "NotebookPopupMenu"}));
+  EXPECT_EQ(shown_, (QStringList{"ViewPopupMenu", "ViewListPopupMenu", "NotebookPopupMenu",
+                                 "NotebookListPopupMenu", "NotebookPopupMenu"}));
 }
 
 // The New Note button's menu: the notebook's templates first, then its own items, each once
@@ -207,10 +217,12 @@ TEST_F(RunTimeMenusTest, TheNewNoteMenuLeadsWithTheTemplatesAndTheirEntriesInser
   const AutoUuid meeting(NewId());
   ProgramRegistry registry;
   MainWindowParts parts;
-  parts.noteListMenus.noteTemplates = [&](QMenu& menu, KestrinCore::EntityManager*, const MenuIdHandler& chosen) {
+  parts.noteListMenus.noteTemplates = [&](QMenu& menu, KestrinCore::EntityManager*,
+                                          const MenuIdHandler& chosen) {
     menu.clear();
     QAction* item = menu.addAction(QStringLiteral("&Meeting"));
-    QObject::connect(item, &QAction::triggered, &menu, [chosen, &meeting] { chosen(meeting.Get()); });
+    QObject::connect(item, &QAction::triggered, &menu,
+                     [chosen, &meeting] { chosen(meeting.Get()); });
     menu.addAction(QStringLiteral("&Note"));
   };
   registry.Add(std::move(parts));

@@ -51,8 +51,8 @@ TEST(SecondProcessTest, ANotebookPathOfALaterStartArrivesAtTheActiveWindowAsItsC
   ASSERT_TRUE(home.isValid());
   const QString runtime = home.filePath("runtime");
   ASSERT_TRUE(QDir().mkpath(runtime));
-  QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                     QFileDevice::ExeOwner);
+  QFile::setPermissions(runtime,
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
   qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
   {

@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
-#include <QDir>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QUrl>
@@ -17,13 +17,13 @@
 #include "base/fixed_names.h"
 #include "base/misc_routines.h"
 #include "base/modal_level.h"
-#include "interop/core_links.h"
 #include "commands/app_link_navigation.h"
 #include "commands/application_theme.h"
 #include "commands/main_core.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "commands/window.h"
+#include "interop/core_links.h"
 #include "logging/poco_logger.h"
 #include "mainwindow/application_exit.h"
 #include "mainwindow/application_hook.h"
@@ -32,10 +32,10 @@
 #include "mainwindow/portal_settings.h"
 #include "mainwindow/private_events.h"
 #include "mainwindow/tray.h"
+#include "platform/command_line.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/sessions_registration.h"
 #include "sessions/undo_service.h"
-#include "platform/command_line.h"
 #include "settings/native_messaging.h"
 #include "settings/options.h"
 #include "settings/shortcut_manager.h"
@@ -75,7 +75,8 @@ void OpenStartArgument() {
     OpenAppLinkInActiveWindow(link);
     return;
   }
-  OpenOrCreateNotebookFile(QDir::cleanPath(QDir::current().absoluteFilePath(argument)), true, QString());
+  OpenOrCreateNotebookFile(QDir::cleanPath(QDir::current().absoluteFilePath(argument)), true,
+                           QString());
 }
 
 int CountMessageLog() {
@@ -117,11 +118,13 @@ TSharedMain::TSharedMain(Parts parts)
         std::vector<ShortcutManager*> managers;
         for (const MainFormEntry& entry : MainWindows())
           if (MainCore* window = entry.Get())
-            if (ShortcutManager* manager = window->GetShortcutManager()) managers.push_back(manager);
+            if (ShortcutManager* manager = window->GetShortcutManager())
+              managers.push_back(manager);
         return managers;
       });
-  idle_ = std::make_unique<IdleTimers>(parts.timers ? parts.timers : QtTimerFactory(),
-                                       IdleTimers::Hooks{&CountMessageLog, parts.checkDueReminders, {}});
+  idle_ = std::make_unique<IdleTimers>(
+      parts.timers ? parts.timers : QtTimerFactory(),
+      IdleTimers::Hooks{&CountMessageLog, parts.checkDueReminders, {}});
   hook_ = std::make_unique<ApplicationEventHook>(ApplicationEventHook::Hooks{
       [this] { return GetActiveMainForm(); }, [this] { return GetShortcutManager(); },
       [this] { idle_->OnUserInput(); }});
@@ -192,7 +195,8 @@ void TSharedMain::FormCreate() {
   if (!makers.empty() && makers.back().make && collection != nullptr) {
     if (MainCore* window = makers.back().make(*this)) {
       collection->Add(window);
-      if (options != nullptr) options->RestoreFormPlacement(window->GetForm(), QStringLiteral("Main"));
+      if (options != nullptr)
+        options->RestoreFormPlacement(window->GetForm(), QStringLiteral("Main"));
       window->GetForm()->show();
     }
   }
@@ -207,9 +211,9 @@ void TSharedMain::FormCreate() {
   if (firstRun) {
     // The page that ships with the program: it opens without a network, and always exists. The
     // open-address command takes web addresses alone, so the program's own file goes straight out.
-    OpenWithShell(
-        QUrl::fromLocalFile(GetShippedFilePath(GettingStartedFileName.toString(), ShippedFolder::Documents))
-            .toString());
+    OpenWithShell(QUrl::fromLocalFile(GetShippedFilePath(GettingStartedFileName.toString(),
+                                                         ShippedFolder::Documents))
+                      .toString());
     // Saved with the settings, so the next start is no first run.
     options->firstRun = false;
   }
@@ -383,9 +387,7 @@ ShortcutManager* TSharedMain::GetShortcutManager() { return shortcuts_.get(); }
 
 TraybarView* TSharedMain::GetTraybarView() { return trayView_.get(); }
 
-QFont TSharedMain::GetPrintHeaderFont() const {
-  return QFont(QStringLiteral("Arial"), 10);
-}
+QFont TSharedMain::GetPrintHeaderFont() const { return QFont(QStringLiteral("Arial"), 10); }
 
 // --- Exit requests
 
@@ -538,9 +540,7 @@ void TSharedMain::OnClipboardChanged() {
   theApp->GetEventDispatcher()->Raise(&ApplicationEventListener::OnClipboardChanged, EventArgs());
 }
 
-void TSharedMain::OnColorSchemeChanged() {
-  FollowSystemThemeMode();
-}
+void TSharedMain::OnColorSchemeChanged() { FollowSystemThemeMode(); }
 
 void TSharedMain::OnEventException(std::exception_ptr exception) {
   if (IsClipboardException(exception)) {

@@ -63,7 +63,9 @@ class TSharedMain : public QObject, public HandOverReceiver, public SharedMainCo
 
   // Starts listening for later starts and the relays; false when the socket cannot be had.
   bool Listen();
-  const ProgramRegistry& GetRegistry() const { return registry_ != nullptr ? *registry_ : noRegistry_; }
+  const ProgramRegistry& GetRegistry() const {
+    return registry_ != nullptr ? *registry_ : noRegistry_;
+  }
   // The start of the run, once every start-up step is done: the first main window (when the
   // program has a main window factory) placed from "Main" and shown, the started event, the
   // command line's notebook or link, "/m" and the welcome.

@@ -16,13 +16,13 @@
 #include "base/test_commands.h"
 #include "commands/main_core.h"
 #include "commands/main_form_collection.h"
+#include "commands/shared_main_core.h"
+#include "interop/core_conversions.h"
 #include "mainwindow/application_exit.h"
 #include "mainwindow/private_events.h"
-#include "interop/core_conversions.h"
-#include "commands/shared_main_core.h"
-#include "sessions/undo_service.h"
 #include "platform/command_line.h"
 #include "platform/test_application.h"
+#include "sessions/undo_service.h"
 #include "startup/guarded_application.h"
 #include "startup/single_instance.h"
 
@@ -58,8 +58,7 @@ QApplication& Application() {
 class SharedMainTest : public ::testing::Test {
  protected:
   SharedMainTest()
-      : application_(Application()),
-        shared_([this] {
+      : application_(Application()), shared_([this] {
           TSharedMain::Parts parts;
           parts.clock = [this] { return now_; };
           parts.registry = &registry_;
@@ -332,9 +331,8 @@ TEST_F(SharedMainTest, TheSharedCoreHandsOutIdsDefaultsAndTheOneToolbarLayout) {
   ++shared_.GetViewIdCounter();
   EXPECT_EQ(++shared_.GetViewIdCounter(), 2);
 
-  shared_.CollectActionDefaults({{"View.ZoomIn", "Zoom &In", 4},
-                                 {"View.ZoomOut", "", -1},
-                                 {"View.ZoomIn", "Again", 9}});
+  shared_.CollectActionDefaults(
+      {{"View.ZoomIn", "Zoom &In", 4}, {"View.ZoomOut", "", -1}, {"View.ZoomIn", "Again", 9}});
   shared_.CollectActionDefaults({{"View.Sort", "Sort", 1}});
   EXPECT_EQ(shared_.GetDefaultCaption("View.ZoomIn"), "Zoom &In");
   EXPECT_EQ(shared_.GetDefaultImageIndex("View.ZoomIn"), 4);

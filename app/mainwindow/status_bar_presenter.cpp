@@ -19,8 +19,8 @@ const QString kDefaultPerspectiveMarker = QStringLiteral("\u2605");
 
 StatusBarPresenter::StatusBarPresenter(StatusBarView* view, Window* window,
                                        EventDispatcher<ApplicationEventListener>* applicationEvents,
-                                       EventDispatcher<ViewEventListener>* viewEvents, Options& options,
-                                       ViewEditableCheck editable)
+                                       EventDispatcher<ViewEventListener>* viewEvents,
+                                       Options& options, ViewEditableCheck editable)
     : view_(view),
       window_(window),
       applicationEvents_(applicationEvents),
@@ -47,14 +47,18 @@ StatusBarPresenter::~StatusBarPresenter() {
   view_->SetListener(nullptr);
 }
 
-QString StatusBarPresenter::GetBackupHint() { return LoadResString(Reconst::StatusBarBackupInProgressHint); }
+QString StatusBarPresenter::GetBackupHint() {
+  return LoadResString(Reconst::StatusBarBackupInProgressHint);
+}
 
 void StatusBarPresenter::OnLogPanelClicked() {
   CommandArgs none;
   window_->Execute("Window.ToggleMessageLogPane", &none);
 }
 
-QString StatusBarPresenter::GetLogHint() { return LoadResString(Reconst::StatusBarPendingMessagesHint); }
+QString StatusBarPresenter::GetLogHint() {
+  return LoadResString(Reconst::StatusBarPendingMessagesHint);
+}
 
 void StatusBarPresenter::Refresh() {
   View* active = window_->GetActiveView();
@@ -74,7 +78,8 @@ void StatusBarPresenter::Clear() {
 
 void StatusBarPresenter::UpdateVisibility() {
   if (terminating_) return;
-  view_->SetVisible(options_.GetShowStatusBar() && !window_->GetWindowSession()->IsEditorModeEnabled());
+  view_->SetVisible(options_.GetShowStatusBar() &&
+                    !window_->GetWindowSession()->IsEditorModeEnabled());
 }
 
 bool StatusBarPresenter::IsActive(View* view) {
@@ -129,7 +134,8 @@ void StatusBarPresenter::OnApplicationExiting(const EventArgs&) {
   view_->Detach();
 }
 
-void StatusBarPresenter::OnActiveBackupsChanged(const ApplicationActiveBackupsChangedEventArgs& args) {
+void StatusBarPresenter::OnActiveBackupsChanged(
+    const ApplicationActiveBackupsChangedEventArgs& args) {
   view_->SetBackupRunning(args.count != 0);
 }
 
@@ -152,7 +158,8 @@ void StatusBarPresenter::OnActiveViewChanged(ActiveViewChangedArgs& args) {
 
 void StatusBarPresenter::OnActiveNoteChanged(ActiveNoteChangedArgs& args) {
   if (!view_->IsVisible() || !IsActive(args.GetView())) return;
-  if (NoteList* list = args.GetView()->GetActiveNoteList()) ShowNotePosition(list, args.GetNotePosition());
+  if (NoteList* list = args.GetView()->GetActiveNoteList())
+    ShowNotePosition(list, args.GetNotePosition());
 }
 
 void StatusBarPresenter::OnActivePerspectiveChanged(ActivePerspectiveChangeArgs& args) {

@@ -8,9 +8,9 @@
 #include "api/perspective.h"
 #include "base/command_routing.h"
 #include "base/test_commands.h"
-#include "interop/core_strings.h"
 #include "commands/main_form_collection.h"
 #include "commands/test_views.h"
+#include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/main_window_views.h"
 #include "mainwindow/test_note_list.h"
@@ -123,7 +123,8 @@ TEST_F(StatusBarPresenterTest, EventsOfAnotherViewChangeNothingButAPerspectiveSw
 
   // The note shown in the active view brings its own position.
   events.AddSource(active);
-  ActiveNoteChangedArgs shownNote(active, NewId(), AutoUuid(), nullptr, NotePositionInfo(2, 0, 1, 0));
+  ActiveNoteChangedArgs shownNote(active, NewId(), AutoUuid(), nullptr,
+                                  NotePositionInfo(2, 0, 1, 0));
   events.Dispatch(active, &ViewEventListener::OnActiveNoteChanged, shownNote);
   EXPECT_EQ(Position(), QStringLiteral("Level: 3  Siblings: 1 of 1  Children: 0"));
   events.RemoveSource(active);

@@ -154,7 +154,8 @@ void TToolbarCustomizationDialog::AddSelectedCommand() {
   QListWidgetItem* command = commands_->currentItem();
   if (bar == nullptr || command == nullptr) return;
   QStringList items = window_.GetToolbarItems(bar);
-  const int at = items_->currentRow() < 0 ? static_cast<int>(items.size()) : items_->currentRow() + 1;
+  const int at =
+      items_->currentRow() < 0 ? static_cast<int>(items.size()) : items_->currentRow() + 1;
   items.insert(at, command->data(kNameRole).toString());
   StoreItems(items, at);
 }

@@ -17,11 +17,14 @@ const QString kVisibleKey = QStringLiteral("Visible");
 const QString kItemsKey = QStringLiteral("Items");
 
 void LogLayoutProblem(const QString& text) {
-  if (Logger* logger = GetLogger()) logger->Warning(QStringLiteral("Toolbar layout: ") + text, __FILE__, __LINE__);
+  if (Logger* logger = GetLogger())
+    logger->Warning(QStringLiteral("Toolbar layout: ") + text, __FILE__, __LINE__);
 }
 
 // An empty list is written as an empty text, which reads back as one.
-QVariant ListValue(const QStringList& list) { return list.isEmpty() ? QVariant(QString()) : QVariant(list); }
+QVariant ListValue(const QStringList& list) {
+  return list.isEmpty() ? QVariant(QString()) : QVariant(list);
+}
 
 QStringList ListOf(const QVariant& value) {
   if (value.typeId() == QMetaType::QStringList) return value.toStringList();
@@ -84,7 +87,8 @@ void WriteToolbarLayout(QSettings& ini, const QString& prefix, const ToolbarLayo
 ToolbarLayout ReadToolbarLayout(QSettings& ini, const QString& prefix) {
   ToolbarLayout layout;
   if (ini.status() != QSettings::NoError) {
-    LogLayoutProblem(QStringLiteral("cannot read %1; the built-in layout stays").arg(ini.fileName()));
+    LogLayoutProblem(
+        QStringLiteral("cannot read %1; the built-in layout stays").arg(ini.fileName()));
     return layout;
   }
   ini.beginGroup(prefix + kStateSection);
@@ -122,6 +126,8 @@ ToolbarLayout ReadToolbarLayout(QSettings& ini, const QString& prefix) {
   return layout;
 }
 
-QString GetToolbarLayoutFile() { return GetUserConfigurationPath(QString::fromLatin1(kToolbarLayoutFileName)); }
+QString GetToolbarLayoutFile() {
+  return GetUserConfigurationPath(QString::fromLatin1(kToolbarLayoutFileName));
+}
 
 }  // namespace Kestrin

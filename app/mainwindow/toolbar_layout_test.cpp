@@ -42,7 +42,9 @@ class LayoutTimer : public AppTimer {
 };
 
 // The bars without their places: what the user sees of each.
-std::vector<ToolbarBarLayout> BarsOf(const TMain& window) { return window.CaptureToolbarLayout().bars; }
+std::vector<ToolbarBarLayout> BarsOf(const TMain& window) {
+  return window.CaptureToolbarLayout().bars;
+}
 
 class ToolbarLayoutTest : public ::testing::Test {
  protected:
@@ -114,8 +116,10 @@ TEST_F(ToolbarLayoutTest, ANewWindowLoadsTheFileAndAClonedOneItsSourcesLayout) {
   TMain* first = AddWindow();
   first->SetToolbarItems(first->FindToolbar(QStringLiteral("Standard")), ShortStandard());
   const std::vector<ToolbarBarLayout> firstBars = BarsOf(*first);
-  WriteFile("[Main.WorkspaceManager.Layout]\nBars=Formatting\n\n"
-            "[Main.WorkspaceManager.Formatting]\nVisible=false\nItems=FormatFontStyleBold, FormatColor\n");
+  WriteFile(
+      "[Main.WorkspaceManager.Layout]\nBars=Formatting\n\n"
+      "[Main.WorkspaceManager.Formatting]\nVisible=false\nItems=FormatFontStyleBold, "
+      "FormatColor\n");
 
   TMain* second = AddWindow();
   EXPECT_TRUE(second->FindToolbar(QStringLiteral("Formatting"))->isHidden());
@@ -219,15 +223,17 @@ TEST_F(ToolbarLayoutTest, ADamagedFileGivesTheBuiltInLayout) {
   const QByteArray damaged[] = {
       QByteArray("\x00\xff[[[garbage\n=\n", 16),
       "[Main.WorkspaceManager.Layout]\nState=@ByteArray(not a state)\nBars=Nowhere\n",
-      "[Main.WorkspaceManager.Layout]\nBars=Standard\n\n[Main.WorkspaceManager.Standard]\nVisible=maybe\n",
+      "[Main.WorkspaceManager.Layout]\nBars=Standard\n\n[Main.WorkspaceManager.Standard]\nVisible="
+      "maybe\n",
   };
   for (const QByteArray& text : damaged) {
     WriteFile(text);
     EXPECT_EQ(BarsOf(*AddWindow(false)), builtIn) << text.constData();
   }
   // Unknown item names are left out; the known ones stay.
-  WriteFile("[Main.WorkspaceManager.Layout]\nBars=Standard\n\n"
-            "[Main.WorkspaceManager.Standard]\nVisible=true\nItems=GoBack, system(rm), EditCut\n");
+  WriteFile(
+      "[Main.WorkspaceManager.Layout]\nBars=Standard\n\n"
+      "[Main.WorkspaceManager.Standard]\nVisible=true\nItems=GoBack, system(rm), EditCut\n");
   TMain* window = AddWindow(false);
   EXPECT_EQ(window->GetToolbarItems(window->FindToolbar(QStringLiteral("Standard"))),
             (QStringList{"GoBack", "EditCut"}));
@@ -243,7 +249,8 @@ TEST_F(ToolbarLayoutTest, TheShortcutsOfAnOlderInstallationAreTakenOverWithCurre
   MainWindowOptions().migrationSource = older.path();
   TMain* window = AddWindow(false);
   MainWindowOptions().migrationSource.clear();
-  EXPECT_EQ(window->FindAction(QStringLiteral("EditCopy"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F9")));
+  EXPECT_EQ(window->FindAction(QStringLiteral("EditCopy"))->shortcut(),
+            QKeySequence(QStringLiteral("Ctrl+Shift+F9")));
   QFile current(GetCustomShortcutsFile());
   ASSERT_TRUE(current.open(QIODevice::ReadOnly));
   EXPECT_TRUE(current.readAll().contains("Common.Copy=Ctrl+Shift+F9"));

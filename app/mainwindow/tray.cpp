@@ -90,8 +90,7 @@ void TraybarViewImpl::ShowBalloon(const TrayNotification& notification) {
                     kBalloonMs);
 }
 
-TraybarPresenter::TraybarPresenter(TraybarView& view, ApplicationSession& session,
-                                   Options* options)
+TraybarPresenter::TraybarPresenter(TraybarView& view, ApplicationSession& session, Options* options)
     : view_(view), session_(session), options_(options) {
   timer_.setSingleShot(true);
   timer_.setInterval(kTrayBlinkMs);

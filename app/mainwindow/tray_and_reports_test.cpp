@@ -16,9 +16,9 @@
 #include "mainwindow/crash_report.h"
 #include "mainwindow/shared_main.h"
 #include "mainwindow/tray.h"
+#include "platform/test_application.h"
 #include "settings/options.h"
 #include "settings/settings_test_fixture.h"
-#include "platform/test_application.h"
 #include "startup/app_impl.h"
 #include "startup/guarded_application.h"
 
@@ -152,12 +152,23 @@ TEST_F(CrashReportTest, AnExceptionInAnEventHandlerWritesTheLinesInOrderAndThePr
   QFile file(QDir(GetCrashReportFolder()).filePath(reports.front()));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
-  const QStringList keys = {"Exception=", "Last Windows Error=", "Last Commit Error=",
-                            "Last Caught Error=", "Recent Commands=", "Edition=", "Build=",
-                            "Updating=", "Open Windows=", "AppName=", "AppNameWithEdition=",
-                            "AppVersion=", "AppBuild=", "AppChannel="};
+  const QStringList keys = {"Exception=",
+                            "Last Windows Error=",
+                            "Last Commit Error=",
+                            "Last Caught Error=",
+                            "Recent Commands=",
+                            "Edition=",
+                            "Build=",
+                            "Updating=",
+                            "Open Windows=",
+                            "AppName=",
+                            "AppNameWithEdition=",
+                            "AppVersion=",
+                            "AppBuild=",
+                            "AppChannel="};
   ASSERT_EQ(lines.size(), keys.size());
-  for (int i = 0; i < keys.size(); ++i) EXPECT_TRUE(lines[i].startsWith(keys[i])) << lines[i].toStdString();
+  for (int i = 0; i < keys.size(); ++i)
+    EXPECT_TRUE(lines[i].startsWith(keys[i])) << lines[i].toStdString();
   EXPECT_TRUE(lines[0].contains("broken"));
   EXPECT_EQ(lines[2], "Last Commit Error=");
   EXPECT_TRUE(lines[5].endsWith(" Portable")) << lines[5].toStdString();

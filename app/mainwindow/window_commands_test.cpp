@@ -67,7 +67,8 @@ TEST_F(WindowCommandsTest, SetSearchScopeTakesOnlyTheFourScopes) {
   cases[0] = {std::make_unique<CommandArgs>(), false};
   cases[1] = {std::make_unique<IntegerCommandArgs>(0), false};
   cases[2] = {std::make_unique<IntegerCommandArgs>(5), false};
-  for (int scope = 1; scope <= 4; ++scope) cases[2 + scope] = {std::make_unique<IntegerCommandArgs>(scope), true};
+  for (int scope = 1; scope <= 4; ++scope)
+    cases[2 + scope] = {std::make_unique<IntegerCommandArgs>(scope), true};
   for (Case& c : cases)
     EXPECT_EQ(State(windows_[0], "Window.SetSearchScope", c.args.get()).GetEnabled(), c.enabled);
   IntegerCommandArgs three(3);
@@ -132,7 +133,8 @@ TEST_F(WindowCommandsTest, ExpandingTheEditorHidesTheSidePanesAndFocusesTheEdito
     EXPECT_FALSE(session.IsEditorModeEnabled()) << c.selected << c.noteRow;
   }
 
-  const WindowPane sides[] = {WindowPane::Attributes, WindowPane::Tags, WindowPane::Revisions, WindowPane::Search};
+  const WindowPane sides[] = {WindowPane::Attributes, WindowPane::Tags, WindowPane::Revisions,
+                              WindowPane::Search};
   for (WindowPane pane : sides) session.SetPaneVisible(pane, true);
   view->list.selected = 1;
   view->list.noteRow = true;
@@ -191,7 +193,8 @@ TEST_F(WindowCommandsTest, CloseNotebookIsRefusedInEditorMode) {
     form.OkButton->click();
   });
   Run(window, "Window.CloseNotebook");
-  EXPECT_TRUE(refused.startsWith("Cannot run this command while note editor is expanded.")) << refused.toStdString();
+  EXPECT_TRUE(refused.startsWith("Cannot run this command while note editor is expanded."))
+      << refused.toStdString();
   EXPECT_EQ(GetOpenCoreSessions()->GetCount(), 1u);
 }
 

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QEventLoop>
-#include <QTimer>
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QPushButton>
+#include <QTimer>
 #include <memory>
 
 #include "base/command_args.h"
@@ -37,7 +37,8 @@ namespace Kestrin {
 // A note list whose selection the test sets.
 class SelectionList final : public NoteListImpl {
  public:
-  SelectionList(ViewFrameCore* frame, View* view) : NoteListImpl(frame, nullptr, view, NoteListKind::kOutline) {}
+  SelectionList(ViewFrameCore* frame, View* view)
+      : NoteListImpl(frame, nullptr, view, NoteListKind::kOutline) {}
   int GetSelectionCount() override { return selected; }
   bool IsSingleNoteSelected() override { return selected == 1 && noteRow; }
   bool IsFocusedNodeSelected() override { return selected > 0; }
@@ -93,9 +94,12 @@ class SelectionPane final : public NotebooksPaneView {
   void BeginUpdate() override {}
   void EndUpdate() override {}
   bool HasSection(int) override { return false; }
-  void AddNotebook(SessionId, const QString&, const KestrinCore::Uuid&, const QString&, Color, int) override {}
-  void AddSectionGroup(SessionId, const KestrinCore::Uuid&, const QString&, const KestrinCore::Uuid&) override {}
-  void AddSection(SessionId, int, const QString&, const KestrinCore::Uuid&, const QString&, Color, int) override {}
+  void AddNotebook(SessionId, const QString&, const KestrinCore::Uuid&, const QString&, Color,
+                   int) override {}
+  void AddSectionGroup(SessionId, const KestrinCore::Uuid&, const QString&,
+                       const KestrinCore::Uuid&) override {}
+  void AddSection(SessionId, int, const QString&, const KestrinCore::Uuid&, const QString&, Color,
+                  int) override {}
   void UpdateSection(int, const QString&, Color, int) override {}
   void MoveSection(int, unsigned) override {}
   void RemoveNotebook(SessionId) override {}
@@ -167,7 +171,8 @@ class TwoWindowsTest : public SettingsTest {
     return session;
   }
   ListView* AddView(TMain* window, TestCoreSession* session) {
-    auto view = std::make_unique<ListView>(window->GetWindow(), ++viewIds_, session, NewId(), &log_);
+    auto view =
+        std::make_unique<ListView>(window->GetWindow(), ++viewIds_, session, NewId(), &log_);
     ListView* added = view.get();
     window->GetWindowImpl().GetViewManager()->AddView(std::move(view));
     if (window->GetWindow()->GetActiveView() == nullptr) window->GetWindow()->ActivateView(added);
@@ -198,7 +203,8 @@ class TwoWindowsTest : public SettingsTest {
   // Places in the window's history, the last one current.
   static void AddPlaces(TMain* window, int count) {
     for (int i = 0; i < count; ++i) {
-      const AutoAppLink link(CreateAppLinkText(QStringLiteral("/nowhere/missing.knb"), NewId().Get(), QString(),
+      const AutoAppLink link(CreateAppLinkText(QStringLiteral("/nowhere/missing.knb"),
+                                               NewId().Get(), QString(),
                                                QStringLiteral("Place %1").arg(i)));
       window->GetNavigationHistory()->Add(*link.Get());
     }

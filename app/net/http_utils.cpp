@@ -142,41 +142,68 @@ HttpResponse HttpClient::Get(const QString& url, QIODevice& body) {
 
 int SocketErrorCodeFromErrno(int error) {
   switch (error) {
-    case ENOMEM: return 8;
-    case EACCES: return 10013;
-    case ENETDOWN: return 10050;
-    case ENETUNREACH: return 10051;
-    case ENETRESET: return 10052;
-    case ECONNABORTED: return 10053;
+    case ENOMEM:
+      return 8;
+    case EACCES:
+      return 10013;
+    case ENETDOWN:
+      return 10050;
+    case ENETUNREACH:
+      return 10051;
+    case ENETRESET:
+      return 10052;
+    case ECONNABORTED:
+      return 10053;
     case ECONNRESET:
-    case EPIPE: return 10054;
-    case ENOBUFS: return 10055;
-    case ENOTCONN: return 10057;
-    case ESHUTDOWN: return 10058;
-    case ETIMEDOUT: return 10060;
-    case ECONNREFUSED: return 10061;
-    case EHOSTDOWN: return 10064;
-    case EHOSTUNREACH: return 10065;
-    case EUSERS: return 10068;
-    case EDQUOT: return 10069;
-    case EADDRINUSE: return 10048;
-    case EADDRNOTAVAIL: return 10049;
-    case EAFNOSUPPORT: return 10047;
-    case EMFILE: return 10024;
-    default: return 0;
+    case EPIPE:
+      return 10054;
+    case ENOBUFS:
+      return 10055;
+    case ENOTCONN:
+      return 10057;
+    case ESHUTDOWN:
+      return 10058;
+    case ETIMEDOUT:
+      return 10060;
+    case ECONNREFUSED:
+      return 10061;
+    case EHOSTDOWN:
+      return 10064;
+    case EHOSTUNREACH:
+      return 10065;
+    case EUSERS:
+      return 10068;
+    case EDQUOT:
+      return 10069;
+    case EADDRINUSE:
+      return 10048;
+    case EADDRNOTAVAIL:
+      return 10049;
+    case EAFNOSUPPORT:
+      return 10047;
+    case EMFILE:
+      return 10024;
+    default:
+      return 0;
   }
 }
 
 int SocketErrorCodeFromResolver(int error) {
   switch (error) {
-    case EAI_NONAME: return 11001;
-    case EAI_AGAIN: return 11002;
-    case EAI_FAIL: return 11003;
+    case EAI_NONAME:
+      return 11001;
+    case EAI_AGAIN:
+      return 11002;
+    case EAI_FAIL:
+      return 11003;
 #ifdef EAI_NODATA
-    case EAI_NODATA: return 11004;
+    case EAI_NODATA:
+      return 11004;
 #endif
-    case EAI_MEMORY: return 8;
-    default: return 0;
+    case EAI_MEMORY:
+      return 8;
+    default:
+      return 0;
   }
 }
 
@@ -203,12 +230,14 @@ HttpPostResult HttpClient::Post(const QString& url, const std::string& contentTy
     } else {
       session = std::make_unique<Poco::Net::HTTPClientSession>(host, port);
     }
-    session->setTimeout(Poco::Timespan(0, connectTimeoutMs * 1000), Poco::Timespan(0, readTimeoutMs * 1000),
+    session->setTimeout(Poco::Timespan(0, connectTimeoutMs * 1000),
+                        Poco::Timespan(0, readTimeoutMs * 1000),
                         Poco::Timespan(0, readTimeoutMs * 1000));
     std::string path = target.path(QUrl::FullyEncoded).toStdString();
     if (path.empty()) path = "/";
     if (target.hasQuery()) path += "?" + target.query(QUrl::FullyEncoded).toStdString();
-    Poco::Net::HTTPRequest request(Poco::Net::HTTPRequest::HTTP_POST, path, Poco::Net::HTTPMessage::HTTP_1_1);
+    Poco::Net::HTTPRequest request(Poco::Net::HTTPRequest::HTTP_POST, path,
+                                   Poco::Net::HTTPMessage::HTTP_1_1);
     for (const auto& [name, value] : headers_) request.set(name, value);
     request.setContentType(contentType);
     request.setContentLength(body.size());
@@ -297,10 +326,16 @@ QString DetectStreamMimeType(QIODevice& stream, const QString& proposed) {
     const char* type;
   };
   static const Signature signatures[] = {
-      {QByteArray("\x89PNG\r\n\x1a\n", 8), "image/png"}, {"\xFF\xD8\xFF", "image/jpeg"},
-      {"GIF87a", "image/gif"},  {"GIF89a", "image/gif"},  {"BM", "image/bmp"},
-      {"%PDF-", "application/pdf"}, {"PK\x03\x04", "application/x-zip-compressed"},
-      {"{\\rtf", "text/richtext"}, {"ID3", "audio/mpeg"}, {QByteArray("\x1f\x8b", 2), "application/x-gzip"},
+      {QByteArray("\x89PNG\r\n\x1a\n", 8), "image/png"},
+      {"\xFF\xD8\xFF", "image/jpeg"},
+      {"GIF87a", "image/gif"},
+      {"GIF89a", "image/gif"},
+      {"BM", "image/bmp"},
+      {"%PDF-", "application/pdf"},
+      {"PK\x03\x04", "application/x-zip-compressed"},
+      {"{\\rtf", "text/richtext"},
+      {"ID3", "audio/mpeg"},
+      {QByteArray("\x1f\x8b", 2), "application/x-gzip"},
   };
   for (const Signature& signature : signatures) {
     if (head.startsWith(signature.bytes)) return QString::fromLatin1(signature.type);
@@ -312,10 +347,12 @@ QString DetectStreamMimeType(QIODevice& stream, const QString& proposed) {
                           "<iframe", "<table", "<!--", "<a ", "<p>", "<div"}) {
     if (StartsWithNoCase(text, tag)) return QStringLiteral("text/html");
   }
-  if (StartsWithNoCase(text, "<?xml")) return proposed.isEmpty() ? QStringLiteral("text/xml") : proposed;
+  if (StartsWithNoCase(text, "<?xml"))
+    return proposed.isEmpty() ? QStringLiteral("text/xml") : proposed;
   if (!proposed.isEmpty()) return proposed;
   if (head.isEmpty()) return QString();
-  return head.contains('\0') ? QStringLiteral("application/octet-stream") : QStringLiteral("text/plain");
+  return head.contains('\0') ? QStringLiteral("application/octet-stream")
+                             : QStringLiteral("text/plain");
 }
 
 QString DetectFileMimeType(const QString& fileName) {
@@ -336,7 +373,8 @@ std::unique_ptr<QBuffer> DecodeDataUrl(const QString& url) {
     if (!base64) return nullptr;
     payload += static_cast<char>(c.unicode());
   }
-  const auto bytes = QByteArray::fromBase64Encoding(payload, QByteArray::AbortOnBase64DecodingErrors);
+  const auto bytes =
+      QByteArray::fromBase64Encoding(payload, QByteArray::AbortOnBase64DecodingErrors);
   if (!bytes) return nullptr;
   auto buffer = std::make_unique<QBuffer>();
   buffer->setData(*bytes);

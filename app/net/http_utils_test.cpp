@@ -70,7 +70,8 @@ class TestHandler : public Poco::Net::HTTPRequestHandler {
 
 class TestFactory : public Poco::Net::HTTPRequestHandlerFactory {
  public:
-  Poco::Net::HTTPRequestHandler* createRequestHandler(const Poco::Net::HTTPServerRequest&) override {
+  Poco::Net::HTTPRequestHandler* createRequestHandler(
+      const Poco::Net::HTTPServerRequest&) override {
     return new TestHandler;
   }
 };
@@ -171,11 +172,11 @@ TEST(HttpsTest, ASelfSignedServerIsRefused) {
     port = free.address().port();
   }
   Poco::Pipe quiet;
-  Poco::ProcessHandle server = Poco::Process::launch(
-      openssl.toStdString(),
-      {"s_server", "-accept", "127.0.0.1:" + std::to_string(port), "-cert", cert, "-key", key,
-       "-www", "-quiet"},
-      nullptr, &quiet, &quiet);
+  Poco::ProcessHandle server =
+      Poco::Process::launch(openssl.toStdString(),
+                            {"s_server", "-accept", "127.0.0.1:" + std::to_string(port), "-cert",
+                             cert, "-key", key, "-www", "-quiet"},
+                            nullptr, &quiet, &quiet);
   ASSERT_TRUE(WaitForPort(port));
   QBuffer body;
   body.open(QIODevice::ReadWrite);

@@ -55,7 +55,8 @@ const LegacyItem kLegacyItems[] = {
     {"Note list: Hide quick filter", [](const Options& o) { return o.GetHideQuickFilter(); },
      [](Options& o, bool v) { o.SetHideQuickFilter(v); }},
     // Checked means a single click opens links: the setting asks for Ctrl.
-    {"Editor: Single mouse click opens hyperlinks", [](const Options& o) { return !o.GetCtrlClick(); },
+    {"Editor: Single mouse click opens hyperlinks",
+     [](const Options& o) { return !o.GetCtrlClick(); },
      [](Options& o, bool v) { o.SetCtrlClick(!v); }},
     {"Editor: Do not restore cursor position",
      [](const Options& o) { return o.doNotRestoreCursorPosition; },
@@ -85,8 +86,9 @@ AdvancedOptionsView::AdvancedOptionsView() {
   setObjectName(QStringLiteral("AdvancedOptions"));
   auto* layout = new QVBoxLayout(this);
   auto* recentRow = new QHBoxLayout;
-  RecentUsedFilesEdit = Named(new QCheckBox(QStringLiteral("Show &recently used notebooks list with:")),
-                              QStringLiteral("RecentUsedFilesEdit"));
+  RecentUsedFilesEdit =
+      Named(new QCheckBox(QStringLiteral("Show &recently used notebooks list with:")),
+            QStringLiteral("RecentUsedFilesEdit"));
   RecentUsedFilesCountEdit = MakeSpin(QStringLiteral("RecentUsedFilesCountEdit"), 1, 16);
   NameAfterButton(RecentUsedFilesCountEdit, RecentUsedFilesEdit);
   auto* entriesLabel = new QLabel(QStringLiteral("&entries"));
@@ -98,8 +100,10 @@ AdvancedOptionsView::AdvancedOptionsView() {
   layout->addLayout(recentRow);
   auto* form = new QFormLayout;
   DefaultPerspectiveTypeEdit = Named(new QComboBox, QStringLiteral("DefaultPerspectiveTypeEdit"));
-  DefaultPerspectiveTypeEdit->addItems({QStringLiteral("Always Ask"), QStringLiteral("Tree"), QStringLiteral("List")});
-  form->addRow(QStringLiteral("Default perspective &type for new sections:"), DefaultPerspectiveTypeEdit);
+  DefaultPerspectiveTypeEdit->addItems(
+      {QStringLiteral("Always Ask"), QStringLiteral("Tree"), QStringLiteral("List")});
+  form->addRow(QStringLiteral("Default perspective &type for new sections:"),
+               DefaultPerspectiveTypeEdit);
   SearchMarkColorEdit = Named(new QToolButton, QStringLiteral("SearchMarkColorEdit"));
   SearchMarkColorEdit->setPopupMode(QToolButton::InstantPopup);
   SearchMarkMenu = new QMenu(SearchMarkColorEdit);
@@ -127,9 +131,9 @@ AdvancedOptionsView::AdvancedOptionsView() {
   layout->addWidget(compatibility, 1);
 }
 
-AdvancedOptionsPage::AdvancedOptionsPage(OptionsPageContext& context)
-    : context_(context) {
-  QObject::connect(view_->RecentUsedFilesEdit, &QCheckBox::toggled, this, [this] { UpdateEnabledStates(); });
+AdvancedOptionsPage::AdvancedOptionsPage(OptionsPageContext& context) : context_(context) {
+  QObject::connect(view_->RecentUsedFilesEdit, &QCheckBox::toggled, this,
+                   [this] { UpdateEnabledStates(); });
   view_->SearchMarkColorEdit->installEventFilter(this);
   QObject::connect(view_->SearchMarkMenu, &QMenu::triggered, this, [this](QAction* action) {
     ChooseSearchMarkColor(Color(action->data().toUInt()));
@@ -144,7 +148,8 @@ void AdvancedOptionsPage::Load() {
   searchMarkColor_ = options.GetSearchMarkColor();
   ShowSearchMarkColor();
   for (int i = 0; i < static_cast<int>(std::size(kLegacyItems)); ++i)
-    view_->LegacyOptionsList->item(i)->setCheckState(kLegacyItems[i].get(options) ? Qt::Checked : Qt::Unchecked);
+    view_->LegacyOptionsList->item(i)->setCheckState(kLegacyItems[i].get(options) ? Qt::Checked
+                                                                                  : Qt::Unchecked);
   UpdateEnabledStates();
 }
 

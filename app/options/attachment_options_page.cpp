@@ -14,13 +14,17 @@ AttachmentOptionsView::AttachmentOptionsView() {
   setObjectName(QStringLiteral("AttachmentOptions"));
   auto* layout = new QVBoxLayout(this);
   AutoOpenWebResoucesEdit = AddCheck(
-      layout, QStringLiteral("&Automatically preview web pages and supported attachment file types"),
+      layout,
+      QStringLiteral("&Automatically preview web pages and supported attachment file types"),
       QStringLiteral("AutoOpenWebResoucesEdit"));
-  AutoOpenCodeFilesEdit = AddCheck(layout, QStringLiteral("Automatically preview source &code files"),
-                                   QStringLiteral("AutoOpenCodeFilesEdit"));
-  AutoRenderMarkdownEdit = AddCheck(layout, QStringLiteral("Automatically preview &Markdown files as HTML"),
-                                    QStringLiteral("AutoRenderMarkdownEdit"));
-  InternalViewFileExtensionsEdit = Named(new QLineEdit, QStringLiteral("InternalViewFileExtensionsEdit"));
+  AutoOpenCodeFilesEdit =
+      AddCheck(layout, QStringLiteral("Automatically preview source &code files"),
+               QStringLiteral("AutoOpenCodeFilesEdit"));
+  AutoRenderMarkdownEdit =
+      AddCheck(layout, QStringLiteral("Automatically preview &Markdown files as HTML"),
+               QStringLiteral("AutoRenderMarkdownEdit"));
+  InternalViewFileExtensionsEdit =
+      Named(new QLineEdit, QStringLiteral("InternalViewFileExtensionsEdit"));
   auto* label = new QLabel(QStringLiteral("&Preview files from the following file types:"));
   label->setBuddy(InternalViewFileExtensionsEdit);
   layout->addWidget(label);

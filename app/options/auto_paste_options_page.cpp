@@ -26,15 +26,18 @@ AutoPasteOptionsView::AutoPasteOptionsView() {
   auto* layout = new QVBoxLayout(this);
   AutoPasteNewDocumentEdit = Named(new QRadioButton(QStringLiteral("Paste as a &new note")),
                                    QStringLiteral("AutoPasteNewDocumentEdit"));
-  AutoPasteExistingDocumentEdit = Named(new QRadioButton(QStringLiteral("Paste in the &text editor")),
-                                        QStringLiteral("AutoPasteExistingDocumentEdit"));
-  AutoPasteAutomaticallyEdit =
-      Named(new QRadioButton(QStringLiteral("Select &automatically (depending on which pane is active)")),
-            QStringLiteral("AutoPasteAutomaticallyEdit"));
-  for (QRadioButton* button : {AutoPasteNewDocumentEdit, AutoPasteExistingDocumentEdit, AutoPasteAutomaticallyEdit})
+  AutoPasteExistingDocumentEdit =
+      Named(new QRadioButton(QStringLiteral("Paste in the &text editor")),
+            QStringLiteral("AutoPasteExistingDocumentEdit"));
+  AutoPasteAutomaticallyEdit = Named(
+      new QRadioButton(QStringLiteral("Select &automatically (depending on which pane is active)")),
+      QStringLiteral("AutoPasteAutomaticallyEdit"));
+  for (QRadioButton* button :
+       {AutoPasteNewDocumentEdit, AutoPasteExistingDocumentEdit, AutoPasteAutomaticallyEdit})
     layout->addWidget(button);
   AutoPasteSeparatorEdit = Named(new QPlainTextEdit, QStringLiteral("AutoPasteSeparatorEdit"));
-  auto* label = new QLabel(QStringLiteral("Use the following &separator when pasting in the text editor:"));
+  auto* label =
+      new QLabel(QStringLiteral("Use the following &separator when pasting in the text editor:"));
   label->setBuddy(AutoPasteSeparatorEdit);
   layout->addWidget(label);
   layout->addWidget(AutoPasteSeparatorEdit);
@@ -45,9 +48,15 @@ AutoPasteOptionsPage::AutoPasteOptionsPage(OptionsPageContext& context)
 
 void AutoPasteOptionsPage::Load() {
   switch (options_.autoPasteDestination) {
-    case 1: view_->AutoPasteNewDocumentEdit->setChecked(true); break;
-    case 2: view_->AutoPasteExistingDocumentEdit->setChecked(true); break;
-    default: view_->AutoPasteAutomaticallyEdit->setChecked(true); break;
+    case 1:
+      view_->AutoPasteNewDocumentEdit->setChecked(true);
+      break;
+    case 2:
+      view_->AutoPasteExistingDocumentEdit->setChecked(true);
+      break;
+    default:
+      view_->AutoPasteAutomaticallyEdit->setChecked(true);
+      break;
   }
   view_->AutoPasteSeparatorEdit->setPlainText(MemoLines(options_.autoPasteSeparator).join(u'\n'));
 }
@@ -57,7 +66,8 @@ void AutoPasteOptionsPage::Store() {
                                   : view_->AutoPasteExistingDocumentEdit->isChecked() ? 2
                                                                                       : 0;
   QString separator;
-  for (const QString& line : MemoLines(view_->AutoPasteSeparatorEdit->toPlainText())) separator += line + u'\n';
+  for (const QString& line : MemoLines(view_->AutoPasteSeparatorEdit->toPlainText()))
+    separator += line + u'\n';
   options_.autoPasteSeparator = separator;
 }
 

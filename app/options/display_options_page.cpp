@@ -28,9 +28,9 @@ constexpr int kSearchPreviewMax = 300;
 DisplayOptionsView::DisplayOptionsView(const BaseDialog& dialog) {
   setObjectName(QStringLiteral("DisplayOptions"));
   auto* layout = new QVBoxLayout(this);
-  auto addPanel = [&](const QString& text, const QString& name, QPushButton*& font, const QString& fontCaption,
-                      const QString& fontName, QPushButton*& background, const QString& backgroundCaption,
-                      const QString& backgroundName) {
+  auto addPanel = [&](const QString& text, const QString& name, QPushButton*& font,
+                      const QString& fontCaption, const QString& fontName, QPushButton*& background,
+                      const QString& backgroundCaption, const QString& backgroundName) {
     auto* row = new QHBoxLayout;
     auto* panel = Named(new QLabel(text), name);
     panel->setAutoFillBackground(true);
@@ -47,22 +47,26 @@ DisplayOptionsView::DisplayOptionsView(const BaseDialog& dialog) {
     layout->addLayout(row);
     return panel;
   };
-  TreePanePanel = addPanel(QStringLiteral("Note list heading"), QStringLiteral("TreePanePanel"),
-                           TreePaneFontButton, QStringLiteral("&Font..."), QStringLiteral("TreePaneFontButton"),
-                           TreePaneBackgroundButton, QStringLiteral("&Background..."),
-                           QStringLiteral("TreePaneBackgroundButton"));
-  EditorPanePanel = addPanel(QStringLiteral("Note editor text"), QStringLiteral("EditorPanePanel"),
-                             EditorPaneFontButton, QStringLiteral("F&ont..."), QStringLiteral("EditorPaneFontButton"),
-                             EditorPaneBackgroundButton, QStringLiteral("B&ackground..."),
-                             QStringLiteral("EditorPaneBackgroundButton"));
-  ShowTreeLinesEdit = AddCheck(layout, QStringLiteral("Show tree &lines"), QStringLiteral("ShowTreeLinesEdit"));
-  ShowTreeGridEdit = AddCheck(layout, QStringLiteral("Show tree &grid"), QStringLiteral("ShowTreeGridEdit"));
+  TreePanePanel = addPanel(
+      QStringLiteral("Note list heading"), QStringLiteral("TreePanePanel"), TreePaneFontButton,
+      QStringLiteral("&Font..."), QStringLiteral("TreePaneFontButton"), TreePaneBackgroundButton,
+      QStringLiteral("&Background..."), QStringLiteral("TreePaneBackgroundButton"));
+  EditorPanePanel =
+      addPanel(QStringLiteral("Note editor text"), QStringLiteral("EditorPanePanel"),
+               EditorPaneFontButton, QStringLiteral("F&ont..."),
+               QStringLiteral("EditorPaneFontButton"), EditorPaneBackgroundButton,
+               QStringLiteral("B&ackground..."), QStringLiteral("EditorPaneBackgroundButton"));
+  ShowTreeLinesEdit =
+      AddCheck(layout, QStringLiteral("Show tree &lines"), QStringLiteral("ShowTreeLinesEdit"));
+  ShowTreeGridEdit =
+      AddCheck(layout, QStringLiteral("Show tree &grid"), QStringLiteral("ShowTreeGridEdit"));
   ShowTreeHintsEdit = AddCheck(layout, QStringLiteral("Show &empty attribute prompts"),
                                QStringLiteral("ShowTreeHintsEdit"));
   auto* search = new QGroupBox(QStringLiteral("Search field size"));
   auto* searchLayout = new QHBoxLayout(search);
   SearchFieldWidthEdit = MakeSpin(QStringLiteral("SearchFieldWidthEdit"), 100, 1800, 10);
-  SearchPreviewEdit = Named(new QLineEdit(QStringLiteral("Search Preview")), QStringLiteral("SearchPreviewEdit"));
+  SearchPreviewEdit =
+      Named(new QLineEdit(QStringLiteral("Search Preview")), QStringLiteral("SearchPreviewEdit"));
   SearchPreviewEdit->setEnabled(false);
   searchLayout->addWidget(NewFieldLabel(QStringLiteral("Size:"), SearchFieldWidthEdit));
   searchLayout->addWidget(SearchFieldWidthEdit);
@@ -72,7 +76,8 @@ DisplayOptionsView::DisplayOptionsView(const BaseDialog& dialog) {
   auto* entry = new QGroupBox(QStringLiteral("Entry form size"));
   auto* entryLayout = new QHBoxLayout(entry);
   MaxFormHeightInRowsEdit = MakeSpin(QStringLiteral("MaxFormHeightInRowsEdit"), 1, 99);
-  entryLayout->addWidget(NewFieldLabel(QStringLiteral("Maximum height in rows:"), MaxFormHeightInRowsEdit));
+  entryLayout->addWidget(
+      NewFieldLabel(QStringLiteral("Maximum height in rows:"), MaxFormHeightInRowsEdit));
   entryLayout->addWidget(MaxFormHeightInRowsEdit);
   entryLayout->addStretch();
   layout->addWidget(entry);
@@ -85,10 +90,12 @@ DisplayOptionsPage::DisplayOptionsPage(OptionsPageContext& context)
       treePaneFont_(context.options.GetTreePaneFormatting().Clone()),
       editorPaneFont_(context.options.GetNoteEditorFormatting().Clone()) {
   view_->TreePanePanel->installEventFilter(this);
-  QObject::connect(view_->TreePaneFontButton, &QPushButton::clicked, this, [this] { TreePaneFontButtonClick(); });
+  QObject::connect(view_->TreePaneFontButton, &QPushButton::clicked, this,
+                   [this] { TreePaneFontButtonClick(); });
   QObject::connect(view_->TreePaneBackgroundButton, &QPushButton::clicked, this,
                    [this] { TreePaneBackgroundButtonClick(); });
-  QObject::connect(view_->EditorPaneFontButton, &QPushButton::clicked, this, [this] { EditorPaneFontButtonClick(); });
+  QObject::connect(view_->EditorPaneFontButton, &QPushButton::clicked, this,
+                   [this] { EditorPaneFontButtonClick(); });
   QObject::connect(view_->EditorPaneBackgroundButton, &QPushButton::clicked, this,
                    [this] { EditorPaneBackgroundButtonClick(); });
   for (QSpinBox* spin : {view_->SearchFieldWidthEdit, view_->MaxFormHeightInRowsEdit})
@@ -127,16 +134,20 @@ void DisplayOptionsPage::Store() {
 }
 
 void DisplayOptionsPage::UpdateSearchPreview() {
-  const int width = std::clamp(view_->SearchFieldWidthEdit->value(), kSearchPreviewMin, kSearchPreviewMax);
+  const int width =
+      std::clamp(view_->SearchFieldWidthEdit->value(), kSearchPreviewMin, kSearchPreviewMax);
   view_->SearchPreviewEdit->setFixedWidth(context_.dialog.DipToSize(DIP(width)));
 }
 
-void DisplayOptionsPage::ShowPanelFont(QLabel* panel, const KestrinCore::CharacterFormatting& formatting) {
+void DisplayOptionsPage::ShowPanelFont(QLabel* panel,
+                                       const KestrinCore::CharacterFormatting& formatting) {
   const QFont font = ToFont(formatting, panel->font());
   panel->setFont(font);
   QPalette palette = panel->palette();
-  const Color text = formatting.HasColor() ? FromCoreColor(formatting.GetColor()) : Color(Color::kNone);
-  palette.setColor(QPalette::WindowText, text.IsNone() ? Color(Color::kWindowText).ToQColor() : text.ToQColor());
+  const Color text =
+      formatting.HasColor() ? FromCoreColor(formatting.GetColor()) : Color(Color::kNone);
+  palette.setColor(QPalette::WindowText,
+                   text.IsNone() ? Color(Color::kWindowText).ToQColor() : text.ToQColor());
   panel->setPalette(palette);
 }
 
@@ -149,8 +160,8 @@ void DisplayOptionsPage::ShowPanelColor(QLabel* panel, Color color) {
 
 void DisplayOptionsPage::ChooseFont(FormattingPtr& workingCopy, QLabel* panel) {
   FormattingPtr result;
-  if (!context_.choosers.ChooseCharacterFormatting(&context_.dialog, *workingCopy, Color(Color::kWindowText),
-                                                   result) ||
+  if (!context_.choosers.ChooseCharacterFormatting(&context_.dialog, *workingCopy,
+                                                   Color(Color::kWindowText), result) ||
       !result)
     return;
   if (result->Equals(*workingCopy)) return;
@@ -165,9 +176,15 @@ void DisplayOptionsPage::ChoosePanelColor(QLabel* panel, Color& color) {
   ShowPanelColor(panel, color);
 }
 
-void DisplayOptionsPage::TreePaneFontButtonClick() { ChooseFont(treePaneFont_, view_->TreePanePanel); }
-void DisplayOptionsPage::EditorPaneFontButtonClick() { ChooseFont(editorPaneFont_, view_->EditorPanePanel); }
-void DisplayOptionsPage::TreePaneBackgroundButtonClick() { ChoosePanelColor(view_->TreePanePanel, treePaneColor_); }
+void DisplayOptionsPage::TreePaneFontButtonClick() {
+  ChooseFont(treePaneFont_, view_->TreePanePanel);
+}
+void DisplayOptionsPage::EditorPaneFontButtonClick() {
+  ChooseFont(editorPaneFont_, view_->EditorPanePanel);
+}
+void DisplayOptionsPage::TreePaneBackgroundButtonClick() {
+  ChoosePanelColor(view_->TreePanePanel, treePaneColor_);
+}
 void DisplayOptionsPage::EditorPaneBackgroundButtonClick() {
   ChoosePanelColor(view_->EditorPanePanel, editorPaneColor_);
 }

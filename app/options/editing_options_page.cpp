@@ -31,9 +31,11 @@ EditingOptionsView::EditingOptionsView() {
   layout->addLayout(tabRow);
   MarkdownShortcutsEdit = AddCheck(layout, QStringLiteral("Enable Mark&down-style shortcuts"),
                                    QStringLiteral("MarkdownShortcutsEdit"));
-  EditorCreateChildNotesEdit = AddCheck(layout, QStringLiteral("@ command creates child notes when &possible"),
-                                        QStringLiteral("EditorCreateChildNotesEdit"));
-  auto* link = new QGroupBox(QStringLiteral("Include link to source when pasting from the Web to the:"));
+  EditorCreateChildNotesEdit =
+      AddCheck(layout, QStringLiteral("@ command creates child notes when &possible"),
+               QStringLiteral("EditorCreateChildNotesEdit"));
+  auto* link =
+      new QGroupBox(QStringLiteral("Include link to source when pasting from the Web to the:"));
   auto* linkLayout = new QVBoxLayout(link);
   IncludeLinkToSourceNoteListEdit = AddCheck(linkLayout, QStringLiteral("Note &list"),
                                              QStringLiteral("IncludeLinkToSourceNoteListEdit"));
@@ -48,8 +50,7 @@ EditingOptionsView::EditingOptionsView() {
   layout->addStretch();
 }
 
-EditingOptionsPage::EditingOptionsPage(OptionsPageContext& context)
-    : options_(context.options) {
+EditingOptionsPage::EditingOptionsPage(OptionsPageContext& context) : options_(context.options) {
   QObject::connect(view_->ManageDictionaries2Button, &QPushButton::clicked, this,
                    [&context] { context.runCommand(QStringLiteral("Application.Dictionaries")); });
 }

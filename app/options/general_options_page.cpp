@@ -31,20 +31,21 @@ GeneralOptionsView::GeneralOptionsView() {
   auto* themeLayout = new QHBoxLayout(theme);
   AutoThemeRadioButton = Named(new QRadioButton(QStringLiteral("System Default")),
                                QStringLiteral("AutoThemeRadioButton"));
-  LightThemeRadioButton = Named(new QRadioButton(QStringLiteral("Light")),
-                                QStringLiteral("LightThemeRadioButton"));
-  DarkThemeRadioButton = Named(new QRadioButton(QStringLiteral("Dark")),
-                               QStringLiteral("DarkThemeRadioButton"));
+  LightThemeRadioButton =
+      Named(new QRadioButton(QStringLiteral("Light")), QStringLiteral("LightThemeRadioButton"));
+  DarkThemeRadioButton =
+      Named(new QRadioButton(QStringLiteral("Dark")), QStringLiteral("DarkThemeRadioButton"));
   for (QRadioButton* button : {AutoThemeRadioButton, LightThemeRadioButton, DarkThemeRadioButton})
     themeLayout->addWidget(button);
   layout->addWidget(theme);
-  MinimizeOnCloseEdit = AddCheck(layout, QStringLiteral("&Close button minimizes application to traybar"),
-                                 QStringLiteral("MinimizeOnCloseEdit"));
+  MinimizeOnCloseEdit =
+      AddCheck(layout, QStringLiteral("&Close button minimizes application to traybar"),
+               QStringLiteral("MinimizeOnCloseEdit"));
   AskBeforeClosingMultipleNotebooksEdit =
       AddCheck(layout, QStringLiteral("Ask before closing &multiple notebooks"),
                QStringLiteral("AskBeforeClosingMultipleNotebooksEdit"));
-  RunOnStartupEdit = AddCheck(layout, QStringLiteral("&Start at login"),
-                              QStringLiteral("RunOnStartupEdit"));
+  RunOnStartupEdit =
+      AddCheck(layout, QStringLiteral("&Start at login"), QStringLiteral("RunOnStartupEdit"));
   auto* form = new QFormLayout;
   UserNameEdit = Named(new QLineEdit, QStringLiteral("UserNameEdit"));
   auto* userLabel = new QLabel(QStringLiteral("User &name:"));
@@ -57,13 +58,12 @@ GeneralOptionsView::GeneralOptionsView() {
   layout->addStretch();
 }
 
-GeneralOptionsPage::GeneralOptionsPage(OptionsPageContext& context)
-    : options_(context.options) {}
+GeneralOptionsPage::GeneralOptionsPage(OptionsPageContext& context) : options_(context.options) {}
 
 void GeneralOptionsPage::Load() {
   const QColor themeText = GetSkinContentTextColor().ToQColor();
-  for (QRadioButton* button : {view_->AutoThemeRadioButton, view_->LightThemeRadioButton,
-                               view_->DarkThemeRadioButton}) {
+  for (QRadioButton* button :
+       {view_->AutoThemeRadioButton, view_->LightThemeRadioButton, view_->DarkThemeRadioButton}) {
     QPalette palette = button->palette();
     palette.setColor(QPalette::WindowText, themeText);
     button->setPalette(palette);
@@ -75,7 +75,8 @@ void GeneralOptionsPage::Load() {
   else
     view_->LightThemeRadioButton->setChecked(true);
   view_->MinimizeOnCloseEdit->setChecked(options_.GetMinimizeOnClose());
-  view_->AskBeforeClosingMultipleNotebooksEdit->setChecked(options_.askBeforeClosingMultipleNotebooks);
+  view_->AskBeforeClosingMultipleNotebooksEdit->setChecked(
+      options_.askBeforeClosingMultipleNotebooks);
   view_->RunOnStartupEdit->setChecked(options_.runOnStartup);
   view_->UserNameEdit->setText(options_.userName);
 }
@@ -85,7 +86,8 @@ void GeneralOptionsPage::Store() {
                          : view_->DarkThemeRadioButton->isChecked() ? kDarkMode
                                                                     : kLightMode;
   options_.SetMinimizeOnClose(view_->MinimizeOnCloseEdit->isChecked());
-  options_.askBeforeClosingMultipleNotebooks = view_->AskBeforeClosingMultipleNotebooksEdit->isChecked();
+  options_.askBeforeClosingMultipleNotebooks =
+      view_->AskBeforeClosingMultipleNotebooksEdit->isChecked();
   options_.runOnStartup = view_->RunOnStartupEdit->isChecked();
   const QString userName = view_->UserNameEdit->text();
   options_.userName = IsBlank(userName) ? GetUserLoginName() : userName;

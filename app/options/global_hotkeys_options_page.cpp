@@ -41,16 +41,17 @@ GlobalHotkeysOptionsView::GlobalHotkeysOptionsView() {
   setObjectName(QStringLiteral("GlobalHotkeysOptions"));
   auto* layout = new QVBoxLayout(this);
   GlobalHotkeysList = Named(new QTreeWidget, QStringLiteral("GlobalHotkeysList"));
-  GlobalHotkeysList->setHeaderLabels(
-      {QStringLiteral("Command"), QStringLiteral("Default Hotkey"), QStringLiteral("Custom Hotkey")});
+  GlobalHotkeysList->setHeaderLabels({QStringLiteral("Command"), QStringLiteral("Default Hotkey"),
+                                      QStringLiteral("Custom Hotkey")});
   GlobalHotkeysList->setRootIsDecorated(false);
   GlobalHotkeysList->setAccessibleName(QStringLiteral("Global Hotkeys"));
   GlobalHotkeysList->setSortingEnabled(false);
   GlobalHotkeysList->setEditTriggers(QAbstractItemView::NoEditTriggers);
   for (const HotkeyRow& row : kHotkeyRows)
-    new QTreeWidgetItem(GlobalHotkeysList,
-                        {QString::fromLatin1(row.command), QString::fromLatin1(row.defaultKey), QString()});
-  ChangeHotkeyButton = MakeButton(QStringLiteral("&Change Hotkey.."), QStringLiteral("ChangeHotkeyButton"));
+    new QTreeWidgetItem(GlobalHotkeysList, {QString::fromLatin1(row.command),
+                                            QString::fromLatin1(row.defaultKey), QString()});
+  ChangeHotkeyButton =
+      MakeButton(QStringLiteral("&Change Hotkey.."), QStringLiteral("ChangeHotkeyButton"));
   // Wayland gives no program keys of other windows; the keys are kept for an X11 session.
   GlobalHotkeysUnavailableLabel = Named(
       new QLabel(QStringLiteral("This desktop session does not let programs take keys from other "
@@ -68,7 +69,8 @@ GlobalHotkeysOptionsPage::GlobalHotkeysOptionsPage(OptionsPageContext& context)
     : context_(context) {
   QObject::connect(view_->GlobalHotkeysList, &QTreeWidget::itemDoubleClicked, this,
                    [this] { ChangeHotkeyButtonClick(); });
-  QObject::connect(view_->ChangeHotkeyButton, &QPushButton::clicked, this, [this] { ChangeHotkeyButtonClick(); });
+  QObject::connect(view_->ChangeHotkeyButton, &QPushButton::clicked, this,
+                   [this] { ChangeHotkeyButtonClick(); });
 }
 
 void GlobalHotkeysOptionsPage::Load() {

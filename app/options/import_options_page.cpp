@@ -13,26 +13,28 @@ ImportOptionsView::ImportOptionsView() {
   auto* layout = new QVBoxLayout(this);
   AutoAssignStateEdit = AddCheck(layout, QStringLiteral("Automatically assign &stateys"),
                                  QStringLiteral("AutoAssignStateEdit"));
-  ImportFileExtensionEdit = AddCheck(layout, QStringLiteral("Preserve imported file &extension in note titles"),
-                                     QStringLiteral("ImportFileExtensionEdit"));
+  ImportFileExtensionEdit =
+      AddCheck(layout, QStringLiteral("Preserve imported file &extension in note titles"),
+               QStringLiteral("ImportFileExtensionEdit"));
   SaveOriginalEdit = AddCheck(layout, QStringLiteral("Always embed &copy of imported file"),
                               QStringLiteral("SaveOriginalEdit"));
   SmartFolderImportEdit = AddCheck(layout, QStringLiteral("S&mart folder import"),
                                    QStringLiteral("SmartFolderImportEdit"));
-  SkipFilesFoldersImportEdit = AddCheck(layout, QStringLiteral("Do &not import folders ending with \"_files\""),
-                                        QStringLiteral("SkipFilesFoldersImportEdit"));
-  ImportHtmlTitleEdit = AddCheck(layout, QStringLiteral("Use &title instead of file name for imported web pages"),
-                                 QStringLiteral("ImportHtmlTitleEdit"));
+  SkipFilesFoldersImportEdit =
+      AddCheck(layout, QStringLiteral("Do &not import folders ending with \"_files\""),
+               QStringLiteral("SkipFilesFoldersImportEdit"));
+  ImportHtmlTitleEdit =
+      AddCheck(layout, QStringLiteral("Use &title instead of file name for imported web pages"),
+               QStringLiteral("ImportHtmlTitleEdit"));
   ImportWordFilesEdit = AddCheck(layout, QStringLiteral("Import &Micosoft Word files as text"),
                                  QStringLiteral("ImportWordFilesEdit"));
-  PreserveImportedDatesEdit =
-      AddCheck(layout, QStringLiteral("Preserve source created and updated &dates for external imports"),
-               QStringLiteral("PreserveImportedDatesEdit"));
+  PreserveImportedDatesEdit = AddCheck(
+      layout, QStringLiteral("Preserve source created and updated &dates for external imports"),
+      QStringLiteral("PreserveImportedDatesEdit"));
   layout->addStretch();
 }
 
-ImportOptionsPage::ImportOptionsPage(OptionsPageContext& context)
-    : options_(context.options) {}
+ImportOptionsPage::ImportOptionsPage(OptionsPageContext& context) : options_(context.options) {}
 
 void ImportOptionsPage::Load() {
   view_->AutoAssignStateEdit->setChecked(options_.autoAssignState);

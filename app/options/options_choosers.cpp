@@ -29,7 +29,9 @@ StateImageChooser& InstalledStateImageChooser() {
 
 }  // namespace
 
-void SetStateImageChooser(StateImageChooser chooser) { InstalledStateImageChooser() = std::move(chooser); }
+void SetStateImageChooser(StateImageChooser chooser) {
+  InstalledStateImageChooser() = std::move(chooser);
+}
 
 QFont ToFont(const KestrinCore::CharacterFormatting& formatting, QFont font) {
   if (formatting.HasFontName()) font.setFamily(ToUnicodeString(formatting.GetFontName()));
@@ -53,8 +55,8 @@ QDialogButtonBox* AddOkCancel(QDialog& dialog, QVBoxLayout* layout) {
 
 class DesktopChoosers : public OptionsChoosers {
  public:
-  bool ChooseCharacterFormatting(QWidget* owner, const KestrinCore::CharacterFormatting& start, Color,
-                                 FormattingPtr& result) override {
+  bool ChooseCharacterFormatting(QWidget* owner, const KestrinCore::CharacterFormatting& start,
+                                 Color, FormattingPtr& result) override {
     bool ok = false;
     const QFont font = QFontDialog::getFont(&ok, ToFont(start, QFont()), owner);
     if (!ok) return false;
@@ -85,14 +87,15 @@ class DesktopChoosers : public OptionsChoosers {
 
   bool ChooseFile(QWidget* owner, const QString& filter, const QString& startFolder,
                   QString& fileName) override {
-    const QString chosen = QFileDialog::getOpenFileName(owner, QString(), startFolder, ToQtFileFilter(filter));
+    const QString chosen =
+        QFileDialog::getOpenFileName(owner, QString(), startFolder, ToQtFileFilter(filter));
     if (chosen.isEmpty()) return false;
     fileName = chosen;
     return true;
   }
 
-  bool ChooseShortcut(QWidget* owner, const QString& name, ShortCut preset, const ShortcutCheck& check,
-                      ShortCut& result) override {
+  bool ChooseShortcut(QWidget* owner, const QString& name, ShortCut preset,
+                      const ShortcutCheck& check, ShortCut& result) override {
     QDialog dialog(owner);
     auto* layout = new QVBoxLayout(&dialog);
     auto* edit = new QKeySequenceEdit(ShortcutToKeySequence(preset));
@@ -103,12 +106,13 @@ class DesktopChoosers : public OptionsChoosers {
     layout->addWidget(edit);
     layout->addWidget(holder);
     QDialogButtonBox* buttons = AddOkCancel(dialog, layout);
-    QObject::connect(edit, &QKeySequenceEdit::keySequenceChanged, &dialog, [&](const QKeySequence& keys) {
-      const ShortCut key = KeySequenceToShortcut(keys);
-      const ShortcutState state = check ? check(key) : ShortcutState{};
-      holder->setText(state.free ? QString() : state.holder);
-      buttons->button(QDialogButtonBox::Ok)->setEnabled(key.IsNone() || IsShortcutAllowed(key));
-    });
+    QObject::connect(
+        edit, &QKeySequenceEdit::keySequenceChanged, &dialog, [&](const QKeySequence& keys) {
+          const ShortCut key = KeySequenceToShortcut(keys);
+          const ShortcutState state = check ? check(key) : ShortcutState{};
+          holder->setText(state.free ? QString() : state.holder);
+          buttons->button(QDialogButtonBox::Ok)->setEnabled(key.IsNone() || IsShortcutAllowed(key));
+        });
     if (dialog.exec() != QDialog::Accepted) return false;
     result = KeySequenceToShortcut(edit->keySequence());
     return true;
@@ -139,7 +143,9 @@ class DesktopChoosers : public OptionsChoosers {
 
 }  // namespace
 
-std::unique_ptr<OptionsChoosers> CreateDesktopChoosers() { return std::make_unique<DesktopChoosers>(); }
+std::unique_ptr<OptionsChoosers> CreateDesktopChoosers() {
+  return std::make_unique<DesktopChoosers>();
+}
 
 namespace {
 OptionsChoosersFactory& InstalledChoosersFactory() {
@@ -148,7 +154,9 @@ OptionsChoosersFactory& InstalledChoosersFactory() {
 }
 }  // namespace
 
-void SetOptionsChoosersFactory(OptionsChoosersFactory factory) { InstalledChoosersFactory() = std::move(factory); }
+void SetOptionsChoosersFactory(OptionsChoosersFactory factory) {
+  InstalledChoosersFactory() = std::move(factory);
+}
 
 std::unique_ptr<OptionsChoosers> CreateOptionsChoosers() {
   if (const OptionsChoosersFactory& factory = InstalledChoosersFactory())
@@ -162,7 +170,8 @@ QString ToQtFileFilter(const QString& filter) {
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     QString masks = parts[i + 1];
     masks.replace(u';', u' ');
-    filters << (parts[i].contains(u'(') ? parts[i] : parts[i] + QStringLiteral(" (") + masks + u')');
+    filters << (parts[i].contains(u'(') ? parts[i]
+                                        : parts[i] + QStringLiteral(" (") + masks + u')');
   }
   return filters.join(QStringLiteral(";;"));
 }

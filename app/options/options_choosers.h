@@ -29,7 +29,8 @@ class OptionsChoosers {
   virtual ~OptionsChoosers() = default;
   // A font and its styles; properties the chooser does not show keep their values. The
   // automatic text colour is what an unset colour shows as.
-  virtual bool ChooseCharacterFormatting(QWidget* owner, const KestrinCore::CharacterFormatting& start,
+  virtual bool ChooseCharacterFormatting(QWidget* owner,
+                                         const KestrinCore::CharacterFormatting& start,
                                          Color automaticTextColor, FormattingPtr& result) = 0;
   // Solid colours only.
   virtual bool ChooseColor(QWidget* owner, Color start, Color& result) = 0;
@@ -42,7 +43,8 @@ class OptionsChoosers {
   virtual bool ChooseShortcut(QWidget* owner, const QString& name, ShortCut preset,
                               const ShortcutCheck& check, ShortCut& result) = 0;
   // State n is picture n of the list.
-  virtual bool ChooseStateImage(QWidget* owner, const ImageList& images, int preset, int& state) = 0;
+  virtual bool ChooseStateImage(QWidget* owner, const ImageList& images, int preset,
+                                int& state) = 0;
   virtual void ShowMessage(QWidget* owner, const QString& text) = 0;
 };
 
@@ -56,7 +58,8 @@ std::unique_ptr<OptionsChoosers> CreateOptionsChoosers();
 
 // The state-image chooser of the desktop's choosers, which a folder above puts in place of the
 // plain picture list; an empty function puts the list back. Answers as ChooseStateImage.
-using StateImageChooser = std::function<bool(QWidget* owner, const ImageList& images, int preset, int& state)>;
+using StateImageChooser =
+    std::function<bool(QWidget* owner, const ImageList& images, int preset, int& state)>;
 void SetStateImageChooser(StateImageChooser chooser);
 
 // The font of a formatting: its name, size and styles over the base font's other properties.

@@ -30,11 +30,13 @@ constexpr int kOptionsListWidth = 150;
 }  // namespace
 
 TOptionsDialog::TOptionsDialog(QWidget* owner, Options& options, CommandCallback runCommand,
-                               ShortcutManager& shortcuts, SectionBrowser browseSection, OptionsChoosers& choosers,
+                               ShortcutManager& shortcuts, SectionBrowser browseSection,
+                               OptionsChoosers& choosers,
                                const std::vector<OptionsPageFactory>& pages)
     : BaseDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                             Qt::WindowContextHelpButtonHint | Qt::WindowCloseButtonHint),
-      context_{options, *this, choosers, shortcuts, std::move(runCommand), std::move(browseSection)} {
+      context_{
+          options, *this, choosers, shortcuts, std::move(runCommand), std::move(browseSection)} {
   setObjectName(QStringLiteral("OptionsDialog"));
   setWindowTitle(QStringLiteral("Options"));
   SetHelpKeyword(QStringLiteral("options-dialog"));
@@ -49,7 +51,8 @@ TOptionsDialog::TOptionsDialog(QWidget* owner, Options& options, CommandCallback
   Pages = Named(new QStackedWidget, QStringLiteral("Pages"));
   body->addWidget(OptionsList);
   body->addWidget(Pages, 1);
-  QObject::connect(OptionsList, &QListWidget::currentRowChanged, Pages, &QStackedWidget::setCurrentIndex);
+  QObject::connect(OptionsList, &QListWidget::currentRowChanged, Pages,
+                   &QStackedWidget::setCurrentIndex);
 
   auto* buttons = new QDialogButtonBox;
   OkButton = Named(buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole),
@@ -100,11 +103,13 @@ void TOptionsDialog::done(int result) {
 }
 
 bool TOptionsDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (OptionsList != nullptr && watched == OptionsList->viewport() && event->type() == QEvent::MouseButtonPress) {
+  if (OptionsList != nullptr && watched == OptionsList->viewport() &&
+      event->type() == QEvent::MouseButtonPress) {
     const auto* press = static_cast<QMouseEvent*>(event);
     if (OptionsList->itemAt(press->position().toPoint()) == nullptr && OptionsList->count() > 0) {
       const QRect last = OptionsList->visualItemRect(OptionsList->item(OptionsList->count() - 1));
-      if (press->position().y() > last.bottom()) OptionsList->setCurrentRow(OptionsList->count() - 1);
+      if (press->position().y() > last.bottom())
+        OptionsList->setCurrentRow(OptionsList->count() - 1);
     }
   }
   return BaseDialog::eventFilter(watched, event);
@@ -120,10 +125,12 @@ OptionsDialogResult RunOptionsDialog(const OptionsDialogRun& run) {
     desktopChoosers = CreateOptionsChoosers();
     choosers = desktopChoosers.get();
   }
-  GlobalShortcutManager noWindows([] { return nullptr; }, [] { return std::vector<ShortcutManager*>(); });
+  GlobalShortcutManager noWindows([] { return nullptr; },
+                                  [] { return std::vector<ShortcutManager*>(); });
   ShortcutManager& shortcuts = run.shortcuts ? *run.shortcuts : noWindows;
   const CommandCallback runCommand = run.runCommand ? run.runCommand : [](const QString&) {};
-  TOptionsDialog dialog(run.owner, *options, runCommand, shortcuts, run.browseSection, *choosers, run.pages);
+  TOptionsDialog dialog(run.owner, *options, runCommand, shortcuts, run.browseSection, *choosers,
+                        run.pages);
   if (SharedResources != nullptr) {
     dialog.SetStateImages(&SharedResources->TreeEditorImages);
     dialog.SetOriginalStateImages(&SharedResources->OriginalStateImages);
@@ -142,9 +149,11 @@ OptionsDialogResult RunOptionsDialog(const OptionsDialogRun& run) {
     run.apply();
   } else {
     ApplyThemeSettings();
-    if (theApp != nullptr) TrackAnalyticsEnabledChange(*theApp->GetAnalyticsClient(), options->sendUsageStats);
+    if (theApp != nullptr)
+      TrackAnalyticsEnabledChange(*theApp->GetAnalyticsClient(), options->sendUsageStats);
   }
-  if (result.hotkeysChanged && run.hotKeys != nullptr) RegisterSettingsHotKeys(*run.hotKeys, *options);
+  if (result.hotkeysChanged && run.hotKeys != nullptr)
+    RegisterSettingsHotKeys(*run.hotKeys, *options);
   return result;
 }
 

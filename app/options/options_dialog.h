@@ -24,9 +24,9 @@ class SystemHotKeys;
 class TOptionsDialog : public BaseDialog {
  public:
   // Everything is borrowed and must outlive the dialog; each factory makes one page.
-  TOptionsDialog(QWidget* owner, Options& options, CommandCallback runCommand, ShortcutManager& shortcuts,
-                 SectionBrowser browseSection, OptionsChoosers& choosers,
-                 const std::vector<OptionsPageFactory>& pages);
+  TOptionsDialog(QWidget* owner, Options& options, CommandCallback runCommand,
+                 ShortcutManager& shortcuts, SectionBrowser browseSection,
+                 OptionsChoosers& choosers, const std::vector<OptionsPageFactory>& pages);
   ~TOptionsDialog() override;
 
   // Set before showing: the pictures of the Stateys list (state n at n + the tree pictures),

@@ -9,9 +9,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QTreeWidget>
 #include <optional>
@@ -67,11 +67,14 @@ class FakeChoosers : public OptionsChoosers {
     fileFilter = filter;
     return Answer(file, result);
   }
-  bool ChooseShortcut(QWidget*, const QString& name, ShortCut, const ShortcutCheck&, ShortCut& result) override {
+  bool ChooseShortcut(QWidget*, const QString& name, ShortCut, const ShortcutCheck&,
+                      ShortCut& result) override {
     shortcutName = name;
     return Answer(shortcut, result);
   }
-  bool ChooseStateImage(QWidget*, const ImageList&, int, int& result) override { return Answer(state, result); }
+  bool ChooseStateImage(QWidget*, const ImageList&, int, int& result) override {
+    return Answer(state, result);
+  }
   void ShowMessage(QWidget*, const QString& text) override { messages << text; }
 
   std::optional<bool> bold;
@@ -123,14 +126,24 @@ Page& PageOf(TOptionsDialog& dialog) {
 GeneralOptionsPage& General(TOptionsDialog& dialog) { return PageOf<GeneralOptionsPage>(dialog); }
 DisplayOptionsPage& Display(TOptionsDialog& dialog) { return PageOf<DisplayOptionsPage>(dialog); }
 SaveOptionsPage& Save(TOptionsDialog& dialog) { return PageOf<SaveOptionsPage>(dialog); }
-GlobalHotkeysOptionsPage& Hotkeys(TOptionsDialog& dialog) { return PageOf<GlobalHotkeysOptionsPage>(dialog); }
+GlobalHotkeysOptionsPage& Hotkeys(TOptionsDialog& dialog) {
+  return PageOf<GlobalHotkeysOptionsPage>(dialog);
+}
 EditingOptionsPage& Editing(TOptionsDialog& dialog) { return PageOf<EditingOptionsPage>(dialog); }
-ReminderOptionsPage& Reminders(TOptionsDialog& dialog) { return PageOf<ReminderOptionsPage>(dialog); }
-SendToAppOptionsPage& SendToApp(TOptionsDialog& dialog) { return PageOf<SendToAppOptionsPage>(dialog); }
-AutoPasteOptionsPage& AutoPaste(TOptionsDialog& dialog) { return PageOf<AutoPasteOptionsPage>(dialog); }
+ReminderOptionsPage& Reminders(TOptionsDialog& dialog) {
+  return PageOf<ReminderOptionsPage>(dialog);
+}
+SendToAppOptionsPage& SendToApp(TOptionsDialog& dialog) {
+  return PageOf<SendToAppOptionsPage>(dialog);
+}
+AutoPasteOptionsPage& AutoPaste(TOptionsDialog& dialog) {
+  return PageOf<AutoPasteOptionsPage>(dialog);
+}
 StatesOptionsPage& States(TOptionsDialog& dialog) { return PageOf<StatesOptionsPage>(dialog); }
 UpdatesOptionsPage& Updates(TOptionsDialog& dialog) { return PageOf<UpdatesOptionsPage>(dialog); }
-AdvancedOptionsPage& Advanced(TOptionsDialog& dialog) { return PageOf<AdvancedOptionsPage>(dialog); }
+AdvancedOptionsPage& Advanced(TOptionsDialog& dialog) {
+  return PageOf<AdvancedOptionsPage>(dialog);
+}
 
 class OptionsDialogTest : public SettingsTest {
  protected:
@@ -175,7 +188,8 @@ TEST_F(OptionsDialogTest, ThemeAndPasteChoicesShowTheirButtonAndStoreTheirCode) 
                          Theme{"Office2019Black", "LightThemeRadioButton", "LightMode"}}) {
     options().uiThemeMode = QString::fromLatin1(c.stored);
     auto dialog = Show();
-    EXPECT_TRUE(dialog->findChild<QRadioButton*>(QString::fromLatin1(c.checked))->isChecked()) << c.stored;
+    EXPECT_TRUE(dialog->findChild<QRadioButton*>(QString::fromLatin1(c.checked))->isChecked())
+        << c.stored;
     dialog->accept();
     EXPECT_EQ(options().uiThemeMode, QString::fromLatin1(c.after));
   }
@@ -184,18 +198,21 @@ TEST_F(OptionsDialogTest, ThemeAndPasteChoicesShowTheirButtonAndStoreTheirCode) 
     const char* checked;
     int after;
   };
-  for (const Paste& c : {Paste{0, "AutoPasteAutomaticallyEdit", 0}, Paste{3, "AutoPasteAutomaticallyEdit", 0},
-                         Paste{1, "AutoPasteNewDocumentEdit", 1}, Paste{2, "AutoPasteExistingDocumentEdit", 2}}) {
+  for (const Paste& c :
+       {Paste{0, "AutoPasteAutomaticallyEdit", 0}, Paste{3, "AutoPasteAutomaticallyEdit", 0},
+        Paste{1, "AutoPasteNewDocumentEdit", 1}, Paste{2, "AutoPasteExistingDocumentEdit", 2}}) {
     options().autoPasteDestination = c.stored;
     auto dialog = Show();
-    EXPECT_TRUE(dialog->findChild<QRadioButton*>(QString::fromLatin1(c.checked))->isChecked()) << c.stored;
+    EXPECT_TRUE(dialog->findChild<QRadioButton*>(QString::fromLatin1(c.checked))->isChecked())
+        << c.stored;
     dialog->accept();
     EXPECT_EQ(options().autoPasteDestination, c.after);
   }
 }
 
 TEST_F(OptionsDialogTest, BackupIntervalsOutsideTheListBecomeOneDay) {
-  for (const auto& [stored, after] : {std::pair{45, 1440}, std::pair{10080, 10080}, std::pair{5, 5}}) {
+  for (const auto& [stored, after] :
+       {std::pair{45, 1440}, std::pair{10080, 10080}, std::pair{5, 5}}) {
     options().backupIntervalInMins = stored;
     auto dialog = Show();
     EXPECT_EQ(Save(*dialog).View().BackupIntervalEdit->count(), 26);
@@ -214,7 +231,8 @@ TEST_F(OptionsDialogTest, AHotkeyTakenByAnotherRowLeavesThatRowAndIsRemovedOnOk)
   EXPECT_EQ(list->topLevelItem(1)->text(2), FormatShortcutText(kCtrlShiftN));
   EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("Ctrl+Super+I"));
   // Unavailable hot keys are said so only where the session cannot grab keys.
-  EXPECT_EQ(Hotkeys(*dialog).View().GlobalHotkeysUnavailableLabel->isHidden(), AreSystemHotKeysAvailable());
+  EXPECT_EQ(Hotkeys(*dialog).View().GlobalHotkeysUnavailableLabel->isHidden(),
+            AreSystemHotKeysAvailable());
 
   list->setCurrentItem(list->topLevelItem(2));
   choosers_.shortcut = kCtrlShiftN;
@@ -296,7 +314,8 @@ TEST_F(OptionsDialogTest, ASectionLocationIsChosenInTheSectionBrowser) {
   auto dialog = Show();
   QTreeWidget* locations = Save(*dialog).View().LocationsEdit;
   locations->setCurrentItem(locations->topLevelItem(kTemplatesLocation));
-  section_ = {QStringLiteral("kestrinapp://new"), QStringLiteral("Ideas"), QStringLiteral("work.knb")};
+  section_ = {QStringLiteral("kestrinapp://new"), QStringLiteral("Ideas"),
+              QStringLiteral("work.knb")};
   Save(*dialog).ModifyButtonClick();
   EXPECT_EQ(locations->currentItem()->text(1), QStringLiteral("\"Ideas\" (work.knb)"));
   EXPECT_TRUE(choosers_.folderStart.isEmpty());
@@ -427,9 +446,10 @@ TEST_F(OptionsDialogTest, TheDialogShowsThePagesItIsGivenAndStoresThemOnlyOnOk) 
   int stores = 0;
   std::vector<OptionsPageFactory> pages;
   for (const QString& caption : {QStringLiteral("First"), QStringLiteral("Second")}) {
-    pages.push_back({[caption, &loads, &stores](OptionsPageContext&) -> std::unique_ptr<OptionsPage> {
-      return std::make_unique<CountingPage>(caption, loads, stores);
-    }});
+    pages.push_back(
+        {[caption, &loads, &stores](OptionsPageContext&) -> std::unique_ptr<OptionsPage> {
+          return std::make_unique<CountingPage>(caption, loads, stores);
+        }});
   }
   for (const bool ok : {false, true}) {
     TOptionsDialog dialog(nullptr, options(), {}, shortcuts_, {}, choosers_, pages);
@@ -450,10 +470,12 @@ TEST_F(OptionsDialogTest, TheDialogShowsThePagesItIsGivenAndStoresThemOnlyOnOk) 
 TEST_F(OptionsDialogTest, TheProgramRegistersTheThirteenPagesInTheirOrder) {
   auto dialog = Show();
   QStringList captions;
-  for (int i = 0; i < dialog->OptionsList->count(); ++i) captions << dialog->OptionsList->item(i)->text().mid(1);
-  EXPECT_EQ(captions, (QStringList{"General", "Display", "Save & Backup", "Global Hotkeys", "Import", "Editing",
-                                   "Reminders", "Attachments", "Send to Kestrin", "Quick & Auto Paste",
-                                   "Customize Stateys", "Updates & Privacy", "Advanced"}));
+  for (int i = 0; i < dialog->OptionsList->count(); ++i)
+    captions << dialog->OptionsList->item(i)->text().mid(1);
+  EXPECT_EQ(captions, (QStringList{"General", "Display", "Save & Backup", "Global Hotkeys",
+                                   "Import", "Editing", "Reminders", "Attachments",
+                                   "Send to Kestrin", "Quick & Auto Paste", "Customize Stateys",
+                                   "Updates & Privacy", "Advanced"}));
   EXPECT_EQ(dialog->Pages->widget(kStatesPage)->objectName(), QStringLiteral("StatesOptions"));
   dialog->reject();
 }

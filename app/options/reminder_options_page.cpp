@@ -23,9 +23,7 @@ QString& LastSoundFolder() {
   return folder;
 }
 
-QString WithSlash(const QString& folder) {
-  return folder.endsWith(u'/') ? folder : folder + u'/';
-}
+QString WithSlash(const QString& folder) { return folder.endsWith(u'/') ? folder : folder + u'/'; }
 
 QString FolderPart(const QString& fileName) {
   const int slash = static_cast<int>(fileName.lastIndexOf(u'/'));
@@ -44,16 +42,17 @@ ReminderOptionsView::ReminderOptionsView() {
   auto* soundRow = new QHBoxLayout;
   ReminderSoundFileEdit = Named(new QLineEdit, QStringLiteral("ReminderSoundFileEdit"));
   NameAfterButton(ReminderSoundFileEdit, PlayReminderSoundEdit);
-  ReminderSoundBrowseButton = MakeButton(QStringLiteral("&Browse.."), QStringLiteral("ReminderSoundBrowseButton"));
+  ReminderSoundBrowseButton =
+      MakeButton(QStringLiteral("&Browse.."), QStringLiteral("ReminderSoundBrowseButton"));
   soundRow->addWidget(ReminderSoundFileEdit);
   soundRow->addWidget(ReminderSoundBrowseButton);
   layout->addLayout(soundRow);
   layout->addStretch();
 }
 
-ReminderOptionsPage::ReminderOptionsPage(OptionsPageContext& context)
-    : context_(context) {
-  QObject::connect(view_->PlayReminderSoundEdit, &QCheckBox::toggled, this, [this] { UpdateEnabledStates(); });
+ReminderOptionsPage::ReminderOptionsPage(OptionsPageContext& context) : context_(context) {
+  QObject::connect(view_->PlayReminderSoundEdit, &QCheckBox::toggled, this,
+                   [this] { UpdateEnabledStates(); });
   QObject::connect(view_->ReminderSoundBrowseButton, &QPushButton::clicked, this,
                    [this] { ReminderSoundBrowseButtonClick(); });
 }
@@ -71,7 +70,8 @@ void ReminderOptionsPage::Store() {
   options.reminderShowDialog = view_->ShowReminderDialogEdit->isChecked();
   options.reminderPlaySound = view_->PlayReminderSoundEdit->isChecked();
   const QString sound = view_->ReminderSoundFileEdit->text();
-  options.reminderSoundFileName = FolderPart(sound).isEmpty() ? WithSlash(GetSoundsFolder()) + sound : sound;
+  options.reminderSoundFileName =
+      FolderPart(sound).isEmpty() ? WithSlash(GetSoundsFolder()) + sound : sound;
 }
 
 void ReminderOptionsPage::UpdateEnabledStates() {
@@ -89,7 +89,8 @@ void ReminderOptionsPage::ReminderSoundBrowseButtonClick() {
   QString start = LastSoundFolder();
   if (start.isEmpty()) start = FolderPart(context_.options.reminderSoundFileName);
   QString chosen;
-  if (!context_.choosers.ChooseFile(&context_.dialog, LoadResString(Reconst::SoundFileFilter), start, chosen))
+  if (!context_.choosers.ChooseFile(&context_.dialog, LoadResString(Reconst::SoundFileFilter),
+                                    start, chosen))
     return;
   view_->ReminderSoundFileEdit->setText(ShowSoundFile(chosen));
   LastSoundFolder() = FolderPart(chosen);

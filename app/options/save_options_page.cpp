@@ -25,8 +25,8 @@ namespace Kestrin {
 namespace {
 
 constexpr int kDefaultBackupInterval = 1440;
-constexpr int kBackupIntervals[] = {5,    10,   15,   30,   60,   120,   180,   240,   300,
-                                    360,  480,  720,  960,  1200, 1440,  2880,  4320,  5760,
+constexpr int kBackupIntervals[] = {5,    10,   15,    30,    60,    120,   180,   240,  300,
+                                    360,  480,  720,   960,   1200,  1440,  2880,  4320, 5760,
                                     7200, 8640, 10080, 20160, 30240, 40320, 50400, 60480};
 constexpr int kValueRole = Qt::UserRole;
 
@@ -46,8 +46,9 @@ SaveOptionsView::SaveOptionsView() {
   layout->addWidget(LocationsEdit);
   layout->addWidget(ModifyButton, 0, Qt::AlignRight);
   auto* compactRow = new QHBoxLayout;
-  AutoCompactEdit = Named(new QCheckBox(QStringLiteral("&Compact notebook when it will save more than")),
-                          QStringLiteral("AutoCompactEdit"));
+  AutoCompactEdit =
+      Named(new QCheckBox(QStringLiteral("&Compact notebook when it will save more than")),
+            QStringLiteral("AutoCompactEdit"));
   AutoCompactSizeEdit = MakeSpin(QStringLiteral("AutoCompactSizeEdit"), 1, 10000);
   NameAfterButton(AutoCompactSizeEdit, AutoCompactEdit);
   compactRow->addWidget(AutoCompactEdit);
@@ -56,10 +57,12 @@ SaveOptionsView::SaveOptionsView() {
   compactRow->addStretch();
   layout->addLayout(compactRow);
   auto* backupRow = new QHBoxLayout;
-  DoBackupsEdit = Named(new QCheckBox(QStringLiteral("&Automatically backup notebooks at this time interval:")),
-                        QStringLiteral("DoBackupsEdit"));
+  DoBackupsEdit =
+      Named(new QCheckBox(QStringLiteral("&Automatically backup notebooks at this time interval:")),
+            QStringLiteral("DoBackupsEdit"));
   BackupIntervalEdit = Named(new QComboBox, QStringLiteral("BackupIntervalEdit"));
-  for (int minutes : kBackupIntervals) BackupIntervalEdit->addItem(FormatDuration(minutes), minutes);
+  for (int minutes : kBackupIntervals)
+    BackupIntervalEdit->addItem(FormatDuration(minutes), minutes);
   NameAfterButton(BackupIntervalEdit, DoBackupsEdit);
   backupRow->addWidget(DoBackupsEdit);
   backupRow->addWidget(BackupIntervalEdit);
@@ -79,14 +82,17 @@ SaveOptionsView::SaveOptionsView() {
   layout->addStretch();
 }
 
-SaveOptionsPage::SaveOptionsPage(OptionsPageContext& context)
-    : context_(context) {
+SaveOptionsPage::SaveOptionsPage(OptionsPageContext& context) : context_(context) {
   view_->LocationsEdit->viewport()->installEventFilter(this);
-  QObject::connect(view_->LocationsEdit, &QTreeWidget::itemDoubleClicked, this, [this] { ModifyButtonClick(); });
-  QObject::connect(view_->ModifyButton, &QPushButton::clicked, this, [this] { ModifyButtonClick(); });
-  QObject::connect(view_->DoBackupsEdit, &QCheckBox::toggled, this, [this] { UpdateEnabledStates(); });
-  QObject::connect(view_->BackupNotebooksButton, &QPushButton::clicked, this,
-                   [&context] { context.runCommand(QStringLiteral("Application.BackupOpenNotebooks")); });
+  QObject::connect(view_->LocationsEdit, &QTreeWidget::itemDoubleClicked, this,
+                   [this] { ModifyButtonClick(); });
+  QObject::connect(view_->ModifyButton, &QPushButton::clicked, this,
+                   [this] { ModifyButtonClick(); });
+  QObject::connect(view_->DoBackupsEdit, &QCheckBox::toggled, this,
+                   [this] { UpdateEnabledStates(); });
+  QObject::connect(view_->BackupNotebooksButton, &QPushButton::clicked, this, [&context] {
+    context.runCommand(QStringLiteral("Application.BackupOpenNotebooks"));
+  });
 }
 
 void SaveOptionsPage::Load() {
@@ -111,7 +117,8 @@ void SaveOptionsPage::Load() {
 void SaveOptionsPage::Store() {
   Options& options = context_.options;
   for (int kind = 0; kind < kFileLocationKindCount; ++kind)
-    options.SetFileLocation(kind, view_->LocationsEdit->topLevelItem(kind)->data(1, kValueRole).toString());
+    options.SetFileLocation(
+        kind, view_->LocationsEdit->topLevelItem(kind)->data(1, kValueRole).toString());
   options.autoCompact = view_->AutoCompactEdit->isChecked();
   options.autoCompactThresholdInMb = view_->AutoCompactSizeEdit->value();
   options.SetDoBackups(view_->DoBackupsEdit->isChecked());
@@ -121,8 +128,8 @@ void SaveOptionsPage::Store() {
 
 void SaveOptionsPage::UpdateEnabledStates() {
   const bool backups = view_->DoBackupsEdit->isChecked();
-  for (QWidget* widget : std::initializer_list<QWidget*>{view_->BackupIntervalEdit, view_->NumberOfBackupsLabel,
-                                                         view_->NumberOfBackupsEdit})
+  for (QWidget* widget : std::initializer_list<QWidget*>{
+           view_->BackupIntervalEdit, view_->NumberOfBackupsLabel, view_->NumberOfBackupsEdit})
     widget->setEnabled(backups);
 }
 
@@ -133,14 +140,15 @@ void SaveOptionsPage::ModifyButtonClick() {
   QString value;
   QString display;
   if (LooksLikeAppLink(*ToCoreString(old))) {
-    const SectionChoice choice = context_.browseSection ? context_.browseSection() : SectionChoice();
+    const SectionChoice choice =
+        context_.browseSection ? context_.browseSection() : SectionChoice();
     value = choice.link;
     display = QStringLiteral("\"%1\" (%2)").arg(choice.title, choice.notebookFileName);
   } else {
     QString folder;
     const QString start = ResolveAgainstFolder(GetProgramFolder(), old);
-    if (!context_.choosers.ChooseFolder(&context_.dialog, LoadResString(Reconst::FolderDialogCaption), start,
-                                        folder))
+    if (!context_.choosers.ChooseFolder(&context_.dialog,
+                                        LoadResString(Reconst::FolderDialogCaption), start, folder))
       return;
     value = IsPortable() ? QDir(GetProgramFolder()).relativeFilePath(folder) : folder;
     display = value;
@@ -150,7 +158,8 @@ void SaveOptionsPage::ModifyButtonClick() {
   row->setData(1, kValueRole, value);
   if (view_->LocationsEdit->indexOfTopLevelItem(row) == kNotebooksLocation &&
       value.compare(old, Qt::CaseInsensitive) != 0)
-    context_.choosers.ShowMessage(&context_.dialog, LoadResString(Reconst::NotebooksLocationChangedMessage));
+    context_.choosers.ShowMessage(&context_.dialog,
+                                  LoadResString(Reconst::NotebooksLocationChangedMessage));
 }
 
 bool SaveOptionsPage::eventFilter(QObject* watched, QEvent* event) {

@@ -20,9 +20,11 @@ SendToAppOptionsView::SendToAppOptionsView() {
   auto* layout = new QVBoxLayout(this);
   auto* clipper = new QGroupBox(QStringLiteral("Web Clipper options"));
   auto* clipperLayout = new QVBoxLayout(clipper);
-  clipperLayout->addWidget(new QLabel(QStringLiteral("Select where Web Clipper should place your snippets:")));
-  SendToThisSectionEdit = Named(new QRadioButton(QStringLiteral("New note in the &current section")),
-                                QStringLiteral("SendToThisSectionEdit"));
+  clipperLayout->addWidget(
+      new QLabel(QStringLiteral("Select where Web Clipper should place your snippets:")));
+  SendToThisSectionEdit =
+      Named(new QRadioButton(QStringLiteral("New note in the &current section")),
+            QStringLiteral("SendToThisSectionEdit"));
   SendToSectionEdit = Named(new QRadioButton(QStringLiteral("New note in &section:")),
                             QStringLiteral("SendToSectionEdit"));
   clipperLayout->addWidget(SendToThisSectionEdit);
@@ -30,27 +32,30 @@ SendToAppOptionsView::SendToAppOptionsView() {
   SendToSectionLocationEdit = Named(new QLineEdit, QStringLiteral("SendToSectionLocationEdit"));
   SendToSectionLocationEdit->setReadOnly(true);
   NameAfterButton(SendToSectionLocationEdit, SendToSectionEdit);
-  SendToSectionBrowseButton = MakeButton(QStringLiteral("&Browse.."), QStringLiteral("SendToSectionBrowseButton"));
+  SendToSectionBrowseButton =
+      MakeButton(QStringLiteral("&Browse.."), QStringLiteral("SendToSectionBrowseButton"));
   sectionRow->addWidget(SendToSectionEdit);
   sectionRow->addWidget(SendToSectionLocationEdit, 1);
   sectionRow->addWidget(SendToSectionBrowseButton);
   clipperLayout->addLayout(sectionRow);
   layout->addWidget(clipper);
-  SoundOnCaptureEdit = AddCheck(layout, QStringLiteral("&Play sound when capturing text from other applications"),
-                                QStringLiteral("SoundOnCaptureEdit"));
+  SoundOnCaptureEdit =
+      AddCheck(layout, QStringLiteral("&Play sound when capturing text from other applications"),
+               QStringLiteral("SoundOnCaptureEdit"));
   layout->addStretch();
 }
 
-SendToAppOptionsPage::SendToAppOptionsPage(OptionsPageContext& context)
-    : context_(context) {
-  QObject::connect(view_->SendToSectionEdit, &QRadioButton::toggled, this, [this] { UpdateEnabledStates(); });
+SendToAppOptionsPage::SendToAppOptionsPage(OptionsPageContext& context) : context_(context) {
+  QObject::connect(view_->SendToSectionEdit, &QRadioButton::toggled, this,
+                   [this] { UpdateEnabledStates(); });
   QObject::connect(view_->SendToSectionBrowseButton, &QPushButton::clicked, this,
                    [this] { SendToSectionBrowseButtonClick(); });
 }
 
 void SendToAppOptionsPage::Load() {
   const Options& options = context_.options;
-  (options.sendToAppDestination != 0 ? view_->SendToThisSectionEdit : view_->SendToSectionEdit)->setChecked(true);
+  (options.sendToAppDestination != 0 ? view_->SendToThisSectionEdit : view_->SendToSectionEdit)
+      ->setChecked(true);
   view_->SendToSectionLocationEdit->setText(options.sendToAppFileLocation);
   view_->SoundOnCaptureEdit->setChecked(options.soundOnCapture);
   UpdateEnabledStates();

@@ -30,7 +30,8 @@ StatesOptionsView::StatesOptionsView() {
   layout->addWidget(CustomizeStatesList, 1);
   auto* side = new QVBoxLayout;
   StatesRenameButton = MakeButton(QStringLiteral("&Rename"), QStringLiteral("StatesRenameButton"));
-  StatesIconButton = MakeButton(QStringLiteral("&Change Icon..."), QStringLiteral("StatesIconButton"));
+  StatesIconButton =
+      MakeButton(QStringLiteral("&Change Icon..."), QStringLiteral("StatesIconButton"));
   StateUpButton = MakeButton(QStringLiteral("Move &Up"), QStringLiteral("StateUpButton"));
   StateDownButton = MakeButton(QStringLiteral("Move &Down"), QStringLiteral("StateDownButton"));
   for (QPushButton* button : {StatesRenameButton, StatesIconButton, StateUpButton, StateDownButton})
@@ -39,19 +40,23 @@ StatesOptionsView::StatesOptionsView() {
   layout->addLayout(side);
 }
 
-StatesOptionsPage::StatesOptionsPage(OptionsPageContext& context)
-    : context_(context) {
+StatesOptionsPage::StatesOptionsPage(OptionsPageContext& context) : context_(context) {
   QListWidget* list = view_->CustomizeStatesList;
   list->installEventFilter(this);
-  QObject::connect(view_->StatesRenameButton, &QPushButton::clicked, this, [this] { StatesRenameButtonClick(); });
-  QObject::connect(view_->StatesIconButton, &QPushButton::clicked, this, [this] { StatesIconButtonClick(); });
-  QObject::connect(view_->StateUpButton, &QPushButton::clicked, this, [this] { StateUpButtonClick(); });
-  QObject::connect(view_->StateDownButton, &QPushButton::clicked, this, [this] { StateDownButtonClick(); });
+  QObject::connect(view_->StatesRenameButton, &QPushButton::clicked, this,
+                   [this] { StatesRenameButtonClick(); });
+  QObject::connect(view_->StatesIconButton, &QPushButton::clicked, this,
+                   [this] { StatesIconButtonClick(); });
+  QObject::connect(view_->StateUpButton, &QPushButton::clicked, this,
+                   [this] { StateUpButtonClick(); });
+  QObject::connect(view_->StateDownButton, &QPushButton::clicked, this,
+                   [this] { StateDownButtonClick(); });
   QObject::connect(list, &QListWidget::currentRowChanged, this, [this] { UpdateStateButtons(); });
   QObject::connect(list, &QListWidget::itemDoubleClicked, this, [this] {
     if (view_->StatesIconButton->isEnabled()) StatesIconButtonClick();
   });
-  QObject::connect(list->model(), &QAbstractItemModel::rowsMoved, this, [this] { UpdateStateButtons(); });
+  QObject::connect(list->model(), &QAbstractItemModel::rowsMoved, this,
+                   [this] { UpdateStateButtons(); });
 }
 
 void StatesOptionsPage::Load() {
@@ -59,7 +64,8 @@ void StatesOptionsPage::Load() {
   list->clear();
   for (int i = 0; i < kStateSlotCount; ++i) {
     auto* row = new QListWidgetItem(context_.options.stateNames.value(i), list);
-    row->setFlags((row->flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled) & ~Qt::ItemIsDropEnabled);
+    row->setFlags((row->flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled) &
+                  ~Qt::ItemIsDropEnabled);
     bool ok = false;
     const int state = context_.options.stateIndices.value(i).trimmed().toInt(&ok);
     SetStateRowImage(i, ok ? state : 0);
@@ -116,7 +122,9 @@ void StatesOptionsPage::StatesIconButtonClick() {
   QListWidgetItem* item = list->currentItem();
   if (item == nullptr || context_.originalStateImages == nullptr) return;
   int state = item->data(kStateRole).toInt();
-  if (!context_.choosers.ChooseStateImage(&context_.dialog, *context_.originalStateImages, state, state)) return;
+  if (!context_.choosers.ChooseStateImage(&context_.dialog, *context_.originalStateImages, state,
+                                          state))
+    return;
   SetStateRowImage(list->row(item), state);
 }
 

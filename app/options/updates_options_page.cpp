@@ -13,13 +13,13 @@ UpdatesOptionsView::UpdatesOptionsView() {
   auto* layout = new QVBoxLayout(this);
   SendUsageStatsEdit = AddCheck(layout, QStringLiteral("Send anonymous &usage statistics"),
                                 QStringLiteral("SendUsageStatsEdit"));
-  AutoCheckVersionsEdit = AddCheck(layout, QStringLiteral("Automatically check for new &versions of Kestrin"),
-                                   QStringLiteral("AutoCheckVersionsEdit"));
+  AutoCheckVersionsEdit =
+      AddCheck(layout, QStringLiteral("Automatically check for new &versions of Kestrin"),
+               QStringLiteral("AutoCheckVersionsEdit"));
   layout->addStretch();
 }
 
-UpdatesOptionsPage::UpdatesOptionsPage(OptionsPageContext& context)
-    : context_(context) {}
+UpdatesOptionsPage::UpdatesOptionsPage(OptionsPageContext& context) : context_(context) {}
 
 void UpdatesOptionsPage::Load() {
   view_->SendUsageStatsEdit->setChecked(context_.options.sendUsageStats);

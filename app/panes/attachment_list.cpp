@@ -37,10 +37,16 @@ class AttachmentItemAccessible final : public QAccessibleInterface {
  public:
   AttachmentItemAccessible(TAttachmentList* list, int index) : list_(list), index_(index) {}
 
-  bool isValid() const override { return list_ != nullptr && index_ < list_->GetAttachments().size(); }
+  bool isValid() const override {
+    return list_ != nullptr && index_ < list_->GetAttachments().size();
+  }
   QObject* object() const override { return nullptr; }
-  QWindow* window() const override { return list_ != nullptr ? list_->window()->windowHandle() : nullptr; }
-  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(list_); }
+  QWindow* window() const override {
+    return list_ != nullptr ? list_->window()->windowHandle() : nullptr;
+  }
+  QAccessibleInterface* parent() const override {
+    return QAccessible::queryAccessibleInterface(list_);
+  }
   QAccessibleInterface* child(int) const override { return nullptr; }
   int childCount() const override { return 0; }
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
@@ -82,7 +88,8 @@ class AttachmentItemAccessible final : public QAccessibleInterface {
 // whenever the list of captions changes.
 class AttachmentListAccessible final : public QAccessibleWidget {
  public:
-  explicit AttachmentListAccessible(TAttachmentList* list) : QAccessibleWidget(list, QAccessible::List) {}
+  explicit AttachmentListAccessible(TAttachmentList* list)
+      : QAccessibleWidget(list, QAccessible::List) {}
   ~AttachmentListAccessible() override { DropItems(); }
 
   TAttachmentList* List() const { return static_cast<TAttachmentList*>(widget()); }
@@ -95,12 +102,14 @@ class AttachmentListAccessible final : public QAccessibleWidget {
       items_.assign(static_cast<size_t>(childCount()), 0);
     }
     QAccessible::Id& id = items_[static_cast<size_t>(index)];
-    if (id == 0) id = QAccessible::registerAccessibleInterface(new AttachmentItemAccessible(List(), index));
+    if (id == 0)
+      id = QAccessible::registerAccessibleInterface(new AttachmentItemAccessible(List(), index));
     return QAccessible::accessibleInterface(id);
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
     for (size_t i = 0; i < items_.size(); ++i)
-      if (items_[i] != 0 && QAccessible::accessibleInterface(items_[i]) == child) return static_cast<int>(i);
+      if (items_[i] != 0 && QAccessible::accessibleInterface(items_[i]) == child)
+        return static_cast<int>(i);
     return -1;
   }
   QAccessibleInterface* childAt(int x, int y) const override {
@@ -130,7 +139,9 @@ QAccessibleInterface* AttachmentListAccessibleFactory(const QString& className, 
 }  // namespace
 
 QColor DarkenColor(const QColor& color, int amount) {
-  const auto lower = [amount](int component) { return component <= amount ? 0 : component - amount; };
+  const auto lower = [amount](int component) {
+    return component <= amount ? 0 : component - amount;
+  };
   return QColor(lower(color.red()), lower(color.green()), lower(color.blue()));
 }
 
@@ -173,7 +184,8 @@ void TAttachmentList::SetAttachments(const QStringList& attachments) {
 }
 
 void TAttachmentList::MoveAttachment(int from, int to) {
-  if (from < 0 || from >= attachments_.size() || to < 0 || to >= attachments_.size() || from == to) return;
+  if (from < 0 || from >= attachments_.size() || to < 0 || to >= attachments_.size() || from == to)
+    return;
   attachments_.move(from, to);
   ListChanged();
 }
@@ -184,7 +196,8 @@ void TAttachmentList::ListChanged() {
   UpdateMetrics();
   viewport()->update();
   if (QAccessible::isActive()) {
-    if (auto* accessible = dynamic_cast<AttachmentListAccessible*>(QAccessible::queryAccessibleInterface(this)))
+    if (auto* accessible =
+            dynamic_cast<AttachmentListAccessible*>(QAccessible::queryAccessibleInterface(this)))
       accessible->DropItems();
     QAccessibleEvent reordered(this, QAccessible::ObjectReorder);
     QAccessible::updateAccessibility(&reordered);
@@ -272,7 +285,8 @@ void TAttachmentList::SetSorted(bool sorted) {
   }
 }
 
-void TAttachmentList::SetColors(QColor background, QColor border, QColor box, QColor boxBorder, QColor text) {
+void TAttachmentList::SetColors(QColor background, QColor border, QColor box, QColor boxBorder,
+                                QColor text) {
   background_ = background;
   border_ = border;
   box_ = box;
@@ -285,7 +299,9 @@ int TAttachmentList::IconWidth() const { return images_.empty() ? 0 : images_.fr
 
 int TAttachmentList::ScrollY() const { return verticalScrollBar()->value(); }
 
-QPoint TAttachmentList::ContentPoint(const QPoint& client) const { return client + QPoint(0, ScrollY()); }
+QPoint TAttachmentList::ContentPoint(const QPoint& client) const {
+  return client + QPoint(0, ScrollY());
+}
 
 void TAttachmentList::UpdateMetrics() {
   const QFontMetrics metrics(font());
@@ -294,14 +310,16 @@ void TAttachmentList::UpdateMetrics() {
   std::vector<int> widths;
   widths.reserve(attachments_.size());
   for (const QString& caption : attachments_)
-    widths.push_back(metrics.horizontalAdvance(caption) + IconWidth() - (readOnly_ ? closeWidth : 0));
+    widths.push_back(metrics.horizontalAdvance(caption) + IconWidth() -
+                     (readOnly_ ? closeWidth : 0));
   const QSize client = viewport()->size();
   layout_ = LayoutTagBoxes(settings_, widths, closeWidth, client.width(), client.height());
   // Rows are those of the boxes: the strip has no editor to wrap.
   std::set<int> tops;
   for (const TagBox& box : layout_.boxes) tops.insert(box.top);
   layout_.rows = std::max<int>(1, static_cast<int>(tops.size()));
-  layout_.desiredHeight = layout_.rows * (S(settings_.tagHeight) + S(settings_.spacing)) + S(settings_.spacing);
+  layout_.desiredHeight =
+      layout_.rows * (S(settings_.tagHeight) + S(settings_.spacing)) + S(settings_.spacing);
   if (settings_.multiLine && settings_.autoHeight) {
     const int wanted = std::min(layout_.desiredHeight, S(settings_.maxHeight));
     if (wanted != client.height()) setFixedHeight(wanted + frameWidth() * 2);
@@ -326,7 +344,8 @@ void TAttachmentList::paintEvent(QPaintEvent*) {
   painter.setPen(border_);
   painter.drawRect(client.adjusted(0, 0, -1, -1));
   painter.setFont(font());
-  painter.setClipRect(client.adjusted(S(kClipInset), S(kClipInset), -S(kClipInset), -S(kClipInset)));
+  painter.setClipRect(
+      client.adjusted(S(kClipInset), S(kClipInset), -S(kClipInset), -S(kClipInset)));
   const QPoint mouse = viewport()->mapFromGlobal(QCursor::pos());
   const bool inside = viewport()->underMouse();
   const int height = layout_.actualTagHeight;
@@ -351,15 +370,18 @@ void TAttachmentList::paintEvent(QPaintEvent*) {
     int iconWidth = 0;
     if (i < static_cast<int>(images_.size())) {
       iconWidth = images_[i].width();
-      painter.drawPixmap(rect.left() + layout_.spacing, rect.top() + (height - iconWidth) / 2, images_[i]);
+      painter.drawPixmap(rect.left() + layout_.spacing, rect.top() + (height - iconWidth) / 2,
+                         images_[i]);
     }
     const int textLeft = rect.left() + layout_.spacing + iconWidth + layout_.closeMarkWidth / 2;
     const QRect textRect(textLeft, rect.top(), std::max(0, rect.right() - textLeft), height);
-    painter.drawText(textRect, Qt::AlignVCenter | Qt::TextSingleLine,
-                     painter.fontMetrics().elidedText(attachments_[i], Qt::ElideRight, textRect.width()));
+    painter.drawText(
+        textRect, Qt::AlignVCenter | Qt::TextSingleLine,
+        painter.fontMetrics().elidedText(attachments_[i], Qt::ElideRight, textRect.width()));
     if (hovered && !readOnly_)
-      painter.drawText(QRect(tag.closeLeft, rect.top(), layout_.closeMarkWidth + layout_.spacing, height),
-                       Qt::AlignVCenter | Qt::TextSingleLine, kCloseMark);
+      painter.drawText(
+          QRect(tag.closeLeft, rect.top(), layout_.closeMarkWidth + layout_.spacing, height),
+          Qt::AlignVCenter | Qt::TextSingleLine, kCloseMark);
   }
   // The caret of a drag: where the dragged box would go.
   if (dragging_ && !layout_.boxes.empty() && dropIndex_ >= 0) {
@@ -410,8 +432,9 @@ void TAttachmentList::mouseMoveEvent(QMouseEvent* event) {
     return;
   }
   const uint32_t info = GetClickInfoAt(at.x(), at.y());
-  viewport()->setToolTip(GetAttachmentPart(info) == kAttachmentClosePart ? QStringLiteral("Remove this attachment")
-                                                                          : QString());
+  viewport()->setToolTip(GetAttachmentPart(info) == kAttachmentClosePart
+                             ? QStringLiteral("Remove this attachment")
+                             : QString());
   if (GetAttachmentPart(info) == kAttachmentClosePart || info == kAttachmentNone)
     viewport()->setCursor(Qt::ArrowCursor);
   if (info != hoverInfo_) {
@@ -450,7 +473,8 @@ void TAttachmentList::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton) {
     if (index >= 0) popupAttachment_ = attachments_[index];
     bool handled = false;
-    if (onContextPopup) onContextPopup(viewport()->mapToGlobal(event->position().toPoint()), handled);
+    if (onContextPopup)
+      onContextPopup(viewport()->mapToGlobal(event->position().toPoint()), handled);
   } else if (left && index >= 0) {
     const QString caption = attachments_[index];
     if (GetAttachmentPart(info) == kAttachmentClosePart) {
@@ -472,7 +496,8 @@ void TAttachmentList::mouseReleaseEvent(QMouseEvent* event) {
 void TAttachmentList::wheelEvent(QWheelEvent* event) {
   const int lines = QApplication::wheelScrollLines();
   const int steps = event->angleDelta().y() <= 0 ? lines : -lines;
-  verticalScrollBar()->setValue(verticalScrollBar()->value() + steps * verticalScrollBar()->singleStep());
+  verticalScrollBar()->setValue(verticalScrollBar()->value() +
+                                steps * verticalScrollBar()->singleStep());
   event->accept();
 }
 

@@ -26,7 +26,9 @@ class AttachmentListTest : public testing::Test {
   }
 
   int Close() const { return QFontMetrics(list.font()).horizontalAdvance(QStringLiteral("×")); }
-  int Text(const QString& caption) const { return QFontMetrics(list.font()).horizontalAdvance(caption); }
+  int Text(const QString& caption) const {
+    return QFontMetrics(list.font()).horizontalAdvance(caption);
+  }
   QPoint CentreOf(int index) const {
     const TagBox& box = list.GetLayout().boxes[index];
     return QPoint(box.left + box.width / 4, box.top + list.GetLayout().actualTagHeight / 2);
@@ -54,7 +56,8 @@ TEST_F(AttachmentListTest, OneLineBoxesLoseTheCloseRoomFirstThenShareTheWidth) {
     EXPECT_EQ(layout.shrunk, c.shrunk) << c.width;
     EXPECT_EQ(layout.boxes[0].left, s);
     if (!c.shrunk) {
-      for (int i = 0; i < 3; ++i) EXPECT_EQ(layout.boxes[i].width, 2 * s + Text(captions[i]) + 2 * Close());
+      for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(layout.boxes[i].width, 2 * s + Text(captions[i]) + 2 * Close());
       EXPECT_EQ(layout.boxes[1].left, layout.boxes[0].right + s);
     } else {
       // Capped to an equal share of the width.
@@ -63,7 +66,8 @@ TEST_F(AttachmentListTest, OneLineBoxesLoseTheCloseRoomFirstThenShareTheWidth) {
     }
   }
   // In between only the close-mark room goes.
-  const int tight = 2 * s + 3 * s + Text(captions[0]) + Text(captions[1]) + Text(captions[2]) + 6 * s + Close();
+  const int tight =
+      2 * s + 3 * s + Text(captions[0]) + Text(captions[1]) + Text(captions[2]) + 6 * s + Close();
   list.resize(tight, 48);
   QApplication::processEvents();
   EXPECT_TRUE(list.GetLayout().shrunk);
@@ -198,7 +202,8 @@ TEST_F(AttachmentListTest, AReaderGetsOneNamedItemPerBoxThatFollowsTheList) {
     EXPECT_EQ(item->parent(), strip);
     EXPECT_EQ(strip->indexOfChild(item), c.index);
     const QRect place = item->rect();
-    EXPECT_TRUE(QRect(list.viewport()->mapToGlobal(QPoint()), list.viewport()->size()).intersects(place));
+    EXPECT_TRUE(
+        QRect(list.viewport()->mapToGlobal(QPoint()), list.viewport()->size()).intersects(place));
     EXPECT_EQ(strip->childAt(place.center().x(), place.center().y()), item);
   }
   list.SetAttachments({"notes.txt"});

@@ -1,38 +1,38 @@
 #include "panes/attribute_ui_builders.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLineEdit>
-#include <QAbstractItemView>
-#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
 
 #include "api/attribute_repository.h"
 #include "api/attributes.h"
+#include "api/core_values.h"
 #include "api/form.h"
 #include "api/form_repository.h"
 #include "api/note.h"
 #include "api/note_repository.h"
 #include "api/system_attributes.h"
 #include "base/exceptions.h"
+#include "base/fixed_captions.h"
 #include "base/ui_texts.h"
-#include "api/core_values.h"
 #include "interop/auto_uuid.h"
 #include "interop/core_conversions.h"
 #include "interop/core_strings.h"
 #include "platform/res_string.h"
 #include "sessions/core_lookups.h"
-#include "base/fixed_captions.h"
 #include "widgets/check_combo_box.h"
 #include "widgets/control_utils.h"
 #include "widgets/look_and_feel.h"
@@ -93,7 +93,9 @@ class TextBuilder : public BaseAttributeUiBuilder {
 
  protected:
   // A title is one line wherever it is typed: its line breaks would be dropped when it is stored.
-  bool IsMultiLine() const { return facade_.IsMultiLineText() && !IsSystem(SystemAttributeIndex::kTitle); }
+  bool IsMultiLine() const {
+    return facade_.IsMultiLineText() && !IsSystem(SystemAttributeIndex::kTitle);
+  }
   void ApplyColumnRules(TreeListColumn* column) override {
     if (IsSystem(SystemAttributeIndex::kTags)) column->SetEditorFactory(nullptr);
     if (IsSystem(SystemAttributeIndex::kTitle)) {
@@ -128,9 +130,7 @@ class NumberBuilder : public BaseAttributeUiBuilder {
   }
 
  protected:
-  int EditorWidth(int requested) const override {
-    return std::min(ScaleToScreen(100), requested);
-  }
+  int EditorWidth(int requested) const override { return std::min(ScaleToScreen(100), requested); }
   bool KeepsAlignment() const override { return true; }
   bool DisplayIsEdit() const override { return true; }
 };
@@ -212,9 +212,7 @@ class DateTimeBuilder : public BaseAttributeUiBuilder {
   }
 
  protected:
-  int EditorWidth(int requested) const override {
-    return std::min(ScaleToScreen(162), requested);
-  }
+  int EditorWidth(int requested) const override { return std::min(ScaleToScreen(162), requested); }
 };
 
 class DurationBuilder : public BaseAttributeUiBuilder {
@@ -305,9 +303,7 @@ class ImageComboBuilder : public BaseAttributeUiBuilder {
 
  protected:
   virtual void FillItems(QComboBox* box) = 0;
-  int EditorWidth(int requested) const override {
-    return std::min(ScaleToScreen(162), requested);
-  }
+  int EditorWidth(int requested) const override { return std::min(ScaleToScreen(162), requested); }
   // Header icons leave the caption empty and fix the column's width.
   void HeaderIconRules(TreeListColumn* column, int32_t headerIcon, int width) {
     if (headerIcon == 0) return;
@@ -331,8 +327,8 @@ class CheckboxBuilder : public ImageComboBuilder {
   QWidget* CreateEditor(int width) override {
     QWidget* editor = mode_ == AttributeUiMode::OnNotes ? static_cast<QWidget*>(new QCheckBox())
                                                         : new QComboBox();
-    editor->setFixedWidth(std::min(ScaleToScreen(mode_ == AttributeUiMode::OnNotes ? 20 : 162),
-                                   width));
+    editor->setFixedWidth(
+        std::min(ScaleToScreen(mode_ == AttributeUiMode::OnNotes ? 20 : 162), width));
     ConfigureEditProperties(editor);
     ResetAlignment(editor);
     return editor;
@@ -360,13 +356,14 @@ class CheckboxBuilder : public ImageComboBuilder {
   bool IsImageCombo() const { return mode_ == AttributeUiMode::Standalone || CheckedIcon() != 0; }
   void FillItems(QComboBox* box) override {
     if (mode_ == AttributeUiMode::Standalone) {
-      AddImageItem(box, QIcon(), LoadResString(Reconst::BooleanEditorFalseCaption), QVariant(false));
+      AddImageItem(box, QIcon(), LoadResString(Reconst::BooleanEditorFalseCaption),
+                   QVariant(false));
       AddImageItem(box, QIcon(), LoadResString(Reconst::BooleanEditorTrueCaption), QVariant(true));
       return;
     }
     AddImageItem(box, QIcon(), LoadResString(Reconst::BooleanFalseCaption), QVariant(0));
-    AddImageItem(box, Image(ValueImageIndex(CheckedIcon())), LoadResString(Reconst::BooleanTrueCaption),
-                 QVariant(1));
+    AddImageItem(box, Image(ValueImageIndex(CheckedIcon())),
+                 LoadResString(Reconst::BooleanTrueCaption), QVariant(1));
   }
   void ApplyColumnRules(TreeListColumn* column) override {
     column->SetEditorFactory(nullptr);
@@ -417,8 +414,7 @@ class FormBuilder : public ImageComboBuilder {
  protected:
   void FillItems(QComboBox* box) override {
     box->setProperty("showDescriptions", true);
-    AddImageItem(box, QIcon(), QString(),
-                 QVariant(UuidToUnicodeString(*GetNullUuid())));
+    AddImageItem(box, QIcon(), QString(), QVariant(UuidToUnicodeString(*GetNullUuid())));
     if (manager_ == nullptr) return;
     const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Form*>> forms(
         manager_->GetFormRepository()->GetAll());
@@ -488,9 +484,7 @@ class SingleSelectBuilder : public BaseAttributeUiBuilder {
   }
 
  protected:
-  int EditorWidth(int requested) const override {
-    return std::min(ScaleToScreen(162), requested);
-  }
+  int EditorWidth(int requested) const override { return std::min(ScaleToScreen(162), requested); }
   bool DisplayIsEdit() const override { return true; }
 };
 
@@ -527,9 +521,7 @@ class RatingBuilder : public BaseAttributeUiBuilder {
   }
 
  protected:
-  int EditorWidth(int requested) const override {
-    return std::min(ScaleToScreen(100), requested);
-  }
+  int EditorWidth(int requested) const override { return std::min(ScaleToScreen(100), requested); }
   bool KeepsAlignment() const override { return true; }
   bool DisplayIsEdit() const override { return true; }
 };
@@ -673,8 +665,8 @@ void RatingEdit::paintEvent(QPaintEvent*) {
   const int step = count > 0 ? width() / count : width();
   for (int i = 0; i < count; ++i) {
     const QRect cell(i * step, 0, step, height());
-    painter.drawText(cell, Qt::AlignCenter, i < value() ? QStringLiteral("\u2605")
-                                                        : QStringLiteral("\u2606"));
+    painter.drawText(cell, Qt::AlignCenter,
+                     i < value() ? QStringLiteral("\u2605") : QStringLiteral("\u2606"));
   }
 }
 
@@ -713,7 +705,8 @@ QString AttributeValueDisplayText(const Variant& value) {
 
 Variant ReadAttributeEditorValue(QWidget* editor) {
   if (auto* check = qobject_cast<QCheckBox*>(editor)) return Variant(check->isChecked());
-  if (auto* checks = dynamic_cast<CheckComboBox*>(editor)) return Variant(JoinStrings(checks->CheckedTexts()));
+  if (auto* checks = dynamic_cast<CheckComboBox*>(editor))
+    return Variant(JoinStrings(checks->CheckedTexts()));
   if (auto* box = qobject_cast<QComboBox*>(editor)) {
     if (box->isEditable()) return Variant(box->currentText());
     const QVariant data = box->currentData();
@@ -723,12 +716,14 @@ Variant ReadAttributeEditorValue(QWidget* editor) {
     return Variant(data.toString());
   }
   if (auto* date = qobject_cast<QDateTimeEdit*>(editor)) {
-    if (date->dateTime() == date->minimumDateTime() || date->property(kProposedDateProperty).isValid())
+    if (date->dateTime() == date->minimumDateTime() ||
+        date->property(kProposedDateProperty).isValid())
       return Variant::Null();
     return Variant(DateTime::FromQDateTime(date->dateTime()));
   }
   if (auto* number = qobject_cast<QDoubleSpinBox*>(editor)) return Variant(number->value());
-  if (auto* whole = qobject_cast<QSpinBox*>(editor)) return Variant(static_cast<double>(whole->value()));
+  if (auto* whole = qobject_cast<QSpinBox*>(editor))
+    return Variant(static_cast<double>(whole->value()));
   if (auto* memo = qobject_cast<QPlainTextEdit*>(editor)) return Variant(memo->toPlainText());
   if (auto* line = qobject_cast<QLineEdit*>(editor)) return Variant(line->text());
   return Variant();
@@ -753,7 +748,8 @@ bool WriteAttributeEditorValue(QWidget* editor, const Variant& value) {
         const QVariant data = box->itemData(i);
         if (!data.isValid()) continue;
         const bool boolean = data.typeId() == QMetaType::Int || data.typeId() == QMetaType::Bool;
-        if ((boolean ? QString::number(data.toInt() != 0 ? 1 : 0) : data.toString()) == key) index = i;
+        if ((boolean ? QString::number(data.toInt() != 0 ? 1 : 0) : data.toString()) == key)
+          index = i;
       }
       if (index < 0 && value.IsEmpty())
         for (int i = 0; i < box->count() && index < 0; ++i)
@@ -767,8 +763,9 @@ bool WriteAttributeEditorValue(QWidget* editor, const Variant& value) {
     } else {
       const QDateTime now = QDateTime::currentDateTime();
       const bool dateOnly = !(date->displayedSections() & QDateTimeEdit::HourSection);
-      const QDateTime proposed = dateOnly ? QDateTime(now.date(), QTime(0, 0))
-                                          : QDateTime(now.date(), QTime(now.time().hour(), now.time().minute()));
+      const QDateTime proposed =
+          dateOnly ? QDateTime(now.date(), QTime(0, 0))
+                   : QDateTime(now.date(), QTime(now.time().hour(), now.time().minute()));
       date->setDateTime(proposed);
       date->setProperty(kProposedDateProperty, proposed);
     }
@@ -792,10 +789,9 @@ bool HasAttributeUiBuilder(AttributeType type) {
   return type != AttributeType::Formatting && type != AttributeType::Photo;
 }
 
-std::unique_ptr<BaseAttributeUiBuilder> CreateAttributeUiBuilder(KestrinCore::Attribute& attribute,
-                                                                 KestrinCore::EntityManager* manager,
-                                                                 const ImageList* images,
-                                                                 AttributeUiMode mode) {
+std::unique_ptr<BaseAttributeUiBuilder> CreateAttributeUiBuilder(
+    KestrinCore::Attribute& attribute, KestrinCore::EntityManager* manager, const ImageList* images,
+    AttributeUiMode mode) {
   auto make = [&]<class Builder>() -> std::unique_ptr<BaseAttributeUiBuilder> {
     return std::make_unique<Builder>(attribute, manager, images, mode);
   };

@@ -137,7 +137,7 @@ void ResetEditorAlignment(QWidget* editor);
 bool HasAttributeUiBuilder(KestrinCore::AttributeType type);
 // Raises NotImplementedException for Formatting and Photo attributes.
 std::unique_ptr<BaseAttributeUiBuilder> CreateAttributeUiBuilder(
-    KestrinCore::Attribute& attribute, KestrinCore::EntityManager* manager,
-    const ImageList* images, AttributeUiMode mode);
+    KestrinCore::Attribute& attribute, KestrinCore::EntityManager* manager, const ImageList* images,
+    AttributeUiMode mode);
 
 }  // namespace Kestrin

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QCheckBox>
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
@@ -90,11 +90,13 @@ TEST_F(AttributeUiBuilderTest, EachTypeGetsItsBuilderEditorAndWidth) {
     EXPECT_STREQ(builder->GetClassName(), c.builder) << int(c.type);
     std::unique_ptr<QWidget> editor(builder->CreateEditor(500));
     const QString expected = QString::fromUtf8(c.editor);
-    EXPECT_TRUE(expected == QLatin1String("RatingEdit") ? dynamic_cast<RatingEdit*>(editor.get()) != nullptr
-                                                        : editor->inherits(c.editor))
+    EXPECT_TRUE(expected == QLatin1String("RatingEdit")
+                    ? dynamic_cast<RatingEdit*>(editor.get()) != nullptr
+                    : editor->inherits(c.editor))
         << c.builder << " " << editor->metaObject()->className();
     EXPECT_EQ(editor->width(), ScaleToScreen(c.width)) << c.builder;
-    EXPECT_STREQ(builder->PropertiesClass(), c.type == AttributeType::Checkbox ? "QCheckBox" : c.editor);
+    EXPECT_STREQ(builder->PropertiesClass(),
+                 c.type == AttributeType::Checkbox ? "QCheckBox" : c.editor);
   }
   // The asked width is the limit.
   KestrinCore::Attribute* number = AddAttribute(AttributeType::Number, QStringLiteral("N"));
@@ -164,7 +166,8 @@ TEST_F(AttributeUiBuilderTest, CheckboxAndFixedSelectListsFollowTheMode) {
   std::unique_ptr<QWidget> plain(Builder(*check)->CreateEditor(500));
   ASSERT_TRUE(plain->inherits("QCheckBox"));
   EXPECT_TRUE(plain->property("immediatePost").toBool());
-  std::unique_ptr<QWidget> standalone(Builder(*check, AttributeUiMode::Standalone)->CreateEditor(500));
+  std::unique_ptr<QWidget> standalone(
+      Builder(*check, AttributeUiMode::Standalone)->CreateEditor(500));
   auto* standaloneBox = qobject_cast<QComboBox*>(standalone.get());
   ASSERT_NE(standaloneBox, nullptr);
   EXPECT_EQ(Items(standaloneBox), (QStringList{"false", "true"}));
@@ -251,7 +254,8 @@ TEST_F(AttributeUiBuilderTest, StandaloneEditorsHideButtonsAndTakeDatesAndFreeTe
     EXPECT_EQ(ReadAttributeEditorValue(edit).GetKind(), Variant::Kind::Date);
   }
 
-  KestrinCore::Attribute* single = AddAttribute(AttributeType::SingleSelectList, QStringLiteral("S"));
+  KestrinCore::Attribute* single =
+      AddAttribute(AttributeType::SingleSelectList, QStringLiteral("S"));
   AsSingleSelectAttribute(single)->GetValues().Add(ToCoreString(QStringLiteral("one")).release());
   std::unique_ptr<QWidget> free(Builder(*single, AttributeUiMode::Standalone)->CreateEditor(500));
   EXPECT_FALSE(free->property("fixedList").toBool());
@@ -302,7 +306,8 @@ TEST_F(AttributeUiBuilderTest, EditorsShowValuesAsWrittenAndTakeWhatIsTyped) {
 }
 
 TEST_F(AttributeUiBuilderTest, AMultiSelectListTicksItemsInItsOpenListAndEnterEndsTheChoice) {
-  KestrinCore::Attribute* multi = AddAttribute(AttributeType::MultiSelectList, QStringLiteral("Hues"));
+  KestrinCore::Attribute* multi =
+      AddAttribute(AttributeType::MultiSelectList, QStringLiteral("Hues"));
   for (const char* value : {"Red", "Green", "Blue"})
     AsMultiSelectAttribute(multi)->GetValues().Add(ToCoreString(QString::fromUtf8(value)).get());
   std::unique_ptr<QWidget> editor(Builder(*multi)->CreateEditor(300));
@@ -328,9 +333,11 @@ TEST_F(AttributeUiBuilderTest, AMultiSelectListTicksItemsInItsOpenListAndEnterEn
   list->setCurrentIndex(box->model()->index(2, 0));
   QTest::keyClick(list, Qt::Key_Space);
   EXPECT_TRUE(list->isVisible());
-  EXPECT_EQ(ReadAttributeEditorValue(box).ToText(), JoinStrings(QStringList{QStringLiteral("Red"), QStringLiteral("Blue")}));
+  EXPECT_EQ(ReadAttributeEditorValue(box).ToText(),
+            JoinStrings(QStringList{QStringLiteral("Red"), QStringLiteral("Blue")}));
   QTest::keyClick(list, Qt::Key_Space);
-  EXPECT_EQ(ReadAttributeEditorValue(box).ToText(), JoinStrings(QStringList{QStringLiteral("Red")}));
+  EXPECT_EQ(ReadAttributeEditorValue(box).ToText(),
+            JoinStrings(QStringList{QStringLiteral("Red")}));
   QTest::keyClick(list, Qt::Key_Return);
   EXPECT_FALSE(list->isVisible());
   EXPECT_EQ(enters, 1);

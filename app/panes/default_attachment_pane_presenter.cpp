@@ -56,7 +56,12 @@ QString PrefixWithExternalMark(const QString& text) { return QStringLiteral("\u2
 NoteDefaultAttachmentPanePresenter::NoteDefaultAttachmentPanePresenter(
     View* view, CoreSession* session, ViewFrameCore* frame, NoteDefaultAttachmentPaneView* pane,
     DefaultAttachmentPreview* preview, ApplicationEventDispatcherImpl* application)
-    : accessor_(session), view_(view), frame_(frame), pane_(pane), preview_(preview), application_(application) {
+    : accessor_(session),
+      view_(view),
+      frame_(frame),
+      pane_(pane),
+      preview_(preview),
+      application_(application) {
   pane_->ApplyTheme();
   accessor_.GetDomainEvents()->AddListener(KestrinCore::DomainEventKind::NoteChanged, this);
   accessor_.GetDomainEvents()->AddListener(KestrinCore::DomainEventKind::ResourceDataChanged, this);
@@ -67,7 +72,8 @@ NoteDefaultAttachmentPanePresenter::NoteDefaultAttachmentPanePresenter(
 NoteDefaultAttachmentPanePresenter::~NoteDefaultAttachmentPanePresenter() {
   if (application_ != nullptr) application_->RemoveListener(this);
   view_->RemoveListener(this);
-  accessor_.GetDomainEvents()->RemoveListener(KestrinCore::DomainEventKind::ResourceDataChanged, this);
+  accessor_.GetDomainEvents()->RemoveListener(KestrinCore::DomainEventKind::ResourceDataChanged,
+                                              this);
   accessor_.GetDomainEvents()->RemoveListener(KestrinCore::DomainEventKind::NoteChanged, this);
 }
 
@@ -86,7 +92,8 @@ int NoteDefaultAttachmentPanePresenter::GetDisplayMode() {
   if (note.GetNote() == nullptr) return DefaultAttachmentPaneMode::kNone;
   const KestrinCore::Uuid& templateId = note.GetTemplateId();
   KestrinCore::Note* source =
-      templateId.IsNull() ? note.GetNote() : accessor_.GetEntityManager()->GetNoteRepository()->Find(templateId);
+      templateId.IsNull() ? note.GetNote()
+                          : accessor_.GetEntityManager()->GetNoteRepository()->Find(templateId);
   if (source == nullptr) return DefaultAttachmentPaneMode::kNone;
   const KestrinCore::Uuid& primary = source->GetPrimaryAttributeId();
   const bool ext = UuidEquals(primary, GetSystemAttributeId(kExternalContentIndex));
@@ -116,7 +123,8 @@ void NoteDefaultAttachmentPanePresenter::HidePaneAndPreview() {
 QString NoteDefaultAttachmentPanePresenter::GetPreviewAddress(const NoteFacade& note, int mode) {
   QString address;
   if (mode == DefaultAttachmentPaneMode::kAttachment) {
-    KestrinCore::Resource* resource = note.HasExternalContent() ? note.GetExternalContentResource() : nullptr;
+    KestrinCore::Resource* resource =
+        note.HasExternalContent() ? note.GetExternalContentResource() : nullptr;
     AttachmentFileOperations* files = GetAttachmentFileOperations();
     address = resource != nullptr && files != nullptr ? files->GetTempFilePath(*resource) : Blank();
   } else {
@@ -131,10 +139,11 @@ void NoteDefaultAttachmentPanePresenter::ShowContent(int mode) {
   const NoteFacade note = GetCurrentNote();
   const QString address = GetPreviewAddress(note, mode);
   if (address != Blank() && frame_->IsWebAddress(address)) return;
-  pane_->SetContent(BuildDisplayData(note, mode),
-                    GetFileIcon(GetDocumentPath(note, mode).isEmpty() ? QString::fromLatin1(kUnknownFileName)
-                                                                      : GetDocumentPath(note, mode))
-                        .pixmap(kIconSize));
+  pane_->SetContent(
+      BuildDisplayData(note, mode),
+      GetFileIcon(GetDocumentPath(note, mode).isEmpty() ? QString::fromLatin1(kUnknownFileName)
+                                                        : GetDocumentPath(note, mode))
+          .pixmap(kIconSize));
   const Options* options = GetOptions();
   const bool autoOpenResource = options != nullptr && options->autoOpenResource;
   const bool autoOpenCode = options != nullptr && options->autoOpenCodeFiles;
@@ -169,7 +178,8 @@ QString NoteDefaultAttachmentPanePresenter::GetDocumentPath(const NoteFacade& no
   if (mode == DefaultAttachmentPaneMode::kAttachment)
     return note.HasExternalContent() ? note.GetExternalContentName() : QString();
   const QString url = note.GetUrl();
-  if (mode == DefaultAttachmentPaneMode::kLink && !url.isEmpty() && (IsFileUrl(url) || !LooksLikeWebAddress(url)))
+  if (mode == DefaultAttachmentPaneMode::kLink && !url.isEmpty() &&
+      (IsFileUrl(url) || !LooksLikeWebAddress(url)))
     return FileUrlToPath(url);
   return QString();
 }
@@ -187,13 +197,14 @@ QString NoteDefaultAttachmentPanePresenter::GetDocumentHint(const NoteFacade& no
     return FormatText(LoadResString(Reconst::DefaultAttachmentHint),
                       {path, GetFileTypeName(path),
                        FormatFileSize(note.GetExternalContentSize(), kHintDecimals, kBytes)});
-  return FormatText(LoadResString(Reconst::DefaultLinkedAttachmentHint),
-                    {path, GetFileTypeName(path),
-                     FormatFileSize(static_cast<double>(GetFileSize(path)), kHintDecimals, kBytes)});
+  return FormatText(
+      LoadResString(Reconst::DefaultLinkedAttachmentHint),
+      {path, GetFileTypeName(path),
+       FormatFileSize(static_cast<double>(GetFileSize(path)), kHintDecimals, kBytes)});
 }
 
-DefaultAttachmentPaneDisplayData NoteDefaultAttachmentPanePresenter::BuildDisplayData(const NoteFacade& note,
-                                                                                      int mode) {
+DefaultAttachmentPaneDisplayData NoteDefaultAttachmentPanePresenter::BuildDisplayData(
+    const NoteFacade& note, int mode) {
   DefaultAttachmentPaneDisplayData data;
   const bool attachment = mode == DefaultAttachmentPaneMode::kAttachment;
   const bool hasContent = note.GetNote() != nullptr && note.HasExternalContent();
@@ -232,7 +243,8 @@ void NoteDefaultAttachmentPanePresenter::ReloadAttachmentPreview() {
   if (note.GetNote() == nullptr || !note.HasExternalContent()) return;
   KestrinCore::Resource* resource = note.GetExternalContentResource();
   const QString name = note.GetExternalContentName();
-  if (AttachmentFileOperations* files = GetAttachmentFileOperations(); files != nullptr && resource != nullptr)
+  if (AttachmentFileOperations* files = GetAttachmentFileOperations();
+      files != nullptr && resource != nullptr)
     ForceDeleteFile(files->GetTempFilePath(*resource));
   frame_->ResetWebAddress();
   if (ShouldOpenInternally(name)) Execute("View.OpenDefaultAttachmentInplace");
@@ -245,7 +257,9 @@ void NoteDefaultAttachmentPanePresenter::Execute(const char* id) {
 
 void NoteDefaultAttachmentPanePresenter::OnActiveNoteChanged(ActiveNoteChangedArgs&) { Update(); }
 
-void NoteDefaultAttachmentPanePresenter::OnActivePerspectiveChanged(ActivePerspectiveChangeArgs&) { Update(); }
+void NoteDefaultAttachmentPanePresenter::OnActivePerspectiveChanged(ActivePerspectiveChangeArgs&) {
+  Update();
+}
 
 void NoteDefaultAttachmentPanePresenter::OnNoteSelectionChanged(ViewEventArgs&) { Update(); }
 
@@ -264,9 +278,11 @@ void NoteDefaultAttachmentPanePresenter::OnDomainEvent(KestrinCore::DomainEventK
     }
     case KestrinCore::DomainEventKind::ResourceDataChanged: {
       const NoteFacade note = GetCurrentNote();
-      KestrinCore::Resource* resource =
-          note.GetNote() != nullptr && note.HasExternalContent() ? note.GetExternalContentResource() : nullptr;
-      if (resource != nullptr && UuidEquals(args.GetEntityId(), resource->GetId())) ReloadAttachmentPreview();
+      KestrinCore::Resource* resource = note.GetNote() != nullptr && note.HasExternalContent()
+                                            ? note.GetExternalContentResource()
+                                            : nullptr;
+      if (resource != nullptr && UuidEquals(args.GetEntityId(), resource->GetId()))
+        ReloadAttachmentPreview();
       return;
     }
     default:

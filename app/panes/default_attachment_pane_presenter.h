@@ -56,7 +56,8 @@ class NoteDefaultAttachmentPanePresenter final : public ViewEventListener,
   // Nothing is owned; the application's events may be null. Registers with the view, the
   // notebook's note-changed and resource-content-changed events and the application.
   NoteDefaultAttachmentPanePresenter(View* view, CoreSession* session, ViewFrameCore* frame,
-                                     NoteDefaultAttachmentPaneView* pane, DefaultAttachmentPreview* preview,
+                                     NoteDefaultAttachmentPaneView* pane,
+                                     DefaultAttachmentPreview* preview,
                                      ApplicationEventDispatcherImpl* application);
   ~NoteDefaultAttachmentPanePresenter() override;
   NoteDefaultAttachmentPanePresenter(const NoteDefaultAttachmentPanePresenter&) = delete;
@@ -72,7 +73,8 @@ class NoteDefaultAttachmentPanePresenter final : public ViewEventListener,
   void OnNoteSelectionChanged(ViewEventArgs& args) override;
   void OnViewRefreshed(ViewEventArgs& args) override;
   // Note changed (13) and resource content changed (29); any other kind is refused.
-  void OnDomainEvent(KestrinCore::DomainEventKind kind, const KestrinCore::DomainEventArgs& args) override;
+  void OnDomainEvent(KestrinCore::DomainEventKind kind,
+                     const KestrinCore::DomainEventArgs& args) override;
   void OnOptionsChanged(const EventArgs& args) override;
   void OnThemeChanged(const ApplicationThemeChangedEventArgs& args) override;
 

@@ -66,7 +66,9 @@ void RebuildList(ViewFrameCore& frame) {
 class DiaryGenerator {
  public:
   DiaryGenerator(ViewFrameCore& frame, CoreSession& session, bool weekStartsOnMonday)
-      : frame_(frame), session_(session), manager_(*session.GetEntityManager()),
+      : frame_(frame),
+        session_(session),
+        manager_(*session.GetEntityManager()),
         weekStartsOnMonday_(weekStartsOnMonday) {}
 
   // False when the view's section has no outline.
@@ -83,7 +85,8 @@ class DiaryGenerator {
     CreatePerspectives();
     Append(yearNote, BuildYearPage(year, links_, weekStartsOnMonday_));
     for (int month = 1; month <= 12; ++month)
-      Append(monthNotes_[month - 1], BuildMonthPage(year, month, links_[month - 1], weekStartsOnMonday_));
+      Append(monthNotes_[month - 1],
+             BuildMonthPage(year, month, links_[month - 1], weekStartsOnMonday_));
     transaction.CommitWithUndo("GenerateDiary", QString());
     return true;
   }
@@ -98,9 +101,9 @@ class DiaryGenerator {
       entryDateId_ = AutoUuid(existing->GetId());
       return;
     }
-    KestrinCore::Attribute* attribute =
-        CreateAttribute(KestrinCore::AttributeType::DateTime, KestrinCore::AttributeEditable::Editable,
-                        ToCoreString(title).get(), GetCategoryString(kImportedCategory));
+    KestrinCore::Attribute* attribute = CreateAttribute(
+        KestrinCore::AttributeType::DateTime, KestrinCore::AttributeEditable::Editable,
+        ToCoreString(title).get(), GetCategoryString(kImportedCategory));
     AsDateTimeAttribute(attribute)->SetFormat(kShortDateFormat);
     repository->Add(attribute);
     entryDateId_ = AutoUuid(attribute->GetId());
@@ -123,11 +126,13 @@ class DiaryGenerator {
     monthNotes_[month - 1] = monthNote;
     const int days = QDate(year, month, 1).daysInMonth();
     for (int day = 1; day <= days; ++day) {
-      KestrinCore::Note* dayNote = templateId_.Get().IsNull() ? builder_->AddLastChild(monthNote)
-                                                        : builder_->AddLastChild(monthNote, templateId_.Get());
+      KestrinCore::Note* dayNote = templateId_.Get().IsNull()
+                                       ? builder_->AddLastChild(monthNote)
+                                       : builder_->AddLastChild(monthNote, templateId_.Get());
       const NoteFacade facade(dayNote, &manager_);
       facade.SetTitle(QString::number(day));
-      facade.SetDateTime(DateTime::FromDateAndTime(QDate(year, month, day), QTime(0, 0)), entryDateId_.Get());
+      facade.SetDateTime(DateTime::FromDateAndTime(QDate(year, month, day), QTime(0, 0)),
+                         entryDateId_.Get());
       links_[month - 1][day] = CreateInternalAppLinkText(dayNote->GetId(), QString(), QString());
     }
   }
@@ -135,7 +140,8 @@ class DiaryGenerator {
   void CreatePerspectives() {
     const KestrinCore::Uuid& entryDate = entryDateId_.Get();
     const auto empty = [&entryDate](Condition condition) {
-      return Made(CreateValuelessCriterion(&entryDate, condition, KestrinCore::ValueType::DateTime));
+      return Made(
+          CreateValuelessCriterion(&entryDate, condition, KestrinCore::ValueType::DateTime));
     };
     {
       auto perspective = NewPerspective(QStringLiteral("All Entries"));
@@ -151,7 +157,8 @@ class DiaryGenerator {
     }
     {
       auto perspective = NewPerspective(QStringLiteral("Current Entries"));
-      for (const Condition condition : {Condition::LastWeek, Condition::ThisWeek, Condition::NextWeek})
+      for (const Condition condition :
+           {Condition::LastWeek, Condition::ThisWeek, Condition::NextWeek})
         perspective->GetCriteria().Add(*empty(condition));
       perspective->GetCriteria().SetMatching(KestrinCore::CriteriaMatching::Any);
       Add(perspective);
@@ -162,7 +169,8 @@ class DiaryGenerator {
     DestroyingPtr<KestrinCore::Perspective> perspective =
         Made(CreateSectionPerspective(KestrinCore::PerspectiveType::List, frame_.GetSectionId()));
     perspective->SetTitle(*ToCoreString(title));
-    const auto order = Made(CreateOrderSpec(entryDateId_.Get(), KestrinCore::ValueType::DateTime, 1));
+    const auto order =
+        Made(CreateOrderSpec(entryDateId_.Get(), KestrinCore::ValueType::DateTime, 1));
     perspective->SetSortSpec(order.get());
     ShowPerspectiveAttribute(perspective.get(), GetSystemAttributeId(SystemAttributeIndex::kTitle));
     ShowPerspectiveAttribute(perspective.get(), entryDateId_.Get());
@@ -200,7 +208,8 @@ void FillDates(ViewFrameCore& frame) {
   TreeListNode* focused = tree->GetFocusedNode();
   if (attributeId == nullptr || !IsNoteNode(focused)) return;
   KestrinCore::EntityManager& manager = *session->GetEntityManager();
-  const DateTime start = NoteFacade::FromNoteId(manager, *GetNodeNoteId(focused)).GetDateTime(*attributeId);
+  const DateTime start =
+      NoteFacade::FromNoteId(manager, *GetNodeNoteId(focused)).GetDateTime(*attributeId);
   if (std::trunc(start.Value()) == DateTime::kEmptyValue) return;
   ScopedTransaction transaction(session);
   double date = start.Value();
@@ -216,13 +225,15 @@ void RemoveNoteTexts(ViewFrameCore& frame) {
   CoreSession* session = SessionOf(frame);
   TreeList* tree = frame.GetCurrentNoteTree();
   if (session == nullptr || tree == nullptr || theApp == nullptr) return;
-  if (theApp->ConfirmOkCancel(LoadResString(Reconst::DebugRemoveTextsQuestion)) != DialogAnswer::Ok) return;
+  if (theApp->ConfirmOkCancel(LoadResString(Reconst::DebugRemoveTextsQuestion)) != DialogAnswer::Ok)
+    return;
   // The editor's pending text would otherwise be stored over the emptied one.
   frame.SaveNote();
   KestrinCore::EntityManager& manager = *session->GetEntityManager();
   {
     ScopedTransaction transaction(session);
-    const std::unique_ptr<NodeIterator> selected = CreateNodeIterator(tree, NodeIteratorKind::kSelectionList);
+    const std::unique_ptr<NodeIterator> selected =
+        CreateNodeIterator(tree, NodeIteratorKind::kSelectionList);
     for (TreeListNode* node = selected->First(); node != nullptr; node = selected->Next())
       NoteFacade::FromNoteId(manager, *GetNodeNoteId(node)).SetContentUtf8(QByteArray());
     transaction.CommitWithUndo("RemoveTexts", QString());

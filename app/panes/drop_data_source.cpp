@@ -13,8 +13,8 @@ const QString kMozUrlType = QStringLiteral("text/x-moz-url");
 QStringList MozUrlLines(const QMimeData& data) {
   if (!data.hasFormat(kMozUrlType)) return {};
   const QByteArray bytes = data.data(kMozUrlType);
-  const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()),
-                                          bytes.size() / 2);
+  const QString text =
+      QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
   return text.split(u'\n');
 }
 

@@ -31,15 +31,27 @@ TEST(DropDataSourceTest, AnswersEachKindOfDropFromItsMimeData) {
   picture.fill(Qt::red);
   const Case cases[] = {
       {"files",
-       [](QMimeData& d) { d.setUrls({QUrl::fromLocalFile("/tmp/b.txt"), QUrl::fromLocalFile("/tmp/a.txt")}); },
+       [](QMimeData& d) {
+         d.setUrls({QUrl::fromLocalFile("/tmp/b.txt"), QUrl::fromLocalFile("/tmp/a.txt")});
+       },
        {true, true, false, false, false, false, false}},
-      {"picture", [&](QMimeData& d) { d.setImageData(picture); }, {false, false, false, false, false, false, true}},
-      {"text", [](QMimeData& d) { d.setText("words"); }, {false, false, true, false, false, false, false}},
-      {"rtf", [](QMimeData& d) { d.setData("text/rtf", "{\\rtf1 x}"); }, {true, false, false, true, false, false, false}},
-      {"application rtf", [](QMimeData& d) { d.setData("application/rtf", "{\\rtf1 y}"); },
+      {"picture",
+       [&](QMimeData& d) { d.setImageData(picture); },
+       {false, false, false, false, false, false, true}},
+      {"text",
+       [](QMimeData& d) { d.setText("words"); },
+       {false, false, true, false, false, false, false}},
+      {"rtf",
+       [](QMimeData& d) { d.setData("text/rtf", "{\\rtf1 x}"); },
        {true, false, false, true, false, false, false}},
-      {"html", [](QMimeData& d) { d.setHtml("<b>x</b>"); }, {true, false, false, false, true, false, false}},
-      {"link", [](QMimeData& d) { d.setUrls({QUrl("https://example.org/page")}); },
+      {"application rtf",
+       [](QMimeData& d) { d.setData("application/rtf", "{\\rtf1 y}"); },
+       {true, false, false, true, false, false, false}},
+      {"html",
+       [](QMimeData& d) { d.setHtml("<b>x</b>"); },
+       {true, false, false, false, true, false, false}},
+      {"link",
+       [](QMimeData& d) { d.setUrls({QUrl("https://example.org/page")}); },
        {true, false, false, false, false, true, false}},
   };
   for (const Case& c : cases) {
@@ -64,7 +76,8 @@ TEST(DropDataSourceTest, AnswersEachKindOfDropFromItsMimeData) {
 TEST(DropDataSourceTest, FilesComeInDropOrderAndTheListIsBuiltOnce) {
   EnsureTestApplication();
   QMimeData data;
-  data.setUrls({QUrl::fromLocalFile("/tmp/b.txt"), QUrl("https://example.org"), QUrl::fromLocalFile("/tmp/a.txt")});
+  data.setUrls({QUrl::fromLocalFile("/tmp/b.txt"), QUrl("https://example.org"),
+                QUrl::fromLocalFile("/tmp/a.txt")});
   DropComboTargetDataSource source(data);
   const QStringList& first = source.GetFiles();
   EXPECT_EQ(first, QStringList({"/tmp/b.txt", "/tmp/a.txt"}));
@@ -78,7 +91,8 @@ TEST(DropDataSourceTest, ABrowserLinkBringsItsTitleAndHtmlItsUtf8) {
   EnsureTestApplication();
   QMimeData data;
   const QString moz = QStringLiteral("https://example.org/a\nExample Page");
-  data.setData("text/x-moz-url", QByteArray(reinterpret_cast<const char*>(moz.utf16()), moz.size() * 2));
+  data.setData("text/x-moz-url",
+               QByteArray(reinterpret_cast<const char*>(moz.utf16()), moz.size() * 2));
   data.setHtml(QStringLiteral("<p>Grüße</p>"));
   DropComboTargetDataSource source(data);
   EXPECT_EQ(source.GetTitle(), QStringLiteral("Example Page"));

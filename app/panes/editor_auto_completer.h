@@ -24,9 +24,9 @@ class EditorAutoCompleter {
   // edit is the box the adaptor works on, asked for its caret rectangle; the screen y of the
   // popup is the caret's top less verticalOffset plus 8 (a negative offset of the font height
   // puts it under the line).
-  EditorAutoCompleter(std::unique_ptr<PlainEditorAdaptor> adaptor, QWidget* edit, int verticalOffset,
-                      QWidget* popupParent, TAutoComplete::SelectionCallback callback,
-                      const QString& hint);
+  EditorAutoCompleter(std::unique_ptr<PlainEditorAdaptor> adaptor, QWidget* edit,
+                      int verticalOffset, QWidget* popupParent,
+                      TAutoComplete::SelectionCallback callback, const QString& hint);
   ~EditorAutoCompleter();
   EditorAutoCompleter(const EditorAutoCompleter&) = delete;
   EditorAutoCompleter& operator=(const EditorAutoCompleter&) = delete;

@@ -23,13 +23,18 @@ TEST(AutocompletePopupMatchTest, ATextMatchesAPathFromItsStartOrFromTheStartOfAL
     bool matches;
   };
   const Case cases[] = {
-      {"Projects/Children", "ch", true},   {"Projects/Children", "hild", false},
-      {"Projects/Children", "PRO", true},  {"Projects/Children", "Projects/Ch", true},
-      {"Home", "home", true},              {"Home", "ome", false},
-      {"a/b/Garden", "gar", true},         {"Work", "", true},
+      {"Projects/Children", "ch", true},
+      {"Projects/Children", "hild", false},
+      {"Projects/Children", "PRO", true},
+      {"Projects/Children", "Projects/Ch", true},
+      {"Home", "home", true},
+      {"Home", "ome", false},
+      {"a/b/Garden", "gar", true},
+      {"Work", "", true},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(AutoCompleteMatches(QString::fromUtf8(c.candidate), QString::fromUtf8(c.typed)), c.matches)
+    EXPECT_EQ(AutoCompleteMatches(QString::fromUtf8(c.candidate), QString::fromUtf8(c.typed)),
+              c.matches)
         << c.candidate << " / " << c.typed;
 }
 
@@ -46,7 +51,9 @@ class AutocompletePopupTest : public testing::Test {
     edit_->setFocus();
     completer_ = std::make_unique<EditorAutoCompleter>(
         std::make_unique<CustomEditAdaptor>(edit_), edit_, -edit_->fontMetrics().height(), &form_,
-        [this](const QString& text, const QString&, int reason) { chosen_.push_back({text, reason}); },
+        [this](const QString& text, const QString&, int reason) {
+          chosen_.push_back({text, reason});
+        },
         QStringLiteral(" ↩ to accept, ↹ to insert"));
     completer_->ShowItems({QStringLiteral("Projects/Children"), QStringLiteral("Home"),
                            QStringLiteral("Work"), QStringLiteral("Chores")});
@@ -57,7 +64,8 @@ class AutocompletePopupTest : public testing::Test {
   void Type(const QString& text) {
     for (QChar c : text) {
       QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-      if (!completer_->HandleKeyDown(press) && !completer_->HandleKeyPress(press)) edit_->insert(QString(c));
+      if (!completer_->HandleKeyDown(press) && !completer_->HandleKeyPress(press))
+        edit_->insert(QString(c));
       QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
       completer_->HandleKeyUp(release);
     }
@@ -134,7 +142,8 @@ TEST_F(AutocompletePopupTest, TwelveMatchesShowTenRowsAndAScrollBarInsideTheWork
   const int rowHeight = list->visualItemRect(list->item(0)).height();
   EXPECT_EQ(popup->height(), 3 + 10 * rowHeight);
   EXPECT_EQ(list->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-  EXPECT_TRUE(area.contains(popup->geometry())) << popup->geometry().x() << "," << popup->geometry().y();
+  EXPECT_TRUE(area.contains(popup->geometry()))
+      << popup->geometry().x() << "," << popup->geometry().y();
   EXPECT_LE(popup->width(), 600);
   EXPECT_GE(popup->width(), 100);
   HideAutoCompletePopup();

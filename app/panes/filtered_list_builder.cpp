@@ -59,7 +59,7 @@ std::string GroupRowTagKey(const TreeListNode* node) {
 
 // A group value for the tag of the same kind as the query's.
 KestrinCore::DestroyingPtr<KestrinCore::Value> TagValue(const KestrinCore::Uuid& tagId,
-                                                         KestrinCore::ValueType kind) {
+                                                        KestrinCore::ValueType kind) {
   if (kind == KestrinCore::ValueType::TagCollection) {
     CoreList<KestrinCore::Uuid> ids;
     ids.Add(CloneUuid(tagId));
@@ -167,8 +167,8 @@ TreeListNode* FilteredListBuilder::AddGroupRow(const KestrinCore::Value& value,
   TreeListNode* row = tree_->GetRoot()->AddChild();
   row->SetText(GetGroupRowCaption(*manager_, value, attribute));
   const int smartGroup = SmartGroupFor(&value, attribute);
-  SetNodeData(row, smartGroup != 0 ? CreateSmartGroupNodeData(smartGroup)
-                                   : CreateValueNodeData(value));
+  SetNodeData(row,
+              smartGroup != 0 ? CreateSmartGroupNodeData(smartGroup) : CreateValueNodeData(value));
   return row;
 }
 

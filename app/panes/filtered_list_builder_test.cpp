@@ -65,7 +65,8 @@ TEST_F(FilteredListBuilderTest, WithoutGroupingOnlyTopLevelNoteRowsInTheChosenOr
   session->GetNotebookSession()
       ->GetSectionSession(sectionId.Get())
       .GetPerspectiveSession(list->GetId())
-      .SetSorting(AttributeSorting(GetSystemAttributeUuid(SystemAttributeIndex::kTitle).Get(), true));
+      .SetSorting(
+          AttributeSorting(GetSystemAttributeUuid(SystemAttributeIndex::kTitle).Get(), true));
   Build();
   EXPECT_EQ(Rows(Flat(), Manager()), std::vector<std::string>({"c/0", "b/0", "a/0"}));
   (void)view;
@@ -100,9 +101,9 @@ TEST_F(FilteredListBuilderTest, CheckBoxesStoredAsNumbersAndEmptyValuesGetTheirC
   EXPECT_EQ(GetGroupRowCaption(Manager(), *null, flag), GetBooleanCaption(false));
   EXPECT_EQ(GetGroupRowCaption(Manager(), *seven, flag), GetBooleanCaption(true));
 
-  KestrinCore::Attribute* place = CreateAttribute(
-      KestrinCore::AttributeType::Text, KestrinCore::AttributeEditable::Editable,
-      ToCoreString(QStringLiteral("Place")).get(), ToCoreString(QString()).get());
+  KestrinCore::Attribute* place =
+      CreateAttribute(KestrinCore::AttributeType::Text, KestrinCore::AttributeEditable::Editable,
+                      ToCoreString(QStringLiteral("Place")).get(), ToCoreString(QString()).get());
   Manager().GetAttributeRepository()->Add(place);
   ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
   GroupBy(place->GetId());
@@ -158,7 +159,8 @@ TEST_F(FilteredListBuilderTest, TagRowsNestLikeTheTagsWithAParentRowMadeForAnEmp
   EXPECT_TRUE(Flat().GetFirstNode()->GetFirstChild()->IsExpanded());
 }
 
-TEST_F(FilteredListBuilderTest, FilteredOutFocusAndMissingSelectionAreDroppedAndAnEmptyGroupingIsEmpty) {
+TEST_F(FilteredListBuilderTest,
+       FilteredOutFocusAndMissingSelectionAreDroppedAndAnEmptyGroupingIsEmpty) {
   KestrinCore::Note* a = AddNote(QStringLiteral("a"));
   KestrinCore::Note* b = AddNote(QStringLiteral("b"));
   const AutoUuid gone(AddNote(QStringLiteral("gone"))->GetId());
@@ -167,7 +169,8 @@ TEST_F(FilteredListBuilderTest, FilteredOutFocusAndMissingSelectionAreDroppedAnd
   ListView();
   Build(gone.Get(), {AutoUuid(b->GetId()), gone, AutoUuid(a->GetId())});
   EXPECT_EQ(Flat().GetFocusedNode(), nullptr);
-  EXPECT_EQ(Flat().GetSelections(), std::vector<TreeListNode*>({RowOf(Flat(), b), RowOf(Flat(), a)}));
+  EXPECT_EQ(Flat().GetSelections(),
+            std::vector<TreeListNode*>({RowOf(Flat(), b), RowOf(Flat(), a)}));
 
   // No note passes: grouping on yields no rows at all.
   GroupBy(GetSystemAttributeId(SystemAttributeIndex::kTags));

@@ -18,12 +18,13 @@ class PopupTagCompleter final : public QObject, public InplaceTagCompleter {
   PopupTagCompleter(QLineEdit& editor, const QStringList& items,
                     std::function<void(const QString&)> chosen)
       : editor_(&editor),
-        completer_(std::make_unique<CustomEditAdaptor>(&editor), &editor,
-                   -editor.fontMetrics().height(), editor.window(),
-                   [chosen = std::move(chosen)](const QString& text, const QString&, int) {
-                     if (chosen) chosen(text);
-                   },
-                   QString()) {
+        completer_(
+            std::make_unique<CustomEditAdaptor>(&editor), &editor, -editor.fontMetrics().height(),
+            editor.window(),
+            [chosen = std::move(chosen)](const QString& text, const QString&, int) {
+              if (chosen) chosen(text);
+            },
+            QString()) {
     completer_.ShowItems(items);
     editor.installEventFilter(this);
   }
@@ -39,7 +40,8 @@ class PopupTagCompleter final : public QObject, public InplaceTagCompleter {
     if (watched != editor_) return false;
     if (event->type() == QEvent::KeyPress)
       return completer_.HandleKeyPress(*static_cast<QKeyEvent*>(event));
-    if (event->type() == QEvent::KeyRelease) completer_.HandleKeyUp(*static_cast<QKeyEvent*>(event));
+    if (event->type() == QEvent::KeyRelease)
+      completer_.HandleKeyUp(*static_cast<QKeyEvent*>(event));
     return false;
   }
 

@@ -15,8 +15,8 @@
 #include "base/exceptions.h"
 #include "base/formatting.h"
 #include "base/scoped_update.h"
-#include "interop/core_strings.h"
 #include "commands/window_popup_vars.h"
+#include "interop/core_strings.h"
 #include "panes/attachment_list.h"
 #include "sessions/core_lookups.h"
 #include "sessions/note_facade.h"
@@ -34,7 +34,10 @@ class NoteAttachmentsFragmentViewImpl final : public QObject, public NoteAttachm
  public:
   NoteAttachmentsFragmentViewImpl(QWidget* shape, TAttachmentList* list, QMenu* attachmentMenu,
                                   QMenu* freeAreaMenu, std::function<double()> scale)
-      : shape_(shape), list_(list), attachmentMenu_(attachmentMenu), freeAreaMenu_(freeAreaMenu),
+      : shape_(shape),
+        list_(list),
+        attachmentMenu_(attachmentMenu),
+        freeAreaMenu_(freeAreaMenu),
         scale_(std::move(scale)) {
     list_->SetReadOnly(true);
     list_->onContextPopup = [this](const QPoint& global, bool& handled) {
@@ -62,7 +65,9 @@ class NoteAttachmentsFragmentViewImpl final : public QObject, public NoteAttachm
     list_->setVisible(visible);
     if (shape_ != nullptr) shape_->setVisible(visible);
   }
-  void SetEventListener(NoteAttachmentsFragmentViewEventListener* listener) override { listener_ = listener; }
+  void SetEventListener(NoteAttachmentsFragmentViewEventListener* listener) override {
+    listener_ = listener;
+  }
   void Show() override { SetVisible(true); }
   void Hide() override { SetVisible(false); }
   void BeginUpdate() override { updating_ = true; }
@@ -91,8 +96,8 @@ class NoteAttachmentsFragmentViewImpl final : public QObject, public NoteAttachm
   void SetColor(Color color) override {
     if (list_ == nullptr) return;
     const QColor value = color.ToQColor();
-    list_->SetColors(value, QColor(Qt::lightGray), QColor(0xF1, 0xF1, 0xF1), QColor(0xCB, 0xCB, 0xCB),
-                     GetContrastingSkinTextColor(color).ToQColor());
+    list_->SetColors(value, QColor(Qt::lightGray), QColor(0xF1, 0xF1, 0xF1),
+                     QColor(0xCB, 0xCB, 0xCB), GetContrastingSkinTextColor(color).ToQColor());
   }
   int GetIconSize() const override {
     const double scale = scale_ ? scale_() : 1.0;
@@ -137,8 +142,8 @@ class NoteAttachmentsFragmentViewImpl final : public QObject, public NoteAttachm
 std::unique_ptr<NoteAttachmentsFragmentView> CreateNoteAttachmentsFragmentView(
     QWidget* shape, TAttachmentList* list, QMenu* attachmentMenu, QMenu* freeAreaMenu,
     std::function<double()> scale) {
-  return std::make_unique<NoteAttachmentsFragmentViewImpl>(shape, list, attachmentMenu, freeAreaMenu,
-                                                           std::move(scale));
+  return std::make_unique<NoteAttachmentsFragmentViewImpl>(shape, list, attachmentMenu,
+                                                           freeAreaMenu, std::move(scale));
 }
 
 QString FormatAttachmentCaption(const QString& name, double sizeInBytes) {
@@ -146,8 +151,9 @@ QString FormatAttachmentCaption(const QString& name, double sizeInBytes) {
 }
 
 NoteAttachmentsFragmentPresenter::NoteAttachmentsFragmentPresenter(
-    CoreSession* session, View* view, WindowPopupVars* popupVars, NoteAttachmentsFragmentView* fragment,
-    ApplicationEventDispatcherImpl* application, CommandExecutor executor)
+    CoreSession* session, View* view, WindowPopupVars* popupVars,
+    NoteAttachmentsFragmentView* fragment, ApplicationEventDispatcherImpl* application,
+    CommandExecutor executor)
     : accessor_(session),
       popupVars_(popupVars),
       view_(view),
@@ -156,7 +162,8 @@ NoteAttachmentsFragmentPresenter::NoteAttachmentsFragmentPresenter(
       application_(application),
       executor_(std::move(executor)) {
   fragment_->SetEventListener(this);
-  for (KestrinCore::DomainEventKind kind : kStripKinds) accessor_.GetDomainEvents()->AddListener(kind, this);
+  for (KestrinCore::DomainEventKind kind : kStripKinds)
+    accessor_.GetDomainEvents()->AddListener(kind, this);
   view_->AddListener(this);
   if (window_ != nullptr) window_->AddListener(this);
   if (application_ != nullptr) application_->AddListener(this);
@@ -174,7 +181,8 @@ NoteAttachmentsFragmentPresenter::~NoteAttachmentsFragmentPresenter() {
 Color NoteAttachmentsFragmentPresenter::NoteColor() {
   NoteList* list = view_->GetActiveNoteList();
   if (list != nullptr) {
-    const NoteFacade note = NoteFacade::FromNoteId(*accessor_.GetEntityManager(), list->GetSelectedNoteId());
+    const NoteFacade note =
+        NoteFacade::FromNoteId(*accessor_.GetEntityManager(), list->GetSelectedNoteId());
     if (note.GetNote() != nullptr && note.HasBackground())
       return GetPaletteColor(note.GetBackgroundColorCode(), false);
   }
@@ -188,7 +196,8 @@ void NoteAttachmentsFragmentPresenter::Refresh() {
     return;
   }
   fragment_->Clear();
-  const NoteFacade note = NoteFacade::FromNoteId(*accessor_.GetEntityManager(), list->GetSelectedNoteId());
+  const NoteFacade note =
+      NoteFacade::FromNoteId(*accessor_.GetEntityManager(), list->GetSelectedNoteId());
   if (note.GetNote() == nullptr ||
       !note.ContainsValue(GetSystemAttributeId(SystemAttributeIndex::kAttachments))) {
     fragment_->Hide();
@@ -204,20 +213,23 @@ void NoteAttachmentsFragmentPresenter::Refresh() {
     ScopedUpdate<NoteAttachmentsFragmentView> update(fragment_);
     const int size = fragment_->GetIconSize();
     for (KestrinCore::Resource* resource : attachments) {
-      // The name with its extension, as the other attachment lists show it; the icon needs the type.
+      // The name with its extension, as the other attachment lists show it; the icon needs the
+      // type.
       const QString name = ToUnicodeString(resource->GetFileName());
-      fragment_->AddAttachment(FormatAttachmentCaption(name, resource->GetFileSize()), resource->GetId(),
-                               GetFileTypeIcon(name, resource->IsLink(), size));
+      fragment_->AddAttachment(FormatAttachmentCaption(name, resource->GetFileSize()),
+                               resource->GetId(), GetFileTypeIcon(name, resource->IsLink(), size));
     }
   }
   fragment_->Show();
 }
 
-void NoteAttachmentsFragmentPresenter::OnAttachmentContextPopup(const KestrinCore::Uuid& resourceId) {
+void NoteAttachmentsFragmentPresenter::OnAttachmentContextPopup(
+    const KestrinCore::Uuid& resourceId) {
   if (popupVars_ != nullptr) popupVars_->SetAttachmentId(resourceId);
 }
 
-void NoteAttachmentsFragmentPresenter::OnAttachmentDoubleClick(const KestrinCore::Uuid& resourceId) {
+void NoteAttachmentsFragmentPresenter::OnAttachmentDoubleClick(
+    const KestrinCore::Uuid& resourceId) {
   if (popupVars_ != nullptr) popupVars_->SetAttachmentId(resourceId);
   CommandArgs args;
   if (executor_) executor_(CommandIds::View::OpenAttachmentThirdParty, &args);
@@ -235,7 +247,8 @@ void NoteAttachmentsFragmentPresenter::OnDomainEvent(KestrinCore::DomainEventKin
   NoteList* list = view_->GetActiveNoteList();
   const KestrinCore::Uuid* selected = list != nullptr ? &list->GetSelectedNoteId() : nullptr;
   if (kind == KestrinCore::DomainEventKind::NoteChanged) {
-    if (selected != nullptr && !selected->IsNull() && UuidEquals(args.GetEntityId(), *selected)) Refresh();
+    if (selected != nullptr && !selected->IsNull() && UuidEquals(args.GetEntityId(), *selected))
+      Refresh();
     return;
   }
   if (kind != KestrinCore::DomainEventKind::ResourceChanged) throw InvalidArgumentException();

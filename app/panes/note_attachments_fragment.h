@@ -14,8 +14,8 @@
 
 #include "api/domain_events.h"
 #include "base/fragment.h"
-#include "interop/auto_uuid.h"
 #include "commands/window.h"
+#include "interop/auto_uuid.h"
 #include "panes/command_executor.h"
 #include "platform/color.h"
 #include "sessions/core_session_accessor.h"

@@ -58,7 +58,8 @@ Inserted Insert(ViewFrameCore& frame, const KestrinCore::Uuid& templateId, const
                 NodeInsertPosition position) {
   frame.CommitPendingEdits();
   Inserted made;
-  made.node = CreateNoteListInserter(&frame)->InsertAndSelect(templateId, CutTitle(title), position);
+  made.node =
+      CreateNoteListInserter(&frame)->InsertAndSelect(templateId, CutTitle(title), position);
   KestrinCore::EntityManager* manager = frame.GetEntityManager();
   if (made.node == nullptr || manager == nullptr) return Inserted{};
   made.note = NoteFacade::FromNoteId(*manager, *GetNodeNoteId(made.node));
@@ -69,7 +70,8 @@ AutoUuid IdOf(const Inserted& made) {
   return made.note.GetNote() != nullptr ? AutoUuid(made.note.GetId()) : AutoUuid();
 }
 
-void AttachMht(const NoteFacade& note, const QString& name, const QString& mht, const QString& url) {
+void AttachMht(const NoteFacade& note, const QString& name, const QString& mht,
+               const QString& url) {
   if (mht.isEmpty()) return;
   QByteArray bytes = mht.toUtf8();
   QBuffer buffer(&bytes);
@@ -81,13 +83,13 @@ const Options* Settings() { return GetOptions(); }
 
 }  // namespace
 
-
 namespace NoteCreation {
 
 AutoUuid CreateUrlNote(ViewFrameCore& frame, const QString& title, const QString& url, bool asChild,
                        bool download) {
-  const Inserted made = Insert(frame, GetSystemTemplateId(download ? kDocumentTemplate : kLinkTemplate), title,
-                               asChild ? NodeInsertPosition::LastChild : NodeInsertPosition::After);
+  const Inserted made =
+      Insert(frame, GetSystemTemplateId(download ? kDocumentTemplate : kLinkTemplate), title,
+             asChild ? NodeInsertPosition::LastChild : NodeInsertPosition::After);
   if (made.note.GetNote() == nullptr) return AutoUuid();
   made.note.SetUrl(url);
   // Only what a web address serves is fetched: a file address in a clip stays a link.
@@ -100,7 +102,8 @@ AutoUuid CreateUrlNote(ViewFrameCore& frame, const QString& title, const QString
 
 AutoUuid CreateTextNote(ViewFrameCore& frame, const QString& title, const QString& text) {
   View* view = frame.GetView();
-  const Inserted made = Insert(frame, view->GetNoteTemplateId().Get(), title, NodeInsertPosition::After);
+  const Inserted made =
+      Insert(frame, view->GetNoteTemplateId().Get(), title, NodeInsertPosition::After);
   if (made.note.GetNote() == nullptr) return AutoUuid();
   QByteArray bytes = text.startsWith(QLatin1String("{\\rtf1")) ? text.toLatin1() : text.toUtf8();
   QBuffer buffer(&bytes);
@@ -114,25 +117,30 @@ AutoUuid CreateTextNote(ViewFrameCore& frame, const QString& title, const QStrin
 AutoUuid CreateHtmlClipNote(ViewFrameCore& frame, const QString& title, const QString& html,
                             const QString& baseUrl) {
   View* view = frame.GetView();
-  const Inserted made =
-      Insert(frame, view->GetNoteTemplateId().Get(), GetFirstNonBlankLine(title), NodeInsertPosition::After);
+  const Inserted made = Insert(frame, view->GetNoteTemplateId().Get(), GetFirstNonBlankLine(title),
+                               NodeInsertPosition::After);
   if (made.note.GetNote() == nullptr) return AutoUuid();
   const Options* options = Settings();
   if (NoteImportServices* services = GetNoteImportServices())
-    if (std::unique_ptr<NoteTextImporter> importer = services->CreateTextImporter(made.note, baseUrl))
-      importer->ImportClipboardHtmlText(html.toUtf8(), baseUrl, options == nullptr || options->importHtmlTitle);
-  if (options == nullptr || options->includeLinkToSource) AppendToNoteContent(made.note, MakeSourceLinkHtml(baseUrl));
+    if (std::unique_ptr<NoteTextImporter> importer =
+            services->CreateTextImporter(made.note, baseUrl))
+      importer->ImportClipboardHtmlText(html.toUtf8(), baseUrl,
+                                        options == nullptr || options->importHtmlTitle);
+  if (options == nullptr || options->includeLinkToSource)
+    AppendToNoteContent(made.note, MakeSourceLinkHtml(baseUrl));
   SelectNodeAndShowNote(made.node, frame);
   return IdOf(made);
 }
 
 AutoUuid CreateWebPageNote(ViewFrameCore& frame, const QString& title, const QString& url,
                            const QString& html) {
-  const Inserted made = Insert(frame, GetSystemTemplateId(kDocumentTemplate), title, NodeInsertPosition::After);
+  const Inserted made =
+      Insert(frame, GetSystemTemplateId(kDocumentTemplate), title, NodeInsertPosition::After);
   if (made.note.GetNote() == nullptr) return AutoUuid();
   if (WebPageCapture* capture = GetWebPageCapture()) {
     const QByteArray fragment = html.toUtf8();
-    const QByteArray mht = fragment.isEmpty() ? capture->GetPageAsMht(url) : capture->HtmlToMht(fragment, url);
+    const QByteArray mht =
+        fragment.isEmpty() ? capture->GetPageAsMht(url) : capture->HtmlToMht(fragment, url);
     AttachMht(made.note, kFragmentName.arg(made.note.GetIdString()), QString::fromUtf8(mht), url);
   }
   SelectNodeAndShowNote(made.node, frame);
@@ -162,16 +170,17 @@ FileNoteResult CreateNoteFromFile(ViewFrameCore& frame, const QString& path, boo
     made.note.SetIcon(GetStateIconForExtension(QLatin1Char('.') + info.suffix().toLower()));
   FileImportResult imported;
   ResetPasteResult(imported);
-  const int importResult = ImportFileIntoNote(made.note, NotebookFile(frame), path,
-                                              options == nullptr || options->importHtmlTitle, importWordFiles,
-                                              imported);
+  const int importResult =
+      ImportFileIntoNote(made.note, NotebookFile(frame), path,
+                         options == nullptr || options->importHtmlTitle, importWordFiles, imported);
   result.textTooBig = imported.textTooBig;
   result.imagesSkipped = imported.imagesSkipped;
   const bool saveOriginal = options != nullptr && options->saveOriginal;
   // A shortcut has set the note's address and is not kept whole unless the original is wanted.
-  const bool keepFile = made.note.HasUrl() && IsInternetShortcutFile(path) ? saveOriginal
-                        : importResult == NoteImportResult::kNotImportable || importResult == NoteImportResult::kFailed ||
-                              saveOriginal;
+  const bool keepFile = made.note.HasUrl() && IsInternetShortcutFile(path)
+                            ? saveOriginal
+                            : importResult == NoteImportResult::kNotImportable ||
+                                  importResult == NoteImportResult::kFailed || saveOriginal;
   if (!keepFile) {
     ApplyDefaultTemplate(made.note);
     return result;
@@ -187,7 +196,8 @@ FileNoteResult CreateNoteFromFile(ViewFrameCore& frame, const QString& path, boo
       if (view->IsSystemSection() || trash == nullptr) {
         manager->GetNoteRepository()->Remove(note);
       } else {
-        manager->GetOutlineService()->MoveNote(note, trash->GetRoot(), KestrinCore::NoteDestination::LastChild);
+        manager->GetOutlineService()->MoveNote(note, trash->GetRoot(),
+                                               KestrinCore::NoteDestination::LastChild);
       }
     }
   if (NoteList* list = view->GetActiveNoteList()) list->Refresh();
@@ -198,17 +208,18 @@ FileNoteResult CreateNoteFromFile(ViewFrameCore& frame, const QString& path, boo
 
 }  // namespace NoteCreation
 
-AutoUuid NoteListClipInserter::InsertLinkNote(ViewFrameCore& frame, const QString& title, const QString& url,
-                                              bool document) {
+AutoUuid NoteListClipInserter::InsertLinkNote(ViewFrameCore& frame, const QString& title,
+                                              const QString& url, bool document) {
   return NoteCreation::CreateUrlNote(frame, title, url, false, document);
 }
 
-AutoUuid NoteListClipInserter::InsertTextNote(ViewFrameCore& frame, const QString& title, const QString& text) {
+AutoUuid NoteListClipInserter::InsertTextNote(ViewFrameCore& frame, const QString& title,
+                                              const QString& text) {
   return NoteCreation::CreateTextNote(frame, title, text);
 }
 
-AutoUuid NoteListClipInserter::InsertWebPageNote(ViewFrameCore& frame, const QString& title, const QString& html,
-                                                 const QString& url) {
+AutoUuid NoteListClipInserter::InsertWebPageNote(ViewFrameCore& frame, const QString& title,
+                                                 const QString& html, const QString& url) {
   return NoteCreation::CreateHtmlClipNote(frame, title, html, url);
 }
 

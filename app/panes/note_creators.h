@@ -10,8 +10,8 @@
 #include <QString>
 #include <functional>
 
-#include "interop/auto_uuid.h"
 #include "commands/web_clips.h"
+#include "interop/auto_uuid.h"
 
 namespace Kestrin {
 
@@ -56,7 +56,8 @@ FileNoteResult CreateNoteFromFile(ViewFrameCore& frame, const QString& path, boo
 // The creators behind the program's web clips; the note lists' layer installs one at start.
 class NoteListClipInserter final : public ClipNoteInserter {
  public:
-  AutoUuid InsertLinkNote(ViewFrameCore& frame, const QString& title, const QString& url, bool document) override;
+  AutoUuid InsertLinkNote(ViewFrameCore& frame, const QString& title, const QString& url,
+                          bool document) override;
   AutoUuid InsertTextNote(ViewFrameCore& frame, const QString& title, const QString& text) override;
   AutoUuid InsertWebPageNote(ViewFrameCore& frame, const QString& title, const QString& html,
                              const QString& url) override;

@@ -52,8 +52,8 @@ class NoteCreatorsTest : public NoteListTest {
 };
 
 TEST_F(NoteCreatorsTest, ABookmarkHasItsAddressTheLinkTemplateAndATitleOfAtMost255) {
-  const AutoUuid id = NoteCreation::CreateUrlNote(*frame, QString(300, u't'), QStringLiteral("https://example.org/"),
-                                                  false, false);
+  const AutoUuid id = NoteCreation::CreateUrlNote(
+      *frame, QString(300, u't'), QStringLiteral("https://example.org/"), false, false);
   ASSERT_FALSE(id.Get().IsNull());
   const NoteFacade note = Note(id);
   EXPECT_EQ(note.GetTitle().size(), 255);
@@ -67,8 +67,8 @@ TEST_F(NoteCreatorsTest, ABookmarkHasItsAddressTheLinkTemplateAndATitleOfAtMost2
 }
 
 TEST_F(NoteCreatorsTest, OnlyAWebAddressIsDownloadedIntoADocument) {
-  const AutoUuid web = NoteCreation::CreateUrlNote(*frame, QStringLiteral("Page"), QStringLiteral("https://example.org/a"),
-                                                   false, true);
+  const AutoUuid web = NoteCreation::CreateUrlNote(
+      *frame, QStringLiteral("Page"), QStringLiteral("https://example.org/a"), false, true);
   EXPECT_TRUE(UuidEquals(Note(web).GetTemplateId(), GetSystemTemplateId(1)));
   EXPECT_EQ(fetched, QStringList({"https://example.org/a"}));
   EXPECT_TRUE(Note(web).HasExternalContent());
@@ -79,8 +79,8 @@ TEST_F(NoteCreatorsTest, OnlyAWebAddressIsDownloadedIntoADocument) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write("private");
   file.close();
-  const AutoUuid local =
-      NoteCreation::CreateUrlNote(*frame, QStringLiteral("File"), QUrl::fromLocalFile(secret).toString(), false, true);
+  const AutoUuid local = NoteCreation::CreateUrlNote(
+      *frame, QStringLiteral("File"), QUrl::fromLocalFile(secret).toString(), false, true);
   EXPECT_EQ(fetched.size(), 1);
   EXPECT_FALSE(Note(local).HasExternalContent());
   EXPECT_TRUE(Note(local).GetAttachments().empty());
@@ -92,14 +92,16 @@ TEST_F(NoteCreatorsTest, AnHtmlClipGetsItsEscapedSourceLinkOnlyWhenAskedFor) {
   const bool saved = options->includeLinkToSource;
   options->includeLinkToSource = true;
   const QString url = QStringLiteral("https://example.org/a?x=1&y=2");
-  const AutoUuid with = NoteCreation::CreateHtmlClipNote(*frame, QStringLiteral("\n  Clip\nmore"), "<p>Body</p>", url);
+  const AutoUuid with = NoteCreation::CreateHtmlClipNote(*frame, QStringLiteral("\n  Clip\nmore"),
+                                                         "<p>Body</p>", url);
   const QByteArray content = Note(with).GetContentUtf8();
   EXPECT_EQ(Note(with).GetTitle(), QStringLiteral("Clip"));
   EXPECT_TRUE(content.contains("From")) << content.constData();
   EXPECT_TRUE(content.contains("&amp;"));
 
   options->includeLinkToSource = false;
-  const AutoUuid without = NoteCreation::CreateHtmlClipNote(*frame, QStringLiteral("Clip"), "<p>Body</p>", url);
+  const AutoUuid without =
+      NoteCreation::CreateHtmlClipNote(*frame, QStringLiteral("Clip"), "<p>Body</p>", url);
   EXPECT_FALSE(Note(without).GetContentUtf8().contains("From"));
   options->includeLinkToSource = saved;
 }
@@ -110,7 +112,8 @@ TEST_F(NoteCreatorsTest, AShortcutFileGivesItsAddressAndAMissingFileNoNote) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write("[InternetShortcut]\r\nURL=https://example.org/site\r\n");
   file.close();
-  const NoteCreation::FileNoteResult made = NoteCreation::CreateNoteFromFile(*frame, shortcut, false);
+  const NoteCreation::FileNoteResult made =
+      NoteCreation::CreateNoteFromFile(*frame, shortcut, false);
   ASSERT_EQ(made.status, NoteCreation::kFileNoteDone);
   ASSERT_NE(made.node, nullptr);
   const NoteFacade note = NoteFacade::FromNoteId(Manager(), *GetNodeNoteId(made.node));
@@ -125,9 +128,11 @@ TEST_F(NoteCreatorsTest, AShortcutFileGivesItsAddressAndAMissingFileNoNote) {
 
 TEST_F(NoteCreatorsTest, TheClipInserterIsWhatWebClipsUseAtStart) {
   NoteListClipInserter inserter;
-  const AutoUuid id = inserter.InsertLinkNote(*frame, QStringLiteral("Mark"), QStringLiteral("https://example.org/"), false);
+  const AutoUuid id = inserter.InsertLinkNote(*frame, QStringLiteral("Mark"),
+                                              QStringLiteral("https://example.org/"), false);
   EXPECT_EQ(Note(id).GetTitle(), QStringLiteral("Mark"));
-  const AutoUuid text = inserter.InsertTextNote(*frame, QStringLiteral("Plain"), QStringLiteral("some text"));
+  const AutoUuid text =
+      inserter.InsertTextNote(*frame, QStringLiteral("Plain"), QStringLiteral("some text"));
   EXPECT_EQ(Note(text).GetTitle(), QStringLiteral("Plain"));
 }
 

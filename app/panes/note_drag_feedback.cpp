@@ -78,8 +78,8 @@ bool IsChildDropZone(const TreeListView& view, int x, int y) {
 }
 
 int GetNoteDragCursor(bool sameNotebook, bool asChild, Qt::KeyboardModifiers modifiers) {
-  const bool copy = !(modifiers & Qt::ShiftModifier) &&
-                    ((modifiers & Qt::ControlModifier) || !sameNotebook);
+  const bool copy =
+      !(modifiers & Qt::ShiftModifier) && ((modifiers & Qt::ControlModifier) || !sameNotebook);
   if (asChild) return copy ? kCopyAsChildCursor : kMoveAsChildCursor;
   return copy ? kCopyBesideCursor : kMoveBesideCursor;
 }

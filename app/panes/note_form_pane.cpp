@@ -50,10 +50,13 @@ constexpr char kEditValueUndo[] = "Pseudo.EditAttributeValue";
 constexpr char kRowProperty[] = "kestrinFormRow";
 
 const DomainEventKind kPaneKinds[] = {
-    DomainEventKind::AttributeAdded, DomainEventKind::AttributeChanged, DomainEventKind::AttributeRemoved,
-    DomainEventKind::FormAdded,      DomainEventKind::FormChanged,      DomainEventKind::FormRemoved,
-    DomainEventKind::NoteFormChanged, DomainEventKind::NoteTemplateChanged, DomainEventKind::SectionMoved};
-const DomainEventKind kFieldKinds[] = {DomainEventKind::AttributeChanged, DomainEventKind::NoteChanged,
+    DomainEventKind::AttributeAdded,   DomainEventKind::AttributeChanged,
+    DomainEventKind::AttributeRemoved, DomainEventKind::FormAdded,
+    DomainEventKind::FormChanged,      DomainEventKind::FormRemoved,
+    DomainEventKind::NoteFormChanged,  DomainEventKind::NoteTemplateChanged,
+    DomainEventKind::SectionMoved};
+const DomainEventKind kFieldKinds[] = {DomainEventKind::AttributeChanged,
+                                       DomainEventKind::NoteChanged,
                                        DomainEventKind::NoteLockChanged};
 
 // --- A row's editor ---
@@ -80,7 +83,9 @@ class NoteFormSimpleFieldViewImpl final : public NoteFormSimpleFieldView {
     }
   }
 
-  void SetEventListener(NoteFormSimpleFieldViewEventListener* listener) override { listener_ = listener; }
+  void SetEventListener(NoteFormSimpleFieldViewEventListener* listener) override {
+    listener_ = listener;
+  }
   void SetValue(const QVariant& value) override {
     if (editor_ == nullptr) return;
     setting_ = true;
@@ -171,7 +176,8 @@ class NoteFormPaneViewImpl final : public QObject, public NoteFormPaneView {
   }
   void Clear() override {
     labelWidth_ = 0;
-    const QList<QWidget*> children = content_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    const QList<QWidget*> children =
+        content_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     for (auto it = children.rbegin(); it != children.rend(); ++it) delete *it;
     editors_.clear();
     fieldHosts_.clear();
@@ -189,7 +195,8 @@ class NoteFormPaneViewImpl final : public QObject, public NoteFormPaneView {
   }
   void SetColor(Color color) override {
     color_ = color.ToQColor();
-    for (QWidget* widget : {panel_.data(), static_cast<QWidget*>(scrollBox_.data()), content_.data()}) {
+    for (QWidget* widget :
+         {panel_.data(), static_cast<QWidget*>(scrollBox_.data()), content_.data()}) {
       if (widget == nullptr) continue;
       QPalette palette = widget->palette();
       palette.setColor(QPalette::Window, color_);
@@ -245,19 +252,22 @@ class NoteFormPaneViewImpl final : public QObject, public NoteFormPaneView {
     auto* host = new QWidget(content_);
     host->setObjectName(QStringLiteral("EntryFormField"));
     host->setProperty(kRowProperty, row);
-    host->setGeometry(FieldLeft(), RowTop(row) + S(L::kMargin) / 2, FieldWidth(), heightUnits * S(L::kRowHeight));
+    host->setGeometry(FieldLeft(), RowTop(row) + S(L::kMargin) / 2, FieldWidth(),
+                      heightUnits * S(L::kRowHeight));
     QWidget* editor = builder->CreateEditor(FieldWidth());
     if (editor == nullptr) {
       delete host;
       return nullptr;
     }
     editor->setParent(host);
-    const int height = heightUnits > 1 ? host->height() : std::min(editor->sizeHint().height(), host->height());
+    const int height =
+        heightUnits > 1 ? host->height() : std::min(editor->sizeHint().height(), host->height());
     editor->setGeometry(0, (host->height() - height) / 2, host->width(), height);
     editor->show();
     host->show();
     // The field's label names it, in full where the label is cut short.
-    if (const auto label = labels_.find(fieldIndex); label != labels_.end() && label->second.label != nullptr) {
+    if (const auto label = labels_.find(fieldIndex);
+        label != labels_.end() && label->second.label != nullptr) {
       label->second.label->setBuddy(editor);
       editor->setAccessibleName(label->second.text);
     }
@@ -293,11 +303,13 @@ class NoteFormPaneViewImpl final : public QObject, public NoteFormPaneView {
  private:
   int S(int length) const { return static_cast<int>(std::lround(length * scale_)); }
   int RowTop(int row) const { return row * S(L::kRowHeight) + S(L::kMargin); }
-  int FieldLeft() const { return 2 * S(L::kLabelLeft) + labelWidth_ + S(L::kDividerWidth) + S(L::kLabelLeft); }
+  int FieldLeft() const {
+    return 2 * S(L::kLabelLeft) + labelWidth_ + S(L::kDividerWidth) + S(L::kLabelLeft);
+  }
   int FieldWidth() const {
     const int client = scrollBox_ != nullptr ? scrollBox_->viewport()->width() : 400;
-    return std::max(S(L::kRowHeight), client - (2 * S(L::kLabelLeft) + labelWidth_) - S(L::kDividerWidth) -
-                                          2 * S(L::kLabelLeft));
+    return std::max(S(L::kRowHeight), client - (2 * S(L::kLabelLeft) + labelWidth_) -
+                                          S(L::kDividerWidth) - 2 * S(L::kLabelLeft));
   }
   void ApplyPanelHeight() {
     if (panel_ == nullptr) return;
@@ -317,7 +329,8 @@ class NoteFormPaneViewImpl final : public QObject, public NoteFormPaneView {
     }
     for (QWidget* line : separators_)
       if (line != nullptr)
-        line->setGeometry(FieldLeft(), line->y(), content_->width() - FieldLeft() - S(L::kLabelLeft) / 2, 1);
+        line->setGeometry(FieldLeft(), line->y(),
+                          content_->width() - FieldLeft() - S(L::kLabelLeft) / 2, 1);
     if (divider_ != nullptr)
       divider_->setGeometry(2 * S(L::kLabelLeft) + labelWidth_, S(L::kMargin), S(L::kDividerWidth),
                             std::max(0, contentHeight_ - 2 * S(L::kMargin)));
@@ -355,18 +368,18 @@ KestrinCore::Note* FindSelectedNote(CoreSessionAccessor& accessor, View* view) {
 
 }  // namespace
 
-std::unique_ptr<NoteFormPaneView> CreateNoteFormPaneView(QWidget* panel, QScrollArea* scrollBox, double scale) {
+std::unique_ptr<NoteFormPaneView> CreateNoteFormPaneView(QWidget* panel, QScrollArea* scrollBox,
+                                                         double scale) {
   return std::make_unique<NoteFormPaneViewImpl>(panel, scrollBox, scale);
 }
 
-int GetFormFieldHeightUnits(KestrinCore::EntityManager& manager, const KestrinCore::Uuid& attributeId,
-                            int multiplier) {
+int GetFormFieldHeightUnits(KestrinCore::EntityManager& manager,
+                            const KestrinCore::Uuid& attributeId, int multiplier) {
   KestrinCore::Attribute* attribute =
       attributeId.IsNull() ? nullptr : manager.GetAttributeRepository()->Find(attributeId);
   if (attribute == nullptr) return multiplier;
   const AttributeFacade facade(attribute);
-  if (facade.IsComment() || (!facade.IsTitle() && facade.IsMultiLineText()))
-    return 3;
+  if (facade.IsComment() || (!facade.IsTitle() && facade.IsMultiLineText())) return 3;
   return 1;
 }
 
@@ -377,16 +390,17 @@ QString ElideFormLabel(const QString& text, const QFontMetrics& metrics, int wid
   while (!cut.isEmpty()) {
     const int blank = cut.lastIndexOf(u' ');
     cut = blank > 0 ? cut.left(blank) : cut.left(cut.size() - 1);
-    if (metrics.horizontalAdvance(cut.trimmed() + ellipsis) <= width) return cut.trimmed() + ellipsis;
+    if (metrics.horizontalAdvance(cut.trimmed() + ellipsis) <= width)
+      return cut.trimmed() + ellipsis;
   }
   return ellipsis;
 }
 
 // --- One field ---
 
-NoteFormSimpleFieldPresenter::NoteFormSimpleFieldPresenter(std::unique_ptr<NoteFormSimpleFieldView> view,
-                                                           CoreSession* session, View* owner,
-                                                           const KestrinCore::Uuid& attributeId)
+NoteFormSimpleFieldPresenter::NoteFormSimpleFieldPresenter(
+    std::unique_ptr<NoteFormSimpleFieldView> view, CoreSession* session, View* owner,
+    const KestrinCore::Uuid& attributeId)
     : accessor_(session), view_(std::move(view)), owner_(owner), attributeId_(attributeId) {
   view_->SetEventListener(this);
   for (DomainEventKind kind : kFieldKinds) accessor_.GetDomainEvents()->AddListener(kind, this);
@@ -421,7 +435,8 @@ void NoteFormSimpleFieldPresenter::RefreshValue() {
   view_->SetReadOnly(!editable);
 }
 
-void NoteFormSimpleFieldPresenter::OnDomainEvent(DomainEventKind kind, const KestrinCore::DomainEventArgs& args) {
+void NoteFormSimpleFieldPresenter::OnDomainEvent(DomainEventKind kind,
+                                                 const KestrinCore::DomainEventArgs& args) {
   if (kind == DomainEventKind::AttributeChanged) {
     if (UuidEquals(args.GetEntityId(), attributeId_.Get()) && !storing_) RefreshValue();
     return;
@@ -429,17 +444,21 @@ void NoteFormSimpleFieldPresenter::OnDomainEvent(DomainEventKind kind, const Kes
   if (kind != DomainEventKind::NoteChanged && kind != DomainEventKind::NoteLockChanged)
     throw InvalidArgumentException();
   NoteList* list = ListOf(owner_);
-  if (list != nullptr && UuidEquals(args.GetEntityId(), list->GetSelectedNoteId()) && !storing_) RefreshValue();
+  if (list != nullptr && UuidEquals(args.GetEntityId(), list->GetSelectedNoteId()) && !storing_)
+    RefreshValue();
 }
 
-void NoteFormSimpleFieldPresenter::OnButtonClick(const KestrinCore::Uuid& attributeId, const QVariant& value) {
+void NoteFormSimpleFieldPresenter::OnButtonClick(const KestrinCore::Uuid& attributeId,
+                                                 const QVariant& value) {
   KestrinCore::Attribute* attribute = accessor_.GetAttributeRepository()->Find(attributeId);
   if (attribute == nullptr) return;
   if (attribute->GetType() == KestrinCore::AttributeType::Email) OpenMailAddress(value.toString());
-  if (attribute->GetType() == KestrinCore::AttributeType::Url) OpenUrlAddingScheme(value.toString());
+  if (attribute->GetType() == KestrinCore::AttributeType::Url)
+    OpenUrlAddingScheme(value.toString());
 }
 
-void NoteFormSimpleFieldPresenter::OnEditValueChanged(const KestrinCore::Uuid& attributeId, const QVariant& value) {
+void NoteFormSimpleFieldPresenter::OnEditValueChanged(const KestrinCore::Uuid& attributeId,
+                                                      const QVariant& value) {
   KestrinCore::Note* found = FindSelectedNote(accessor_, owner_);
   KestrinCore::Attribute* stored = accessor_.GetAttributeRepository()->Find(attributeId);
   if (found == nullptr || stored == nullptr) return;
@@ -469,7 +488,8 @@ void NoteFormSimpleFieldPresenter::OnEditValueChanged(const KestrinCore::Uuid& a
 
 // --- The pane's presenter ---
 
-NoteFormPanePresenter::NoteFormPanePresenter(NoteFormPaneView* pane, CoreSession* session, View* view,
+NoteFormPanePresenter::NoteFormPanePresenter(NoteFormPaneView* pane, CoreSession* session,
+                                             View* view,
                                              ApplicationEventDispatcherImpl* application)
     : accessor_(session), pane_(pane), session_(session), view_(view), application_(application) {
   pane_->SetEventListener(this);
@@ -487,14 +507,17 @@ NoteFormPanePresenter::~NoteFormPanePresenter() {
   fields_.clear();
 }
 
-KestrinCore::Note* NoteFormPanePresenter::SelectedNote() { return FindSelectedNote(accessor_, view_); }
+KestrinCore::Note* NoteFormPanePresenter::SelectedNote() {
+  return FindSelectedNote(accessor_, view_);
+}
 
 KestrinCore::Form* NoteFormPanePresenter::SelectedForm() {
   KestrinCore::Note* note = SelectedNote();
   if (note == nullptr) return nullptr;
   const NoteFacade facade(note, accessor_.GetEntityManager());
   const KestrinCore::Uuid& formId = facade.GetFormId();
-  return formId.IsNull() ? nullptr : accessor_.GetEntityManager()->GetFormRepository()->Find(formId);
+  return formId.IsNull() ? nullptr
+                         : accessor_.GetEntityManager()->GetFormRepository()->Find(formId);
 }
 
 void NoteFormPanePresenter::RebuildFields() {
@@ -531,8 +554,8 @@ void NoteFormPanePresenter::RebuildFields() {
       std::unique_ptr<NoteFormSimpleFieldView> field =
           pane_->AddField(static_cast<int>(i), entries[i].second, entries[i].first.Get());
       if (field != nullptr)
-        fields_.push_back(std::make_unique<NoteFormSimpleFieldPresenter>(std::move(field), session_, view_,
-                                                                         entries[i].first.Get()));
+        fields_.push_back(std::make_unique<NoteFormSimpleFieldPresenter>(
+            std::move(field), session_, view_, entries[i].first.Get()));
     }
   }
   UpdateVisibility();
@@ -559,8 +582,9 @@ void NoteFormPanePresenter::UpdateColor() {
 
 void NoteFormPanePresenter::ApplyMaxHeight() {
   const Options* options = GetOptions();
-  const int rows = options != nullptr && options->GetMaxFormHeightInRows() > 0 ? options->GetMaxFormHeightInRows()
-                                                                                 : L::kDefaultMaxRows;
+  const int rows = options != nullptr && options->GetMaxFormHeightInRows() > 0
+                       ? options->GetMaxFormHeightInRows()
+                       : L::kDefaultMaxRows;
   pane_->SetMaxHeight(rows);
 }
 
@@ -590,7 +614,8 @@ int NoteFormPanePresenter::GetFieldRow(int fieldIndex) {
   return row;
 }
 
-void NoteFormPanePresenter::OnDomainEvent(DomainEventKind kind, const KestrinCore::DomainEventArgs& args) {
+void NoteFormPanePresenter::OnDomainEvent(DomainEventKind kind,
+                                          const KestrinCore::DomainEventArgs& args) {
   switch (kind) {
     case DomainEventKind::AttributeAdded:
     case DomainEventKind::AttributeChanged:
@@ -605,7 +630,8 @@ void NoteFormPanePresenter::OnDomainEvent(DomainEventKind kind, const KestrinCor
       NoteList* list = ListOf(view_);
       // After the change has been stored and its events dispatched.
       if (list != nullptr && UuidEquals(args.GetEntityId(), list->GetSelectedNoteId()))
-        QMetaObject::invokeMethod(&rebuilds_, [this] { RebuildFields(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &rebuilds_, [this] { RebuildFields(); }, Qt::QueuedConnection);
       return;
     }
     case DomainEventKind::SectionMoved:
@@ -617,12 +643,16 @@ void NoteFormPanePresenter::OnDomainEvent(DomainEventKind kind, const KestrinCor
 }
 
 void NoteFormPanePresenter::OnActiveNoteChanged(ActiveNoteChangedArgs&) { RebuildFields(); }
-void NoteFormPanePresenter::OnActivePerspectiveChanged(ActivePerspectiveChangeArgs&) { UpdateVisibility(); }
+void NoteFormPanePresenter::OnActivePerspectiveChanged(ActivePerspectiveChangeArgs&) {
+  UpdateVisibility();
+}
 void NoteFormPanePresenter::OnNoteSelectionChanged(ViewEventArgs&) { UpdateVisibility(); }
 void NoteFormPanePresenter::OnOptionsChanged(const EventArgs&) {
   UpdateColor();
   ApplyMaxHeight();
 }
-void NoteFormPanePresenter::OnThemeChanged(const ApplicationThemeChangedEventArgs&) { UpdateColor(); }
+void NoteFormPanePresenter::OnThemeChanged(const ApplicationThemeChangedEventArgs&) {
+  UpdateColor();
+}
 
 }  // namespace Kestrin

@@ -70,7 +70,8 @@ class NoteFormSimpleFieldView : public NoteFormFieldView {
 class NoteFormPaneViewEventListener {
  public:
   // Null for an attribute that no longer exists or has no editor.
-  virtual std::unique_ptr<AttributeUiBuilder> CreateAttributeUiBuilder(const KestrinCore::Uuid& attributeId) = 0;
+  virtual std::unique_ptr<AttributeUiBuilder> CreateAttributeUiBuilder(
+      const KestrinCore::Uuid& attributeId) = 0;
   virtual int GetFieldRow(int fieldIndex) = 0;
 
  protected:
@@ -92,8 +93,8 @@ class NoteFormPaneView {
   virtual void EndUpdate() = 0;
   virtual void AddLabel(const QString& text, int fieldIndex) = 0;
   // Null when the attribute has no editor.
-  virtual std::unique_ptr<NoteFormSimpleFieldView> AddField(int fieldIndex, int heightUnits,
-                                                            const KestrinCore::Uuid& attributeId) = 0;
+  virtual std::unique_ptr<NoteFormSimpleFieldView> AddField(
+      int fieldIndex, int heightUnits, const KestrinCore::Uuid& attributeId) = 0;
   virtual void AddSeparator(int fieldIndex) = 0;
 };
 
@@ -103,16 +104,16 @@ std::unique_ptr<NoteFormPaneView> CreateNoteFormPaneView(QWidget* panel, QScroll
 
 // The rows a field takes: 3 for Comment and multi-line Text, 1 for any other attribute that
 // exists, its own multiplier for spacers and fields of deleted attributes.
-int GetFormFieldHeightUnits(KestrinCore::EntityManager& manager, const KestrinCore::Uuid& attributeId,
-                            int multiplier);
+int GetFormFieldHeightUnits(KestrinCore::EntityManager& manager,
+                            const KestrinCore::Uuid& attributeId, int multiplier);
 // A label over the longest width: cut at a word boundary with "…".
 QString ElideFormLabel(const QString& text, const QFontMetrics& metrics, int width);
 
 class NoteFormSimpleFieldPresenter final : public KestrinCore::DomainEventListener,
                                            public NoteFormSimpleFieldViewEventListener {
  public:
-  NoteFormSimpleFieldPresenter(std::unique_ptr<NoteFormSimpleFieldView> view, CoreSession* session, View* owner,
-                               const KestrinCore::Uuid& attributeId);
+  NoteFormSimpleFieldPresenter(std::unique_ptr<NoteFormSimpleFieldView> view, CoreSession* session,
+                               View* owner, const KestrinCore::Uuid& attributeId);
   ~NoteFormSimpleFieldPresenter();
   NoteFormSimpleFieldPresenter(const NoteFormSimpleFieldPresenter&) = delete;
   NoteFormSimpleFieldPresenter& operator=(const NoteFormSimpleFieldPresenter&) = delete;
@@ -121,7 +122,8 @@ class NoteFormSimpleFieldPresenter final : public KestrinCore::DomainEventListen
   NoteFormSimpleFieldView* GetView() const { return view_.get(); }
   const KestrinCore::Uuid& GetAttributeId() const { return attributeId_.Get(); }
 
-  void OnDomainEvent(KestrinCore::DomainEventKind kind, const KestrinCore::DomainEventArgs& args) override;
+  void OnDomainEvent(KestrinCore::DomainEventKind kind,
+                     const KestrinCore::DomainEventArgs& args) override;
   void OnButtonClick(const KestrinCore::Uuid& attributeId, const QVariant& value) override;
   void OnEditValueChanged(const KestrinCore::Uuid& attributeId, const QVariant& value) override;
 
@@ -146,10 +148,14 @@ class NoteFormPanePresenter final : public KestrinCore::DomainEventListener,
   NoteFormPanePresenter& operator=(const NoteFormPanePresenter&) = delete;
 
   void RebuildFields();
-  const std::vector<std::unique_ptr<NoteFormSimpleFieldPresenter>>& GetFields() const { return fields_; }
+  const std::vector<std::unique_ptr<NoteFormSimpleFieldPresenter>>& GetFields() const {
+    return fields_;
+  }
 
-  void OnDomainEvent(KestrinCore::DomainEventKind kind, const KestrinCore::DomainEventArgs& args) override;
-  std::unique_ptr<AttributeUiBuilder> CreateAttributeUiBuilder(const KestrinCore::Uuid& attributeId) override;
+  void OnDomainEvent(KestrinCore::DomainEventKind kind,
+                     const KestrinCore::DomainEventArgs& args) override;
+  std::unique_ptr<AttributeUiBuilder> CreateAttributeUiBuilder(
+      const KestrinCore::Uuid& attributeId) override;
   int GetFieldRow(int fieldIndex) override;
   void OnActiveNoteChanged(ActiveNoteChangedArgs& args) override;
   void OnActivePerspectiveChanged(ActivePerspectiveChangeArgs& args) override;

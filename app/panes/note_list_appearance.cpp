@@ -8,20 +8,20 @@
 #include "api/note_repository.h"
 
 #include "base/formatting.h"
+#include "base/ui_texts.h"
+#include "commands/shared_main_core.h"
 #include "interop/color_utils.h"
 #include "interop/core_formatting.h"
-#include "commands/shared_main_core.h"
-#include "widgets/look_and_feel.h"
-#include "widgets/shared_resources.h"
-#include "base/ui_texts.h"
 #include "panes/note_list_columns.h"
 #include "panes/tree_editor_hint.h"
+#include "platform/res_string.h"
 #include "sessions/attribute_facade.h"
 #include "sessions/core_lookups.h"
-#include "sessions/note_value_texts.h"
-#include "platform/res_string.h"
 #include "sessions/node_data.h"
 #include "sessions/note_facade.h"
+#include "sessions/note_value_texts.h"
+#include "widgets/look_and_feel.h"
+#include "widgets/shared_resources.h"
 
 namespace Kestrin {
 
@@ -133,8 +133,8 @@ void ApplyNoteFont(QFont& font, QColor* color, KestrinCore::EntityManager& manag
   const CharacterFormattingPtr formatting =
       GetNoteCharacterFormatting(manager, note.GetNote(), keepSize);
   ApplyCharacterFormatting(*formatting, font, textColor);
-  const double points = keepSize && font.pointSizeF() > 0 ? font.pointSizeF()
-                                                          : GetTreePaneFontSize(treePane);
+  const double points =
+      keepSize && font.pointSizeF() > 0 ? font.pointSizeF() : GetTreePaneFontSize(treePane);
   font.setPointSizeF(points * scaleFactor);
   if (color) *color = textColor.IsNone() ? QColor() : textColor.ToQColor();
 }
@@ -156,13 +156,13 @@ void PrepareNoteCellColors(KestrinCore::EntityManager& manager, const KestrinCor
   if (style.selected && style.controlFocused) {
     style.textColor = GetSkinSelectionTextColor().ToQColor();
   }
-  const QColor background = style.backgroundColor.isValid()
-                                ? style.backgroundColor
-                                : QGuiApplication::palette().color(
-                                      style.selected ? QPalette::Highlight : QPalette::Base);
-  style.textColor = EnsureColorContrast(Color::FromQColor(style.textColor),
-                                        Color::FromQColor(background))
-                        .ToQColor();
+  const QColor background =
+      style.backgroundColor.isValid()
+          ? style.backgroundColor
+          : QGuiApplication::palette().color(style.selected ? QPalette::Highlight : QPalette::Base);
+  style.textColor =
+      EnsureColorContrast(Color::FromQColor(style.textColor), Color::FromQColor(background))
+          .ToQColor();
 }
 
 QString WrapHintText(const QString& text, int lineLength) {
@@ -324,8 +324,8 @@ QString ShowValueHint(TreeListView& view, KestrinCore::EntityManager& manager, c
   QString text = MakeValueHintText(FormatNoteValueText(note, facade));
   if (withPath) text = AppendNotePath(note, text);
   const QRect cell = view.GetCellRect(hit.node, hit.column);
-  const int width = view.fontMetrics().horizontalAdvance(GetNodeColumnText(manager, hit.column,
-                                                                           hit.node));
+  const int width =
+      view.fontMetrics().horizontalAdvance(GetNodeColumnText(manager, hit.column, hit.node));
   if (withPath) return setHint(text);
   if (!IsValueCutOff(text, width, cell, title, *view.GetTreeList())) {
     HideCellHints(view);

@@ -9,10 +9,9 @@
 #include "api/attributes.h"
 #include "api/formatting.h"
 #include "api/note_repository.h"
-#include "interop/color_utils.h"
-#include "widgets/look_and_feel.h"
 #include "api/outline.h"
 #include "api/system_attributes.h"
+#include "interop/color_utils.h"
 #include "interop/core_strings.h"
 #include "panes/note_list_columns.h"
 #include "platform/test_application.h"
@@ -21,6 +20,7 @@
 #include "sessions/note_facade.h"
 #include "sessions/scoped_transaction.h"
 #include "sessions/test_sessions.h"
+#include "widgets/look_and_feel.h"
 
 namespace Kestrin {
 namespace {
@@ -62,8 +62,9 @@ TEST(NoteListAppearanceTest, CellHintTexts) {
   unwrapped.remove(QStringLiteral("\r\n"));
   EXPECT_EQ(unwrapped, long3000.left(1024) + QStringLiteral(".."));
   for (const QString& line : hint.split(QStringLiteral("\r\n"))) EXPECT_LE(line.size(), 100);
-  EXPECT_EQ(WrapHintText(QString(150, QLatin1Char('a')), 100),
-            QString(100, QLatin1Char('a')) + QStringLiteral("\r\n") + QString(50, QLatin1Char('a')));
+  EXPECT_EQ(
+      WrapHintText(QString(150, QLatin1Char('a')), 100),
+      QString(100, QLatin1Char('a')) + QStringLiteral("\r\n") + QString(50, QLatin1Char('a')));
   EXPECT_EQ(WrapHintText(QStringLiteral("ab-cd"), 3), QStringLiteral("ab-\r\ncd"));
 
   EXPECT_EQ(MakeUrlHintText(QString(), false), QStringLiteral("[no URL]"));
@@ -99,7 +100,6 @@ TEST(NoteListAppearanceTest, HintsNearTheScreenCornerOpenAboveAndToTheLeft) {
   EXPECT_EQ(PlaceTagsHint(corner, size, work, 1), QPoint(1899 - 300 - 100, 1050 + 18 - 120));
 }
 
-
 // A flat list of a parent and its nested child with a title and a text column, on a real notebook.
 class NoteListAppearanceHintTest : public SessionsTest {
  protected:
@@ -119,8 +119,8 @@ class NoteListAppearanceHintTest : public SessionsTest {
     KestrinCore::Note* child = manager_->GetOutline(section)->AddLastChild(parent);
     NoteFacade(parent, manager_).SetTitle(QStringLiteral("Parent"));
     NoteFacade(child, manager_).SetTitle(QStringLiteral("Child"));
-    NoteFacade(parent, manager_).SetText(QString(QStringLiteral("long value ")).repeated(300),
-                                         text->GetId());
+    NoteFacade(parent, manager_)
+        .SetText(QString(QStringLiteral("long value ")).repeated(300), text->GetId());
     NoteFacade(child, manager_).SetText(QStringLiteral("short"), text->GetId());
     parentRow_ = tree_.GetRoot()->AddChild();
     AttachNoteNodeData(parentRow_, parent->GetId());
@@ -202,7 +202,6 @@ TEST_F(NoteListAppearanceHintTest, CutOffValuesPathsAndUrlsShowTheirHints) {
   // Outside the cells everything hides.
   EXPECT_TRUE(ShowValueHint(*view_, *manager_, QPoint(5, 190), true, false).isEmpty());
 }
-
 
 TEST_F(NoteListAppearanceHintTest, NoteCellsTakeTheirFormattingAndStayReadable) {
   KestrinCore::Note* parent = manager_->GetNoteRepository()->Find(*GetNodeNoteId(parentRow_));

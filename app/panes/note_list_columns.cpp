@@ -9,17 +9,17 @@
 #include "api/attribute.h"
 #include "api/attribute_repository.h"
 #include "api/attributes.h"
+#include "api/note_repository.h"
 #include "api/system_attributes.h"
 #include "base/fixed_names.h"
 #include "base/ui_texts.h"
-#include "platform/res_string.h"
 #include "interop/core_strings.h"
+#include "platform/res_string.h"
 #include "sessions/attribute_facade.h"
 #include "sessions/attribute_traits.h"
 #include "sessions/core_lookups.h"
 #include "sessions/node_data.h"
 #include "sessions/note_facade.h"
-#include "api/note_repository.h"
 #include "sessions/note_value_texts.h"
 #include "sessions/scoped_transaction.h"
 
@@ -201,10 +201,9 @@ void FillColumnsMenu(QMenu& menu, const TreeList& tree, KestrinCore::EntityManag
     action->setChecked(entry.column->IsVisible());
     action->setEnabled(entry.column->GetItemIndex() != 0);
     TreeListColumn* column = entry.column;
-    QObject::connect(action, &QAction::triggered, &menu,
-                     [onClick, column](bool checked) {
-                       if (onClick) onClick(column, checked);
-                     });
+    QObject::connect(action, &QAction::triggered, &menu, [onClick, column](bool checked) {
+      if (onClick) onClick(column, checked);
+    });
   }
 }
 
@@ -229,8 +228,8 @@ QStringList GetImportFieldItems(KestrinCore::EntityManager& manager) {
     const bool excluded =
         known.IsSystemAttribute(S::kAttachments) || known.IsVirtualAttribute(V::kHasAttachments) ||
         known.IsVirtualAttribute(V::kHasComment) ||
-        known.IsVirtualAttribute(V::kHasExternalContent) ||
-        known.IsVirtualAttribute(V::kHasTags) || known.IsSystemAttribute(S::kNoteBackground) ||
+        known.IsVirtualAttribute(V::kHasExternalContent) || known.IsVirtualAttribute(V::kHasTags) ||
+        known.IsSystemAttribute(S::kNoteBackground) ||
         known.IsSystemAttribute(S::kPrimaryAttribute) || known.IsSystemAttribute(S::kRecurring) ||
         known.IsSystemAttribute(S::kTemplateName) || known.IsVirtualAttribute(V::kTreePosition);
     if (!excluded) items << AttributeFacade(all->Get(i)).GetDisplayName();
@@ -272,20 +271,21 @@ void ColumnToPluginColumnInfo(const TreeListColumn* column, PluginColumnInfo& re
   KestrinCore::Attribute* attribute = GetColumnAttribute(column, manager);
   if (!column) return;
   if (attribute) {
-    CopyCut(AttributeFacade(attribute).GetDisplayName(), PluginColumnInfo::kNameBytes,
-            record.name);
+    CopyCut(AttributeFacade(attribute).GetDisplayName(), PluginColumnInfo::kNameBytes, record.name);
     record.legacyId = AttributeTraits::LegacyIdOf(*attribute);
     record.type = GetPluginColumnType(column, manager);
     if (auto* single = AsSingleSelectAttribute(attribute)) {
       auto& values = single->GetValues();
       // Each item ended by CR LF, as the import compares them.
       QString items;
-      for (int32_t i = 0; i < values.GetCount(); ++i) items += ToUnicodeString(*values.Get(i)) + QStringLiteral("\r\n");
+      for (int32_t i = 0; i < values.GetCount(); ++i)
+        items += ToUnicodeString(*values.Get(i)) + QStringLiteral("\r\n");
       CopyCut(items, PluginColumnInfo::kChoicesBytes, record.choices);
     } else if (auto* multi = AsMultiSelectAttribute(attribute)) {
       auto& values = multi->GetValues();
       QString items;
-      for (int32_t i = 0; i < values.GetCount(); ++i) items += ToUnicodeString(*values.Get(i)) + u'\n';
+      for (int32_t i = 0; i < values.GetCount(); ++i)
+        items += ToUnicodeString(*values.Get(i)) + u'\n';
       CopyCut(items, PluginColumnInfo::kChoicesBytes, record.choices);
     }
   }
@@ -316,7 +316,8 @@ CoreUuidPtr FindOrCreateColumnAttribute(KestrinCore::EntityManager& manager,
       AsDateTimeAttribute(attribute)->SetFormat(blueprint.option);
   } else if (type == KestrinCore::AttributeType::Number) {
     // 1 marks a plain number; any other option the one the older files call percent.
-    AsNumberAttribute(attribute)->SetFormat(blueprint.option != kPlainNumberOption ? kPercentNumberFormat : 0);
+    AsNumberAttribute(attribute)->SetFormat(
+        blueprint.option != kPlainNumberOption ? kPercentNumberFormat : 0);
   }
   KestrinCore::SelectAttribute* select = nullptr;
   if (type == KestrinCore::AttributeType::SingleSelectList) {
@@ -335,15 +336,16 @@ CoreUuidPtr FindOrCreateColumnAttribute(KestrinCore::EntityManager& manager,
   return CoreUuidPtr(CloneUuid(attribute->GetId()));
 }
 
-int GetNoteRowHeight(int columnWidth, int indent, const QString& text, const QFont& font,
-                     bool wrap, bool gridLines, double scaleFactor, int defaultHeight) {
+int GetNoteRowHeight(int columnWidth, int indent, const QString& text, const QFont& font, bool wrap,
+                     bool gridLines, double scaleFactor, int defaultHeight) {
   const int grid = gridLines ? 1 : 0;
   const int width = columnWidth - indent - kIndentPadding;
   const QFontMetrics metrics(font);
   int height;
   if (wrap && width >= static_cast<int>(std::lround(kMinWrapWidth * scaleFactor))) {
-    height = metrics.boundingRect(QRect(0, 0, width, 100000),
-                                  Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text)
+    height = metrics
+                 .boundingRect(QRect(0, 0, width, 100000),
+                               Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text)
                  .height();
   } else {
     height = metrics.boundingRect(kSampleText).height();

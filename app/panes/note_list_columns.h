@@ -4,8 +4,8 @@
 // titles.
 #pragma once
 
-#include <QFont>
 #include <QComboBox>
+#include <QFont>
 #include <QMenu>
 #include <QString>
 #include <cstdint>
@@ -99,8 +99,8 @@ CoreUuidPtr FindOrCreateColumnAttribute(KestrinCore::EntityManager& manager,
 
 // The height of a note row: the wrapped title's height when wrapping is on and the column leaves
 // at least s(50) for the text, else one line; never below the default row height.
-int GetNoteRowHeight(int columnWidth, int indent, const QString& text, const QFont& font,
-                     bool wrap, bool gridLines, double scaleFactor, int defaultHeight);
+int GetNoteRowHeight(int columnWidth, int indent, const QString& text, const QFont& font, bool wrap,
+                     bool gridLines, double scaleFactor, int defaultHeight);
 // Heights of the rows whose cell in the attribute's column shows text are measured again.
 void InvalidateHeightsForColumn(TreeList& tree, const KestrinCore::Uuid& attributeId);
 

@@ -63,8 +63,8 @@ TEST_F(NoteListColumnsTest, MenuListsShownAttributeColumnsWithTheTitleFixed) {
   EXPECT_EQ(actions[0]->text(), QStringLiteral("alpha"));
   EXPECT_EQ(actions[1]->text(), QStringLiteral("R&&D"));
   EXPECT_FALSE(actions[1]->isChecked());
-  EXPECT_EQ(actions[2]->text(), AttributeFacade(GetColumnAttribute(tree.GetColumn(0), *manager_))
-                                    .GetDisplayName());
+  EXPECT_EQ(actions[2]->text(),
+            AttributeFacade(GetColumnAttribute(tree.GetColumn(0), *manager_)).GetDisplayName());
   EXPECT_FALSE(actions[2]->isEnabled());
   EXPECT_TRUE(actions[0]->isEnabled());
   actions[1]->trigger();
@@ -125,8 +125,9 @@ TEST_F(NoteListColumnsTest, DateAndNumberColumnsKeepTheirOlderFormats) {
       {6, 42, KestrinCore::AttributeType::DateTime, 0, 0},
   };
   for (const Case& test : cases) {
-    const ColumnBlueprint blueprint{QStringLiteral("Field %1 %2").arg(test.legacyId).arg(test.option),
-                                    test.legacyId, test.option, QString()};
+    const ColumnBlueprint blueprint{
+        QStringLiteral("Field %1 %2").arg(test.legacyId).arg(test.option), test.legacyId,
+        test.option, QString()};
     const CoreUuidPtr id = FindOrCreateColumnAttribute(*manager_, blueprint, "Imported");
     KestrinCore::Attribute* made = Attributes().Find(*id);
     ASSERT_NE(made, nullptr);
@@ -136,7 +137,8 @@ TEST_F(NoteListColumnsTest, DateAndNumberColumnsKeepTheirOlderFormats) {
                                : AsDateTimeAttribute(made)->GetFormat();
     EXPECT_EQ(format, test.format) << blueprint.title.toStdString();
     // A plug-in gets back the option the column came with.
-    EXPECT_EQ(GetPluginColumnType(AddColumn(*id), *manager_), test.pluginType) << blueprint.title.toStdString();
+    EXPECT_EQ(GetPluginColumnType(AddColumn(*id), *manager_), test.pluginType)
+        << blueprint.title.toStdString();
   }
 }
 
@@ -166,7 +168,6 @@ TEST_F(NoteListColumnsTest, WrappedTitlesNeedRoomForTheirOwnHeight) {
   EXPECT_EQ(GetNoteRowHeight(500, 20, title, font, false, true, 1.0, 0), single + 1);
   EXPECT_EQ(GetNoteRowHeight(500, 20, title, font, false, false, 1.0, 99), 99);
 }
-
 
 TEST_F(NoteListColumnsTest, ImportFieldsOfferTheFixedFieldsAndTheTextAttributesOnce) {
   AddAttribute(KestrinCore::AttributeType::Text, "Reference");

@@ -21,12 +21,15 @@
 #include "api/object_deleter.h"
 #include "api/revision_service.h"
 #include "base/command_args.h"
+#include "base/fixed_captions.h"
 #include "base/fixed_names.h"
 #include "base/formatting.h"
 #include "base/ui_texts.h"
+#include "commands/dialog_functions.h"
+#include "commands/progress_indicators.h"
+#include "commands/window.h"
 #include "interop/core_conversions.h"
 #include "interop/core_strings.h"
-#include "commands/window.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/private_events.h"
 #include "mainwindow/shared_main.h"
@@ -37,12 +40,9 @@
 #include "panes/notes_paste.h"
 #include "panes/tree_builder.h"
 #include "panes/tree_list_utilities.h"
-#include "platform/res_string.h"
 #include "platform/date_time.h"
+#include "platform/res_string.h"
 #include "platform/tree_list.h"
-#include "base/fixed_captions.h"
-#include "commands/dialog_functions.h"
-#include "commands/progress_indicators.h"
 #include "sessions/attribute_facade.h"
 #include "sessions/core_lookups.h"
 #include "sessions/current_user.h"
@@ -112,7 +112,8 @@ CommentEditor* GetCommentEditor() { return InstalledCommentEditor(); }
 
 QPoint PlaceCommentEditor(const QRect& cell, const QSize& size, const QRect& workArea) {
   QPoint point = cell.bottomLeft() + QPoint(0, 1);
-  if (workArea.right() + 1 < point.x() + size.width()) point.setX(point.x() + cell.width() - size.width());
+  if (workArea.right() + 1 < point.x() + size.width())
+    point.setX(point.x() + cell.width() - size.width());
   if (workArea.bottom() + 1 < point.y() + size.height())
     point.setY(point.y() - size.height() - cell.height());
   return point;
@@ -127,7 +128,9 @@ void SetNoteDialogRunner(NoteDialogRunner runner) { DialogRunner() = std::move(r
 namespace NoteListCommandImplementations {
 
 InternalNoteListCommand::InternalNoteListCommand(View* view, ViewFrameCore* frame)
-    : ViewCommand(view), frame_(frame), outlineSession_(view != nullptr ? view->GetOutlineSession() : nullptr) {}
+    : ViewCommand(view),
+      frame_(frame),
+      outlineSession_(view != nullptr ? view->GetOutlineSession() : nullptr) {}
 
 NoteList* InternalNoteListCommand::GetActiveNoteList() const {
   return GetView() != nullptr ? GetView()->GetActiveNoteList() : nullptr;
@@ -157,7 +160,8 @@ NoteFacade InternalNoteListCommand::GetNodeNote(const TreeListNode* node) const 
 
 bool InternalNoteListCommand::HasSingleFocusedNote() const {
   TreeList* tree = GetActiveTreeList();
-  return tree != nullptr && IsSingleFocusedSelection(*tree) && IsNoteNode(GetSingleSelectedNode(*tree));
+  return tree != nullptr && IsSingleFocusedSelection(*tree) &&
+         IsNoteNode(GetSingleSelectedNode(*tree));
 }
 
 bool InternalNoteListCommand::CanFormatSelection() const {
@@ -183,7 +187,8 @@ bool InternalNoteListCommand::SelectionHasNotesWithChildren() const {
   TreeList* tree = GetActiveTreeList();
   KestrinCore::EntityManager* manager = GetEntityManager();
   if (tree == nullptr || manager == nullptr) return false;
-  std::unique_ptr<NodeIterator> nodes = CreateNodeIterator(tree, NodeIteratorKind::kSelectedBranches);
+  std::unique_ptr<NodeIterator> nodes =
+      CreateNodeIterator(tree, NodeIteratorKind::kSelectedBranches);
   for (TreeListNode* node = nodes->First(); node != nullptr; node = nodes->Next())
     if (const KestrinCore::Uuid* id = GetNodeNoteId(node))
       if (manager->GetNoteRepository()->CountChildNotes(*id) > 0) return true;
@@ -193,10 +198,11 @@ bool InternalNoteListCommand::SelectionHasNotesWithChildren() const {
 bool InternalNoteListCommand::SelectionHasHiddenDescendants() const {
   TreeList* tree = GetActiveTreeList();
   if (tree == nullptr) return false;
-  std::unique_ptr<NodeIterator> nodes = CreateNodeIterator(tree, NodeIteratorKind::kSelectedBranches);
+  std::unique_ptr<NodeIterator> nodes =
+      CreateNodeIterator(tree, NodeIteratorKind::kSelectedBranches);
   for (TreeListNode* node = nodes->First(); node != nullptr; node = nodes->Next())
-    for (TreeListNode* below = node->GetNext(); below != nullptr && below->GetLevel() > node->GetLevel();
-         below = below->GetNext())
+    for (TreeListNode* below = node->GetNext();
+         below != nullptr && below->GetLevel() > node->GetLevel(); below = below->GetNext())
       if (!below->IsVisible()) return true;
   return false;
 }
@@ -209,10 +215,12 @@ bool InternalNoteListCommand::SelectionHasNotesEditedByOthers() const {
       manager->GetNoteService()->GetNotesLockedByOtherUsers(GetCurrentUser()));
   if (!inUse || inUse->IsEmpty()) return false;
   std::set<QString> ids;
-  const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<KestrinCore::Uuid*>> each(inUse->GetEnumerator());
+  const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<KestrinCore::Uuid*>> each(
+      inUse->GetEnumerator());
   while (each->MoveNext())
     if (each->GetCurrent() != nullptr) ids.insert(UuidToUnicodeString(*each->GetCurrent()));
-  std::unique_ptr<NodeIterator> nodes = CreateNodeIterator(tree, NodeIteratorKind::kSelectedBranches);
+  std::unique_ptr<NodeIterator> nodes =
+      CreateNodeIterator(tree, NodeIteratorKind::kSelectedBranches);
   for (TreeListNode* node = nodes->First(); node != nullptr; node = nodes->Next())
     if (const KestrinCore::Uuid* id = GetNodeNoteId(node))
       if (ids.count(UuidToUnicodeString(*id)) != 0) return true;
@@ -222,7 +230,8 @@ bool InternalNoteListCommand::SelectionHasNotesEditedByOthers() const {
 bool InternalNoteListCommand::SelectionHasLockedNotes() const {
   TreeList* tree = GetActiveTreeList();
   if (tree == nullptr) return false;
-  std::unique_ptr<NodeIterator> nodes = CreateNodeIterator(tree, NodeIteratorKind::kSelectedBranches);
+  std::unique_ptr<NodeIterator> nodes =
+      CreateNodeIterator(tree, NodeIteratorKind::kSelectedBranches);
   for (TreeListNode* node = nodes->First(); node != nullptr; node = nodes->Next()) {
     const NoteFacade note = GetNodeNote(node);
     if (note.GetNote() != nullptr && note.IsLocked()) return true;
@@ -242,7 +251,8 @@ bool InternalNoteListCommand::ConfirmDelete() const {
     TreeListNode* node = GetSingleSelectedNode(*tree);
     const bool subnotes = node != nullptr && node->HasChildren();
     const ResStringRec& question =
-        subnotes ? (system ? Reconst::DeleteNoteWithSubnotesQuestion : Reconst::TrashNoteWithSubnotesQuestion)
+        subnotes ? (system ? Reconst::DeleteNoteWithSubnotesQuestion
+                           : Reconst::TrashNoteWithSubnotesQuestion)
                  : (system ? Reconst::DeleteItemQuestion : Reconst::TrashNoteQuestion);
     message = LoadResString(question).replace(QStringLiteral("%s"), name);
   } else {
@@ -250,17 +260,20 @@ bool InternalNoteListCommand::ConfirmDelete() const {
     const long long count =
         static_cast<long long>(list->GetSelectedNoteIds(NoteSelectionScope::kSelectedNodes).size());
     const ResStringRec& question =
-        system ? (subnotes ? Reconst::DeleteNotesWithSubnotesQuestion : Reconst::DeleteNotesQuestion)
-               : (subnotes ? Reconst::TrashNotesWithSubnotesQuestion : Reconst::TrashNotesQuestion);
+        system
+            ? (subnotes ? Reconst::DeleteNotesWithSubnotesQuestion : Reconst::DeleteNotesQuestion)
+            : (subnotes ? Reconst::TrashNotesWithSubnotesQuestion : Reconst::TrashNotesQuestion);
     message = FormatResStringWithCount(question, count);
   }
   TaskDialog dialog = MakeConfirmDialog();
   dialog.SetIcon(system ? TaskDialog::Warning : TaskDialog::Information)
       .SetMessage(message)
-      .SetOkCaption(LoadResString(system ? Reconst::DeleteNotesButtonCaption : Reconst::MoveToTrashButtonCaption))
+      .SetOkCaption(LoadResString(system ? Reconst::DeleteNotesButtonCaption
+                                         : Reconst::MoveToTrashButtonCaption))
       .SetCancelDefault(system ? 1 : 0);
   if (!system && SelectionHasLockedNotes())
-    dialog.SetFooterIcon(TaskDialog::Warning).SetFooterText(LoadResString(Reconst::SelectionWithLockedNotesCaption));
+    dialog.SetFooterIcon(TaskDialog::Warning)
+        .SetFooterText(LoadResString(Reconst::SelectionWithLockedNotesCaption));
   return RunDialog(dialog);
 }
 
@@ -279,7 +292,8 @@ void InternalNoteListCommand::ShowCommentEditor(TreeListColumn* column) {
   }
   QScreen* screen = QGuiApplication::screenAt(cell.center());
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-  const QRect workArea = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1 << 20, 1 << 20);
+  const QRect workArea =
+      screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1 << 20, 1 << 20);
   const QPoint point = PlaceCommentEditor(cell, editor->GetSize(), workArea);
   const NoteFacade note = GetSelectedNoteFacade();
   View* view = GetView();
@@ -287,12 +301,15 @@ void InternalNoteListCommand::ShowCommentEditor(TreeListColumn* column) {
   editor->Show(point, note.GetNote() != nullptr ? note.GetComment() : QString(),
                [view, noteId](const QString& text, bool changed, bool tab) {
                  CoreSession* session = view->GetCoreSession();
-                 KestrinCore::EntityManager* manager = session != nullptr ? session->GetEntityManager() : nullptr;
+                 KestrinCore::EntityManager* manager =
+                     session != nullptr ? session->GetEntityManager() : nullptr;
                  if (changed && manager != nullptr) {
                    const NoteFacade edited = NoteFacade::FromNoteId(*manager, noteId.Get());
                    if (edited.GetNote() != nullptr) {
                      edited.SetComment(text);
-                     FlushWithUndo(session, text.isEmpty() ? "Note.DeleteComment" : "Note.EditComment", QString());
+                     FlushWithUndo(session,
+                                   text.isEmpty() ? "Note.DeleteComment" : "Note.EditComment",
+                                   QString());
                      if (ViewFrameCore* frame = view->GetFrameCore())
                        if (TreeList* tree = frame->GetCurrentNoteTree()) tree->LayoutChanged();
                    }
@@ -331,13 +348,15 @@ class ApplyBackColorCommand final : public FormattingCommand {
   bool IsChecked(CommandArgs* args) override {
     const auto* color = ValueArgs<ColorCommandArgs>(args);
     FontFormatter* formatter = Formatter();
-    return color != nullptr && formatter != nullptr && formatter->IsCurrentBackgroundColor(color->GetValue());
+    return color != nullptr && formatter != nullptr &&
+           formatter->IsCurrentBackgroundColor(color->GetValue());
   }
 
  protected:
   void DoExecute(CommandArgs* args) override {
     if (const auto* color = ValueArgs<ColorCommandArgs>(args))
-      if (FontFormatter* formatter = Formatter()) SetFontBackgroundColor(*formatter, color->GetValue());
+      if (FontFormatter* formatter = Formatter())
+        SetFontBackgroundColor(*formatter, color->GetValue());
   }
 };
 
@@ -389,7 +408,8 @@ class ClearFormattingCommand final : public FormattingCommand {
   void DoExecute(CommandArgs*) override {
     TreeList* tree = GetActiveTreeList();
     if (tree == nullptr) return;
-    std::unique_ptr<NodeIterator> nodes = CreateNodeIterator(tree, NodeIteratorKind::kSelectionList);
+    std::unique_ptr<NodeIterator> nodes =
+        CreateNodeIterator(tree, NodeIteratorKind::kSelectionList);
     for (TreeListNode* node = nodes->First(); node != nullptr; node = nodes->Next()) {
       const NoteFacade note = GetNodeNote(node);
       if (note.GetNote() != nullptr) note.ClearFormatting();
@@ -409,7 +429,8 @@ class FormatFontCommand final : public FormattingCommand {
   void DoExecute(CommandArgs*) override {
     NoteList* list = GetActiveNoteList();
     if (list == nullptr || !FormattingDialog()) return;
-    const KestrinCore::DestroyingPtr<KestrinCore::CharacterFormatting> current(CreateCharacterFormatting());
+    const KestrinCore::DestroyingPtr<KestrinCore::CharacterFormatting> current(
+        CreateCharacterFormatting());
     list->GetCommonCharacterFormatting(*current);
     const KestrinCore::DestroyingPtr<KestrinCore::CharacterFormatting> chosen(current->Clone());
     if (!FormattingDialog()(*chosen)) return;
@@ -474,7 +495,8 @@ class CutCommand final : public InternalNoteListCommand {
     cut.fileName = selection.GetFileName();
     cut.notebookId = AutoUuid(selection.GetNotebookId());
     cut.sectionId = AutoUuid(GetView()->GetSectionId());
-    for (const AutoUuid& id : selection.GetNoteIds()) cut.noteIds.insert(UuidToUnicodeString(id.Get()));
+    for (const AutoUuid& id : selection.GetNoteIds())
+      cut.noteIds.insert(UuidToUnicodeString(id.Get()));
     SetCutNotes(std::move(cut));
     if (TreeList* tree = GetActiveTreeList()) tree->LayoutChanged();
   }
@@ -490,7 +512,8 @@ class CopyValueCommand final : public InternalNoteListCommand {
     TreeList* tree = GetActiveTreeList();
     KestrinCore::EntityManager* manager = GetEntityManager();
     if (tree == nullptr || manager == nullptr) return;
-    const QString text = GetNodeColumnText(*manager, tree->GetFocusedColumn(), GetSingleSelectedNode(*tree));
+    const QString text =
+        GetNodeColumnText(*manager, tree->GetFocusedColumn(), GetSingleSelectedNode(*tree));
     RetryClipboardAccess([&] {
       QClipboard* clipboard = QGuiApplication::clipboard();
       if (clipboard == nullptr) throw ClipboardBusyException();
@@ -506,12 +529,14 @@ class PasteCommand final : public InternalNoteListCommand {
   bool IsEnabled(CommandArgs*) override {
     View* view = GetView();
     NoteList* list = GetActiveNoteList();
-    if (list == nullptr || !view->CanModify() || !IsViewEditable(view) || view->IsDeletedNotesSection())
+    if (list == nullptr || !view->CanModify() || !IsViewEditable(view) ||
+        view->IsDeletedNotesSection())
       return false;
     const QMimeData* data = CurrentClipboardData();
     if (data == nullptr) return false;
     const bool selection = data->hasFormat(NotesSelectionMimeType());
-    if (!selection && (ClipboardHasNothingToPaste(data) || data->hasFormat(LinkClipboardFormatName.toString())))
+    if (!selection &&
+        (ClipboardHasNothingToPaste(data) || data->hasFormat(LinkClipboardFormatName.toString())))
       return false;
     if (!HasSingleFocusedNote() && !list->IsEmpty()) return false;
     if (GetOutlineSession() != nullptr && GetOutlineSession()->HasNoteId() &&
@@ -563,7 +588,8 @@ class DeleteCommentCommand final : public InternalNoteListCommand {
   using InternalNoteListCommand::InternalNoteListCommand;
   bool IsEnabled(CommandArgs*) override {
     NoteList* list = GetActiveNoteList();
-    if (!GetView()->CanModify() || list == nullptr || list->IsEditing() || !HasSingleFocusedNote()) return false;
+    if (!GetView()->CanModify() || list == nullptr || list->IsEditing() || !HasSingleFocusedNote())
+      return false;
     const NoteFacade note = GetSelectedNoteFacade();
     return note.GetNote() != nullptr && note.HasComment();
   }
@@ -589,13 +615,15 @@ class EditCommentCommand final : public InternalNoteListCommand {
     NoteList* list = GetActiveNoteList();
     const bool editing = list == nullptr || list->IsEditing();
     const NoteFacade note = GetSelectedNoteFacade();
-    const bool hasComment = !editing && HasSingleFocusedNote() && note.GetNote() != nullptr && note.HasComment();
+    const bool hasComment =
+        !editing && HasSingleFocusedNote() && note.GetNote() != nullptr && note.HasComment();
     return LoadResString(hasComment ? Reconst::EditCommentCaption : Reconst::InsertCommentCaption);
   }
   int GetImageIndex(CommandArgs*) override {
     const NoteFacade note = GetSelectedNoteFacade();
-    return HasSingleFocusedNote() && note.GetNote() != nullptr && note.HasComment() ? kEditCommentImage
-                                                                                     : kInsertCommentImage;
+    return HasSingleFocusedNote() && note.GetNote() != nullptr && note.HasComment()
+               ? kEditCommentImage
+               : kInsertCommentImage;
   }
 
  protected:
@@ -603,11 +631,13 @@ class EditCommentCommand final : public InternalNoteListCommand {
     TreeList* tree = GetActiveTreeList();
     if (tree == nullptr) return;
     if (TreeListColumn* focused = tree->GetFocusedColumn())
-      if (GetColumnKnownAttributeFacade(focused).IsCommentOrHasComment()) return ShowCommentEditor(focused);
-    TreeListColumn* column =
-        FindColumnForAttribute(*tree, GetVirtualAttributeUuid(VirtualAttributeIndex::kHasComment).Get());
+      if (GetColumnKnownAttributeFacade(focused).IsCommentOrHasComment())
+        return ShowCommentEditor(focused);
+    TreeListColumn* column = FindColumnForAttribute(
+        *tree, GetVirtualAttributeUuid(VirtualAttributeIndex::kHasComment).Get());
     if (column == nullptr || !column->IsVisible())
-      column = FindColumnForAttribute(*tree, GetSystemAttributeUuid(SystemAttributeIndex::kComment).Get());
+      column = FindColumnForAttribute(*tree,
+                                      GetSystemAttributeUuid(SystemAttributeIndex::kComment).Get());
     if (column != nullptr && column->IsVisible()) return ShowCommentEditor(column);
     // The main window edits the comment in its attributes pane instead.
     QWidget* form = GetFrameCore()->GetParentForm();
@@ -623,7 +653,8 @@ class EditValueCommand final : public InternalNoteListCommand {
   bool IsEnabled(CommandArgs*) override {
     NoteList* list = GetActiveNoteList();
     TreeList* tree = GetActiveTreeList();
-    if (!GetView()->CanModify() || !HasSingleFocusedNote() || list == nullptr || tree == nullptr) return false;
+    if (!GetView()->CanModify() || !HasSingleFocusedNote() || list == nullptr || tree == nullptr)
+      return false;
     TreeListColumn* column = tree->GetFocusedColumn();
     if (list->IsEditing() || column == nullptr || !list->CanEditSelectedNote()) return false;
     const KnownAttributeFacade attribute = GetColumnKnownAttributeFacade(column);
@@ -663,7 +694,8 @@ class InsertDatedNoteCommand : public InternalNoteListCommand {
     CommandArgs none;
     GetView()->Execute("View.ClearFilterNotes", &none);
     std::unique_ptr<AbstractNoteListInserter> inserter = CreateNoteListInserter(GetFrameCore());
-    inserter->InsertAndSelect(GetView()->GetNoteTemplateId().Get(), title, NodeInsertPosition::After);
+    inserter->InsertAndSelect(GetView()->GetNoteTemplateId().Get(), title,
+                              NodeInsertPosition::After);
   }
 };
 
@@ -697,7 +729,8 @@ class InsertDateTimeCommand final : public InsertDatedNoteCommand {
  protected:
   bool MakeTitle(QString& title) override {
     const Options* options = GetOptions();
-    title = FormatDateTimeByKind(options != nullptr ? options->defaultDateTimeFormat : 0, DateTime::Now());
+    title = FormatDateTimeByKind(options != nullptr ? options->defaultDateTimeFormat : 0,
+                                 DateTime::Now());
     return true;
   }
 };
@@ -714,23 +747,29 @@ class InsertDateTimeDialogCommand final : public InsertDatedNoteCommand {
 
 class RevisionCommand : public InternalNoteListCommand {
  public:
-  RevisionCommand(View* view, ViewFrameCore* frame, bool undo) : InternalNoteListCommand(view, frame), undo_(undo) {}
+  RevisionCommand(View* view, ViewFrameCore* frame, bool undo)
+      : InternalNoteListCommand(view, frame), undo_(undo) {}
   bool NeedsTransaction() override { return false; }
   bool IsEnabled(CommandArgs*) override {
     CoreSession* session = GetView()->GetCoreSession();
-    if (session == nullptr || session->IsInvalid() || !GetView()->IsNotebookEditable()) return false;
+    if (session == nullptr || session->IsInvalid() || !GetView()->IsNotebookEditable())
+      return false;
     KestrinCore::RevisionService* revisions = session->GetEntityManager()->GetRevisionService();
     return revisions != nullptr && (undo_ ? revisions->CanUndo() : revisions->CanRedo());
   }
   QString GetCaption(CommandArgs* args) override {
     const QString fallback = LoadResString(undo_ ? Reconst::UndoCaption : Reconst::RedoCaption);
     if (!IsEnabled(args)) return fallback;
-    KestrinCore::RevisionService* revisions = GetView()->GetCoreSession()->GetEntityManager()->GetRevisionService();
-    const QString name = ToUnicodeString(undo_ ? &revisions->GetUndoActionName() : &revisions->GetRedoActionName());
-    const QString info = ToUnicodeString(undo_ ? &revisions->GetUndoActionInfo() : &revisions->GetRedoActionInfo());
+    KestrinCore::RevisionService* revisions =
+        GetView()->GetCoreSession()->GetEntityManager()->GetRevisionService();
+    const QString name =
+        ToUnicodeString(undo_ ? &revisions->GetUndoActionName() : &revisions->GetRedoActionName());
+    const QString info =
+        ToUnicodeString(undo_ ? &revisions->GetUndoActionInfo() : &revisions->GetRedoActionInfo());
     // A revision keeps the command's identifier as its info and the caption as its name.
-    return FormatUndoCaption(fallback, LoadResString(undo_ ? Reconst::UndoActionCaption : Reconst::RedoActionCaption),
-                             info, name);
+    return FormatUndoCaption(
+        fallback, LoadResString(undo_ ? Reconst::UndoActionCaption : Reconst::RedoActionCaption),
+        info, name);
   }
   int GetImageIndex(CommandArgs*) override {
     NoteList* list = GetActiveNoteList();
@@ -819,7 +858,8 @@ class SelectAllCommand final : public InternalNoteListCommand {
     if (current == nullptr) current = tree->GetFirstNode();
     if (current == nullptr) return;
     std::vector<TreeListNode*> siblings;
-    for (TreeListNode* node = current->GetParent()->GetFirstChild(); node != nullptr; node = node->GetNextSibling())
+    for (TreeListNode* node = current->GetParent()->GetFirstChild(); node != nullptr;
+         node = node->GetNextSibling())
       if (node->IsVisible()) siblings.push_back(node);
     TreeListNode* focused = tree->GetFocusedNode();
     tree->BeginUpdate();
@@ -893,18 +933,38 @@ std::unique_ptr<Command> Make(View* view, ViewFrameCore* frame) {
 }  // namespace NoteListCommandImplementations
 
 const std::vector<std::string>& GetNoteListCommandIds() {
-  static const std::vector<std::string> ids = {
-      "Formatting.ApplyBackColor", "Formatting.ApplyFontName", "Formatting.ApplyFontSize",
-      "Formatting.ApplyFrontColor", "Formatting.Clear", "Common.Copy", "Misc.CopyValue", "Common.Cut",
-      "Common.Delete", "Note.DeleteComment", "Note.EditComment", "Misc.EditValue",
-      "Formatting.FormatFont", "Insert.Date", "Insert.DateTime", "Insert.DateTimeDialog", "Insert.Time",
-      "Common.Paste", "Common.Redo", "Common.SelectAll", "Note.StateIconMenu", "Formatting.ToggleBold",
-      "Formatting.ToggleItalic", "Formatting.ToggleStrikeout", "Note.ToggleTask",
-      "Formatting.ToggleUnderline", "Common.Undo"};
+  static const std::vector<std::string> ids = {"Formatting.ApplyBackColor",
+                                               "Formatting.ApplyFontName",
+                                               "Formatting.ApplyFontSize",
+                                               "Formatting.ApplyFrontColor",
+                                               "Formatting.Clear",
+                                               "Common.Copy",
+                                               "Misc.CopyValue",
+                                               "Common.Cut",
+                                               "Common.Delete",
+                                               "Note.DeleteComment",
+                                               "Note.EditComment",
+                                               "Misc.EditValue",
+                                               "Formatting.FormatFont",
+                                               "Insert.Date",
+                                               "Insert.DateTime",
+                                               "Insert.DateTimeDialog",
+                                               "Insert.Time",
+                                               "Common.Paste",
+                                               "Common.Redo",
+                                               "Common.SelectAll",
+                                               "Note.StateIconMenu",
+                                               "Formatting.ToggleBold",
+                                               "Formatting.ToggleItalic",
+                                               "Formatting.ToggleStrikeout",
+                                               "Note.ToggleTask",
+                                               "Formatting.ToggleUnderline",
+                                               "Common.Undo"};
   return ids;
 }
 
-void RegisterNoteListCommands(ViewFrameCore& frame, NoteList& /*list*/, CommandBucketHolder& holder) {
+void RegisterNoteListCommands(ViewFrameCore& frame, NoteList& /*list*/,
+                              CommandBucketHolder& holder) {
   using namespace NoteListCommandImplementations;
   View* view = frame.GetView();
   ViewFrameCore* core = &frame;

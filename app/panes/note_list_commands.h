@@ -52,12 +52,14 @@ void SetCommentEditor(CommentEditor* editor);
 CommentEditor* GetCommentEditor();
 // Where the editor goes below the cell (screen coordinates): moved left or above the cell
 // when it would leave the work area.
-QPoint PlaceCommentEditor(const QRect& cellOnScreen, const QSize& editorSize, const QRect& workArea);
+QPoint PlaceCommentEditor(const QRect& cellOnScreen, const QSize& editorSize,
+                          const QRect& workArea);
 
 // The character formatting dialog for note titles, installed by the layer that builds it;
 // without one "Formatting.FormatFont" is disabled. It edits the formatting in place and answers
 // whether the user confirmed.
-using CharacterFormattingDialogRunner = std::function<bool(KestrinCore::CharacterFormatting& formatting)>;
+using CharacterFormattingDialogRunner =
+    std::function<bool(KestrinCore::CharacterFormatting& formatting)>;
 void SetCharacterFormattingDialogRunner(CharacterFormattingDialogRunner runner);
 
 // The deletion question runs through here; tests answer it without a window.

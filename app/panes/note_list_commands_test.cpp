@@ -62,21 +62,27 @@ class NoteListCommandTest : public NoteListTest {
   // A view of the section with the note-list commands in both lists, as the frame wires them.
   ViewImpl& MakeCommandView(int id = 7) {
     ViewImpl& view = MakeView(id);
-    if (KestrinCore::Perspective* outline = view.GetDefaultPerspective()) view.SetActivePerspective(outline);
+    if (KestrinCore::Perspective* outline = view.GetDefaultPerspective())
+      view.SetActivePerspective(outline);
     for (int kind : {NoteListKind::kOutline, NoteListKind::kFlatList})
       RegisterNoteListCommands(*frame, *frame->lists[kind], *frame->lists[kind]);
     frame->RebuildOutlineTree();
     return view;
   }
 
-  TreeList& Outline(ListsFrame* f = nullptr) { return (f ? f : frame)->trees[NoteListKind::kOutline]; }
+  TreeList& Outline(ListsFrame* f = nullptr) {
+    return (f ? f : frame)->trees[NoteListKind::kOutline];
+  }
 
   // Commands reset the unit of work, which frees the notes it held: tests keep ids.
   AutoUuid Add(const QString& title, const AutoUuid& parent = AutoUuid()) {
-    KestrinCore::Note* under = parent.Get().IsNull() ? nullptr : Manager().GetNoteRepository()->Find(parent.Get());
+    KestrinCore::Note* under =
+        parent.Get().IsNull() ? nullptr : Manager().GetNoteRepository()->Find(parent.Get());
     return AutoUuid(AddNote(title, under)->GetId());
   }
-  static TreeListNode* Row(TreeList& tree, const AutoUuid& id) { return FindNodeForNote(tree, id.Get()); }
+  static TreeListNode* Row(TreeList& tree, const AutoUuid& id) {
+    return FindNodeForNote(tree, id.Get());
+  }
   NoteFacade Facade(const AutoUuid& id) { return NoteFacade::FromNoteId(Manager(), id.Get()); }
 
   // Only these rows selected, the first focused.
@@ -107,12 +113,15 @@ class NoteListCommandTest : public NoteListTest {
     return State(view, id, &none).GetEnabled();
   }
 
-  QString UndoInfo() { return ToUnicodeString(&Manager().GetRevisionService()->GetUndoActionInfo()); }
+  QString UndoInfo() {
+    return ToUnicodeString(&Manager().GetRevisionService()->GetUndoActionInfo());
+  }
   static QString Id(const AutoUuid& note) { return UuidToUnicodeString(note.Get()); }
 
   // The stream layout written out field by field, independently of the writer.
-  static QByteArray SelectionFixture(const QString& file, const QString& notebook, const QString& section,
-                                     int flat, const std::vector<QString>& ids) {
+  static QByteArray SelectionFixture(const QString& file, const QString& notebook,
+                                     const QString& section, int flat,
+                                     const std::vector<QString>& ids) {
     QByteArray bytes;
     auto number = [&](uint32_t value) {
       for (int i = 0; i < 4; ++i) bytes.append(static_cast<char>((value >> (8 * i)) & 0xFF));
@@ -144,7 +153,8 @@ TEST_F(NoteListCommandTest, BothListsHoldTheTwentySevenCommandsInTheirOrder) {
   EXPECT_EQ(ids.back(), "Common.Undo");
   for (int kind : {NoteListKind::kOutline, NoteListKind::kFlatList}) {
     EXPECT_EQ(frame->lists[kind]->GetBucket()->GetCount(), 27);
-    for (const std::string& id : ids) EXPECT_NE(frame->lists[kind]->GetBucket()->Find(id), nullptr) << id;
+    for (const std::string& id : ids)
+      EXPECT_NE(frame->lists[kind]->GetBucket()->Find(id), nullptr) << id;
   }
 }
 
@@ -166,8 +176,8 @@ TEST_F(NoteListCommandTest, CopyOffersTheTextTheStreamAndTheSourceButNoCutOrFlat
   EXPECT_EQ(data->text(), QStringLiteral("Alpha\r\n\tChild\r\n\t\t\r\nBeta\r\n"));
   const QString notebook = UuidToUnicodeString(*Manager().GetNotebookId());
   EXPECT_EQ(data->data("Kestrin:NotesSelection"),
-            SelectionFixture(session->GetFileName(), notebook, UuidToUnicodeString(sectionId.Get()), 0,
-                             {Id(a), Id(b)}));
+            SelectionFixture(session->GetFileName(), notebook, UuidToUnicodeString(sectionId.Get()),
+                             0, {Id(a), Id(b)}));
   QByteArray source = session->GetFileName().toUtf8();
   source.append('\0');
   EXPECT_EQ(data->data("Kestrin:NotesSource"), source);
@@ -194,8 +204,8 @@ TEST_F(NoteListCommandTest, CutInAListPerspectiveOffersAllFourAndIsRefusedForNot
   flat.SetFocusedNode(Row(flat, a));
   ASSERT_TRUE(Run(view, "Common.Cut"));
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-  for (const char* format : {"Kestrin:NotesCut", "Kestrin:FlatNotesSelection", "Kestrin:NotesSelection",
-                             "Kestrin:NotesSource", "text/plain"})
+  for (const char* format : {"Kestrin:NotesCut", "Kestrin:FlatNotesSelection",
+                             "Kestrin:NotesSelection", "Kestrin:NotesSource", "text/plain"})
     EXPECT_TRUE(data->hasFormat(QString::fromLatin1(format))) << format;
   EXPECT_EQ(data->data("Kestrin:NotesCut"), QByteArray(" ", 2));
   EXPECT_EQ(ReadNotesSelectionFromMimeData(data).IsFromFlatList(), true);
@@ -212,17 +222,17 @@ TEST_F(NoteListCommandTest, DeleteInASectionMovesToTheTrashAndAnnouncesIt) {
   ASSERT_TRUE(Run(view, "Common.Delete"));
 
   ASSERT_EQ(dialogs.size(), 1u);
-  EXPECT_EQ(dialogs[0].message,
-            LoadResString(Reconst::TrashNoteQuestion).replace("%s", QString(48, u'x') + QStringLiteral("..")));
+  EXPECT_EQ(dialogs[0].message, LoadResString(Reconst::TrashNoteQuestion)
+                                    .replace("%s", QString(48, u'x') + QStringLiteral("..")));
   EXPECT_EQ(dialogs[0].icon, TaskDialog::Information);
   EXPECT_EQ(dialogs[0].cancelIsDefault, 0);
   EXPECT_EQ(dialogs[0].okCaption, LoadResString(Reconst::MoveToTrashButtonCaption));
   EXPECT_EQ(StoredRows(Manager(), sectionId.Get()), std::vector<std::string>({"Keep/0"}));
-  EXPECT_EQ(StoredRows(Manager(), GetDeletedNotesSectionId()), std::vector<std::string>({std::string(60, 'x') + "/0"}));
+  EXPECT_EQ(StoredRows(Manager(), GetDeletedNotesSectionId()),
+            std::vector<std::string>({std::string(60, 'x') + "/0"}));
   ASSERT_EQ(log.counts, std::vector<int>({1}));
   EXPECT_EQ(log.positions, std::vector<int>({kMoveLastChild}));
-  EXPECT_EQ(UndoInfo(),
-            QStringLiteral("Common.Delete"));
+  EXPECT_EQ(UndoInfo(), QStringLiteral("Common.Delete"));
 }
 
 TEST_F(NoteListCommandTest, DeleteInTheTrashIsPermanentWithTheWarningAndCancelAsDefault) {
@@ -236,7 +246,8 @@ TEST_F(NoteListCommandTest, DeleteInTheTrashIsPermanentWithTheWarningAndCancelAs
   confirm = false;
   ASSERT_TRUE(Run(view, "Common.Delete"));
   ASSERT_EQ(dialogs.size(), 1u);
-  EXPECT_EQ(dialogs[0].message, LoadResString(Reconst::DeleteNoteWithSubnotesQuestion).replace("%s", "Old"));
+  EXPECT_EQ(dialogs[0].message,
+            LoadResString(Reconst::DeleteNoteWithSubnotesQuestion).replace("%s", "Old"));
   EXPECT_EQ(dialogs[0].icon, TaskDialog::Warning);
   EXPECT_EQ(dialogs[0].cancelIsDefault, 1);
   EXPECT_TRUE(dialogs[0].footerText.isEmpty());
@@ -245,7 +256,8 @@ TEST_F(NoteListCommandTest, DeleteInTheTrashIsPermanentWithTheWarningAndCancelAs
   confirm = true;
   Select({a, b});
   ASSERT_TRUE(Run(view, "Common.Delete"));
-  EXPECT_EQ(dialogs[1].message, FormatResStringWithCount(Reconst::DeleteNotesWithSubnotesQuestion, 2));
+  EXPECT_EQ(dialogs[1].message,
+            FormatResStringWithCount(Reconst::DeleteNotesWithSubnotesQuestion, 2));
   EXPECT_EQ(StoredRows(Manager(), sectionId.Get()), std::vector<std::string>());
 }
 
@@ -256,7 +268,8 @@ TEST_F(NoteListCommandTest, DeleteRefusesHiddenDescendantsAndWarnsOfLockedNotes)
   Select({a});
   Row(Outline(), hidden)->SetVisible(false);
   ASSERT_TRUE(Run(view, "Common.Delete"));
-  EXPECT_EQ(messages, QStringList({LoadResString(Reconst::ErrorCannotDeleteNotesWithInvisibleChildren)}));
+  EXPECT_EQ(messages,
+            QStringList({LoadResString(Reconst::ErrorCannotDeleteNotesWithInvisibleChildren)}));
   EXPECT_TRUE(dialogs.empty());
 
   Row(Outline(), hidden)->SetVisible(true);
@@ -282,14 +295,14 @@ TEST_F(NoteListCommandTest, PasteCopiesIntoTheSameAndAnotherSectionAsOneStep) {
   ASSERT_TRUE(Run(view, "Common.Paste"));
   EXPECT_EQ(StoredRows(Manager(), home.Get()),
             std::vector<std::string>({"Alpha/0", "Child/1", "Beta/0", "Alpha/0", "Child/1"}));
-  EXPECT_EQ(UndoInfo(),
-            QStringLiteral("Common.Paste"));
+  EXPECT_EQ(UndoInfo(), QStringLiteral("Common.Paste"));
 
   sectionId = AutoUuid(AddSection(*session, QStringLiteral("Other"))->GetId());
   ViewImpl& other = MakeCommandView(8);
   ASSERT_TRUE(other.GetActiveNoteList()->IsEmpty());
   ASSERT_TRUE(Run(other, "Common.Paste"));
-  EXPECT_EQ(StoredRows(Manager(), sectionId.Get()), std::vector<std::string>({"Alpha/0", "Child/1"}));
+  EXPECT_EQ(StoredRows(Manager(), sectionId.Get()),
+            std::vector<std::string>({"Alpha/0", "Child/1"}));
   EXPECT_NE(homeFrame, frame);
 }
 
@@ -304,8 +317,7 @@ TEST_F(NoteListCommandTest, CutAndPasteMovesTheNotesWithinAndAcrossSections) {
   Select({c});
   ASSERT_TRUE(Run(view, "Common.Paste"));
   EXPECT_EQ(StoredRows(Manager(), home.Get()), std::vector<std::string>({"B/0", "C/0", "A/0"}));
-  EXPECT_EQ(UndoInfo(),
-            QStringLiteral("Common.Paste"));
+  EXPECT_EQ(UndoInfo(), QStringLiteral("Common.Paste"));
   // The cut is done: the clipboard no longer offers it.
   const QMimeData* after = QGuiApplication::clipboard()->mimeData();
   EXPECT_TRUE(after == nullptr || !after->hasFormat("Kestrin:NotesCut"));
@@ -315,9 +327,9 @@ TEST_F(NoteListCommandTest, CutAndPasteMovesTheNotesWithinAndAcrossSections) {
   ASSERT_TRUE(Run(view, "Common.Cut"));
   sectionId = AutoUuid(AddSection(*session, QStringLiteral("Other"))->GetId());
   OpenedSectionSessions opened = stores.OpenSection(*Manager().GetNotebookId(), sectionId.Get());
-  auto other = std::make_unique<ViewImpl>(9, nullptr, &mainCore, &mainCore.viewEvents, session->GetId(),
-                                          sectionId.Get(), opened.outline, opened.groups, opened.view,
-                                          &openSessions);
+  auto other = std::make_unique<ViewImpl>(9, nullptr, &mainCore, &mainCore.viewEvents,
+                                          session->GetId(), sectionId.Get(), opened.outline,
+                                          opened.groups, opened.view, &openSessions);
   other->GetFrameCore();
   other->SetActivePerspective(other->GetDefaultPerspective());
   for (int kind : {NoteListKind::kOutline, NoteListKind::kFlatList})
@@ -356,9 +368,11 @@ TEST_F(NoteListCommandTest, PasteOfASelectionNamingAMissingOrForeignFileCopiesNo
   ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
   plain.write("not a notebook at all, only some words");
   plain.close();
-  const NotesSelection other(missing, *ToCoreUuid(GenerateUuidString()), sectionId.Get(), false, {a});
+  const NotesSelection other(missing, *ToCoreUuid(GenerateUuidString()), sectionId.Get(), false,
+                             {a});
   EXPECT_EQ(PasteCopy(*frame, other), PasteResult::kSourceMissing);
-  const NotesSelection foreign(text, *ToCoreUuid(GenerateUuidString()), sectionId.Get(), false, {a});
+  const NotesSelection foreign(text, *ToCoreUuid(GenerateUuidString()), sectionId.Get(), false,
+                               {a});
   EXPECT_EQ(PasteCopy(*frame, foreign), PasteResult::kNotANotebook);
   EXPECT_EQ(StoredRows(Manager(), sectionId.Get()), std::vector<std::string>({"A/0"}));
 
@@ -376,13 +390,14 @@ TEST_F(NoteListCommandTest, PasteCopiesFromAnotherOpenNotebook) {
   KestrinCore::EntityManager& other = *second->GetEntityManager();
   const AutoUuid otherSection(AddSection(*second, QStringLiteral("There"))->GetId());
   KestrinCore::Outline* outline = other.GetOutline(otherSection.Get());
-  KestrinCore::Note* far = CreateOutlineBuilder(*outline)->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId());
+  KestrinCore::Note* far =
+      CreateOutlineBuilder(*outline)->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId());
   far->SetTitle(*ToCoreString(QStringLiteral("Far")));
   ASSERT_EQ(other.Flush(), KestrinCore::ErrorCode::Success);
   Add(QStringLiteral("Here"));
   MakeCommandView();
-  const NotesSelection selection(second->GetFileName(), *other.GetNotebookId(), otherSection.Get(), false,
-                                 {AutoUuid(far->GetId())});
+  const NotesSelection selection(second->GetFileName(), *other.GetNotebookId(), otherSection.Get(),
+                                 false, {AutoUuid(far->GetId())});
   EXPECT_EQ(PasteCopy(*frame, selection), PasteResult::kDone);
   EXPECT_EQ(StoredRows(Manager(), sectionId.Get()), std::vector<std::string>({"Here/0", "Far/0"}));
 }
@@ -459,14 +474,16 @@ TEST_F(NoteListCommandTest, EditCommentStoresTheCommentAndAnEmptyOneIsRemovedUnd
   SetColumnAttribute(comment, GetSystemAttributeUuid(SystemAttributeIndex::kComment).Get());
   Select({a});
   CommandArgs none;
-  EXPECT_EQ(State(view, "Note.EditComment", &none).GetCaption(), LoadResString(Reconst::InsertCommentCaption));
+  EXPECT_EQ(State(view, "Note.EditComment", &none).GetCaption(),
+            LoadResString(Reconst::InsertCommentCaption));
   EXPECT_EQ(State(view, "Note.EditComment", &none).GetImageIndex(), 19);
   EXPECT_FALSE(State(view, "Note.DeleteComment", &none).IsVisible());
   ASSERT_TRUE(Run(view, "Note.EditComment"));
   ASSERT_TRUE(editor.done);
   editor.done(QStringLiteral("Remember"), true, false);
   EXPECT_EQ(Facade(a).GetComment(), QStringLiteral("Remember"));
-  EXPECT_EQ(State(view, "Note.EditComment", &none).GetCaption(), LoadResString(Reconst::EditCommentCaption));
+  EXPECT_EQ(State(view, "Note.EditComment", &none).GetCaption(),
+            LoadResString(Reconst::EditCommentCaption));
   EXPECT_EQ(State(view, "Note.EditComment", &none).GetImageIndex(), 20);
   EXPECT_TRUE(State(view, "Note.DeleteComment", &none).IsVisible());
 
@@ -474,8 +491,7 @@ TEST_F(NoteListCommandTest, EditCommentStoresTheCommentAndAnEmptyOneIsRemovedUnd
   EXPECT_EQ(editor.shownText, QStringLiteral("Remember"));
   editor.done(QString(), true, false);
   EXPECT_FALSE(Facade(a).HasComment());
-  EXPECT_EQ(UndoInfo(),
-            QStringLiteral("Note.DeleteComment"));
+  EXPECT_EQ(UndoInfo(), QStringLiteral("Note.DeleteComment"));
   SetCommentEditor(nullptr);
 }
 
@@ -493,7 +509,8 @@ TEST(NoteListCommandPlacement, TheCommentEditorStaysInsideTheWorkArea) {
       // Near the bottom the editor goes above the cell.
       {QRect(100, 750, 150, 20), QPoint(100, 650)},
   };
-  for (const Case& c : cases) EXPECT_EQ(PlaceCommentEditor(c.cell, size, work), c.expected) << c.cell.x();
+  for (const Case& c : cases)
+    EXPECT_EQ(PlaceCommentEditor(c.cell, size, work), c.expected) << c.cell.x();
 }
 
 }  // namespace
@@ -509,8 +526,10 @@ TEST_F(NoteListCommandTest, InsertDateAddsADatedNoteAfterTheFocusedNote) {
   Select({a});
   ASSERT_TRUE(Enabled(view, "Insert.Date"));
   ASSERT_TRUE(Run(view, "Insert.Date"));
-  const std::string date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
-  EXPECT_EQ(StoredRows(Manager(), sectionId.Get()), std::vector<std::string>({"A/0", date + "/0", "B/0"}));
+  const std::string date =
+      QLocale().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+  EXPECT_EQ(StoredRows(Manager(), sectionId.Get()),
+            std::vector<std::string>({"A/0", date + "/0", "B/0"}));
   // Not in a list perspective.
   view.SetActivePerspective(AddListPerspective());
   frame->kind = NoteListKind::kFlatList;

@@ -139,8 +139,7 @@ void AbstractNoteListInserter::PrepareNewNote(KestrinCore::Note& note,
 }
 
 TreeListNode* OutlineNoteListInserter::DoInsert(const KestrinCore::Uuid& templateId,
-                                                const QString& title,
-                                                NodeInsertPosition position) {
+                                                const QString& title, NodeInsertPosition position) {
   TreeList* tree = ActiveTree(*frame_);
   KestrinCore::Outline* outline = SectionOutline(*frame_);
   if (!tree || !outline) return nullptr;

@@ -86,8 +86,7 @@ TEST_F(NoteListInserterTest, TheReferenceIsTheFocusedSelectedRowElseTheLastSelec
   // Nothing selected or focused: "insert before" makes the last top-level note.
   CreateNoteListInserter(frame)->Insert(GetDefaultNoteTemplateId(), QStringLiteral("End"),
                                         P::Before);
-  EXPECT_EQ(Rows(Outline(), Manager()),
-            std::vector<std::string>({"A/0", "B/0", "C/0", "End/0"}));
+  EXPECT_EQ(Rows(Outline(), Manager()), std::vector<std::string>({"A/0", "B/0", "C/0", "End/0"}));
   // Several selected, the focus elsewhere: the selected row with the highest index.
   RowOf(Outline(), c)->SetSelected(true);
   RowOf(Outline(), a)->SetSelected(true);
@@ -111,8 +110,8 @@ TEST_F(NoteListInserterTest, InsertAndSelectLeavesOnlyTheNewRowSelectedWithTheTi
   Outline().CreateColumn(QStringLiteral("Other"));
   Outline().SetFocusedColumn(Outline().GetColumn(1));
   RowOf(Outline(), b)->SetSelected(true);
-  TreeListNode* node = CreateNoteListInserter(frame)->InsertAndSelect(
-      GetDefaultNoteTemplateId(), QString(), P::LastChild);
+  TreeListNode* node = CreateNoteListInserter(frame)->InsertAndSelect(GetDefaultNoteTemplateId(),
+                                                                      QString(), P::LastChild);
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(Outline().GetSelections(), std::vector<TreeListNode*>({node}));
   EXPECT_EQ(Outline().GetFocusedNode(), node);
@@ -146,7 +145,7 @@ TEST_F(NoteListInserterTest, AnEmptyTitleKeepsTheTemplatesTitleAndAGivenOneRepla
       &builder->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId())->GetTitle());
   RebuildOutlineTreeCollapsed(*frame);
   TreeListNode* kept = CreateNoteListInserter(frame)->InsertAndSelect(GetDefaultNoteTemplateId(),
-                                                                       QString(), P::After);
+                                                                      QString(), P::After);
   TreeListNode* given = CreateNoteListInserter(frame)->InsertAndSelect(
       GetDefaultNoteTemplateId(), QStringLiteral("Given"), P::After);
   EXPECT_EQ(TitleOf(kept), templateTitle);
@@ -208,11 +207,11 @@ TEST_F(NoteListInserterTest, TheListInserterPlacesTheRowByTheViewsOrder) {
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {{"b", "d"}, "e", {"b/0", "d/0", "e/0"}},        // at or past the end: no search
-      {{"b", "d"}, "d", {"b/0", "d/0", "d/0"}},        // equal to the last stays last
+      {{"b", "d"}, "e", {"b/0", "d/0", "e/0"}},  // at or past the end: no search
+      {{"b", "d"}, "d", {"b/0", "d/0", "d/0"}},  // equal to the last stays last
       {{"b", "d", "f"}, "a", {"a/0", "b/0", "d/0", "f/0"}},
       {{"b", "d", "f"}, "c", {"b/0", "c/0", "d/0", "f/0"}},
-      {{"m"}, "c", {"c/0", "m/0"}},                    // n = 2: an empty search range
+      {{"m"}, "c", {"c/0", "m/0"}},  // n = 2: an empty search range
   };
   int id = 10;
   for (const Case& c : cases) {
@@ -224,8 +223,8 @@ TEST_F(NoteListInserterTest, TheListInserterPlacesTheRowByTheViewsOrder) {
     frame->kind = NoteListKind::kFlatList;
     view.SetActivePerspective(list);
     RebuildFilteredListFromViewSession(*frame, list);
-    TreeListNode* node = CreateNoteListInserter(frame)->InsertAndSelect(
-        GetDefaultNoteTemplateId(), c.added, P::Before);
+    TreeListNode* node = CreateNoteListInserter(frame)->InsertAndSelect(GetDefaultNoteTemplateId(),
+                                                                        c.added, P::Before);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(Rows(Flat(), Manager()), c.expected);
     EXPECT_EQ(Flat().GetFocusedNode(), node);

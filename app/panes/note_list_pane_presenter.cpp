@@ -35,8 +35,8 @@
 #include "sessions/notebook_session.h"
 #include "sessions/notes_selection.h"
 #include "sessions/outline_session.h"
-#include "sessions/view_session.h"
 #include "sessions/scoped_transaction.h"
+#include "sessions/view_session.h"
 #include "views/view_utilities.h"
 #include "widgets/launcher.h"
 
@@ -246,7 +246,8 @@ void NoteListPanePresenter::RebuildColumns() {
 
 void NoteListPanePresenter::ApplyColumnLayout() {
   PerspectiveSession* session = GetPerspectiveSession();
-  ApplyColumnLayout(view_->GetActivePerspective(), session ? session->GetColumns() : ColumnSessions());
+  ApplyColumnLayout(view_->GetActivePerspective(),
+                    session ? session->GetColumns() : ColumnSessions());
 }
 
 void NoteListPanePresenter::ApplyColumnLayout(KestrinCore::Perspective* perspective,
@@ -268,7 +269,8 @@ void NoteListPanePresenter::ApplyColumnLayout(KestrinCore::Perspective* perspect
   } else {
     for (size_t i = 0; i < columns.size(); ++i) {
       pane_->SetColumnVisible(columns[i].GetAttributeId(), columns[i].IsVisible());
-      if (i > 0) pane_->MoveColumnAfter(columns[i].GetAttributeId(), columns[i - 1].GetAttributeId());
+      if (i > 0)
+        pane_->MoveColumnAfter(columns[i].GetAttributeId(), columns[i - 1].GetAttributeId());
     }
   }
   pane_->SetColumnVisible(GetSystemAttributeUuid(SystemAttributeIndex::kTitle).Get(), true);
@@ -378,7 +380,7 @@ int NoteListPanePresenter::GetSortMarker(const KestrinCore::Uuid& attributeId) {
   const KestrinCore::OrderSpec* primary = perspective ? perspective->GetSortSpec() : nullptr;
   if (primary && UuidEquals(primary->GetAttributeId(), attributeId)) {
     return IsDescendingSortDirection(OrderDirectionToSortDirection(primary->GetDirection())) ? 3
-                                                                                              : 2;
+                                                                                             : 2;
   }
   return kTreeListNoSortMarker;
 }
@@ -388,8 +390,8 @@ int NoteListPanePresenter::CompareNotes(const KestrinCore::Uuid& a, const Kestri
 }
 
 void NoteListPanePresenter::GetDisplayText(const KestrinCore::Uuid& noteId,
-                                           const KestrinCore::Uuid& attributeId,
-                                           bool isFocusedRow, QString& text) {
+                                           const KestrinCore::Uuid& attributeId, bool isFocusedRow,
+                                           QString& text) {
   KestrinCore::Attribute* attribute = session_.GetAttributeRepository()->Find(attributeId);
   if (!attribute) return;
   const AttributeFacade facade(attribute);
@@ -523,9 +525,9 @@ void NoteListPanePresenter::OnBatchClosed() {
 void NoteListPanePresenter::OnDomainEvent(DomainEventKind kind,
                                           const KestrinCore::DomainEventArgs& args) {
   const AutoUuid id(args.GetEntityId());
-  const bool noteEvent = kind == DomainEventKind::NoteAdded || kind == DomainEventKind::NoteChanged ||
-                         kind == DomainEventKind::NoteTreePositionChanged ||
-                         kind == DomainEventKind::NoteRemoved;
+  const bool noteEvent =
+      kind == DomainEventKind::NoteAdded || kind == DomainEventKind::NoteChanged ||
+      kind == DomainEventKind::NoteTreePositionChanged || kind == DomainEventKind::NoteRemoved;
   if (noteEvent && DomainEventBatch::IsOpen() && TakeBatchedNoteEvent(kind, id.Get())) return;
   switch (kind) {
     case DomainEventKind::AttributeAdded:
@@ -640,7 +642,8 @@ void NoteListPanePresenter::OnColumnVisibilityChanged(ColumnSessionEventArgs* ar
 }
 
 void NoteListPanePresenter::OnColumnsChanged(PerspectiveSessionEventArgs* args) {
-  if (!viewSession_ || !UuidEquals(args->GetPerspectiveId(), viewSession_->GetActivePerspectiveId())) {
+  if (!viewSession_ ||
+      !UuidEquals(args->GetPerspectiveId(), viewSession_->GetActivePerspectiveId())) {
     return;
   }
   PerspectiveSession& session = GetSectionSession().GetPerspectiveSession(args->GetPerspectiveId());
@@ -649,8 +652,10 @@ void NoteListPanePresenter::OnColumnsChanged(PerspectiveSessionEventArgs* args) 
 
 void NoteListPanePresenter::OnOptionsChanged(const EventArgs&) { ApplyOptions(); }
 
-bool NoteListPanePresenter::ShowsSectionOf(const View* other, const KestrinCore::Uuid& sectionId) const {
-  return other != nullptr && const_cast<View*>(other)->GetCoreSession() == session_.GetCoreSession() &&
+bool NoteListPanePresenter::ShowsSectionOf(const View* other,
+                                           const KestrinCore::Uuid& sectionId) const {
+  return other != nullptr &&
+         const_cast<View*>(other)->GetCoreSession() == session_.GetCoreSession() &&
          UuidEquals(sectionId, view_->GetSectionId());
 }
 
@@ -667,7 +672,8 @@ void NoteListPanePresenter::OnNotesMovedBetweenViews(NotesMovedBetweenViewsEvent
     // notebook's own events may have rebuilt the rows already, so the note's section is asked too.
     OutlineSession* outline = view_->GetOutlineSession();
     if (outline && outline->HasNoteId() &&
-        (pane_->IsNoteOrAncestorSelected(outline->GetNoteId()) || !InViewSection(outline->GetNoteId()))) {
+        (pane_->IsNoteOrAncestorSelected(outline->GetNoteId()) ||
+         !InViewSection(outline->GetNoteId()))) {
       CommandArgs none;
       view_->Execute("View.ToggleHoist", &none);
     }
@@ -682,7 +688,7 @@ void NoteListPanePresenter::OnNotesMovedBetweenViews(NotesMovedBetweenViewsEvent
       const ViewSession* session = view_->GetViewSession();
       pane_->DeleteSelectedNodes(session != nullptr && !session->GetFilterText().isEmpty());
       noteList_->SelectNote(keep.Get());
-        }
+    }
   } else if (startsHere) {
     AutoUuid keep;
     if (IsActiveList() && noteList_->IsSingleFocusedNote()) {
@@ -706,7 +712,8 @@ void NoteListPanePresenter::OnNotesMovedBetweenViews(NotesMovedBetweenViewsEvent
 // Display options.
 
 void NoteListPanePresenter::ApplySectionDisplayOptions() {
-  const KestrinCore::Section* section = session_.GetSectionRepository()->Find(view_->GetSectionId());
+  const KestrinCore::Section* section =
+      session_.GetSectionRepository()->Find(view_->GetSectionId());
   if (!section) return;
   pane_->ShowNodeImages(section->GetShowStateyIcons());
   pane_->SetTitleWordWrap(section->GetMultilineNoteTitles());
@@ -734,7 +741,8 @@ void NoteListPanePresenter::ClearCutIfFrom(const KestrinCore::Uuid& sectionId) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
   if (!data || !data->hasFormat(NotesCutClipboardFormatName.toString())) return;
-  if (UuidEquals(ReadNotesSelectionFromMimeData(data).GetSectionId(), sectionId)) clipboard->clear();
+  if (UuidEquals(ReadNotesSelectionFromMimeData(data).GetSectionId(), sectionId))
+    clipboard->clear();
 }
 
 void NoteListPanePresenter::ClearCut() {

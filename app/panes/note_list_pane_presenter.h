@@ -13,9 +13,9 @@
 
 #include "api/domain_events.h"
 #include "api/perspective.h"
-#include "interop/auto_uuid.h"
 #include "commands/shared_main_core.h"
 #include "commands/window.h"
+#include "interop/auto_uuid.h"
 #include "panes/note_list_pane_view.h"
 #include "panes/note_moves.h"
 #include "sessions/core_session_accessor.h"

@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QMimeData>
 #include <QLocale>
+#include <QMimeData>
 #include <QTest>
 
 #include "api/attribute_repository.h"
@@ -90,10 +90,10 @@ class NoteListPanePresenterTest : public NoteListTest {
         [&second]() -> CommandContainer* { return second.window.get(); });
     second.core.window = second.window.get();
     second.opened = stores.OpenSection(*Manager().GetNotebookId(), sectionId.Get());
-    second.view = std::make_unique<ViewImpl>(
-        8, second.window.get(), &second.core, &second.core.viewEvents, session->GetId(),
-        sectionId.Get(), second.opened.outline, second.opened.groups, second.opened.view,
-        &openSessions);
+    second.view =
+        std::make_unique<ViewImpl>(8, second.window.get(), &second.core, &second.core.viewEvents,
+                                   session->GetId(), sectionId.Get(), second.opened.outline,
+                                   second.opened.groups, second.opened.view, &openSessions);
     second.view->GetFrameCore();
     ListsFrame* made = frame;
     made->AttachPanes(&workspace, nullptr);
@@ -107,8 +107,9 @@ class NoteListPanePresenterTest : public NoteListTest {
   KestrinCore::Attribute* AddAttribute(KestrinCore::AttributeType type, const char* title,
                                        bool editable = true) {
     KestrinCore::Attribute* attribute = CreateAttribute(
-        type, editable ? KestrinCore::AttributeEditable::Editable
-                       : KestrinCore::AttributeEditable::ReadOnly,
+        type,
+        editable ? KestrinCore::AttributeEditable::Editable
+                 : KestrinCore::AttributeEditable::ReadOnly,
         ToCoreString(QString::fromUtf8(title)).get(), ToCoreString(QString()).get());
     Manager().GetAttributeRepository()->Add(attribute);
     EXPECT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
@@ -135,8 +136,9 @@ TEST_F(NoteListPanePresenterTest, ItHearsItsDomainKindsOnlyAndMakesAColumnPerSho
   for (int index : {SystemAttributeIndex::kNoteBackground, SystemAttributeIndex::kRecurring}) {
     EXPECT_EQ(FindColumnForSystemAttribute(tree, index), nullptr) << index;
   }
-  EXPECT_EQ(FindColumnForAttribute(tree, GetVirtualAttributeUuid(VirtualAttributeIndex::kNote).Get()),
-            nullptr);
+  EXPECT_EQ(
+      FindColumnForAttribute(tree, GetVirtualAttributeUuid(VirtualAttributeIndex::kNote).Get()),
+      nullptr);
   EXPECT_EQ(FindColumnForAttribute(
                 tree, GetVirtualAttributeUuid(VirtualAttributeIndex::kTreePosition).Get()),
             nullptr);
@@ -179,20 +181,11 @@ TEST(NoteListPanePresenterRules, CurrencyAndNumberTextsRoundAsTheirSettingSays) 
     const char* shown;
   };
   const Case cases[] = {
-      {true, 2, "0", ""},
-      {true, 2, "1234.5", "1,234.50"},
-      {true, 0, "2.5", "3"},
-      {true, 0, "-2.5", "-3"},
-      {true, 2, "0.125", "0.12"},
-      {true, 2, "0.375", "0.38"},
-      {true, 2, "n/a", "n/a"},
-      {false, 0, "2.25", "2.25"},
-      {false, 1, "2.5", "3"},
-      {false, 1, "1234", "1,234"},
-      {false, 3, "0.125", "0.12"},
-      {false, 2, "0.25", "0.2"},
-      {false, 9, "2.5", "2.5"},
-      {false, 3, "abc", "abc"},
+      {true, 2, "0", ""},          {true, 2, "1234.5", "1,234.50"}, {true, 0, "2.5", "3"},
+      {true, 0, "-2.5", "-3"},     {true, 2, "0.125", "0.12"},      {true, 2, "0.375", "0.38"},
+      {true, 2, "n/a", "n/a"},     {false, 0, "2.25", "2.25"},      {false, 1, "2.5", "3"},
+      {false, 1, "1234", "1,234"}, {false, 3, "0.125", "0.12"},     {false, 2, "0.25", "0.2"},
+      {false, 9, "2.5", "2.5"},    {false, 3, "abc", "abc"},
   };
   for (const Case& c : cases) {
     const QString text = QString::fromUtf8(c.text);
@@ -215,16 +208,18 @@ TEST_F(NoteListPanePresenterTest, HeaderClicksCycleTheUserSortOfAListAndDoNothin
 
   // In the outline nothing changes.
   Presenter().ColumnHeaderClicked(title.Get());
-  PerspectiveSession& outlineSession = session->GetNotebookSession()
-                                           ->GetSectionSession(sectionId.Get())
-                                           .GetPerspectiveSession(view.GetViewSession()->GetActivePerspectiveId());
+  PerspectiveSession& outlineSession =
+      session->GetNotebookSession()
+          ->GetSectionSession(sectionId.Get())
+          .GetPerspectiveSession(view.GetViewSession()->GetActivePerspectiveId());
   EXPECT_FALSE(outlineSession.HasSorting());
 
   frame->kind = NoteListKind::kFlatList;
   view.SetActivePerspective(list);
   NoteListPanePresenter& presenter = Presenter(NoteListKind::kFlatList);
-  PerspectiveSession& sorting =
-      session->GetNotebookSession()->GetSectionSession(sectionId.Get()).GetPerspectiveSession(list->GetId());
+  PerspectiveSession& sorting = session->GetNotebookSession()
+                                    ->GetSectionSession(sectionId.Get())
+                                    .GetPerspectiveSession(list->GetId());
   EXPECT_EQ(presenter.GetSortMarker(title.Get()), 2);
   EXPECT_EQ(presenter.GetSortMarker(comment.Get()), kTreeListNoSortMarker);
   // Already ordered by Title ascending: descending, then the perspective's order.
@@ -354,7 +349,8 @@ TEST_F(NoteListPanePresenterTest, ColumnLayoutChangesAreStoredAndAReopenedViewSh
   ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
   // The view's command that hides a perspective's column.
   struct Toggle : Command {
-    Toggle(KestrinCore::Perspective* p, KestrinCore::EntityManager* m) : perspective(p), manager(m) {}
+    Toggle(KestrinCore::Perspective* p, KestrinCore::EntityManager* m)
+        : perspective(p), manager(m) {}
     bool IsEnabled(CommandArgs*) override { return true; }
     bool IsVisible(CommandArgs*) override { return true; }
     bool IsChecked(CommandArgs* args) override {
@@ -400,7 +396,8 @@ TEST_F(NoteListPanePresenterTest, ColumnLayoutChangesAreStoredAndAReopenedViewSh
                                          .GetPerspectiveSession(list->GetId());
   bool found = false;
   for (const ColumnSession& column : stored.GetColumns()) {
-    if (UuidEquals(column.GetAttributeId(), GetSystemAttributeUuid(SystemAttributeIndex::kTitle).Get())) {
+    if (UuidEquals(column.GetAttributeId(),
+                   GetSystemAttributeUuid(SystemAttributeIndex::kTitle).Get())) {
       found = true;
       ASSERT_FALSE(column.GetWidth().IsNull());
       EXPECT_EQ(column.GetWidth().GetValue(), 240);
@@ -432,8 +429,8 @@ TEST_F(NoteListPanePresenterTest, DeletingANoteEndsAPendingCutAndTakesItsRow) {
                       *data);
   data->setData(NotesCutClipboardFormatName.toString(), QByteArray("1"));
   QGuiApplication::clipboard()->setMimeData(data);
-  ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(
-      NotesCutClipboardFormatName.toString()));
+  ASSERT_TRUE(
+      QGuiApplication::clipboard()->mimeData()->hasFormat(NotesCutClipboardFormatName.toString()));
 
   Manager().GetNoteRepository()->Remove(a);
   ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);

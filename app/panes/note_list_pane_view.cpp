@@ -59,10 +59,9 @@ NoteListPaneViewImpl::NoteListPaneViewImpl(TreeList* tree, QWidget* paneControl,
       columnImages_(columnImages),
       sortImages_(sortImages),
       scaleFactor_(scaleFactor > 0 ? scaleFactor : 1.0) {
-  tree_->SetCellTextCallback(
-      [this](const TreeListNode* node, const TreeListColumn* column) {
-        return CellText(node, column);
-      });
+  tree_->SetCellTextCallback([this](const TreeListNode* node, const TreeListColumn* column) {
+    return CellText(node, column);
+  });
   if (sortImages_) tree_->SetSortMarkerImages(sortImages_->GetImages());
   ConnectView();
 }
@@ -357,7 +356,8 @@ void NoteListPaneViewImpl::ReorderNoteNode(const KestrinCore::Uuid& noteId) {
   if (!node || !listener_) return;
   const KestrinCore::Uuid& previous = NoteIdOrNull(node->GetPrevSibling());
   const KestrinCore::Uuid& next = NoteIdOrNull(node->GetNextSibling());
-  if (listener_->CompareNotes(previous, noteId) != 1 && listener_->CompareNotes(noteId, next) != 1) {
+  if (listener_->CompareNotes(previous, noteId) != 1 &&
+      listener_->CompareNotes(noteId, next) != 1) {
     return;
   }
   TreeListNode* parent = node->GetParent();

@@ -40,11 +40,9 @@ class NoteListPaneViewEventListener {
   // -1, 0 or 1 in the view's order.
   virtual int CompareNotes(const KestrinCore::Uuid& a, const KestrinCore::Uuid& b) = 0;
   // Rewrites the text a cell is about to show.
-  virtual void GetDisplayText(const KestrinCore::Uuid& noteId,
-                              const KestrinCore::Uuid& attributeId, bool isFocusedRow,
-                              QString& text) = 0;
-  virtual void EditorButtonClicked(const KestrinCore::Uuid& attributeId,
-                                   const QVariant& value) = 0;
+  virtual void GetDisplayText(const KestrinCore::Uuid& noteId, const KestrinCore::Uuid& attributeId,
+                              bool isFocusedRow, QString& text) = 0;
+  virtual void EditorButtonClicked(const KestrinCore::Uuid& attributeId, const QVariant& value) = 0;
 };
 
 class NoteListPaneView {
@@ -99,8 +97,8 @@ class NoteListPaneView {
 class NoteListPaneViewImpl : public NoteListPaneView {
  public:
   // The text a cell shows before the listener rewrites it.
-  using CellTextSource = std::function<QString(const TreeListNode* node,
-                                               const TreeListColumn* column)>;
+  using CellTextSource =
+      std::function<QString(const TreeListNode* node, const TreeListColumn* column)>;
 
   NoteListPaneViewImpl(TreeList* tree, QWidget* paneControl, const ImageList* nodeImages,
                        const ImageList* columnImages, const ImageList* sortImages,

@@ -45,8 +45,8 @@ class Recorder : public NoteListPaneViewEventListener {
   void ColumnResized() override { log.push_back("resized"); }
   int GetSortMarker(const KestrinCore::Uuid&) override { return kTreeListNoSortMarker; }
   int CompareNotes(const KestrinCore::Uuid&, const KestrinCore::Uuid&) override { return 0; }
-  void GetDisplayText(const KestrinCore::Uuid&, const KestrinCore::Uuid&, bool,
-                      QString&) override {}
+  void GetDisplayText(const KestrinCore::Uuid&, const KestrinCore::Uuid&, bool, QString&) override {
+  }
   void EditorButtonClicked(const KestrinCore::Uuid&, const QVariant&) override {}
 
   std::string Name(const KestrinCore::Uuid& id) {
@@ -151,7 +151,8 @@ TEST_F(NoteListPaneViewTest, GroupRowsCountTheirNotesAndGoWithTheirLastNote) {
   SetNodeData(group, CreateSmartGroupNodeData(2));
   std::vector<AutoUuid> notes;
   for (int i = 0; i < 3; ++i) {
-    notes.emplace_back(AutoUuid(*KestrinCore::DestroyingPtr<KestrinCore::Uuid>(CreateRandomUuid())));
+    notes.emplace_back(
+        AutoUuid(*KestrinCore::DestroyingPtr<KestrinCore::Uuid>(CreateRandomUuid())));
     AttachNoteNodeData(group->AddChild(), notes.back().Get());
   }
   TreeListNode* lone = tree.GetRoot()->AddChild();
@@ -192,9 +193,8 @@ TEST_F(NoteListPaneViewTest, ARatingCellStoresOnTheFirstClick) {
   AttachNoteNodeData(node, note.Get());
   QVariant stored;
   tree.SetCanEditCallback([](TreeListNode*, TreeListColumn*) { return true; });
-  tree.SetEditedCallback([&stored](TreeListNode*, TreeListColumn*, const QVariant& value) {
-    stored = value;
-  });
+  tree.SetEditedCallback(
+      [&stored](TreeListNode*, TreeListColumn*, const QVariant& value) { stored = value; });
   form.resize(500, 300);
   view->resize(500, 300);
   form.show();
@@ -210,7 +210,8 @@ TEST_F(NoteListPaneViewTest, ARatingCellStoresOnTheFirstClick) {
 }
 
 TEST_F(NoteListPaneViewTest, AListCellStoresTheChosenItemAtOnce) {
-  KestrinCore::Attribute* list = AddAttribute(KestrinCore::AttributeType::SingleSelectList, "Stage");
+  KestrinCore::Attribute* list =
+      AddAttribute(KestrinCore::AttributeType::SingleSelectList, "Stage");
   AsSingleSelectAttribute(list)->GetValues().Add(ToCoreString(QStringLiteral("Sown")).get());
   AsSingleSelectAttribute(list)->GetValues().Add(ToCoreString(QStringLiteral("Grown")).get());
   pane->AddColumn(list->GetId());
@@ -222,9 +223,8 @@ TEST_F(NoteListPaneViewTest, AListCellStoresTheChosenItemAtOnce) {
   AttachNoteNodeData(node, note.Get());
   QVariant stored;
   tree.SetCanEditCallback([](TreeListNode*, TreeListColumn*) { return true; });
-  tree.SetEditedCallback([&stored](TreeListNode*, TreeListColumn*, const QVariant& value) {
-    stored = value;
-  });
+  tree.SetEditedCallback(
+      [&stored](TreeListNode*, TreeListColumn*, const QVariant& value) { stored = value; });
   form.resize(500, 300);
   view->resize(500, 300);
   form.show();

@@ -49,7 +49,9 @@ class NoteListTagsFragmentViewImpl final : public NoteListTagsFragmentView {
   void SetVisible(bool visible) override {
     if (panel_ != nullptr && panel_->isHidden() == visible) panel_->setVisible(visible);
   }
-  void SetListener(NoteListTagsFragmentViewEventListener* listener) override { listener_ = listener; }
+  void SetListener(NoteListTagsFragmentViewEventListener* listener) override {
+    listener_ = listener;
+  }
   void ApplySkinColors() override {
     if (editor_ == nullptr) return;
     const QColor color = GetSkinLayoutControlColor().ToQColor();
@@ -65,7 +67,9 @@ class NoteListTagsFragmentViewImpl final : public NoteListTagsFragmentView {
     editor_->SetScalePercent(static_cast<int>(100 * scale_));
     filling_ = false;
   }
-  QStringList GetTags() const override { return editor_ != nullptr ? editor_->GetTags() : QStringList(); }
+  QStringList GetTags() const override {
+    return editor_ != nullptr ? editor_->GetTags() : QStringList();
+  }
 
  private:
   QPointer<QWidget> panel_;
@@ -123,7 +127,8 @@ NoteListTagsFragmentPresenter::~NoteListTagsFragmentPresenter() {
   if (application_ != nullptr) application_->RemoveListener(this);
   if (window_ != nullptr) window_->RemoveListener(this);
   view_->RemoveListener(this);
-  accessor_.GetDomainEvents()->RemoveListener(KestrinCore::DomainEventKind::PerspectiveChanged, this);
+  accessor_.GetDomainEvents()->RemoveListener(KestrinCore::DomainEventKind::PerspectiveChanged,
+                                              this);
   fragment_->SetListener(nullptr);
 }
 
@@ -147,8 +152,7 @@ void NoteListTagsFragmentPresenter::ApplyTagFilter() {
     // Back to the perspective the section showed before the filter.
     KestrinCore::Perspective* back = nullptr;
     const AutoUuid lastId = view_->GetActivePerspectiveId();
-    if (!lastId.Get().IsNull())
-      back = accessor_.GetPerspectiveRepository()->FindById(lastId.Get());
+    if (!lastId.Get().IsNull()) back = accessor_.GetPerspectiveRepository()->FindById(lastId.Get());
     if (back == nullptr) back = view_->GetDefaultPerspective();
     if (back != nullptr) view_->SetActivePerspective(back);
     return;

@@ -42,7 +42,8 @@ class ListsFrame : public ViewFrameCore {
     for (int kind : {NoteListKind::kOutline, NoteListKind::kFlatList}) {
       TreeList& tree = trees[kind];
       tree.CreateColumn(QStringLiteral("Title"));
-      SetColumnAttribute(tree.GetColumn(0), GetSystemAttributeUuid(SystemAttributeIndex::kTitle).Get());
+      SetColumnAttribute(tree.GetColumn(0),
+                         GetSystemAttributeUuid(SystemAttributeIndex::kTitle).Get());
       views[kind] = tree.CreateView(&form);
       views[kind]->resize(600, 400);
       lists[kind] = std::make_unique<NoteListImpl>(this, &tree, &view, kind);
@@ -161,8 +162,7 @@ class NoteListTest : public ViewsTest {
   KestrinCore::EntityManager& Manager() { return *session->GetEntityManager(); }
 
   ViewImpl& MakeView(int id = 7) {
-    OpenedSectionSessions opened =
-        stores.OpenSection(*Manager().GetNotebookId(), sectionId.Get());
+    OpenedSectionSessions opened = stores.OpenSection(*Manager().GetNotebookId(), sectionId.Get());
     views.push_back(std::make_unique<ViewImpl>(id, window.get(), &mainCore, &mainCore.viewEvents,
                                                session->GetId(), sectionId.Get(), opened.outline,
                                                opened.groups, opened.view, &openSessions));
@@ -211,7 +211,8 @@ class NoteListTest : public ViewsTest {
     const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<const KestrinCore::TreeItem*>> items(
         manager.GetNoteRepository()->GetTreeItems(sectionId, *GetNullUuid()));
     while (items && items->MoveNext()) {
-      const KestrinCore::Note* note = manager.GetNoteRepository()->Find(items->GetCurrent()->GetId());
+      const KestrinCore::Note* note =
+          manager.GetNoteRepository()->Find(items->GetCurrent()->GetId());
       rows.push_back((note ? ToUnicodeString(&note->GetTitle()).toStdString() : "?") + "/" +
                      std::to_string(items->GetCurrent()->GetDepth()));
     }

@@ -17,9 +17,9 @@
 #include "api/section.h"
 #include "api/tree_item.h"
 #include "base/ui_texts.h"
+#include "commands/window.h"
 #include "interop/core_conversions.h"
 #include "interop/core_list.h"
-#include "commands/window.h"
 #include "logging/logger.h"
 #include "panes/note_list_inserters.h"
 #include "platform/res_string.h"
@@ -72,7 +72,8 @@ KestrinCore::Note* TargetNoteOf(ViewFrameCore& frame, TreeListNode* targetNode, 
   return outline != nullptr ? outline->GetRoot() : nullptr;
 }
 
-void MoveRow(TreeList& tree, TreeListNode* node, TreeListNode* target, NodeInsertPosition position) {
+void MoveRow(TreeList& tree, TreeListNode* node, TreeListNode* target,
+             NodeInsertPosition position) {
   if (position == NodeInsertPosition::After) {
     // Below the target and everything under it: before its next sibling, else last of its parent.
     if (TreeListNode* next = target->GetNextSibling()) {
@@ -114,7 +115,8 @@ void FireNotesMovedBetweenViews(View* sourceView, View* targetView,
 void SetFrameRequestPoster(FrameRequestPoster poster) { Poster() = std::move(poster); }
 
 void PostFrameRequest(ViewFrameCore& frame, FrameRequest request, std::vector<AutoUuid> noteIds) {
-  if (const FrameRequestPoster& poster = Poster()) return poster(frame, request, std::move(noteIds));
+  if (const FrameRequestPoster& poster = Poster())
+    return poster(frame, request, std::move(noteIds));
   QObject* receiver = frame.GetParentForm();
   View* view = frame.GetView();
   if (receiver == nullptr || view == nullptr) return;
@@ -155,7 +157,8 @@ void MoveNodeNote(ViewFrameCore& frame, TreeListNode* node, TreeListNode* target
 bool MoveNodesToTarget(ViewFrameCore& frame, const std::vector<TreeListNode*>& nodes,
                        TreeListNode* targetNode, bool above, bool asChild) {
   if (targetNode == nullptr || nodes.empty()) return false;
-  for (TreeListNode* ancestor = targetNode->GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent())
+  for (TreeListNode* ancestor = targetNode->GetParent(); ancestor != nullptr;
+       ancestor = ancestor->GetParent())
     for (TreeListNode* node : nodes)
       if (node == ancestor) {
         ShowNoteListInformation(LoadResString(Reconst::ErrorCannotPasteToItself));
@@ -168,10 +171,12 @@ bool MoveNodesToTarget(ViewFrameCore& frame, const std::vector<TreeListNode*>& n
     ScopedTransaction transaction(session);
     tree.BeginUpdate();
     if (asChild) {
-      for (TreeListNode* node : nodes) MoveNodeNote(frame, node, targetNode, NodeInsertPosition::LastChild);
+      for (TreeListNode* node : nodes)
+        MoveNodeNote(frame, node, targetNode, NodeInsertPosition::LastChild);
     } else if (above) {
       // Each lands directly above the target, so going first to last keeps the order.
-      for (TreeListNode* node : nodes) MoveNodeNote(frame, node, targetNode, NodeInsertPosition::Before);
+      for (TreeListNode* node : nodes)
+        MoveNodeNote(frame, node, targetNode, NodeInsertPosition::Before);
     } else {
       for (auto node = nodes.rbegin(); node != nodes.rend(); ++node)
         MoveNodeNote(frame, *node, targetNode, NodeInsertPosition::After);
@@ -192,7 +197,8 @@ bool MoveNodesToTarget(ViewFrameCore& frame, const std::vector<TreeListNode*>& n
 std::vector<TreeListNode*> GetSelectedBranchNodes(TreeList& tree) {
   std::vector<TreeListNode*> nodes;
   std::unique_ptr<NodeIterator> walk = CreateNodeIterator(&tree, NodeIteratorKind::kSelectedNodes);
-  for (TreeListNode* node = walk->First(); node != nullptr; node = walk->Next()) nodes.push_back(node);
+  for (TreeListNode* node = walk->First(); node != nullptr; node = walk->Next())
+    nodes.push_back(node);
   return nodes;
 }
 
@@ -252,8 +258,8 @@ bool CopyNotesToView(ViewFrameCore& sourceFrame, ViewFrameCore& targetFrame,
     if (first && first->IsValid() && first->GetValue() != nullptr) {
       const AutoUuid firstId(first->GetValue()->GetId());
       transaction.Commit();
-      copies = CollectNoteRun(*manager->GetNoteRepository(), targetFrame.GetSectionId(), firstId.Get(),
-                              static_cast<int>(noteIds.size()));
+      copies = CollectNoteRun(*manager->GetNoteRepository(), targetFrame.GetSectionId(),
+                              firstId.Get(), static_cast<int>(noteIds.size()));
     } else {
       transaction.Abandon();
     }
@@ -262,7 +268,8 @@ bool CopyNotesToView(ViewFrameCore& sourceFrame, ViewFrameCore& targetFrame,
   }
   if (NoteList* list = targetView->GetActiveNoteList()) list->Refresh();
   if (!copies.empty()) PostFrameRequest(targetFrame, FrameRequest::SelectNotes, copies);
-  if (&sourceFrame != &targetFrame && UuidEquals(sourceFrame.GetSectionId(), targetFrame.GetSectionId()) &&
+  if (&sourceFrame != &targetFrame &&
+      UuidEquals(sourceFrame.GetSectionId(), targetFrame.GetSectionId()) &&
       sourceFrame.GetWindowId() != targetFrame.GetWindowId())
     PostFrameRequest(sourceFrame, FrameRequest::ReloadNoteList);
   return !copies.empty();
@@ -273,7 +280,8 @@ int DropOutlinePosition(bool above, bool asChild) {
   return above ? kMoveBefore : kMoveAfter;
 }
 
-bool CopySelectionWithinView(ViewFrameCore& frame, TreeListNode* targetNode, bool above, bool asChild) {
+bool CopySelectionWithinView(ViewFrameCore& frame, TreeListNode* targetNode, bool above,
+                             bool asChild) {
   NoteList* list = ActiveList(frame);
   if (list == nullptr) return false;
   return CopyNotesToView(frame, frame, list->GetSelectedNoteIds(NoteSelectionScope::kSelectedNodes),
@@ -285,8 +293,8 @@ bool MoveSelectionFromView(ViewFrameCore& sourceFrame, ViewFrameCore& targetFram
   NoteList* list = ActiveList(sourceFrame);
   if (list == nullptr) return false;
   return MoveNotesBetweenViews(sourceFrame, targetFrame,
-                               list->GetSelectedNoteIds(NoteSelectionScope::kSelectedNodes), targetNode,
-                               DropOutlinePosition(above, asChild));
+                               list->GetSelectedNoteIds(NoteSelectionScope::kSelectedNodes),
+                               targetNode, DropOutlinePosition(above, asChild));
 }
 
 bool CopySelectionFromView(ViewFrameCore& sourceFrame, ViewFrameCore& targetFrame,
@@ -323,13 +331,15 @@ bool HasUndeletableTemplates(ViewFrameCore& frame) {
   View* view = frame.GetView();
   NoteList* list = ActiveList(frame);
   KestrinCore::EntityManager* manager = frame.GetEntityManager();
-  if (view == nullptr || list == nullptr || manager == nullptr || !view->IsTemplatesSection()) return false;
+  if (view == nullptr || list == nullptr || manager == nullptr || !view->IsTemplatesSection())
+    return false;
   const AutoUuid templateAttribute = GetSystemAttributeUuid(SystemAttributeIndex::kTemplate);
   for (const AutoUuid& id : list->GetSelectedNoteIds(NoteSelectionScope::kSelectedNodes)) {
     if (IsProtectedTemplateId(id.Get())) return true;
     const KestrinCore::DestroyingPtr<KestrinCore::CriteriaList> criteria(CreateCriteriaList());
     const KestrinCore::DestroyingPtr<KestrinCore::Criterion> usesIt(
-        KestrinCore::CreateNoteCriterion(templateAttribute.Get(), KestrinCore::Condition::Is, id.Get()));
+        KestrinCore::CreateNoteCriterion(templateAttribute.Get(), KestrinCore::Condition::Is,
+                                         id.Get()));
     criteria->Add(*usesIt);
     if (manager->GetNoteRepository()->ExistNotesMatching(*criteria)) return true;
   }
@@ -354,9 +364,9 @@ void DeleteSelectedNotes(ViewFrameCore& frame) {
     manager->GetOutlineService()->MoveNotes(*ToCoreIds(ids), trash->GetRoot(),
                                             ToDestination(kMoveLastChild));
     Window* window = view->GetWindow();
-    View* trashView = window != nullptr
-                          ? window->FindSectionView(view->GetCoreSession(), GetDeletedNotesSectionId())
-                          : nullptr;
+    View* trashView = window != nullptr ? window->FindSectionView(view->GetCoreSession(),
+                                                                  GetDeletedNotesSectionId())
+                                        : nullptr;
     // The lists' presenters take the rows out and keep the focus on the note after them.
     FireNotesMovedBetweenViews(view, trashView, ids, trashRoot.Get(), kMoveLastChild);
     return;

@@ -38,9 +38,8 @@ inline constexpr int kMoveLastChild = 3;
 
 class NotesMovedBetweenViewsEventArgs : public EventArgs {
  public:
-  NotesMovedBetweenViewsEventArgs(View* sourceView, View* targetView,
-                                  std::vector<AutoUuid> noteIds, const KestrinCore::Uuid& targetNoteId,
-                                  int position);
+  NotesMovedBetweenViewsEventArgs(View* sourceView, View* targetView, std::vector<AutoUuid> noteIds,
+                                  const KestrinCore::Uuid& targetNoteId, int position);
   const KestrinCore::Uuid& GetSourceSectionId() const { return sourceSectionId_.Get(); }
   const KestrinCore::Uuid& GetTargetSectionId() const { return targetSectionId_.Get(); }
   // The target view is null when the target section has no view in the window.
@@ -83,7 +82,8 @@ enum class FrameRequest {
 using FrameRequestPoster =
     std::function<void(ViewFrameCore& frame, FrameRequest request, std::vector<AutoUuid> noteIds)>;
 void SetFrameRequestPoster(FrameRequestPoster poster);
-void PostFrameRequest(ViewFrameCore& frame, FrameRequest request, std::vector<AutoUuid> noteIds = {});
+void PostFrameRequest(ViewFrameCore& frame, FrameRequest request,
+                      std::vector<AutoUuid> noteIds = {});
 
 // Moves the row's note relative to the target row's note in the notebook and the row in its
 // tree; nothing when either has no note. No transaction of its own.
@@ -110,7 +110,8 @@ bool CopyNotesToView(ViewFrameCore& sourceFrame, ViewFrameCore& targetFrame,
                      int outlinePosition, bool notesOnly);
 // The drop entry points: 3 as child, else 0 above, else 1.
 int DropOutlinePosition(bool above, bool asChild);
-bool CopySelectionWithinView(ViewFrameCore& frame, TreeListNode* targetNode, bool above, bool asChild);
+bool CopySelectionWithinView(ViewFrameCore& frame, TreeListNode* targetNode, bool above,
+                             bool asChild);
 bool MoveSelectionFromView(ViewFrameCore& sourceFrame, ViewFrameCore& targetFrame,
                            TreeListNode* targetNode, bool above, bool asChild);
 bool CopySelectionFromView(ViewFrameCore& sourceFrame, ViewFrameCore& targetFrame,

@@ -55,7 +55,8 @@ TEST_F(NoteMovesTest, SeveralNotesKeepTheirOrderAfterAboveAndUnderTheTarget) {
     AddNote(QStringLiteral("Z"));
     MakeView(10 + round);
     frame->RebuildOutlineTree();
-    ASSERT_TRUE(MoveNodesToTarget(*frame, RowsOf({a, b, cc}), RowOf(Outline(), t), c.above, c.asChild));
+    ASSERT_TRUE(
+        MoveNodesToTarget(*frame, RowsOf({a, b, cc}), RowOf(Outline(), t), c.above, c.asChild));
     EXPECT_EQ(StoredRows(Manager(), sectionId.Get()), c.expected);
     // The rows moved the same way as the notes.
     frame->trees[NoteListKind::kOutline].FullExpand();
@@ -88,8 +89,10 @@ TEST_F(NoteMovesTest, MovesAndCopiesIntoAnotherViewLandAtItsEndWithoutATarget) {
   ListsFrame* target = frame;
   target->RebuildOutlineTree();
 
-  ASSERT_TRUE(CopyNotesToView(*source, *target, {AutoUuid(a->GetId())}, nullptr, kMoveAfter, false));
-  EXPECT_EQ(StoredRows(Manager(), sectionId.Get()), std::vector<std::string>({"Existing/0", "A/0", "A1/1"}));
+  ASSERT_TRUE(
+      CopyNotesToView(*source, *target, {AutoUuid(a->GetId())}, nullptr, kMoveAfter, false));
+  EXPECT_EQ(StoredRows(Manager(), sectionId.Get()),
+            std::vector<std::string>({"Existing/0", "A/0", "A1/1"}));
   // Only the top copy is selected.
   const std::vector<AutoUuid> copies =
       CollectNoteRun(*Manager().GetNoteRepository(), sectionId.Get(),
@@ -97,8 +100,8 @@ TEST_F(NoteMovesTest, MovesAndCopiesIntoAnotherViewLandAtItsEndWithoutATarget) {
   EXPECT_EQ(copies.size(), 1u);
 
   // A moved note takes its branch along, and the list order holds.
-  ASSERT_TRUE(MoveNotesBetweenViews(*source, *target, {AutoUuid(b->GetId()), AutoUuid(a->GetId())}, nullptr,
-                                    kMoveAfter));
+  ASSERT_TRUE(MoveNotesBetweenViews(*source, *target, {AutoUuid(b->GetId()), AutoUuid(a->GetId())},
+                                    nullptr, kMoveAfter));
   EXPECT_EQ(StoredRows(Manager(), sectionId.Get()),
             std::vector<std::string>({"Existing/0", "A/0", "A1/1", "B/0", "A/0", "A1/1"}));
   EXPECT_TRUE(StoredRows(Manager(), home.Get()).empty());
@@ -109,7 +112,8 @@ TEST_F(NoteMovesTest, CollectNoteRunTakesSiblingsAndSkipsTheirDescendants) {
   AddNote(QStringLiteral("A1"), a);
   KestrinCore::Note* b = AddNote(QStringLiteral("B"));
   AddNote(QStringLiteral("C"));
-  const std::vector<AutoUuid> run = CollectNoteRun(*Manager().GetNoteRepository(), sectionId.Get(), a->GetId(), 2);
+  const std::vector<AutoUuid> run =
+      CollectNoteRun(*Manager().GetNoteRepository(), sectionId.Get(), a->GetId(), 2);
   ASSERT_EQ(run.size(), 2u);
   EXPECT_TRUE(UuidEquals(run[0].Get(), a->GetId()));
   EXPECT_TRUE(UuidEquals(run[1].Get(), b->GetId()));

@@ -103,7 +103,8 @@ class OverlayViewImpl final : public QObject, public NoteMultiselectionOverlayVi
     int linkBottom = message_->geometry().bottom() + kOverlayActionGap;
     if (action_ != nullptr) {
       action_->adjustSize();
-      action_->move(centre - action_->width() / 2, message_->geometry().bottom() + 1 + kOverlayActionGap);
+      action_->move(centre - action_->width() / 2,
+                    message_->geometry().bottom() + 1 + kOverlayActionGap);
       linkBottom = action_->geometry().bottom();
     }
     if (button_ != nullptr) {

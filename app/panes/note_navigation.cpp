@@ -20,11 +20,11 @@
 #include "base/formatting.h"
 #include "base/ui_texts.h"
 #include "base/url_utils.h"
+#include "commands/app_link_navigation.h"
 #include "interop/auto_uuid.h"
 #include "interop/core_conversions.h"
 #include "interop/core_links.h"
 #include "interop/core_strings.h"
-#include "commands/app_link_navigation.h"
 #include "panes/tree_list_utilities.h"
 #include "platform/desktop_launcher.h"
 #include "platform/res_string.h"
@@ -54,8 +54,10 @@ struct PendingSearch {
 std::optional<PendingSearch> pendingSearch;
 
 void ShowMessage(const QString& text) {
-  if (messageSink) messageSink(text);
-  else if (theApp) theApp->ShowInformation(text);
+  if (messageSink)
+    messageSink(text);
+  else if (theApp)
+    theApp->ShowInformation(text);
 }
 
 QString NotebookFileName(ViewFrameCore& frame) {
@@ -133,8 +135,7 @@ void ActivateListAndShowNote(ViewFrameCore& frame, TreeListNode* node) {
 bool IsExistingNoteNode(ViewFrameCore& frame, const TreeListNode* node) {
   KestrinCore::EntityManager* manager = frame.GetEntityManager();
   const KestrinCore::Uuid* id = GetNodeNoteId(node);
-  return manager && IsNoteNode(node) && id &&
-         manager->GetNoteRepository()->Find(*id) != nullptr;
+  return manager && IsNoteNode(node) && id && manager->GetNoteRepository()->Find(*id) != nullptr;
 }
 
 NoteFacade GetNodeNoteFacade(ViewFrameCore& frame, const TreeListNode* node) {
@@ -179,9 +180,8 @@ void OpenLinkTarget(ViewFrameCore& frame, const QString& link) {
   const QString target = ResolveLinkTarget(link, NotebookFileName(frame));
   if (target.trimmed().isEmpty()) return;
   // A note is outside content: only web and mail addresses go to the desktop unasked.
-  if (!IsDirectlyOpened(target) &&
-      !GetDesktopLauncher().Confirm(
-          FormatText(LoadResString(Reconst::OpenLinkTargetQuestion), {target})))
+  if (!IsDirectlyOpened(target) && !GetDesktopLauncher().Confirm(FormatText(
+                                       LoadResString(Reconst::OpenLinkTargetQuestion), {target})))
     return;
   OpenWithShell(target);
 }
@@ -193,10 +193,13 @@ bool NoteTextContains(const NoteFacade& note, const QString& text, bool wholeWor
                                                  KestrinCore::LineEnding::Lf));
   const QString plain = note.GetTitle() + u'\n' + ToUnicodeString(body.get());
   QString pattern = QRegularExpression::escape(text);
-  if (wholeWords) pattern = QStringLiteral("(?<![\\p{L}\\p{N}_])") + pattern + QStringLiteral("(?![\\p{L}\\p{N}_])");
+  if (wholeWords)
+    pattern =
+        QStringLiteral("(?<![\\p{L}\\p{N}_])") + pattern + QStringLiteral("(?![\\p{L}\\p{N}_])");
   QRegularExpression expression(pattern, QRegularExpression::UseUnicodePropertiesOption);
-  if (!matchCase) expression.setPatternOptions(expression.patternOptions() |
-                                               QRegularExpression::CaseInsensitiveOption);
+  if (!matchCase)
+    expression.setPatternOptions(expression.patternOptions() |
+                                 QRegularExpression::CaseInsensitiveOption);
   return expression.match(plain).hasMatch();
 }
 
@@ -264,8 +267,8 @@ void FillNoteTemplatesMenu(QMenu& menu, KestrinCore::EntityManager* manager,
     title.replace(u'&', QStringLiteral("&&"));
     QAction* action = menu.addAction(u'&' + title);
     if (SharedResources)
-      action->setIcon(QIcon(SharedResources->TreeEditorImages.GetImage(
-          StateToImageIndex(note.GetIcon()))));
+      action->setIcon(
+          QIcon(SharedResources->TreeEditorImages.GetImage(StateToImageIndex(note.GetIcon()))));
     const AutoUuid id(templates->Get(i)->GetId());
     action->setData(UuidToUnicodeString(id.Get()));
     QObject::connect(action, &QAction::triggered, &menu, [onClick, id] {

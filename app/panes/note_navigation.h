@@ -64,8 +64,7 @@ void ForgetPendingSearch(ViewFrameCore& frame);
 void ReplaceAllInNote(ViewFrameCore& frame, const QString& text, const QString& replacement,
                       bool wholeWords, bool matchCase, int scopeIndex, bool forward);
 // Whether the note's text holds the text, with the editor's whole-word and case rules.
-bool NoteTextContains(const NoteFacade& note, const QString& text, bool wholeWords,
-                      bool matchCase);
+bool NoteTextContains(const NoteFacade& note, const QString& text, bool wholeWords, bool matchCase);
 
 // How the search reaches the user; the program's information box unless a test puts another.
 using NavigationMessageSink = std::function<void(const QString& text)>;

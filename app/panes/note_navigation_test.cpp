@@ -20,9 +20,9 @@
 #include "base/editor_adaptor.h"
 #include "base/formatting.h"
 #include "base/test_commands.h"
+#include "commands/test_views.h"
 #include "interop/core_conversions.h"
 #include "interop/core_strings.h"
-#include "commands/test_views.h"
 #include "platform/desktop_launcher.h"
 #include "platform/test_application.h"
 #include "platform/tree_list.h"
@@ -40,14 +40,13 @@ namespace {
 class SearchEditor : public RichEditorAdaptor {
  public:
   bool FindText(const QString& text, bool wholeWord, bool matchCase, bool forward) override {
-    calls.push_back(QStringLiteral("find %1 %2 %3 %4")
-                        .arg(text)
-                        .arg(wholeWord)
-                        .arg(matchCase)
-                        .arg(forward));
+    calls.push_back(
+        QStringLiteral("find %1 %2 %3 %4").arg(text).arg(wholeWord).arg(matchCase).arg(forward));
     return true;
   }
-  void MoveCaretTo(int32_t target) override { calls.push_back(QStringLiteral("caret %1").arg(target)); }
+  void MoveCaretTo(int32_t target) override {
+    calls.push_back(QStringLiteral("caret %1").arg(target));
+  }
   int32_t ReplaceAll(const QString&, const QString&, bool, bool, bool) override { return count; }
   void ApplyStyle(const QString&) override {}
   void GetFontFormatting(FontFormatting&) override {}
@@ -97,8 +96,9 @@ class NoteNavigationTest : public NotebookTest {
   KestrinCore::Note* AddNote(const QString& title, const QByteArray& content) {
     if (!section_) {
       manager_->BeginTransaction();
-      const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Section*>> sections(
-          manager_->GetSectionRepository()->GetSectionsOfGroup(GetUserRootSectionGroupId()));
+      const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Section*>>
+          sections(
+              manager_->GetSectionRepository()->GetSectionsOfGroup(GetUserRootSectionGroupId()));
       section_ = sections && sections->GetCount() > 0
                      ? sections->Get(0)
                      : manager_->GetSectionService()->CreateSection(
@@ -209,8 +209,9 @@ TEST_F(NoteNavigationTest, FindGoesOnIntoTheFollowingNotesWithTheEditorsRules) {
   EXPECT_TRUE(HandleTextNotFound(*frame_));
   EXPECT_EQ(GetSingleSelectedNode(frame_->tree), rowSecond);
   ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0], "Kestrin has finished searching the note. The search item \"needle\" "
-                          "was not found!");
+  EXPECT_EQ(messages_[0],
+            "Kestrin has finished searching the note. The search item \"needle\" "
+            "was not found!");
   SelectOnly(rowThird);
   FindInNote(*frame_, "needles", false, false, 2, true);
   EXPECT_TRUE(HandleTextNotFound(*frame_));

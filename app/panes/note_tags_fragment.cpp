@@ -11,13 +11,13 @@
 #include "api/note.h"
 #include "api/note_repository.h"
 #include "api/note_service.h"
+#include "api/system_attributes.h"
 #include "api/tag.h"
 #include "base/command_args.h"
 #include "base/command_ids.h"
 #include "base/exceptions.h"
 #include "base/fixed_captions.h"
 #include "base/ui_texts.h"
-#include "api/system_attributes.h"
 #include "interop/core_conversions.h"
 #include "interop/core_strings.h"
 #include "panes/editor_auto_completer.h"
@@ -64,7 +64,10 @@ class NoteTagsFragmentViewImpl final : public NoteTagsFragmentView {
  public:
   NoteTagsFragmentViewImpl(TTagEditor* editor, const QString& instructions, QWidget* panel,
                            QWidget* alternate, double scale)
-      : editor_(editor), instructions_(instructions), panel_(panel), alternate_(alternate),
+      : editor_(editor),
+        instructions_(instructions),
+        panel_(panel),
+        alternate_(alternate),
         scale_(scale) {
     TagEditorEvents& events = editor_->Events();
     events.tagClick = [this](int, const QString& tag) {
@@ -91,7 +94,8 @@ class NoteTagsFragmentViewImpl final : public NoteTagsFragmentView {
     events.enter = [this] { CreateCompleter(); };
     events.exit = [this] { RetireCompleter(); };
     events.keyDown = [this](QKeyEvent& event) {
-      if (event.key() == Qt::Key_Escape && (completer_ == nullptr || !completer_->IsPopupVisible())) {
+      if (event.key() == Qt::Key_Escape &&
+          (completer_ == nullptr || !completer_->IsPopupVisible())) {
         editor_->HideEditor();
         if (listener_ != nullptr) listener_->OnEditorLeft();
         return true;
@@ -103,7 +107,8 @@ class NoteTagsFragmentViewImpl final : public NoteTagsFragmentView {
       return completer_ != nullptr && Guarded([&] { return completer_->HandleKeyPress(event); });
     };
     events.keyUp = [this](QKeyEvent& event) {
-      if (completer_ != nullptr) Guarded([&] {
+      if (completer_ != nullptr)
+        Guarded([&] {
           completer_->HandleKeyUp(event);
           return true;
         });
@@ -126,7 +131,9 @@ class NoteTagsFragmentViewImpl final : public NoteTagsFragmentView {
     }
   }
   void SetListener(NoteTagsFragmentViewEventListener* listener) override { listener_ = listener; }
-  QStringList GetTags() const override { return editor_ != nullptr ? editor_->GetTags() : QStringList(); }
+  QStringList GetTags() const override {
+    return editor_ != nullptr ? editor_->GetTags() : QStringList();
+  }
   void SetTags(const QStringList& tags) override {
     if (editor_ == nullptr) return;
     filling_ = true;
@@ -210,7 +217,9 @@ class NoteTagsFragmentViewImpl final : public NoteTagsFragmentView {
   bool filling_ = false;
 };
 
-const KestrinCore::Uuid& TagsAttributeId() { return GetSystemAttributeId(SystemAttributeIndex::kTags); }
+const KestrinCore::Uuid& TagsAttributeId() {
+  return GetSystemAttributeId(SystemAttributeIndex::kTags);
+}
 
 std::vector<KestrinCore::Tag*> NoteTags(const NoteFacade& note) {
   std::vector<KestrinCore::Tag*> tags;
@@ -282,7 +291,8 @@ NoteTagsFragmentPresenter::NoteTagsFragmentPresenter(NoteTagsFragmentView* fragm
   fragment_->SetVisible(ShowTagEditorOption());
   UpdateColors();
   fragment_->SetListener(this);
-  for (KestrinCore::DomainEventKind kind : kNoteTagsKinds) accessor_.GetDomainEvents()->AddListener(kind, this);
+  for (KestrinCore::DomainEventKind kind : kNoteTagsKinds)
+    accessor_.GetDomainEvents()->AddListener(kind, this);
   view_->AddListener(this);
   if (window_ != nullptr) window_->AddListener(this);
   if (application_ != nullptr) application_->AddListener(this);
@@ -303,7 +313,8 @@ QStringList NoteTagsFragmentPresenter::GetCommonTags() {
   NoteList* list = List();
   if (list == nullptr) return {};
   KestrinCore::EntityManager& manager = *accessor_.GetEntityManager();
-  const std::vector<AutoUuid> selected = list->GetSelectedNoteIds(NoteSelectionScope::kSelectedNodes);
+  const std::vector<AutoUuid> selected =
+      list->GetSelectedNoteIds(NoteSelectionScope::kSelectedNodes);
   if (selected.empty()) return {};
   const NoteFacade first = NoteFacade::FromNoteId(manager, selected.front().Get());
   if (first.GetNote() == nullptr) return {};
@@ -339,7 +350,8 @@ void NoteTagsFragmentPresenter::UpdateColors() {
   Color color = GetSkinLayoutControlColor();
   if (list != nullptr && IsFocusedNoteEditable()) {
     color = GetSkinContentColor();
-    const NoteFacade note = NoteFacade::FromNoteId(*accessor_.GetEntityManager(), list->GetSelectedNoteId());
+    const NoteFacade note =
+        NoteFacade::FromNoteId(*accessor_.GetEntityManager(), list->GetSelectedNoteId());
     if (note.GetNote() != nullptr && note.HasBackground())
       color = GetPaletteColor(note.GetBackgroundColorCode(), false);
   }
@@ -395,8 +407,7 @@ void NoteTagsFragmentPresenter::OnTagClicked(const QString& tag) {
 }
 
 void NoteTagsFragmentPresenter::OnAddTags(const QStringList& tags) {
-  ChangeTags(tags, {}, CommandIds::Pseudo::EditAttributeValue,
-             TagsAttributeTitle(accessor_));
+  ChangeTags(tags, {}, CommandIds::Pseudo::EditAttributeValue, TagsAttributeTitle(accessor_));
 }
 
 void NoteTagsFragmentPresenter::OnRemoveTag(const QString& tag) {
@@ -423,8 +434,7 @@ void NoteTagsFragmentPresenter::OnTagsReplaced(const QStringList& tags) {
     Refresh();
     return;
   }
-  ChangeTags(added, removed, CommandIds::Pseudo::EditAttributeValue,
-             TagsAttributeTitle(accessor_));
+  ChangeTags(added, removed, CommandIds::Pseudo::EditAttributeValue, TagsAttributeTitle(accessor_));
 }
 
 void NoteTagsFragmentPresenter::OnEditorLeft() {

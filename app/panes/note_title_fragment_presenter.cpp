@@ -42,12 +42,9 @@ QString BacklinksCaption(int count) {
                               Reconst::BacklinksMultipleCountCaption, count);
 }
 
-NoteTitleFragmentPresenter::NoteTitleFragmentPresenter(NoteTitleFragmentView* fragment,
-                                                       CoreSession* session, View* view,
-                                                       WindowSession* windowSession,
-                                                       Options* options,
-                                                       ApplicationEventDispatcherImpl* application,
-                                                       CommandExecutor executor)
+NoteTitleFragmentPresenter::NoteTitleFragmentPresenter(
+    NoteTitleFragmentView* fragment, CoreSession* session, View* view, WindowSession* windowSession,
+    Options* options, ApplicationEventDispatcherImpl* application, CommandExecutor executor)
     : accessor_(session),
       fragment_(fragment),
       view_(view),
@@ -88,13 +85,15 @@ int NoteTitleFragmentPresenter::CountBacklinks(const KestrinCore::Uuid& noteId) 
   const KestrinCore::DestroyingPtr<KestrinCore::CriteriaList> criteria(CreateCriteriaList());
   criteria->SetMatching(KestrinCore::CriteriaMatching::Any);
   for (int attribute : {kAutoTitleLinkedNotes, kCustomTitleLinkedNotes}) {
-    const KestrinCore::DestroyingPtr<KestrinCore::Criterion> criterion(KestrinCore::CreateNoteCriterion(
-        GetSystemAttributeUuid(attribute).Get(), KestrinCore::Condition::Is, noteId));
+    const KestrinCore::DestroyingPtr<KestrinCore::Criterion> criterion(
+        KestrinCore::CreateNoteCriterion(GetSystemAttributeUuid(attribute).Get(),
+                                         KestrinCore::Condition::Is, noteId));
     criteria->Add(*criterion);
   }
   KestrinCore::NoteRepository* notes = accessor_.GetNoteRepository();
   const uint32_t all = notes->CountNotesMatching(*criteria);
-  const uint32_t deleted = notes->CountNotesMatchingInSection(*criteria, GetDeletedNotesSectionId());
+  const uint32_t deleted =
+      notes->CountNotesMatchingInSection(*criteria, GetDeletedNotesSectionId());
   return static_cast<int>(all - std::min(all, deleted));
 }
 

@@ -155,12 +155,12 @@ void NoteTitleFragmentViewImpl::ArrangeHeader() {
                     (gap + Width(editorMode_)) * Shown(editorMode_);
   const double pictures = kPictureRoom * (Width(localProtection_) * Shown(localProtection_) +
                                           Width(userProtection_) * Shown(userProtection_));
-  const int titleWidth = static_cast<int>(panel - titleEditor_->x() -
-                                          (gap + Width(backlinks_)) * Shown(backlinks_) - right -
-                                          pictures);
+  const int titleWidth = static_cast<int>(
+      panel - titleEditor_->x() - (gap + Width(backlinks_)) * Shown(backlinks_) - right - pictures);
   titleEditor_->resize(std::max(0, titleWidth), titleEditor_->height());
   CentreVertically(titleEditor_, titleEditor_->x(), height);
-  CentreVertically(backlinks_, static_cast<int>(panel - Width(backlinks_) - right - pictures), height);
+  CentreVertically(backlinks_, static_cast<int>(panel - Width(backlinks_) - right - pictures),
+                   height);
   const int pictureLeft = panel - Width(localProtection_) - right;
   CentreVertically(localProtection_, pictureLeft, height);
   CentreVertically(userProtection_, pictureLeft, height);
@@ -207,15 +207,17 @@ void NoteTitleFragmentViewImpl::OnEditingFinished() {
 }
 
 bool NoteTitleFragmentViewImpl::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == headerPanel_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+  if (watched == headerPanel_ &&
+      (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
     ArrangeHeader();
     return false;
   }
-  if (watched == titleEditor_ && event->type() == QEvent::MouseButtonPress && !titleEditor_->hasFocus())
+  if (watched == titleEditor_ && event->type() == QEvent::MouseButtonPress &&
+      !titleEditor_->hasFocus())
     titleClickSelectsAll_ = true;
   // The first click into a new note's title selects the placeholder for overtyping.
-  if (watched == titleEditor_ && event->type() == QEvent::MouseButtonRelease && titleClickSelectsAll_ &&
-      IsDefaultNoteTitle(titleEditor_->text())) {
+  if (watched == titleEditor_ && event->type() == QEvent::MouseButtonRelease &&
+      titleClickSelectsAll_ && IsDefaultNoteTitle(titleEditor_->text())) {
     titleClickSelectsAll_ = false;
     titleEditor_->selectAll();
     return false;

@@ -34,8 +34,9 @@ class BacklinksButton final : public QPushButton {
 class NoteTitleFragmentViewImpl final : public QObject, public NoteTitleFragmentView {
  public:
   // The header lays out its children from now on.
-  NoteTitleFragmentViewImpl(QLineEdit* titleEditor, QWidget* headerPanel, BacklinksButton* backlinks,
-                            QToolButton* moreOptions, QToolButton* editorMode, QLabel* localProtection,
+  NoteTitleFragmentViewImpl(QLineEdit* titleEditor, QWidget* headerPanel,
+                            BacklinksButton* backlinks, QToolButton* moreOptions,
+                            QToolButton* editorMode, QLabel* localProtection,
                             QLabel* userProtection, double scale);
   ~NoteTitleFragmentViewImpl() override;
 

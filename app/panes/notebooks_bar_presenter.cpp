@@ -17,12 +17,14 @@ namespace {
 void SwitchNotebook(CoreSessionAccessor& accessor, KestrinCore::DomainEventListener* listener,
                     CoreSession* session) {
   if (accessor.GetCoreSession() != nullptr) {
-    accessor.GetDomainEvents()->RemoveListener(KestrinCore::DomainEventKind::NotebookChanged, listener);
+    accessor.GetDomainEvents()->RemoveListener(KestrinCore::DomainEventKind::NotebookChanged,
+                                               listener);
     accessor.SetCoreSession(nullptr);
   }
   if (session != nullptr) {
     accessor.SetCoreSession(session);
-    accessor.GetDomainEvents()->AddListener(KestrinCore::DomainEventKind::NotebookChanged, listener);
+    accessor.GetDomainEvents()->AddListener(KestrinCore::DomainEventKind::NotebookChanged,
+                                            listener);
   }
 }
 
@@ -32,10 +34,15 @@ CoreSession* FindSession(OpenCoreSessions& sessions, SessionId id) {
 
 }  // namespace
 
-NotebooksBarPresenterImpl::NotebooksBarPresenterImpl(ViewsBarView* bar, OpenCoreSessions* openSessions,
-                                                     Window* window, Options* options,
+NotebooksBarPresenterImpl::NotebooksBarPresenterImpl(ViewsBarView* bar,
+                                                     OpenCoreSessions* openSessions, Window* window,
+                                                     Options* options,
                                                      ApplicationEventDispatcherImpl* application)
-    : bar_(bar), openSessions_(openSessions), window_(window), options_(options), application_(application) {
+    : bar_(bar),
+      openSessions_(openSessions),
+      window_(window),
+      options_(options),
+      application_(application) {
   if (IsOn()) bar_->SetEventListener(this);
   openSessions_->AddListener(this);
   window_->AddListener(this);
@@ -72,7 +79,8 @@ void NotebooksBarPresenterImpl::Rebuild() {
                  GetNotebookColorCode(*session), bold);
   }
   bar_->SetShowPlusTab(false);
-  if (View* active = window_->GetActiveView()) bar_->SelectTab(static_cast<int>(active->GetCoreSessionId()));
+  if (View* active = window_->GetActiveView())
+    bar_->SelectTab(static_cast<int>(active->GetCoreSessionId()));
 }
 
 void NotebooksBarPresenterImpl::SelectPreviousNotebook() {
@@ -166,8 +174,9 @@ void NotebooksBarPresenterImpl::OnThemeChanged(const ApplicationThemeChangedEven
   Rebuild();
 }
 
-ActiveNotebookPresenter::ActiveNotebookPresenter(ActiveNotebookView* view, OpenCoreSessions* openSessions,
-                                                 Window* window, WindowSession* windowSession,
+ActiveNotebookPresenter::ActiveNotebookPresenter(ActiveNotebookView* view,
+                                                 OpenCoreSessions* openSessions, Window* window,
+                                                 WindowSession* windowSession,
                                                  CommandExecutor executor, Options* options)
     : view_(view),
       openSessions_(openSessions),
@@ -258,7 +267,11 @@ void ActiveNotebookPresenter::OnActiveViewChanged(ActiveViewChangedArgs& args) {
 
 void ActiveNotebookPresenter::OnLastViewClosed(WindowEventArgs&) { Refresh(); }
 void ActiveNotebookPresenter::OnDpiChanged(WindowEventArgs&) { Refresh(); }
-void ActiveNotebookPresenter::OnWindowSessionChanged(WindowSession& session) { UpdateVisibility(session); }
-void ActiveNotebookPresenter::OnOptionsChanged(const EventArgs&) { UpdateVisibility(*windowSession_); }
+void ActiveNotebookPresenter::OnWindowSessionChanged(WindowSession& session) {
+  UpdateVisibility(session);
+}
+void ActiveNotebookPresenter::OnOptionsChanged(const EventArgs&) {
+  UpdateVisibility(*windowSession_);
+}
 
 }  // namespace Kestrin

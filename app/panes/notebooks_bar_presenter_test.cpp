@@ -7,9 +7,9 @@
 #include "api/core_values.h"
 #include "api/notebook.h"
 #include "base/exceptions.h"
-#include "widgets/look_and_feel.h"
 #include "views/test_view_fixture.h"
 #include "views/view_lifecycle_service_impl.h"
+#include "widgets/look_and_feel.h"
 
 namespace Kestrin {
 namespace {
@@ -101,7 +101,8 @@ TEST_F(NotebooksBarTest, OneTabPerNotebookFollowsMovesInEveryBarAndSteppingWraps
   // The current notebook's colour reaches its tab, which keeps its style until the next rebuild.
   window->ActivateView(FirstUserView(a));
   RecordingButton button;
-  ActiveNotebookPresenter active(&button, &openSessions, window.get(), &windowSession, {}, &options);
+  ActiveNotebookPresenter active(&button, &openSessions, window.get(), &windowSession, {},
+                                 &options);
   window->ActivateView(FirstUserView(b));
   window->ActivateView(FirstUserView(a));
   a->GetEntityManager()->GetNotebook()->SetColorCode(4);
@@ -142,9 +143,9 @@ TEST_F(ActiveNotebookPresenterTest, TheButtonShowsTheActiveNotebookWhileThePaneI
   RecordingButton button;
   std::vector<std::string> ran;
   windowSession.SetPaneVisible(WindowPane::NotebookList, false);
-  ActiveNotebookPresenter presenter(&button, &openSessions, window.get(), &windowSession,
-                                    [&](const std::string& id, CommandArgs*) { ran.push_back(id); },
-                                    &options);
+  ActiveNotebookPresenter presenter(
+      &button, &openSessions, window.get(), &windowSession,
+      [&](const std::string& id, CommandArgs*) { ran.push_back(id); }, &options);
   EXPECT_EQ(button.listener, &presenter);
   EXPECT_TRUE(button.visible);
   EXPECT_EQ(button.image, kNoNotebookImage);
@@ -155,7 +156,8 @@ TEST_F(ActiveNotebookPresenterTest, TheButtonShowsTheActiveNotebookWhileThePaneI
   AddSection(*session, QStringLiteral("Inbox"));
   window->ActivateView(FirstUserView(session));
   EXPECT_EQ(button.caption, QStringLiteral("Work"));
-  EXPECT_EQ(button.hint, QStringLiteral("Click to switch to another notebook\n\nWork\n") + session->GetFileName());
+  EXPECT_EQ(button.hint, QStringLiteral("Click to switch to another notebook\n\nWork\n") +
+                             session->GetFileName());
 
   button.listener->OnClick();
   EXPECT_EQ(ran, std::vector<std::string>{"Window.SelectNotebook"});

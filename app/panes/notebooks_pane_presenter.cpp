@@ -113,8 +113,8 @@ void NotebooksPaneSubPresenter::OnDomainEvent(DomainEventKind kind,
       return;
     case DomainEventKind::SectionOrGroupChanged: {
       KestrinCore::Section* section = sections->Find(args.GetEntityId());
-      View* sectionView = section != nullptr ? window_->FindSectionView(session_, section->GetId())
-                                             : nullptr;
+      View* sectionView =
+          section != nullptr ? window_->FindSectionView(session_, section->GetId()) : nullptr;
       if (sectionView == nullptr) return;
       const int code = section->GetColorCode();
       view_->UpdateSection(sectionView->GetId(), ToUnicodeString(section->GetTitle()),
@@ -123,8 +123,8 @@ void NotebooksPaneSubPresenter::OnDomainEvent(DomainEventKind kind,
     }
     case DomainEventKind::SectionMoved: {
       KestrinCore::Section* section = sections->Find(args.GetEntityId());
-      View* sectionView = section != nullptr ? window_->FindSectionView(session_, section->GetId())
-                                             : nullptr;
+      View* sectionView =
+          section != nullptr ? window_->FindSectionView(session_, section->GetId()) : nullptr;
       if (sectionView == nullptr) return;
       if (sectionView->IsInSystemSectionGroup())
         view_->RemoveSection(sectionView->GetId());

@@ -84,8 +84,10 @@ class NotebooksPanePresenterImpl final : public NotebooksPanePresenter,
   void OnNotebookDropped(SessionId id, unsigned newIndex) override;
   void OnSectionSelected(int viewId) override;
   void OnSectionDoubleClicked(int viewId) override;
-  void OnSectionDroppedAfter(int draggedViewId, int targetViewId, SessionId targetSessionId) override;
-  void OnSectionDroppedBefore(int draggedViewId, int targetViewId, SessionId targetSessionId) override;
+  void OnSectionDroppedAfter(int draggedViewId, int targetViewId,
+                             SessionId targetSessionId) override;
+  void OnSectionDroppedBefore(int draggedViewId, int targetViewId,
+                              SessionId targetSessionId) override;
   bool IsActiveSection(int viewId) override;
 
   // OpenCoreSessionsEventListener.
@@ -117,7 +119,8 @@ class NotebooksPanePresenterImpl final : public NotebooksPanePresenter,
   void UpdateVisibility();
   bool IsMultiSectionMode() const;
   CoreSession* FindValidSession(SessionId id) const;
-  void MoveOrCopySection(int draggedViewId, int targetViewId, SessionId targetSessionId, bool after);
+  void MoveOrCopySection(int draggedViewId, int targetViewId, SessionId targetSessionId,
+                         bool after);
 
   NotebooksPaneView* view_;
   OpenCoreSessions* openSessions_;

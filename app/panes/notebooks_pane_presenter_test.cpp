@@ -58,9 +58,9 @@ class NotebooksPanePresenterTest : public ViewsTest {
     ViewsTest::TearDown();
   }
   void Start() {
-    presenter = std::make_unique<NotebooksPanePresenterImpl>(view.get(), &openSessions, window.get(),
-                                                             &windowSession, service.get(),
-                                                             ImportProgressFactory(), &options, nullptr);
+    presenter = std::make_unique<NotebooksPanePresenterImpl>(
+        view.get(), &openSessions, window.get(), &windowSession, service.get(),
+        ImportProgressFactory(), &options, nullptr);
   }
 
   View* ViewOf(CoreSession* session, const QString& title) {
@@ -78,7 +78,8 @@ class NotebooksPanePresenterTest : public ViewsTest {
     QStringList titles;
     const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Section*>> list(
         session->GetEntityManager()->GetSectionRepository()->GetSectionsOfGroup(groupId));
-    for (int32_t i = 0; i < list->GetCount(); ++i) titles << ToUnicodeString(list->Get(i)->GetTitle());
+    for (int32_t i = 0; i < list->GetCount(); ++i)
+      titles << ToUnicodeString(list->Get(i)->GetTitle());
     return titles;
   }
   KestrinCore::RevisionService* Revisions(CoreSession* session) {
@@ -109,8 +110,10 @@ class NotebooksPanePresenterTest : public ViewsTest {
 TEST_F(NotebooksPanePresenterTest, RootSectionsComeBeforeGroupsAndSectionsWithoutAViewDoNotShow) {
   CoreSession* session = OpenNotebook(QStringLiteral("Order.knb"));
   KestrinCore::EntityManager& manager = *session->GetEntityManager();
-  KestrinCore::SectionGroup* group = CreateSectionGroup(manager, GetUserRootSectionGroupId(), QStringLiteral("Work"));
-  CreateSection(manager, group->GetId(), QStringLiteral("Plans"), KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+  KestrinCore::SectionGroup* group =
+      CreateSectionGroup(manager, GetUserRootSectionGroupId(), QStringLiteral("Work"));
+  CreateSection(manager, group->GetId(), QStringLiteral("Plans"),
+                KestrinCore::PerspectiveType::Tree, *GetNullUuid());
   CreateSectionGroup(manager, group->GetId(), QStringLiteral("Empty"));
   AddSection(*session, QStringLiteral("Inbox"));
   Start();
@@ -207,25 +210,31 @@ TEST_F(NotebooksPanePresenterTest, AMoveInsideANotebookIsOneUndoStepAndKeepsTheS
   KestrinCore::EntityManager& manager = *session->GetEntityManager();
   AddSection(*session, QStringLiteral("One"));
   AddSection(*session, QStringLiteral("Two"));
-  KestrinCore::SectionGroup* group = CreateSectionGroup(manager, GetUserRootSectionGroupId(), QStringLiteral("G"));
-  CreateSection(manager, group->GetId(), QStringLiteral("Deep"), KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+  KestrinCore::SectionGroup* group =
+      CreateSectionGroup(manager, GetUserRootSectionGroupId(), QStringLiteral("G"));
+  CreateSection(manager, group->GetId(), QStringLiteral("Deep"), KestrinCore::PerspectiveType::Tree,
+                *GetNullUuid());
   ASSERT_EQ(manager.Flush(), KestrinCore::ErrorCode::Success);
   const AutoUuid groupId(group->GetId());
   const uint32_t revisions = Revisions(session)->GetRevisionCount();
 
   presenter->OnSectionDroppedAfter(ViewOf(session, QStringLiteral("One"))->GetId(),
-                                   ViewOf(session, QStringLiteral("Two"))->GetId(), session->GetId());
+                                   ViewOf(session, QStringLiteral("Two"))->GetId(),
+                                   session->GetId());
   EXPECT_EQ(SectionTitles(session, GetUserRootSectionGroupId()), QStringList({"Two", "One"}));
   EXPECT_EQ(Revisions(session)->GetRevisionCount(), revisions + 1);
-  EXPECT_EQ(ToUnicodeString(Revisions(session)->GetUndoActionInfo()), QStringLiteral("Pseudo.MoveSection"));
+  EXPECT_EQ(ToUnicodeString(Revisions(session)->GetUndoActionInfo()),
+            QStringLiteral("Pseudo.MoveSection"));
   EXPECT_EQ(Rows().mid(0, 3), QStringList({"Move", "  Two", "  One"}));
 
   presenter->OnSectionDroppedBefore(ViewOf(session, QStringLiteral("Deep"))->GetId(),
-                                    ViewOf(session, QStringLiteral("Two"))->GetId(), session->GetId());
+                                    ViewOf(session, QStringLiteral("Two"))->GetId(),
+                                    session->GetId());
   EXPECT_EQ(SectionTitles(session, groupId.Get()), QStringList({"Deep"}));
 }
 
-TEST_F(NotebooksPanePresenterTest, ASectionDroppedOnAnotherNotebookIsCopiedWithItsNotesAsOneUndoStep) {
+TEST_F(NotebooksPanePresenterTest,
+       ASectionDroppedOnAnotherNotebookIsCopiedWithItsNotesAsOneUndoStep) {
   Start();
   CoreSession* source = OpenWithNotes(QStringLiteral("Source.knb"));
   CoreSession* target = OpenNotebook(QStringLiteral("Target.knb"));
@@ -233,16 +242,19 @@ TEST_F(NotebooksPanePresenterTest, ASectionDroppedOnAnotherNotebookIsCopiedWithI
   const uint32_t revisions = Revisions(target)->GetRevisionCount();
 
   presenter->OnSectionDroppedAfter(ViewOf(source, QStringLiteral("Ideas"))->GetId(),
-                                   ViewOf(target, QStringLiteral("Here"))->GetId(), target->GetId());
+                                   ViewOf(target, QStringLiteral("Here"))->GetId(),
+                                   target->GetId());
   EXPECT_EQ(SectionTitles(target, GetUserRootSectionGroupId()), QStringList({"Here", "Ideas"}));
   EXPECT_EQ(SectionTitles(source, GetUserRootSectionGroupId()), QStringList({"Ideas"}));
-  KestrinCore::Section* copy =
-      target->GetEntityManager()->GetSectionRepository()->FindByTitle(*ToCoreString(QStringLiteral("Ideas")));
+  KestrinCore::Section* copy = target->GetEntityManager()->GetSectionRepository()->FindByTitle(
+      *ToCoreString(QStringLiteral("Ideas")));
   ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(target->GetEntityManager()->GetNoteRepository()->CountNotesInSection(copy->GetId()), 2u);
+  EXPECT_EQ(target->GetEntityManager()->GetNoteRepository()->CountNotesInSection(copy->GetId()),
+            2u);
   EXPECT_TRUE(app.errors.isEmpty());
   EXPECT_EQ(Revisions(target)->GetRevisionCount(), revisions + 1);
-  EXPECT_EQ(ToUnicodeString(Revisions(target)->GetUndoActionInfo()), QStringLiteral("Pseudo.CopySection"));
+  EXPECT_EQ(ToUnicodeString(Revisions(target)->GetUndoActionInfo()),
+            QStringLiteral("Pseudo.CopySection"));
   EXPECT_EQ(ToUnicodeString(Revisions(target)->GetUndoActionName()), QStringLiteral("Ideas"));
   ASSERT_TRUE(Revisions(target)->Undo());
   target->GetEntityManager()->ClearCache();
@@ -254,7 +266,8 @@ TEST_F(NotebooksPanePresenterTest, AReadOnlyTargetRefusesTheCopy) {
   CoreSession* source = OpenWithNotes(QStringLiteral("Source.knb"));
   CoreSession* target = OpenWithNotes(QStringLiteral("Target.knb"), true);
   presenter->OnSectionDroppedBefore(ViewOf(source, QStringLiteral("Ideas"))->GetId(),
-                                    ViewOf(target, QStringLiteral("Ideas"))->GetId(), target->GetId());
+                                    ViewOf(target, QStringLiteral("Ideas"))->GetId(),
+                                    target->GetId());
   EXPECT_EQ(SectionTitles(target, GetUserRootSectionGroupId()), QStringList({"Ideas"}));
   EXPECT_TRUE(app.errors.isEmpty());
 }

@@ -30,7 +30,8 @@ using Sections = std::vector<std::pair<const char*, const char*>>;
 // A notebook of the program's list; each entry is (group or "", section title), groups made
 // when first named, all in the order given.
 CoreSession* OpenNotebook(const QString& folder, const char* name, const Sections& sections) {
-  const QString file = folder + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".knb");
+  const QString file =
+      folder + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".knb");
   FallibleEntityManagerPtr opened = OpenEntityManager(file);
   if (!opened || !opened->IsValid()) return nullptr;
   KestrinCore::EntityManager& manager = *opened->GetValue();
@@ -40,15 +41,16 @@ CoreSession* OpenNotebook(const QString& folder, const char* name, const Section
     if (*group != 0) {
       if (groups.count(group) == 0)
         groups[group] = AutoUuid(
-            CreateSectionGroup(manager, GetUserRootSectionGroupId(), QString::fromLatin1(group))->GetId());
+            CreateSectionGroup(manager, GetUserRootSectionGroupId(), QString::fromLatin1(group))
+                ->GetId());
       parent = groups[group];
     }
-    CreateSection(manager, parent.Get(), QString::fromLatin1(title), KestrinCore::PerspectiveType::Tree,
-                  *GetNullUuid());
+    CreateSection(manager, parent.Get(), QString::fromLatin1(title),
+                  KestrinCore::PerspectiveType::Tree, *GetNullUuid());
   }
   if (manager.Flush() != KestrinCore::ErrorCode::Success) return nullptr;
-  auto* session = new CoreSessionImpl(GetCoreSessionCollection()->NextId(), file, opened->GetValue(),
-                                      nullptr, false, ProgressFactory());
+  auto* session = new CoreSessionImpl(GetCoreSessionCollection()->NextId(), file,
+                                      opened->GetValue(), nullptr, false, ProgressFactory());
   GetOpenCoreSessions()->Add(session);
   return session;
 }
@@ -86,17 +88,16 @@ void InspectNotebooksPane(const QString& folder) {
   auto* window = dynamic_cast<TMain*>(collection->GetAll()[0].Get());
   CHECK(window != nullptr);
   window->show();
-  CoreSession* alpha = OpenNotebook(folder, "Alpha", {{"", "Inbox"}, {"Projects", "Garden"},
-                                                      {"", "Journal"}});
+  CoreSession* alpha =
+      OpenNotebook(folder, "Alpha", {{"", "Inbox"}, {"Projects", "Garden"}, {"", "Journal"}});
   CoreSession* beta = OpenNotebook(folder, "Beta", {{"", "Recipes"}, {"", "Travel"}});
   CoreSession* gamma = OpenNotebook(folder, "Gamma", {{"", "Music"}});
   CHECK(alpha != nullptr && beta != nullptr && gamma != nullptr);
   auto* pane = dynamic_cast<NotebooksPaneViewImpl*>(window->GetNotebooksPaneView());
   CHECK(pane != nullptr && pane->IsVisible());
   TreeList& tree = *pane->GetTree();
-  const QStringList expected = {
-      "Alpha", "  Inbox",   "  Journal", "  Projects", "    Garden", "Beta",
-      "  Recipes", "  Travel", "Gamma",  "  Music"};
+  const QStringList expected = {"Alpha", "  Inbox",   "  Journal", "  Projects", "    Garden",
+                                "Beta",  "  Recipes", "  Travel",  "Gamma",      "  Music"};
   CHECK(Rows(tree) == expected);
 
   Select(FindRow(tree, QStringLiteral("Garden")));
@@ -140,7 +141,8 @@ void InspectNotebooksPane(const QString& folder) {
   TreeListNode* gammaRow = FindRow(tree, QStringLiteral("Gamma"));
   const QRect cell = pane->GetTreeView()->GetCellRect(gammaRow);
   CHECK(!cell.isEmpty());
-  pane->Drop(FindRow(tree, QStringLiteral("Alpha")), false, QPoint(cell.center().x(), cell.bottom() - 1));
+  pane->Drop(FindRow(tree, QStringLiteral("Alpha")), false,
+             QPoint(cell.center().x(), cell.bottom() - 1));
   CHECK(GetOpenCoreSessions()->IndexOf(alpha->GetId()) == 2);
   CHECK(TopRows(tree) == QStringList({"Beta", "Gamma", "Alpha"}));
   CHECK(TopRows(*secondPane->GetTree()) == QStringList({"Beta", "Gamma", "Alpha"}));

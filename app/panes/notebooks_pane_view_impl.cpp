@@ -69,9 +69,8 @@ TreeListNode* FindNotebookNode(const TreeList& tree, SessionId id) {
 }
 
 NotebooksPaneViewImpl::NotebooksPaneViewImpl(QToolButton* closeButton, QWidget* header,
-                                             QWidget* panel, TreeList* tree,
-                                             TreeListView* treeView, QSplitter* splitter,
-                                             double scale)
+                                             QWidget* panel, TreeList* tree, TreeListView* treeView,
+                                             QSplitter* splitter, double scale)
     : closeButton_(closeButton),
       header_(header),
       panel_(panel),
@@ -79,7 +78,8 @@ NotebooksPaneViewImpl::NotebooksPaneViewImpl(QToolButton* closeButton, QWidget* 
       treeView_(treeView),
       splitter_(splitter),
       scale_(scale) {
-  if (SharedResources != nullptr) tree_->SetImages(SharedResources->NotebookListImageList.GetImages());
+  if (SharedResources != nullptr)
+    tree_->SetImages(SharedResources->NotebookListImageList.GetImages());
   tree_->SetImageSize(Scaled(kSectionRowHeight));
   tree_->SetImageCallback([](const TreeListNode* node) {
     if (const NotebookInfoData* notebook = GetNotebookInfoData(node)) return notebook->colourCode;
@@ -96,7 +96,8 @@ NotebooksPaneViewImpl::NotebooksPaneViewImpl(QToolButton* closeButton, QWidget* 
         const bool hot = (dragOverInProgress_ && node == dropHighlight_) ||
                          (node == hotNode_ && !dragOverInProgress_ && dragNode_ == nullptr);
         style.backgroundColor = GetNodeBackground(node);
-        style.textColor = hot ? GetSkinPanelTextColor().ToQColor() : GetSkinContentTextColor().ToQColor();
+        style.textColor =
+            hot ? GetSkinPanelTextColor().ToQColor() : GetSkinContentTextColor().ToQColor();
         style.selected = false;
         if (IsNotebookNode(node)) style.font.setPixelSize(Scaled(kNotebookTitleFontPixels));
       });
@@ -138,8 +139,8 @@ NotebooksPaneViewImpl::NotebooksPaneViewImpl(QToolButton* closeButton, QWidget* 
       Drop(internal ? dragNode_ : nullptr, IsNotesDragObject(data), event->position().toPoint());
     });
     treeView_->SetDragLeaveHook([this] { EndDrag(); });
-    dropLine_ = std::make_unique<SimpleDragFeedbackPainter>(treeView_, GetSkinAccentColor().ToQColor(),
-                                                            scale_);
+    dropLine_ = std::make_unique<SimpleDragFeedbackPainter>(
+        treeView_, GetSkinAccentColor().ToQColor(), scale_);
   }
   if (header_ != nullptr) header_->installEventFilter(this);
   if (closeButton_ != nullptr)
@@ -179,7 +180,8 @@ int NotebooksPaneViewImpl::Scaled(int pixels) const {
 bool NotebooksPaneViewImpl::IsVisible() const { return panel_ != nullptr && !panel_->isHidden(); }
 
 void NotebooksPaneViewImpl::SetVisible(bool visible) {
-  if (splitter_ != nullptr && splitter_->handle(1) != nullptr) splitter_->handle(1)->setVisible(visible);
+  if (splitter_ != nullptr && splitter_->handle(1) != nullptr)
+    splitter_->handle(1)->setVisible(visible);
   if (header_ != nullptr) header_->setVisible(visible);
   if (panel_ != nullptr) panel_->setVisible(visible);
 }
@@ -221,8 +223,8 @@ void NotebooksPaneViewImpl::SetWidth(int width) {
 
 void NotebooksPaneViewImpl::RefreshColors() {
   if (treeView_ == nullptr) return;
-  dropLine_ = std::make_unique<SimpleDragFeedbackPainter>(treeView_, GetSkinAccentColor().ToQColor(),
-                                                          scale_);
+  dropLine_ = std::make_unique<SimpleDragFeedbackPainter>(treeView_,
+                                                          GetSkinAccentColor().ToQColor(), scale_);
   treeView_->viewport()->update();
 }
 
@@ -237,12 +239,14 @@ TreeListNode* NotebooksPaneViewImpl::FindSection(int viewId) const {
   return nullptr;
 }
 
-TreeListNode* NotebooksPaneViewImpl::FindParent(SessionId id, const KestrinCore::Uuid& groupId) const {
+TreeListNode* NotebooksPaneViewImpl::FindParent(SessionId id,
+                                                const KestrinCore::Uuid& groupId) const {
   TreeListNode* notebook = FindNotebook(id);
   if (notebook == nullptr) return nullptr;
   if (UuidEquals(GetNotebookInfoData(notebook)->sectionGroupId.Get(), groupId)) return notebook;
   TreeListNode* end = notebook->GetLastDescendant()->GetNext();
-  for (TreeListNode* node = notebook->GetNext(); node != nullptr && node != end; node = node->GetNext())
+  for (TreeListNode* node = notebook->GetNext(); node != nullptr && node != end;
+       node = node->GetNext())
     if (const SectionGroupInfoData* data = GetSectionGroupInfoData(node))
       if (UuidEquals(data->sectionGroupId.Get(), groupId)) return node;
   return nullptr;
@@ -367,7 +371,9 @@ bool NotebooksPaneViewImpl::IsNotebookAt(const QPoint& point) {
   return IsNotebookNode(NodeAt(point));
 }
 
-bool NotebooksPaneViewImpl::IsSectionAt(const QPoint& point) { return IsSectionNode(NodeAt(point)); }
+bool NotebooksPaneViewImpl::IsSectionAt(const QPoint& point) {
+  return IsSectionNode(NodeAt(point));
+}
 
 void NotebooksPaneViewImpl::SelectSilently(TreeListNode* node) {
   const bool wasSilent = silent_;
@@ -427,7 +433,8 @@ SessionId NotebooksPaneViewImpl::GetSelectedNotebookId() {
   TreeListNode* node = tree_->GetSelectionCount() > 0 ? tree_->GetSelection(0) : nullptr;
   if (node == nullptr) return 0;
   if (const NotebookInfoData* data = GetNotebookInfoData(node)) return data->sessionId;
-  if (const NotebookInfoData* parent = GetNotebookInfoData(node->GetParent())) return parent->sessionId;
+  if (const NotebookInfoData* parent = GetNotebookInfoData(node->GetParent()))
+    return parent->sessionId;
   return 0;
 }
 
@@ -564,7 +571,8 @@ void NotebooksPaneViewImpl::StartDrag(TreeListNode* node) {
   dragNode_ = node;
   auto* drag = new QDrag(treeView_->viewport());
   auto* data = new QMimeData;
-  data->setData(QString::fromLatin1(kNotebookNodeMimeType), QByteArray::number(QCoreApplication::applicationPid()));
+  data->setData(QString::fromLatin1(kNotebookNodeMimeType),
+                QByteArray::number(QCoreApplication::applicationPid()));
   drag->setMimeData(data);
   drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
   dragNode_ = nullptr;
@@ -574,8 +582,10 @@ void NotebooksPaneViewImpl::StartDrag(TreeListNode* node) {
 void NotebooksPaneViewImpl::UpdateHint(const QPoint& point) {
   TreeListNode* node = NodeAt(point);
   QString text;
-  if (const NotebookInfoData* notebook = GetNotebookInfoData(node)) text = notebook->hint;
-  else if (const SectionInfoData* section = GetSectionInfoData(node)) text = section->hint;
+  if (const NotebookInfoData* notebook = GetNotebookInfoData(node))
+    text = notebook->hint;
+  else if (const SectionInfoData* section = GetSectionInfoData(node))
+    text = section->hint;
   if (node != hotNode_) {
     hotNode_ = node;
     treeView_->viewport()->update();
@@ -607,7 +617,8 @@ bool NotebooksPaneViewImpl::eventFilter(QObject* watched, QEvent* event) {
       auto* mouse = static_cast<QMouseEvent*>(event);
       if (mouse->button() != Qt::LeftButton) break;
       const QPoint point = mouse->position().toPoint();
-      const TreeListHitInfo hit = treeView_->HitTest(treeView_->viewport()->mapTo(treeView_, point));
+      const TreeListHitInfo hit =
+          treeView_->HitTest(treeView_->viewport()->mapTo(treeView_, point));
       // A press on the expand button is the user's own expansion.
       if (hit.code == TreeListHitCode::ExpandButton) collapseAfterExpand_ = false;
       pressNode_ = NodeAt(point);

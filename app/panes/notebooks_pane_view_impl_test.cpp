@@ -30,18 +30,26 @@ class RecordingApp : public AppImpl {
 class PaneLog : public NotebooksPaneViewEventListener {
  public:
   void OnTogglePane() override { entries.push_back("toggle"); }
-  void OnNotebookCollapsed(SessionId id) override { entries.push_back("collapsed " + std::to_string(id)); }
-  void OnNotebookExpanded(SessionId id) override { entries.push_back("expanded " + std::to_string(id)); }
-  void OnNotebookSelected(SessionId id) override { entries.push_back("notebook " + std::to_string(id)); }
+  void OnNotebookCollapsed(SessionId id) override {
+    entries.push_back("collapsed " + std::to_string(id));
+  }
+  void OnNotebookExpanded(SessionId id) override {
+    entries.push_back("expanded " + std::to_string(id));
+  }
+  void OnNotebookSelected(SessionId id) override {
+    entries.push_back("notebook " + std::to_string(id));
+  }
   void OnNotebookDropped(SessionId id, unsigned index) override {
     entries.push_back("dropped " + std::to_string(id) + " at " + std::to_string(index));
   }
   void OnSectionSelected(int id) override { entries.push_back("section " + std::to_string(id)); }
   void OnSectionDroppedAfter(int a, int b, SessionId c) override {
-    entries.push_back("after " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c));
+    entries.push_back("after " + std::to_string(a) + " " + std::to_string(b) + " " +
+                      std::to_string(c));
   }
   void OnSectionDroppedBefore(int a, int b, SessionId c) override {
-    entries.push_back("before " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c));
+    entries.push_back("before " + std::to_string(a) + " " + std::to_string(b) + " " +
+                      std::to_string(c));
   }
   bool IsActiveSection(int id) override { return id == activeSection; }
   std::vector<std::string> entries;
@@ -148,13 +156,14 @@ TEST_F(NotebooksPaneViewTest, DropsLandAndAreRefusedByTheRules) {
     const char* reported;  // empty: nothing
   };
   const Case cases[] = {
-      {"N2", "N1", false, true, false, "dropped 2 at 1"},  // the lower half of the one before keeps the index
-      {"N3", "N1", true, true, false, "dropped 3 at 0"},   // the upper half of the first gives 0
+      {"N2", "N1", false, true, false,
+       "dropped 2 at 1"},  // the lower half of the one before keeps the index
+      {"N3", "N1", true, true, false, "dropped 3 at 0"},  // the upper half of the first gives 0
       {"N1", "N3", false, true, false, "dropped 1 at 2"},
       {"N1", "N3", true, true, false, "dropped 1 at 1"},
       {"S11", "S12", false, true, false, "after 11 12 1"},
-      {"S11", "S21", true, true, true, "before 11 21 2"},   // another notebook: a copy
-      {"S11", "S13", false, true, true, "after 11 13 1"},   // another group: the tree waits
+      {"S11", "S21", true, true, true, "before 11 21 2"},  // another notebook: a copy
+      {"S11", "S13", false, true, true, "after 11 13 1"},  // another group: the tree waits
       {"S11", "N2", false, false, false, ""},
       {"S11", "G", false, false, false, ""},
       {"N1", "S21", false, false, false, ""},
@@ -168,7 +177,8 @@ TEST_F(NotebooksPaneViewTest, DropsLandAndAreRefusedByTheRules) {
     dragged->SetSelected(true);
     log.entries.clear();
     TreeListNode* parentBefore = dragged->GetParent();
-    const NotebooksPaneViewImpl::DragOverResult over = view->DragOver(dragged, false, At(c.target, c.upper));
+    const NotebooksPaneViewImpl::DragOverResult over =
+        view->DragOver(dragged, false, At(c.target, c.upper));
     EXPECT_EQ(over.accepted, c.accepted);
     if (c.accepted) {
       EXPECT_EQ(over.copy, c.copy);
@@ -209,7 +219,8 @@ TEST_F(NotebooksPaneViewTest, NotesHeldOnARowOpenItUnlessItIsTheActiveSection) {
     int active;
     std::vector<std::string> reported;
   };
-  const Case cases[] = {{"S21", 0, {"section 21"}}, {"N3", 0, {"notebook 3"}}, {"S21", 21, {}}, {"G", 0, {}}};
+  const Case cases[] = {
+      {"S21", 0, {"section 21"}}, {"N3", 0, {"notebook 3"}}, {"S21", 21, {}}, {"G", 0, {}}};
   for (const Case& c : cases) {
     log.entries.clear();
     log.activeSection = c.active;

@@ -53,7 +53,8 @@ TNotebooksPopup::TNotebooksPopup(QWidget* parent, double scale)
   pinButton_ = new QToolButton(header_);
   pinButton_->setObjectName(QStringLiteral("PinButton"));
   pinButton_->setAutoRaise(true);
-  pinButton_->setFixedSize(ScaledBy(kNotebooksPopupPinSize, scale), ScaledBy(kNotebooksPopupPinSize, scale));
+  pinButton_->setFixedSize(ScaledBy(kNotebooksPopupPinSize, scale),
+                           ScaledBy(kNotebooksPopupPinSize, scale));
   pinButton_->setToolTip(QStringLiteral("Pin Notebooks Pane To Window"));
   pinButton_->setText(QStringLiteral("\u2197"));
   headerLayout->addWidget(pinButton_);
@@ -75,7 +76,8 @@ TNotebooksPopup::TNotebooksPopup(QWidget* parent, double scale)
 
 NotebooksPopupViewImpl::NotebooksPopupViewImpl(TNotebooksPopup* form, double scale)
     : form_(form), tree_(form->GetTree()), treeView_(form->GetTreeView()), scale_(scale) {
-  if (SharedResources != nullptr) tree_->SetImages(SharedResources->LargeNotebookImageList.GetImages());
+  if (SharedResources != nullptr)
+    tree_->SetImages(SharedResources->LargeNotebookImageList.GetImages());
   const int imageSize =
       SharedResources != nullptr ? SharedResources->LargeNotebookImageList.GetSize().height() : 32;
   tree_->SetImageSize(Scaled(imageSize));
@@ -144,7 +146,8 @@ void NotebooksPopupViewImpl::Show(int x, int y) {
   if (form_ == nullptr) return;
   // Sized for its rows first, so the whole of it is kept on the screen.
   const int rows = std::min(tree_->GetTopCount(), kNotebooksPopupMaxRows);
-  const int height = form_->GetHeader()->height() + rows * GetRowHeight() + Scaled(kNotebooksPopupBorder);
+  const int height =
+      form_->GetHeader()->height() + rows * GetRowHeight() + Scaled(kNotebooksPopupBorder);
   form_->resize(form_->width(), height);
   QScreen* screen = QGuiApplication::screenAt(QPoint(x, y));
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
@@ -201,7 +204,8 @@ bool NotebooksPopupViewImpl::eventFilter(QObject* watched, QEvent* event) {
       Hide();
       return true;
     }
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space) {
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+        key->key() == Qt::Key_Space) {
       const NotebookInfoData* data = GetNotebookInfoData(tree_->GetFocusedNode());
       if (data != nullptr && listener_ != nullptr) listener_->OnNotebookChosen(data->sessionId);
       return true;
@@ -226,7 +230,8 @@ bool NotebooksPopupViewImpl::eventFilter(QObject* watched, QEvent* event) {
 
 NotebooksPopupPresenterImpl::NotebooksPopupPresenterImpl(NotebooksPopupView* view,
                                                          OpenCoreSessions* openSessions,
-                                                         Window* window, WindowSession* windowSession)
+                                                         Window* window,
+                                                         WindowSession* windowSession)
     : view_(view), openSessions_(openSessions), window_(window), windowSession_(windowSession) {
   windowSession_->AddListener(this);
   view_->SetEventListener(this);
@@ -263,7 +268,8 @@ void NotebooksPopupPresenterImpl::OnPinPane() {
 void NotebooksPopupPresenterImpl::OnNotebookChosen(SessionId id) {
   view_->Hide();
   if (id == activeAtOpening_ || !openSessions_->Contains(id)) return;
-  if (View* view = FindNotebookView(*window_, openSessions_->GetById(id))) window_->ActivateView(view);
+  if (View* view = FindNotebookView(*window_, openSessions_->GetById(id)))
+    window_->ActivateView(view);
 }
 
 void NotebooksPopupPresenterImpl::OnWindowSessionChanged(WindowSession& session) {

@@ -49,7 +49,9 @@ class NotebooksPopupViewImpl final : public QObject, public NotebooksPopupView {
   NotebooksPopupViewImpl(TNotebooksPopup* form, double scale);
   ~NotebooksPopupViewImpl() override;
 
-  void SetEventListener(NotebooksPopupViewEventListener* listener) override { listener_ = listener; }
+  void SetEventListener(NotebooksPopupViewEventListener* listener) override {
+    listener_ = listener;
+  }
   void BeginUpdate() override { tree_->BeginUpdate(); }
   void EndUpdate() override { tree_->EndUpdate(); }
   void Clear() override;

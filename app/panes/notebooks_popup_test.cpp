@@ -27,8 +27,8 @@ class NotebooksPopupTest : public ViewsTest {
     owner->activateWindow();
     popup = new TNotebooksPopup(owner.get(), 1.0);
     view = std::make_unique<NotebooksPopupViewImpl>(popup, 1.0);
-    presenter = std::make_unique<NotebooksPopupPresenterImpl>(view.get(), &openSessions, window.get(),
-                                                              &windowSession);
+    presenter = std::make_unique<NotebooksPopupPresenterImpl>(view.get(), &openSessions,
+                                                              window.get(), &windowSession);
   }
   void TearDown() override {
     presenter.reset();
@@ -40,7 +40,8 @@ class NotebooksPopupTest : public ViewsTest {
   std::vector<CoreSession*> OpenMany(int count) {
     std::vector<CoreSession*> sessions;
     for (int i = 0; i < count; ++i) {
-      CoreSession* session = OpenNotebook(QStringLiteral("N%1.knb").arg(i, 2, 10, QLatin1Char('0')));
+      CoreSession* session =
+          OpenNotebook(QStringLiteral("N%1.knb").arg(i, 2, 10, QLatin1Char('0')));
       AddSection(*session, QStringLiteral("S%1").arg(i));
       sessions.push_back(session);
     }
@@ -74,7 +75,8 @@ TEST_F(NotebooksPopupTest, ThirteenNotebooksShowTwelveRowsWithTheActiveOneAtTheT
   EXPECT_EQ(QGuiApplication::focusWindow(), focus);
   EXPECT_TRUE(popup->testAttribute(Qt::WA_ShowWithoutActivating));
   EXPECT_EQ(popup->GetTree()->GetTopCount(), 13);
-  EXPECT_EQ(popup->height(), kNotebooksPopupHeaderHeight + kNotebooksPopupMaxRows * view->GetRowHeight() +
+  EXPECT_EQ(popup->height(), kNotebooksPopupHeaderHeight +
+                                 kNotebooksPopupMaxRows * view->GetRowHeight() +
                                  kNotebooksPopupBorder);
   EXPECT_EQ(view->GetSelectedNotebookId(), sessions[1]->GetId());
   ASSERT_NE(TopRow(), nullptr);
@@ -84,8 +86,9 @@ TEST_F(NotebooksPopupTest, ThirteenNotebooksShowTwelveRowsWithTheActiveOneAtTheT
 TEST_F(NotebooksPopupTest, APopupNearAnEdgeIsMovedInsideTheScreen) {
   OpenMany(3);
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-  for (const QPoint& point : {QPoint(area.right() - 5, area.top() + 5), QPoint(area.left() + 5, area.bottom() - 5),
-                              QPoint(area.right() - 1, area.bottom() - 1)}) {
+  for (const QPoint& point :
+       {QPoint(area.right() - 5, area.top() + 5), QPoint(area.left() + 5, area.bottom() - 5),
+        QPoint(area.right() - 1, area.bottom() - 1)}) {
     presenter->ShowNotebooksPopup(point.x(), point.y());
     EXPECT_TRUE(area.contains(popup->geometry())) << point.x() << "," << point.y();
     view->Hide();

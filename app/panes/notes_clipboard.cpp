@@ -47,11 +47,13 @@ QString SelectedNotesAsText(ViewFrameCore& frame) {
   TreeList* tree = frame.GetCurrentNoteTree();
   KestrinCore::EntityManager* manager = frame.GetEntityManager();
   if (tree == nullptr || manager == nullptr) return QString();
-  std::unique_ptr<NodeIterator> nodes = CreateNodeIterator(tree, NodeIteratorKind::kSelectedBranches);
+  std::unique_ptr<NodeIterator> nodes =
+      CreateNodeIterator(tree, NodeIteratorKind::kSelectedBranches);
   QString text;
   for (TreeListNode* node = nodes->First(); node != nullptr; node = nodes->Next()) {
     const KestrinCore::Uuid* id = GetNodeNoteId(node);
-    const NoteFacade note = id != nullptr ? NoteFacade::FromNoteId(*manager, *id) : NoteFacade(nullptr, nullptr);
+    const NoteFacade note =
+        id != nullptr ? NoteFacade::FromNoteId(*manager, *id) : NoteFacade(nullptr, nullptr);
     text += QString(nodes->GetLevel(), u'\t');
     if (note.GetNote() != nullptr) text += note.GetTitle();
     text += kLineEnd;
@@ -63,10 +65,13 @@ NotesSelection MakeActiveListSelection(ViewFrameCore& frame) {
   NoteList* list = ActiveNoteList(frame);
   if (list == nullptr) return NotesSelection();
   return NotesSelection(NotebookFileName(frame), NotebookId(frame).Get(), frame.GetSectionId(),
-                        !list->IsOutline(), list->GetSelectedNoteIds(NoteSelectionScope::kSelectedNodes));
+                        !list->IsOutline(),
+                        list->GetSelectedNoteIds(NoteSelectionScope::kSelectedNodes));
 }
 
-QByteArray WriteSelectionToStream(ViewFrameCore& frame) { return MakeActiveListSelection(frame).ToBytes(); }
+QByteArray WriteSelectionToStream(ViewFrameCore& frame) {
+  return MakeActiveListSelection(frame).ToBytes();
+}
 
 QByteArray NotesClipboardMarker() { return QByteArray(" ", 2); }
 

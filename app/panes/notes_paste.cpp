@@ -20,12 +20,12 @@
 #include "base/file_names.h"
 #include "base/fixed_names.h"
 #include "base/ui_texts.h"
-#include "interop/core_conversions.h"
-#include "interop/core_list.h"
-#include "interop/core_strings.h"
 #include "commands/application_commands.h"
 #include "commands/notebook_open.h"
 #include "commands/window.h"
+#include "interop/core_conversions.h"
+#include "interop/core_list.h"
+#include "interop/core_strings.h"
 #include "logging/logger.h"
 #include "panes/drop_data_source.h"
 #include "panes/note_moves.h"
@@ -118,7 +118,8 @@ class SourceNotebook {
     if (!QFileInfo::exists(fileName)) return PasteResult::kSourceMissing;
     // Any program can name a file here: only a notebook file is opened at all.
     const KestrinCore::SqliteFileType type = GetSqliteFileType(ToCoreString(fileName).get());
-    if (!IsNotebookFileName(fileName) || type == KestrinCore::NoDatabase) return PasteResult::kNotANotebook;
+    if (!IsNotebookFileName(fileName) || type == KestrinCore::NoDatabase)
+      return PasteResult::kNotANotebook;
     FallibleConnectionPtr connection = OpenDatabaseConnection(fileName);
     if (!connection || !connection->IsValid())
       return connection ? static_cast<int>(connection->GetErrorCode()) : PasteResult::kNotANotebook;
@@ -145,8 +146,8 @@ class SourceNotebook {
   KestrinCore::DestroyingPtr<KestrinCore::EntityManager> owned_;
 };
 
-int ImportFromOtherNotebook(ViewFrameCore& frame, const NotesSelection& selection, SourceNotebook& source,
-                            const std::string& undoKey) {
+int ImportFromOtherNotebook(ViewFrameCore& frame, const NotesSelection& selection,
+                            SourceNotebook& source, const std::string& undoKey) {
   CoreSession* session = SessionOf(frame);
   KestrinCore::EntityManager* manager = frame.GetEntityManager();
   if (session == nullptr || manager == nullptr) return PasteResult::kCancelled;
@@ -178,10 +179,12 @@ int ImportFromOtherNotebook(ViewFrameCore& frame, const NotesSelection& selectio
 
 }  // namespace
 
-std::vector<AutoUuid> ImportNotesInOrder(KestrinCore::EntityManager& target, KestrinCore::EntityManager& source,
-                                         const KestrinCore::Uuid& sectionId, const std::vector<AutoUuid>& noteIds,
-                                         KestrinCore::Note* targetNote, int destination, bool notesOnly,
-                                         int& error) {
+std::vector<AutoUuid> ImportNotesInOrder(KestrinCore::EntityManager& target,
+                                         KestrinCore::EntityManager& source,
+                                         const KestrinCore::Uuid& sectionId,
+                                         const std::vector<AutoUuid>& noteIds,
+                                         KestrinCore::Note* targetNote, int destination,
+                                         bool notesOnly, int& error) {
   KestrinCore::ImportService* imports = target.GetImportService();
   std::vector<AutoUuid> copies;
   KestrinCore::Note* anchor = targetNote;
@@ -220,9 +223,12 @@ void FinishCutFromOtherNotebook(ViewFrameCore& frame, const NotesSelection& sele
   }
   ResetUnitOfWorkOutsideTransaction(manager);
   Window* window = frame.GetView() != nullptr ? frame.GetView()->GetWindow() : nullptr;
-  View* sourceView = window != nullptr ? window->FindSectionView(&source, selection.GetSectionId()) : nullptr;
-  View* trashView = window != nullptr ? window->FindSectionView(&source, GetDeletedNotesSectionId()) : nullptr;
-  FireNotesMovedBetweenViews(sourceView, trashView, selection.GetNoteIds(), trashRoot.Get(), kMoveLastChild);
+  View* sourceView =
+      window != nullptr ? window->FindSectionView(&source, selection.GetSectionId()) : nullptr;
+  View* trashView =
+      window != nullptr ? window->FindSectionView(&source, GetDeletedNotesSectionId()) : nullptr;
+  FireNotesMovedBetweenViews(sourceView, trashView, selection.GetNoteIds(), trashRoot.Get(),
+                             kMoveLastChild);
   if (sourceView != nullptr)
     if (NoteList* list = sourceView->GetActiveNoteList()) list->Refresh();
 }
@@ -270,7 +276,8 @@ int PasteCut(ViewFrameCore& frame, const NotesSelection& selection) {
       TreeList* tree = frame.GetCurrentNoteTree();
       std::vector<TreeListNode*> nodes;
       for (const AutoUuid& id : selection.GetNoteIds())
-        if (TreeListNode* node = tree != nullptr ? FindNodeForNote(*tree, id.Get()) : nullptr) nodes.push_back(node);
+        if (TreeListNode* node = tree != nullptr ? FindNodeForNote(*tree, id.Get()) : nullptr)
+          nodes.push_back(node);
       TreeListNode* target = FocusedNode(frame);
       ScopedTransaction transaction(session);
       moved = !nodes.empty() && target != nullptr &&
@@ -285,11 +292,12 @@ int PasteCut(ViewFrameCore& frame, const NotesSelection& selection) {
     } else {
       // The source section need not be shown in this window: the notebook moves the notes.
       Window* window = view->GetWindow();
-      View* sourceView = window != nullptr ? window->FindSectionView(session, selection.GetSectionId()) : nullptr;
+      View* sourceView =
+          window != nullptr ? window->FindSectionView(session, selection.GetSectionId()) : nullptr;
       ViewFrameCore* sourceFrame = sourceView != nullptr ? sourceView->GetFrameCore() : nullptr;
       ScopedTransaction transaction(session);
-      moved = MoveNotesBetweenViews(sourceFrame != nullptr ? *sourceFrame : frame, frame, selection.GetNoteIds(),
-                                    FocusedNode(frame), kMoveAfter);
+      moved = MoveNotesBetweenViews(sourceFrame != nullptr ? *sourceFrame : frame, frame,
+                                    selection.GetNoteIds(), FocusedNode(frame), kMoveAfter);
       if (moved) {
         transaction.CommitWithUndo(kPasteUndoKey, QString());
       } else {
@@ -306,8 +314,8 @@ int PasteCut(ViewFrameCore& frame, const NotesSelection& selection) {
   CoreSession* source = open != nullptr ? open->FindByFileName(selection.GetFileName()) : nullptr;
   if (source == nullptr || source->IsReadOnly()) {
     // The originals cannot be taken away: the notes stay copies and the clipboard keeps the cut.
-    ShowNoteListInformation(
-        LoadResString(Reconst::CutNotesCopiedOriginalsKept).replace(QStringLiteral("%s"), selection.GetFileName()));
+    ShowNoteListInformation(LoadResString(Reconst::CutNotesCopiedOriginalsKept)
+                                .replace(QStringLiteral("%s"), selection.GetFileName()));
     return PasteResult::kDone;
   }
   FinishCutFromOtherNotebook(frame, selection, *source, kBetweenNotebooksUndoKey);

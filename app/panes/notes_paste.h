@@ -40,10 +40,12 @@ int PasteCopy(ViewFrameCore& frame, const NotesSelection& selection,
 // first at the destination of the target note, each further one after the copy before it, so the
 // order holds. The copies' ids in that order; empty, with the library's code in error, when the
 // import failed. Inside the caller's transaction.
-std::vector<AutoUuid> ImportNotesInOrder(KestrinCore::EntityManager& target, KestrinCore::EntityManager& source,
-                                         const KestrinCore::Uuid& sectionId, const std::vector<AutoUuid>& noteIds,
-                                         KestrinCore::Note* targetNote, int destination, bool notesOnly,
-                                         int& error);
+std::vector<AutoUuid> ImportNotesInOrder(KestrinCore::EntityManager& target,
+                                         KestrinCore::EntityManager& source,
+                                         const KestrinCore::Uuid& sectionId,
+                                         const std::vector<AutoUuid>& noteIds,
+                                         KestrinCore::Note* targetNote, int destination,
+                                         bool notesOnly, int& error);
 // Moves the cut notes after the focused note; across notebooks they are copied and the
 // originals go to the source notebook's Trash. The clipboard is cleared when the cut completed.
 int PasteCut(ViewFrameCore& frame, const NotesSelection& selection);

@@ -12,10 +12,10 @@
 #include "mainwindow/main_window_views.h"
 #include "mainwindow/run_time_menus.h"
 #include "panes/developer_note_tools.h"
+#include "panes/inplace_tag_completion.h"
 #include "panes/note_creators.h"
 #include "panes/note_list_columns.h"
 #include "panes/note_navigation.h"
-#include "panes/inplace_tag_completion.h"
 #include "panes/notebooks_bar_presenter.h"
 #include "panes/notebooks_pane_presenter.h"
 #include "panes/notebooks_pane_view_impl.h"
@@ -24,8 +24,8 @@
 #include "panes/tags_pane.h"
 #include "panes/text_style_combo_delegate.h"
 #include "panes/tree_editor_hint.h"
-#include "sessions/sessions_registration.h"
 #include "sessions/core_session.h"
+#include "sessions/sessions_registration.h"
 #include "sessions/view.h"
 #include "settings/options.h"
 #include "startup/app.h"
@@ -42,7 +42,8 @@ class WindowNotebooks final : public MainWindowNotebooks {
     const double scale = window.GetScaleFactor().Ratio();
     Window* core = window.GetWindow();
     WindowSession* session = window.GetWindowSession();
-    ApplicationEventDispatcherImpl* application = theApp != nullptr ? theApp->GetEventDispatcher() : nullptr;
+    ApplicationEventDispatcherImpl* application =
+        theApp != nullptr ? theApp->GetEventDispatcher() : nullptr;
     if (window.GetNotebookList() != nullptr) {
       paneView_ = std::make_unique<NotebooksPaneViewImpl>(
           window.GetNotebooksCloseButton(), window.GetNotebooksPaneHeader(),
@@ -50,7 +51,8 @@ class WindowNotebooks final : public MainWindowNotebooks {
           window.GetNotebookListSplitter(), scale);
       panePresenter_ = std::make_unique<NotebooksPanePresenterImpl>(
           paneView_.get(), openSessions, core, session, window.GetViewLifecycleService(),
-          [] { return std::make_unique<CoreImportProgressIndicator>(); }, GetOptions(), application);
+          [] { return std::make_unique<CoreImportProgressIndicator>(); }, GetOptions(),
+          application);
     }
     popup_ = new TNotebooksPopup(&window, scale);
     popupView_ = std::make_unique<NotebooksPopupViewImpl>(popup_, scale);
@@ -102,7 +104,6 @@ class WindowNotebooks final : public MainWindowNotebooks {
   std::unique_ptr<ActiveNotebookPresenter> activePresenter_;
 };
 
-
 // Web clips become notes through the note lists' inserters.
 NoteListClipInserter& ClipInserter() {
   static NoteListClipInserter inserter;
@@ -112,7 +113,8 @@ NoteListClipInserter& ClipInserter() {
 // The main windows' menus of note templates and of columns, as the note lists fill them.
 NoteListMenuFillers MakeNoteListMenus() {
   NoteListMenuFillers fillers;
-  fillers.noteTemplates = [](QMenu& menu, KestrinCore::EntityManager* manager, const MenuIdHandler& chosen) {
+  fillers.noteTemplates = [](QMenu& menu, KestrinCore::EntityManager* manager,
+                             const MenuIdHandler& chosen) {
     FillNoteTemplatesMenu(menu, manager, chosen);
   };
   fillers.columns = [](QMenu& menu, ViewFrameCore& frame, const MenuIdHandler& chosen) {
@@ -133,7 +135,8 @@ QAbstractItemDelegate* MakeStyleItemDelegate(TMain& window, QComboBox& box) {
   auto lookup = [main, combo](const QString& name) -> std::optional<TextStyleLook> {
     View* view = main ? main->GetActiveView() : nullptr;
     CoreSession* session = view != nullptr ? view->GetCoreSession() : nullptr;
-    KestrinCore::EntityManager* manager = session != nullptr ? session->GetEntityManager() : nullptr;
+    KestrinCore::EntityManager* manager =
+        session != nullptr ? session->GetEntityManager() : nullptr;
     if (manager == nullptr || !combo) return std::nullopt;
     try {
       return LookUpTextStyle(*manager, name, combo->font());
@@ -143,8 +146,8 @@ QAbstractItemDelegate* MakeStyleItemDelegate(TMain& window, QComboBox& box) {
     }
   };
   auto current = [combo] { return combo ? combo->currentText() : QString(); };
-  return new TextStyleComboDelegate(std::move(lookup), std::move(current), window.GetScaleFactor().Ratio(),
-                                    &box, kStyleItemHeight);
+  return new TextStyleComboDelegate(std::move(lookup), std::move(current),
+                                    window.GetScaleFactor().Ratio(), &box, kStyleItemHeight);
 }
 
 }  // namespace

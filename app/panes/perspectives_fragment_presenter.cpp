@@ -36,9 +36,9 @@ using PerspectiveList =
 // The notebook's own perspectives follow the section's, in this order: the ones a person looks
 // for across every section.
 using System = KestrinCore::SystemPerspective;
-constexpr System kListedSystemPerspectives[] = {System::Tagged,    System::Completed, System::Overdue,
-                                                System::Reminders, System::Tasks,     System::Attachments,
-                                                System::Recent};
+constexpr System kListedSystemPerspectives[] = {
+    System::Tagged, System::Completed,   System::Overdue, System::Reminders,
+    System::Tasks,  System::Attachments, System::Recent};
 
 bool IsListed(const KestrinCore::Perspective& perspective) {
   return perspective.GetType() == KestrinCore::PerspectiveType::Tree ||
@@ -49,7 +49,8 @@ bool IsEmptyText(const KestrinCore::Value& value) {
   if (value.GetValueType() != KestrinCore::ValueType::Text) return false;
   if (value.IsNull()) return true;
   const auto* text = dynamic_cast<const KestrinCore::TextValue*>(&value);
-  return text != nullptr && (text->GetValue() == nullptr || ToUnicodeString(text->GetValue()).isEmpty());
+  return text != nullptr &&
+         (text->GetValue() == nullptr || ToUnicodeString(text->GetValue()).isEmpty());
 }
 
 }  // namespace
@@ -58,15 +59,19 @@ bool IsUnfilteredCriteria(const KestrinCore::CriteriaList& criteria) {
   if (criteria.IsEmpty()) return true;
   if (criteria.GetCount() != 1) return false;
   const KestrinCore::Criterion& only = criteria.GetItem(0);
-  return UuidEquals(only.GetAttributeId(), GetSystemAttributeUuid(SystemAttributeIndex::kTitle).Get()) &&
+  return UuidEquals(only.GetAttributeId(),
+                    GetSystemAttributeUuid(SystemAttributeIndex::kTitle).Get()) &&
          only.GetCondition() == KestrinCore::Condition::Contains && IsEmptyText(only.GetValue());
 }
 
-PerspectivesFragmentPresenter::PerspectivesFragmentPresenter(PerspectivesFragmentView* fragment,
-                                                             CoreSession* session, View* view,
-                                                             Options* options,
-                                                             ApplicationEventDispatcherImpl* application)
-    : accessor_(session), fragment_(fragment), view_(view), options_(options), application_(application) {
+PerspectivesFragmentPresenter::PerspectivesFragmentPresenter(
+    PerspectivesFragmentView* fragment, CoreSession* session, View* view, Options* options,
+    ApplicationEventDispatcherImpl* application)
+    : accessor_(session),
+      fragment_(fragment),
+      view_(view),
+      options_(options),
+      application_(application) {
   fragment_->SetListener(this);
   for (Kind kind : kEventKinds) accessor_.GetDomainEvents()->AddListener(kind, this);
   view_->AddListener(this);
@@ -87,14 +92,15 @@ PerspectivesFragmentPresenter::~PerspectivesFragmentPresenter() {
 }
 
 bool PerspectivesFragmentPresenter::ShouldShow() const {
-  return options_ != nullptr && options_->GetShowPerspectives() && !view_->IsInTemplatesSectionGroup() &&
-         !view_->IsInDeletedItemsSectionGroup();
+  return options_ != nullptr && options_->GetShowPerspectives() &&
+         !view_->IsInTemplatesSectionGroup() && !view_->IsInDeletedItemsSectionGroup();
 }
 
 void PerspectivesFragmentPresenter::Refresh() {
   fragment_->Clear();
   const AutoUuid defaultId = view_->GetDefaultPerspectiveId();
-  const PerspectiveList perspectives(accessor_.GetPerspectiveRepository()->FindBySection(view_->GetSectionId()));
+  const PerspectiveList perspectives(
+      accessor_.GetPerspectiveRepository()->FindBySection(view_->GetSectionId()));
   for (int32_t i = 0; perspectives && i < perspectives->GetCount(); ++i) {
     const KestrinCore::Perspective* perspective = perspectives->Get(i);
     if (!IsListed(*perspective)) continue;
@@ -108,25 +114,30 @@ void PerspectivesFragmentPresenter::Refresh() {
         accessor_.GetPerspectiveRepository()->FindById(GetSystemPerspectiveId(value));
     if (perspective == nullptr || !IsListed(*perspective)) continue;
     // They belong to the notebook, not the section: never reordered among the section's.
-    fragment_->AddItem(ToUnicodeString(perspective->GetTitle()), GetPerspectiveImageIndex(*perspective),
-                       perspective->GetId(), false);
+    fragment_->AddItem(ToUnicodeString(perspective->GetTitle()),
+                       GetPerspectiveImageIndex(*perspective), perspective->GetId(), false);
   }
   const AutoUuid activeId = view_->GetActivePerspectiveId();
   if (!activeId.Get().IsNull()) fragment_->SelectItem(activeId.Get());
 }
 
-QString PerspectivesFragmentPresenter::GetItemHint(const KestrinCore::Uuid& perspectiveId, int index) {
-  const KestrinCore::Perspective* perspective = accessor_.GetPerspectiveRepository()->FindById(perspectiveId);
+QString PerspectivesFragmentPresenter::GetItemHint(const KestrinCore::Uuid& perspectiveId,
+                                                   int index) {
+  const KestrinCore::Perspective* perspective =
+      accessor_.GetPerspectiveRepository()->FindById(perspectiveId);
   if (perspective == nullptr) return QString();
   QString hint;
   if (perspective->GetType() == KestrinCore::PerspectiveType::Tree) {
     hint = LoadResString(Reconst::TreePerspectiveHint);
   } else {
-    hint = LoadResString(IsUnfilteredCriteria(perspective->GetCriteria()) ? Reconst::ListPerspectiveHint
-                                                                           : Reconst::FilteredListPerspectiveHint);
+    hint = LoadResString(IsUnfilteredCriteria(perspective->GetCriteria())
+                             ? Reconst::ListPerspectiveHint
+                             : Reconst::FilteredListPerspectiveHint);
     if (const KestrinCore::OrderSpec* group = perspective->GetGroupSpec()) {
-      const KestrinCore::Attribute* attribute = accessor_.GetAttributeRepository()->Find(group->GetAttributeId());
-      const QString name = attribute != nullptr ? ToUnicodeString(attribute->GetTitle()) : QString();
+      const KestrinCore::Attribute* attribute =
+          accessor_.GetAttributeRepository()->Find(group->GetAttributeId());
+      const QString name =
+          attribute != nullptr ? ToUnicodeString(attribute->GetTitle()) : QString();
       hint = FormatText(LoadResString(Reconst::GroupedPerspectiveHint), {hint, name});
     }
   }
@@ -148,7 +159,8 @@ void PerspectivesFragmentPresenter::Move(const KestrinCore::Uuid& draggedId,
   KestrinCore::Perspective* dragged = repository->FindById(draggedId);
   const KestrinCore::Perspective* target = repository->FindById(targetId);
   // Only the section's own perspectives have an order here.
-  if (dragged == nullptr || target == nullptr || !UuidEquals(dragged->GetSectionId(), view_->GetSectionId()) ||
+  if (dragged == nullptr || target == nullptr ||
+      !UuidEquals(dragged->GetSectionId(), view_->GetSectionId()) ||
       !UuidEquals(target->GetSectionId(), view_->GetSectionId()))
     return;
   if (after) {
@@ -197,8 +209,9 @@ void PerspectivesFragmentPresenter::OnActivePerspectiveChanged(ActivePerspective
   View* changed = args.GetView();
   KestrinCore::Perspective* active = changed != nullptr ? changed->GetActivePerspective() : nullptr;
   // The section's own and the notebook's system perspectives are listed; any other selects none.
-  const bool listed = active != nullptr && (UuidEquals(active->GetSectionId(), view_->GetSectionId()) ||
-                                            IsSystemPerspective(active->GetId()));
+  const bool listed =
+      active != nullptr && (UuidEquals(active->GetSectionId(), view_->GetSectionId()) ||
+                            IsSystemPerspective(active->GetId()));
   fragment_->SelectItem(listed ? active->GetId() : *GetNullUuid());
 }
 

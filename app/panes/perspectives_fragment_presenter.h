@@ -43,8 +43,8 @@ class PerspectivesFragmentView : public Fragment {
   virtual void DisableReordering() = 0;
   virtual void Clear() = 0;
   // An item that is not movable is neither dragged nor dropped onto.
-  virtual void AddItem(const QString& caption, int imageIndex, const KestrinCore::Uuid& perspectiveId,
-                       bool movable) = 0;
+  virtual void AddItem(const QString& caption, int imageIndex,
+                       const KestrinCore::Uuid& perspectiveId, bool movable) = 0;
   // The first item of the id; the null id, or one no item has, selects none.
   virtual void SelectItem(const KestrinCore::Uuid& perspectiveId) = 0;
   virtual void UpdateColors() = 0;
@@ -59,8 +59,9 @@ class PerspectivesFragmentPresenter final : public PerspectivesFragmentViewEvent
                                             public ApplicationEventListener {
  public:
   // Nothing is owned; the options and the application's events may be null.
-  PerspectivesFragmentPresenter(PerspectivesFragmentView* fragment, CoreSession* session, View* view,
-                                Options* options, ApplicationEventDispatcherImpl* application);
+  PerspectivesFragmentPresenter(PerspectivesFragmentView* fragment, CoreSession* session,
+                                View* view, Options* options,
+                                ApplicationEventDispatcherImpl* application);
   ~PerspectivesFragmentPresenter() override;
   PerspectivesFragmentPresenter(const PerspectivesFragmentPresenter&) = delete;
   PerspectivesFragmentPresenter& operator=(const PerspectivesFragmentPresenter&) = delete;

@@ -38,7 +38,8 @@ PerspectivesListWidget::PerspectivesListWidget(QWidget* parent) : QListWidget(pa
 QSize PerspectivesListWidget::sizeHint() const {
   const QFontMetrics metrics(font());
   int widest = 0;
-  for (int i = 0; i < count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(item(i)->text()));
+  for (int i = 0; i < count(); ++i)
+    widest = std::max(widest, metrics.horizontalAdvance(item(i)->text()));
   const int chrome = iconSize().width() + 2 * frameWidth() + metrics.averageCharWidth() * 4;
   const int lower = metrics.averageCharWidth() * 14;
   const int upper = metrics.averageCharWidth() * 26;
@@ -131,9 +132,9 @@ bool PerspectivesListWidget::viewportEvent(QEvent* event) {
   return QListWidget::viewportEvent(event);
 }
 
-PerspectivesFragmentViewImpl::PerspectivesFragmentViewImpl(PerspectivesListWidget* list, QWidget* panel,
-                                                           QWidget* leftPane, QToolButton* toggleButton,
-                                                           QLabel* title)
+PerspectivesFragmentViewImpl::PerspectivesFragmentViewImpl(PerspectivesListWidget* list,
+                                                           QWidget* panel, QWidget* leftPane,
+                                                           QToolButton* toggleButton, QLabel* title)
     : list_(list), panel_(panel), leftPane_(leftPane), toggleButton_(toggleButton), title_(title) {
   list_->canDrop = [this] { return listener_ != nullptr && reordering_; };
   list_->dropped = [this](QListWidgetItem* dragged, QListWidgetItem* target,
@@ -149,17 +150,22 @@ PerspectivesFragmentViewImpl::PerspectivesFragmentViewImpl(PerspectivesListWidge
     }
   };
   list_->hint = [this](QListWidgetItem* item) {
-    return listener_ != nullptr ? listener_->GetItemHint(ItemId(item), list_->row(item)) : QString();
+    return listener_ != nullptr ? listener_->GetItemHint(ItemId(item), list_->row(item))
+                                : QString();
   };
   connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
     if (listener_ == nullptr || item == nullptr) return;
     // Applying rebuilds the list: not while the list is still handling the click.
     auto id = std::make_shared<AutoUuid>(ItemId(item));
-    QMetaObject::invokeMethod(this, [this, id] {
-      if (listener_ != nullptr) listener_->OnApplyPerspective(id->Get());
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, id] {
+          if (listener_ != nullptr) listener_->OnApplyPerspective(id->Get());
+        },
+        Qt::QueuedConnection);
   });
-  if (toggleButton_ != nullptr) toggleButton_->setArrowType(IsVisible() ? Qt::LeftArrow : Qt::RightArrow);
+  if (toggleButton_ != nullptr)
+    toggleButton_->setArrowType(IsVisible() ? Qt::LeftArrow : Qt::RightArrow);
 }
 
 PerspectivesFragmentViewImpl::~PerspectivesFragmentViewImpl() {
@@ -191,7 +197,8 @@ void PerspectivesFragmentViewImpl::SetVisible(bool visible) {
       splitter->setSizes(sizes);
     }
   }
-  if (toggleButton_ != nullptr) toggleButton_->setArrowType(visible ? Qt::LeftArrow : Qt::RightArrow);
+  if (toggleButton_ != nullptr)
+    toggleButton_->setArrowType(visible ? Qt::LeftArrow : Qt::RightArrow);
   if (visible && listener_ != nullptr) listener_->OnShown();
 }
 
@@ -213,7 +220,8 @@ void PerspectivesFragmentViewImpl::AddItem(const QString& caption, int imageInde
   auto* item = new QListWidgetItem(caption);
   item->setData(Qt::UserRole, imageIndex);
   // From the theme rather than the image list's copy, so the picture follows a change of theme.
-  item->setIcon(QIcon::fromTheme(GetImageSlotIconName(QStringLiteral("PerspectiveSmallImages"), imageIndex)));
+  item->setIcon(
+      QIcon::fromTheme(GetImageSlotIconName(QStringLiteral("PerspectiveSmallImages"), imageIndex)));
   item->setFlags(movable ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled
                          : Qt::ItemIsSelectable | Qt::ItemIsEnabled);
   ids_.emplace_back(perspectiveId);

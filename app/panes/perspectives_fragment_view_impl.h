@@ -54,7 +54,9 @@ class PerspectivesFragmentViewImpl final : public QObject, public PerspectivesFr
 
   bool IsVisible() const override;
   void SetVisible(bool visible) override;
-  void SetListener(PerspectivesFragmentViewEventListener* listener) override { listener_ = listener; }
+  void SetListener(PerspectivesFragmentViewEventListener* listener) override {
+    listener_ = listener;
+  }
   void DisableReordering() override;
   void Clear() override;
   void AddItem(const QString& caption, int imageIndex, const KestrinCore::Uuid& perspectiveId,

@@ -18,7 +18,8 @@ namespace Kestrin {
 namespace {
 
 using Kind = KestrinCore::DomainEventKind;
-constexpr Kind kSectionEventKinds[] = {Kind::SectionsSorted, Kind::SectionOrGroupChanged, Kind::SectionMoved};
+constexpr Kind kSectionEventKinds[] = {Kind::SectionsSorted, Kind::SectionOrGroupChanged,
+                                       Kind::SectionMoved};
 
 using SectionList = KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Section*>>;
 
@@ -37,8 +38,9 @@ CoreSession* FindSession(View& view) {
 
 }  // namespace
 
-SectionsBarPresenterImpl::SectionsBarPresenterImpl(ViewsBarView* bar, CoreSessionCollection* sessions,
-                                                   Window* window, ViewLifecycleService* lifecycle,
+SectionsBarPresenterImpl::SectionsBarPresenterImpl(ViewsBarView* bar,
+                                                   CoreSessionCollection* sessions, Window* window,
+                                                   ViewLifecycleService* lifecycle,
                                                    CommandExecutor executor, Options* options,
                                                    ApplicationEventDispatcherImpl* application)
     : bar_(bar),
@@ -94,7 +96,8 @@ void SectionsBarPresenterImpl::Refresh() {
     const KestrinCore::Section* section = sections->Get(i);
     View* view = window_->FindSectionView(session, section->GetId());
     if (view == nullptr || view->GetCoreSessionId() != shownSession_) continue;
-    bar_->AddTab(view->GetId(), ToUnicodeString(section->GetTitle()), section->GetColorCode(), false);
+    bar_->AddTab(view->GetId(), ToUnicodeString(section->GetTitle()), section->GetColorCode(),
+                 false);
   }
   bar_->SelectTab(active->GetId());
   UpdatePlusTab();
@@ -103,7 +106,8 @@ void SectionsBarPresenterImpl::Refresh() {
 void SectionsBarPresenterImpl::UpdatePlusTab() {
   View* active = window_->GetActiveView();
   bar_->SetShowPlusTab(active != nullptr && active->IsNotebookEditable() &&
-                       !active->IsInTemplatesSectionGroup() && !active->IsInDeletedItemsSectionGroup());
+                       !active->IsInTemplatesSectionGroup() &&
+                       !active->IsInDeletedItemsSectionGroup());
 }
 
 void SectionsBarPresenterImpl::UpdateTabDragging() {
@@ -168,7 +172,9 @@ void SectionsBarPresenterImpl::MoveTab(int movedId, int targetId, bool after) {
                 ToUnicodeString(movedSection->GetTitle()));
 }
 
-void SectionsBarPresenterImpl::OnTabMovedAfter(int movedId, int targetId) { MoveTab(movedId, targetId, true); }
+void SectionsBarPresenterImpl::OnTabMovedAfter(int movedId, int targetId) {
+  MoveTab(movedId, targetId, true);
+}
 
 void SectionsBarPresenterImpl::OnTabMovedBefore(int movedId, int targetId) {
   MoveTab(movedId, targetId, false);
@@ -193,7 +199,8 @@ void SectionsBarPresenterImpl::OnDomainEvent(KestrinCore::DomainEventKind kind,
       // A section without a view in this window has no tab to update.
       if (View* view = window_->FindSectionView(accessor_.GetCoreSession(), section->GetId());
           view != nullptr && UuidEquals(view->GetSectionId(), section->GetId()))
-        bar_->UpdateTab(view->GetId(), ToUnicodeString(section->GetTitle()), section->GetColorCode());
+        bar_->UpdateTab(view->GetId(), ToUnicodeString(section->GetTitle()),
+                        section->GetColorCode());
       break;
     }
     default:
@@ -206,8 +213,8 @@ void SectionsBarPresenterImpl::OnActiveViewChanged(ActiveViewChangedArgs& args) 
   View* previous = args.GetPreviousView();
   if (view == previous || view == nullptr) return;
   const bool on = IsOn();
-  if (on && view->GetCoreSessionId() == shownSession_ && shownSession_ != 0 && previous != nullptr &&
-      IsInSameGroup(*view, *previous)) {
+  if (on && view->GetCoreSessionId() == shownSession_ && shownSession_ != 0 &&
+      previous != nullptr && IsInSameGroup(*view, *previous)) {
     bar_->SelectTab(view->GetId());
   } else {
     ShowSession(FindSession(*view));

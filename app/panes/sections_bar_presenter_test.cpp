@@ -34,12 +34,15 @@ class RecordingBar : public ViewsBarView {
   void DisableTabDragging() override { dragging = false; }
   void SetShowPlusTab(bool show) override { plus = show; }
   void Clear() override { tabs.clear(); }
-  void AddTab(int id, const QString& caption, int color, bool) override { tabs.push_back({id, caption, color}); }
+  void AddTab(int id, const QString& caption, int color, bool) override {
+    tabs.push_back({id, caption, color});
+  }
   void UpdateTab(int id, const QString& caption, int color) override {
     if (Tab* tab = Find(id)) *tab = {id, caption, color};
   }
   bool DeleteTab(int id) override {
-    const auto at = std::find_if(tabs.begin(), tabs.end(), [id](const Tab& t) { return t.id == id; });
+    const auto at =
+        std::find_if(tabs.begin(), tabs.end(), [id](const Tab& t) { return t.id == id; });
     if (at == tabs.end()) return false;
     tabs.erase(at);
     return true;
@@ -50,8 +53,12 @@ class RecordingBar : public ViewsBarView {
   void ApplyTheme() override { ++themes; }
   std::optional<unsigned> GetTabIdAtCursor() override { return std::nullopt; }
   std::optional<unsigned> GetFirstTabId() override { return At(0); }
-  std::optional<unsigned> GetPreviousTabId(int id) override { return At(IndexOf(id) - 1, IndexOf(id) >= 0); }
-  std::optional<unsigned> GetNextTabId(int id) override { return At(IndexOf(id) + 1, IndexOf(id) >= 0); }
+  std::optional<unsigned> GetPreviousTabId(int id) override {
+    return At(IndexOf(id) - 1, IndexOf(id) >= 0);
+  }
+  std::optional<unsigned> GetNextTabId(int id) override {
+    return At(IndexOf(id) + 1, IndexOf(id) >= 0);
+  }
   std::optional<unsigned> GetLastTabId() override { return At(static_cast<int>(tabs.size()) - 1); }
 
   QStringList Captions() const {
@@ -100,7 +107,8 @@ class SectionsBarTest : public ViewsTest {
   CoreSession* Start(const QString& name = QStringLiteral("Bar.knb"), bool readOnly = false) {
     // The program's read-only flag: the notebook itself can still be filled here.
     CoreSession* session = OpenNotebook(name, readOnly);
-    for (const char* title : {"Alpha", "Beta", "Gamma"}) AddSection(*session, QString::fromLatin1(title));
+    for (const char* title : {"Alpha", "Beta", "Gamma"})
+      AddSection(*session, QString::fromLatin1(title));
     presenter = std::make_unique<SectionsBarPresenterImpl>(
         &bar, &collection, window.get(), nullptr,
         [this](const std::string& id, CommandArgs*) { commands.push_back(id); }, &options, nullptr);
@@ -121,7 +129,9 @@ class SectionsBarTest : public ViewsTest {
     ASSERT_NE(view, nullptr) << title.toStdString();
     window->ActivateView(view);
   }
-  QString ActiveTitle() { return window->GetActiveView() != nullptr ? window->GetActiveView()->GetTitle() : QString(); }
+  QString ActiveTitle() {
+    return window->GetActiveView() != nullptr ? window->GetActiveView()->GetTitle() : QString();
+  }
 
   Options options;
   RecordingBar bar;
@@ -148,7 +158,8 @@ TEST_F(SectionsBarTest, TabsAreTheOpenViewsOfTheActiveGroupInStoredOrder) {
   ASSERT_EQ(session->GetEntityManager()->Flush(), KestrinCore::ErrorCode::Success);
   EXPECT_EQ(bar.Captions(), QStringList({"First", "Beta", "Gamma"}));
   const CoreUuidPtr stranger(CreateRandomUuid());
-  const std::unique_ptr<KestrinCore::DomainEventArgs> args(CreateEntityDomainEventArgs(*stranger, nullptr));
+  const std::unique_ptr<KestrinCore::DomainEventArgs> args(
+      CreateEntityDomainEventArgs(*stranger, nullptr));
   presenter->OnDomainEvent(KestrinCore::DomainEventKind::SectionOrGroupChanged, *args);
   EXPECT_EQ(bar.Captions(), QStringList({"First", "Beta", "Gamma"}));
   EXPECT_THROW(presenter->OnDomainEvent(KestrinCore::DomainEventKind::NoteAdded, *args),
@@ -200,14 +211,17 @@ TEST_F(SectionsBarTest, ADoubleClickRenamesTheActiveSectionOrWaitsForTheViewToBe
 TEST_F(SectionsBarTest, ADragPlacesTheSectionAndIsOneUndoStep) {
   CoreSession* session = Start();
   Activate(QStringLiteral("Alpha"));
-  presenter->OnTabMovedAfter(ViewOf(QStringLiteral("Alpha"))->GetId(), ViewOf(QStringLiteral("Gamma"))->GetId());
+  presenter->OnTabMovedAfter(ViewOf(QStringLiteral("Alpha"))->GetId(),
+                             ViewOf(QStringLiteral("Gamma"))->GetId());
   EXPECT_EQ(bar.Captions(), QStringList({"Beta", "Gamma", "Alpha"}));
   const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<KestrinCore::Revision*>> revisions(
       session->GetEntityManager()->GetRevisionService()->GetRevisions());
   ASSERT_TRUE(revisions->MoveNext());
-  EXPECT_EQ(ToUnicodeString(revisions->GetCurrent()->GetActionInfo()), QStringLiteral("Pseudo.MoveSection"));
+  EXPECT_EQ(ToUnicodeString(revisions->GetCurrent()->GetActionInfo()),
+            QStringLiteral("Pseudo.MoveSection"));
   EXPECT_EQ(ToUnicodeString(revisions->GetCurrent()->GetActionName()), QStringLiteral("Alpha"));
-  presenter->OnTabMovedBefore(ViewOf(QStringLiteral("Gamma"))->GetId(), ViewOf(QStringLiteral("Beta"))->GetId());
+  presenter->OnTabMovedBefore(ViewOf(QStringLiteral("Gamma"))->GetId(),
+                              ViewOf(QStringLiteral("Beta"))->GetId());
   EXPECT_EQ(bar.Captions(), QStringList({"Gamma", "Beta", "Alpha"}));
   // A view that is gone moves nothing.
   presenter->OnTabMovedAfter(9999, ViewOf(QStringLiteral("Beta"))->GetId());

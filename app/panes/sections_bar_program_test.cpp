@@ -12,9 +12,9 @@
 #include "api/section_repository.h"
 #include "base/app_analytics.h"
 #include "base/command_routing.h"
-#include "interop/core_strings.h"
 #include "commands/main_form_collection.h"
 #include "commands/sections_bar.h"
+#include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "panes/composed_program_test_support.h"
@@ -49,7 +49,8 @@ CommandLog& Log() {
 }
 
 CoreSession* OpenNotebook(const QString& folder, const char* name, bool readOnly) {
-  const QString file = folder + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".knb");
+  const QString file =
+      folder + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".knb");
   FallibleEntityManagerPtr opened = OpenEntityManager(file);
   if (!opened || !opened->IsValid()) return nullptr;
   KestrinCore::EntityManager& manager = *opened->GetValue();
@@ -57,8 +58,8 @@ CoreSession* OpenNotebook(const QString& folder, const char* name, bool readOnly
     CreateSection(manager, GetUserRootSectionGroupId(), QString::fromLatin1(title),
                   KestrinCore::PerspectiveType::Tree, *GetNullUuid());
   if (manager.Flush() != KestrinCore::ErrorCode::Success) return nullptr;
-  auto* session = new CoreSessionImpl(GetCoreSessionCollection()->NextId(), file, opened->GetValue(),
-                                      nullptr, readOnly, ProgressFactory());
+  auto* session = new CoreSessionImpl(GetCoreSessionCollection()->NextId(), file,
+                                      opened->GetValue(), nullptr, readOnly, ProgressFactory());
   GetOpenCoreSessions()->Add(session);
   return session;
 }
@@ -104,9 +105,11 @@ void InspectSectionsBar(const QString& folder) {
   CHECK(strip->IsPlusTabShown() && strip->IsTabDragging());
 
   // A dropped after C: one undo step, and the bar rebuilt in the new order.
-  ViewsBarViewEventListener* listener = window->GetMainWindowViews()->GetViewsBar()->GetEventListener();
+  ViewsBarViewEventListener* listener =
+      window->GetMainWindowViews()->GetViewsBar()->GetEventListener();
   CHECK(listener != nullptr);
-  listener->OnTabMovedAfter(ViewOf(*window, notebook, "A")->GetId(), ViewOf(*window, notebook, "C")->GetId());
+  listener->OnTabMovedAfter(ViewOf(*window, notebook, "A")->GetId(),
+                            ViewOf(*window, notebook, "C")->GetId());
   CHECK(Tabs(*strip) == QStringList({"B", "C", "A"}));
 
   // A double click on an inactive tab activates it and then asks for the rename.

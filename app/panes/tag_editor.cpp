@@ -165,12 +165,15 @@ void TTagEditor::UpdateLayout() {
   const QFontMetrics metrics(font());
   std::vector<int> widths;
   widths.reserve(static_cast<size_t>(tags_.size()));
-  for (const QString& tag : tags_) widths.push_back(metrics.horizontalAdvance(TagDisplayCaption(tag)));
+  for (const QString& tag : tags_)
+    widths.push_back(metrics.horizontalAdvance(TagDisplayCaption(tag)));
   const int closeWidth = metrics.horizontalAdvance(kCloseMark);
-  layout_ = LayoutTagBoxes(settings_, widths, closeWidth, viewport()->width(), viewport()->height());
+  layout_ =
+      LayoutTagBoxes(settings_, widths, closeWidth, viewport()->width(), viewport()->height());
   if (settings_.multiLine && settings_.autoHeight && layout_.clientHeight != viewport()->height()) {
     setFixedHeight(layout_.clientHeight);
-    layout_ = LayoutTagBoxes(settings_, widths, closeWidth, viewport()->width(), viewport()->height());
+    layout_ =
+        LayoutTagBoxes(settings_, widths, closeWidth, viewport()->width(), viewport()->height());
   }
   QScrollBar* bar = verticalScrollBar();
   bar->setRange(0, std::max(0, layout_.desiredHeight - Scale(1) - viewport()->height() + 1));
@@ -182,7 +185,8 @@ void TTagEditor::UpdateLayout() {
 void TTagEditor::PlaceEditor() {
   const int left = layout_.editX;
   edit_->setGeometry(left, layout_.editY - ScrollPosition(),
-                     std::max(0, viewport()->width() - left - layout_.spacing), layout_.editorHeight);
+                     std::max(0, viewport()->width() - left - layout_.spacing),
+                     layout_.editorHeight);
 }
 
 int TTagEditor::ScrollPosition() const { return verticalScrollBar()->value(); }
@@ -260,7 +264,9 @@ void TTagEditor::RemoveTagAt(int index) {
   if (events_.tagRemoved) events_.tagRemoved(tag);
 }
 
-void TTagEditor::CopyToClipboard() { QApplication::clipboard()->setText(TagsToDelimitedText(tags_)); }
+void TTagEditor::CopyToClipboard() {
+  QApplication::clipboard()->setText(TagsToDelimitedText(tags_));
+}
 
 void TTagEditor::CutToClipboard() {
   CopyToClipboard();
@@ -271,7 +277,8 @@ void TTagEditor::PasteFromClipboard() {
   if (readOnly_) return;
   const QString pasted = QApplication::clipboard()->text();
   if (pasted.isEmpty()) return;
-  const QString text = tags_.isEmpty() ? pasted : TagsToDelimitedText(tags_) + QLatin1Char(',') + pasted;
+  const QString text =
+      tags_.isEmpty() ? pasted : TagsToDelimitedText(tags_) + QLatin1Char(',') + pasted;
   SetTags(TagsFromDelimitedText(text));
 }
 
@@ -307,12 +314,12 @@ void TTagEditor::SetTextColor(const QColor& color) {
   viewport()->update();
 }
 
-#define KESTRIN_LAYOUT_SETTER(Name, field)  \
+#define KESTRIN_LAYOUT_SETTER(Name, field)                       \
   void TTagEditor::Name(decltype(TagBoxSettings::field) value) { \
-    if (settings_.field == value) return;  \
-    settings_.field = value;               \
-    UpdateLayout();                        \
-    viewport()->update();                  \
+    if (settings_.field == value) return;                        \
+    settings_.field = value;                                     \
+    UpdateLayout();                                              \
+    viewport()->update();                                        \
   }
 KESTRIN_LAYOUT_SETTER(SetSpacing, spacing)
 KESTRIN_LAYOUT_SETTER(SetTagHeight, tagHeight)
@@ -381,9 +388,10 @@ void TTagEditor::paintEvent(QPaintEvent*) {
     painter.setPen(hot ? Darken(tagBorderColor_) : tagBorderColor_);
     painter.drawRoundedRect(rect.adjusted(0, 0, -1, -1), radius, radius);
     painter.setPen(hot ? QColor(Qt::white) : textColor_);
-    const QRect textRect(box.left + s + cb, rect.top(), std::max(0, box.left + box.width - (box.left + s + cb)), h);
-    const QString caption =
-        painter.fontMetrics().elidedText(TagDisplayCaption(tags_[i]), Qt::ElideRight, textRect.width());
+    const QRect textRect(box.left + s + cb, rect.top(),
+                         std::max(0, box.left + box.width - (box.left + s + cb)), h);
+    const QString caption = painter.fontMetrics().elidedText(TagDisplayCaption(tags_[i]),
+                                                             Qt::ElideRight, textRect.width());
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
     if (hot && !readOnly_)
       painter.drawText(QRect(box.closeLeft, box.closeTop - scroll, cb + s, h),
@@ -464,7 +472,8 @@ void TTagEditor::mouseMoveEvent(QMouseEvent* event) {
     }
   } else if (index == kTagHitEditor) {
     viewport()->setCursor(IsEditorVisible() ? Qt::IBeamCursor
-                                            : readOnly_ ? Qt::ArrowCursor : Qt::PointingHandCursor);
+                          : readOnly_       ? Qt::ArrowCursor
+                                            : Qt::PointingHandCursor);
   } else {
     viewport()->setCursor(Qt::ArrowCursor);
   }
@@ -589,7 +598,8 @@ bool TTagEditor::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ShortcutOverride: {
       // Enter, Esc and Tab belong to the editor while it has the focus.
       auto* key = static_cast<QKeyEvent*>(event);
-      if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return ||
+          key->key() == Qt::Key_Enter) {
         event->accept();
         return true;
       }
@@ -609,7 +619,8 @@ bool TTagEditor::eventFilter(QObject* watched, QEvent* event) {
       const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
       const QWidget* popup = QApplication::activePopupWidget();
       // The editor's own context menu: the typing goes on after it.
-      if (reason == Qt::PopupFocusReason && popup != nullptr && popup->parentWidget() == edit_) break;
+      if (reason == Qt::PopupFocusReason && popup != nullptr && popup->parentWidget() == edit_)
+        break;
       // A menu or another window takes the keys for a while and gives them back to the editor,
       // so it stays open: hidden now, it would pass the focus to the next control, where the
       // next keys would land. What was typed still goes to the notes now, before a menu command
@@ -696,7 +707,8 @@ void TTagEditor::dropEvent(QDropEvent* event) {
   event->acceptProposedAction();
 }
 
-TTagEditor* AddTagEditorToPanel(QWidget* panel, const QString& objectName, const QString& accessibleName) {
+TTagEditor* AddTagEditorToPanel(QWidget* panel, const QString& objectName,
+                                const QString& accessibleName) {
   auto* editor = new TTagEditor(panel);
   editor->setObjectName(objectName);
   // The strip and the editor inside it are one box to a person.

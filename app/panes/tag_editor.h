@@ -185,6 +185,7 @@ class TTagEditor : public QAbstractScrollArea {
 // A new control at the end of the panel's row (a row layout is made when the panel has none,
 // taking the panel's children first), owned by the panel; it and its inline editor go by the
 // accessible name.
-TTagEditor* AddTagEditorToPanel(QWidget* panel, const QString& objectName, const QString& accessibleName);
+TTagEditor* AddTagEditorToPanel(QWidget* panel, const QString& objectName,
+                                const QString& accessibleName);
 
 }  // namespace Kestrin

@@ -62,7 +62,8 @@ TEST_F(TagEditorControlTest, TypedNamesAreReportedWithoutThoseAlreadyThereAndEmp
 
 TEST_F(TagEditorControlTest, ACommaEndsATagAndBackspaceInAnEmptyEditorRemovesTheLastEvenSorted) {
   editor_.SetSorted(true);
-  editor_.SetTags({QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("B"), QStringLiteral("A")});
+  editor_.SetTags(
+      {QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("B"), QStringLiteral("A")});
   EXPECT_EQ(editor_.GetTags(), QStringList({"a", "B", "c"}));
   editor_.ShowEditor();
   QLineEdit* edit = editor_.GetInplaceEditor();
@@ -143,7 +144,8 @@ TEST_F(TagEditorControlTest, PasteAddsDelimitedTagsAndAReadOnlyControlRefusesPas
   EXPECT_TRUE(added_.isEmpty());
   QTest::keyClick(&editor_, Qt::Key_X, Qt::ControlModifier);
   EXPECT_TRUE(editor_.GetTags().isEmpty());
-  EXPECT_EQ(TagsFromDelimitedText(QApplication::clipboard()->text()), QStringList({"Home Office", "x", "y"}));
+  EXPECT_EQ(TagsFromDelimitedText(QApplication::clipboard()->text()),
+            QStringList({"Home Office", "x", "y"}));
 }
 
 TEST_F(TagEditorControlTest, CloseMarksAskTheConfirmationAndTheBodyReportsAClick) {

@@ -135,8 +135,9 @@ TagsPaneViewImpl::TagsPaneViewImpl(const TagsPaneControls& controls)
       // The button keeps its caption and follows the action's state.
       parent->addAction(action);
       newTagButton_->setEnabled(action->isEnabled());
-      QObject::connect(action, &QAction::changed, newTagButton_,
-                       [button = newTagButton_, action] { button->setEnabled(action->isEnabled()); });
+      QObject::connect(action, &QAction::changed, newTagButton_, [button = newTagButton_, action] {
+        button->setEnabled(action->isEnabled());
+      });
       QObject::connect(newTagButton_, &QPushButton::clicked, action, &QAction::trigger);
     } else {
       newTagButton_->setEnabled(false);
@@ -157,7 +158,8 @@ TagsPaneViewImpl::TagsPaneViewImpl(const TagsPaneControls& controls)
     dropAccepted_ = false;
     dropTarget_ = nullptr;
     treeView_->viewport()->update();
-    if (const std::optional<QStringList> tags = ReadTagDrag(event->mimeData())) DropOn(*tags, hit.node);
+    if (const std::optional<QStringList> tags = ReadTagDrag(event->mimeData()))
+      DropOn(*tags, hit.node);
   });
   treeView_->SetDragLeaveHook([this] {
     dropAccepted_ = false;
@@ -199,7 +201,8 @@ std::optional<int> TagsPaneViewImpl::GetSize() const {
 
 void TagsPaneViewImpl::SetSize(int size) {
   if (controls_.dockSite == nullptr) return;
-  if (const std::optional<int> width = FragmentWidthToApply(size, controls_.scale, controls_.dockSite->width()))
+  if (const std::optional<int> width =
+          FragmentWidthToApply(size, controls_.scale, controls_.dockSite->width()))
     controls_.dockSite->resize(*width, controls_.dockSite->height());
 }
 
@@ -488,7 +491,8 @@ void TagsPaneViewImpl::DeleteFocusedTag() {
 }
 
 void TagsPaneViewImpl::StartDrag() {
-  const QStringList paths = listener_ != nullptr ? listener_->GetTagPaths(SelectedIds()) : QStringList();
+  const QStringList paths =
+      listener_ != nullptr ? listener_->GetTagPaths(SelectedIds()) : QStringList();
   TagDragControlObject drag(treeView_, paths);
   drag.Execute(Qt::MoveAction | Qt::CopyAction | Qt::LinkAction);
 }
@@ -607,7 +611,8 @@ void TagsPanePresenter::AttachSession(SessionId id) {
   if (sessions_ == nullptr || !sessions_->Contains(id)) return;
   currentSessionId_ = id;
   accessor_.SetCoreSession(sessions_->GetById(id));
-  for (KestrinCore::DomainEventKind kind : kTagsPaneKinds) accessor_.GetDomainEvents()->AddListener(kind, this);
+  for (KestrinCore::DomainEventKind kind : kTagsPaneKinds)
+    accessor_.GetDomainEvents()->AddListener(kind, this);
 }
 
 void TagsPanePresenter::DetachSession() {
@@ -628,15 +633,18 @@ void TagsPanePresenter::RefreshTags() {
     return;
   }
   const Options* options = PaneOptions();
-  const int order = options != nullptr && options->GetTagsOrder() != 0 ? kTagsOrderByCount : kTagsOrderByName;
-  const DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::EntityValuePair<KestrinCore::Tag*, uint32_t>>>
+  const int order =
+      options != nullptr && options->GetTagsOrder() != 0 ? kTagsOrderByCount : kTagsOrderByName;
+  const DestroyingPtr<
+      KestrinCore::DestroyableList<KestrinCore::EntityValuePair<KestrinCore::Tag*, uint32_t>>>
       tags(accessor_.GetTagRepository()->GetAllWithNoteCounts(order));
   if (!tags || tags->IsEmpty()) {
     view_->ShowEmptyMessage(LoadResString(Reconst::NoTagsAvailableMessage));
     return;
   }
   view_->BeginUpdate();
-  const DestroyingPtr<KestrinCore::Enumerator<KestrinCore::EntityValuePair<KestrinCore::Tag*, uint32_t>>>
+  const DestroyingPtr<
+      KestrinCore::Enumerator<KestrinCore::EntityValuePair<KestrinCore::Tag*, uint32_t>>>
       walk(tags->GetEnumerator());
   while (walk && walk->MoveNext()) {
     const KestrinCore::EntityValuePair<KestrinCore::Tag*, uint32_t> pair = walk->GetCurrent();
@@ -679,7 +687,9 @@ void TagsPanePresenter::SetCurrentTagId(const KestrinCore::Uuid& tagId) {
   view_->SelectTag(tagId);
 }
 
-void TagsPanePresenter::OnFocusedTagChanged(const KestrinCore::Uuid& tagId) { focusedTagId_ = AutoUuid(tagId); }
+void TagsPanePresenter::OnFocusedTagChanged(const KestrinCore::Uuid& tagId) {
+  focusedTagId_ = AutoUuid(tagId);
+}
 
 void TagsPanePresenter::OnSelectionChanged(const std::vector<AutoUuid>& tagIds) {
   if (popupVars_ != nullptr) popupVars_->SetTagIds(tagIds);
@@ -747,11 +757,14 @@ void TagsPanePresenter::OnWindowSessionChanged(WindowSession& session) {
 
 void TagsPanePresenter::OnOptionsChanged(const EventArgs&) {
   if (const Options* options = PaneOptions())
-    if (options->GetShowTagsCount() != view_->IsCountVisible()) view_->SetCountVisible(options->GetShowTagsCount());
+    if (options->GetShowTagsCount() != view_->IsCountVisible())
+      view_->SetCountVisible(options->GetShowTagsCount());
   RefreshTags();
 }
 
-void TagsPanePresenter::OnThemeChanged(const ApplicationThemeChangedEventArgs&) { view_->ApplySkinColors(); }
+void TagsPanePresenter::OnThemeChanged(const ApplicationThemeChangedEventArgs&) {
+  view_->ApplySkinColors();
+}
 
 // --- the window's pane ---
 

@@ -10,8 +10,8 @@
 #include "api/core_values.h"
 #include "api/entity_manager.h"
 #include "api/outline.h"
-#include "api/section_group.h"
 #include "api/outline_builder.h"
+#include "api/section_group.h"
 #include "commands/main_form_collection.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
@@ -37,8 +37,9 @@ CoreSession* OpenTaggedNotebook(const QString& folder, const QStringList& noteTa
   FallibleEntityManagerPtr opened = OpenEntityManager(file);
   if (!opened || !opened->IsValid()) return nullptr;
   KestrinCore::EntityManager& manager = *opened->GetValue();
-  KestrinCore::Section* section = CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("Inbox"),
-                                                KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+  KestrinCore::Section* section =
+      CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("Inbox"),
+                    KestrinCore::PerspectiveType::Tree, *GetNullUuid());
   KestrinCore::Outline* outline = manager.GetOutline(section->GetId());
   OutlineBuilderPtr builder = CreateOutlineBuilder(*outline);
   for (const QString& tags : noteTags) {
@@ -46,8 +47,8 @@ CoreSession* OpenTaggedNotebook(const QString& folder, const QStringList& noteTa
     NoteFacade(notes.back(), &manager).SetTags(tags);
   }
   if (manager.Flush() != KestrinCore::ErrorCode::Success) return nullptr;
-  auto* session = new CoreSessionImpl(GetCoreSessionCollection()->NextId(), file, opened->GetValue(),
-                                      nullptr, false, ProgressFactory());
+  auto* session = new CoreSessionImpl(GetCoreSessionCollection()->NextId(), file,
+                                      opened->GetValue(), nullptr, false, ProgressFactory());
   GetOpenCoreSessions()->Add(session);
   return session;
 }
@@ -135,8 +136,7 @@ void InspectTagsPane(const QString& folder) {
 
 TEST(TagsPaneProgramTest, TheWindowsTagsDockShowsTheNotebooksTagsAndEmptiesOnClose) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(std::exit(RunProgramAndInspect(&InspectTagsPane)), ::testing::ExitedWithCode(0),
-              "");
+  EXPECT_EXIT(std::exit(RunProgramAndInspect(&InspectTagsPane)), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

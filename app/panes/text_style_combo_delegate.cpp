@@ -20,8 +20,8 @@
 
 namespace Kestrin {
 
-std::optional<TextStyleLook> LookUpTextStyle(KestrinCore::EntityManager& manager, const QString& name,
-                                             const QFont& base) {
+std::optional<TextStyleLook> LookUpTextStyle(KestrinCore::EntityManager& manager,
+                                             const QString& name, const QFont& base) {
   KestrinCore::TextStyleRepository* styles = manager.GetTextStyleRepository();
   KestrinCore::TextStyleService* service = manager.GetTextStyleService();
   const KestrinCore::TextStyle* style =
@@ -89,8 +89,7 @@ void TextStyleComboDelegate::paint(QPainter* painter, const QStyleOptionViewItem
 }
 
 void TextStyleComboDelegate::PaintStyleItem(QPainter* painter, const QStyleOptionViewItem& option,
-                                            const QString& name,
-                                            const TextStyleLook& look) const {
+                                            const QString& name, const TextStyleLook& look) const {
   const QPalette& palette = option.palette;
   const bool selected = (option.state & QStyle::State_Selected) != 0;
   const QRect rect = option.rect;
@@ -116,10 +115,9 @@ void TextStyleComboDelegate::PaintStyleItem(QPainter* painter, const QStyleOptio
   painter->setPen(look.textColor.isValid() ? look.textColor : palette.color(QPalette::Text));
   const QRect textRect = rect.adjusted(Scaled(kLeftInset), frame, -Scaled(kRightInset), -frame);
   const Qt::Alignment horizontal = look.alignment & Qt::AlignHorizontal_Mask;
-  painter->drawText(textRect,
-                    (horizontal ? horizontal : Qt::AlignLeft) | Qt::AlignVCenter |
-                        Qt::TextSingleLine,
-                    name);
+  painter->drawText(
+      textRect, (horizontal ? horizontal : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine,
+      name);
 }
 
 void TextStyleComboDelegate::PaintPlainItem(QPainter* painter, const QStyleOptionViewItem& option,

@@ -25,8 +25,8 @@ struct TextStyleLook {
 
 // The look of the notebook's style of that name over the base font: its cascaded character
 // formatting and paragraph alignment; nothing for a name the notebook lacks.
-std::optional<TextStyleLook> LookUpTextStyle(KestrinCore::EntityManager& manager, const QString& name,
-                                             const QFont& base);
+std::optional<TextStyleLook> LookUpTextStyle(KestrinCore::EntityManager& manager,
+                                             const QString& name, const QFont& base);
 
 class TextStyleComboDelegate : public QStyledItemDelegate {
  public:

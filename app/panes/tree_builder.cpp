@@ -56,7 +56,10 @@ class OutlineRowsLoader : public TreeListLoader, public KestrinCore::ConnectionE
   OutlineRowsLoader(KestrinCore::EntityManager* manager, const KestrinCore::Uuid& sectionId,
                     const KestrinCore::Uuid& rootId, const OutlineSession* session,
                     TreeBuilderEventListener* listener, TreeList* tree)
-      : manager_(manager), sectionId_(sectionId), rootId_(rootId), listener_(listener),
+      : manager_(manager),
+        sectionId_(sectionId),
+        rootId_(rootId),
+        listener_(listener),
         tree_(tree) {
     // The stored states of the rows not read yet; the user changes only those of rows read.
     if (session) {
@@ -135,10 +138,8 @@ class OutlineRowsLoader : public TreeListLoader, public KestrinCore::ConnectionE
 };
 
 void OutlineRowsLoader::Read(TreeListNode* parent) {
-  const KestrinCore::Uuid& parentId =
-      parent->IsRoot() ? *GetNullUuid() : *GetNodeNoteId(parent);
-  const ChildItems items(
-      manager_->GetNoteRepository()->GetChildItems(sectionId_.Get(), parentId));
+  const KestrinCore::Uuid& parentId = parent->IsRoot() ? *GetNullUuid() : *GetNodeNoteId(parent);
+  const ChildItems items(manager_->GetNoteRepository()->GetChildItems(sectionId_.Get(), parentId));
   if (!items) return;
   std::vector<TreeListNode*> expand;
   while (items->MoveNext()) {
@@ -322,8 +323,7 @@ void RestorePlace(const TreeBuilder& builder, TreeList& tree, const ViewSession*
 }  // namespace
 
 TreeBuilder::TreeBuilder(KestrinCore::EntityManager* manager, const KestrinCore::Uuid& sectionId,
-                         TreeList* tree, OutlineSession* outlineSession,
-                         ViewSession* viewSession)
+                         TreeList* tree, OutlineSession* outlineSession, ViewSession* viewSession)
     : manager_(manager),
       sectionId_(sectionId),
       tree_(tree),

@@ -86,7 +86,8 @@ TEST_F(TreeBuilderTest, ARebuildWithoutTheFocusedNoteSelectsItsNeighbourWhereThe
       const bool child = std::string(title) == "P1";
       notes[i][title] = AddNote(QString::fromLatin1(title), child ? notes[i]["P"] : group);
     }
-    if (notes[i].count("P")) view.GetOutlineSession()->GetHeading(notes[i]["P"]->GetId()).SetExpanded(true);
+    if (notes[i].count("P"))
+      view.GetOutlineSession()->GetHeading(notes[i]["P"]->GetId()).SetExpanded(true);
     for (int j = 0; j < 30; ++j) AddNote(QStringLiteral("Filler %1 %2").arg(i).arg(j));
   }
   frame->form.show();
@@ -171,7 +172,8 @@ TEST_F(TreeBuilderTest, RebuildingWithIdsSelectsTheFoundNotesAndKeepsTheFocus) {
   ViewImpl& view = MakeView();
   view.GetViewSession()->SetActiveNoteId(a->GetId());
   TreeList& tree = frame->trees[NoteListKind::kOutline];
-  RebuildOutlineTree(*frame, {AutoUuid(b->GetId()), GetSystemAttributeUuid(3), AutoUuid(c->GetId())});
+  RebuildOutlineTree(*frame,
+                     {AutoUuid(b->GetId()), GetSystemAttributeUuid(3), AutoUuid(c->GetId())});
   EXPECT_EQ(tree.GetSelections(), std::vector<TreeListNode*>({RowOf(tree, b), RowOf(tree, c)}));
   EXPECT_EQ(tree.GetFocusedNode(), RowOf(tree, a));
 }
@@ -271,8 +273,8 @@ TEST_F(TreeBuilderTest, TheFirstFillMakesTheRowsThatCanShowAndEditsLeaveTheRestU
   tree.ClearSelection();
   tree.SetFocusedNode(made(a1));
   made(a1)->SetSelected(true);
-  ASSERT_NE(CreateNoteListInserter(frame)->Insert(GetDefaultNoteTemplateId(),
-                                                  QStringLiteral("A10"), NodeInsertPosition::FirstChild),
+  ASSERT_NE(CreateNoteListInserter(frame)->Insert(GetDefaultNoteTemplateId(), QStringLiteral("A10"),
+                                                  NodeInsertPosition::FirstChild),
             nullptr);
   ASSERT_EQ(Manager().Commit(), KestrinCore::ErrorCode::Success);
   EXPECT_FALSE(tree.IsWhole());
@@ -286,8 +288,8 @@ TEST_F(TreeBuilderTest, TheFirstFillMakesTheRowsThatCanShowAndEditsLeaveTheRestU
   Manager().GetOutlineService()->MoveNote(c, b, KestrinCore::NoteDestination::LastChild);
   ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
   const std::vector<std::string> rows = Rows(tree, Manager());
-  EXPECT_EQ(std::count(rows.begin(), rows.end(), "C/0") + std::count(rows.begin(), rows.end(), "C/1"),
-            1);
+  EXPECT_EQ(
+      std::count(rows.begin(), rows.end(), "C/0") + std::count(rows.begin(), rows.end(), "C/1"), 1);
   EXPECT_EQ(rows.size(), StoredRows(Manager(), sectionId.Get()).size());
 }
 

@@ -63,9 +63,10 @@ class TreeEditorHint::Viewer : public QTextBrowser {
         if (!line.isValid()) continue;
         const qreal left = line.cursorToX(start);
         const qreal right = line.cursorToX(start + fragment.length());
-        const QRect rect(QPointF(blockRect.left() + left, blockRect.top() + line.y()).toPoint(),
-                         QPointF(blockRect.left() + right, blockRect.top() + line.y() +
-                                                              line.height()).toPoint());
+        const QRect rect(
+            QPointF(blockRect.left() + left, blockRect.top() + line.y()).toPoint(),
+            QPointF(blockRect.left() + right, blockRect.top() + line.y() + line.height())
+                .toPoint());
         chips.emplace_back(href, rect.translated(offset));
       }
     }
@@ -163,7 +164,7 @@ QString TreeEditorHint::DisplayOf(const QString& href) const {
   bool ok = false;
   const int index = href.mid(kChipPrefix.size()).toInt(&ok);
   return ok && index >= 0 && index < static_cast<int>(displays_.size()) ? displays_[index]
-                                                                       : QString();
+                                                                        : QString();
 }
 
 QString TreeEditorHint::GetChipAt(const QPoint& viewportPoint) const {
@@ -177,8 +178,8 @@ int TreeEditorHint::GetFittingHeight() const {
   QTextDocument* document = viewer_->document();
   document->setTextWidth(viewer_->viewport()->width());
   const int frame = viewer_->frameWidth() * 2;
-  const int wanted = static_cast<int>(std::ceil(document->size().height())) + frame +
-                     Scaled(kExtraHeight);
+  const int wanted =
+      static_cast<int>(std::ceil(document->size().height())) + frame + Scaled(kExtraHeight);
   return std::min(wanted, Scaled(kMaxHeight));
 }
 
@@ -273,8 +274,7 @@ void TreeEditorHint::mousePressEvent(QMouseEvent* event) {
 
 void TreeEditorHint::changeEvent(QEvent* event) {
   BaseForm::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow() &&
-      wasActive_) {
+  if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow() && wasActive_) {
     HideHintWindow();
   }
   if (event->type() == QEvent::ActivationChange) wasActive_ = isActiveWindow();

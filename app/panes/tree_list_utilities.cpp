@@ -75,9 +75,9 @@ void HideEditor(TreeList& tree) {
   QWidget* editor = view ? view->GetEditor() : nullptr;
   if (!editor) return;
   QMetaObject::invokeMethod(view, "commitData", Q_ARG(QWidget*, editor));
-  QMetaObject::invokeMethod(view, "closeEditor", Q_ARG(QWidget*, editor),
-                            Q_ARG(QAbstractItemDelegate::EndEditHint,
-                                  QAbstractItemDelegate::NoHint));
+  QMetaObject::invokeMethod(
+      view, "closeEditor", Q_ARG(QWidget*, editor),
+      Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
 }
 
 bool IsNodeReachable(const TreeList& tree, const TreeListNode* node) {
@@ -207,8 +207,8 @@ TreeListNode* InsertNode(TreeList&, TreeListNode* node, NodeInsertPosition posit
 
 void ReadBranchBeforeInsert(TreeListNode* node, NodeInsertPosition position) {
   if (!node) return;
-  const bool under = position == NodeInsertPosition::FirstChild ||
-                     position == NodeInsertPosition::LastChild;
+  const bool under =
+      position == NodeInsertPosition::FirstChild || position == NodeInsertPosition::LastChild;
   TreeListNode* parent = under ? node : node->GetParent();
   if (parent) parent->GetCount();
 }

@@ -68,7 +68,8 @@ TEST(TreeListUtilitiesTest, InsertAndMoveAtEveryPosition) {
     EXPECT_EQ(InsertNode(t.tree, t.b2, static_cast<NodeInsertPosition>(7)), nullptr);
   }
 
-  const Case moves[] = {  // a moved relative to b2
+  const Case moves[] = {
+      // a moved relative to b2
       {NodeInsertPosition::Before, "B(CAD(E))F"},
       {NodeInsertPosition::After, "B(CD(E)A)F"},
       {NodeInsertPosition::LastSibling, "AB(CD(E))F"},
@@ -275,7 +276,7 @@ TEST(DragFeedbackTest, SimplePainterRepaintsOnlyTheBandItLeaves) {
 
   painter.Paint(f.rows[2], 10, row.top() + 1);
   EXPECT_EQ(painter.GetMarkRect(), top);
-  EXPECT_TRUE(invalidated.empty());  // nothing drawn before
+  EXPECT_TRUE(invalidated.empty());             // nothing drawn before
   painter.Paint(f.rows[2], 20, row.top() + 2);  // still the upper half
   EXPECT_TRUE(invalidated.empty());
   painter.Paint(f.rows[2], 20, row.top() + row.height() / 2);  // the middle counts as lower

@@ -10,17 +10,28 @@ namespace {
 QColor SystemColor(uint32_t index) {
   const QPalette palette = QGuiApplication::palette();
   switch (index) {
-    case 5: return palette.color(QPalette::Base);             // window background
-    case 8: return palette.color(QPalette::Text);             // window text
-    case 13: return palette.color(QPalette::Highlight);
-    case 14: return palette.color(QPalette::HighlightedText);
-    case 15: return palette.color(QPalette::Button);          // button face
-    case 18: return palette.color(QPalette::ButtonText);
-    case 16: return palette.color(QPalette::Mid);             // button shadow
-    case 17: return palette.color(QPalette::PlaceholderText); // grey text
-    case 23: return palette.color(QPalette::ToolTipText);
-    case 24: return palette.color(QPalette::ToolTipBase);
-    default: return palette.color(QPalette::Window);
+    case 5:
+      return palette.color(QPalette::Base);  // window background
+    case 8:
+      return palette.color(QPalette::Text);  // window text
+    case 13:
+      return palette.color(QPalette::Highlight);
+    case 14:
+      return palette.color(QPalette::HighlightedText);
+    case 15:
+      return palette.color(QPalette::Button);  // button face
+    case 18:
+      return palette.color(QPalette::ButtonText);
+    case 16:
+      return palette.color(QPalette::Mid);  // button shadow
+    case 17:
+      return palette.color(QPalette::PlaceholderText);  // grey text
+    case 23:
+      return palette.color(QPalette::ToolTipText);
+    case 24:
+      return palette.color(QPalette::ToolTipBase);
+    default:
+      return palette.color(QPalette::Window);
   }
 }
 

@@ -18,7 +18,8 @@ bool IsHeldByAnotherProcess(const QString& canonicalPath) {
     if (pid == self || pid.isEmpty() || !pid.front().isDigit()) continue;
     // Only this user's processes let their descriptors be read.
     QDir descriptors(kProcFolder + u'/' + pid + QStringLiteral("/fd"));
-    const QStringList entries = descriptors.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList entries =
+        descriptors.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& fd : entries)
       if (QFile::symLinkTarget(descriptors.filePath(fd)) == canonicalPath) return true;
   }

@@ -45,8 +45,8 @@ pid_t Spawn(const QString& program, const QStringList& arguments) {
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
 
   pid_t pid = -1;
-  const int result = posix_spawn(&pid, storage.front().constData(), &actions, &attributes,
-                                 argv.data(), environ);
+  const int result =
+      posix_spawn(&pid, storage.front().constData(), &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   return result == 0 ? pid : -1;

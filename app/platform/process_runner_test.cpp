@@ -40,7 +40,8 @@ TEST(ProcessRunnerTest, ArgumentsAreNeverInterpreted) {
   const QString marker = dir.filePath(QStringLiteral("marker"));
   const QString touch = QStandardPaths::findExecutable(QStringLiteral("touch"));
   // A name with shell syntax is one argument: one file of that name, nothing run.
-  const QString name = dir.filePath(QStringLiteral("a; touch marker && `touch marker` $(touch marker)"));
+  const QString name =
+      dir.filePath(QStringLiteral("a; touch marker && `touch marker` $(touch marker)"));
   EXPECT_TRUE(RunProgramHidden(touch, {name}, 5000));
   EXPECT_TRUE(QFile::exists(name));
   EXPECT_FALSE(QFile::exists(marker));

@@ -17,8 +17,8 @@ class ShortCut {
   constexpr ShortCut() = default;
   constexpr explicit ShortCut(uint16_t value) : value_(value) {}
   static constexpr ShortCut Make(uint8_t key, bool shift, bool ctrl, bool alt) {
-    return ShortCut(static_cast<uint16_t>(key | (shift ? kShift : 0) | (ctrl ? kCtrl : 0) |
-                                          (alt ? kAlt : 0)));
+    return ShortCut(
+        static_cast<uint16_t>(key | (shift ? kShift : 0) | (ctrl ? kCtrl : 0) | (alt ? kAlt : 0)));
   }
 
   constexpr uint16_t Value() const { return value_; }

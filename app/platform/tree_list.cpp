@@ -321,8 +321,8 @@ class TreeListDelegate : public QStyledItemDelegate {
     style.selected = (opt.state & QStyle::State_Selected) != 0;
     style.controlFocused = view_->hasFocus();
     style.hotTracked = (opt.state & QStyle::State_MouseOver) != 0;
-    style.textColor = opt.palette.color(
-        style.selected ? QPalette::HighlightedText : QPalette::Text);
+    style.textColor =
+        opt.palette.color(style.selected ? QPalette::HighlightedText : QPalette::Text);
     if (tree->GetCellStyleCallback()) {
       tree->GetCellStyleCallback()(node, column, style);
       opt.font = style.font;
@@ -338,7 +338,8 @@ class TreeListDelegate : public QStyledItemDelegate {
     if (index.column() == 0) {
       const int size = tree->GetImageSize();
       const int centred = opt.rect.top() + (opt.rect.height() - size) / 2;
-      const int top = style.imagesAtTop ? std::min(centred, opt.rect.top() + kImageTopMargin) : centred;
+      const int top =
+          style.imagesAtTop ? std::min(centred, opt.rect.top() + kImageTopMargin) : centred;
       int x = opt.rect.left();
       if (tree->HasStateImages()) {
         if (const QPixmap* image = tree->GetStateImage(tree->GetStateImageIndex(node))) {
@@ -513,8 +514,7 @@ class TreeList::ViewLink {
 // TreeList
 
 TreeList::TreeList(QObject* parent)
-    : QAbstractItemModel(parent),
-      root_(new TreeListNode(this, nullptr, -1)) {
+    : QAbstractItemModel(parent), root_(new TreeListNode(this, nullptr, -1)) {
   root_->expanded_ = true;
 }
 
@@ -637,9 +637,7 @@ void TreeList::Clear() {
   EndUpdate();
 }
 
-void TreeList::SetLoader(std::unique_ptr<TreeListLoader> loader) {
-  loader_ = std::move(loader);
-}
+void TreeList::SetLoader(std::unique_ptr<TreeListLoader> loader) { loader_ = std::move(loader); }
 
 TreeListNode* TreeList::NextMadeRow(const TreeListNode* node, const TreeListNode* within) {
   if (!node->children_.empty()) return node->children_.front().get();
@@ -1099,9 +1097,9 @@ void TreeList::NodeSelectedChanged(TreeListNode* node) {
   for (const auto& link : views_) {
     if (link->view) {
       link->view->selectionModel()->select(
-          IndexFromNode(node), (node->selected_ ? QItemSelectionModel::Select
-                                                : QItemSelectionModel::Deselect) |
-                                   QItemSelectionModel::Rows);
+          IndexFromNode(node),
+          (node->selected_ ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+              QItemSelectionModel::Rows);
     }
   }
 }
@@ -1147,7 +1145,8 @@ void TreeList::SyncView() {
   for (const auto& link : views_) {
     TreeListView* view = link->view;
     view->setUniformRowHeights(!height_);
-    for (TreeListNode* node : hidden) view->setRowHidden(node->index_, IndexFromNode(node->parent_), true);
+    for (TreeListNode* node : hidden)
+      view->setRowHidden(node->index_, IndexFromNode(node->parent_), true);
     for (TreeListNode* node : expanded) view->setExpanded(IndexFromNode(node), true);
     // Columns first: after a reset the header hides every section, and rows without a shown
     // section have no height, so the selection's repaint would walk every row to find one.
@@ -1235,15 +1234,16 @@ TreeListView* TreeList::CreateView(QWidget* parent) {
         }
         syncingFromView_ = false;
       }));
-  connections.push_back(QObject::connect(
-      view->selectionModel(), &QItemSelectionModel::currentChanged, view,
-      [this](const QModelIndex& current) {
-        if (syncingFromView_) return;
-        syncingFromView_ = true;
-        if (TreeListColumn* column = GetColumn(current.column())) focusedColumn_ = column;
-        SetFocusedNode(NodeFromIndex(current));
-        syncingFromView_ = false;
-      }));
+  connections.push_back(QObject::connect(view->selectionModel(),
+                                         &QItemSelectionModel::currentChanged, view,
+                                         [this](const QModelIndex& current) {
+                                           if (syncingFromView_) return;
+                                           syncingFromView_ = true;
+                                           if (TreeListColumn* column = GetColumn(current.column()))
+                                             focusedColumn_ = column;
+                                           SetFocusedNode(NodeFromIndex(current));
+                                           syncingFromView_ = false;
+                                         }));
   connections.push_back(
       QObject::connect(view, &QTreeView::expanded, view, [this](const QModelIndex& index) {
         TreeListNode* node = NodeFromIndex(index);
@@ -1261,8 +1261,7 @@ TreeListView* TreeList::CreateView(QWidget* parent) {
         if (expandedChanged_ && Signals()) expandedChanged_(node);
       }));
   connections.push_back(QObject::connect(
-      view->header(), &QHeaderView::sectionResized, view,
-      [this, view](int logical, int, int size) {
+      view->header(), &QHeaderView::sectionResized, view, [this, view](int logical, int, int size) {
         TreeListColumn* column = GetColumn(logical);
         if (syncingFromView_ || !column || size == 0) return;
         if (size < column->minWidth_) {

@@ -28,8 +28,8 @@
 
 #include <QAbstractItemModel>
 #include <QColor>
-#include <QIcon>
 #include <QFont>
+#include <QIcon>
 #include <QPixmap>
 #include <QPointer>
 #include <QRect>
@@ -275,7 +275,8 @@ class TreeList : public QAbstractItemModel {
       std::function<void(TreeListNode* node, TreeListColumn* column, const QVariant& value)>;
   using NodeCallback = std::function<void(TreeListNode* node)>;
   // An in-place editor that opened, once it holds the cell's value: its font and first value.
-  using EditorCallback = std::function<void(TreeListNode* node, TreeListColumn* column, QWidget* editor)>;
+  using EditorCallback =
+      std::function<void(TreeListNode* node, TreeListColumn* column, QWidget* editor)>;
   // Adjusts the font and colours of a cell before it is painted; style arrives with the
   // view's own font and colours.
   struct CellStyle {
@@ -294,9 +295,8 @@ class TreeList : public QAbstractItemModel {
       std::function<void(const TreeListNode* node, const TreeListColumn* column, CellStyle& style)>;
   using Callback = std::function<void()>;
   // Rich text (HTML) drawn in place of a cell's plain text; an empty answer draws the plain text.
-  using CellHtmlCallback = std::function<QString(const TreeListNode* node,
-                                                 const TreeListColumn* column,
-                                                 const CellStyle& style)>;
+  using CellHtmlCallback = std::function<QString(
+      const TreeListNode* node, const TreeListColumn* column, const CellStyle& style)>;
   // A check box drawn in the cell, ticked or not; none without an answer. Clicks on it are the
   // caller's to handle.
   // An image drawn left of the text of a cell in a column after the first; none for a null icon.

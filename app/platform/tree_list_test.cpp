@@ -5,9 +5,9 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QHeaderView>
-#include <QMimeData>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
 #include <QTreeView>
 #include <functional>
@@ -163,7 +163,6 @@ TEST(TreeListTest, ViewFollowsTheControlAndHandsBackTheUsersChoices) {
   EXPECT_FALSE(view->selectionModel()->hasSelection());
 }
 
-
 TEST(TreeListTest, WalksCoverCollapsedBranchesAndCanSkipHiddenRows) {
   Fixture f;  // nothing expanded
   f.b2->SetVisible(false);
@@ -248,7 +247,8 @@ TEST(TreeListTest, AnUpdateResetsTheViewsOnlyWhenMoreThanTheSelectionOrTheHeader
     bool resets;
   };
   const Case cases[] = {
-      {"the header", [&] {
+      {"the header",
+       [&] {
          more->SetVisible(false);
          more->SetVisible(true);
          more->SetPosition(0);
@@ -257,24 +257,31 @@ TEST(TreeListTest, AnUpdateResetsTheViewsOnlyWhenMoreThanTheSelectionOrTheHeader
          title->SetVisible(false);
          title->SetSortMarker(1);
          f.b21->SetFocused(true);
-       }, false},
-      {"selection and focus", [&] {
+       },
+       false},
+      {"selection and focus",
+       [&] {
          f.tree.ClearSelection();
          f.b1->SetSelected(true);
          f.b21->SetSelected(true);
          f.c->SetSelected(true);
          f.b21->SetFocused(true);
-       }, false},
+       },
+       false},
       {"a text", [&] { f.c->SetText(QStringLiteral("C")); }, true},
       {"a collapsed row", [&] { f.b2->SetExpanded(false); }, true},
-      {"a few new rows", [&] {
+      {"a few new rows",
+       [&] {
          f.b->AddChild();
          f.a->AddChild();
-       }, false},
+       },
+       false},
       {"a deleted row", [&] { f.a->GetFirstChild()->Delete(); }, true},
-      {"many new rows", [&] {
+      {"many new rows",
+       [&] {
          for (int i = 0; i < 20; ++i) f.c->AddChild();
-       }, true},
+       },
+       true},
   };
   for (const Case& c : cases) {
     resets = 0;
@@ -430,10 +437,10 @@ TEST(TreeListTest, HitTestNamesThePartsOfARowAndTheHeader) {
   const Case cases[] = {
       {port + QPoint(b.left() - view.indentation() / 2, b.center().y()),
        TreeListHitCode::ExpandButton, f.b},
-      {port + QPoint(b1.left() - view.indentation() / 2, b1.center().y()),
-       TreeListHitCode::Indent, f.b1},
-      {port + QPoint(b1.left() - view.indentation() - 2, b1.center().y()),
-       TreeListHitCode::Indent, f.b1},
+      {port + QPoint(b1.left() - view.indentation() / 2, b1.center().y()), TreeListHitCode::Indent,
+       f.b1},
+      {port + QPoint(b1.left() - view.indentation() - 2, b1.center().y()), TreeListHitCode::Indent,
+       f.b1},
       {port + QPoint(b.left() + 8, b.center().y()), TreeListHitCode::StateImage, f.b},
       {port + QPoint(b.left() + 24, b.center().y()), TreeListHitCode::Image, f.b},
       {port + QPoint(b.left() + 60, b.center().y()), TreeListHitCode::Cell, f.b},

@@ -52,7 +52,9 @@ void TelemetryAppAnalyticsClient::StartSession() {
   Track(event);
 }
 
-void TelemetryAppAnalyticsClient::EndSession() { Track(AppAnalyticsEvent(QStringLiteral("endSession"))); }
+void TelemetryAppAnalyticsClient::EndSession() {
+  Track(AppAnalyticsEvent(QStringLiteral("endSession")));
+}
 
 void TelemetryAppAnalyticsClient::Track(const AppAnalyticsEvent& event) {
   if (enabled_ && !IsExcluded(event)) channel_.Add(event);
@@ -66,7 +68,8 @@ TelemetryAppAnalyticsChannel::TelemetryAppAnalyticsChannel(const QString& storeF
   flush_ = std::make_unique<AppAnalyticsFlushManager>(*store_, *buffer_);
   flush_->SetEndpointAddress(endpointAddress);
   if (!endpointAddress.isEmpty()) {
-    sender_ = std::make_unique<AppAnalyticsSender>(std::make_unique<SqliteAppAnalyticsStore>(storeFile));
+    sender_ =
+        std::make_unique<AppAnalyticsSender>(std::make_unique<SqliteAppAnalyticsStore>(storeFile));
   }
 }
 

@@ -22,15 +22,22 @@ class AnalyticsClientsTest : public testing::Test {
     EnsureServicesApplication();
     ASSERT_TRUE(folder_.isValid());
   }
-  QString StoreFile() const { return folder_.filePath(QString::fromLatin1(kAnalyticsStoreFileName)); }
+  QString StoreFile() const {
+    return folder_.filePath(QString::fromLatin1(kAnalyticsStoreFileName));
+  }
   // Every stored event, batches in row order.
   std::vector<EventJson> StoredEvents() {
     SqliteAppAnalyticsStore store(StoreFile());
     std::vector<EventJson> events;
     std::vector<int64_t> ids;
-    for (const QByteArray& line : RunTool(QStringLiteral("sqlite3"), {StoreFile(), QStringLiteral("select rowid from transmission order by rowid")}).split('\n')) {
+    for (const QByteArray& line :
+         RunTool(QStringLiteral("sqlite3"),
+                 {StoreFile(), QStringLiteral("select rowid from transmission order by rowid")})
+             .split('\n')) {
       if (line.isEmpty()) continue;
-      for (const EventJson& event : EventJson::parse(store.Get(line.toLongLong()).content.toStdString())) events.push_back(event);
+      for (const EventJson& event :
+           EventJson::parse(store.Get(line.toLongLong()).content.toStdString()))
+        events.push_back(event);
     }
     return events;
   }
@@ -45,7 +52,8 @@ class AnalyticsClientsTest : public testing::Test {
 
 TEST_F(AnalyticsClientsTest, TheSwitchRecordsItsOwnChangeAndDropsWhatFollowsWhileOff) {
   {
-    AppAnalyticsParts parts = MakeAppAnalytics(StoreFile(), QStringLiteral("https://example.invalid/2/track"));
+    AppAnalyticsParts parts =
+        MakeAppAnalytics(StoreFile(), QStringLiteral("https://example.invalid/2/track"));
     AppAnalyticsClient& client = *parts.client;
     client.Track(MakeCommandAnalyticsEvent("Note.New"));
     client.Track(MakeCommandAnalyticsEvent("Application.Exit"));
@@ -58,8 +66,9 @@ TEST_F(AnalyticsClientsTest, TheSwitchRecordsItsOwnChangeAndDropsWhatFollowsWhil
     parts.client.reset();
   }
   const std::vector<EventJson> events = StoredEvents();
-  EXPECT_EQ(Names(events), (std::vector<std::string>{"command", "analyticsEnabledChange",
-                                                     "analyticsEnabledChange", "command", "endSession"}));
+  EXPECT_EQ(Names(events),
+            (std::vector<std::string>{"command", "analyticsEnabledChange", "analyticsEnabledChange",
+                                      "command", "endSession"}));
   ASSERT_EQ(events.size(), 5u);
   EXPECT_EQ(events[0]["attributes"]["id"], "Note.New");
   EXPECT_EQ(events[1]["attributes"]["state"], "0");
@@ -91,7 +100,8 @@ TEST_F(AnalyticsClientsTest, OldBatchesAreDeletedWhenTheChannelIsMade) {
     store.Add({QString(), DateTime(now - 29), QStringLiteral("[\"29\"]")});
   }
   TelemetryAppAnalyticsChannel channel(StoreFile(), QString());
-  EXPECT_EQ(RunTool(QStringLiteral("sqlite3"), {StoreFile(), QStringLiteral("select content from transmission")}),
+  EXPECT_EQ(RunTool(QStringLiteral("sqlite3"),
+                    {StoreFile(), QStringLiteral("select content from transmission")}),
             "[\"29\"]\n");
 }
 
@@ -131,15 +141,17 @@ TEST_F(AnalyticsRunTest, ARunStoresItsSessionAndWhatWasTrackedLast) {
     EXPECT_NE(dynamic_cast<CompositeAppAnalyticsClient*>(client), nullptr);
     client->Track(MakeCommandAnalyticsEvent("Note.New"));
   });
-  const QByteArray names = RunTool(
-      QStringLiteral("sqlite3"),
-      {store, QStringLiteral("select group_concat(json_extract(e.value, '$.eventName')) from transmission, json_each(content) e")});
+  const QByteArray names =
+      RunTool(QStringLiteral("sqlite3"),
+              {store, QStringLiteral("select group_concat(json_extract(e.value, '$.eventName')) "
+                                     "from transmission, json_each(content) e")});
   EXPECT_EQ(names, "startSession,command,endSession\n");
   const QByteArray snapshot = RunTool(
       QStringLiteral("sqlite3"),
-      {store, QStringLiteral("select json_extract(content, '$[0].attributes.\"App.ReleaseChannel\"'), "
-                             "json_extract(content, '$[0].attributes.\"OS.Family\"'), "
-                             "json_extract(content, '$[0].context.releaseChannel') from transmission")});
+      {store,
+       QStringLiteral("select json_extract(content, '$[0].attributes.\"App.ReleaseChannel\"'), "
+                      "json_extract(content, '$[0].attributes.\"OS.Family\"'), "
+                      "json_extract(content, '$[0].context.releaseChannel') from transmission")});
   EXPECT_EQ(snapshot, "stable|linux|stable\n");
 }
 

@@ -98,9 +98,12 @@ std::string WriteAnalyticsJson(const Json& value) {
 QString OsVersionFromRelease(const QString& release) {
   static const QRegularExpression numbers(QStringLiteral("^(\\d+)(?:\\.(\\d+))?(?:\\.(\\d+))?"));
   const QRegularExpressionMatch match = numbers.match(release);
-  const auto part = [&](int i) { return match.captured(i).isEmpty() ? QStringLiteral("0") : match.captured(i); };
+  const auto part = [&](int i) {
+    return match.captured(i).isEmpty() ? QStringLiteral("0") : match.captured(i);
+  };
   if (!match.hasMatch()) return QStringLiteral("0.0.0");
-  return part(1) + u'.' + QString::number(part(2).toUInt()) + u'.' + QString::number(part(3).toUInt());
+  return part(1) + u'.' + QString::number(part(2).toUInt()) + u'.' +
+         QString::number(part(3).toUInt());
 }
 
 QString GetOsVersionText() { return OsVersionFromRelease(GetOperatingSystemVersion()); }

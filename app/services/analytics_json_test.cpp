@@ -53,18 +53,21 @@ TEST(AnalyticsJsonTest, ABatchHasItsKeysInOrderAndItsValuesInTheirFormats) {
 
   const std::string text = WriteAnalyticsJson(SerializeAnalyticsItems(items));
   EXPECT_EQ(text.find('\n'), std::string::npos);
-  EXPECT_NE(text.find(R"("eventName":"command","attributes":{"B":"x","a":"a\/b"},"metrics":{"half":0.5,"three":3}})"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find(
+          R"("eventName":"command","attributes":{"B":"x","a":"a\/b"},"metrics":{"half":0.5,"three":3}})"),
+      std::string::npos)
       << text;
-  EXPECT_NE(text.find(R"("eventName":"endSession","attributes":{},"metrics":{}})"), std::string::npos);
+  EXPECT_NE(text.find(R"("eventName":"endSession","attributes":{},"metrics":{}})"),
+            std::string::npos);
 
   const Json batch = Json::parse(text);
   ASSERT_EQ(batch.size(), 2u);
   const std::vector<std::string> eventKeys = {"name",      "time",       "localTime", "context",
                                               "eventName", "attributes", "metrics"};
   const std::vector<std::string> contextKeys = {
-      "releaseChannel", "version", "build",   "compilationDate", "installationId",
-      "sessionId",      "isAdmin", "osFamily", "osVersion",      "osBitness"};
+      "releaseChannel", "version", "build",    "compilationDate", "installationId",
+      "sessionId",      "isAdmin", "osFamily", "osVersion",       "osBitness"};
   for (const Json& event : batch) {
     EXPECT_EQ(Keys(event), eventKeys);
     EXPECT_EQ(Keys(event["context"]), contextKeys);
@@ -95,10 +98,14 @@ TEST(AnalyticsJsonTest, MetricsHaveAtMostFifteenDigitsAndWholeValuesNoFraction) 
   struct Case {
     double value;
     const char* text;
-  } cases[] = {{0.5, "0.5"},           {3, "3"},
-               {-2, "-2"},             {0.1 + 0.2, "0.3"},
-               {1.0 / 3, "0.333333333333333"}, {123456789.123456789, "123456789.123457"},
-               {4294967295.0, "4294967295"},   {1e300, "1e+300"}};
+  } cases[] = {{0.5, "0.5"},
+               {3, "3"},
+               {-2, "-2"},
+               {0.1 + 0.2, "0.3"},
+               {1.0 / 3, "0.333333333333333"},
+               {123456789.123456789, "123456789.123457"},
+               {4294967295.0, "4294967295"},
+               {1e300, "1e+300"}};
   for (const Case& c : cases) {
     EXPECT_EQ(WriteAnalyticsJson(AnalyticsNumber(c.value)), c.text) << c.value;
   }
@@ -135,32 +142,37 @@ TEST(AnalyticsJsonTest, KeysAboveTheBasicPlaneComeBeforePrivateUseOnes) {
 }
 
 TEST(AnalyticsJsonTest, JqAndPythonReadBackTheSameStrings) {
-  const std::vector<QString> values = {QStringLiteral("a/b"), QStringLiteral("say \"hi\"\\"),
-                                       QStringLiteral("tab\there"), QString::fromUtf8("Gr\xC3\xBC\xC3\x9F"),
-                                       QString::fromUcs4(U"\U0001F600 \uE000")};
+  const std::vector<QString> values = {
+      QStringLiteral("a/b"), QStringLiteral("say \"hi\"\\"), QStringLiteral("tab\there"),
+      QString::fromUtf8("Gr\xC3\xBC\xC3\x9F"), QString::fromUcs4(U"\U0001F600 \uE000")};
   AppAnalyticsEvent event(QStringLiteral("e"));
   for (size_t i = 0; i < values.size(); ++i) event.AddAttribute(QString::number(i), values[i]);
   AppAnalyticsItems items;
   items.push_back(event.Clone());
-  const QByteArray text = QByteArray::fromStdString(WriteAnalyticsJson(SerializeAnalyticsItems(items)));
+  const QByteArray text =
+      QByteArray::fromStdString(WriteAnalyticsJson(SerializeAnalyticsItems(items)));
   const QByteArray expected = [&] {
     QByteArray lines;
     for (const QString& value : values) lines += value.toUtf8() + '\n';
     return lines;
   }();
-  EXPECT_EQ(RunTool(QStringLiteral("jq"), {QStringLiteral("-j"), QStringLiteral(R"(.[0].attributes | .[] | . + "\n")")}, text),
-            expected);
+  EXPECT_EQ(
+      RunTool(QStringLiteral("jq"),
+              {QStringLiteral("-j"), QStringLiteral(R"(.[0].attributes | .[] | . + "\n")")}, text),
+      expected);
   EXPECT_EQ(RunTool(QStringLiteral("python3"),
                     {QStringLiteral("-c"),
-                     QStringLiteral("import json,sys; a=json.loads(sys.stdin.buffer.read())[0]['attributes']; "
-                                    "sys.stdout.buffer.write(''.join(a[k]+'\\n' for k in a).encode())")},
+                     QStringLiteral(
+                         "import json,sys; a=json.loads(sys.stdin.buffer.read())[0]['attributes']; "
+                         "sys.stdout.buffer.write(''.join(a[k]+'\\n' for k in a).encode())")},
                     text),
             expected);
 }
 
 TEST(AnalyticsJsonTest, OsVersionIsTheFirstThreeNumbersOfTheKernelRelease) {
   EXPECT_EQ(OsVersionFromRelease(QStringLiteral("6.1.0-18-amd64")), QStringLiteral("6.1.0"));
-  EXPECT_EQ(OsVersionFromRelease(QStringLiteral("5.15.153.1-microsoft")), QStringLiteral("5.15.153"));
+  EXPECT_EQ(OsVersionFromRelease(QStringLiteral("5.15.153.1-microsoft")),
+            QStringLiteral("5.15.153"));
   EXPECT_EQ(OsVersionFromRelease(QStringLiteral("6.8")), QStringLiteral("6.8.0"));
   EXPECT_EQ(OsVersionFromRelease(QString()), QStringLiteral("0.0.0"));
 }

@@ -41,7 +41,8 @@ void AddApplication(AppAnalyticsEvent& event) {
   Text(event, "App.ReleaseChannel", app->GetReleaseChannel());
   Text(event, "App.Version", app->GetVersionText());
   Text(event, "App.Build", QString::number(app->GetBuildNumber()));
-  Text(event, "App.CompilationDate", FormatAnalyticsUtcTime(app->GetCompilationDate().ToQDateTime()));
+  Text(event, "App.CompilationDate",
+       FormatAnalyticsUtcTime(app->GetCompilationDate().ToQDateTime()));
 }
 
 void AddOptions(AppAnalyticsEvent& event, Options& o) {
@@ -53,8 +54,10 @@ void AddOptions(AppAnalyticsEvent& event, Options& o) {
   Flag(event, "App.Settings.StatusBarVisible", o.GetShowStatusBar());
   Flag(event, "App.Settings.MultiSectionSupport", !o.GetDisableMultiSections());
   Flag(event, "App.Settings.NoteListCustomColor", o.treePaneColor.Value() != Color::kWindow);
-  Flag(event, "App.Settings.NoteEditorCustomColor", o.GetEditorPaneColor().Value() != Color::kWindow);
-  Flag(event, "App.Settings.SearchMarkCustomColor", o.GetSearchMarkColor().Value() != kDefaultSearchMarkColor);
+  Flag(event, "App.Settings.NoteEditorCustomColor",
+       o.GetEditorPaneColor().Value() != Color::kWindow);
+  Flag(event, "App.Settings.SearchMarkCustomColor",
+       o.GetSearchMarkColor().Value() != kDefaultSearchMarkColor);
   Flag(event, "App.Settings.ShowTreeLines", o.GetShowTreeLines());
   Flag(event, "App.Settings.ShowTreeGrid", o.GetShowTreeGrid());
   Flag(event, "App.Settings.ShowNoteListPrompts", o.showTreeHints);
@@ -83,13 +86,15 @@ void AddOptions(AppAnalyticsEvent& event, Options& o) {
   Flag(event, "App.Settings.UseCustomReminderSound",
        !SamePath(o.reminderSoundFileName, GetDefaultReminderSoundFile()));
   Text(event, "App.Settings.SendToDestination",
-       o.sendToAppDestination != 0 ? QStringLiteral("CurrentSection") : QStringLiteral("CustomNotebook"));
+       o.sendToAppDestination != 0 ? QStringLiteral("CurrentSection")
+                                   : QStringLiteral("CustomNotebook"));
   Flag(event, "App.Settings.SendToCustomNotebook",
        !SamePath(o.sendToAppFileLocation, GetDefaultNotebookFile()));
   Flag(event, "App.Settings.PlaySoundOnCapture", o.soundOnCapture);
   Flag(event, "App.Settings.CompatibilityEmptyWorkspaceOnStart", o.emptyWorkspaceOnStart);
   Flag(event, "App.Settings.CompatibilityDoNotCreateNotesWithEnter", o.disableReturnCreate);
-  Flag(event, "App.Settings.CompatibilityCtrlEnterClosesCommentEditor", o.oldInplaceEditorCloseShortcut);
+  Flag(event, "App.Settings.CompatibilityCtrlEnterClosesCommentEditor",
+       o.oldInplaceEditorCloseShortcut);
   Flag(event, "App.Settings.ComptibilityLastColumnTabMovesToNoteEditor", o.tabMovesToTextEditor);
   Flag(event, "App.Settings.ComptibilityHideQuickFilter", o.GetHideQuickFilter());
   Flag(event, "App.Settings.ComptibilitySingleClickLinks", !o.GetCtrlClick());
@@ -126,7 +131,9 @@ void AddAggregates(AppAnalyticsEvent& event, const NotebookStatsCollection& stat
   const QString prefix = QStringLiteral("User.Notebooks.") + QString::fromLatin1(word) + u'.';
   const bool depth = stat == NotebookStat::NotesDepth;
   if (!depth) {
-    event.AddMetric(prefix + (stat == NotebookStat::SizeOnDisk ? QStringLiteral("Total") : QStringLiteral("Count")), stats.Sum(stat));
+    event.AddMetric(prefix + (stat == NotebookStat::SizeOnDisk ? QStringLiteral("Total")
+                                                               : QStringLiteral("Count")),
+                    stats.Sum(stat));
   }
   event.AddMetric(prefix + QStringLiteral("Min"), stats.Min(stat));
   event.AddMetric(prefix + QStringLiteral("Max"), stats.Max(stat));
@@ -143,7 +150,8 @@ void AddSettingsSnapshotToAnalyticsEvent(AppAnalyticsEvent& event) {
 
 void AddNotebookStatsToAnalyticsEvent(AppAnalyticsEvent& event, OpenCoreSessions& sessions) {
   NotebookStatsCollection stats;
-  for (unsigned i = 0; i < sessions.GetCount(); ++i) stats.Add(CollectNotebookStats(*sessions.GetAt(i)));
+  for (unsigned i = 0; i < sessions.GetCount(); ++i)
+    stats.Add(CollectNotebookStats(*sessions.GetAt(i)));
   event.AddMetric(QStringLiteral("User.Notebooks.Count"), stats.GetCount());
   struct Row {
     const char* word;
@@ -174,10 +182,12 @@ void AddNotebookStatsToAnalyticsEvent(AppAnalyticsEvent& event, OpenCoreSessions
   Options* options = GetOptions();
   event.AddMetric(QStringLiteral("User.Settings.CustomKeyboardShortcuts.Count"),
                   CountCustomShortcuts(GetCustomShortcutsFile()));
-  event.AddMetric(QStringLiteral("User.Settings.SavedSearches.Count"), options ? options->savedSearches.size() : 0);
+  event.AddMetric(QStringLiteral("User.Settings.SavedSearches.Count"),
+                  options ? options->savedSearches.size() : 0);
   event.AddMetric(QStringLiteral("User.Settings.RecentSearches.Count"),
                   options ? options->recentSearches.GetCount() : 0);
-  event.AddMetric(QStringLiteral("User.Settings.Favorites.Count"), options ? options->GetFavorites().GetCount() : 0);
+  event.AddMetric(QStringLiteral("User.Settings.Favorites.Count"),
+                  options ? options->GetFavorites().GetCount() : 0);
 }
 
 int GetProcessorCount() {
@@ -207,7 +217,8 @@ int GetDisplayColorDepth() {
 
 QString GetMainWindowPlacementText() {
   Options* options = GetOptions();
-  return options ? options->GetStoredFormSize(QString::fromUtf16(kMainWindowPlacementKey)) : QString();
+  return options ? options->GetStoredFormSize(QString::fromUtf16(kMainWindowPlacementKey))
+                 : QString();
 }
 
 }  // namespace Kestrin

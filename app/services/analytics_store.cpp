@@ -54,7 +54,8 @@ SqliteAppAnalyticsStore::~SqliteAppAnalyticsStore() {
 }
 
 DestroyingPtr<Statement> SqliteAppAnalyticsStore::Prepare(const char* sql) {
-  return DestroyingPtr<Statement>(database_->CreateStatement(*ToCoreString(QString::fromLatin1(sql))));
+  return DestroyingPtr<Statement>(
+      database_->CreateStatement(*ToCoreString(QString::fromLatin1(sql))));
 }
 
 void SqliteAppAnalyticsStore::Add(const AppAnalyticsTransmission& transmission) {

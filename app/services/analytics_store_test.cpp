@@ -16,7 +16,9 @@ class AnalyticsStoreTest : public testing::Test {
     EnsureServicesApplication();
     ASSERT_TRUE(folder_.isValid());
   }
-  QString StoreFile() const { return folder_.filePath(QString::fromLatin1(kAnalyticsStoreFileName)); }
+  QString StoreFile() const {
+    return folder_.filePath(QString::fromLatin1(kAnalyticsStoreFileName));
+  }
   QByteArray Sql(const QString& sql) {
     return RunTool(QStringLiteral("sqlite3"), {StoreFile(), sql});
   }
@@ -93,8 +95,9 @@ TEST_F(AnalyticsStoreTest, TheTenthEventOrTheTimerMakesOneRow) {
   EXPECT_FALSE(WaitUntil([&] { return store.Count() != 1; }, 60));
   for (int i = 0; i < 3; ++i) buffer.Add(MakeCommandAnalyticsEvent("Note.New"));
   EXPECT_TRUE(WaitUntil([&] { return store.Count() == 2; }, 2000));
-  EXPECT_EQ(Sql(QStringLiteral("select json_array_length(content) from transmission order by rowid")),
-            "10\n3\n");
+  EXPECT_EQ(
+      Sql(QStringLiteral("select json_array_length(content) from transmission order by rowid")),
+      "10\n3\n");
 }
 
 }  // namespace

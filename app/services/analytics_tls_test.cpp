@@ -26,11 +26,16 @@ struct TestCertificates {
   TestCertificates() {
     char pattern[] = "/tmp/kestrin-tls-XXXXXX";
     folder = mkdtemp(pattern);
-    const std::string script = "cd '" + folder + "' && for ca in ca other; do "
-        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout $ca.key -out $ca.pem -days 2 -subj /CN=$ca >/dev/null 2>&1; "
-        "openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout $ca-server.key -out $ca-server.csr -subj /CN=127.0.0.1 >/dev/null 2>&1; "
+    const std::string script =
+        "cd '" + folder +
+        "' && for ca in ca other; do "
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout $ca.key "
+        "-out $ca.pem -days 2 -subj /CN=$ca >/dev/null 2>&1; "
+        "openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout "
+        "$ca-server.key -out $ca-server.csr -subj /CN=127.0.0.1 >/dev/null 2>&1; "
         "printf 'subjectAltName=IP:127.0.0.1' > san.ext; "
-        "openssl x509 -req -in $ca-server.csr -CA $ca.pem -CAkey $ca.key -CAcreateserial -out $ca-server.pem -days 2 "
+        "openssl x509 -req -in $ca-server.csr -CA $ca.pem -CAkey $ca.key -CAcreateserial -out "
+        "$ca-server.pem -days 2 "
         "-extfile san.ext >/dev/null 2>&1; done";
     ok = std::system(script.c_str()) == 0;
     setenv("SSL_CERT_FILE", (folder + "/ca.pem").c_str(), 1);
@@ -85,12 +90,15 @@ class AnalyticsTlsTest : public testing::Test {
   }
   // The server with the certificate of that authority; its address.
   QString Serve(const char* authority, const QString& statuses) {
-    const QString base = QString::fromStdString(Certificates().folder) + u'/' + QString::fromLatin1(authority);
-    server_.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(kServer),
-                                                       base + QStringLiteral("-server.pem"),
-                                                       base + QStringLiteral("-server.key"), statuses, Log()});
+    const QString base =
+        QString::fromStdString(Certificates().folder) + u'/' + QString::fromLatin1(authority);
+    server_.start(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"), QString::fromLatin1(kServer), base + QStringLiteral("-server.pem"),
+         base + QStringLiteral("-server.key"), statuses, Log()});
     if (!server_.waitForStarted() || !server_.waitForReadyRead(10000)) return QString();
-    return QStringLiteral("https://127.0.0.1:%1/2/track").arg(QString::fromLatin1(server_.readLine().trimmed()));
+    return QStringLiteral("https://127.0.0.1:%1/2/track")
+        .arg(QString::fromLatin1(server_.readLine().trimmed()));
   }
   QString Log() const { return folder_.filePath(QStringLiteral("requests.log")); }
   QList<QByteArray> Requests() const {
@@ -105,18 +113,20 @@ class AnalyticsTlsTest : public testing::Test {
   QString StoreFile() const { return folder_.filePath(QStringLiteral("aa_store.dat")); }
   void AddRows(const QString& address, int count) {
     SqliteAppAnalyticsStore store(StoreFile());
-    for (int i = 0; i < count; ++i) store.Add({address, DateTime(1.0 + i), QStringLiteral("[\"row %1\"]").arg(i)});
+    for (int i = 0; i < count; ++i)
+      store.Add({address, DateTime(1.0 + i), QStringLiteral("[\"row %1\"]").arg(i)});
   }
   // The sender's waits until it has asked for that many (the last one ends it).
   std::vector<int> Waits(size_t count) {
     std::mutex lock;
     std::vector<int> waits;
     {
-      AppAnalyticsSender sender(std::make_unique<SqliteAppAnalyticsStore>(StoreFile()), [&](int ms) {
-        std::lock_guard<std::mutex> guard(lock);
-        waits.push_back(ms);
-        return waits.size() >= count;
-      });
+      AppAnalyticsSender sender(std::make_unique<SqliteAppAnalyticsStore>(StoreFile()),
+                                [&](int ms) {
+                                  std::lock_guard<std::mutex> guard(lock);
+                                  waits.push_back(ms);
+                                  return waits.size() >= count;
+                                });
       for (int i = 0; i < 3000; ++i) {
         {
           std::lock_guard<std::mutex> guard(lock);
@@ -144,7 +154,8 @@ TEST_F(AnalyticsTlsTest, OnlyTwoHundredIsSentAndOtherFinalAnswersDropTheRow) {
   ASSERT_EQ(requests.size(), 3);
   for (const QByteArray& request : requests) {
     EXPECT_TRUE(request.contains("\"Accept\": \"application/json\"")) << request.toStdString();
-    EXPECT_TRUE(request.contains("\"Content-Type\": \"application/json; charset=utf-8\"")) << request.toStdString();
+    EXPECT_TRUE(request.contains("\"Content-Type\": \"application/json; charset=utf-8\""))
+        << request.toStdString();
     EXPECT_TRUE(request.contains("\"Cache-Control\": \"no-cache\"")) << request.toStdString();
     EXPECT_TRUE(request.contains("\"path\": \"/2/track\""));
   }
@@ -183,7 +194,8 @@ TEST_F(AnalyticsTlsTest, RowsStoredBeforeTheOptionWentOffAreStillPosted) {
   {
     // Recent rows: the channel deletes those older than the retention time.
     SqliteAppAnalyticsStore store(StoreFile());
-    for (int i = 0; i < 2; ++i) store.Add({address, DateTime::Now(), QStringLiteral("[\"row %1\"]").arg(i)});
+    for (int i = 0; i < 2; ++i)
+      store.Add({address, DateTime::Now(), QStringLiteral("[\"row %1\"]").arg(i)});
   }
   AppAnalyticsParts parts = MakeAppAnalytics(StoreFile(), address);
   parts.client->SetEnabled(false);

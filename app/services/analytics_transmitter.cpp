@@ -79,8 +79,8 @@ int AppAnalyticsSender::SendOldest(int previousMs) {
 }
 
 AppAnalyticsSender::Outcome AppAnalyticsSender::Post(const QString& url, const QByteArray& body) {
-  const HttpPostResult result = client_.Post(url, std::string(kContentType) + "; charset=utf-8", body,
-                                             kConnectTimeoutMs, kReadTimeoutMs);
+  const HttpPostResult result = client_.Post(url, std::string(kContentType) + "; charset=utf-8",
+                                             body, kConnectTimeoutMs, kReadTimeoutMs);
   if (result.failure == HttpPostResult::Failure::Other) return Outcome::Transient;
   if (result.socketError == 0 && result.status == kAccepted) return Outcome::Sent;
   return IsTransientAnalyticsFailure(result.status, result.socketError) ? Outcome::Transient

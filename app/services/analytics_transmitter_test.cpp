@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <netdb.h>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <chrono>
 #include <mutex>
 #include <thread>
-#include <netdb.h>
 #include <vector>
 
 namespace Kestrin {
@@ -18,11 +18,11 @@ TEST(AnalyticsTransmitterTest, FailuresAreTransientOnlyForTheNamedStatusesAndSoc
     int status;
     int socketError;
     bool transient;
-  } cases[] = {{0, 0, true},      {408, 0, true},    {429, 0, true},   {500, 0, true},
-               {502, 0, true},    {503, 0, true},    {511, 0, true},   {404, 0, false},
-               {201, 0, false},   {204, 0, false},   {302, 0, false},  {501, 0, false},
-               {504, 0, false},   {0, 10061, true},  {0, 11001, true}, {0, 11002, true},
-               {0, 8, true},      {0, 10101, true},  {0, 11003, false}, {0, 10048, false}};
+  } cases[] = {{0, 0, true},    {408, 0, true},   {429, 0, true},    {500, 0, true},
+               {502, 0, true},  {503, 0, true},   {511, 0, true},    {404, 0, false},
+               {201, 0, false}, {204, 0, false},  {302, 0, false},   {501, 0, false},
+               {504, 0, false}, {0, 10061, true}, {0, 11001, true},  {0, 11002, true},
+               {0, 8, true},    {0, 10101, true}, {0, 11003, false}, {0, 10048, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(IsTransientAnalyticsFailure(c.status, c.socketError), c.transient)
         << c.status << " " << c.socketError;
@@ -78,8 +78,10 @@ class AnalyticsSenderTest : public testing::Test {
 };
 
 TEST_F(AnalyticsSenderTest, ARefusedConnectionKeepsTheRowAndTheWaitGrows) {
-  SqliteAppAnalyticsStore(StoreFile()).Add({QStringLiteral("https://127.0.0.1:1/2/track"), DateTime(1.0), QStringLiteral("[]")});
-  EXPECT_EQ(Waits(8), (std::vector<int>{10000, 20000, 40000, 80000, 160000, 320000, 600000, 600000}));
+  SqliteAppAnalyticsStore(StoreFile())
+      .Add({QStringLiteral("https://127.0.0.1:1/2/track"), DateTime(1.0), QStringLiteral("[]")});
+  EXPECT_EQ(Waits(8),
+            (std::vector<int>{10000, 20000, 40000, 80000, 160000, 320000, 600000, 600000}));
   EXPECT_EQ(SqliteAppAnalyticsStore(StoreFile()).Count(), 1);
 }
 
@@ -88,7 +90,8 @@ TEST_F(AnalyticsSenderTest, AnEmptyStoreIsLookedAtEveryThirtySeconds) {
 }
 
 TEST_F(AnalyticsSenderTest, TerminatingWhileWaitingEndsTheThreadWithinASlice) {
-  auto sender = std::make_unique<AppAnalyticsSender>(std::make_unique<SqliteAppAnalyticsStore>(StoreFile()));
+  auto sender =
+      std::make_unique<AppAnalyticsSender>(std::make_unique<SqliteAppAnalyticsStore>(StoreFile()));
   const auto start = std::chrono::steady_clock::now();
   sender.reset();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));

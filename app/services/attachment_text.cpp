@@ -50,7 +50,8 @@ QString PrivateResourcesFolder() {
   QString folder = GetTempResourcesFolder();
   if (!folder.endsWith(u'/')) folder += u'/';
   QDir().mkpath(folder);
-  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  QFile::setPermissions(folder,
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   return folder;
 }
 
@@ -79,7 +80,9 @@ QString Decode(const std::string& body) {
 
 }  // namespace
 
-void SetAttachmentTools(const QString& folder, int timeoutMs) { CurrentTools() = {folder, timeoutMs}; }
+void SetAttachmentTools(const QString& folder, int timeoutMs) {
+  CurrentTools() = {folder, timeoutMs};
+}
 
 QString DecodeConverterOutput(const QByteArray& bytes) {
   if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
@@ -108,10 +111,12 @@ QString ExtractTextWithTool(const QString& tool, const QString& id, const QStrin
   QFile::remove(input);
   if (finished) {
     QFile file(output);
-    if (file.open(QIODevice::ReadOnly)) text = DecodeConverterOutput(file.read(kMaxAttachmentTextBytes));
+    if (file.open(QIODevice::ReadOnly))
+      text = DecodeConverterOutput(file.read(kMaxAttachmentTextBytes));
   } else if (Logger* logger = GetLogger(); logger != nullptr && logger->IsWarningEnabled()) {
-    logger->Warning(QStringLiteral("Attachment text extraction with ") + tool + QStringLiteral(" failed or timed out (") +
-                        QString::number(data.size()) + QStringLiteral(" bytes)"),
+    logger->Warning(QStringLiteral("Attachment text extraction with ") + tool +
+                        QStringLiteral(" failed or timed out (") + QString::number(data.size()) +
+                        QStringLiteral(" bytes)"),
                     __FILE__, __LINE__);
   }
   QFile::remove(output);
@@ -124,11 +129,13 @@ QString ExtractMimeText(const QByteArray& data) {
     Poco::Net::MailMessage message;
     FirstParts parts;
     message.read(stream, parts);
-    const std::string contentType = parts.parts.empty() ? message.getContentType() : parts.parts.front().contentType;
+    const std::string contentType =
+        parts.parts.empty() ? message.getContentType() : parts.parts.front().contentType;
     const std::string body = parts.parts.empty() ? message.getContent() : parts.parts.front().body;
     const QString type = MediaType(contentType);
     if (type == QStringLiteral("text/html")) {
-      const CoreStringPtr cleaned(CleanHtml(*ToCoreString(Decode(body)), KestrinCore::HtmlOutputPart::Document));
+      const CoreStringPtr cleaned(
+          CleanHtml(*ToCoreString(Decode(body)), KestrinCore::HtmlOutputPart::Document));
       const CoreStringPtr text(ExtractTextFromHtml(*cleaned, KestrinCore::LineEnding::Lf));
       return ToUnicodeString(text.get());
     }
@@ -142,13 +149,17 @@ QString ExtractMimeText(const QByteArray& data) {
 
 QString ExtractAttachmentText(const QString& id, const QString& extension, const QByteArray& data) {
   const QString kind = extension.toLower();
-  if (kind == QStringLiteral("doc")) return ExtractTextWithTool(QStringLiteral("antiword.sh"), id, extension, data);
-  if (kind == QStringLiteral("pptx") || kind == QStringLiteral("xls") || kind == QStringLiteral("xlsx"))
+  if (kind == QStringLiteral("doc"))
+    return ExtractTextWithTool(QStringLiteral("antiword.sh"), id, extension, data);
+  if (kind == QStringLiteral("pptx") || kind == QStringLiteral("xls") ||
+      kind == QStringLiteral("xlsx"))
     return ExtractTextWithTool(QStringLiteral("file2txt.sh"), id, extension, data);
-  if (kind == QStringLiteral("pdf")) return ExtractTextWithTool(QStringLiteral("pdftotext.sh"), id, extension, data);
+  if (kind == QStringLiteral("pdf"))
+    return ExtractTextWithTool(QStringLiteral("pdftotext.sh"), id, extension, data);
   if (kind == QStringLiteral("rtf")) return ReadDocumentText(data, DocumentTextKind::Rtf);
   if (kind == QStringLiteral("docx")) return ReadDocumentText(data, DocumentTextKind::Docx);
-  if (kind == QStringLiteral("mht") || kind == QStringLiteral("mhtml") || kind == QStringLiteral("eml"))
+  if (kind == QStringLiteral("mht") || kind == QStringLiteral("mhtml") ||
+      kind == QStringLiteral("eml"))
     return ExtractMimeText(data);
   return QString();
 }
@@ -156,7 +167,8 @@ QString ExtractAttachmentText(const QString& id, const QString& extension, const
 KestrinCore::String* ExtractAttachmentText(KestrinCore::Resource& resource) {
   try {
     const KestrinCore::LargeObject& data = resource.GetData();
-    const QByteArray bytes(reinterpret_cast<const char*>(data.GetData()), static_cast<qsizetype>(data.GetSize()));
+    const QByteArray bytes(reinterpret_cast<const char*>(data.GetData()),
+                           static_cast<qsizetype>(data.GetSize()));
     return ToCoreString(ExtractAttachmentText(UuidToUnicodeString(resource.GetId()),
                                               ToUnicodeString(&resource.GetExtension()), bytes))
         .release();

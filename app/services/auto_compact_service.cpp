@@ -16,7 +16,8 @@ constexpr double kHoursPerDay = 24.0;
 
 }  // namespace
 
-AutoCompactService::AutoCompactService(OpenCoreSessions* openSessions, ApplicationEventDispatcherImpl* events,
+AutoCompactService::AutoCompactService(OpenCoreSessions* openSessions,
+                                       ApplicationEventDispatcherImpl* events,
                                        int checkIntervalHours, ProgressFactory progress,
                                        const ServiceTimerFactory& timers)
     : openSessions_(openSessions),
@@ -51,11 +52,13 @@ void AutoCompactService::OnTimer() {
 
 void AutoCompactService::CheckOpenNotebooks() {
   if (Logger* logger = GetLogger(); logger != nullptr && logger->IsInformationEnabled())
-    logger->Information(QStringLiteral("Checking open notebooks for auto-compact.."), __FILE__, __LINE__);
+    logger->Information(QStringLiteral("Checking open notebooks for auto-compact.."), __FILE__,
+                        __LINE__);
   if (openSessions_ == nullptr) return;
   const Options* options = GetOptions();
   const uint64_t threshold =
-      static_cast<uint64_t>(options != nullptr ? options->autoCompactThresholdInMb : 10) * kBytesPerMegabyte;
+      static_cast<uint64_t>(options != nullptr ? options->autoCompactThresholdInMb : 10) *
+      kBytesPerMegabyte;
   for (unsigned i = 0; i < openSessions_->GetCount(); ++i) {
     CoreSession* session = openSessions_->GetAt(i);
     KestrinCore::EntityManager* manager = session->GetEntityManager();

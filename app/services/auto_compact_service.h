@@ -21,7 +21,8 @@ class AutoCompactService final : public Service, public ApplicationEventListener
  public:
   // Borrowed; the timer runs from here on.
   AutoCompactService(OpenCoreSessions* openSessions, ApplicationEventDispatcherImpl* events,
-                     int checkIntervalHours, ProgressFactory progress, const ServiceTimerFactory& timers);
+                     int checkIntervalHours, ProgressFactory progress,
+                     const ServiceTimerFactory& timers);
   ~AutoCompactService() override;
   AutoCompactService(const AutoCompactService&) = delete;
   AutoCompactService& operator=(const AutoCompactService&) = delete;

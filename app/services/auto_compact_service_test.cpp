@@ -13,8 +13,8 @@
 #include "base/file_locations.h"
 #include "services/test_service_timers.h"
 #include "services/test_services.h"
-#include "settings/options.h"
 #include "sessions/test_sessions.h"
+#include "settings/options.h"
 
 namespace Kestrin {
 namespace {
@@ -69,11 +69,14 @@ class AutoCompactTest : public SessionsTest {
       QFile::remove(file);
       EXPECT_TRUE(QFile::copy(blank, file));
       const int64_t free =
-          Sql(file, QStringLiteral("create table ballast(b blob); with recursive n(i) as (select 1 union all select "
-                                   "i+1 from n where i<%1) insert into ballast select zeroblob(%2) from n; drop table "
-                                   "ballast; pragma freelist_count")
-                        .arg(rows)
-                        .arg(pageSize / 2 + 100))
+          Sql(file,
+              QStringLiteral(
+                  "create table ballast(b blob); with recursive n(i) as (select 1 union all select "
+                  "i+1 from n where i<%1) insert into ballast select zeroblob(%2) from n; drop "
+                  "table "
+                  "ballast; pragma freelist_count")
+                  .arg(rows)
+                  .arg(pageSize / 2 + 100))
               .toLongLong();
       if (free == wanted) break;
       rows += wanted - free;
@@ -103,7 +106,8 @@ TEST_F(AutoCompactTest, OnlyNotebooksAboveTheThresholdAreCompacted) {
   const int64_t threshold = 10 * kBytesPerMegabyte;
   CoreSession* exact = OpenWithFreeBytes(QStringLiteral("Exact.knb"), threshold);
   ASSERT_EQ(Unused(exact), threshold);
-  const int64_t pageSize = Sql(FilePath(QStringLiteral("Exact.knb")), QStringLiteral("pragma page_size")).toLongLong();
+  const int64_t pageSize =
+      Sql(FilePath(QStringLiteral("Exact.knb")), QStringLiteral("pragma page_size")).toLongLong();
   CoreSession* above = OpenWithFreeBytes(QStringLiteral("Above.knb"), threshold + pageSize);
   ASSERT_EQ(Unused(above), threshold + pageSize);
   const qint64 before = QFileInfo(FilePath(QStringLiteral("Above.knb"))).size();
@@ -116,7 +120,8 @@ TEST_F(AutoCompactTest, OnlyNotebooksAboveTheThresholdAreCompacted) {
   // Only the compacted notebook is named while it is compacted.
   EXPECT_EQ(progressTexts, QStringList{QStringLiteral("Compacting '%1'..").arg(above->GetName())});
   // The next check is ten hours on.
-  EXPECT_NEAR(GetOptions()->nextCompactCheck.Value(), DateTime::Now().Value() + 10.0 / 24, 1.0 / 1440);
+  EXPECT_NEAR(GetOptions()->nextCompactCheck.Value(), DateTime::Now().Value() + 10.0 / 24,
+              1.0 / 1440);
 }
 
 TEST_F(AutoCompactTest, InputWithinTwentySecondsOfTheFirstIdleReportCancelsTheCheck) {

@@ -40,21 +40,23 @@ QString GetBackupDateText() {
   const QDateTime now = QDateTime::currentDateTime();
   const QString when = locale.toString(now.date(), QLocale::ShortFormat) + u' ' +
                        locale.toString(now.time(), QLocale::ShortFormat);
-  return SanitizeBackupNamePart(LoadResString(Reconst::BackupDateCaption).replace(QStringLiteral("%s"), when));
+  return SanitizeBackupNamePart(
+      LoadResString(Reconst::BackupDateCaption).replace(QStringLiteral("%s"), when));
 }
 
 QString SanitizeBackupNamePart(QString text) {
   text.replace(u'/', u'-');
   text.replace(u':', u'.');
-  for (QChar removed : {u'\\', u'*', u'?', u'"', u'<', u'>', u'|', u'(', u')'}) text.remove(removed);
+  for (QChar removed : {u'\\', u'*', u'?', u'"', u'<', u'>', u'|', u'(', u')'})
+    text.remove(removed);
   return text;
 }
 
 QString GetBackupFolderFor(const QString& notebookPath, const QString& backupsFolder,
                            const QString& notebooksFolder) {
   const QString own = QFileInfo(notebookPath).absolutePath();
-  if (QDir::cleanPath(WithoutSlashes(own)).compare(QDir::cleanPath(WithoutSlashes(notebooksFolder)),
-                                                   Qt::CaseInsensitive) == 0)
+  if (QDir::cleanPath(WithoutSlashes(own))
+          .compare(QDir::cleanPath(WithoutSlashes(notebooksFolder)), Qt::CaseInsensitive) == 0)
     return WithSlash(backupsFolder);
   return WithSlash(own);
 }
@@ -104,7 +106,8 @@ std::vector<FileEntry> FindBackupFiles(const QString& folder, const QString& not
   }
   std::stable_sort(entries.begin(), entries.end(),
                    [](const FileEntry& a, const FileEntry& b) { return a.time < b.time; });
-  std::erase_if(entries, [&](const FileEntry& entry) { return !IsBackupFileOf(entry.path, notebookPath); });
+  std::erase_if(entries,
+                [&](const FileEntry& entry) { return !IsBackupFileOf(entry.path, notebookPath); });
   return entries;
 }
 

@@ -37,8 +37,8 @@ int NumberOfBackups() {
 }
 
 void Report(const ResStringRec& text, std::initializer_list<FormatArgument> arguments) {
-  ShowServiceNotification(LoadResString(Reconst::BackupFailedNotificationTitle), FormatText(LoadResString(text), arguments),
-                          kErrorNotification);
+  ShowServiceNotification(LoadResString(Reconst::BackupFailedNotificationTitle),
+                          FormatText(LoadResString(text), arguments), kErrorNotification);
 }
 
 KestrinCore::Connection* ConnectionOf(CoreSession* session) {
@@ -53,7 +53,8 @@ void BackupProducer::run() {
     backupFile_ = MakeBackupFileName(folder_, notebookFile_);
     targetExisted_ = QFileInfo::exists(backupFile_);
     const KestrinCore::DestroyingPtr<KestrinCore::Fallible<KestrinCore::Connection>> opened(
-        CreateDatabaseFileConnection(ToCoreString(notebookFile_).get(), ToCoreString(password_).get()));
+        CreateDatabaseFileConnection(ToCoreString(notebookFile_).get(),
+                                     ToCoreString(password_).get()));
     if (!opened || !opened->IsValid()) return;
     const KestrinCore::DestroyingPtr<KestrinCore::Connection> connection(opened->GetValue());
     result_ = BackupDatabase(connection.get(), ToCoreString(backupFile_).get());
@@ -92,7 +93,8 @@ void AsyncBackupService::WaitForBackup() {
 
 void AsyncBackupService::OnConnectionEvent(KestrinCore::ConnectionEvent event) {
   if (!enabled_ || !session_->IsEditable()) return;
-  if (event != KestrinCore::ConnectionEvent::AfterCommitTransaction) throw InvalidArgumentException();
+  if (event != KestrinCore::ConnectionEvent::AfterCommitTransaction)
+    throw InvalidArgumentException();
   if (busy_ || !IsIntervalBackupDue()) return;
   // The commit may be the first step of an edit still under the user's hands.
   if (application_ != nullptr) {
@@ -114,7 +116,8 @@ void AsyncBackupService::OnOptionsChanged(const EventArgs&) {
 }
 
 void AsyncBackupService::CheckBackupDue() {
-  if (QDateTime::currentDateTime() > GetLastBackupTime().addSecs(kBackupRequestMinAgeMinutes * 60)) StartBackup();
+  if (QDateTime::currentDateTime() > GetLastBackupTime().addSecs(kBackupRequestMinAgeMinutes * 60))
+    StartBackup();
 }
 
 bool AsyncBackupService::IsIntervalBackupDue() {
@@ -124,7 +127,8 @@ bool AsyncBackupService::IsIntervalBackupDue() {
 
 QDateTime AsyncBackupService::GetLastBackupTime() {
   const int trusted = std::min(kBackupCacheMaxMinutes, BackupIntervalMinutes());
-  if (lastBackupTime_ && lastScanTime_ && lastScanTime_->addSecs(qint64{trusted} * 60) > QDateTime::currentDateTime())
+  if (lastBackupTime_ && lastScanTime_ &&
+      lastScanTime_->addSecs(qint64{trusted} * 60) > QDateTime::currentDateTime())
     return *lastBackupTime_;
   UpdateLastBackupTime(std::nullopt);
   return *lastBackupTime_;
@@ -157,14 +161,18 @@ void AsyncBackupService::StartBackup() {
   if (Logger* logger = GetLogger()) logger->StartTimer(QStringLiteral("backup"));
   producer_.reset();
   KestrinCore::Connection* connection = ConnectionOf(session_);
-  const QString password = connection != nullptr ? ToUnicodeString(&connection->GetPassword()) : QString();
+  const QString password =
+      connection != nullptr ? ToUnicodeString(&connection->GetPassword()) : QString();
   producer_ = std::make_unique<BackupProducer>(file, folder, password);
   busy_ = true;
   finishHandled_ = false;
   // Queued to this object's (the UI) thread; dropped when this object goes first.
-  connect(producer_.get(), &QThread::finished, this, [this] {
-    if (!finishHandled_) OnBackupFinished();
-  }, Qt::QueuedConnection);
+  connect(
+      producer_.get(), &QThread::finished, this,
+      [this] {
+        if (!finishHandled_) OnBackupFinished();
+      },
+      Qt::QueuedConnection);
   producer_->start(QThread::IdlePriority);
 }
 
@@ -182,7 +190,8 @@ void AsyncBackupService::OnBackupFinished() {
       UpdateLastBackupTime(QDateTime::currentDateTime());
       break;
     case KestrinCore::ErrorCode::NotEnoughDiskSpace:
-      Report(Reconst::ErrorNotEnoughSpaceForBackup, {QStorageInfo(backup.absolutePath()).rootPath()});
+      Report(Reconst::ErrorNotEnoughSpaceForBackup,
+             {QStorageInfo(backup.absolutePath()).rootPath()});
       break;
     default:
       // A file of that name from before (an earlier backup in the same minute) is good: the

@@ -36,7 +36,9 @@ inline constexpr int kBackupCacheMaxMinutes = 30;
 class BackupProducer final : public QThread {
  public:
   BackupProducer(QString notebookFile, QString folder, QString password)
-      : notebookFile_(std::move(notebookFile)), folder_(std::move(folder)), password_(std::move(password)) {}
+      : notebookFile_(std::move(notebookFile)),
+        folder_(std::move(folder)),
+        password_(std::move(password)) {}
   const QString& GetBackupFile() const { return backupFile_; }
   int GetResult() const { return result_; }
   // Whether a file of the backup's name was there before the copy.

@@ -6,16 +6,16 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
 #include <QTemporaryDir>
+#include <QThread>
 #include <optional>
 
 #include "api/database_file.h"
 #include "api/entity_manager.h"
 #include "api/note.h"
 #include "base/file_locations.h"
-#include "interop/core_strings.h"
 #include "build_paths.h"
+#include "interop/core_strings.h"
 #include "services/backup_files.h"
 #include "services/test_services.h"
 #include "sessions/core_session_impl.h"
@@ -42,17 +42,16 @@ void Touch(const QString& path, const QDateTime& time) {
   ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
 }
 
-QStringList Names(const QString& folder) {
-  return QDir(folder).entryList(QDir::Files, QDir::Name);
-}
+QStringList Names(const QString& folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
 
 TEST(BackupFilesTest, NamesPartsAndOwnership) {
   struct Sanitized {
     QString text;
     QString expected;
   };
-  for (const Sanitized& c : {Sanitized{QStringLiteral("On 14/12/2026 15:59"), QStringLiteral("On 14-12-2026 15.59")},
-                             Sanitized{QStringLiteral("a\\b*c?d\"e<f>g|h(i)"), QStringLiteral("abcdefghi")}})
+  for (const Sanitized& c :
+       {Sanitized{QStringLiteral("On 14/12/2026 15:59"), QStringLiteral("On 14-12-2026 15.59")},
+        Sanitized{QStringLiteral("a\\b*c?d\"e<f>g|h(i)"), QStringLiteral("abcdefghi")}})
     EXPECT_EQ(SanitizeBackupNamePart(c.text), c.expected);
 
   struct Owned {
@@ -68,19 +67,25 @@ TEST(BackupFilesTest, NamesPartsAndOwnership) {
       {"/b/Notes.kbk", "/n/Notes.knb", true},
   };
   for (const Owned& c : cases)
-    EXPECT_EQ(IsBackupFileOf(QString::fromUtf8(c.file), QString::fromUtf8(c.notebook)), c.owned) << c.file;
+    EXPECT_EQ(IsBackupFileOf(QString::fromUtf8(c.file), QString::fromUtf8(c.notebook)), c.owned)
+        << c.file;
 
-  EXPECT_EQ(GetBackupFolderFor(QStringLiteral("/home/u/Notebooks/A.knb"), QStringLiteral("/home/u/Backups"),
-                               QStringLiteral("/home/u/notebooks/")),
-            QStringLiteral("/home/u/Backups/"));
-  EXPECT_EQ(GetBackupFolderFor(QStringLiteral("/media/stick/A.knb"), QStringLiteral("/home/u/Backups"),
-                               QStringLiteral("/home/u/Notebooks")),
-            QStringLiteral("/media/stick/"));
+  EXPECT_EQ(
+      GetBackupFolderFor(QStringLiteral("/home/u/Notebooks/A.knb"),
+                         QStringLiteral("/home/u/Backups"), QStringLiteral("/home/u/notebooks/")),
+      QStringLiteral("/home/u/Backups/"));
+  EXPECT_EQ(
+      GetBackupFolderFor(QStringLiteral("/media/stick/A.knb"), QStringLiteral("/home/u/Backups"),
+                         QStringLiteral("/home/u/Notebooks")),
+      QStringLiteral("/media/stick/"));
   const QString name = MakeBackupFileName(QStringLiteral("/b/"), QStringLiteral("/n/Notes.knb"));
-  EXPECT_TRUE(QRegularExpression(QStringLiteral("^/b/Notes \\(On [^()/:]+\\)\\.kbk$")).match(name).hasMatch())
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^/b/Notes \\(On [^()/:]+\\)\\.kbk$"))
+                  .match(name)
+                  .hasMatch())
       << name.toStdString();
   EXPECT_TRUE(IsBackupFileOf(name, QStringLiteral("/n/Notes.knb")));
-  EXPECT_TRUE(MakePreUpgradeBackupFileName(QStringLiteral("/n/Notes.knb")).contains(QStringLiteral("Notes before upgrade (On ")));
+  EXPECT_TRUE(MakePreUpgradeBackupFileName(QStringLiteral("/n/Notes.knb"))
+                  .contains(QStringLiteral("Notes before upgrade (On ")));
 }
 
 TEST(BackupFilesTest, APreUpgradeCopyNeverTakesTheNameOfAnEarlierOne) {
@@ -100,11 +105,16 @@ TEST(BackupFilesTest, PruningKeepsTheNewestByFileTimeAndLeavesOtherNotebooksAlon
   const QString notebook = folder.filePath(QStringLiteral("Notes.knb"));
   const QString base = folder.path() + u'/';
   // The file times, not the dates of the names, order them.
-  Touch(base + QStringLiteral("Notes (On 3-12-2026 10.00).kbk"), QDateTime(QDate(2026, 12, 1), QTime(10, 0)));
-  Touch(base + QStringLiteral("Notes (On 1-12-2026 10.00).kbk"), QDateTime(QDate(2026, 12, 2), QTime(10, 0)));
-  Touch(base + QStringLiteral("Notes (On 2-12-2026 10.00).kbk"), QDateTime(QDate(2026, 12, 3), QTime(10, 0)));
-  Touch(base + QStringLiteral("Notes (old) (On 1-12-2026 10.00).kbk"), QDateTime(QDate(2026, 11, 1), QTime(10, 0)));
-  Touch(base + QStringLiteral("Notes before upgrade (On 1-11-2026 10.00).kbk"), QDateTime(QDate(2026, 10, 1), QTime(10, 0)));
+  Touch(base + QStringLiteral("Notes (On 3-12-2026 10.00).kbk"),
+        QDateTime(QDate(2026, 12, 1), QTime(10, 0)));
+  Touch(base + QStringLiteral("Notes (On 1-12-2026 10.00).kbk"),
+        QDateTime(QDate(2026, 12, 2), QTime(10, 0)));
+  Touch(base + QStringLiteral("Notes (On 2-12-2026 10.00).kbk"),
+        QDateTime(QDate(2026, 12, 3), QTime(10, 0)));
+  Touch(base + QStringLiteral("Notes (old) (On 1-12-2026 10.00).kbk"),
+        QDateTime(QDate(2026, 11, 1), QTime(10, 0)));
+  Touch(base + QStringLiteral("Notes before upgrade (On 1-11-2026 10.00).kbk"),
+        QDateTime(QDate(2026, 10, 1), QTime(10, 0)));
 
   const std::vector<FileEntry> found = FindBackupFiles(base, notebook);
   ASSERT_EQ(found.size(), 3u);
@@ -113,9 +123,10 @@ TEST(BackupFilesTest, PruningKeepsTheNewestByFileTimeAndLeavesOtherNotebooksAlon
   PruneBackupFiles(base, notebook, 5);
   EXPECT_EQ(Names(base).size(), 5);
   PruneBackupFiles(base, notebook, 2);
-  EXPECT_EQ(Names(base), (QStringList{"Notes (On 1-12-2026 10.00).kbk", "Notes (On 2-12-2026 10.00).kbk",
-                                      "Notes (old) (On 1-12-2026 10.00).kbk",
-                                      "Notes before upgrade (On 1-11-2026 10.00).kbk"}));
+  EXPECT_EQ(Names(base),
+            (QStringList{"Notes (On 1-12-2026 10.00).kbk", "Notes (On 2-12-2026 10.00).kbk",
+                         "Notes (old) (On 1-12-2026 10.00).kbk",
+                         "Notes before upgrade (On 1-11-2026 10.00).kbk"}));
   PruneBackupFiles(base, notebook, 0);
   EXPECT_EQ(Names(base), (QStringList{"Notes (old) (On 1-12-2026 10.00).kbk",
                                       "Notes before upgrade (On 1-11-2026 10.00).kbk"}));
@@ -196,7 +207,8 @@ TEST_F(BackupServiceTest, TheFirstCommitWritesACompleteBackupWhileTheUserWorks) 
   EXPECT_TRUE(IsBackupFileOf(names[0], FilePath(QStringLiteral("Notes.knb"))));
   const QString backup = Backups() + u'/' + names[0];
   EXPECT_EQ(NotebookIntegrity(backup), QStringLiteral("ok"));
-  const QString counts = QStringLiteral("select (select count(*) from sqlite_master), (select count(*) from note)");
+  const QString counts =
+      QStringLiteral("select (select count(*) from sqlite_master), (select count(*) from note)");
   EXPECT_EQ(Sql(backup, counts), Sql(FilePath(QStringLiteral("Notes.knb")), counts));
   EXPECT_EQ(recorder_.counts, (std::vector<int>{1, 0}));
 
@@ -260,12 +272,16 @@ TEST_F(BackupServiceTest, ClosingDuringALongBackupWaitsForTheWholeCopyAndPrunes)
     FirstSection(*made->GetEntityManager());
   }
   // About 64 MB of pages, so the copy is still running when the notebook closes.
-  ASSERT_TRUE(Sql(file, QStringLiteral("create table ballast(b blob); with recursive n(i) as (select 1 union all "
-                                       "select i+1 from n where i<64) insert into ballast select randomblob(1048576) from n; "
-                                       "select count(*) from ballast")) == "64");
+  ASSERT_TRUE(
+      Sql(file,
+          QStringLiteral("create table ballast(b blob); with recursive n(i) as (select 1 union all "
+                         "select i+1 from n where i<64) insert into ballast select "
+                         "randomblob(1048576) from n; "
+                         "select count(*) from ballast")) == "64");
   QDir().mkpath(Backups());
   for (int day = 1; day <= 3; ++day) {
-    Touch(Backups() + QStringLiteral("/Notes (On %1-11-2026 10.00).kbk").arg(day), QDateTime(QDate(2026, 11, day), QTime(10, 0)));
+    Touch(Backups() + QStringLiteral("/Notes (On %1-11-2026 10.00).kbk").arg(day),
+          QDateTime(QDate(2026, 11, day), QTime(10, 0)));
   }
   std::unique_ptr<CoreSessionImpl> session = OpenSession(QStringLiteral("Notes.knb"));
   Backup(session.get())->CheckBackupDue();
@@ -275,7 +291,8 @@ TEST_F(BackupServiceTest, ClosingDuringALongBackupWaitsForTheWholeCopyAndPrunes)
   const QStringList names = Names(Backups());
   ASSERT_EQ(names.size(), 2);  // pruned to two: the new one and the newest old one
   EXPECT_TRUE(names.contains(QStringLiteral("Notes (On 3-11-2026 10.00).kbk")));
-  const QString fresh = names[0] == QStringLiteral("Notes (On 3-11-2026 10.00).kbk") ? names[1] : names[0];
+  const QString fresh =
+      names[0] == QStringLiteral("Notes (On 3-11-2026 10.00).kbk") ? names[1] : names[0];
   EXPECT_EQ(NotebookIntegrity(Backups() + u'/' + fresh), QStringLiteral("ok"));
   EXPECT_EQ(Sql(Backups() + u'/' + fresh, QStringLiteral("select count(*) from ballast")), "64");
 }
@@ -292,16 +309,19 @@ TEST_F(BackupServiceTest, AFolderThatCannotBeMadeStartsNoBackup) {
 
 TEST_F(BackupServiceTest, AnEncryptedNotebooksBackupOpensWithItsPasswordInAnotherImplementation) {
   // The peer lives in the real home's cache (or where KESTRIN_PEERS_DIR says).
-  const QString peers = qEnvironmentVariableIsSet("KESTRIN_PEERS_DIR")
-                            ? qEnvironmentVariable("KESTRIN_PEERS_DIR")
-                            : QString::fromLocal8Bit(home_->SavedHome()) + QStringLiteral("/.cache/kestrin-peers");
-  ASSERT_TRUE(QFileInfo::exists(peers + QStringLiteral("/node_modules/better-sqlite3-multiple-ciphers")))
+  const QString peers =
+      qEnvironmentVariableIsSet("KESTRIN_PEERS_DIR")
+          ? qEnvironmentVariable("KESTRIN_PEERS_DIR")
+          : QString::fromLocal8Bit(home_->SavedHome()) + QStringLiteral("/.cache/kestrin-peers");
+  ASSERT_TRUE(
+      QFileInfo::exists(peers + QStringLiteral("/node_modules/better-sqlite3-multiple-ciphers")))
       << "the current-format peer is not installed (run scripts/install-peers)";
   GetOptions()->SetDoBackups(false);
   const QString password = QStringLiteral("peer's secret");
   std::unique_ptr<CoreSessionImpl> session = OpenSession(QStringLiteral("Secret.knb"));
   FirstSection(*session->GetEntityManager());
-  ASSERT_EQ(ChangeDatabasePassword(session->GetEntityManager()->GetConnection(), ToCoreString(password).get()),
+  ASSERT_EQ(ChangeDatabasePassword(session->GetEntityManager()->GetConnection(),
+                                   ToCoreString(password).get()),
             KestrinCore::ErrorCode::Success);
   AddNote(session.get());
   Backup(session.get())->CheckBackupDue();
@@ -318,7 +338,8 @@ TEST_F(BackupServiceTest, AnEncryptedNotebooksBackupOpensWithItsPasswordInAnothe
                                       password, QStringLiteral("select count(*) from note")});
   ASSERT_TRUE(peer.waitForFinished(60000));
   EXPECT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
-  EXPECT_EQ(peer.readAllStandardOutput().trimmed(), "5");  // the four built-in templates and the note
+  EXPECT_EQ(peer.readAllStandardOutput().trimmed(),
+            "5");  // the four built-in templates and the note
 }
 
 // The benchmark's process killed while its backup runs: no backup under the backup's name that
@@ -331,16 +352,23 @@ TEST(BackupKillTest, AKilledBackupLeavesNoBrokenBackupFile) {
   ASSERT_TRUE(bench.waitForStarted());
   const QString notebook = folder.filePath(QStringLiteral("Bench.knb"));
   // The copy is under way once its temporary file is there.
-  ASSERT_TRUE(WaitUntil([&] { return !QDir(folder.path()).entryList({QStringLiteral("*.tmp")}, QDir::Files).isEmpty(); },
-                        60000));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return !QDir(folder.path()).entryList({QStringLiteral("*.tmp")}, QDir::Files).isEmpty();
+      },
+      60000));
   QThread::msleep(20);
   bench.kill();
   bench.waitForFinished();
-  for (const QString& name : QDir(folder.path()).entryList({QStringLiteral("*.kbk")}, QDir::Files)) {
+  for (const QString& name :
+       QDir(folder.path()).entryList({QStringLiteral("*.kbk")}, QDir::Files)) {
     EXPECT_EQ(NotebookIntegrity(folder.filePath(name)), QStringLiteral("ok")) << name.toStdString();
   }
   EXPECT_EQ(NotebookIntegrity(notebook), QStringLiteral("ok"));
-  EXPECT_EQ(RunTool(QStringLiteral("sqlite3"), {notebook, QStringLiteral("select count(*) from ballast")}).trimmed(), "96");
+  EXPECT_EQ(
+      RunTool(QStringLiteral("sqlite3"), {notebook, QStringLiteral("select count(*) from ballast")})
+          .trimmed(),
+      "96");
 }
 
 }  // namespace

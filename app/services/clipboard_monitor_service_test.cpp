@@ -26,8 +26,8 @@ class ClipboardMonitorTest : public ::testing::Test {
     savedRuntime_ = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
     monitor_ = std::make_unique<ClipboardMonitorService>(
-        &events_, &session_, [this](const std::string& id, CommandArgs*) { executed_.push_back(id); },
-        clock_.Timers());
+        &events_, &session_,
+        [this](const std::string& id, CommandArgs*) { executed_.push_back(id); }, clock_.Timers());
   }
   void TearDown() override {
     monitor_.reset();
@@ -46,7 +46,9 @@ class ClipboardMonitorTest : public ::testing::Test {
     events_.Raise(&ApplicationEventListener::OnClipboardChanged, EventArgs());
   }
 
-  static void PendCut() { SetCutNotes({QStringLiteral("/n.knb"), AutoUuid(), AutoUuid(), {QStringLiteral("{1}")}}); }
+  static void PendCut() {
+    SetCutNotes({QStringLiteral("/n.knb"), AutoUuid(), AutoUuid(), {QStringLiteral("{1}")}});
+  }
 
   static bool MakeResources() {
     const QString folder = GetClipboardResourcesFolder();

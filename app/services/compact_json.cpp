@@ -8,7 +8,6 @@
 namespace Kestrin {
 namespace {
 
-
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 

@@ -6,12 +6,12 @@
 
 #include "base/misc_routines.h"
 #include "base/ui_texts.h"
-#include "interop/core_conversions.h"
 #include "commands/app_link_navigation.h"
 #include "commands/application_commands.h"
-#include "commands/main_form_collection.h"
 #include "commands/main_core.h"
+#include "commands/main_form_collection.h"
 #include "commands/shared_main_core.h"
+#include "interop/core_conversions.h"
 #include "platform/res_string.h"
 #include "platform/sound.h"
 #include "services/reminder_service.h"
@@ -47,7 +47,8 @@ void SetDueReminders(ReminderService* value, TReminderWindow* reminderWindow) {
 }
 
 bool HasDueReminders() {
-  return service != nullptr && service->HasNextDue() && !(service->GetNextDueTime() > DateTime::Now());
+  return service != nullptr && service->HasNextDue() &&
+         !(service->GetNextDueTime() > DateTime::Now());
 }
 
 void CheckDueReminders() {
@@ -72,12 +73,14 @@ QString FormatReminderDate(const DateTime& value) {
          locale.toString(moment.time(), QLocale::ShortFormat);
 }
 
-void AddReminderRow(TReminderWindow& reminderWindow, const NoteFacade& note, const CoreSession& session) {
-  reminderWindow.AddRow({note.GetTitle(), session.GetName(), FormatReminderDate(note.GetReminderAt()),
-                         FormatReminderDate(note.GetStartedAt()), FormatReminderDate(note.GetDueDate()),
-                         note.GetIdString(), session.GetFileName(), FormatNoteLocation(session, note, true),
-                         FormatNoteLocation(session, note, false)},
-                        note.GetIcon());
+void AddReminderRow(TReminderWindow& reminderWindow, const NoteFacade& note,
+                    const CoreSession& session) {
+  reminderWindow.AddRow(
+      {note.GetTitle(), session.GetName(), FormatReminderDate(note.GetReminderAt()),
+       FormatReminderDate(note.GetStartedAt()), FormatReminderDate(note.GetDueDate()),
+       note.GetIdString(), session.GetFileName(), FormatNoteLocation(session, note, true),
+       FormatNoteLocation(session, note, false)},
+      note.GetIcon());
 }
 
 void ShowReminderWindow(bool resetDueFlags) {
@@ -114,7 +117,8 @@ void ApplyReminderAction(OpenCoreSessions& sessions, const QString& fileName, co
     FlushWithUndo(session, dismiss ? kDismissReminderUndoKey : kPostponeReminderUndoKey, QString());
   }
   if (open) {
-    if (SharedMainCore* shared = GetSharedMainCore(); shared != nullptr && shared->IsActiveWindowMinimized())
+    if (SharedMainCore* shared = GetSharedMainCore();
+        shared != nullptr && shared->IsActiveWindowMinimized())
       shared->ShowActiveWindow();
     OpenAppLinkInActiveWindow(CreateAppLinkText(fileName, *id, QString(), QString()));
   }
@@ -126,8 +130,8 @@ void ApplyReminderAction(const QString& fileName, const QString& noteId, bool op
     ApplyReminderAction(*sessions, fileName, noteId, open, dismiss, postponeMinutes);
 }
 
-void ApplyReminderActions(OpenCoreSessions& sessions, const ReminderKeys& keys, bool open, bool dismiss,
-                          int postponeMinutes) {
+void ApplyReminderActions(OpenCoreSessions& sessions, const ReminderKeys& keys, bool open,
+                          bool dismiss, int postponeMinutes) {
   MassTransaction transaction(&sessions);
   for (const auto& [file, noteId] : keys) {
     transaction.Begin(file);

@@ -42,8 +42,8 @@ void ApplyReminderAction(OpenCoreSessions& sessions, const QString& fileName, co
 void ApplyReminderAction(const QString& fileName, const QString& noteId, bool open, bool dismiss,
                          int postponeMinutes);
 // All in one bulk transaction: one commit per notebook.
-void ApplyReminderActions(OpenCoreSessions& sessions, const ReminderKeys& keys, bool open, bool dismiss,
-                          int postponeMinutes);
+void ApplyReminderActions(OpenCoreSessions& sessions, const ReminderKeys& keys, bool open,
+                          bool dismiss, int postponeMinutes);
 void ApplyReminderActions(const ReminderKeys& keys, bool open, bool dismiss, int postponeMinutes);
 
 inline constexpr char kDismissReminderUndoKey[] = "Pseudo.DimissReminder";

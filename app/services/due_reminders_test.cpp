@@ -5,8 +5,8 @@
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
-#include <QTimer>
 #include <QStatusBar>
+#include <QTimer>
 
 #include "api/connection.h"
 #include "platform/sound.h"
@@ -112,7 +112,9 @@ TEST_F(DueRemindersTest, DismissingThreeRemindersOfOneNotebookCommitsItOnce) {
   ApplyReminderActions(keys, false, true, 0);
   EXPECT_EQ(counter.commits, 1);
   for (const QString& id : ids)
-    EXPECT_TRUE(NoteFacade::FromNoteId(*session->GetEntityManager(), *ToCoreUuid(id)).GetReminderAt().IsEmpty());
+    EXPECT_TRUE(NoteFacade::FromNoteId(*session->GetEntityManager(), *ToCoreUuid(id))
+                    .GetReminderAt()
+                    .IsEmpty());
 }
 
 TEST_F(DueRemindersTest, PostponingByTenMinutesSetsTheReminderTenMinutesAfterTheAction) {
@@ -120,7 +122,9 @@ TEST_F(DueRemindersTest, PostponingByTenMinutesSetsTheReminderTenMinutesAfterThe
   CoreSession* session = Sessions().GetAt(0);
   const double before = DateTime::Now().Value();
   ApplyReminderAction(session->GetFileName(), ids[0], false, false, 10);
-  const double at = NoteFacade::FromNoteId(*session->GetEntityManager(), *ToCoreUuid(ids[0])).GetReminderAt().Value();
+  const double at = NoteFacade::FromNoteId(*session->GetEntityManager(), *ToCoreUuid(ids[0]))
+                        .GetReminderAt()
+                        .Value();
   EXPECT_NEAR(at, before + 10.0 / 1440, 1.0 / 86400 * 5);
   // A null or unknown note id is passed over.
   ApplyReminderAction(session->GetFileName(), QString(), false, true, 0);

@@ -22,17 +22,20 @@ using KestrinCore::DomainEventKind;
 IndexingServiceImpl::IndexingServiceImpl(CoreSession* session, ProgressFactory progress)
     : session_(session), progress_(std::move(progress)) {
   if (KestrinCore::EntityManager* manager = session_->GetEntityManager()) {
-    for (DomainEventKind kind : kIndexingEventKinds) manager->GetDomainEvents()->AddListener(kind, this);
+    for (DomainEventKind kind : kIndexingEventKinds)
+      manager->GetDomainEvents()->AddListener(kind, this);
   }
 }
 
 IndexingServiceImpl::~IndexingServiceImpl() {
   if (KestrinCore::EntityManager* manager = session_->GetEntityManager()) {
-    for (DomainEventKind kind : kIndexingEventKinds) manager->GetDomainEvents()->RemoveListener(kind, this);
+    for (DomainEventKind kind : kIndexingEventKinds)
+      manager->GetDomainEvents()->RemoveListener(kind, this);
   }
 }
 
-void IndexingServiceImpl::OnDomainEvent(DomainEventKind kind, const KestrinCore::DomainEventArgs& args) {
+void IndexingServiceImpl::OnDomainEvent(DomainEventKind kind,
+                                        const KestrinCore::DomainEventArgs& args) {
   if (!enabled_) return;
   switch (kind) {
     case DomainEventKind::NoteAdded:
@@ -57,7 +60,8 @@ void IndexingServiceImpl::OnDomainEvent(DomainEventKind kind, const KestrinCore:
   }
 }
 
-void IndexingServiceImpl::IndexNote(const KestrinCore::Uuid& noteId, bool text, bool attachments, bool showProgress) {
+void IndexingServiceImpl::IndexNote(const KestrinCore::Uuid& noteId, bool text, bool attachments,
+                                    bool showProgress) {
   KestrinCore::EntityManager* manager = session_->GetEntityManager();
   KestrinCore::Note* note = manager->GetNoteRepository()->Find(noteId);
   if (note == nullptr) return;
@@ -73,7 +77,8 @@ void IndexingServiceImpl::ReindexNotesOfResource(const KestrinCore::Uuid& resour
   {
     const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Note*>> notes(
         manager->GetNoteRepository()->GetNotesReferencingResource(resourceId));
-    for (int32_t i = 0; notes && i < notes->GetCount(); ++i) noteIds.emplace_back(notes->Get(i)->GetId());
+    for (int32_t i = 0; notes && i < notes->GetCount(); ++i)
+      noteIds.emplace_back(notes->Get(i)->GetId());
   }
   KestrinCore::NoteService* service = manager->GetNoteService();
   for (const AutoUuid& id : noteIds) {

@@ -10,9 +10,12 @@
 namespace Kestrin {
 
 inline constexpr KestrinCore::DomainEventKind kIndexingEventKinds[] = {
-    KestrinCore::DomainEventKind::NoteAdded,          KestrinCore::DomainEventKind::NoteChanged,
-    KestrinCore::DomainEventKind::NoteAttachmentsChanged, KestrinCore::DomainEventKind::NoteContentChanged,
-    KestrinCore::DomainEventKind::ResourceAdded,      KestrinCore::DomainEventKind::ResourceDataChanged};
+    KestrinCore::DomainEventKind::NoteAdded,
+    KestrinCore::DomainEventKind::NoteChanged,
+    KestrinCore::DomainEventKind::NoteAttachmentsChanged,
+    KestrinCore::DomainEventKind::NoteContentChanged,
+    KestrinCore::DomainEventKind::ResourceAdded,
+    KestrinCore::DomainEventKind::ResourceDataChanged};
 
 class IndexingServiceImpl final : public IndexingService, public KestrinCore::DomainEventListener {
  public:
@@ -27,7 +30,8 @@ class IndexingServiceImpl final : public IndexingService, public KestrinCore::Do
   void Disable() override { enabled_ = false; }
 
   // InvalidArgumentException for a kind it does not handle.
-  void OnDomainEvent(KestrinCore::DomainEventKind kind, const KestrinCore::DomainEventArgs& args) override;
+  void OnDomainEvent(KestrinCore::DomainEventKind kind,
+                     const KestrinCore::DomainEventArgs& args) override;
 
  private:
   void IndexNote(const KestrinCore::Uuid& noteId, bool text, bool attachments, bool showProgress);

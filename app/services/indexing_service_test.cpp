@@ -12,8 +12,8 @@
 #include "api/note_repository.h"
 #include "api/object_deleter.h"
 #include "base/file_locations.h"
-#include "interop/core_strings.h"
 #include "build_paths.h"
+#include "interop/core_strings.h"
 #include "services/attachment_text.h"
 #include "services/test_services.h"
 #include "sessions/core_session_impl.h"
@@ -75,7 +75,8 @@ class IndexingServiceTest : public SessionsTest {
     SetAttachmentTools(ConvertersFolder(), kAttachmentToolTimeoutMs);
     SetAttachmentTextExtractor(&ExtractAttachmentText);
     NotebookServiceMakers services;
-    services.indexing = [](CoreSession* session, const ProgressFactory& progress) -> std::unique_ptr<IndexingService> {
+    services.indexing = [](CoreSession* session,
+                           const ProgressFactory& progress) -> std::unique_ptr<IndexingService> {
       return std::make_unique<IndexingServiceImpl>(session, progress);
     };
     registry_.Add(std::move(services));
@@ -96,15 +97,18 @@ class IndexingServiceTest : public SessionsTest {
   }
   static std::vector<QString> Search(CoreSession* session, const QString& word) {
     const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<const KestrinCore::SearchItem*>> found(
-        session->GetEntityManager()->GetNoteRepository()->SearchItems(*ToCoreString(word), *GetNullUuid()));
+        session->GetEntityManager()->GetNoteRepository()->SearchItems(*ToCoreString(word),
+                                                                      *GetNullUuid()));
     std::vector<QString> ids;
-    while (found && found->MoveNext()) ids.push_back(UuidToUnicodeString(found->GetCurrent()->GetNoteId()));
+    while (found && found->MoveNext())
+      ids.push_back(UuidToUnicodeString(found->GetCurrent()->GetNoteId()));
     return ids;
   }
   QString Fixtures() {
     const QString folder = folder_.filePath(QStringLiteral("fixtures"));
     QDir().mkpath(folder);
-    RunTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kMakeFixtures), folder});
+    RunTool(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"), QString::fromUtf8(kMakeFixtures), folder});
     return folder;
   }
 
@@ -119,11 +123,16 @@ TEST_F(IndexingServiceTest, ASearchForAWordInsideAnAttachmentFindsItsNote) {
     const char* file;
     const char* word;
   };
-  const Case cases[] = {{"Report.PDF", "pdfzebra"}, {"Sheet.xlsx", "xlsxzebra"}, {"Slides.pptx", "pptxzebra"},
-                        {"Mail.eml", "emlzebra"},   {"Page.mht", "mhtzebra"}};
+  const Case cases[] = {{"Report.PDF", "pdfzebra"},
+                        {"Sheet.xlsx", "xlsxzebra"},
+                        {"Slides.pptx", "pptxzebra"},
+                        {"Mail.eml", "emlzebra"},
+                        {"Page.mht", "mhtzebra"}};
   for (const Case& c : cases) {
-    const AutoUuid note = AttachInNewNote(session.get(), fixtures + u'/' + QString::fromLatin1(c.file));
-    EXPECT_EQ(Search(session.get(), QString::fromLatin1(c.word)), std::vector<QString>{UuidToUnicodeString(note.Get())})
+    const AutoUuid note =
+        AttachInNewNote(session.get(), fixtures + u'/' + QString::fromLatin1(c.file));
+    EXPECT_EQ(Search(session.get(), QString::fromLatin1(c.word)),
+              std::vector<QString>{UuidToUnicodeString(note.Get())})
         << c.file;
   }
   // Only a message's first part counts.
@@ -151,13 +160,16 @@ TEST(AttachmentTextTest, AConverterThatHangsIsEndedAtTheLimitAndLeavesNoFile) {
   SetAttachmentTools(tools.path(), 300);
   QElapsedTimer timer;
   timer.start();
-  EXPECT_TRUE(ExtractAttachmentText(QStringLiteral("id"), QStringLiteral("DOC"), QByteArray(1500, 'x')).isEmpty());
+  EXPECT_TRUE(
+      ExtractAttachmentText(QStringLiteral("id"), QStringLiteral("DOC"), QByteArray(1500, 'x'))
+          .isEmpty());
   EXPECT_LT(timer.elapsed(), 10000);
   EXPECT_TRUE(QDir(GetTempResourcesFolder()).entryList(QDir::Files).isEmpty());
   SetAttachmentTools(QString(), kAttachmentToolTimeoutMs);
   // Kinds without a reader give nothing.
   for (const char* extension : {"ppt", "odt", "txt"})
-    EXPECT_TRUE(ExtractAttachmentText(QStringLiteral("id"), QString::fromLatin1(extension), "zebra").isEmpty());
+    EXPECT_TRUE(ExtractAttachmentText(QStringLiteral("id"), QString::fromLatin1(extension), "zebra")
+                    .isEmpty());
 }
 
 TEST(AttachmentTextTest, ConverterOutputIsReadInItsEncoding) {
@@ -165,9 +177,14 @@ TEST(AttachmentTextTest, ConverterOutputIsReadInItsEncoding) {
     QByteArray bytes;
     QString text;
   };
-  const Case cases[] = {{QByteArray("\xFF\xFE" "c\0a\0f\0\xE9\0", 10), QStringLiteral("caf\u00E9")},
+  const Case cases[] = {{QByteArray("\xFF\xFE"
+                                    "c\0a\0f\0\xE9\0",
+                                    10),
+                         QStringLiteral("caf\u00E9")},
                         {"caf\xC3\xA9", QStringLiteral("caf\u00E9")},
-                        {"\xEF\xBB\xBF" "abc", QStringLiteral("abc")}};
+                        {"\xEF\xBB\xBF"
+                         "abc",
+                         QStringLiteral("abc")}};
   for (const Case& c : cases) EXPECT_EQ(DecodeConverterOutput(c.bytes), c.text);
 }
 

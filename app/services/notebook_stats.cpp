@@ -18,8 +18,8 @@ namespace Kestrin {
 namespace {
 
 using KestrinCore::Condition;
-using KestrinCore::Criterion;
 using KestrinCore::CriteriaList;
+using KestrinCore::Criterion;
 using KestrinCore::DestroyingPtr;
 using KestrinCore::Uuid;
 
@@ -58,13 +58,16 @@ class NoteCounter {
   uint32_t WithValue(const Uuid& attribute) {
     const KestrinCore::Attribute* found = session_.GetAttributeRepository()->Find(attribute);
     const KestrinCore::ValueType type = found ? found->GetValueType() : KestrinCore::ValueType{};
-    return Count({DestroyingPtr<Criterion>(CreateValuelessCriterion(&attribute, Condition::IsNotEmpty, type))});
+    return Count({DestroyingPtr<Criterion>(
+        CreateValuelessCriterion(&attribute, Condition::IsNotEmpty, type))});
   }
   uint32_t IsTrue(const Uuid& attribute) {
-    return Count({DestroyingPtr<Criterion>(KestrinCore::CreateBooleanCriterion(attribute, Condition::Is, true))});
+    return Count({DestroyingPtr<Criterion>(
+        KestrinCore::CreateBooleanCriterion(attribute, Condition::Is, true))});
   }
   uint32_t Equal(const Uuid& attribute, double value) {
-    return Count({DestroyingPtr<Criterion>(KestrinCore::CreateNumberCriterion(attribute, Condition::Equals, value))});
+    return Count({DestroyingPtr<Criterion>(
+        KestrinCore::CreateNumberCriterion(attribute, Condition::Equals, value))});
   }
   uint32_t Count(std::initializer_list<DestroyingPtr<Criterion>> criteria) {
     const DestroyingPtr<CriteriaList> list(CreateCriteriaList());
@@ -111,7 +114,9 @@ NotebookStats CollectNotebookStats(CoreSession& session) {
   CoreSessionAccessor core(&session);
   NoteCounter notes(core);
   NotebookStats stats;
-  const auto set = [&](NotebookStat stat, int64_t value) { stats.SetValue(stat, Saturated(value)); };
+  const auto set = [&](NotebookStat stat, int64_t value) {
+    stats.SetValue(stat, Saturated(value));
+  };
   const auto system = [](int32_t index) -> const Uuid& { return GetSystemAttributeId(index); };
   const auto virtualId = [](int32_t index) -> const Uuid& { return GetVirtualAttributeId(index); };
   using S = NotebookStat;
@@ -128,9 +133,11 @@ NotebookStats CollectNotebookStats(CoreSession& session) {
     const KestrinCore::Attribute* found = core.GetAttributeRepository()->Find(system(kCompletedAt));
     return found ? found->GetValueType() : KestrinCore::ValueType{};
   }();
-  const uint32_t completed = notes.Count(
-      {DestroyingPtr<Criterion>(KestrinCore::CreateBooleanCriterion(virtualId(kIsTask), Condition::Is, true)),
-       DestroyingPtr<Criterion>(CreateValuelessCriterion(&system(kCompletedAt), Condition::IsNotEmpty, completedType))});
+  const uint32_t completed =
+      notes.Count({DestroyingPtr<Criterion>(KestrinCore::CreateBooleanCriterion(
+                       virtualId(kIsTask), Condition::Is, true)),
+                   DestroyingPtr<Criterion>(CreateValuelessCriterion(
+                       &system(kCompletedAt), Condition::IsNotEmpty, completedType))});
   set(S::CompletedTasks, completed);
   set(S::CompletedTasksPercent, tasks == 0 ? 0 : int64_t{completed} * 100 / tasks);
   set(S::FormattedNotes, notes.IsTrue(virtualId(kHasFormatting)));
@@ -144,10 +151,12 @@ NotebookStats CollectNotebookStats(CoreSession& session) {
   set(S::Attachments, core.GetEntityManager()->GetResourceRepository()->CountAttachmentValues());
   const int32_t userAttributes = core.GetAttributeRepository()->CountByOrigin(kUserOrigin);
   set(S::UserAttributes, userAttributes);
-  set(S::Attributes, int64_t{core.GetAttributeRepository()->CountByOrigin(kBuiltInOrigin)} + userAttributes);
+  set(S::Attributes,
+      int64_t{core.GetAttributeRepository()->CountByOrigin(kBuiltInOrigin)} + userAttributes);
   const int32_t userStyles = core.GetTextStyleRepository()->CountByOrigin(kUserOrigin);
   set(S::UserTextStyles, userStyles);
-  set(S::TextStyles, int64_t{core.GetTextStyleRepository()->CountByOrigin(kBuiltInOrigin)} + userStyles);
+  set(S::TextStyles,
+      int64_t{core.GetTextStyleRepository()->CountByOrigin(kBuiltInOrigin)} + userStyles);
   set(S::Sections, core.GetSectionRepository()->CountSectionsOfGroup(GetUserRootSectionGroupId()));
   set(S::Resources, core.GetEntityManager()->GetResourceRepository()->Count());
   set(S::Tags, core.GetTagRepository()->GetCount());

@@ -4,8 +4,8 @@
 
 #include <QFile>
 
-#include "base/exceptions.h"
 #include "api/system_attributes.h"
+#include "base/exceptions.h"
 #include "services/test_services.h"
 #include "sessions/note_facade.h"
 #include "sessions/scoped_transaction.h"
@@ -54,14 +54,16 @@ TEST_F(CollectNotebookStatsTest, ANewNotebookHasEveryStatisticAndNoUserTemplates
   ASSERT_TRUE(session);
   FirstSection(*session->GetEntityManager());
   const NotebookStats stats = CollectNotebookStats(*session);
-  for (int i = 0; i < kNotebookStatCount; ++i) EXPECT_TRUE(stats.HasValue(static_cast<NotebookStat>(i))) << i;
+  for (int i = 0; i < kNotebookStatCount; ++i)
+    EXPECT_TRUE(stats.HasValue(static_cast<NotebookStat>(i))) << i;
   EXPECT_EQ(stats.GetValue(NotebookStat::UserTemplates), 0u);
   EXPECT_EQ(stats.GetValue(NotebookStat::Tasks), 0u);
   EXPECT_EQ(stats.GetValue(NotebookStat::CompletedTasksPercent), 0u);
   EXPECT_EQ(stats.GetValue(NotebookStat::Sections), 1u);
   EXPECT_EQ(stats.GetValue(NotebookStat::Attributes),
             stats.GetValue(NotebookStat::UserAttributes) + 44u);
-  EXPECT_EQ(stats.GetValue(NotebookStat::SizeOnDisk), QFile(FilePath(QStringLiteral("New.knb"))).size());
+  EXPECT_EQ(stats.GetValue(NotebookStat::SizeOnDisk),
+            QFile(FilePath(QStringLiteral("New.knb"))).size());
 }
 
 TEST_F(CollectNotebookStatsTest, ASizeAboveFourGigabytesSaturates) {
@@ -91,8 +93,11 @@ TEST_F(CollectNotebookStatsTest, CountsAgreeWithTheFileAsSqliteReadsIt) {
       task.SetDueDate(DateTime(DateTime::Now().Value() + i));
       if (i < 3) task.SetCompletedAt(DateTime::Now());
     }
-    for (int i = 0; i < 2; ++i) NoteFacade(AddTopLevelNote(*manager, section), manager).SetUrl(QStringLiteral("https://example.org/%1").arg(i));
-    for (int i = 0; i < 4; ++i) NoteFacade(AddTopLevelNote(*manager, section), manager).SetTags(QStringLiteral("red, blue"));
+    for (int i = 0; i < 2; ++i)
+      NoteFacade(AddTopLevelNote(*manager, section), manager)
+          .SetUrl(QStringLiteral("https://example.org/%1").arg(i));
+    for (int i = 0; i < 4; ++i)
+      NoteFacade(AddTopLevelNote(*manager, section), manager).SetTags(QStringLiteral("red, blue"));
     AddTopLevelNote(*manager, section);
     transaction.Commit();
   }
@@ -102,11 +107,15 @@ TEST_F(CollectNotebookStatsTest, CountsAgreeWithTheFileAsSqliteReadsIt) {
   };
   const auto withValue = [&](std::initializer_list<int> attributes) {
     QStringList ids;
-    for (int index : attributes) ids << u'\'' + UuidToUnicodeString(GetSystemAttributeId(index)) + u'\'';
+    for (int index : attributes)
+      ids << u'\'' + UuidToUnicodeString(GetSystemAttributeId(index)) + u'\'';
     // Templates are no notes of a section: only the user's sections count.
-    return sql(QStringLiteral("select count(distinct v.note_id) from attribute_value v join note n on n.id = v.note_id "
-                              "join section s on s.id = n.section_id where v.attribute_id in (%1) and s.origin = 1")
-                   .arg(ids.join(u',')));
+    return sql(
+        QStringLiteral(
+            "select count(distinct v.note_id) from attribute_value v join note n on n.id = "
+            "v.note_id "
+            "join section s on s.id = n.section_id where v.attribute_id in (%1) and s.origin = 1")
+            .arg(ids.join(u',')));
   };
   constexpr int kCompletedAt = 4, kTags = 25, kUrl = 30;
   EXPECT_EQ(stats.GetValue(NotebookStat::Notes), sql(QStringLiteral("select count(*) from note")));

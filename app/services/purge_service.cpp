@@ -6,8 +6,8 @@
 #include "api/entity_manager.h"
 #include "api/note.h"
 #include "api/note_repository.h"
-#include "api/outline.h"
 #include "api/object_deleter.h"
+#include "api/outline.h"
 #include "api/resource_repository.h"
 #include "api/revision_service.h"
 #include "api/section.h"
@@ -79,10 +79,12 @@ void PurgeOldDeletedNotes(KestrinCore::EntityManager& manager, const QDateTime& 
   criteria->Add(*updatedBefore);
   std::vector<AutoUuid> old;
   {
-    const DestroyingPtr<KestrinCore::Enumerator<KestrinCore::Note*>> matching(notes->GetNotesMatching(*criteria));
+    const DestroyingPtr<KestrinCore::Enumerator<KestrinCore::Note*>> matching(
+        notes->GetNotesMatching(*criteria));
     while (matching && matching->MoveNext()) {
       KestrinCore::Note* note = matching->GetCurrent();
-      if (UuidEquals(note->GetOutline()->GetSectionId(), GetDeletedNotesSectionId())) old.emplace_back(note->GetId());
+      if (UuidEquals(note->GetOutline()->GetSectionId(), GetDeletedNotesSectionId()))
+        old.emplace_back(note->GetId());
     }
   }
   for (const AutoUuid& id : old) {
@@ -90,7 +92,9 @@ void PurgeOldDeletedNotes(KestrinCore::EntityManager& manager, const QDateTime& 
   }
 }
 
-void PurgeUnusedResources(KestrinCore::EntityManager& manager) { manager.GetResourceRepository()->RemoveUnused(); }
+void PurgeUnusedResources(KestrinCore::EntityManager& manager) {
+  manager.GetResourceRepository()->RemoveUnused();
+}
 
 PurgeDeletedItemsServiceImpl::PurgeDeletedItemsServiceImpl(OpenCoreSessions* openSessions,
                                                            ApplicationEventDispatcherImpl* events,
@@ -138,17 +142,20 @@ void PurgeDeletedItemsServiceImpl::PurgeWithRetry(CoreSession& session) {
   try {
     PurgeInTransaction(session);
   } catch (const CommitException& error) {
-    if (error.ErrorCode() != kCommitOutOfMemory || revisions == nullptr || !revisions->IsRecording()) throw;
+    if (error.ErrorCode() != kCommitOutOfMemory || revisions == nullptr ||
+        !revisions->IsRecording())
+      throw;
     {
       // The undo history is what the commit could not hold: it goes, and the user is told.
       const RecordingOff off(revisions);
       revisions->ClearRevisions();
       PurgeInTransaction(session);
     }
-    ShowServiceNotification(session.GetName(),
-                            QStringLiteral("The undo history of this notebook was cleared to finish removing old "
-                                           "deleted items."),
-                            kInformation);
+    ShowServiceNotification(
+        session.GetName(),
+        QStringLiteral("The undo history of this notebook was cleared to finish removing old "
+                       "deleted items."),
+        kInformation);
   }
 }
 
@@ -156,7 +163,8 @@ void PurgeDeletedItemsServiceImpl::ReportFirstFailure(CoreSession& session, cons
                                                       std::exception_ptr error) {
   if (!failed_.insert(session.GetId()).second) return;
   if (Logger* logger = GetLogger(); logger != nullptr && logger->IsErrorEnabled())
-    logger->Error(QStringLiteral("Purging the deleted items of '%1' failed: %2").arg(session.GetName(), message),
+    logger->Error(QStringLiteral("Purging the deleted items of '%1' failed: %2")
+                      .arg(session.GetName(), message),
                   __FILE__, __LINE__);
   // The crash report and the error box of the program's uncaught failures; the other notebooks
   // are still purged.

@@ -33,7 +33,8 @@ class PurgeDeletedItemsServiceImpl final : public PurgeDeletedItemsService,
                                            public ApplicationEventListener,
                                            public OpenCoreSessionsEventListener {
  public:
-  PurgeDeletedItemsServiceImpl(OpenCoreSessions* openSessions, ApplicationEventDispatcherImpl* events,
+  PurgeDeletedItemsServiceImpl(OpenCoreSessions* openSessions,
+                               ApplicationEventDispatcherImpl* events,
                                const ServiceTimerFactory& timers);
   ~PurgeDeletedItemsServiceImpl() override;
   PurgeDeletedItemsServiceImpl(const PurgeDeletedItemsServiceImpl&) = delete;

@@ -25,7 +25,8 @@ class PurgeServiceTest : public SessionsTest {
   static void SetUpTestSuite() { EnsureServicesApplication(); }
 
   static int64_t DaysAgo(int days) { return QDateTime::currentSecsSinceEpoch() - days * kDay; }
-  static AutoUuid AddNote(KestrinCore::EntityManager& manager, const KestrinCore::Uuid& section, int64_t updated) {
+  static AutoUuid AddNote(KestrinCore::EntityManager& manager, const KestrinCore::Uuid& section,
+                          int64_t updated) {
     KestrinCore::Note* note = AddTopLevelNote(manager, section);
     note->SetUpdated(updated);
     return AutoUuid(note->GetId());
@@ -48,8 +49,9 @@ TEST_F(PurgeServiceTest, ItemsDeletedOverThirtyDaysAgoGoInOneUndoStep) {
     old = AddNote(manager, GetDeletedNotesSectionId(), DaysAgo(31));
     recent = AddNote(manager, GetDeletedNotesSectionId(), DaysAgo(29));
     kept = AddNote(manager, FirstSection(manager)->GetId(), DaysAgo(40));  // not deleted
-    KestrinCore::Section* section = CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("Old"),
-                                                  KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+    KestrinCore::Section* section =
+        CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("Old"),
+                      KestrinCore::PerspectiveType::Tree, *GetNullUuid());
     inOldSection = AddNote(manager, section->GetId(), DaysAgo(1));
     oldSection = AutoUuid(section->GetId());
     manager.GetSectionService()->MoveSectionToGroup(
@@ -57,10 +59,13 @@ TEST_F(PurgeServiceTest, ItemsDeletedOverThirtyDaysAgoGoInOneUndoStep) {
     transaction.Commit();
   }
   // A section's Updated time moves with every change: set it the way time would.
-  ASSERT_EQ(Sql(file, QStringLiteral("update section set updated = %1 where id in ('%2', '%3'); select changes()")
-                          .arg(DaysAgo(31))
-                          .arg(UuidToUnicodeString(oldSection.Get()), UuidToUnicodeString(GetDeletedNotesSectionId()))),
-            "2");
+  ASSERT_EQ(
+      Sql(file, QStringLiteral(
+                    "update section set updated = %1 where id in ('%2', '%3'); select changes()")
+                    .arg(DaysAgo(31))
+                    .arg(UuidToUnicodeString(oldSection.Get()),
+                         UuidToUnicodeString(GetDeletedNotesSectionId()))),
+      "2");
 
   std::unique_ptr<CoreSessionImpl> session = OpenSession(QStringLiteral("Notes.knb"));
   KestrinCore::EntityManager& manager = *session->GetEntityManager();
@@ -73,7 +78,8 @@ TEST_F(PurgeServiceTest, ItemsDeletedOverThirtyDaysAgoGoInOneUndoStep) {
   EXPECT_TRUE(Exists(manager, recent));
   EXPECT_TRUE(Exists(manager, kept));
   EXPECT_FALSE(Exists(manager, inOldSection));
-  EXPECT_EQ(Sql(file, QStringLiteral("select count(*) from section where id = '%1'").arg(UuidToUnicodeString(oldSection.Get()))),
+  EXPECT_EQ(Sql(file, QStringLiteral("select count(*) from section where id = '%1'")
+                          .arg(UuidToUnicodeString(oldSection.Get()))),
             "0");
   EXPECT_EQ(Sql(file, QStringLiteral("select count(*) from section where id = '%1'")
                           .arg(UuidToUnicodeString(GetDeletedNotesSectionId()))),

@@ -30,7 +30,8 @@ bool ShowCompletedTasks() {
 std::vector<AutoUuid> QueryReminderNotes(KestrinCore::EntityManager& manager) {
   const DestroyingPtr<KestrinCore::CriteriaList> criteria(CreateCriteriaList());
   const DestroyingPtr<KestrinCore::Criterion> criterion(CreateValuelessCriterion(
-      &GetSystemAttributeId(kReminderAt), KestrinCore::Condition::IsNotEmpty, KestrinCore::ValueType::DateTime));
+      &GetSystemAttributeId(kReminderAt), KestrinCore::Condition::IsNotEmpty,
+      KestrinCore::ValueType::DateTime));
   criteria->Add(*criterion);
   const DestroyingPtr<KestrinCore::Enumerator<KestrinCore::Note*>> notes(
       manager.GetNoteRepository()->GetNotesMatching(*criteria));
@@ -41,7 +42,8 @@ std::vector<AutoUuid> QueryReminderNotes(KestrinCore::EntityManager& manager) {
 
 // In this order: not in the Deleted Notes or a Templates section; a reminder that is not null;
 // completed tasks only when the option shows them; not deleted.
-bool IsReminderCandidate(KestrinCore::EntityManager& manager, const NoteFacade& note, bool showCompleted) {
+bool IsReminderCandidate(KestrinCore::EntityManager& manager, const NoteFacade& note,
+                         bool showCompleted) {
   if (IsSystemSection(note.GetSectionId())) return false;
   if (!note.HasValue(GetSystemAttributeId(kReminderAt))) return false;
   if (!showCompleted && note.HasValue(GetSystemAttributeId(kCompletedAt))) return false;
@@ -56,7 +58,8 @@ ReminderService::ReminderService(OpenCoreSessions* openSessions, const ServiceTi
   if (openSessions_ == nullptr) return;
   openSessions_->AddListener(this);
   // Notebooks opened before the service existed.
-  for (unsigned i = 0; i < openSessions_->GetCount(); ++i) OnCoreSessionOpened(openSessions_->GetAt(i));
+  for (unsigned i = 0; i < openSessions_->GetCount(); ++i)
+    OnCoreSessionOpened(openSessions_->GetAt(i));
 }
 
 ReminderService::~ReminderService() {
@@ -65,7 +68,8 @@ ReminderService::~ReminderService() {
     for (unsigned i = 0; i < openSessions_->GetCount(); ++i) {
       KestrinCore::EntityManager* manager = openSessions_->GetAt(i)->GetEntityManager();
       if (manager == nullptr) continue;
-      for (DomainEventKind kind : kReminderEventKinds) manager->GetDomainEvents()->RemoveListener(kind, this);
+      for (DomainEventKind kind : kReminderEventKinds)
+        manager->GetDomainEvents()->RemoveListener(kind, this);
     }
   }
   timer_->Stop();
@@ -78,7 +82,8 @@ void ReminderService::OnTimer() {
   listeners_.Raise(&ReminderServiceEventListener::OnRemindersChanged, EventArgs());
 }
 
-void ReminderService::AddReminder(SessionId session, const KestrinCore::Uuid& noteId, const DateTime& due) {
+void ReminderService::AddReminder(SessionId session, const KestrinCore::Uuid& noteId,
+                                  const DateTime& due) {
   const Key key{session, UuidToUnicodeString(noteId)};
   const auto found = reminders_.find(key);
   if (found != reminders_.end()) {
@@ -193,13 +198,15 @@ void ReminderService::OnSectionMoved(CoreSession& session, const KestrinCore::Uu
   KestrinCore::EntityManager* manager = session.GetEntityManager();
   for (const AutoUuid& id : QueryReminderNotes(*manager)) {
     const NoteFacade note = NoteFacade::FromNoteId(*manager, id.Get());
-    if (note.GetNote() != nullptr && UuidEquals(note.GetSectionId(), sectionId)) OnNoteChanged(session, id.Get());
+    if (note.GetNote() != nullptr && UuidEquals(note.GetSectionId(), sectionId))
+      OnNoteChanged(session, id.Get());
   }
 }
 
 void ReminderService::OnCoreSessionOpened(CoreSession* session) {
   if (KestrinCore::EntityManager* manager = session->GetEntityManager()) {
-    for (DomainEventKind kind : kReminderEventKinds) manager->GetDomainEvents()->AddListener(kind, this);
+    for (DomainEventKind kind : kReminderEventKinds)
+      manager->GetDomainEvents()->AddListener(kind, this);
   }
   CollectFromSession(*session);
 }
@@ -208,12 +215,14 @@ void ReminderService::OnCoreSessionRefreshed(CoreSession*) { Rebuild(); }
 
 void ReminderService::OnCoreSessionClosing(CoreSession* session) {
   if (KestrinCore::EntityManager* manager = session->GetEntityManager()) {
-    for (DomainEventKind kind : kReminderEventKinds) manager->GetDomainEvents()->RemoveListener(kind, this);
+    for (DomainEventKind kind : kReminderEventKinds)
+      manager->GetDomainEvents()->RemoveListener(kind, this);
   }
   RebuildWithout(session);
 }
 
-void ReminderService::OnDomainEvent(DomainEventKind kind, const KestrinCore::DomainEventArgs& args) {
+void ReminderService::OnDomainEvent(DomainEventKind kind,
+                                    const KestrinCore::DomainEventArgs& args) {
   switch (kind) {
     case DomainEventKind::NoteAdded:
     case DomainEventKind::NoteChanged:

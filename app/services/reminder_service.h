@@ -51,8 +51,12 @@ class ReminderService final : public EventDispatcher<ReminderServiceEventListene
   ReminderService(const ReminderService&) = delete;
   ReminderService& operator=(const ReminderService&) = delete;
 
-  void AddListener(ReminderServiceEventListener* listener) override { listeners_.AddListener(listener); }
-  void RemoveListener(ReminderServiceEventListener* listener) override { listeners_.RemoveListener(listener); }
+  void AddListener(ReminderServiceEventListener* listener) override {
+    listeners_.AddListener(listener);
+  }
+  void RemoveListener(ReminderServiceEventListener* listener) override {
+    listeners_.RemoveListener(listener);
+  }
 
   // While disabled, note changes are ignored (notebook events are not).
   bool IsEnabled() const override { return enabled_; }
@@ -82,7 +86,8 @@ class ReminderService final : public EventDispatcher<ReminderServiceEventListene
   void OnCoreSessionRefreshed(CoreSession* session) override;
   void OnCoreSessionClosing(CoreSession* session) override;
   // InvalidArgumentException for a kind it did not register for.
-  void OnDomainEvent(KestrinCore::DomainEventKind kind, const KestrinCore::DomainEventArgs& args) override;
+  void OnDomainEvent(KestrinCore::DomainEventKind kind,
+                     const KestrinCore::DomainEventArgs& args) override;
 
  private:
   using Key = std::pair<SessionId, QString>;
@@ -109,8 +114,11 @@ class ReminderService final : public EventDispatcher<ReminderServiceEventListene
 
 // The domain kinds it hears from each open notebook.
 inline constexpr KestrinCore::DomainEventKind kReminderEventKinds[] = {
-    KestrinCore::DomainEventKind::NoteAdded,      KestrinCore::DomainEventKind::NoteChanged,
-    KestrinCore::DomainEventKind::NoteTreePositionChanged, KestrinCore::DomainEventKind::NoteRemoved,
-    KestrinCore::DomainEventKind::SectionMoved,   KestrinCore::DomainEventKind::SectionRemoved};
+    KestrinCore::DomainEventKind::NoteAdded,
+    KestrinCore::DomainEventKind::NoteChanged,
+    KestrinCore::DomainEventKind::NoteTreePositionChanged,
+    KestrinCore::DomainEventKind::NoteRemoved,
+    KestrinCore::DomainEventKind::SectionMoved,
+    KestrinCore::DomainEventKind::SectionRemoved};
 
 }  // namespace Kestrin

@@ -39,7 +39,8 @@ class ReminderServiceTest : public SessionsTest {
   CoreSession* Open(const QString& name) {
     KestrinCore::EntityManager* manager = OpenManager(FilePath(name));
     const SessionId id = collection.NextId();
-    open.Add(new CoreSessionImpl(id, FilePath(name), manager, &notebookSession_, false, ProgressFactory()));
+    open.Add(new CoreSessionImpl(id, FilePath(name), manager, &notebookSession_, false,
+                                 ProgressFactory()));
     return open.GetById(id);
   }
   // A top-level note; with a reminder when the time is not empty.
@@ -52,13 +53,16 @@ class ReminderServiceTest : public SessionsTest {
     transaction.Commit();
     return id;
   }
-  static void Change(CoreSession* session, const AutoUuid& id, const std::function<void(const NoteFacade&)>& change) {
+  static void Change(CoreSession* session, const AutoUuid& id,
+                     const std::function<void(const NoteFacade&)>& change) {
     ScopedTransaction transaction(session);
     change(NoteFacade::FromNoteId(*session->GetEntityManager(), id.Get()));
     transaction.Commit();
   }
 
-  static DateTime HoursFromNow(double hours) { return DateTime(DateTime::Now().Value() + hours / 24.0); }
+  static DateTime HoursFromNow(double hours) {
+    return DateTime(DateTime::Now().Value() + hours / 24.0);
+  }
 
   CoreSessionCollection collection;
   OpenCoreSessions open{&collection};
@@ -79,16 +83,16 @@ TEST_F(ReminderServiceTest, NotesWithAReminderAreListedAndFollowTheirChanges) {
 
   // Announced: the next due is the later one; the overdue one is still listed as due.
   service->ResetDueFlags(DateTime::Now());
-  EXPECT_DOUBLE_EQ(service->GetNextDueTime().Value(), service->Find(notebook->GetId(), later.Get())->due.Value());
+  EXPECT_DOUBLE_EQ(service->GetNextDueTime().Value(),
+                   service->Find(notebook->GetId(), later.Get())->due.Value());
   EXPECT_NE(service->FindFirstDue(), nullptr);
 
   // Completing the task removes its reminder while completed tasks are not shown; reopening
   // brings it back, pending again only when its time changed.
   Change(notebook, overdue, [](const NoteFacade& note) { note.SetCompletedAt(DateTime::Now()); });
   EXPECT_EQ(service->Find(notebook->GetId(), overdue.Get()), nullptr);
-  Change(notebook, overdue, [](const NoteFacade& note) {
-    note.RemoveValue(GetSystemAttributeId(4));
-  });
+  Change(notebook, overdue,
+         [](const NoteFacade& note) { note.RemoveValue(GetSystemAttributeId(4)); });
   ASSERT_NE(service->Find(notebook->GetId(), overdue.Get()), nullptr);
 
   const DateTime moved = HoursFromNow(1);
@@ -97,7 +101,8 @@ TEST_F(ReminderServiceTest, NotesWithAReminderAreListedAndFollowTheirChanges) {
   EXPECT_TRUE(service->Find(notebook->GetId(), later.Get())->pending);
   EXPECT_NEAR(service->GetNextDueTime().Value(), moved.Value(), 1.0 / 86400);
 
-  Change(notebook, later, [](const NoteFacade& note) { note.RemoveValue(GetSystemAttributeId(20)); });
+  Change(notebook, later,
+         [](const NoteFacade& note) { note.RemoveValue(GetSystemAttributeId(20)); });
   EXPECT_EQ(service->Find(notebook->GetId(), later.Get()), nullptr);
 }
 
@@ -126,13 +131,17 @@ TEST_F(ReminderServiceTest, AChangeBurstNotifiesOnce100MillisecondsAfterItsLastC
 TEST_F(ReminderServiceTest, CopiesOfANotebookKeepAReminderEachAndAClosedOneRingsNoMore) {
   CoreSession* original = Open(QStringLiteral("Plan.knb"));
   const AutoUuid note = AddNote(original, HoursFromNow(-1));
-  ASSERT_TRUE(QFile::copy(FilePath(QStringLiteral("Plan.knb")), FilePath(QStringLiteral("Copy.knb"))));
+  ASSERT_TRUE(
+      QFile::copy(FilePath(QStringLiteral("Plan.knb")), FilePath(QStringLiteral("Copy.knb"))));
   CoreSession* copy = Open(QStringLiteral("Copy.knb"));
   ASSERT_NE(service->Find(original->GetId(), note.Get()), nullptr);
   ASSERT_NE(service->Find(copy->GetId(), note.Get()), nullptr);
 
-  Change(copy, note, [](const NoteFacade& facade) { facade.SetReminderAt(DateTime(DateTime::Now().Value() + 3)); });
-  EXPECT_LT(service->Find(original->GetId(), note.Get())->due, service->Find(copy->GetId(), note.Get())->due);
+  Change(copy, note, [](const NoteFacade& facade) {
+    facade.SetReminderAt(DateTime(DateTime::Now().Value() + 3));
+  });
+  EXPECT_LT(service->Find(original->GetId(), note.Get())->due,
+            service->Find(copy->GetId(), note.Get())->due);
 
   const SessionId copyId = copy->GetId();
   ASSERT_TRUE(open.Close(copyId));
@@ -150,7 +159,8 @@ TEST_F(ReminderServiceTest, DisabledItIgnoresNoteChangesAndItRefusesKindsItDoesN
   EXPECT_EQ(service->GetAll().size(), 1u);
 
   const std::unique_ptr<KestrinCore::DomainEventArgs> args(CreateEmptyDomainEventArgs());
-  EXPECT_THROW(service->OnDomainEvent(KestrinCore::DomainEventKind::TagAdded, *args), InvalidArgumentException);
+  EXPECT_THROW(service->OnDomainEvent(KestrinCore::DomainEventKind::TagAdded, *args),
+               InvalidArgumentException);
 }
 
 TEST(ReminderListTest, TiesAnnouncementsAndTheDueWalk) {

@@ -1,12 +1,12 @@
 #include "services/reminder_window.h"
 
-#include "services/due_reminders.h"
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+#include "services/due_reminders.h"
 
 #include "api/entity_manager.h"
 #include "api/section.h"
@@ -38,8 +38,9 @@ constexpr int32_t kReminderAtAttribute = 20;
 constexpr double kMinutesPerDay = 1440.0;
 
 const char* const kPostponeTexts[kPostponeChoiceCount] = {
-    "5 minutes", "10 minutes", "15 minutes", "30 minutes", "1 hour", "2 hours", "4 hours", "8 hours",
-    "12 hours",  "1 day",      "2 days",     "3 days",     "4 days", "1 week",  "2 weeks"};
+    "5 minutes", "10 minutes", "15 minutes", "30 minutes", "1 hour",
+    "2 hours",   "4 hours",    "8 hours",    "12 hours",   "1 day",
+    "2 days",    "3 days",     "4 days",     "1 week",     "2 weeks"};
 
 // Texts live in the columns after the image column.
 QString SubItem(const QTreeWidgetItem* row, ReminderColumn column) {
@@ -48,9 +49,11 @@ QString SubItem(const QTreeWidgetItem* row, ReminderColumn column) {
 
 }  // namespace
 
-TReminderWindow::TReminderWindow(QList<QIcon> images) : QWidget(nullptr, Qt::Window), images_(std::move(images)) {
+TReminderWindow::TReminderWindow(QList<QIcon> images)
+    : QWidget(nullptr, Qt::Window), images_(std::move(images)) {
   setObjectName(QStringLiteral("ReminderWindow"));
-  setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
   setMinimumSize(kMinimumWidth, kMinimumHeight);
   resize(kInitialWidth, kInitialHeight);
 
@@ -69,9 +72,12 @@ TReminderWindow::TReminderWindow(QList<QIcon> images) : QWidget(nullptr, Qt::Win
   dueValue_ = new QLabel(QStringLiteral("none"), this);
   locationLabel_ = new QLabel(QStringLiteral("Location:"), this);
   locationValue_ = new QLabel(QStringLiteral("-"), this);
-  for (QLabel* label : {startLabel_, startValue_, dueLabel_, dueValue_, locationLabel_, locationValue_}) label->hide();
+  for (QLabel* label :
+       {startLabel_, startValue_, dueLabel_, dueValue_, locationLabel_, locationValue_})
+    label->hide();
   // Titles and locations show an ampersand as it is.
-  for (QLabel* label : {startValue_, dueValue_, locationValue_}) label->setTextFormat(Qt::PlainText);
+  for (QLabel* label : {startValue_, dueValue_, locationValue_})
+    label->setTextFormat(Qt::PlainText);
 
   list_ = new QTreeWidget(this);
   list_->setRootIsDecorated(false);
@@ -79,7 +85,8 @@ TReminderWindow::TReminderWindow(QList<QIcon> images) : QWidget(nullptr, Qt::Win
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  list_->setHeaderLabels({QString(), QStringLiteral("Note"), QStringLiteral("Notebook"), QStringLiteral("Remind At")});
+  list_->setHeaderLabels(
+      {QString(), QStringLiteral("Note"), QStringLiteral("Notebook"), QStringLiteral("Remind At")});
   list_->header()->setSectionsClickable(false);
   list_->header()->setStretchLastSection(false);
   list_->header()->setMinimumSectionSize(kImageColumnWidth);
@@ -134,7 +141,8 @@ TReminderWindow::TReminderWindow(QList<QIcon> images) : QWidget(nullptr, Qt::Win
 
   QObject::connect(list_, &QTreeWidget::itemSelectionChanged, this, [this] { ShowSelection(); });
   QObject::connect(list_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-    if (item == list_->currentItem() && item->isSelected() && list_->selectedItems().size() == 1) Open();
+    if (item == list_->currentItem() && item->isSelected() && list_->selectedItems().size() == 1)
+      Open();
   });
   QObject::connect(postpone_, &QComboBox::currentTextChanged, this, [this] { ShowSelection(); });
   QObject::connect(postponeButton_, &QPushButton::clicked, this, [this] { Postpone(); });
@@ -148,19 +156,22 @@ TReminderWindow::TReminderWindow(QList<QIcon> images) : QWidget(nullptr, Qt::Win
 }
 
 TReminderWindow::~TReminderWindow() {
-  if (Options* options = GetOptions()) options->SaveFormPlacement(this, QString::fromUtf16(kReminderWindowPlacementKey));
+  if (Options* options = GetOptions())
+    options->SaveFormPlacement(this, QString::fromUtf16(kReminderWindowPlacementKey));
 }
 
 void TReminderWindow::ClearRows() { list_->clear(); }
 
 void TReminderWindow::AddRow(const QStringList& subItems, int image) {
   auto* row = new QTreeWidgetItem(list_);
-  for (int i = 0; i < kReminderSubItemCount && i < subItems.size(); ++i) row->setData(0, Qt::UserRole + i, subItems[i]);
+  for (int i = 0; i < kReminderSubItemCount && i < subItems.size(); ++i)
+    row->setData(0, Qt::UserRole + i, subItems[i]);
   row->setText(1, SubItem(row, ReminderColumn::Title));
   row->setText(2, SubItem(row, ReminderColumn::Notebook));
   row->setText(3, SubItem(row, ReminderColumn::RemindAt));
   if (image >= 0 && image < images_.size()) row->setIcon(0, images_[image]);
-  const QString tip = SubItem(row, ReminderColumn::Title) + u'\n' + SubItem(row, ReminderColumn::Location);
+  const QString tip =
+      SubItem(row, ReminderColumn::Title) + u'\n' + SubItem(row, ReminderColumn::Location);
   for (int column = 0; column < list_->columnCount(); ++column) row->setToolTip(column, tip);
   if (list_->topLevelItemCount() == 1) {
     row->setSelected(true);
@@ -177,7 +188,8 @@ void TReminderWindow::UpdateCaption() {
   } else if (count == 1) {
     setWindowTitle(LoadResString(Reconst::RemindersSingleCountCaption));
   } else {
-    setWindowTitle(FormatText(LoadResString(Reconst::RemindersMultipleCountCaption), {static_cast<long long>(count)}));
+    setWindowTitle(FormatText(LoadResString(Reconst::RemindersMultipleCountCaption),
+                              {static_cast<long long>(count)}));
   }
   ShowSelection();
 }
@@ -230,7 +242,8 @@ std::vector<QTreeWidgetItem*> TReminderWindow::SelectedRowsLastFirst() const {
 ReminderKeys TReminderWindow::KeysOf(const std::vector<QTreeWidgetItem*>& rows) const {
   ReminderKeys keys;
   for (const QTreeWidgetItem* row : rows)
-    keys.emplace_back(SubItem(row, ReminderColumn::NotebookFile), SubItem(row, ReminderColumn::NoteId));
+    keys.emplace_back(SubItem(row, ReminderColumn::NotebookFile),
+                      SubItem(row, ReminderColumn::NoteId));
   return keys;
 }
 
@@ -263,7 +276,8 @@ void TReminderWindow::Open() {
   if (rows.empty()) return;
   const QTreeWidgetItem* row = rows.back();
   if (actOnReminder)
-    actOnReminder(SubItem(row, ReminderColumn::NotebookFile), SubItem(row, ReminderColumn::NoteId), true, false, 0);
+    actOnReminder(SubItem(row, ReminderColumn::NotebookFile), SubItem(row, ReminderColumn::NoteId),
+                  true, false, 0);
 }
 
 void TReminderWindow::OpenAndDismiss() {
@@ -273,15 +287,17 @@ void TReminderWindow::OpenAndDismiss() {
   const QTreeWidgetItem* row = rows.back();
   RememberNextSelection();
   if (actOnReminder)
-    actOnReminder(SubItem(row, ReminderColumn::NotebookFile), SubItem(row, ReminderColumn::NoteId), true, true, 0);
+    actOnReminder(SubItem(row, ReminderColumn::NotebookFile), SubItem(row, ReminderColumn::NoteId),
+                  true, true, 0);
 }
 
 void TReminderWindow::ShowSelection() {
   const QList<QTreeWidgetItem*> selected = list_->selectedItems();
   const int count = static_cast<int>(selected.size());
-  QTreeWidgetItem* row = list_->currentItem() != nullptr && list_->currentItem()->isSelected() ? list_->currentItem()
-                         : count == 1                                                       ? selected.front()
-                                                                                            : nullptr;
+  QTreeWidgetItem* row = list_->currentItem() != nullptr && list_->currentItem()->isSelected()
+                             ? list_->currentItem()
+                         : count == 1 ? selected.front()
+                                      : nullptr;
   const bool one = count == 1 && row != nullptr;
   if (one) {
     image_->setPixmap(row->icon(0).pixmap(kImageSize, kImageSize));
@@ -295,11 +311,13 @@ void TReminderWindow::ShowSelection() {
   } else {
     image_->clear();
   }
-  for (QWidget* detail : std::initializer_list<QWidget*>{titleLabel_, startLabel_, startValue_, dueLabel_, dueValue_,
-                                                         locationLabel_, locationValue_})
+  for (QWidget* detail :
+       std::initializer_list<QWidget*>{titleLabel_, startLabel_, startValue_, dueLabel_, dueValue_,
+                                       locationLabel_, locationValue_})
     detail->setVisible(one);
   if (GetRowCount() > 0) {
-    countLabel_->setText(FormatText(LoadResString(Reconst::MultipleRemindersSelected), {static_cast<long long>(count)}));
+    countLabel_->setText(FormatText(LoadResString(Reconst::MultipleRemindersSelected),
+                                    {static_cast<long long>(count)}));
     countLabel_->setVisible(count != 1);
   } else {
     countLabel_->setText(LoadResString(Reconst::NoRemindersAvailable));
@@ -316,10 +334,12 @@ void TReminderWindow::showEvent(QShowEvent* event) {
   Options* options = GetOptions();
   if (!shownOnce_) {
     shownOnce_ = true;
-    if (options != nullptr) options->RestoreFormPlacement(this, QString::fromUtf16(kReminderWindowPlacementKey));
+    if (options != nullptr)
+      options->RestoreFormPlacement(this, QString::fromUtf16(kReminderWindowPlacementKey));
   }
   const bool onTop = options != nullptr && options->alwaysOnTop;
-  if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop) setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+  if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop)
+    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
   QWidget::showEvent(event);
 }
 
@@ -348,7 +368,8 @@ void TReminderWindow::FitNoteColumn() {
   list_->setColumnWidth(1, std::max(kImageColumnWidth, list_->viewport()->width() - rest));
 }
 
-ReminderDialogPresenter::ReminderDialogPresenter(ReminderService* service, std::function<void(bool)> refill)
+ReminderDialogPresenter::ReminderDialogPresenter(ReminderService* service,
+                                                 std::function<void(bool)> refill)
     : service_(service), refill_(std::move(refill)) {
   if (service_ != nullptr) service_->AddListener(this);
 }
@@ -369,9 +390,11 @@ void RefillReminderWindow(TReminderWindow& window, ReminderService& service, Ope
   for (unsigned i = 0; i < open.GetCount(); ++i) {
     CoreSession* session = open.GetAt(i);
     if (session->GetEntityManager() == nullptr) continue;
-    for (const Reminder* due = service.FindFirstDue(); due != nullptr; due = service.FindNextDue()) {
+    for (const Reminder* due = service.FindFirstDue(); due != nullptr;
+         due = service.FindNextDue()) {
       if (due->session != session->GetId()) continue;
-      const NoteFacade note = NoteFacade::FromNoteId(*session->GetEntityManager(), due->noteId.Get());
+      const NoteFacade note =
+          NoteFacade::FromNoteId(*session->GetEntityManager(), due->noteId.Get());
       if (note.GetNote() != nullptr) AddReminderRow(window, note, *session);
     }
   }

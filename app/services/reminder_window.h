@@ -5,11 +5,11 @@
 // refill whenever the reminder service reports a change. UI thread only.
 #pragma once
 
+#include <QComboBox>
+#include <QIcon>
 #include <QLabel>
 #include <QList>
-#include <QIcon>
 #include <QPushButton>
-#include <QComboBox>
 #include <QStringList>
 #include <QTreeWidget>
 #include <QWidget>
@@ -23,8 +23,8 @@ namespace Kestrin {
 
 inline constexpr char16_t kReminderWindowPlacementKey[] = u"ReminderWindow";
 inline constexpr int kPostponeChoiceCount = 15;
-inline constexpr int kPostponeMinutes[kPostponeChoiceCount] = {5,   10,  15,   30,   60,   120,  240,  480,
-                                                               720, 1440, 2880, 4320, 5760, 10080, 20160};
+inline constexpr int kPostponeMinutes[kPostponeChoiceCount] = {
+    5, 10, 15, 30, 60, 120, 240, 480, 720, 1440, 2880, 4320, 5760, 10080, 20160};
 
 // The nine texts of a row, in the window's order.
 enum class ReminderColumn {
@@ -46,9 +46,10 @@ using ReminderKeys = std::vector<std::pair<QString, QString>>;
 class TReminderWindow : public QWidget {
  public:
   using CanActCallback = std::function<bool()>;
-  using ActOnReminderCallback =
-      std::function<void(const QString& file, const QString& noteId, bool open, bool dismiss, int minutes)>;
-  using ActOnRemindersCallback = std::function<void(const ReminderKeys& keys, bool open, bool dismiss, int minutes)>;
+  using ActOnReminderCallback = std::function<void(const QString& file, const QString& noteId,
+                                                   bool open, bool dismiss, int minutes)>;
+  using ActOnRemindersCallback =
+      std::function<void(const ReminderKeys& keys, bool open, bool dismiss, int minutes)>;
 
   // The icons of the rows' images; may be empty.
   explicit TReminderWindow(QList<QIcon> images = {});

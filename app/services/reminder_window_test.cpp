@@ -17,8 +17,15 @@ namespace Kestrin {
 namespace {
 
 QStringList Row(const QString& title, const QString& id, const QString& start = QString()) {
-  return {title, QStringLiteral("Plan"), QStringLiteral("1/1/27 9:00"), start, QString(), id,
-          QStringLiteral("/n/Plan.knb"), QStringLiteral("Work"), QStringLiteral("Plan / Work")};
+  return {title,
+          QStringLiteral("Plan"),
+          QStringLiteral("1/1/27 9:00"),
+          start,
+          QString(),
+          id,
+          QStringLiteral("/n/Plan.knb"),
+          QStringLiteral("Work"),
+          QStringLiteral("Plan / Work")};
 }
 
 class ReminderWindowTest : public testing::Test {
@@ -26,7 +33,8 @@ class ReminderWindowTest : public testing::Test {
   static void SetUpTestSuite() { EnsureServicesApplication(); }
   void Fill(int rows) {
     window.ClearRows();
-    for (int i = 0; i < rows; ++i) window.AddRow(Row(QStringLiteral("Note %1").arg(i), QStringLiteral("id%1").arg(i)), 0);
+    for (int i = 0; i < rows; ++i)
+      window.AddRow(Row(QStringLiteral("Note %1").arg(i), QStringLiteral("id%1").arg(i)), 0);
     window.UpdateCaption();
   }
   void Select(std::initializer_list<int> rows) {
@@ -95,8 +103,11 @@ TEST_F(ReminderWindowTest, TheNextSelectionIsTheRowBelowElseTheRowAbove) {
     std::initializer_list<int> selected;
     QString remembered;
   };
-  const Case cases[] = {{{1}, QStringLiteral("id2")}, {{2}, QStringLiteral("id1")}, {{0, 1}, QStringLiteral("id2")},
-                        {{1, 2}, QStringLiteral("id0")}, {{0, 1, 2}, QString()}};
+  const Case cases[] = {{{1}, QStringLiteral("id2")},
+                        {{2}, QStringLiteral("id1")},
+                        {{0, 1}, QStringLiteral("id2")},
+                        {{1, 2}, QStringLiteral("id0")},
+                        {{0, 1, 2}, QString()}};
   for (const Case& c : cases) {
     Fill(3);
     Select(c.selected);
@@ -135,7 +146,8 @@ TEST_F(ReminderWindowTest, ActionsGoOutThroughTheCallbacksOnlyWhenTheApplication
   window.canAct = [&] { return mayAct; };
   Fill(3);
   Select({0, 2});
-  window.GetPostponeBox()->setCurrentIndex(window.GetPostponeBox()->findText(QStringLiteral("1 week")));
+  window.GetPostponeBox()->setCurrentIndex(
+      window.GetPostponeBox()->findText(QStringLiteral("1 week")));
   window.Postpone();
   EXPECT_TRUE(acted.empty());
   mayAct = true;
@@ -171,14 +183,16 @@ TEST_F(ReminderWindowRefillTest, DismissAndPostponeChangeTheNotesInOneStepAndThe
   TestServiceClock clock;
   ReminderService service(&open, clock.Timers());
   TReminderWindow window;
-  ReminderDialogPresenter presenter(&service, [&](bool clear) { RefillReminderWindow(window, service, open, clear); });
+  ReminderDialogPresenter presenter(
+      &service, [&](bool clear) { RefillReminderWindow(window, service, open, clear); });
   window.actOnReminders = [&](const ReminderKeys& keys, bool, bool dismiss, int minutes) {
     ApplyReminderActions(open, keys, false, dismiss, minutes);
   };
 
   const QString file = FilePath(QStringLiteral("Plan.knb"));
   const SessionId id = collection.NextId();
-  open.Add(new CoreSessionImpl(id, file, OpenManager(file), &notebookSession_, false, ProgressFactory()));
+  open.Add(new CoreSessionImpl(id, file, OpenManager(file), &notebookSession_, false,
+                               ProgressFactory()));
   CoreSession* notebook = open.GetById(id);
   KestrinCore::EntityManager* manager = notebook->GetEntityManager();
   {
@@ -205,7 +219,8 @@ TEST_F(ReminderWindowRefillTest, DismissAndPostponeChangeTheNotesInOneStepAndThe
   // One week on for both: nothing is due any more, and the window hides itself.
   window.show();
   window.GetList()->selectAll();
-  window.GetPostponeBox()->setCurrentIndex(window.GetPostponeBox()->findText(QStringLiteral("1 week")));
+  window.GetPostponeBox()->setCurrentIndex(
+      window.GetPostponeBox()->findText(QStringLiteral("1 week")));
   window.Postpone();
   clock.Advance(kReminderNotifyDelayMs);
   EXPECT_EQ(window.GetRowCount(), 0);

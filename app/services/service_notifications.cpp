@@ -16,7 +16,8 @@ void SetServiceNotifier(ServiceNotifier notifier) { Notifier() = std::move(notif
 
 void ShowServiceNotification(const QString& title, const QString& text, int kind) {
   if (Logger* logger = GetLogger(); logger != nullptr && logger->IsWarningEnabled())
-    logger->Warning(title + QStringLiteral(": ") + QString(text).replace(u'\r', u' '), __FILE__, __LINE__);
+    logger->Warning(title + QStringLiteral(": ") + QString(text).replace(u'\r', u' '), __FILE__,
+                    __LINE__);
   if (Notifier()) Notifier()(title, text, kind);
 }
 

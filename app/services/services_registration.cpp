@@ -11,14 +11,14 @@
 #include "commands/progress_indicators.h"
 #include "commands/service_requests.h"
 #include "mainwindow/shared_main.h"
-#include "services/analytics_clients.h"
 #include "services/active_backups_list.h"
+#include "services/analytics_clients.h"
 #include "services/attachment_text.h"
 #include "services/auto_compact_service.h"
-#include "services/clipboard_monitor_service.h"
-#include "services/due_reminders.h"
 #include "services/backup_files.h"
 #include "services/backup_service.h"
+#include "services/clipboard_monitor_service.h"
+#include "services/due_reminders.h"
 #include "services/indexing_service.h"
 #include "services/purge_service.h"
 #include "services/reminder_service.h"
@@ -52,7 +52,9 @@ void StopWorkspace() { workspace.reset(); }
 
 std::unique_ptr<ReminderService> reminders;
 
-void StartReminders() { reminders = std::make_unique<ReminderService>(GetOpenCoreSessions(), QtServiceTimers()); }
+void StartReminders() {
+  reminders = std::make_unique<ReminderService>(GetOpenCoreSessions(), QtServiceTimers());
+}
 
 void StopReminders() { reminders.reset(); }
 
@@ -62,18 +64,22 @@ std::unique_ptr<ReminderDialogPresenter> reminderPresenter;
 // The window of due reminders, refilled on every change of the reminders; the hidden
 // application object's reminders timer looks for due ones.
 void StartReminderWindow() {
-  if (!reminders || GetOpenCoreSessions() == nullptr || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+  if (!reminders || GetOpenCoreSessions() == nullptr ||
+      qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
     return;
   reminderWindow = std::make_unique<TReminderWindow>();
   reminderWindow->canAct = &CanShowReminders;
-  reminderWindow->actOnReminders = [](const ReminderKeys& keys, bool open, bool dismiss, int minutes) {
+  reminderWindow->actOnReminders = [](const ReminderKeys& keys, bool open, bool dismiss,
+                                      int minutes) {
     ApplyReminderActions(keys, open, dismiss, minutes);
   };
-  reminderWindow->actOnReminder = [](const QString& file, const QString& noteId, bool open, bool dismiss, int minutes) {
+  reminderWindow->actOnReminder = [](const QString& file, const QString& noteId, bool open,
+                                     bool dismiss, int minutes) {
     ApplyReminderAction(file, noteId, open, dismiss, minutes);
   };
   SetDueReminders(reminders.get(), reminderWindow.get());
-  reminderPresenter = std::make_unique<ReminderDialogPresenter>(reminders.get(), &ShowReminderWindow);
+  reminderPresenter =
+      std::make_unique<ReminderDialogPresenter>(reminders.get(), &ShowReminderWindow);
   if (TSharedMain* shared = GetSharedMain()) shared->SetDueReminderCheck(&CheckDueReminders);
   SetReminderWindowSource([]() -> QWidget* { return reminderWindow.get(); });
   SetReminderWindowRequest([] {
@@ -104,15 +110,19 @@ std::unique_ptr<PurgeDeletedItemsServiceImpl> purge;
 std::unique_ptr<UnlockUserNotesService> unlocking;
 
 void StartNotebookServices() {
-  ApplicationEventDispatcherImpl* events = theApp != nullptr ? theApp->GetEventDispatcher() : nullptr;
+  ApplicationEventDispatcherImpl* events =
+      theApp != nullptr ? theApp->GetEventDispatcher() : nullptr;
   ActiveBackups().SetEvents(events);
   SetAttachmentTextExtractor(&ExtractAttachmentText);
   SetBackupRequester([](CoreSession& notebook) {
-    if (auto* backups = dynamic_cast<AsyncBackupService*>(notebook.GetBackupService())) backups->CheckBackupDue();
+    if (auto* backups = dynamic_cast<AsyncBackupService*>(notebook.GetBackupService()))
+      backups->CheckBackupDue();
   });
-  compaction = std::make_unique<AutoCompactService>(GetOpenCoreSessions(), events, kAutoCompactCheckIntervalHours,
-                                                    [] { return CreateProgressIndicator(); }, QtServiceTimers());
-  purge = std::make_unique<PurgeDeletedItemsServiceImpl>(GetOpenCoreSessions(), events, QtServiceTimers());
+  compaction = std::make_unique<AutoCompactService>(
+      GetOpenCoreSessions(), events, kAutoCompactCheckIntervalHours,
+      [] { return CreateProgressIndicator(); }, QtServiceTimers());
+  purge = std::make_unique<PurgeDeletedItemsServiceImpl>(GetOpenCoreSessions(), events,
+                                                         QtServiceTimers());
   SetPurgeOpenNotebooksRequest([] { purge->PurgeAll(); });
   unlocking = std::make_unique<UnlockUserNotesService>(GetOpenCoreSessions());
   SetPreUpgradeBackupNamer(&MakePreUpgradeBackupFileName);
@@ -135,7 +145,8 @@ void StartClipboardMonitor() {
   TSharedMain* shared = GetSharedMain();
   if (theApp == nullptr || shared == nullptr) return;
   clipboardMonitor = std::make_unique<ClipboardMonitorService>(
-      theApp->GetEventDispatcher(), shared->GetApplicationSession(), &ExecuteAndTrackCommand, QtServiceTimers());
+      theApp->GetEventDispatcher(), shared->GetApplicationSession(), &ExecuteAndTrackCommand,
+      QtServiceTimers());
 }
 
 void StopClipboardMonitor() { clipboardMonitor.reset(); }
@@ -174,7 +185,8 @@ PurgeDeletedItemsService* GetPurgeService() { return purge.get(); }
 void RegisterServices(ProgramRegistry& registry) {
   registry.AddBeforeApplication([] {
     SetAppAnalyticsFactory([] {
-      const QString store = theApp->GetAppFolder(kLocalDataFolder) + QString::fromLatin1(kAnalyticsStoreFileName);
+      const QString store =
+          theApp->GetAppFolder(kLocalDataFolder) + QString::fromLatin1(kAnalyticsStoreFileName);
       return MakeAppAnalytics(store, GetAnalyticsEndpointAddress());
     });
   });
@@ -184,10 +196,12 @@ void RegisterServices(ProgramRegistry& registry) {
   registry.AddShutDown(&StopServiceNotifications);
   NotebookServiceMakers services;
   services.backup = [](CoreSession* session) -> std::unique_ptr<BackupService> {
-    ApplicationEventDispatcherImpl* events = theApp != nullptr ? theApp->GetEventDispatcher() : nullptr;
+    ApplicationEventDispatcherImpl* events =
+        theApp != nullptr ? theApp->GetEventDispatcher() : nullptr;
     return std::make_unique<AsyncBackupService>(session, &ActiveBackups(), events);
   };
-  services.indexing = [](CoreSession* session, const ProgressFactory& progress) -> std::unique_ptr<IndexingService> {
+  services.indexing = [](CoreSession* session,
+                         const ProgressFactory& progress) -> std::unique_ptr<IndexingService> {
     return std::make_unique<IndexingServiceImpl>(session, progress);
   };
   registry.Add(std::move(services));

@@ -28,7 +28,8 @@ class TestServiceClock {
     for (;;) {
       Timer* next = nullptr;
       for (Timer* timer : timers_) {
-        if (timer->active && timer->deadline <= end && (next == nullptr || timer->deadline < next->deadline))
+        if (timer->active && timer->deadline <= end &&
+            (next == nullptr || timer->deadline < next->deadline))
           next = timer;
       }
       if (next == nullptr) break;

@@ -2,11 +2,11 @@
 // the test's own, and a run of a command-line tool.
 #pragma once
 
+#include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
-#include <QApplication>
 #include <QProcess>
 #include <QStringList>
 #include <QTimer>

@@ -6,7 +6,8 @@
 
 namespace Kestrin {
 
-UnlockUserNotesService::UnlockUserNotesService(OpenCoreSessions* openSessions) : openSessions_(openSessions) {
+UnlockUserNotesService::UnlockUserNotesService(OpenCoreSessions* openSessions)
+    : openSessions_(openSessions) {
   if (openSessions_ != nullptr) openSessions_->AddListener(this);
 }
 

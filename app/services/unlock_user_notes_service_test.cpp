@@ -42,18 +42,24 @@ TEST_F(UnlockUserNotesServiceTest, ClosingANotebookReleasesOurLocksAndLapsedOnes
       CreateUser(otherId.get(), ToCoreString(QStringLiteral("Other")).get(),
                  ToCoreString(QStringLiteral("elsewhere")).get()));
   const int64_t now = QDateTime::currentSecsSinceEpoch();
-  ASSERT_EQ(notes.LockNoteByUserUntil(ours.Get(), GetCurrentUser(), now + 3600), KestrinCore::ErrorCode::Success);
-  ASSERT_EQ(notes.LockNoteByUserUntil(oursLapsed.Get(), GetCurrentUser(), now - 60), KestrinCore::ErrorCode::Success);
-  ASSERT_EQ(notes.LockNoteByUserUntil(othersLive.Get(), *other, now + 3600), KestrinCore::ErrorCode::Success);
-  ASSERT_EQ(notes.LockNoteByUserUntil(othersLapsed.Get(), *other, now - 60), KestrinCore::ErrorCode::Success);
+  ASSERT_EQ(notes.LockNoteByUserUntil(ours.Get(), GetCurrentUser(), now + 3600),
+            KestrinCore::ErrorCode::Success);
+  ASSERT_EQ(notes.LockNoteByUserUntil(oursLapsed.Get(), GetCurrentUser(), now - 60),
+            KestrinCore::ErrorCode::Success);
+  ASSERT_EQ(notes.LockNoteByUserUntil(othersLive.Get(), *other, now + 3600),
+            KestrinCore::ErrorCode::Success);
+  ASSERT_EQ(notes.LockNoteByUserUntil(othersLapsed.Get(), *other, now - 60),
+            KestrinCore::ErrorCode::Success);
   ASSERT_TRUE(notes.HasNotesLockedByOtherUsers(*other));
 
   UnlockUserNotesService service(nullptr);
   service.OnCoreSessionClosing(session.get());
 
   EXPECT_FALSE(notes.HasNotesLockedByOtherUsers(*other)) << "our locks outlived the notebook";
-  EXPECT_TRUE(notes.HasNotesLockedByOtherUsers(GetCurrentUser())) << "another user's live lock went";
-  EXPECT_EQ(RunTool(QStringLiteral("sqlite3"), {session->GetFileName(), QStringLiteral("select count(*) from user_note")})
+  EXPECT_TRUE(notes.HasNotesLockedByOtherUsers(GetCurrentUser()))
+      << "another user's live lock went";
+  EXPECT_EQ(RunTool(QStringLiteral("sqlite3"),
+                    {session->GetFileName(), QStringLiteral("select count(*) from user_note")})
                 .trimmed(),
             "1");
 }

@@ -108,13 +108,9 @@ int64_t Integer(const Ordered& object, const char* key, int64_t fallback) {
   return value < INT32_MIN || value > INT32_MAX ? fallback : value;
 }
 
-CoreUuidPtr Id(const Ordered& object, const char* key) {
-  return ToCoreUuid(Text(object, key));
-}
+CoreUuidPtr Id(const Ordered& object, const char* key) { return ToCoreUuid(Text(object, key)); }
 
-Ordered IdText(const KestrinCore::Uuid& id) {
-  return UuidToUnicodeString(id).toStdString();
-}
+Ordered IdText(const KestrinCore::Uuid& id) { return UuidToUnicodeString(id).toStdString(); }
 
 Ordered Str(const QString& text) { return text.toStdString(); }
 
@@ -183,7 +179,8 @@ PerspectiveSession PerspectiveFromJson(const Ordered& entry) {
   }
   AttributeSorting sorting;
   const CoreUuidPtr sortId = Id(entry, kSortAttributeIdKey);
-  if (!sortId->IsNull()) sorting = AttributeSorting(*sortId, Boolean(entry, kSortDescendingKey, false));
+  if (!sortId->IsNull())
+    sorting = AttributeSorting(*sortId, Boolean(entry, kSortDescendingKey, false));
   return PerspectiveSession(*Id(entry, kPerspectiveIdKey), columns, sorting);
 }
 
@@ -193,7 +190,8 @@ NotebookInfo NotebookFromJson(const Ordered& entry) {
     if (!Has(section, kSectionIdKey)) continue;
     PerspectiveSessions perspectives;
     for (const Ordered& perspective : ArrayOrEmpty(section, kPerspectivesKey)) {
-      if (Has(perspective, kPerspectiveIdKey)) perspectives.push_back(PerspectiveFromJson(perspective));
+      if (Has(perspective, kPerspectiveIdKey))
+        perspectives.push_back(PerspectiveFromJson(perspective));
     }
     const CoreUuidPtr sectionId = Id(section, kSectionIdKey);
     sections.erase(UuidToUnicodeString(*sectionId));
@@ -228,7 +226,8 @@ FormPlacement PlacementFromJson(const Ordered* entry) {
   placement.left = DIP(static_cast<int>(Integer(*entry, kLeftKey, 0)));
   placement.right = DIP(static_cast<int>(Integer(*entry, kRightKey, 0)));
   placement.top = DIP(static_cast<int>(Integer(*entry, kTopKey, 0)));
-  if (Has(*entry, kMaximizedKey)) placement.maximized.SetValue(Boolean(*entry, kMaximizedKey, false));
+  if (Has(*entry, kMaximizedKey))
+    placement.maximized.SetValue(Boolean(*entry, kMaximizedKey, false));
   return placement;
 }
 
@@ -243,7 +242,8 @@ Ordered WindowToJson(const WeakWindowInfo& info) {
   Window* window = info.window;
   WindowSession* windowSession = window != nullptr ? window->GetWindowSession() : nullptr;
   const WindowSession fresh;
-  entry[kWindowSessionKey] = FromJsonValue(WindowSessionToJson(windowSession != nullptr ? *windowSession : fresh));
+  entry[kWindowSessionKey] =
+      FromJsonValue(WindowSessionToJson(windowSession != nullptr ? *windowSession : fresh));
   entry[kWindowPlacementKey] = PlacementToJson(info.placement);
   // Built apart: the ordered object's members move when one is added.
   Ordered views = Ordered::array();
@@ -285,8 +285,10 @@ Ordered WindowToJson(const WeakWindowInfo& info) {
 WindowInfo WindowFromJson(const Ordered& entry) {
   WindowInfo info;
   info.windowSession = std::make_unique<WindowSession>();
-  if (const Ordered* session = FindMember(entry, kWindowSessionKey); session && session->is_object())
-    ReadWindowSessionJson(*info.windowSession, ParseJsonObject(QByteArray::fromStdString(session->dump())));
+  if (const Ordered* session = FindMember(entry, kWindowSessionKey);
+      session && session->is_object())
+    ReadWindowSessionJson(*info.windowSession,
+                          ParseJsonObject(QByteArray::fromStdString(session->dump())));
   info.placement = PlacementFromJson(FindMember(entry, kWindowPlacementKey));
   info.viewSessions = ViewSessionsFromJson(ToPlain(ArrayOrEmpty(entry, kViewSessionsKey)));
   info.outlineSessions = OutlineSessionsFromJson(ToPlain(ArrayOrEmpty(entry, kOutlineSessionsKey)));
@@ -333,7 +335,8 @@ void JsonUserSession::SetWindows(const std::vector<WeakWindowInfo>& windows) {
 
 int32_t JsonUserSession::GetActiveWindowId() const {
   const Ordered* workspace = FindMember(root_, kWorkspaceKey);
-  return workspace != nullptr ? static_cast<int32_t>(Integer(*workspace, kActiveWindowIdKey, 0)) : 0;
+  return workspace != nullptr ? static_cast<int32_t>(Integer(*workspace, kActiveWindowIdKey, 0))
+                              : 0;
 }
 
 void JsonUserSession::SetActiveWindowId(int32_t windowId) {

@@ -13,8 +13,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "interop/core_conversions.h"
 #include "commands/window_session.h"
+#include "interop/core_conversions.h"
 #include "sessions/notebook_session.h"
 #include "sessions/outline_session.h"
 #include "sessions/perspective_group_session.h"

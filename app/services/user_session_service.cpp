@@ -11,12 +11,12 @@
 #include "api/checksum.h"
 #include "commands/main_form_collection.h"
 #include "commands/window.h"
-#include "sessions/view.h"
 #include "services/compact_json.h"
 #include "services/workspace_restore.h"
 #include "sessions/notebook_session_store.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/sessions_registration.h"
+#include "sessions/view.h"
 #include "settings/options.h"
 #include "widgets/base_form.h"
 
@@ -127,7 +127,8 @@ bool UserSessionService::WriteFile(const QByteArray& text) {
     QFile::remove(temporary);
     return false;
   }
-  if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(file_).constData()) != 0) {
+  if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(file_).constData()) !=
+      0) {
     QFile::remove(temporary);
     return false;
   }
@@ -161,7 +162,8 @@ void CollectWorkspace(UserSession& session) {
       info.activeSection = ToCoreUuid(QString());
       View* active = info.window != nullptr ? info.window->GetActiveView() : nullptr;
       if (anyOpen && active != nullptr && active->GetCoreSession() != nullptr) {
-        info.activeNotebook = MakeStoredNotebookPath(active->GetCoreSession()->GetFileName(), notebooks);
+        info.activeNotebook =
+            MakeStoredNotebookPath(active->GetCoreSession()->GetFileName(), notebooks);
         info.activeSection = ToCoreUuid(UuidToUnicodeString(active->GetSectionId()));
       }
       if (info.window != nullptr && info.window->IsActive()) activeId = info.window->GetId();

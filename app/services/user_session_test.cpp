@@ -12,20 +12,20 @@
 
 #include "base/app_analytics.h"
 #include "base/file_locations.h"
-#include "interop/auto_uuid.h"
 #include "commands/test_main_core.h"
 #include "commands/test_views.h"
 #include "commands/window_impl.h"
+#include "interop/auto_uuid.h"
 #include "services/backup_service.h"
 #include "services/compact_json.h"
 #include "services/indexing_service.h"
 #include "services/purge_service.h"
-#include "sessions/core_session_impl.h"
-#include "sessions/notebook_opening.h"
 #include "services/services_registration.h"
 #include "services/test_service_timers.h"
 #include "services/test_services.h"
 #include "services/user_session_service.h"
+#include "sessions/core_session_impl.h"
+#include "sessions/notebook_opening.h"
 #include "sessions/session_store.h"
 #include "startup/app_impl.h"
 
@@ -67,7 +67,8 @@ class UserSessionTest : public testing::Test {
   void SetUp() override {
     first = std::make_unique<WindowImpl>(1, &firstCore, firstCore.form.get(), &dispatcher);
     second = std::make_unique<WindowImpl>(2, &secondCore, secondCore.form.get(), &dispatcher);
-    auto view = std::make_unique<StateView>(first.get(), 7, &session, AutoUuid(*Id(kSection)), &log);
+    auto view =
+        std::make_unique<StateView>(first.get(), 7, &session, AutoUuid(*Id(kSection)), &log);
     view->view.SetActivePerspectiveId(*Id(kPerspective));
     view->view.SetActiveNoteId(*Id(kNote));
     view->view.SetNoteListWidth(310);
@@ -83,9 +84,11 @@ class UserSessionTest : public testing::Test {
     SectionSession& section = notebookA.GetSectionSession(*Id(kSection));
     section.SetColumns(*Id(kPerspective), {ColumnSession(*Id(kAttribute), true, ColumnWidth(90)),
                                            ColumnSession(*Id(kNote2), false)});
-    section.GetPerspectiveSession(*Id(kPerspective)).SetSorting(AttributeSorting(*Id(kAttribute), true));
+    section.GetPerspectiveSession(*Id(kPerspective))
+        .SetSorting(AttributeSorting(*Id(kAttribute), true));
     // Sorting without columns: not written, nor is the section holding only it.
-    notebookA.GetSectionSession(*Id(kNote2)).GetPerspectiveSession(*Id(kPerspective))
+    notebookA.GetSectionSession(*Id(kNote2))
+        .GetPerspectiveSession(*Id(kPerspective))
         .SetSorting(AttributeSorting(*Id(kAttribute), false));
     notebookA.SetActiveSectionId(*Id(kSection));
     notebookA.GetNoteSession(*Id(kNote)) = NoteSession(QStringLiteral("0/1"), 14);
@@ -100,7 +103,8 @@ class UserSessionTest : public testing::Test {
     JsonUserSession user(root);
     FormPlacement maximized{DIP(10), DIP(20), DIP(810), DIP(620), true};
     std::vector<WeakWindowInfo> windows;
-    windows.push_back({QStringLiteral("Caf\u00E9.knb"), Id(kSection), FormPlacement{}, first.get()});
+    windows.push_back(
+        {QStringLiteral("Caf\u00E9.knb"), Id(kSection), FormPlacement{}, first.get()});
     windows.push_back({QString(), Id(kNull), maximized, second.get()});
     user.SetWindows(windows);
     user.SetActiveWindowId(2);
@@ -128,37 +132,55 @@ TEST_F(UserSessionTest, WritesTheGoldenWorkspace) {
       "\"notebookListVisible\":true,\"notebookListSize\":0,"
       "\"noteStructurePaneVisible\":false,\"noteStructurePaneSize\":0,"
       "\"revisionsPaneVisible\":false,\"revisionsPaneSize\":0,";
-  const std::string tags = "\"tagsPaneVisible\":false,\"tagsPaneSize\":0,"
-                           "\"expandedNotebooks\":[],\"collapsedAttributeCategories\":[],"
-                           "\"editorModeEnabled\":false}";
+  const std::string tags =
+      "\"tagsPaneVisible\":false,\"tagsPaneSize\":0,"
+      "\"expandedNotebooks\":[],\"collapsedAttributeCategories\":[],"
+      "\"editorModeEnabled\":false}";
   const std::string expected =
       "{\"windows\":[{\"windowSession\":{" + panes +
       "\"searchPaneVisible\":true,\"searchPaneSize\":120," + tags +
       ",\"windowPlacement\":{\"bottom\":0,\"left\":0,\"right\":0,\"top\":0},"
-      "\"viewSessions\":[{\"notebookId\":\"" + kNull + "\",\"sectionId\":\"" + kSection +
-      "\",\"activePerspective2\":\"" + kPerspective + "\",\"activeNote\":\"" + kNote +
-      "\",\"topVisibleNote\":\"" + kNull + "\",\"noteListWidth\":310}],"
-      "\"outlineSessions\":[{\"notebookId\":\"" + kNull + "\",\"sectionId\":\"" + kSection +
-      "\",\"expandedHeadings\":[\"" + kNote + "\"]}],"
-      "\"perspectiveGroupSessions\":[{\"notebookId\":\"" + kNull + "\",\"sectionId\":\"" + kSection +
-      "\",\"perspectiveId\":\"" + kPerspective + "\",\"groupAttributeId\":\"" + kAttribute +
+      "\"viewSessions\":[{\"notebookId\":\"" +
+      kNull + "\",\"sectionId\":\"" + kSection + "\",\"activePerspective2\":\"" + kPerspective +
+      "\",\"activeNote\":\"" + kNote + "\",\"topVisibleNote\":\"" + kNull +
+      "\",\"noteListWidth\":310}],"
+      "\"outlineSessions\":[{\"notebookId\":\"" +
+      kNull + "\",\"sectionId\":\"" + kSection + "\",\"expandedHeadings\":[\"" + kNote +
+      "\"]}],"
+      "\"perspectiveGroupSessions\":[{\"notebookId\":\"" +
+      kNull + "\",\"sectionId\":\"" + kSection + "\",\"perspectiveId\":\"" + kPerspective +
+      "\",\"groupAttributeId\":\"" + kAttribute +
       "\",\"expandedGroups\":[\"caf\\u00E9\\/bar\"]}],"
-      "\"activeNotebook\":\"Caf\\u00E9.knb\",\"activeSection\":\"" + kSection + "\",\"windowId\":1},"
-      "{\"windowSession\":{" + panes + "\"searchPaneVisible\":false,\"searchPaneSize\":0," + tags +
-      ",\"windowPlacement\":{\"bottom\":620,\"left\":10,\"right\":810,\"top\":20,\"maximized\":true},"
+      "\"activeNotebook\":\"Caf\\u00E9.knb\",\"activeSection\":\"" +
+      kSection +
+      "\",\"windowId\":1},"
+      "{\"windowSession\":{" +
+      panes + "\"searchPaneVisible\":false,\"searchPaneSize\":0," + tags +
+      ",\"windowPlacement\":{\"bottom\":620,\"left\":10,\"right\":810,\"top\":20,\"maximized\":"
+      "true},"
       "\"viewSessions\":[],\"outlineSessions\":[],\"perspectiveGroupSessions\":[],"
-      "\"activeSection\":\"" + kNull + "\",\"windowId\":2}],"
+      "\"activeSection\":\"" +
+      kNull +
+      "\",\"windowId\":2}],"
       "\"workspace\":{\"activeWindowId\":2},"
-      "\"openNotebooks\":[{\"fileName\":\"Caf\\u00E9.knb\",\"notebookId\":\"" + kNotebookA +
-      "\",\"activeSection\":\"" + kSection + "\",\"sections\":[{\"sectionId\":\"" + kSection +
-      "\",\"perspectives\":[{\"perspectiveId\":\"" + kPerspective + "\",\"columns\":["
-      "{\"attributeId\":\"" + kAttribute + "\",\"visible\":true,\"width\":90},"
-      "{\"attributeId\":\"" + kNote2 + "\",\"visible\":false}],"
-      "\"sortAttributeId\":\"" + kAttribute + "\",\"sortDescending\":true}]}],"
-      "\"notes\":[{\"noteId\":\"" + kNote + "\",\"cp\":\"0\\/1~14\"},{\"noteId\":\"" + kNote2 +
+      "\"openNotebooks\":[{\"fileName\":\"Caf\\u00E9.knb\",\"notebookId\":\"" +
+      kNotebookA + "\",\"activeSection\":\"" + kSection + "\",\"sections\":[{\"sectionId\":\"" +
+      kSection + "\",\"perspectives\":[{\"perspectiveId\":\"" + kPerspective +
+      "\",\"columns\":["
+      "{\"attributeId\":\"" +
+      kAttribute +
+      "\",\"visible\":true,\"width\":90},"
+      "{\"attributeId\":\"" +
+      kNote2 +
+      "\",\"visible\":false}],"
+      "\"sortAttributeId\":\"" +
+      kAttribute +
+      "\",\"sortDescending\":true}]}],"
+      "\"notes\":[{\"noteId\":\"" +
+      kNote + "\",\"cp\":\"0\\/1~14\"},{\"noteId\":\"" + kNote2 +
       "\",\"cp\":\"2\"}]},"
-      "{\"fileName\":\"\\/data\\/other\\/Plan.knb\",\"notebookId\":\"" + kNotebookB +
-      "\",\"activeSection\":\"" + kNull + "\",\"sections\":[],\"notes\":[]}]}";
+      "{\"fileName\":\"\\/data\\/other\\/Plan.knb\",\"notebookId\":\"" +
+      kNotebookB + "\",\"activeSection\":\"" + kNull + "\",\"sections\":[],\"notes\":[]}]}";
   EXPECT_EQ(text, expected);
 }
 
@@ -172,17 +194,22 @@ TEST_F(UserSessionTest, JqAndPythonReadTheSameTexts) {
   const QByteArray expected = "Caf\xC3\xA9.knb\n/data/other/Plan.knb\ncaf\xC3\xA9/bar\n";
   EXPECT_EQ(RunTool(QStringLiteral("jq"),
                     {QStringLiteral("-r"),
-                     QStringLiteral(".openNotebooks[].fileName, .windows[0].perspectiveGroupSessions[0].expandedGroups[0]"),
+                     QStringLiteral(".openNotebooks[].fileName, "
+                                    ".windows[0].perspectiveGroupSessions[0].expandedGroups[0]"),
                      file}),
             expected);
-  EXPECT_EQ(RunTool(QStringLiteral("python3"),
-                    {QStringLiteral("-c"),
-                     QStringLiteral("import json,sys;d=json.load(open(sys.argv[1]));"
-                                    "[print(n['fileName']) for n in d['openNotebooks']];"
-                                    "print(d['windows'][0]['perspectiveGroupSessions'][0]['expandedGroups'][0])"),
-                     file}),
-            expected);
-  EXPECT_FALSE(RunTool(QStringLiteral("python3"), {QStringLiteral("-m"), QStringLiteral("json.tool"), file}).isEmpty());
+  EXPECT_EQ(
+      RunTool(QStringLiteral("python3"),
+              {QStringLiteral("-c"),
+               QStringLiteral(
+                   "import json,sys;d=json.load(open(sys.argv[1]));"
+                   "[print(n['fileName']) for n in d['openNotebooks']];"
+                   "print(d['windows'][0]['perspectiveGroupSessions'][0]['expandedGroups'][0])"),
+               file}),
+      expected);
+  EXPECT_FALSE(
+      RunTool(QStringLiteral("python3"), {QStringLiteral("-m"), QStringLiteral("json.tool"), file})
+          .isEmpty());
 }
 
 TEST_F(UserSessionTest, ReadsBackWhatItWrote) {
@@ -209,7 +236,8 @@ TEST_F(UserSessionTest, ReadsBackWhatItWrote) {
   const NotebookSession& a = *notebooks[0].session;
   EXPECT_EQ(UuidToUnicodeString(a.GetActiveSectionId()), QString::fromLatin1(kSection));
   ASSERT_EQ(a.GetSectionSessions().size(), 1u);
-  const PerspectiveSession& perspective = a.GetSectionSessions().begin()->second.GetPerspectiveSessions().at(0);
+  const PerspectiveSession& perspective =
+      a.GetSectionSessions().begin()->second.GetPerspectiveSessions().at(0);
   ASSERT_EQ(perspective.GetColumns().size(), 2u);
   EXPECT_EQ(perspective.GetColumns()[0].GetWidth().GetValue(), 90);
   EXPECT_TRUE(perspective.GetColumns()[1].GetWidth().IsNull());
@@ -228,9 +256,12 @@ TEST(UserSessionReadTest, DefaultsAndSkippedEntries) {
   EXPECT_EQ(none.GetActiveWindowId(), 0);
 
   Ordered root = Ordered::parse(std::string(R"({"windows":[{}],"openNotebooks":[{"notebookId":"x"},
-    {"fileName":"a.knb","sections":[{"perspectives":[]},{"sectionId":")") + kSection + R"(","perspectives":[
-      {"perspectiveId":")" + kPerspective + R"(","sortDescending":true,"columns":[
-        {"attributeId":")" + kAttribute + R"(","width":0},{"attributeId":")" + kNote + R"(","width":-3},
+    {"fileName":"a.knb","sections":[{"perspectives":[]},{"sectionId":")") +
+                                kSection + R"(","perspectives":[
+      {"perspectiveId":")" + kPerspective +
+                                R"(","sortDescending":true,"columns":[
+        {"attributeId":")" + kAttribute +
+                                R"(","width":0},{"attributeId":")" + kNote + R"(","width":-3},
         {"visible":true}]}]}],"notes":[{"cp":"lost"},{"noteId":"bad","cp":"~7"}]}]})");
   const JsonUserSession user(root);
   const std::vector<WindowInfo> windows = user.GetWindows();
@@ -243,7 +274,8 @@ TEST(UserSessionReadTest, DefaultsAndSkippedEntries) {
   const PerspectiveSession& perspective =
       notebooks[0].session->GetSectionSessions().begin()->second.GetPerspectiveSessions().at(0);
   ASSERT_EQ(perspective.GetColumns().size(), 2u);
-  for (const ColumnSession& column : perspective.GetColumns()) EXPECT_TRUE(column.GetWidth().IsNull());
+  for (const ColumnSession& column : perspective.GetColumns())
+    EXPECT_TRUE(column.GetWidth().IsNull());
   EXPECT_FALSE(perspective.HasSorting());
   // An unparsable note id stands as the null id.
   const NoteSession& note = notebooks[0].session->GetNoteSessions().at(QString::fromLatin1(kNull));
@@ -275,12 +307,16 @@ TEST(UserSessionReadTest, CaretPositionTexts) {
 
 TEST(UserSessionReadTest, NotebookPathsInTheNotebooksFolderAreStoredByName) {
   const QString folder = QStringLiteral("/home/u/Notebooks/");
-  EXPECT_EQ(MakeStoredNotebookPath(QStringLiteral("/home/u/Notebooks/A.knb"), folder), QStringLiteral("A.knb"));
-  EXPECT_EQ(MakeStoredNotebookPath(QStringLiteral("/home/u/NOTEBOOKS/A.knb"), folder), QStringLiteral("A.knb"));
+  EXPECT_EQ(MakeStoredNotebookPath(QStringLiteral("/home/u/Notebooks/A.knb"), folder),
+            QStringLiteral("A.knb"));
+  EXPECT_EQ(MakeStoredNotebookPath(QStringLiteral("/home/u/NOTEBOOKS/A.knb"), folder),
+            QStringLiteral("A.knb"));
   EXPECT_EQ(MakeStoredNotebookPath(QStringLiteral("/home/u/Notebooks/sub/A.knb"), folder),
             QStringLiteral("/home/u/Notebooks/sub/A.knb"));
-  EXPECT_EQ(ResolveStoredNotebookPath(QStringLiteral("A.knb"), folder), QStringLiteral("/home/u/Notebooks/A.knb"));
-  EXPECT_EQ(ResolveStoredNotebookPath(QStringLiteral("/x/A.knb"), folder), QStringLiteral("/x/A.knb"));
+  EXPECT_EQ(ResolveStoredNotebookPath(QStringLiteral("A.knb"), folder),
+            QStringLiteral("/home/u/Notebooks/A.knb"));
+  EXPECT_EQ(ResolveStoredNotebookPath(QStringLiteral("/x/A.knb"), folder),
+            QStringLiteral("/x/A.knb"));
 }
 
 // The service on a clock of the test's own; the workspace it writes is a counter the test moves.
@@ -290,8 +326,7 @@ class UserSessionServiceTest : public testing::Test {
   void SetUp() override {
     file = folder.filePath(QStringLiteral("session.json"));
     service = std::make_unique<UserSessionService>(
-        file, &events,
-        [this](UserSession& user) { user.SetActiveWindowId(workspace); },
+        file, &events, [this](UserSession& user) { user.SetActiveWindowId(workspace); },
         [this](const UserSession& user) { restored = user.GetActiveWindowId(); }, clock.Timers());
   }
   int Writes() const { return writes; }
@@ -304,7 +339,9 @@ class UserSessionServiceTest : public testing::Test {
     }
   }
   void Type() { events.Raise(&ApplicationEventListener::OnApplicationAwake, EventArgs()); }
-  void Idle(bool first) { events.Raise(&ApplicationEventListener::OnApplicationIdle, ApplicationIdleEventArgs(first)); }
+  void Idle(bool first) {
+    events.Raise(&ApplicationEventListener::OnApplicationIdle, ApplicationIdleEventArgs(first));
+  }
   void Advance(int ms) {
     clock.Advance(ms);
     Watch();
@@ -401,14 +438,16 @@ TEST_F(UserSessionServiceTest, LoadRemembersTheChecksumOfWhatWasRead) {
   EXPECT_EQ(WorkspaceChecksum("123456789"), 0xCBF43926u);
   const QByteArray python = RunTool(
       QStringLiteral("python3"),
-      {QStringLiteral("-c"), QStringLiteral("import binascii,sys;print(binascii.crc32(open(sys.argv[1],'rb').read()))"), file});
+      {QStringLiteral("-c"),
+       QStringLiteral("import binascii,sys;print(binascii.crc32(open(sys.argv[1],'rb').read()))"),
+       file});
   EXPECT_EQ(python.trimmed().toULongLong(), WorkspaceChecksum("{}"));
 }
 
 TEST_F(UserSessionServiceTest, AMissingFolderFailsQuietlyAndIsTriedAgain) {
   const QString gone = folder.filePath(QStringLiteral("gone/session.json"));
-  UserSessionService lost(gone, nullptr, [](UserSession& user) { user.SetActiveWindowId(1); }, {},
-                          clock.Timers());
+  UserSessionService lost(
+      gone, nullptr, [](UserSession& user) { user.SetActiveWindowId(1); }, {}, clock.Timers());
   EXPECT_FALSE(lost.WriteFile("{}"));
   lost.SaveIfChanged();
   EXPECT_EQ(lost.GetLastChecksum(), 0u);
@@ -443,7 +482,8 @@ TEST_F(UserSessionServiceTest, AWriterKilledAtAnyMomentLeavesAWholeFile) {
 TEST(UserSessionRunTest, TheRunsWorkspaceIsWrittenInTheConfigurationFolderOnExit) {
   EnsureServicesApplication();
   QTemporaryDir folder;
-  const QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME"), data = qgetenv("XDG_DATA_HOME");
+  const QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME"),
+                   data = qgetenv("XDG_DATA_HOME");
   qputenv("HOME", folder.path().toUtf8());
   qputenv("XDG_CONFIG_HOME", (folder.path() + "/.config").toUtf8());
   qputenv("XDG_DATA_HOME", (folder.path() + "/.local/share").toUtf8());
@@ -463,8 +503,8 @@ TEST(UserSessionRunTest, TheRunsWorkspaceIsWrittenInTheConfigurationFolderOnExit
     FallibleEntityManagerPtr opened = OpenEntityManager(folder.filePath(QStringLiteral("Run.knb")));
     ASSERT_TRUE(opened && opened->IsValid());
     NotebookSession state;
-    CoreSessionImpl notebook(1, folder.filePath(QStringLiteral("Run.knb")), opened->GetValue(), &state, false,
-                             ProgressFactory(), NotebookServiceMakersOf(registry));
+    CoreSessionImpl notebook(1, folder.filePath(QStringLiteral("Run.knb")), opened->GetValue(),
+                             &state, false, ProgressFactory(), NotebookServiceMakersOf(registry));
     EXPECT_NE(dynamic_cast<AsyncBackupService*>(notebook.GetBackupService()), nullptr);
     EXPECT_NE(dynamic_cast<IndexingServiceImpl*>(notebook.GetIndexingService()), nullptr);
   }
@@ -478,7 +518,8 @@ TEST(UserSessionRunTest, TheRunsWorkspaceIsWrittenInTheConfigurationFolderOnExit
   SetAppAnalyticsFactory({});
   QFile in(file);
   ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-  EXPECT_EQ(in.readAll(), "{\"windows\":[],\"workspace\":{\"activeWindowId\":0},\"openNotebooks\":[]}");
+  EXPECT_EQ(in.readAll(),
+            "{\"windows\":[],\"workspace\":{\"activeWindowId\":0},\"openNotebooks\":[]}");
   qputenv("HOME", home);
   qputenv("XDG_CONFIG_HOME", config);
   qputenv("XDG_DATA_HOME", data);

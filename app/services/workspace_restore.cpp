@@ -7,13 +7,13 @@
 
 #include "api/core_values.h"
 #include "base/file_utils.h"
-#include "interop/auto_uuid.h"
 #include "commands/application_commands.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "commands/shared_main_core.h"
 #include "commands/window.h"
 #include "commands/window_session.h"
+#include "interop/auto_uuid.h"
 #include "logging/logger.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/private_events.h"
@@ -74,7 +74,8 @@ std::vector<NotebookInfo> UsableWorkspaceNotebooks(std::vector<NotebookInfo> not
     } else if (std::any_of(paths.begin(), paths.end(),
                            [&](const QString& seen) { return SamePath(seen, path); })) {
       drop(notebook, "an earlier entry names the same file");
-    } else if (identified && std::any_of(usable.begin(), usable.end(), [&](const NotebookInfo& kept) {
+    } else if (identified &&
+               std::any_of(usable.begin(), usable.end(), [&](const NotebookInfo& kept) {
                  return kept.notebookId && UuidEquals(*kept.notebookId, *notebook.notebookId);
                })) {
       // Its view state would replace the one the earlier entry's notebook holds.
@@ -97,7 +98,8 @@ void RestoreWindowRecords(const WindowInfo& info, WindowSessionStores& stores) {
   stores.RestorePerspectiveGroupSessions(info.perspectiveGroupSessions);
 }
 
-void ShowWorkspaceNotebook(const QString& path, const KestrinCore::Uuid& sectionId, Window& window) {
+void ShowWorkspaceNotebook(const QString& path, const KestrinCore::Uuid& sectionId,
+                           Window& window) {
   if (!path.isEmpty() && ShowNotebookInWindow(path, sectionId, &window)) return;
   OpenCoreSessions* open = GetOpenCoreSessions();
   if (open == nullptr || open->IsEmpty()) return;
@@ -112,18 +114,21 @@ void RestoreWindowsFromWorkspace(const UserSession& session) {
   if (window == nullptr) return;
   const int32_t activeId = session.GetActiveWindowId();
   int idToActivate = window->GetId();
-  if (WindowSession* current = form->GetWindowSession(); current != nullptr && windows.front().windowSession) {
+  if (WindowSession* current = form->GetWindowSession();
+      current != nullptr && windows.front().windowSession) {
     current->CopyFrom(*windows.front().windowSession);
     // One saved window never comes back expanded: the user could not reach the others.
     if (windows.size() == 1) current->SetEditorModeEnabled(false);
   }
   const Options* options = GetOptions();
   if (options != nullptr && options->emptyWorkspaceOnStart) return;
-  if (WindowSessionStores* stores = form->GetSessionStores()) RestoreWindowRecords(windows.front(), *stores);
+  if (WindowSessionStores* stores = form->GetSessionStores())
+    RestoreWindowRecords(windows.front(), *stores);
 
   {
     std::unique_ptr<ScopedAppUpdate> suspended;
-    if (form->GetForm() != nullptr && form->GetForm()->isVisible()) suspended = std::make_unique<ScopedAppUpdate>();
+    if (form->GetForm() != nullptr && form->GetForm()->isVisible())
+      suspended = std::make_unique<ScopedAppUpdate>();
     const QString folder = NotebooksFolder();
     for (NotebookInfo& notebook : UsableWorkspaceNotebooks(session.GetOpenNotebooks(), folder)) {
       const QString path = ResolveStoredNotebookPath(notebook.fileName, folder);
@@ -133,7 +138,8 @@ void RestoreWindowsFromWorkspace(const UserSession& session) {
       // A notebook that fails shows its own message; the others still open.
       OpenNotebookSession(path, true);
     }
-    ShowWorkspaceNotebook(ResolveNotebookPath(windows.front().activeNotebook), SectionOf(windows.front()), *window);
+    ShowWorkspaceNotebook(ResolveNotebookPath(windows.front().activeNotebook),
+                          SectionOf(windows.front()), *window);
     ResetNavigationHistory(*form);
   }
 
@@ -145,7 +151,8 @@ void RestoreWindowsFromWorkspace(const UserSession& session) {
     RestoreWindowRecords(info, *stores);
     auto* made = new TMain(std::move(stores), std::move(windowSession));
     if (MainFormCollection* collection = GetMainFormCollection()) collection->Add(made);
-    ShowWorkspaceNotebook(ResolveNotebookPath(info.activeNotebook), SectionOf(info), *made->GetWindow());
+    ShowWorkspaceNotebook(ResolveNotebookPath(info.activeNotebook), SectionOf(info),
+                          *made->GetWindow());
     ResetNavigationHistory(*made);
     if (info.windowId == activeId) idToActivate = made->GetWindowId();
     ApplyFormPlacement(made, info.placement, nullptr);

@@ -5,8 +5,8 @@
 #include <map>
 
 #include "api/section.h"
-#include "interop/core_conversions.h"
 #include "commands/test_views.h"
+#include "interop/core_conversions.h"
 #include "mainwindow/private_events.h"
 #include "services/workspace_windows_test_support.h"
 #include "sessions/window_session_stores.h"
@@ -38,7 +38,8 @@ class SavedWorkspace final : public UserSession {
     std::vector<NotebookInfo> infos;
     for (const QString& name : notebooks) {
       const auto id = notebookIds.find(name);
-      infos.push_back({name, id == notebookIds.end() ? Copy(*GetNullUuid()) : ToCoreUuid(id->second),
+      infos.push_back({name,
+                       id == notebookIds.end() ? Copy(*GetNullUuid()) : ToCoreUuid(id->second),
                        std::make_unique<NotebookSession>()});
     }
     return infos;
@@ -51,7 +52,8 @@ class SavedWorkspace final : public UserSession {
       info.windowSession->SetPaneVisible(WindowPane::Tags, saved.tagsPane);
       info.windowSession->SetEditorModeEnabled(saved.editorMode);
       for (const auto& [notebook, section] : saved.views)
-        info.viewSessions.push_back({Copy(notebook.Get()), Copy(section.Get()), std::make_unique<ViewSession>()});
+        info.viewSessions.push_back(
+            {Copy(notebook.Get()), Copy(section.Get()), std::make_unique<ViewSession>()});
       info.activeNotebook = saved.notebook;
       if (!saved.section.Get().IsNull()) info.activeSection = Copy(saved.section.Get());
       info.windowId = saved.id;
@@ -85,7 +87,8 @@ class WorkspaceRestoreTest : public WorkspaceWindowsTest {
  protected:
   static QString ShownFile(TMain* window) {
     View* view = window->GetActiveView();
-    return view == nullptr ? QString() : QFileInfo(view->GetCoreSession()->GetFileName()).fileName();
+    return view == nullptr ? QString()
+                           : QFileInfo(view->GetCoreSession()->GetFileName()).fileName();
   }
 };
 
@@ -161,8 +164,9 @@ TEST_F(WorkspaceRestoreTest, DuplicateAndDanglingEntriesAreDroppedBeforeTheNoteb
   ASSERT_EQ(Sessions().GetCount(), 1u);
   CoreSession* open = Sessions().GetAt(0);
   EXPECT_EQ(QFileInfo(open->GetFileName()).fileName(), "A.knb");
-  EXPECT_EQ(GetNotebookSessionStore()->Get(UuidToSessionKey2(*open->GetEntityManager()->GetNotebookId())),
-            open->GetNotebookSession());
+  EXPECT_EQ(
+      GetNotebookSessionStore()->Get(UuidToSessionKey2(*open->GetEntityManager()->GetNotebookId())),
+      open->GetNotebookSession());
   EXPECT_EQ(ShownFile(first_), "A.knb");
 
   std::vector<NotebookInfo> entries = saved.GetOpenNotebooks();
@@ -176,8 +180,13 @@ TEST_F(WorkspaceRestoreTest, RecordsOfTheDeletedNotesAndTemplatesSectionsAreNotR
   const AutoUuid notebook = NewId();
   const AutoUuid section = NewId();
   SavedWorkspace saved;
-  saved.windows = {{QString(), AutoUuid(), 1, false, false,
-                    {{notebook, section}, {notebook, AutoUuid(GetTemplatesSectionId())},
+  saved.windows = {{QString(),
+                    AutoUuid(),
+                    1,
+                    false,
+                    false,
+                    {{notebook, section},
+                     {notebook, AutoUuid(GetTemplatesSectionId())},
                      {notebook, AutoUuid(GetDeletedNotesSectionId())}}}};
   RestoreWindowsFromWorkspace(saved);
   SessionStore<ViewSession>& views = first_->GetSessionStores()->GetViewSessions();

@@ -30,10 +30,11 @@ class SectionViews final : public MainWindowViews, public OpenCoreSessionsEventL
   void OnTabDoubleClicked(int) override {}
   void OnCoreSessionOpened(CoreSession* session) override {
     const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Section*>> sections(
-        session->GetEntityManager()->GetSectionRepository()->GetSectionsOfGroup(GetUserRootSectionGroupId()));
+        session->GetEntityManager()->GetSectionRepository()->GetSectionsOfGroup(
+            GetUserRootSectionGroupId()));
     for (int32_t i = 0; sections && i < sections->GetCount(); ++i)
-      window_.GetWindowImpl().GetViewManager()->AddView(
-          std::make_unique<SectionView>(window_.GetWindow(), ++lastViewId, session, sections->Get(i)->GetId()));
+      window_.GetWindowImpl().GetViewManager()->AddView(std::make_unique<SectionView>(
+          window_.GetWindow(), ++lastViewId, session, sections->Get(i)->GetId()));
   }
   // As the view service does, another notebook's view takes over from a closed active one.
   void OnCoreSessionClosing(CoreSession* session) override {
@@ -61,7 +62,8 @@ class WorkspaceWindowsTest : public SettingsTest {
     ASSERT_TRUE(folder_.isValid());
     CreateOptions();
     GetOptions()->newSectionType = 1;
-    GetOptions()->SetFileLocation(kBackupFilesLocation, folder_.filePath(QStringLiteral("Backups")));
+    GetOptions()->SetFileLocation(kBackupFilesLocation,
+                                  folder_.filePath(QStringLiteral("Backups")));
     GetOptions()->SetFileLocation(kNotebooksLocation, folder_.path());
     app_ = std::make_unique<AppImpl>();
     theApp = app_.get();
@@ -91,14 +93,16 @@ class WorkspaceWindowsTest : public SettingsTest {
   }
 
   // A notebook with the sections, closed again.
-  QString MakeNotebook(const QString& name, const QStringList& sections = {QStringLiteral("Notes")}) {
+  QString MakeNotebook(const QString& name,
+                       const QStringList& sections = {QStringLiteral("Notes")}) {
     const QString path = folder_.filePath(name);
     FallibleEntityManagerPtr opened = OpenEntityManager(path);
     EXPECT_TRUE(opened && opened->IsValid());
     KestrinCore::DestroyingPtr<KestrinCore::EntityManager> manager(opened->GetValue());
     manager->BeginTransaction();
     for (const QString& title : sections)
-      CreateSection(*manager, GetUserRootSectionGroupId(), title, KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+      CreateSection(*manager, GetUserRootSectionGroupId(), title,
+                    KestrinCore::PerspectiveType::Tree, *GetNullUuid());
     EXPECT_EQ(manager->Commit(), KestrinCore::ErrorCode::Success);
     return path;
   }

@@ -74,10 +74,10 @@ MemoryStreamPtr NotebookAppRequestRules::CreateLinkHint(const AppRequest& reques
   const QString caption = GetAppLinkDisplayHtml(QueryParameter(request, kLinkParameter));
   const Options* options = GetOptions();
   const bool ctrlClick = options == nullptr || options->GetCtrlClick();
-  const QString hint = LoadResString(ctrlClick ? Reconst::FollowCtrlClickLink : Reconst::FollowClickLink);
-  return TextStream((caption + QStringLiteral("<br/><strong>") + hint +
-                     QStringLiteral("</strong>"))
-                        .toUtf8());
+  const QString hint =
+      LoadResString(ctrlClick ? Reconst::FollowCtrlClickLink : Reconst::FollowClickLink);
+  return TextStream(
+      (caption + QStringLiteral("<br/><strong>") + hint + QStringLiteral("</strong>")).toUtf8());
 }
 
 MemoryStreamPtr NotebookAppRequestRules::CreateAutoCompleteLinks(const AppRequest& request) const {
@@ -85,8 +85,7 @@ MemoryStreamPtr NotebookAppRequestRules::CreateAutoCompleteLinks(const AppReques
   const QString pattern = QueryParameter(request, kPatternParameter);
   // The search language has no escape inside a phrase: a quote would end it and let the rest of
   // the pattern act as query syntax.
-  if (manager == nullptr || pattern.contains(u'"') ||
-      !IsValidSearchQuery(*ToCoreString(pattern))) {
+  if (manager == nullptr || pattern.contains(u'"') || !IsValidSearchQuery(*ToCoreString(pattern))) {
     return nullptr;
   }
   const CoreStringPtr query =
@@ -101,7 +100,8 @@ MemoryStreamPtr NotebookAppRequestRules::CreateAutoCompleteLinks(const AppReques
     nlohmann::ordered_json link;
     link["text"] =
         TruncateText(ToUnicodeString(item->GetTitle()), kAutoCompleteTitleLength).toStdString();
-    link["value"] = CreateInternalAppLinkText(item->GetNoteId(), QString(), QString()).toStdString();
+    link["value"] =
+        CreateInternalAppLinkText(item->GetNoteId(), QString(), QString()).toStdString();
     links.push_back(std::move(link));
   }
   // Control characters are escaped; a title cut inside a surrogate pair has its broken

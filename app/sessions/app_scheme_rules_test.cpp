@@ -20,20 +20,23 @@
 #include <stdexcept>
 #include <vector>
 
+#include "api/core_values.h"
 #include "api/entity_manager.h"
 #include "api/resource.h"
+#include "api/section.h"
+#include "api/section_group.h"
 #include "base/file_locations.h"
 #include "base/test_package.h"
 #include "base/ui_texts.h"
+#include "build_paths.h"
 #include "interop/auto_uuid.h"
 #include "interop/core_conversions.h"
 #include "interop/unique_names.h"
-#include "build_paths.h"
 #include "platform/res_string.h"
 #include "platform/test_application.h"
 #include "sessions/app_link_utils.h"
-#include "sessions/core_session_collection.h"
 #include "sessions/core_lookups.h"
+#include "sessions/core_session_collection.h"
 #include "sessions/core_session_impl.h"
 #include "sessions/note_facade.h"
 #include "sessions/notebook_opening.h"
@@ -47,9 +50,6 @@
 #include "startup/engine_set_up.h"
 #include "startup/program_entry.h"
 #include "startup/stream_holder.h"
-#include "api/core_values.h"
-#include "api/section.h"
-#include "api/section_group.h"
 
 namespace Kestrin {
 namespace {
@@ -123,8 +123,9 @@ RunNotebook OpenRunNotebook(const QString& file, const QStringList& titles) {
 }
 
 QString EditorPageAddress(SessionId session, const QString& key) {
-  return QStringLiteral("kestrin://app/?session-id=%1&note-id=%2&initial-content-stream-id=%3"
-                        "&random=%4")
+  return QStringLiteral(
+             "kestrin://app/?session-id=%1&note-id=%2&initial-content-stream-id=%3"
+             "&random=%4")
       .arg(session)
       .arg(GenerateUuidString(), key)
       .arg(4711);
@@ -139,14 +140,13 @@ void RegisterStartPage(const QByteArray& html) {
 // "<type>|<body>" of a GET from the page, the body read byte for byte; "failed" when the
 // request failed.
 QString Fetch(QWebEnginePage& page, const QString& url) {
-  return RunScript(page,
-                   QStringLiteral(
-                       "(() => { const r = new XMLHttpRequest(); r.open('GET', '%1', false);"
-                       " r.overrideMimeType('text/plain; charset=x-user-defined');"
-                       " try { r.send(); } catch (e) { return 'failed'; }"
-                       " return r.status != 200 ? 'status ' + r.status :"
-                       " r.getResponseHeader('content-type') + '|' + r.responseText; })()")
-                       .arg(url))
+  return RunScript(page, QStringLiteral(
+                             "(() => { const r = new XMLHttpRequest(); r.open('GET', '%1', false);"
+                             " r.overrideMimeType('text/plain; charset=x-user-defined');"
+                             " try { r.send(); } catch (e) { return 'failed'; }"
+                             " return r.status != 200 ? 'status ' + r.status :"
+                             " r.getResponseHeader('content-type') + '|' + r.responseText; })()")
+                             .arg(url))
       .toString();
 }
 
@@ -174,11 +174,12 @@ void ComposedEditorPage() {
   registry.SetRun([&] {
     const RunNotebook notebook = OpenRunNotebook(home.filePath("Pictures.knb"), {});
     ASSERT_NE(notebook.id, 0u);
-    RegisterStartPage(QStringLiteral("<html><body><p id='p'>Grüße 🦅</p><img id='i' src='%1?%2=%3'>"
-                                     "</body></html>")
-                          .arg(notebook.pictureName, kSessionIdParameter)
-                          .arg(notebook.id)
-                          .toUtf8());
+    RegisterStartPage(
+        QStringLiteral("<html><body><p id='p'>Grüße 🦅</p><img id='i' src='%1?%2=%3'>"
+                       "</body></html>")
+            .arg(notebook.pictureName, kSessionIdParameter)
+            .arg(notebook.id)
+            .toUtf8());
     QWebEnginePage page(GetBrowserProfile());
     const QUrl address(EditorPageAddress(notebook.id, kStartKey));
     ASSERT_TRUE(LoadPage(page, [&] { page.load(address); }));
@@ -186,8 +187,8 @@ void ComposedEditorPage() {
     EXPECT_EQ(RunScript(page, "document.contentType").toString(), "text/html");
     EXPECT_EQ(RunScript(page, "document.getElementById('p').textContent").toString(),
               QStringLiteral("Grüße 🦅"));
-    EXPECT_TRUE(WaitFor([&] { return RunScript(page, "document.getElementById('i').complete").toBool(); },
-                        10000));
+    EXPECT_TRUE(WaitFor(
+        [&] { return RunScript(page, "document.getElementById('i').complete").toBool(); }, 10000));
     EXPECT_EQ(RunScript(page, "document.getElementById('i').naturalWidth").toInt(), 3);
     const QString picture =
         Fetch(page, notebook.pictureName + "?session-id=" + QString::number(notebook.id));
@@ -220,8 +221,9 @@ class EditorPageRun {
                        {"Editor/Page.JS", "window.capital = 1;"},
                        {"Editor/my file.js", "window.spaced = 1;"},
                        {"Editor/kx-todo.svg", "<svg xmlns='http://www.w3.org/2000/svg'/>"},
-                       {"Editor/_content-styles.css", "body{color:%s;font-family:%s;"
-                                                      "font-size:%dpt;font-weight:%s;font-style:%s}"},
+                       {"Editor/_content-styles.css",
+                        "body{color:%s;font-family:%s;"
+                        "font-size:%dpt;font-weight:%s;font-style:%s}"},
                        {"Editor/_skin.css", "SKIN"},
                        {"Vendor/PrismJS/prism.css", "LIGHT"},
                        {"Vendor/tinymce/skins/ui/oxide/content.min.css", "BASE;"},
@@ -264,9 +266,10 @@ void EditorPageRequests() {
   ASSERT_NE(notebook.id, 0u);
   const QString session = QStringLiteral("session-id=") + QString::number(notebook.id);
 
-  RegisterStartPage("<html><head><link rel='stylesheet' href='Editor/page.css'>"
-                    "<script src='Editor/page.js'></script></head><body><p id='p'>x</p></body>"
-                    "</html>");
+  RegisterStartPage(
+      "<html><head><link rel='stylesheet' href='Editor/page.css'>"
+      "<script src='Editor/page.js'></script></head><body><p id='p'>x</p></body>"
+      "</html>");
   QWebEnginePage page(GetBrowserProfile());
   ASSERT_TRUE(LoadPage(page, [&] { page.load(QUrl(EditorPageAddress(notebook.id, kStartKey))); }));
   EXPECT_EQ(RunScript(page, "window.packaged").toInt(), 42);
@@ -339,7 +342,8 @@ void EditorPageRequests() {
   EXPECT_EQ(text.left(127), cut.left(127));
   EXPECT_TRUE(text.endsWith("..")) << text.toStdString();
 
-  const QString link = CreateInternalAppLinkText(notebook.noteIds.front().Get(), QString(), QString());
+  const QString link =
+      CreateInternalAppLinkText(notebook.noteIds.front().Get(), QString(), QString());
   EXPECT_EQ(FetchText(page, "html-link-hint?link=" + QUrl::toPercentEncoding(link)),
             "text/html; charset=utf-8|" + GetAppLinkDisplayHtml(link) + "<br/><strong>" +
                 LoadResString(Reconst::FollowCtrlClickLink) + "</strong>");
@@ -353,10 +357,9 @@ void EditorPageRequests() {
                 .arg(session));
   WaitFor([] { return false; }, 500);
   EXPECT_FALSE(RunScript(page, "window.answered === true").toBool());
-  RunScript(page,
-            QStringLiteral("for (let i = 0; i < 5; ++i) { const r = new XMLHttpRequest();"
-                           " r.open('GET', '%1?%2&n=' + i); r.send(); }")
-                .arg(notebook.pictureName, session));
+  RunScript(page, QStringLiteral("for (let i = 0; i < 5; ++i) { const r = new XMLHttpRequest();"
+                                 " r.open('GET', '%1?%2&n=' + i); r.send(); }")
+                      .arg(notebook.pictureName, session));
   EXPECT_TRUE(LoadPage(page, [&] { page.load(QUrl("kestrin://app/?random=1")); }));
   EXPECT_EQ(TypeOf(Fetch(page, notebook.pictureName + "?" + session)), "image/png");
 

@@ -22,7 +22,8 @@ KestrinCore::AppLink* Adopted(KestrinCore::AppLink* link) {
 }  // namespace
 
 AutoAppLink::AutoAppLink()
-    : link_(MadeLink(CreateInternalAppLink(*GetNullUuid(), *GetEmptyString(), *GetEmptyString()))) {}
+    : link_(MadeLink(CreateInternalAppLink(*GetNullUuid(), *GetEmptyString(), *GetEmptyString()))) {
+}
 
 AutoAppLink::AutoAppLink(const AutoAppLink& other) : link_(MadeLink(other.link_->Clone())) {}
 
@@ -30,7 +31,8 @@ AutoAppLink::AutoAppLink(const KestrinCore::AppLink& link) : link_(MadeLink(link
 
 AutoAppLink::AutoAppLink(KestrinCore::AppLink* link) : link_(Adopted(link)) {}
 
-AutoAppLink::AutoAppLink(const QString& text) : link_(MadeLink(ParseAppLink(*ToCoreString(text)))) {}
+AutoAppLink::AutoAppLink(const QString& text)
+    : link_(MadeLink(ParseAppLink(*ToCoreString(text)))) {}
 
 AutoAppLink& AutoAppLink::operator=(const AutoAppLink& other) {
   if (this != &other) link_.reset(MadeLink(other.link_->Clone()));

@@ -23,7 +23,8 @@ class CoreSessionCollectionEventListener {
 class CoreSessionCollection : public EventDispatcher<CoreSessionCollectionEventListener> {
  public:
   // services: what the sessions of the run are made with (MakeNotebookCoreSession).
-  explicit CoreSessionCollection(NotebookServiceMakers services = {}) : services_(std::move(services)) {}
+  explicit CoreSessionCollection(NotebookServiceMakers services = {})
+      : services_(std::move(services)) {}
   // Deletes the sessions left, telling nobody.
   ~CoreSessionCollection() override;
   CoreSessionCollection(const CoreSessionCollection&) = delete;

@@ -9,9 +9,9 @@
 #include "base/file_locations.h"
 #include "platform/test_application.h"
 #include "sessions/core_lookups.h"
-#include "settings/options.h"
 #include "sessions/scoped_transaction.h"
 #include "sessions/test_sessions.h"
+#include "settings/options.h"
 #include "startup/app_impl.h"
 
 namespace Kestrin {

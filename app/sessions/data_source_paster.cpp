@@ -97,7 +97,8 @@ NoteFacade DataSourcePaster::CreateNote() {
     made = builder_->AddTopLevelNote();
   } else {
     KestrinCore::NoteRepository* notes = manager_->GetNoteRepository();
-    KestrinCore::Note* target = targetNoteId_.Get().IsNull() ? nullptr : notes->Find(targetNoteId_.Get());
+    KestrinCore::Note* target =
+        targetNoteId_.Get().IsNull() ? nullptr : notes->Find(targetNoteId_.Get());
     KestrinCore::Note* insertion =
         insertionNoteId_.Get().IsNull() ? nullptr : notes->Find(insertionNoteId_.Get());
     if (target != nullptr && options_.Has(PasteOptions::InsertAsChildren)) {
@@ -124,8 +125,8 @@ void DataSourcePaster::PasteFile(const NoteFacade& note, const QString& path) {
   const QFileInfo info(path);
   const bool isFolder = info.isDir();
   if (!isFolder && !info.isFile()) return;
-  const QString title = options_.Has(PasteOptions::ImportFileExtension) ? info.fileName()
-                                                                        : info.completeBaseName();
+  const QString title =
+      options_.Has(PasteOptions::ImportFileExtension) ? info.fileName() : info.completeBaseName();
   const QString link = options_.Has(PasteOptions::RelativeLinks)
                            ? QFileInfo(notebookFile_).absoluteDir().relativeFilePath(path)
                            : path;
@@ -146,9 +147,9 @@ void DataSourcePaster::PasteFile(const NoteFacade& note, const QString& path) {
   }
   FileImportResult result;
   ResetPasteResult(result);
-  const int imported = ImportFileIntoNote(note, notebookFile_, path,
-                                          options_.Has(PasteOptions::ImportHtmlTitle),
-                                          importWordFiles, result);
+  const int imported =
+      ImportFileIntoNote(note, notebookFile_, path, options_.Has(PasteOptions::ImportHtmlTitle),
+                         importWordFiles, result);
   imagesSkipped_ += result.imagesSkipped;
   // An imported Internet shortcut has set the note's URL and is not kept whole.
   if (note.HasUrl()) return;
@@ -183,9 +184,8 @@ bool DataSourcePaster::PasteLink() {
   note.ApplyTemplate(GetSystemTemplateId(kWebLinkTemplate));
   const QString url = source_->GetUrl();
   const QString title = source_->GetTitle();
-  note.SetTitle(IsBlank(title)
-                    ? url
-                    : GetFirstNonBlankLine(QString(title).remove(QStringLiteral("\r\n"))));
+  note.SetTitle(
+      IsBlank(title) ? url : GetFirstNonBlankLine(QString(title).remove(QStringLiteral("\r\n"))));
   note.SetUrl(url);
   return true;
 }

@@ -29,8 +29,9 @@ constexpr char kRtfType[] = "text/rtf";
 // The clipboard's HTML form around a fragment, as browsers put it there.
 QByteArray ClipboardHtml(const QByteArray& fragment, const QByteArray& sourceUrl) {
   return "Version:0.9\r\nStartHTML:00000000\r\nEndHTML:00000000\r\nStartFragment:00000000\r\n"
-         "EndFragment:00000000\r\nSourceURL:" + sourceUrl +
-         "\r\n<html><body><!--StartFragment-->" + fragment + "<!--EndFragment--></body></html>";
+         "EndFragment:00000000\r\nSourceURL:" +
+         sourceUrl + "\r\n<html><body><!--StartFragment-->" + fragment +
+         "<!--EndFragment--></body></html>";
 }
 
 // A drop as the note lists receive it, read from a real QMimeData: local file URLs are files,
@@ -112,7 +113,8 @@ class StoringTextImporter : public NoteTextImporter {
 class TestImportServices : public NoteImportServices {
  public:
   explicit TestImportServices(ImporterAnswers* answers) : answers_(answers) {}
-  std::unique_ptr<NoteTextImporter> CreateTextImporter(const NoteFacade& note, const QString&) override {
+  std::unique_ptr<NoteTextImporter> CreateTextImporter(const NoteFacade& note,
+                                                       const QString&) override {
     return std::make_unique<StoringTextImporter>(note, answers_);
   }
   int ImportGraphic(const NoteFacade& note, const QImage&, const QString&) override {
@@ -168,7 +170,8 @@ class DataSourcePasterTest : public SessionsTest {
   }
   // The titles of the parent's children (the top level for null), in order.
   QStringList Titles(KestrinCore::Note* parent = nullptr) {
-    const KestrinCore::Uuid& parentId = parent != nullptr ? parent->GetId() : outline_->GetRoot()->GetId();
+    const KestrinCore::Uuid& parentId =
+        parent != nullptr ? parent->GetId() : outline_->GetRoot()->GetId();
     std::vector<KestrinCore::Note*> children;
     KestrinCore::DestroyingPtr<KestrinCore::Enumerator<KestrinCore::Note*>> all(
         manager_->GetNoteRepository()->GetAllNotes());
@@ -234,7 +237,8 @@ TEST_F(DataSourcePasterTest, DroppedFilesTakeThePlaceTheUserChose) {
     MimeDataSource source(data);
     PasteOptions options;
     options.Set(PasteOptions::ImportFileExtension).Set(c.flag);
-    const KestrinCore::Uuid& target = c.target != nullptr ? notes_.at(c.target)->GetId() : *GetNullUuid();
+    const KestrinCore::Uuid& target =
+        c.target != nullptr ? notes_.at(c.target)->GetId() : *GetNullUuid();
     std::unique_ptr<DataSourcePaster> paster;
     ASSERT_TRUE(Paste(source, target, options, &paster));
     EXPECT_EQ(Titles(), c.top);
@@ -247,7 +251,8 @@ TEST_F(DataSourcePasterTest, DroppedFilesTakeThePlaceTheUserChose) {
 TEST_F(DataSourcePasterTest, FoldersShortcutsAndOtherFilesBecomeLinksOrStayWhole) {
   const QString folder = dropped_.filePath("Folder");
   ASSERT_TRUE(QDir().mkpath(folder));
-  const QString shortcut = WriteFile("Site.url", "[InternetShortcut]\r\nURL=https://example.org/\r\n");
+  const QString shortcut =
+      WriteFile("Site.url", "[InternetShortcut]\r\nURL=https://example.org/\r\n");
   const QString archive = WriteFile("pack.zip", "PK");
   QMimeData data;
   data.setUrls(FileUrls({folder, shortcut, archive, dropped_.filePath("gone.txt")}));

@@ -207,10 +207,12 @@ TEST_F(FilterCriteriaTest, AFileThatEndsEarlyKeepsWhatWasReadCompletely) {
     bool allCriteria;
   };
   const Case cases[] = {
-      {"a count larger than the records", KifBytes().Int(5).Raw(one.Bytes()).End(), 1, false, false},
+      {"a count larger than the records", KifBytes().Int(5).Raw(one.Bytes()).End(), 1, false,
+       false},
       {"the largest count and no records", KifBytes().Int(0x7FFFFFFF).End(), 0, false, false},
       {"a negative count means none",
-       KifBytes().Int(-3).End(NoFilterGroupName(), false, QStringLiteral("Documents")), 0, true, true},
+       KifBytes().Int(-3).End(NoFilterGroupName(), false, QStringLiteral("Documents")), 0, true,
+       true},
       {"a string running past the end", KifBytes().Int(2).Raw(one.Bytes()).Int(100).Raw("Docu"), 1,
        false, false},
       {"a length of 2^31-1", KifBytes().Int(1).Int(0x7FFFFFFF).Raw("x"), 0, false, false},

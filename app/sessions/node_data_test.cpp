@@ -43,9 +43,9 @@ TEST(NodeDataTest, RowsTellWhatTheyStandForAndKeepTheirOwnIds) {
     const TreeListNode* node;
     bool note, group, notebook;
   };
-  const Case cases[] = {{note, true, false, false},   {value, false, true, false},
-                        {smart, false, true, false},  {notebook, false, false, true},
-                        {bare, false, false, false},  {nullptr, false, false, false}};
+  const Case cases[] = {{note, true, false, false},  {value, false, true, false},
+                        {smart, false, true, false}, {notebook, false, false, true},
+                        {bare, false, false, false}, {nullptr, false, false, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(IsNoteNode(c.node), c.note);
     EXPECT_EQ(IsGroupNode(c.node), c.group);

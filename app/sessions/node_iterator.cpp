@@ -51,8 +51,8 @@ QString AbstractNodeIterator::GetRelativeOutlineNumber() const {
   const int firstLevel = first_->GetLevel();
   const bool onlyChild = first_->GetParent()->GetCount() == 1;
   QString number;
-  for (const TreeListNode* node = current_; node && !node->IsRoot() && node->GetLevel() >= firstLevel;
-       node = node->GetParent()) {
+  for (const TreeListNode* node = current_;
+       node && !node->IsRoot() && node->GetLevel() >= firstLevel; node = node->GetParent()) {
     if (node->GetLevel() == firstLevel) {
       if (!onlyChild) number.prepend(Component(GetTopLevelNumber(node) + 1));
     } else {

@@ -74,9 +74,9 @@ TEST(NodeIteratorTest, BranchAndSelectedWalksNumberTheirRows) {
 
   for (int kind : {NodeIteratorKind::kSelectedNodes, NodeIteratorKind::kSelectionList}) {
     const auto selected = t.Walk(kind);
-    EXPECT_EQ(NoteTree::Names(selected),
-              kind == NodeIteratorKind::kSelectedNodes ? QStringList({"B", "D"})
-                                                       : QStringList({"D", "B"}));
+    EXPECT_EQ(NoteTree::Names(selected), kind == NodeIteratorKind::kSelectedNodes
+                                             ? QStringList({"B", "D"})
+                                             : QStringList({"D", "B"}));
     for (const auto& step : selected) EXPECT_EQ(step.level, 0);
     EXPECT_EQ(CreateNodeIterator(&t.tree, kind)->GetCount(), 2);
   }

@@ -8,7 +8,8 @@
 namespace Kestrin {
 
 bool IsTooBigStatus(int status) {
-  return status == AttachStatus::kTooBigWithContent || status == AttachStatus::kTooBigWithoutContent;
+  return status == AttachStatus::kTooBigWithContent ||
+         status == AttachStatus::kTooBigWithoutContent;
 }
 
 int AttachFileToNote(const NoteFacade& note, const QString& path) {

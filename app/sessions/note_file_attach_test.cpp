@@ -70,7 +70,8 @@ TEST_F(NoteFileAttachTest, MarkupIsAppendedToTheContent) {
   AppendToNoteContent(Facade(), QStringLiteral("<p>one</p>"));
   AppendToNoteContent(Facade(), QString());
   AppendToNoteContent(Facade(), QStringLiteral("<p>zwei ü</p>"));
-  EXPECT_EQ(QString::fromUtf8(Facade().GetContentUtf8()), QStringLiteral("<p>one</p><p>zwei ü</p>"));
+  EXPECT_EQ(QString::fromUtf8(Facade().GetContentUtf8()),
+            QStringLiteral("<p>one</p><p>zwei ü</p>"));
 }
 
 }  // namespace

@@ -37,10 +37,10 @@ std::unique_ptr<NoteTextImporter> CreateTextImporter(const NoteFacade& note,
 
 bool IsPictureExtension(const QString& extension) {
   static const QStringList kPictures{
-      QStringLiteral(".png"), QStringLiteral(".bmp"),  QStringLiteral(".gif"),
-      QStringLiteral(".jpeg"), QStringLiteral(".jpg"), QStringLiteral(".jpe"),
-      QStringLiteral(".pjp"), QStringLiteral(".pjpeg"), QStringLiteral(".jfi"),
-      QStringLiteral(".jif"), QStringLiteral(".jfif")};
+      QStringLiteral(".png"),  QStringLiteral(".bmp"),   QStringLiteral(".gif"),
+      QStringLiteral(".jpeg"), QStringLiteral(".jpg"),   QStringLiteral(".jpe"),
+      QStringLiteral(".pjp"),  QStringLiteral(".pjpeg"), QStringLiteral(".jfi"),
+      QStringLiteral(".jif"),  QStringLiteral(".jfif")};
   return kPictures.contains(extension);
 }
 
@@ -88,8 +88,8 @@ int ImportFileIntoNote(const NoteFacade& note, const QString& baseLocation, cons
              : NoteImportResult::kFailed;
 }
 
-int ImportDocumentIntoNote(const NoteFacade& note, const QString& baseLocation,
-                           const QString& path, FileImportResult& result) {
+int ImportDocumentIntoNote(const NoteFacade& note, const QString& baseLocation, const QString& path,
+                           FileImportResult& result) {
   const std::unique_ptr<NoteTextImporter> importer = CreateTextImporter(note, baseLocation);
   if (!importer) return NoteImportResult::kFailed;
   const int imported = ImportDocumentFile(*importer, path);
@@ -124,7 +124,8 @@ void ImportStreamIntoNote(const NoteFacade& note, const QString& baseLocation, Q
 
 bool HasMemoryForFile(const NoteFacade& note, const QString& path, bool importWordFiles) {
   NoteImportServices* services = GetNoteImportServices();
-  if (services != nullptr && (IsImportableDocumentFile(path, importWordFiles) || IsHtmlFile(path))) {
+  if (services != nullptr &&
+      (IsImportableDocumentFile(path, importWordFiles) || IsHtmlFile(path))) {
     return services->HasMemoryToImportFile(path);
   }
   const QFileInfo info(path);
@@ -168,7 +169,8 @@ QString SafeAttachmentFileName(const QString& name) {
 QString AttachmentTempFilePath(const KestrinCore::Resource& attachment) {
   QString folder = GetTempResourcesFolder();
   if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-  return GetShortPathForLongFile(folder + UuidToUnicodeString(attachment.GetId()) + QLatin1Char('/') +
+  return GetShortPathForLongFile(folder + UuidToUnicodeString(attachment.GetId()) +
+                                 QLatin1Char('/') +
                                  SafeAttachmentFileName(ToUnicodeString(attachment.GetFileName())));
 }
 
@@ -183,8 +185,8 @@ void DeleteNoteTempFiles(const NoteFacade& note) {
   const QString external = BaseNameOnly(note.GetExternalContentName());
   if (!external.isEmpty()) {
     const int dot = external.lastIndexOf(QLatin1Char('.'));
-    const QString page = TemporaryFolder() + (dot > 0 ? external.left(dot) : external) +
-                         QStringLiteral(".htm");
+    const QString page =
+        TemporaryFolder() + (dot > 0 ? external.left(dot) : external) + QStringLiteral(".htm");
     if (QFileInfo(page).isFile()) ForceDeleteFile(page);
   }
   const QString filesFolder = TemporaryFolder() + note.GetIdString() + QStringLiteral("_files");

@@ -27,8 +27,8 @@ void ResetPasteResult(FileImportResult& result);
 // import failed; other codes of the text importer pass on.
 int ImportFileIntoNote(const NoteFacade& note, const QString& baseLocation, const QString& path,
                        bool useHtmlTitle, bool importWordFiles, FileImportResult& result);
-int ImportDocumentIntoNote(const NoteFacade& note, const QString& baseLocation,
-                           const QString& path, FileImportResult& result);
+int ImportDocumentIntoNote(const NoteFacade& note, const QString& baseLocation, const QString& path,
+                           FileImportResult& result);
 // ".docx" as Word, content that starts with "{\rtf1" as RTF, Markdown converted to HTML, any
 // other file as plain text.
 int ImportDocumentFile(NoteTextImporter& importer, const QString& path);

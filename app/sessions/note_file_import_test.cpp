@@ -71,13 +71,14 @@ class LoggingImportServices : public NoteImportServices {
   int ImportPictureFile(const NoteFacade&, const QString& path) override {
     log_->calls << "picture " + QFileInfo(path).fileName();
     return log_->result == NoteImportResult::kImported ? PictureImportResult::kStored
-                                                    : PictureImportResult::kFailed;
+                                                       : PictureImportResult::kFailed;
   }
   bool HasMemoryToImportFile(const QString& path) override {
     log_->calls << "memory " + QFileInfo(path).fileName();
     return log_->memory;
   }
-  bool NoteContentFitsInMemory(uint64_t textBytes, const std::vector<QByteArray>& pictures) override {
+  bool NoteContentFitsInMemory(uint64_t textBytes,
+                               const std::vector<QByteArray>& pictures) override {
     log_->noteTextBytes = textBytes;
     log_->notePictures = pictures.size();
     return log_->memory;
@@ -147,7 +148,8 @@ TEST_F(NoteFileImportTest, FilesGoToTheImporterOfTheirKind) {
   };
   for (const Case& c : cases) {
     log_.calls.clear();
-    EXPECT_EQ(Import(WriteFile(c.name, c.bytes), c.importWordFiles), c.expected) << c.name.toStdString();
+    EXPECT_EQ(Import(WriteFile(c.name, c.bytes), c.importWordFiles), c.expected)
+        << c.name.toStdString();
     EXPECT_EQ(log_.calls.value(0), c.call) << c.name.toStdString();
   }
   EXPECT_EQ(Import(files_.filePath("missing.txt")), NoteImportResult::kFailed);

@@ -9,7 +9,7 @@ namespace {
 const QStringList kDocumentExtensions = {"rtf", "txt"};
 const QStringList kMarkdownExtensions = {"md", "markdown", "mkd", "mkdn", "mdown"};
 const QStringList kHtmlExtensions = {"html", "htm"};
-const QStringList kPictureExtensions = {"bmp", "gif", "jpg",  "jpeg", "jpe", "jif",
+const QStringList kPictureExtensions = {"bmp",  "gif", "jpg", "jpeg",  "jpe", "jif",
                                         "jfif", "jfi", "pjp", "pjpeg", "png", "ico"};
 constexpr char kWordExtension[] = "docx";
 constexpr char kShortcutExtension[] = "url";
@@ -56,7 +56,8 @@ QString GetCommonFolder(const QStringList& paths) {
   if (paths.isEmpty()) return QString();
   QString folder = FolderPart(paths.first());
   for (int i = 1; i < paths.size(); ++i) {
-    while (!folder.isEmpty() && !paths[i].startsWith(folder)) folder = FolderPart(folder.chopped(1));
+    while (!folder.isEmpty() && !paths[i].startsWith(folder))
+      folder = FolderPart(folder.chopped(1));
   }
   return folder;
 }

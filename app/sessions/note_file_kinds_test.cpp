@@ -46,11 +46,13 @@ TEST(NoteFileKindsTest, ShortcutFilesGiveTheirUrl) {
   EXPECT_EQ(ReadInternetShortcutUrl(
                 write("a.URL", "[InternetShortcut]\r\nURL=https://example.org/a?b=1\r\n")),
             QStringLiteral("https://example.org/a?b=1"));
-  EXPECT_EQ(ReadInternetShortcutUrl(write("c.url", "[InternetShortcut]\nURL=https://e.org/?a=1,2\n")),
-            QStringLiteral("https://e.org/?a=1,2"));
+  EXPECT_EQ(
+      ReadInternetShortcutUrl(write("c.url", "[InternetShortcut]\nURL=https://e.org/?a=1,2\n")),
+      QStringLiteral("https://e.org/?a=1,2"));
   EXPECT_EQ(ReadInternetShortcutUrl(write("b.url", "[Other]\r\nURL=x\r\n")), QString());
-  EXPECT_EQ(ReadInternetShortcutUrl(write("d.url", "[Other]\r\nURL=http://wrong\r\n[InternetShortcut]\r\n"
-                                                   "URL=https://right.example/a?b=1\r\n")),
+  EXPECT_EQ(ReadInternetShortcutUrl(write("d.url",
+                                          "[Other]\r\nURL=http://wrong\r\n[InternetShortcut]\r\n"
+                                          "URL=https://right.example/a?b=1\r\n")),
             QStringLiteral("https://right.example/a?b=1"));
 }
 

@@ -58,8 +58,7 @@ QString FormatFilesNotAttached(const KestrinCore::EntityManager& manager,
   return Format(Reconst::ErrorFilesSkipped, {FormatMaxNoteSize(manager), FormatFileList(paths)});
 }
 
-QString FormatTextNotImported(const KestrinCore::EntityManager& manager,
-                              const QStringList& paths) {
+QString FormatTextNotImported(const KestrinCore::EntityManager& manager, const QStringList& paths) {
   return Format(Reconst::ErrorFilesTextSkipped,
                 {FormatMaxNoteSize(manager), FormatFileList(paths)});
 }

@@ -89,8 +89,9 @@ TEST_F(NoteImportReportsTest, ReportersShowOnlyWhatThereIsToReport) {
   ASSERT_EQ(app_->shown.size(), 3);
   EXPECT_EQ(app_->shown[0], QStringLiteral("The file was not attached, because it exceeds maximum "
                                            "allowed size of 200 MB per note"));
-  EXPECT_TRUE(app_->shown[1].startsWith(QStringLiteral("There was not enough memory to load the "
-                                                       "following files")));
+  EXPECT_TRUE(
+      app_->shown[1].startsWith(QStringLiteral("There was not enough memory to load the "
+                                               "following files")));
   EXPECT_TRUE(app_->shown[1].contains(QStringLiteral("\r\rx.txt\r\r")));
 }
 

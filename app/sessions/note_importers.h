@@ -59,7 +59,7 @@ class NoteImportServices {
   virtual ~NoteImportServices() = default;
   // Null when the program has no text importer.
   virtual std::unique_ptr<NoteTextImporter> CreateTextImporter(const NoteFacade& note,
-                                                           const QString& baseLocation) = 0;
+                                                               const QString& baseLocation) = 0;
   // A PictureImportResult code.
   virtual int ImportGraphic(const NoteFacade& note, const QImage& image, const QString& name) = 0;
   // kStored, or another code when the file is no picture, does not fit or cannot be read.

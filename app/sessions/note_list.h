@@ -39,10 +39,7 @@ class NotePositionInfo {
  public:
   NotePositionInfo() = default;
   NotePositionInfo(int level, int index, int siblingCount, int childCount)
-      : level_(level),
-        index_(index),
-        siblingCount_(siblingCount),
-        childCount_(childCount) {}
+      : level_(level), index_(index), siblingCount_(siblingCount), childCount_(childCount) {}
   int GetLevel() const { return level_; }
   int GetIndex() const { return index_; }
   int GetSiblingCount() const { return siblingCount_; }

@@ -54,8 +54,8 @@ int VisibleIndex(const TreeListNode* node) {
 }
 
 bool SameColor(const KestrinCore::Color& a, const KestrinCore::Color& b) {
-  return a.IsEmpty() == b.IsEmpty() && a.IsDefault() == b.IsDefault() &&
-         a.GetRed() == b.GetRed() && a.GetGreen() == b.GetGreen() && a.GetBlue() == b.GetBlue();
+  return a.IsEmpty() == b.IsEmpty() && a.IsDefault() == b.IsDefault() && a.GetRed() == b.GetRed() &&
+         a.GetGreen() == b.GetGreen() && a.GetBlue() == b.GetBlue();
 }
 
 // Clears every compared property of common that the row's formatting (own, else the defaults)
@@ -66,13 +66,11 @@ void KeepCommonFormatting(KestrinCore::CharacterFormatting& common,
   const auto& source = [&](bool ownHas) -> const KestrinCore::CharacterFormatting& {
     return ownHas ? own : defaults;
   };
-  if (common.HasFontName() &&
-      ToUnicodeString(source(own.HasFontName()).GetFontName()) !=
-          ToUnicodeString(common.GetFontName())) {
+  if (common.HasFontName() && ToUnicodeString(source(own.HasFontName()).GetFontName()) !=
+                                  ToUnicodeString(common.GetFontName())) {
     common.ClearFontName();
   }
-  if (common.HasFontSize() &&
-      !(source(own.HasFontSize()).GetFontSize() == common.GetFontSize())) {
+  if (common.HasFontSize() && !(source(own.HasFontSize()).GetFontSize() == common.GetFontSize())) {
     common.ClearFontSize();
   }
   if (common.HasBold() && !(source(own.HasBold()).GetBold() == common.GetBold())) {
@@ -167,8 +165,8 @@ bool NoteListImpl::HasFocus() {
   QAbstractItemView* view = nullptr;
   if (FindEditor(&view) != nullptr) return true;
   QWidget* form = frame_->GetParentForm();
-  const auto* focused = form != nullptr ? qobject_cast<QAbstractItemView*>(form->focusWidget())
-                                        : nullptr;
+  const auto* focused =
+      form != nullptr ? qobject_cast<QAbstractItemView*>(form->focusWidget()) : nullptr;
   return focused != nullptr && focused->model() == tree_;
 }
 
@@ -420,8 +418,7 @@ bool NoteListImpl::IsCurrentBackgroundColor(Color color) {
   for (; node != nullptr; node = walk->Next()) {
     FontFormatting own;
     ToFontFormatting(RowNote(node).GetFormatting(), own);
-    if (!own.HasProperty(FontProperty::BackgroundColor) ||
-        !(own.GetBackgroundColor() == color)) {
+    if (!own.HasProperty(FontProperty::BackgroundColor) || !(own.GetBackgroundColor() == color)) {
       return false;
     }
   }
@@ -545,18 +542,18 @@ void NoteListImpl::EndEdit() {
   QWidget* editor = FindEditor(&view);
   if (editor == nullptr) return;
   QMetaObject::invokeMethod(view, "commitData", Q_ARG(QWidget*, editor));
-  QMetaObject::invokeMethod(view, "closeEditor", Q_ARG(QWidget*, editor),
-                            Q_ARG(QAbstractItemDelegate::EndEditHint,
-                                  QAbstractItemDelegate::NoHint));
+  QMetaObject::invokeMethod(
+      view, "closeEditor", Q_ARG(QWidget*, editor),
+      Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
 }
 
 void NoteListImpl::CancelEdit() {
   QAbstractItemView* view = nullptr;
   QWidget* editor = FindEditor(&view);
   if (editor == nullptr) return;
-  QMetaObject::invokeMethod(view, "closeEditor", Q_ARG(QWidget*, editor),
-                            Q_ARG(QAbstractItemDelegate::EndEditHint,
-                                  QAbstractItemDelegate::NoHint));
+  QMetaObject::invokeMethod(
+      view, "closeEditor", Q_ARG(QWidget*, editor),
+      Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
 }
 
 }  // namespace Kestrin

@@ -94,7 +94,8 @@ class NoteListTest : public SessionsTest {
     ASSERT_TRUE(session_);
     manager_ = session_->GetEntityManager();
     frame_ = std::make_unique<TestFrame>(session_.get(), &tree_);
-    list_ = std::make_unique<NoteListImpl>(frame_.get(), &tree_, frame_.get(), NoteListKind::kOutline);
+    list_ =
+        std::make_unique<NoteListImpl>(frame_.get(), &tree_, frame_.get(), NoteListKind::kOutline);
   }
 
   // A new note with that title in a row under parent (the root for the top level).
@@ -121,7 +122,9 @@ class NoteListTest : public SessionsTest {
     tree_.ClearSelection();
     for (const char* title : titles) rows_.at(QString::fromUtf8(title))->SetSelected(true);
   }
-  QString TitleOf(const AutoUuid& id) { return NoteFacade::FromNoteId(*manager_, id.Get()).GetTitle(); }
+  QString TitleOf(const AutoUuid& id) {
+    return NoteFacade::FromNoteId(*manager_, id.Get()).GetTitle();
+  }
 
   std::unique_ptr<CoreSessionImpl> session_;
   KestrinCore::EntityManager* manager_ = nullptr;
@@ -151,12 +154,14 @@ TEST_F(NoteListTest, GroupRowsAreNotCountedAndAGroupFirstSelectionHasNoNotes) {
   EXPECT_TRUE(list_->HasSelectedNotes());
   EXPECT_EQ(list_->GetSelectionEditability(), EditabilityStatus::Editable);
   tree_.ClearSelection();
-  for (const char* title : {"N7", "N1", "N4"}) rows_.at(QString::fromUtf8(title))->SetSelected(true);
+  for (const char* title : {"N7", "N1", "N4"})
+    rows_.at(QString::fromUtf8(title))->SetSelected(true);
   QStringList titles;
   for (const AutoUuid& id : list_->GetSelectedNoteIds(NoteSelectionScope::kSelectedNodes)) {
     titles << TitleOf(id);
   }
-  EXPECT_EQ(titles, (QStringList{QStringLiteral("N1"), QStringLiteral("N4"), QStringLiteral("N7")}));
+  EXPECT_EQ(titles,
+            (QStringList{QStringLiteral("N1"), QStringLiteral("N4"), QStringLiteral("N7")}));
 }
 
 TEST_F(NoteListTest, AnEmptyOrPlaceholderTreeIsEmpty) {
@@ -236,7 +241,8 @@ TEST_F(NoteListTest, CommonValuesAgreeOrAreUnassigned) {
     std::initializer_list<const char*> selection;
     bool unassigned;
   };
-  for (const Case& c : {Case{{"A", "B"}, false}, Case{{"A", "C"}, true}, Case{{"A", "B", "C"}, true}}) {
+  for (const Case& c :
+       {Case{{"A", "B"}, false}, Case{{"A", "C"}, true}, Case{{"A", "B", "C"}, true}}) {
     Select(c.selection);
     const Variant value = list_->GetCommonValue(id);
     EXPECT_EQ(value.IsUnassigned(), c.unassigned);
@@ -256,9 +262,9 @@ TEST_F(NoteListTest, CommonValuesAgreeOrAreUnassigned) {
 TEST_F(NoteListTest, ReadOnlyAttributesStopComparingAfterAThousandNotes) {
   ScopedTransaction transaction(session_.get());
   const auto attribute = [this](KestrinCore::AttributeEditable editable, const char* title) {
-    KestrinCore::Attribute* made =
-        CreateAttribute(KestrinCore::AttributeType::Number, editable,
-                        ToCoreString(QString::fromUtf8(title)).get(), ToCoreString(QString()).get());
+    KestrinCore::Attribute* made = CreateAttribute(KestrinCore::AttributeType::Number, editable,
+                                                   ToCoreString(QString::fromUtf8(title)).get(),
+                                                   ToCoreString(QString()).get());
     manager_->GetAttributeRepository()->Add(made);
     return AutoUuid(made->GetId());
   };
@@ -278,13 +284,14 @@ TEST_F(NoteListTest, ReadOnlyAttributesStopComparingAfterAThousandNotes) {
 
 TEST_F(NoteListTest, TheNoteAfterRemovalFollowsTheSelection) {
   ScopedTransaction transaction(session_.get());
-  for (const char* title : {"A", "B", "C", "D"}) AddNoteRow(tree_.GetRoot(), QString::fromUtf8(title));
+  for (const char* title : {"A", "B", "C", "D"})
+    AddNoteRow(tree_.GetRoot(), QString::fromUtf8(title));
   struct Case {
     std::initializer_list<const char*> selection;
     QString expected;
   };
-  for (const Case& c : {Case{{"B", "C"}, "D"}, Case{{"C", "D"}, "B"}, Case{{"A", "B", "C", "D"}, ""},
-                        Case{{"D", "A"}, "B"}}) {
+  for (const Case& c : {Case{{"B", "C"}, "D"}, Case{{"C", "D"}, "B"},
+                        Case{{"A", "B", "C", "D"}, ""}, Case{{"D", "A"}, "B"}}) {
     Select(c.selection);
     const AutoUuid next = list_->GetNoteIdAfterRemoval();
     EXPECT_EQ(next.Get().IsNull() ? QString() : TitleOf(next), c.expected);
@@ -393,7 +400,8 @@ TEST_F(NoteListTest, SelectingByTitleAndById) {
   EXPECT_TRUE(list_->IsNoteSelected(Note("First").GetId()));
   EXPECT_FALSE(list_->IsNoteSelected(Note("Hidden apple").GetId()));
 
-  NoteIdEnumerator* enumerator = list_->CreateSelectedNoteEnumerator(NoteSelectionScope::kSelectedNodes);
+  NoteIdEnumerator* enumerator =
+      list_->CreateSelectedNoteEnumerator(NoteSelectionScope::kSelectedNodes);
   QStringList titles;
   while (enumerator->MoveNext()) titles << TitleOf(AutoUuid(*enumerator->GetCurrent()));
   enumerator->Destroy();

@@ -83,7 +83,8 @@ TreeListNode* FindMadeNodeForNote(const TreeList& tree, const KestrinCore::Uuid&
 
 TreeListNode* FindNodeAgain(const TreeList& tree, TreeListNode* node, int absoluteIndex,
                             const KestrinCore::Uuid& noteId) {
-  if (node != nullptr && (IsNodeAtAbsoluteIndex(tree, node, absoluteIndex) || ContainsNode(tree, node)) &&
+  if (node != nullptr &&
+      (IsNodeAtAbsoluteIndex(tree, node, absoluteIndex) || ContainsNode(tree, node)) &&
       (noteId.IsNull() || HoldsNote(node, noteId)))
     return node;
   return FindNodeForNote(tree, noteId);
@@ -154,7 +155,8 @@ void MakeNodeVisible(TreeListNode* node) {
 TreeListNode* UnselectedNodeChooser::Choose() const {
   if (tree_.GetSelectionCount() == 0) return nullptr;
   TreeListNode* last = tree_.GetSelection(tree_.GetSelectionCount() - 1);
-  for (TreeListNode* next = last->GetNextSibling(); next != nullptr; next = next->GetNextSibling()) {
+  for (TreeListNode* next = last->GetNextSibling(); next != nullptr;
+       next = next->GetNextSibling()) {
     if (!next->IsSelected() && Accept(next)) return next;
   }
   for (TreeListNode* previous = PreviousRow(last); previous != nullptr;

@@ -21,8 +21,8 @@
 #include "api/user.h"
 #include "api/values.h"
 #include "base/exceptions.h"
-#include "base/format_text.h"
 #include "base/fixed_captions.h"
+#include "base/format_text.h"
 #include "base/ui_texts.h"
 #include "base/url_utils.h"
 #include "interop/core_conversions.h"
@@ -121,7 +121,8 @@ QString FormatNoteValueText(const NoteFacade& note, const AttributeFacade& attri
     const bool present = note.ContainsValue(id);
     if (attribute.IsDurationValued()) return present ? note.GetDurationText(id) : QString();
     if (attribute.IsLocationValued()) return present ? note.GetValueText(id) : QString();
-    if (attribute.IsNoteCollectionValued()) return note.GetLinkedNoteTitles(id).join(kListSeparator);
+    if (attribute.IsNoteCollectionValued())
+      return note.GetLinkedNoteTitles(id).join(kListSeparator);
     if (attribute.IsColorCodeValued())
       return present ? GetColorCaption(static_cast<unsigned>(note.GetColorCode(id))) : QString();
     if (attribute.IsNumberValued()) {
@@ -272,7 +273,8 @@ QString UnreadableValueMessage(const AttributeFacade& attribute, const QString& 
     const DateTimeText dates(QLocale::system());
     if (dates.FromText(text, value)) return QString();
     const DateTime now = DateTime::FromQDateTime(QDateTime::currentDateTime());
-    return FormatText(LoadResString(Reconst::ErrorValueNotDate), {text.trimmed(), dates.ToText(now)});
+    return FormatText(LoadResString(Reconst::ErrorValueNotDate),
+                      {text.trimmed(), dates.ToText(now)});
   }
   if (attribute.IsNumberValued()) {
     bool ok = false;

@@ -101,10 +101,8 @@ TEST_F(NoteValueTextsTest, ATitleTextIsStoredOnOneLineAndNeverBlank) {
     const char* typed;
     const char* stored;
   } cases[] = {
-      {"Monday\n", "Monday"},
-      {"Second note\nSecond\n", "Second noteSecond"},
-      {"Line\r\nbreak", "Linebreak"},
-      {"", "Linebreak"},
+      {"Monday\n", "Monday"},         {"Second note\nSecond\n", "Second noteSecond"},
+      {"Line\r\nbreak", "Linebreak"}, {"", "Linebreak"},
       {" \n ", "Linebreak"},
   };
   for (const Case& c : cases) {
@@ -124,7 +122,8 @@ TEST_F(NoteValueTextsTest, DatesFollowTheUsersLocale) {
   SetNoteValueFromText(note_, QStringLiteral("someday"), due);
   EXPECT_EQ(GetNoteDateValue(note_, due), morning);
   EXPECT_TRUE(UnreadableValueMessage(due, text).isEmpty());
-  EXPECT_TRUE(UnreadableValueMessage(due, QStringLiteral("someday")).contains(u"'someday' is not a date"));
+  EXPECT_TRUE(
+      UnreadableValueMessage(due, QStringLiteral("someday")).contains(u"'someday' is not a date"));
   EXPECT_THROW(GetNoteDateValue(note_, AttributeFacade(Add(AttributeType::Text, "Plain"))),
                KestrinCore::InvalidArgumentException);
   EXPECT_TRUE(DateToVariant(DateTime::Empty()).IsUnassigned());
@@ -144,7 +143,8 @@ TEST_F(NoteValueTextsTest, AnUnreadableTypedValueKeepsTheStoredOneAndSaysWhy) {
                         Case{&spent, "3 hourss", "'3 hourss' is not a duration"},
                         Case{&amount, "twelve", "'twelve' is not a number"}}) {
     const QString typed = QString::fromUtf8(c.typed);
-    EXPECT_TRUE(UnreadableValueMessage(*c.attribute, typed).startsWith(QString::fromUtf8(c.says))) << c.typed;
+    EXPECT_TRUE(UnreadableValueMessage(*c.attribute, typed).startsWith(QString::fromUtf8(c.says)))
+        << c.typed;
     EXPECT_THROW(ThrowIfUnreadableValue(*c.attribute, typed), RuntimeException) << c.typed;
     SetNoteValueFromText(note_, typed, *c.attribute);
   }

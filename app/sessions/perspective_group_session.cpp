@@ -87,7 +87,8 @@ std::vector<PerspectiveGroupSessionInfo> PerspectiveGroupSessionsFromJson(
     for (const nlohmann::json& value : *values)
       if (value.is_string())
         session->SetExpanded(QString::fromStdString(value.get_ref<const std::string&>()), true);
-    infos.push_back({JsonMemberId(record, kGroupNotebookIdKey), JsonMemberId(record, kGroupSectionIdKey),
+    infos.push_back({JsonMemberId(record, kGroupNotebookIdKey),
+                     JsonMemberId(record, kGroupSectionIdKey),
                      JsonMemberId(record, kPerspectiveIdKey), std::move(session)});
   }
   return infos;

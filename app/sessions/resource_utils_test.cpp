@@ -47,7 +47,8 @@ TEST_F(ResourceUtilsTest, ResourcesAreNamedAndFoundByTheirIds) {
       {"kestrin://app/", nullptr},
       {"kestrin://app/" + UuidToUnicodeString(*CoreUuidPtr(CreateRandomUuid())) + ".png", nullptr},
   };
-  for (const Case& c : cases) EXPECT_EQ(FindResourceByUrl(*manager_, c.url), c.found) << c.url.toStdString();
+  for (const Case& c : cases)
+    EXPECT_EQ(FindResourceByUrl(*manager_, c.url), c.found) << c.url.toStdString();
 }
 
 TEST_F(ResourceUtilsTest, SavedResourceHoldsItsBytesInNewFolders) {

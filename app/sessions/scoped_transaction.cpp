@@ -144,8 +144,9 @@ void RethrowStorageFailure(KestrinCore::EntityManager* entityManager) {
   } catch (const KestrinCore::KestrinCoreException& error) {
     if (entityManager == nullptr) throw;
     const auto* commit = dynamic_cast<const KestrinCore::CommitFailedException*>(&error);
-    ThrowOnStorageError(commit != nullptr ? commit->GetErrorCode() : KestrinCore::ErrorCode::OperationFailed,
-                        entityManager, kCommitOperation);
+    ThrowOnStorageError(
+        commit != nullptr ? commit->GetErrorCode() : KestrinCore::ErrorCode::OperationFailed,
+        entityManager, kCommitOperation);
     throw;
   }
 }

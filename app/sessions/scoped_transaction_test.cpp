@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <functional>
 #include <utility>
@@ -356,16 +356,18 @@ TEST_F(ScopedTransactionTest, AStorageFailureOfTheLibraryBecomesTheProgramsCommi
     KestrinCore::EntityManager* manager;
     QString expected;
   } cases[] = {
-      {[] { throw KestrinCore::CommitFailedException(KestrinCore::ErrorCode::NotEnoughDiskSpace); }, manager,
-       QStringLiteral("Commit error: 22")},
-      {[] { throw KestrinCore::InvalidOperationException(); }, manager, QStringLiteral("Commit error: 24")},
+      {[] { throw KestrinCore::CommitFailedException(KestrinCore::ErrorCode::NotEnoughDiskSpace); },
+       manager, QStringLiteral("Commit error: 22")},
+      {[] { throw KestrinCore::InvalidOperationException(); }, manager,
+       QStringLiteral("Commit error: 24")},
       {[] { throw CommitException(QStringLiteral("Flush error: 8"), 8); }, manager,
        QStringLiteral("Flush error: 8")},
       {[] { throw std::runtime_error("other"); }, manager, QStringLiteral("passed: other")},
       {[] { throw KestrinCore::InvalidOperationException(); }, nullptr,
        QStringLiteral("passed: KestrinCore::InvalidOperationException")},
   };
-  for (const Case& c : cases) EXPECT_EQ(rethrown(c.manager, c.fail), c.expected) << c.expected.toStdString();
+  for (const Case& c : cases)
+    EXPECT_EQ(rethrown(c.manager, c.fail), c.expected) << c.expected.toStdString();
 }
 
 // A change to a notebook whose file went away is said as that, in words: the engine's own
@@ -387,7 +389,8 @@ TEST_F(ScopedTransactionTest, AFailedCommitSaysWhatHappenedToTheFile) {
     EXPECT_TRUE(e.Message().contains(QStringLiteral("'Plan.knb' was moved or deleted")))
         << e.Message().toStdString();
     EXPECT_FALSE(e.Message().contains(QStringLiteral("attribute_value")));
-    EXPECT_TRUE(e.Detail().startsWith(QStringLiteral("Commit error: "))) << e.Detail().toStdString();
+    EXPECT_TRUE(e.Detail().startsWith(QStringLiteral("Commit error: ")))
+        << e.Detail().toStdString();
   }
   ASSERT_TRUE(QFile::rename(file + QStringLiteral(".away"), file));
 }

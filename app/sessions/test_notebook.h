@@ -58,7 +58,8 @@ inline QString NotebookIntegrity(const QString& file, const QString& password = 
       CreateDatabaseFileConnection(ToCoreString(file).get(), ToCoreString(password).get()));
   if (!opened || !opened->IsValid()) return QString();
   const KestrinCore::DestroyingPtr<KestrinCore::Connection> connection(opened->GetValue());
-  const KestrinCore::DestroyingPtr<KestrinCore::Database> database(CreateDatabase(connection.get()));
+  const KestrinCore::DestroyingPtr<KestrinCore::Database> database(
+      CreateDatabase(connection.get()));
   const KestrinCore::DestroyingPtr<KestrinCore::Statement> check(
       database->CreateStatement(*ToCoreString(QStringLiteral("PRAGMA integrity_check"))));
   if (check->Step() != KestrinCore::StatementResult::Row) return QString();

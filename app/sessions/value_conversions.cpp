@@ -2,9 +2,9 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <new>
 #include <string_view>
 #include <vector>
-#include <new>
 
 #include "api/attribute_type.h"
 #include "api/collections.h"
@@ -73,7 +73,9 @@ CoreValuePtr TagsValueOf(const QString& text) {
   return StringsToTextCollectionValue(GetOtherTags(text, QString()));
 }
 
-CoreValuePtr TextValueOf(const QString& text) { return MadeValue(CreateTextValue(*ToCoreString(text))); }
+CoreValuePtr TextValueOf(const QString& text) {
+  return MadeValue(CreateTextValue(*ToCoreString(text)));
+}
 
 bool IsNoteContent(const Attribute& attribute) {
   return UuidEquals(attribute.GetId(), GetSystemAttributeId(SystemAttributeIndex::kNoteContent));

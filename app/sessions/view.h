@@ -206,7 +206,8 @@ class ViewFrameCore {
 // Makes the frame of a view and places it in the main window's view parent control; the view
 // owns what it answers. The program installs the real frame at start; until then, and for an
 // empty function, views have no frame.
-using ViewFrameFactory = std::function<std::unique_ptr<ViewFrameCore>(View& view, MainCore* mainWindow)>;
+using ViewFrameFactory =
+    std::function<std::unique_ptr<ViewFrameCore>(View& view, MainCore* mainWindow)>;
 void SetViewFrameFactory(ViewFrameFactory factory);
 const ViewFrameFactory& GetViewFrameFactory();
 // Builds ahead, for the main window, the parts of a frame that need no notebook (its controls

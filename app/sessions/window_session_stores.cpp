@@ -10,13 +10,14 @@ namespace {
 
 template <class T>
 void CopyEntries(const SessionStore<T>& from, SessionStore<T>& to) {
-  from.ForEach([&to](const std::string& key, const T& item) { to.Replace(key, std::make_unique<T>(item)); });
+  from.ForEach(
+      [&to](const std::string& key, const T& item) { to.Replace(key, std::make_unique<T>(item)); });
 }
 
 }  // namespace
 
 OpenedSectionSessions WindowSessionStores::OpenSection(const KestrinCore::Uuid& notebookId,
-                                                 const KestrinCore::Uuid& sectionId) {
+                                                       const KestrinCore::Uuid& sectionId) {
   OutlineSession& outline =
       outlineSessions_.GetOrCreate(MakeSessionStoreKey(notebookId, sectionId));
   PerspectiveGroupSessionStore& groups =

@@ -27,7 +27,7 @@ class WindowSessionStores {
  public:
   // The section's state objects, made with their defaults on first use.
   OpenedSectionSessions OpenSection(const KestrinCore::Uuid& notebookId,
-                              const KestrinCore::Uuid& sectionId);
+                                    const KestrinCore::Uuid& sectionId);
   // A perspective's group session in a section's group-session store, made on first use.
   static PerspectiveGroupSession& GetGroupSession(PerspectiveGroupSessionStore& groups,
                                                   const KestrinCore::Uuid& perspectiveId);

@@ -96,7 +96,8 @@ TEST(WindowSessionStoresTest, ACopyHoldsItsOwnCopiesOfEveryStore) {
   const OpenedSectionSessions opened = source.OpenSection(*notebook, *section);
   opened.view->SetNoteListWidth(444);
   opened.outline->GetHeading(*heading).SetExpanded(true);
-  WindowSessionStores::GetGroupSession(*opened.groups, *perspective).SetExpanded(QStringLiteral("Work"), true);
+  WindowSessionStores::GetGroupSession(*opened.groups, *perspective)
+      .SetExpanded(QStringLiteral("Work"), true);
 
   WindowSessionStores copy;
   copy.OpenSection(*notebook, *section).view->SetNoteListWidth(100);  // replaced by the copy
@@ -107,13 +108,15 @@ TEST(WindowSessionStoresTest, ACopyHoldsItsOwnCopiesOfEveryStore) {
   EXPECT_NE(copied.groups, opened.groups);
   EXPECT_EQ(copied.view->GetNoteListWidth(), 444);
   EXPECT_EQ(copied.outline->GetHeadingCount(), 1);
-  PerspectiveGroupSession& groups = WindowSessionStores::GetGroupSession(*copied.groups, *perspective);
+  PerspectiveGroupSession& groups =
+      WindowSessionStores::GetGroupSession(*copied.groups, *perspective);
   EXPECT_TRUE(groups.IsExpanded(QStringLiteral("Work")));
 
   // Later changes stay in their own window.
   groups.SetExpanded(QStringLiteral("Work"), false);
   copied.view->SetNoteListWidth(300);
-  EXPECT_TRUE(WindowSessionStores::GetGroupSession(*opened.groups, *perspective).IsExpanded(QStringLiteral("Work")));
+  EXPECT_TRUE(WindowSessionStores::GetGroupSession(*opened.groups, *perspective)
+                  .IsExpanded(QStringLiteral("Work")));
   EXPECT_EQ(opened.view->GetNoteListWidth(), 444);
 }
 

@@ -72,9 +72,12 @@ void MakeColorVariants(ImageList& list) {
 
 void GenerateImages(TSharedResources& resources, const QString& folder) {
   const std::pair<ImageList*, const char*> lists[] = {
-      {&resources.Notebook32ImageList, "Notebook32.bmp"}, {&resources.Notebook24ImageList, "Notebook24.bmp"},
-      {&resources.Notebook20ImageList, "Notebook20.bmp"}, {&resources.Notebook16ImageList, "Notebook16.bmp"},
-      {&resources.Section32ImageList, "Section32.bmp"},   {&resources.Section20ImageList, "Section20.bmp"},
+      {&resources.Notebook32ImageList, "Notebook32.bmp"},
+      {&resources.Notebook24ImageList, "Notebook24.bmp"},
+      {&resources.Notebook20ImageList, "Notebook20.bmp"},
+      {&resources.Notebook16ImageList, "Notebook16.bmp"},
+      {&resources.Section32ImageList, "Section32.bmp"},
+      {&resources.Section20ImageList, "Section20.bmp"},
       {&resources.Section16ImageList, "Section16.bmp"},
   };
   for (const auto& [list, file] : lists) MakeColorVariants(*list);
@@ -84,18 +87,21 @@ void GenerateImages(TSharedResources& resources, const QString& folder) {
 }
 
 QString GetEnglishMonthName(int month) {
-  return QLocale(QLocale::English, QLocale::UnitedStates).standaloneMonthName(month, QLocale::LongFormat);
+  return QLocale(QLocale::English, QLocale::UnitedStates)
+      .standaloneMonthName(month, QLocale::LongFormat);
 }
 
-int GetFirstWeekdayOfMonth(int year, int month) { return QDate(year, month, 1).dayOfWeek() % kDaysPerWeek; }
+int GetFirstWeekdayOfMonth(int year, int month) {
+  return QDate(year, month, 1).dayOfWeek() % kDaysPerWeek;
+}
 
 QStringList GetWeekdayLabels(bool weekStartsOnMonday) {
   if (weekStartsOnMonday) return {"M", "T", "W", "T", "F", "S", "S"};
   return {"S", "M", "T", "W", "T", "F", "S"};
 }
 
-QString BuildMonthCalendar(int year, int month, const QStringList& weekdayLabels, const DayLinks& links,
-                           bool weekStartsOnMonday) {
+QString BuildMonthCalendar(int year, int month, const QStringList& weekdayLabels,
+                           const DayLinks& links, bool weekStartsOnMonday) {
   if (weekdayLabels.size() != kDaysPerWeek)
     throw RuntimeException(QStringLiteral("weekdayLabels must contain exactly 7 entries"));
   const int first = GetFirstWeekdayOfMonth(year, month);
@@ -104,14 +110,17 @@ QString BuildMonthCalendar(int year, int month, const QStringList& weekdayLabels
   const int days = QDate(year, month, 1).daysInMonth();
   const int rows = (offset + days + kDaysPerWeek - 1) / kDaysPerWeek;
 
-  QString html = QStringLiteral("<table border=\"1\" style=\"border-collapse:collapse;width:350px;margin:0 auto;\">");
-  html += QStringLiteral("<tr><th colspan=\"7\" style=\"text-align:center;background:#0080c0;\">"
-                         "<p class=\"month-title\" style=\"margin:0;\">") +
+  QString html = QStringLiteral(
+      "<table border=\"1\" style=\"border-collapse:collapse;width:350px;margin:0 auto;\">");
+  html += QStringLiteral(
+              "<tr><th colspan=\"7\" style=\"text-align:center;background:#0080c0;\">"
+              "<p class=\"month-title\" style=\"margin:0;\">") +
           GetEnglishMonthName(month) + QStringLiteral("</p></th></tr>");
   html += QStringLiteral("<tr>");
   for (const QString& label : weekdayLabels)
-    html += QStringLiteral("<th style=\"text-align:center;background:#009be6;\"><p class=\"week-title\" "
-                           "style=\"margin:0;\">") +
+    html += QStringLiteral(
+                "<th style=\"text-align:center;background:#009be6;\"><p class=\"week-title\" "
+                "style=\"margin:0;\">") +
             label + QStringLiteral("</p></th>");
   html += QStringLiteral("</tr>");
   int day = 1;
@@ -129,7 +138,9 @@ QString BuildMonthCalendar(int year, int month, const QStringList& weekdayLabels
       html += QStringLiteral("<td style=\"text-align:center;\">");
       const auto link = links.find(day);
       if (link != links.end())
-        html += QStringLiteral("<p class=\"day-title\" style=\"margin:0;\"><a href=\"%1\" data-link-auto-title=\"1\">%2</a></p>")
+        html += QStringLiteral(
+                    "<p class=\"day-title\" style=\"margin:0;\"><a href=\"%1\" "
+                    "data-link-auto-title=\"1\">%2</a></p>")
                     .arg(link->second)
                     .arg(day);
       else
@@ -144,17 +155,20 @@ QString BuildMonthCalendar(int year, int month, const QStringList& weekdayLabels
 }
 
 QString BuildMonthPage(int year, int month, const DayLinks& links, bool weekStartsOnMonday) {
-  return BuildMonthCalendar(year, month, GetWeekdayLabels(weekStartsOnMonday), links, weekStartsOnMonday) +
+  return BuildMonthCalendar(year, month, GetWeekdayLabels(weekStartsOnMonday), links,
+                            weekStartsOnMonday) +
          kEmptyParagraph;
 }
 
 QString BuildYearPage(int year, const std::array<DayLinks, 12>& links, bool weekStartsOnMonday) {
-  QString html = QStringLiteral("<p class=\"title\">%1</p>")
-                     .arg(QStringLiteral("Welcome to Kestrin Diary template for ") + QString::number(year));
+  QString html =
+      QStringLiteral("<p class=\"title\">%1</p>")
+          .arg(QStringLiteral("Welcome to Kestrin Diary template for ") + QString::number(year));
   html += kEmptyParagraph;
-  html += QStringLiteral("<p>%1</p>")
-              .arg(QStringLiteral("You can use the links on this page and on each month page for quick "
-                                  "access to this year day's entries."));
+  html +=
+      QStringLiteral("<p>%1</p>")
+          .arg(QStringLiteral("You can use the links on this page and on each month page for quick "
+                              "access to this year day's entries."));
   html += kEmptyParagraph;
   for (int month = 1; month <= 12; ++month)
     html += BuildMonthPage(year, month, links[static_cast<size_t>(month - 1)], weekStartsOnMonday);

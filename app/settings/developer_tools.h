@@ -45,8 +45,8 @@ using DayLinks = std::map<int, QString>;
 // The month as an HTML table: its name, the weekday labels, then one row per week with each
 // run of empty cells merged into one cell. Raises RuntimeException("weekdayLabels must contain
 // exactly 7 entries") for a label list of another length.
-QString BuildMonthCalendar(int year, int month, const QStringList& weekdayLabels, const DayLinks& links,
-                           bool weekStartsOnMonday);
+QString BuildMonthCalendar(int year, int month, const QStringList& weekdayLabels,
+                           const DayLinks& links, bool weekStartsOnMonday);
 QString BuildMonthPage(int year, int month, const DayLinks& links, bool weekStartsOnMonday);
 // The welcome text, then the twelve calendars; links[0] is January's.
 QString BuildYearPage(int year, const std::array<DayLinks, 12>& links, bool weekStartsOnMonday);

@@ -50,20 +50,25 @@ TEST(DiaryCalendarTest, EmptyCellsBeforeAndAfterTheDaysMergeIntoOneCell) {
   // September 2026 starts on a Tuesday: one empty cell, written without a colspan.
   const QString september = BuildMonthCalendar(2026, 9, GetWeekdayLabels(true), {}, true);
   EXPECT_EQ(WeekRows(september).front().front(), QStringLiteral("-"));
-  EXPECT_TRUE(september.contains(QStringLiteral("<tr><td>&nbsp;</td><td style=\"text-align:center;\">")));
-  EXPECT_TRUE(september.contains(QStringLiteral("<p class=\"month-title\" style=\"margin:0;\">September</p>")));
+  EXPECT_TRUE(
+      september.contains(QStringLiteral("<tr><td>&nbsp;</td><td style=\"text-align:center;\">")));
+  EXPECT_TRUE(september.contains(
+      QStringLiteral("<p class=\"month-title\" style=\"margin:0;\">September</p>")));
 }
 
 TEST(DiaryCalendarTest, DaysWithANoteLinkToIt) {
-  const QString html = BuildMonthCalendar(2026, 3, GetWeekdayLabels(false), {{2, "kestrinapp://note/x"}}, false);
-  EXPECT_TRUE(html.contains(QStringLiteral(
-      "<p class=\"day-title\" style=\"margin:0;\"><a href=\"kestrinapp://note/x\" data-link-auto-title=\"1\">2</a></p>")));
+  const QString html =
+      BuildMonthCalendar(2026, 3, GetWeekdayLabels(false), {{2, "kestrinapp://note/x"}}, false);
+  EXPECT_TRUE(html.contains(
+      QStringLiteral("<p class=\"day-title\" style=\"margin:0;\"><a href=\"kestrinapp://note/x\" "
+                     "data-link-auto-title=\"1\">2</a></p>")));
   EXPECT_TRUE(html.contains(QStringLiteral("<p class=\"day-title\" style=\"margin:0;\">3</p>")));
   EXPECT_THROW(BuildMonthCalendar(2026, 3, {"M", "T"}, {}, true), RuntimeException);
 
   const QString year = BuildYearPage(2026, {}, true);
-  EXPECT_TRUE(year.startsWith(QStringLiteral(
-      "<p class=\"title\">Welcome to Kestrin Diary template for 2026</p><p>&nbsp;</p><p>You can use")));
+  EXPECT_TRUE(
+      year.startsWith(QStringLiteral("<p class=\"title\">Welcome to Kestrin Diary template for "
+                                     "2026</p><p>&nbsp;</p><p>You can use")));
   EXPECT_EQ(year.count(QStringLiteral("<table")), 12);
   EXPECT_TRUE(year.endsWith(QStringLiteral("</table><p>&nbsp;</p>")));
 }
@@ -92,7 +97,8 @@ TEST_F(GenerateImagesTest, EachListBecomesItsSeventeenColourVariants) {
   ASSERT_EQ(list.GetCount(), 17);
   for (int code : {0, 7, 16}) {
     const QImage variant = list.GetImage(code).toImage();
-    EXPECT_EQ(QColor(variant.pixel(black)).rgb(), GetDimmedPaletteColor(code).ToQColor().rgb()) << code;
+    EXPECT_EQ(QColor(variant.pixel(black)).rgb(), GetDimmedPaletteColor(code).ToQColor().rgb())
+        << code;
     EXPECT_EQ(qAlpha(variant.pixel(white)), 0) << code;
   }
   for (const char* file : {"Notebook32.bmp", "Notebook24.bmp", "Notebook20.bmp", "Notebook16.bmp",

@@ -179,7 +179,8 @@ void UninstallDictionaryFiles(const QString& fileName) {
 QString FindDisabledDictionaryFile(const QString& code) {
   const QStringList files =
       QDir(GetDictionariesFolder())
-          .entryList({code + u'*' + DottedExtension(kDictionaryFileExtension) + DottedExtension(kDisabledDictionarySuffix)},
+          .entryList({code + u'*' + DottedExtension(kDictionaryFileExtension) +
+                      DottedExtension(kDisabledDictionarySuffix)},
                      QDir::Files, QDir::Name);
   return files.isEmpty() ? QString() : files.first();
 }
@@ -196,8 +197,10 @@ QString SetDictionaryFilesEnabled(const QString& fileName, bool enabled) {
     if (!QFile::exists(from) || !QFile::rename(from, to)) return QString();
   }
   // The affix file follows; a dictionary without one has none to move.
-  if (enabled && QFile::exists(affix + disabled) && !QFile::exists(affix)) QFile::rename(affix + disabled, affix);
-  if (!enabled && QFile::exists(affix) && !QFile::exists(affix + disabled)) QFile::rename(affix, affix + disabled);
+  if (enabled && QFile::exists(affix + disabled) && !QFile::exists(affix))
+    QFile::rename(affix + disabled, affix);
+  if (!enabled && QFile::exists(affix) && !QFile::exists(affix + disabled))
+    QFile::rename(affix, affix + disabled);
   return QFileInfo(to).fileName();
 }
 
@@ -236,12 +239,14 @@ QString MakeDictionaryFromSystem(const QString& code, const QString& hunspellFol
   const QString locale = QString(code).replace(u'-', u'_');
   const QDir source(hunspellFolder);
   const QString words = source.filePath(locale + QStringLiteral(".dic"));
-  if (!QFileInfo::exists(words) || !QFileInfo::exists(source.filePath(locale + QStringLiteral(".aff"))))
+  if (!QFileInfo::exists(words) ||
+      !QFileInfo::exists(source.filePath(locale + QStringLiteral(".aff"))))
     return QString();
   if (!QFileInfo(converter).isExecutable()) {
-    LogSettingsWarning(QStringLiteral("Cannot make the spelling dictionary \"%1\": \"%2\" is missing")
-                           .arg(code, converter),
-                       __FILE__, __LINE__);
+    LogSettingsWarning(
+        QStringLiteral("Cannot make the spelling dictionary \"%1\": \"%2\" is missing")
+            .arg(code, converter),
+        __FILE__, __LINE__);
     return QString();
   }
   const QDir folder(GetDictionariesFolder());
@@ -275,9 +280,8 @@ QString MakeDictionaryFromSystem(const QString& code, const QString& hunspellFol
 }
 
 QStringList ResolveSpellCheckLanguages(const SpellingDictionaries& dictionaries) {
-  const QString converter =
-      QDir(QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath))
-          .filePath(QString::fromUtf16(kDictionaryConverter));
+  const QString converter = QDir(QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath))
+                                .filePath(QString::fromUtf16(kDictionaryConverter));
   QStringList languages;
   for (const QString& code : ListSpellingDictionaryNames(dictionaries)) {
     QString file = FirstDictionaryFile(code);

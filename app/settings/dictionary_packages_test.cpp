@@ -98,13 +98,16 @@ TEST_F(DictionaryPackagesTest, UninstallsEveryFileOfOneDictionary) {
 
 TEST_F(DictionaryPackagesTest, SwitchesADictionaryOffAndOnByItsFileNames) {
   const QString folder = GetDictionariesFolder();
-  for (const char* name : {"en-US-10-1.bdic", "en-US-10-1.aff", "de-DE-3-0.bdic"}) WriteFile(folder + "/" + name, "x");
+  for (const char* name : {"en-US-10-1.bdic", "en-US-10-1.aff", "de-DE-3-0.bdic"})
+    WriteFile(folder + "/" + name, "x");
   EXPECT_EQ(SetDictionaryFilesEnabled("en-US-10-1.bdic", false), "en-US-10-1.bdic.disabled");
-  EXPECT_EQ(InstalledFiles(), (QStringList{"de-DE-3-0.bdic", "en-US-10-1.aff.disabled", "en-US-10-1.bdic.disabled"}));
+  EXPECT_EQ(InstalledFiles(),
+            (QStringList{"de-DE-3-0.bdic", "en-US-10-1.aff.disabled", "en-US-10-1.bdic.disabled"}));
   EXPECT_EQ(FindDisabledDictionaryFile("en-US"), "en-US-10-1.bdic.disabled");
   EXPECT_EQ(FindDisabledDictionaryFile("de-DE"), QString());
   // Already off, and a dictionary without files: nothing moves.
-  EXPECT_EQ(SetDictionaryFilesEnabled("en-US-10-1.bdic.disabled", false), "en-US-10-1.bdic.disabled");
+  EXPECT_EQ(SetDictionaryFilesEnabled("en-US-10-1.bdic.disabled", false),
+            "en-US-10-1.bdic.disabled");
   EXPECT_EQ(SetDictionaryFilesEnabled("fr-FR-1.bdic", true), QString());
   EXPECT_EQ(SetDictionaryFilesEnabled(QString(), true), QString());
   EXPECT_EQ(SetDictionaryFilesEnabled("en-US-10-1.bdic.disabled", true), "en-US-10-1.bdic");
@@ -112,8 +115,8 @@ TEST_F(DictionaryPackagesTest, SwitchesADictionaryOffAndOnByItsFileNames) {
 }
 
 TEST_F(DictionaryPackagesTest, MakesTheEnginesDictionaryFromTheSystemsHunspellDictionary) {
-  const QString converter = QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) +
-                            "/qwebengine_convert_dict";
+  const QString converter =
+      QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + "/qwebengine_convert_dict";
   if (!QFileInfo(converter).isExecutable()) GTEST_SKIP() << "no dictionary converter";
   const QString system = home_.path() + "/hunspell";
   WriteFile(system + "/xx_XX.dic", "3\nhello\nworld\nkestrin\n");

@@ -35,9 +35,9 @@ QRect FromEdges(int left, int top, int right, int bottom) {
 
 void ApplyFormPlacement(QWidget* form, const FormPlacement& placement, QWidget* insertAfter) {
   const ScaleFactor scale = GetWidgetScaleFactor(form);
-  form->setGeometry(FromEdges(scale.Apply(placement.left.Value()), scale.Apply(placement.top.Value()),
-                              scale.Apply(placement.right.Value()),
-                              scale.Apply(placement.bottom.Value())));
+  form->setGeometry(
+      FromEdges(scale.Apply(placement.left.Value()), scale.Apply(placement.top.Value()),
+                scale.Apply(placement.right.Value()), scale.Apply(placement.bottom.Value())));
   form->setAttribute(Qt::WA_ShowWithoutActivating);
   if (placement.maximized.GetValueOr(false))
     form->showMaximized();
@@ -57,7 +57,8 @@ void Options::RestoreFormPlacement(QWidget* form, const QString& key) {
     workArea = WorkAreaAt(mainBounds.center());
     if (form == mainWindow) {
       // Most of the screen, or the design size where that is larger and fits.
-      rect = FitIntoWorkArea(rect.size(), workArea, GetWidgetScaleFactor(form).Apply(kMainWindowMargin));
+      rect = FitIntoWorkArea(rect.size(), workArea,
+                             GetWidgetScaleFactor(form).Apply(kMainWindowMargin));
     } else {
       rect.moveCenter(mainBounds.center());
     }
@@ -112,8 +113,9 @@ void Options::SaveFormPlacement(QWidget* form, const QString& key) {
   } catch (const RuntimeException& error) {
     // Windows store their place as they close, in destructors too: a place that cannot be kept
     // (the settings folder read-only or gone) is dropped, never a reason to end the program.
-    LogSettingsWarning(QStringLiteral("The place of \"%1\" is not kept: %2").arg(key, error.Message()),
-                       __FILE__, __LINE__);
+    LogSettingsWarning(
+        QStringLiteral("The place of \"%1\" is not kept: %2").arg(key, error.Message()), __FILE__,
+        __LINE__);
   }
 }
 

@@ -68,10 +68,14 @@ TEST_F(FormPlacementsTest, AStoredPlacementComesBackOnTheScreen) {
   };
   const Case cases[] = {
       // Beyond the right edge, where a screen was.
-      {QString("\"left\": %1, \"top\": 10, \"right\": %2, \"bottom\": 310").arg(right + 500).arg(right + 900),
+      {QString("\"left\": %1, \"top\": 10, \"right\": %2, \"bottom\": 310")
+           .arg(right + 500)
+           .arg(right + 900),
        QRect(right - 400, 10, 400, 300)},
       // Larger than the screen that is left.
-      {QString("\"left\": 0, \"top\": 0, \"right\": %1, \"bottom\": %2").arg(right + 800).arg(bottom + 500),
+      {QString("\"left\": 0, \"top\": 0, \"right\": %1, \"bottom\": %2")
+           .arg(right + 800)
+           .arg(bottom + 500),
        workArea_},
   };
   for (const Case& c : cases) {

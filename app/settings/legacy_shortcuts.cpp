@@ -203,7 +203,8 @@ const std::vector<LegacyCommandName> kLegacyCommandNames = {
     {u"ViewTextEditor", CommandIds::View::ActivateNoteEditor},
     {u"ViewToggleEditorPanes", CommandIds::View::ToggleNotePanes},
     {u"ViewTopicColor", "View.NotebookColorColor"},
-    {u"ViewWordWrapTree", CommandIds::View::ToggleTreeWordWrap},};
+    {u"ViewWordWrapTree", CommandIds::View::ToggleTreeWordWrap},
+};
 
 struct Encoding {
   QByteArray bom;
@@ -233,7 +234,8 @@ QByteArray Encode(const QString& text, const Encoding& encoding) {
 QString FindFamilyOf(const QString& name, const QStringList& commandIdentifiers) {
   for (const QString& identifier : commandIdentifiers) {
     const qsizetype dot = identifier.indexOf(QLatin1Char('.'));
-    if (dot >= 0 && identifier.mid(dot + 1).compare(name, Qt::CaseInsensitive) == 0) return identifier;
+    if (dot >= 0 && identifier.mid(dot + 1).compare(name, Qt::CaseInsensitive) == 0)
+      return identifier;
   }
   return QString();
 }

@@ -22,12 +22,13 @@ const QStringList& GetCommandIdentifierTexts();
 // Rewrites the name (the text before the first "=") of each line that an older name matches
 // exactly; values and lines without a match stay. A converted name without its family
 // ("Family.") takes the family of the known command of that name, so its line still loads.
-void ConvertLegacyShortcutNames(QStringList& lines,
-                                const QStringList& commandIdentifiers = GetCommandIdentifierTexts());
+void ConvertLegacyShortcutNames(
+    QStringList& lines, const QStringList& commandIdentifiers = GetCommandIdentifierTexts());
 // Reads the older file (its byte-order mark honoured, else the ANSI code page), converts it and
 // replaces the current file in the same encoding, CR LF line ends. Read and write failures
 // reach the caller.
-void ConvertLegacyShortcutsFile(const QString& olderFile, const QString& currentFile,
-                                const QStringList& commandIdentifiers = GetCommandIdentifierTexts());
+void ConvertLegacyShortcutsFile(
+    const QString& olderFile, const QString& currentFile,
+    const QStringList& commandIdentifiers = GetCommandIdentifierTexts());
 
 }  // namespace Kestrin

@@ -20,19 +20,17 @@ TEST(LegacyShortcutsTest, TableRowsAreUnique) {
 }
 
 TEST(LegacyShortcutsTest, NamesConvertByTheirOwnRow) {
-  QStringList lines{QStringLiteral("EditCopy=Ctrl+C"),
-                    QStringLiteral("EditCopyLink=Shift+Ctrl+L"),
-                    QStringLiteral("editcopy=Ctrl+C"),
-                    QStringLiteral("Unknown=Alt+X"),
-                    QStringLiteral("TabelAlignCellMiddle"),
-                    QStringLiteral("EditCurrentFilter=Ctrl+F7"),
-                    QStringLiteral("GoForwardTopic=Alt+Right")};
-  ConvertLegacyShortcutNames(lines, {QStringLiteral("Common.Copy"), QStringLiteral("View.EditCurrentPerspective"),
-                                     QStringLiteral("Window.GoForwardNotebook")});
+  QStringList lines{
+      QStringLiteral("EditCopy=Ctrl+C"),         QStringLiteral("EditCopyLink=Shift+Ctrl+L"),
+      QStringLiteral("editcopy=Ctrl+C"),         QStringLiteral("Unknown=Alt+X"),
+      QStringLiteral("TabelAlignCellMiddle"),    QStringLiteral("EditCurrentFilter=Ctrl+F7"),
+      QStringLiteral("GoForwardTopic=Alt+Right")};
+  ConvertLegacyShortcutNames(
+      lines, {QStringLiteral("Common.Copy"), QStringLiteral("View.EditCurrentPerspective"),
+              QStringLiteral("Window.GoForwardNotebook")});
   EXPECT_EQ(lines, (QStringList{QStringLiteral("Common.Copy=Ctrl+C"),
                                 QStringLiteral("View.CopyNoteLink=Shift+Ctrl+L"),
-                                QStringLiteral("editcopy=Ctrl+C"),
-                                QStringLiteral("Unknown=Alt+X"),
+                                QStringLiteral("editcopy=Ctrl+C"), QStringLiteral("Unknown=Alt+X"),
                                 QStringLiteral("Table.AlignCellsMiddle"),
                                 QStringLiteral("View.EditCurrentPerspective=Ctrl+F7"),
                                 QStringLiteral("Window.GoForwardNotebook=Alt+Right")}));
@@ -50,10 +48,19 @@ TEST(LegacyShortcutsTest, FilesKeepTheirEncoding) {
     QByteArray bytes;
     QByteArray expected;
   } cases[] = {
-      {"EditCopy=Ctrl+C\r\nFileOpen=Ctrl+O", "Common.Copy=Ctrl+C\r\nApplication.OpenNotebook=Ctrl+O\r\n"},
+      {"EditCopy=Ctrl+C\r\nFileOpen=Ctrl+O",
+       "Common.Copy=Ctrl+C\r\nApplication.OpenNotebook=Ctrl+O\r\n"},
       {"Other=Ctrl+C\n", "Other=Ctrl+C\r\n"},
-      {"\xEF\xBB\xBF" "EditCut=Ctrl+X\r\n", "\xEF\xBB\xBF" "Common.Cut=Ctrl+X\r\n"},
-      {QByteArray("\xFF\xFE" "E\0=\0X\0", 8), QByteArray("\xFF\xFE" "E\0=\0X\0\r\0\n\0", 12)},
+      {"\xEF\xBB\xBF"
+       "EditCut=Ctrl+X\r\n",
+       "\xEF\xBB\xBF"
+       "Common.Cut=Ctrl+X\r\n"},
+      {QByteArray("\xFF\xFE"
+                  "E\0=\0X\0",
+                  8),
+       QByteArray("\xFF\xFE"
+                  "E\0=\0X\0\r\0\n\0",
+                  12)},
       {EncodeLegacyText(QString::fromUtf16(u"EditCut=Ctrl+\u00C4")),
        EncodeLegacyText(QString::fromUtf16(u"Common.Cut=Ctrl+\u00C4\r\n"))},
   };

@@ -85,10 +85,11 @@ MigrationInfo GetMigrationInfo() {
 void MigrateOlderVersionFiles(const QString& source) {
   if (!IsFolderMigrationSource(source)) return;
   const bool version7 = MigratedFromVersion7(source);
-  const QString from = version7 ? GetVersion7ConfigurationFolder()
-                                : GetMigrationSourceConfigurationFolder(source);
-  const QString dictionary = version7 ? GetVersion7BrowserFolder() + QStringLiteral("Custom Dictionary.txt")
-                                      : from + QStringLiteral("Browser/Custom Dictionary.txt");
+  const QString from =
+      version7 ? GetVersion7ConfigurationFolder() : GetMigrationSourceConfigurationFolder(source);
+  const QString dictionary =
+      version7 ? GetVersion7BrowserFolder() + QStringLiteral("Custom Dictionary.txt")
+               : from + QStringLiteral("Browser/Custom Dictionary.txt");
   auto copy = [](const QString& file, const QString& target) {
     QDir().mkpath(QFileInfo(target).path());
     CopyFileNoOverwrite(file, target);
@@ -102,7 +103,8 @@ void MigrateOlderVersionFiles(const QString& source) {
   if (version7) copy(from + WorkspaceFileName.toString(), GetSessionJsonFile());
   copy(from + SettingsFileName.toString(), GetSettingsJsonFile());
   mirror(from + TemplatesFolderName.toString(), GetTemplatesFolder());
-  if (version7) copy(from + ToolbarsFileName.toString(), GetUserConfigurationPath(ToolbarsFileName.toString()));
+  if (version7)
+    copy(from + ToolbarsFileName.toString(), GetUserConfigurationPath(ToolbarsFileName.toString()));
   mirror(from + WebSiteCustomizationsFolderName.toString(), GetWebSiteCustomizationsFolder());
 }
 

@@ -11,7 +11,7 @@
 namespace Kestrin {
 
 struct MigrationInfo {
-  QString source;                        // empty, ":kestrin7:" or a portable installation folder
+  QString source;  // empty, ":kestrin7:" or a portable installation folder
   QString themeMode = QStringLiteral("SystemMode");
   bool importLegacyTopics = false;
 };

@@ -33,7 +33,8 @@ TEST_F(MigrationTest, SourcesAndTheirTests) {
   EXPECT_FALSE(IsFolderMigrationSource(QStringLiteral(":kestrin6:")));
   EXPECT_TRUE(IsRegistryMigrationSource(QStringLiteral(":kestrin5:")));
   EXPECT_FALSE(IsFolderMigrationSource(QString()));
-  EXPECT_EQ(GetMigrationSourceConfigurationFolder(QStringLiteral("/old")), QStringLiteral("/old/Configuration/"));
+  EXPECT_EQ(GetMigrationSourceConfigurationFolder(QStringLiteral("/old")),
+            QStringLiteral("/old/Configuration/"));
 
   // Only version 7 settings: nothing is offered and nothing taken over.
   Write(GetVersion7SettingsFile(), "{}");

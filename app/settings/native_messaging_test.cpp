@@ -99,7 +99,8 @@ TEST_F(NativeMessagingTest, TakesBackOnlyTheFoldersItMade) {
       {config + "/microsoft-edge/NativeMessagingHosts", false},
       {home_.path() + "/.mozilla", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(QFileInfo(c.folder).isDir(), c.kept) << c.folder.toStdString();
+  for (const Case& c : cases)
+    EXPECT_EQ(QFileInfo(c.folder).isDir(), c.kept) << c.folder.toStdString();
 }
 
 TEST_F(NativeMessagingTest, AMissingDeliveredManifestStillRegistersTheHost) {

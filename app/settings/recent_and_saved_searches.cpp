@@ -44,7 +44,8 @@ bool ContainsIgnoringCase(const QStringList& list, const QString& text) {
 // headers bold on the skin's content colour, the save row as a link.
 class RowPainter : public QStyledItemDelegate {
  public:
-  RowPainter(QTreeWidget* tree, ScaleFactor scale) : QStyledItemDelegate(tree), tree_(tree), scale_(scale) {}
+  RowPainter(QTreeWidget* tree, ScaleFactor scale)
+      : QStyledItemDelegate(tree), tree_(tree), scale_(scale) {}
 
   QFont CellFont(const QModelIndex& index) const {
     QFont font = tree_->font();
@@ -59,7 +60,8 @@ class RowPainter : public QStyledItemDelegate {
     QStyledItemDelegate::initStyleOption(option, index);
     option->font = CellFont(index);
     const auto kind = static_cast<RecentAndSavedSearchesRowKind>(index.data(kKindRole).toInt());
-    const bool hot = index.column() == kSearchTextColumn && option->state.testFlag(QStyle::State_MouseOver);
+    const bool hot =
+        index.column() == kSearchTextColumn && option->state.testFlag(QStyle::State_MouseOver);
     QColor background;
     QColor text;
     if (hot) {
@@ -105,18 +107,22 @@ class RowPainter : public QStyledItemDelegate {
 
 RecentAndSavedSearchesTexts GetSearchTexts() {
   return {LoadResString(Reconst::AddSearchCaption), LoadResString(Reconst::NoRecentSearchesCaption),
-          LoadResString(Reconst::RecentSearchesCaption), LoadResString(Reconst::SavedSearchesCaption)};
+          LoadResString(Reconst::RecentSearchesCaption),
+          LoadResString(Reconst::SavedSearchesCaption)};
 }
 
 RecentAndSavedSearchesTexts GetFilterTexts() {
   return {LoadResString(Reconst::AddFilterCaption), LoadResString(Reconst::NoRecentFiltersCaption),
-          LoadResString(Reconst::RecentFiltersCaption), LoadResString(Reconst::SavedFiltersCaption)};
+          LoadResString(Reconst::RecentFiltersCaption),
+          LoadResString(Reconst::SavedFiltersCaption)};
 }
 
 RecentAndSavedSearchesList::RecentAndSavedSearchesList(PopupEdit* popupEdit, QLineEdit* textBox,
                                                        const ImageList& images,
-                                                       UnicodeStringRecentList& recent, QStringList& saved,
-                                                       RecentAndSavedSearchesTexts texts, ScaleFactor scale)
+                                                       UnicodeStringRecentList& recent,
+                                                       QStringList& saved,
+                                                       RecentAndSavedSearchesTexts texts,
+                                                       ScaleFactor scale)
     : tree_(new QTreeWidget(popupEdit->GetPopupWindow())),
       popupEdit_(popupEdit),
       textBox_(textBox),
@@ -162,7 +168,8 @@ RecentAndSavedSearchesList::~RecentAndSavedSearchesList() {
 }
 
 RecentAndSavedSearchesRowKind RecentAndSavedSearchesList::GetRowKind(const QTreeWidgetItem* row) {
-  return static_cast<RecentAndSavedSearchesRowKind>(row->data(kSearchTextColumn, kKindRole).toInt());
+  return static_cast<RecentAndSavedSearchesRowKind>(
+      row->data(kSearchTextColumn, kKindRole).toInt());
 }
 
 QString RecentAndSavedSearchesList::EntryText(const QTreeWidgetItem* row) {
@@ -174,8 +181,8 @@ bool RecentAndSavedSearchesList::CanSaveCurrentText() const {
   return !text.isEmpty() && !ContainsIgnoringCase(saved_, text) && !recent_.Contains(text);
 }
 
-QTreeWidgetItem* RecentAndSavedSearchesList::AddRow(RecentAndSavedSearchesRowKind kind, const QString& text,
-                                                    int star) {
+QTreeWidgetItem* RecentAndSavedSearchesList::AddRow(RecentAndSavedSearchesRowKind kind,
+                                                    const QString& text, int star) {
   auto* row = new QTreeWidgetItem(tree_);
   row->setText(kSearchTextColumn, text);
   row->setData(kSearchTextColumn, kKindRole, kind);
@@ -231,9 +238,9 @@ void RecentAndSavedSearchesList::Choose(const QString& text) {
 void RecentAndSavedSearchesList::Save(const QString& text) {
   const QString trimmed = text.trimmed();
   if (!ContainsIgnoringCase(saved_, trimmed)) {
-    const auto place = std::lower_bound(saved_.begin(), saved_.end(), trimmed, [](const QString& a, const QString& b) {
-      return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
+    const auto place = std::lower_bound(
+        saved_.begin(), saved_.end(), trimmed,
+        [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     saved_.insert(place, trimmed);
   }
   recent_.Remove(trimmed);
@@ -324,7 +331,8 @@ bool RecentAndSavedSearchesList::eventFilter(QObject* watched, QEvent* event) {
     // would move the focus off the entry just toggled.
     const int key = static_cast<QKeyEvent*>(event)->key();
     const QTreeWidgetItem* row = tree_->currentItem();
-    const bool toggles = key == Qt::Key_Space && row != nullptr && GetRowKind(row) == kSearchEntryRow;
+    const bool toggles =
+        key == Qt::Key_Space && row != nullptr && GetRowKind(row) == kSearchEntryRow;
     KeyDown(key);
     if (toggles) return true;
   }

@@ -18,8 +18,8 @@
 namespace Kestrin {
 namespace {
 
-const RecentAndSavedSearchesTexts kTexts{"Save search '%s'", "No recent searches", "Recent searches:",
-                                         "Saved searches:"};
+const RecentAndSavedSearchesTexts kTexts{"Save search '%s'", "No recent searches",
+                                         "Recent searches:", "Saved searches:"};
 
 class RecentAndSavedSearchesTest : public testing::Test {
  protected:
@@ -38,8 +38,9 @@ class RecentAndSavedSearchesTest : public testing::Test {
   // Opens the drop-down as its owner does: a fresh list on each opening.
   void Open() {
     edit_.SetInitPopup([this] {
-      list_ = std::make_unique<RecentAndSavedSearchesList>(&edit_, &edit_, SharedResources->RecentAndSavedSearchesImages,
-                                                           recent_, saved_, kTexts, ScaleFactor(1.0));
+      list_ = std::make_unique<RecentAndSavedSearchesList>(
+          &edit_, &edit_, SharedResources->RecentAndSavedSearchesImages, recent_, saved_, kTexts,
+          ScaleFactor(1.0));
     });
     edit_.DropDown();
   }
@@ -59,12 +60,13 @@ class RecentAndSavedSearchesTest : public testing::Test {
     QTreeWidgetItem* item = Tree()->topLevelItem(row);
     ASSERT_NE(item, nullptr);
     const QPoint at = Tree()->visualItemRect(item).center();
-    const QPoint point(Tree()->columnViewportPosition(column) + Tree()->columnWidth(column) / 2, at.y());
-    QMouseEvent press(QEvent::MouseButtonPress, point, Tree()->viewport()->mapToGlobal(point), button, button,
-                      Qt::NoModifier);
+    const QPoint point(Tree()->columnViewportPosition(column) + Tree()->columnWidth(column) / 2,
+                       at.y());
+    QMouseEvent press(QEvent::MouseButtonPress, point, Tree()->viewport()->mapToGlobal(point),
+                      button, button, Qt::NoModifier);
     QApplication::sendEvent(Tree()->viewport(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, point, Tree()->viewport()->mapToGlobal(point), button,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, point, Tree()->viewport()->mapToGlobal(point),
+                        button, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(Tree()->viewport(), &release);
   }
   void Key(int key) {
@@ -88,11 +90,20 @@ TEST_F(RecentAndSavedSearchesTest, RowsOfTheGroups) {
   };
   const Case cases[] = {
       {"", {}, {}, {"No recent searches"}},
-      {"  report ", {}, {}, {"Saved searches:", "Save search '  report '", "Recent searches:", "No recent searches"}},
+      {"  report ",
+       {},
+       {},
+       {"Saved searches:", "Save search '  report '", "Recent searches:", "No recent searches"}},
       // A text already recent is not offered; neither is one saved in other letter case.
       {"todo", {}, {"todo"}, {"Recent searches:", " todo"}},
-      {"Report", {"report"}, {}, {"Saved searches:", " report", "Recent searches:", "No recent searches"}},
-      {"", {"a", "b"}, {"new", "old"}, {"Saved searches:", " a", " b", "Recent searches:", " new", " old"}},
+      {"Report",
+       {"report"},
+       {},
+       {"Saved searches:", " report", "Recent searches:", "No recent searches"}},
+      {"",
+       {"a", "b"},
+       {"new", "old"},
+       {"Saved searches:", " a", " b", "Recent searches:", " new", " old"}},
   };
   for (const Case& c : cases) {
     edit_.setText(c.box);
@@ -117,7 +128,8 @@ TEST_F(RecentAndSavedSearchesTest, TheSaveRowSavesTheTrimmedText) {
   Open();
   Click(RowOf("Save search '  report '"), kSearchTextColumn);
   EXPECT_EQ(saved_, QStringList{"report"});
-  EXPECT_EQ(Rows(), (QStringList{"Saved searches:", " report", "Recent searches:", "No recent searches"}));
+  EXPECT_EQ(Rows(),
+            (QStringList{"Saved searches:", " report", "Recent searches:", "No recent searches"}));
   EXPECT_EQ(searches_, 0);
 }
 

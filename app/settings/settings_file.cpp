@@ -137,10 +137,10 @@ void RemoveStaleSettingsTemporaries(const QString& fileName, const QDateTime& be
   if (target != files.front()) files << target;
   for (const QString& file : files) {
     const QFileInfo info(file);
-    const QRegularExpression pattern(
-        QRegularExpression::anchoredPattern(QRegularExpression::escape(info.fileName()) +
-                                            QStringLiteral("\\.[A-Za-z0-9]{6}")));
-    const QFileInfoList entries = info.dir().entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(info.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
+    const QFileInfoList entries =
+        info.dir().entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& entry : entries) {
       if (entry.isSymLink() || !pattern.match(entry.fileName()).hasMatch()) continue;
       if (entry.lastModified() >= before) continue;

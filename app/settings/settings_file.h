@@ -3,8 +3,8 @@
 // every other one, and replaces the file in one step: the new text goes to a temporary file in
 // the same folder, is flushed to disk and renamed over the old file, so a crash or a full disk
 // leaves the old settings readable. A settings file that is a symbolic link stays one: the
-// replacement goes over the link's target. The text is UTF-8 without byte-order mark, members sorted
-// by the bytes of their keys, indented by four spaces.
+// replacement goes over the link's target. The text is UTF-8 without byte-order mark, members
+// sorted by the bytes of their keys, indented by four spaces.
 #pragma once
 
 #include <QDateTime>

@@ -1,10 +1,10 @@
 #include "settings/settings_file.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QProcess>
 #include <QThread>
 #include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <functional>
 
 #include "api/color.h"
@@ -253,11 +253,13 @@ TEST_F(SettingsFileTest, ALinkedSettingsFileStaysALinkToTheChangedTarget) {
   // Nothing was left beside either.
   EXPECT_EQ(QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden),
             QStringList{"settings.json"});
-  EXPECT_EQ(QDir(QFileInfo(SettingsFile()).path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-            QStringList{"settings.json"});
+  EXPECT_EQ(
+      QDir(QFileInfo(SettingsFile()).path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+      QStringList{"settings.json"});
 }
 
-TEST_F(SettingsFileTest, SavesKilledAtAnyPointLeaveReadableSettingsAndNoTemporaryAfterTheNextStart) {
+TEST_F(SettingsFileTest,
+       SavesKilledAtAnyPointLeaveReadableSettingsAndNoTemporaryAfterTheNextStart) {
   Options options;
   options.userName = "first";
   options.WriteSettingsJson(SettingsFile());
@@ -289,7 +291,8 @@ TEST_F(SettingsFileTest, SavesKilledAtAnyPointLeaveReadableSettingsAndNoTemporar
 
   QThread::msleep(10);
   RemoveStaleSettingsTemporaries(SettingsFile(), QDateTime::currentDateTime());
-  EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"settings.json"});
+  EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden | QDir::System),
+            QStringList{"settings.json"});
 }
 
 TEST_F(SettingsFileTest, TakingOverVersionSevenReadsItsFileEmptiesTheRecentFilesAndRecordsIt) {

@@ -32,12 +32,9 @@ TEST_F(SettingsLifecycleTest, TheProgramLoadsItsSettingsAtStartAndSavesThemAtExi
     bool removed;
   };
   const Leftover leftovers[] = {
-      {SettingsFile() + ".a1B2c3", true},
-      {target + ".Zz9Yy8", true},
-      {target + ".bad", false},
-      {target + ".a1B2c3d", false},
-      {target + ".a1-2c3", false},
-      {home_.path() + "/dotfiles/other.json.a1B2c3", false},
+      {SettingsFile() + ".a1B2c3", true}, {target + ".Zz9Yy8", true},
+      {target + ".bad", false},           {target + ".a1B2c3d", false},
+      {target + ".a1-2c3", false},        {home_.path() + "/dotfiles/other.json.a1B2c3", false},
   };
   for (const Leftover& leftover : leftovers) {
     WriteFile(leftover.file, "{");

@@ -68,7 +68,8 @@ void SetActionCommandId(QAction* action, const QString& identifier) {
 WindowShortcutManager::WindowShortcutManager(ShortcutWindow& window, QWidget* actionOwner,
                                              Options& options)
     : window_(window), actionOwner_(actionOwner), options_(options) {
-  for (int i = 0; i < kPerspectiveShortcutCount; ++i) perspectiveKeys_.push_back(GetPerspectiveShortcut(i + 1));
+  for (int i = 0; i < kPerspectiveShortcutCount; ++i)
+    perspectiveKeys_.push_back(GetPerspectiveShortcut(i + 1));
 }
 
 QList<QAction*> WindowShortcutManager::Actions() const { return actionOwner_->actions(); }
@@ -98,7 +99,8 @@ int WindowShortcutManager::FindPerspective(ShortCut shortcut) const {
   return -1;
 }
 
-int WindowShortcutManager::FindTextStyle(ShortCut shortcut, std::vector<TextStyleKey>& styles) const {
+int WindowShortcutManager::FindTextStyle(ShortCut shortcut,
+                                         std::vector<TextStyleKey>& styles) const {
   styles = window_.ListTextStyleKeys();
   for (size_t i = 0; i < styles.size(); ++i)
     if (styles[i].shortcut == shortcut) return static_cast<int>(i);
@@ -112,8 +114,10 @@ ShortcutState WindowShortcutManager::CheckShortcut(ShortCut shortcut) {
     return {false, Owner(Reconst::ShortcutOwnerCommand, action->toolTip())};
   const int favorite = FindFavorite(shortcut);
   if (favorite >= 0)
-    return {false, Owner(Reconst::ShortcutOwnerFavorite, window_.GetFavoriteTitle(options_.GetFavorites().GetAt(favorite)))};
-  if (FindPerspective(shortcut) >= 0) return {false, LoadResString(Reconst::ShortcutOwnerPerspectives)};
+    return {false, Owner(Reconst::ShortcutOwnerFavorite,
+                         window_.GetFavoriteTitle(options_.GetFavorites().GetAt(favorite)))};
+  if (FindPerspective(shortcut) >= 0)
+    return {false, LoadResString(Reconst::ShortcutOwnerPerspectives)};
   std::vector<TextStyleKey> styles;
   const int style = FindTextStyle(shortcut, styles);
   if (style >= 0) return {false, Owner(Reconst::ShortcutOwnerTextStyle, styles[style].name)};
@@ -131,13 +135,15 @@ bool WindowShortcutManager::HandleShortcut(ShortCut shortcut) {
   const int perspective = FindPerspective(shortcut);
   if (perspective >= 0) {
     // The key is the perspective's whether or not the view has that many.
-    window_.Execute(QString::fromStdString(CommandIds::View::ApplyPerspective), QVariant(perspective));
+    window_.Execute(QString::fromStdString(CommandIds::View::ApplyPerspective),
+                    QVariant(perspective));
     return true;
   }
   std::vector<TextStyleKey> styles;
   const int style = FindTextStyle(shortcut, styles);
   if (style < 0) return false;
-  window_.Execute(QString::fromStdString(CommandIds::Formatting::ApplyStyle), QVariant(styles[style].name));
+  window_.Execute(QString::fromStdString(CommandIds::Formatting::ApplyStyle),
+                  QVariant(styles[style].name));
   return true;
 }
 
@@ -221,8 +227,8 @@ void SaveCustomShortcuts(const QList<QAction*>& actions, const QString& fileName
     if (!IsChanged(action, DefaultOf(i))) continue;
     const ShortCut primary = GetActionShortcut(action);
     const QString name = GetActionCommandId(action);
-    const QString line = name + QLatin1Char('=') +
-                         (primary.IsNone() ? NoShortcutText : FormatShortcutText(primary));
+    const QString line =
+        name + QLatin1Char('=') + (primary.IsNone() ? NoShortcutText : FormatShortcutText(primary));
     // Set by name: a later action of the same identifier takes the earlier one's line.
     qsizetype existing = -1;
     for (qsizetype j = 0; j < lines.size() && existing < 0; ++j)

@@ -28,7 +28,9 @@ class FakeWindow : public ShortcutWindow {
   }
   std::vector<TextStyleKey> ListTextStyleKeys() override { return styles; }
   void ClearTextStyleKey(int index) override { styles.at(index).shortcut = ShortCut(); }
-  QString GetFavoriteTitle(const AppFavorite& favorite) override { return favorite.GetLink().section('/', -1); }
+  QString GetFavoriteTitle(const AppFavorite& favorite) override {
+    return favorite.GetLink().section('/', -1);
+  }
   void UpdateActionState(QAction* action) override { updated.push_back(action); }
   std::vector<QAction*> updated;
 };
@@ -70,8 +72,10 @@ TEST_F(ShortcutManagerTest, HoldersInTheirOrder) {
   MainWindow main(*options_);
   WindowShortcutManager& m = main.manager;
   main.window.styles = {{QStringLiteral("Quote"), kAltQ}};
-  options_->GetFavorites().Add(AppFavorite(QStringLiteral("kestrinapp://note/Plans"), kCtrlC, false));
-  options_->GetFavorites().Add(AppFavorite(QStringLiteral("kestrinapp://note/Ideas"), kAltF, false));
+  options_->GetFavorites().Add(
+      AppFavorite(QStringLiteral("kestrinapp://note/Plans"), kCtrlC, false));
+  options_->GetFavorites().Add(
+      AppFavorite(QStringLiteral("kestrinapp://note/Ideas"), kAltF, false));
   options_->newNoteUserShortcut = kCtrlF;
 
   const struct {
@@ -139,7 +143,8 @@ TEST_F(ShortcutManagerTest, RemoveClearsEveryHolderButPerspectives) {
   // Only the primary key goes; the secondary Ctrl+Ins stays.
   EXPECT_TRUE(GetActionShortcut(main.At(1)).IsNone());
   EXPECT_EQ(GetSecondaryShortcuts(main.At(1)), QList<ShortCut>{kCtrlIns});
-  EXPECT_EQ(options_->GetFavorites().GetAt(0), AppFavorite(QStringLiteral("kestrinapp://a"), ShortCut(), true));
+  EXPECT_EQ(options_->GetFavorites().GetAt(0),
+            AppFavorite(QStringLiteral("kestrinapp://a"), ShortCut(), true));
   EXPECT_TRUE(main.window.styles[0].shortcut.IsNone());
   EXPECT_EQ(main.window.styles[1].shortcut, kAltQ);
   m.RemoveShortcut(kCtrl3);
@@ -154,7 +159,8 @@ TEST_F(ShortcutManagerTest, CustomShortcutsFile) {
   SetSecondaryShortcuts(main.At(1), {});  // only the secondary of Copy removed
   m.AssignShortcut(QStringLiteral("View.Find"), ShortCut());
   SaveCustomShortcuts(main.Actions(), file);
-  EXPECT_EQ(ReadFile(file), "View.InsertNote=Shift+Ctrl+I\r\nCommon.Copy=Ctrl+C\r\nView.Find=None\r\n");
+  EXPECT_EQ(ReadFile(file),
+            "View.InsertNote=Shift+Ctrl+I\r\nCommon.Copy=Ctrl+C\r\nView.Find=None\r\n");
   EXPECT_EQ(CountCustomShortcuts(file), 3);
 
   MainWindow second(*options_);
@@ -194,8 +200,11 @@ TEST_F(ShortcutManagerTest, AssignmentKeepsTheDeclaredSecondaryUntilTheNextLoad)
 TEST_F(ShortcutManagerTest, TwoWindowsShareAnAssignment) {
   MainWindow first(*options_), second(*options_);
   ShortcutManager* active = &first.manager;
-  GlobalShortcutManager global([&] { return active; },
-                               [&] { return std::vector<ShortcutManager*>{&first.manager, &second.manager}; });
+  GlobalShortcutManager global(
+      [&] { return active; },
+      [&] {
+        return std::vector<ShortcutManager*>{&first.manager, &second.manager};
+      });
   const ShortCut key(kShift | kCtrl | 'I');
   global.AssignShortcut(QStringLiteral("View.InsertNote"), key);
   EXPECT_EQ(global.CheckShortcut(key).holder, QStringLiteral("'Insert Note' command"));

@@ -5,8 +5,8 @@
 #include <array>
 #include <utility>
 
-#include "interop/core_conversions.h"
 #include "base/ui_texts.h"
+#include "interop/core_conversions.h"
 
 namespace Kestrin {
 namespace {
@@ -18,9 +18,9 @@ struct KeyName {
 
 // Searched in this order.
 constexpr KeyName kKeyNames[] = {
-    {8, "BkSp"},  {9, "Tab"},  {27, "Esc"},  {13, "Enter"}, {32, "Space"},
-    {33, "PgUp"}, {34, "PgDn"}, {35, "End"}, {36, "Home"},  {37, "Left"},
-    {38, "Up"},   {39, "Right"}, {40, "Down"}, {45, "Ins"},  {46, "Del"},
+    {8, "BkSp"},  {9, "Tab"},    {27, "Esc"},  {13, "Enter"}, {32, "Space"},
+    {33, "PgUp"}, {34, "PgDn"},  {35, "End"},  {36, "Home"},  {37, "Left"},
+    {38, "Up"},   {39, "Right"}, {40, "Down"}, {45, "Ins"},   {46, "Del"},
 };
 
 constexpr int kFirstFunctionKey = 112;  // F1
@@ -37,35 +37,74 @@ constexpr uint16_t kReserved[] = {0x4009, 0x6009, 0x400D};  // Ctrl+Tab, Ctrl+Sh
 
 // Keys outside the letters, digits and function keys.
 constexpr std::pair<int, Qt::Key> kQtKeys[] = {
-    {8, Qt::Key_Backspace},     {9, Qt::Key_Tab},          {12, Qt::Key_Clear},
-    {13, Qt::Key_Return},       {19, Qt::Key_Pause},       {20, Qt::Key_CapsLock},
-    {27, Qt::Key_Escape},       {32, Qt::Key_Space},       {33, Qt::Key_PageUp},
-    {34, Qt::Key_PageDown},     {35, Qt::Key_End},         {36, Qt::Key_Home},
-    {37, Qt::Key_Left},         {38, Qt::Key_Up},          {39, Qt::Key_Right},
-    {40, Qt::Key_Down},         {41, Qt::Key_Select},      {42, Qt::Key_Printer},
-    {43, Qt::Key_Execute},      {44, Qt::Key_Print},       {45, Qt::Key_Insert},
-    {46, Qt::Key_Delete},       {47, Qt::Key_Help},        {93, Qt::Key_Menu},
-    {95, Qt::Key_Sleep},        {106, Qt::Key_Asterisk},   {107, Qt::Key_Plus},
-    {144, Qt::Key_NumLock},     {145, Qt::Key_ScrollLock}, {166, Qt::Key_Back},
-    {167, Qt::Key_Forward},     {168, Qt::Key_Refresh},    {169, Qt::Key_Stop},
-    {170, Qt::Key_Search},      {171, Qt::Key_Favorites},  {172, Qt::Key_HomePage},
-    {173, Qt::Key_VolumeMute},  {174, Qt::Key_VolumeDown}, {175, Qt::Key_VolumeUp},
-    {176, Qt::Key_MediaNext},   {177, Qt::Key_MediaPrevious}, {178, Qt::Key_MediaStop},
-    {179, Qt::Key_MediaPlay},   {180, Qt::Key_LaunchMail}, {186, Qt::Key_Semicolon},
-    {187, Qt::Key_Equal},       {188, Qt::Key_Comma},      {189, Qt::Key_Minus},
-    {190, Qt::Key_Period},      {191, Qt::Key_Slash},      {192, Qt::Key_QuoteLeft},
-    {219, Qt::Key_BracketLeft}, {220, Qt::Key_Backslash},  {221, Qt::Key_BracketRight},
+    {8, Qt::Key_Backspace},
+    {9, Qt::Key_Tab},
+    {12, Qt::Key_Clear},
+    {13, Qt::Key_Return},
+    {19, Qt::Key_Pause},
+    {20, Qt::Key_CapsLock},
+    {27, Qt::Key_Escape},
+    {32, Qt::Key_Space},
+    {33, Qt::Key_PageUp},
+    {34, Qt::Key_PageDown},
+    {35, Qt::Key_End},
+    {36, Qt::Key_Home},
+    {37, Qt::Key_Left},
+    {38, Qt::Key_Up},
+    {39, Qt::Key_Right},
+    {40, Qt::Key_Down},
+    {41, Qt::Key_Select},
+    {42, Qt::Key_Printer},
+    {43, Qt::Key_Execute},
+    {44, Qt::Key_Print},
+    {45, Qt::Key_Insert},
+    {46, Qt::Key_Delete},
+    {47, Qt::Key_Help},
+    {93, Qt::Key_Menu},
+    {95, Qt::Key_Sleep},
+    {106, Qt::Key_Asterisk},
+    {107, Qt::Key_Plus},
+    {144, Qt::Key_NumLock},
+    {145, Qt::Key_ScrollLock},
+    {166, Qt::Key_Back},
+    {167, Qt::Key_Forward},
+    {168, Qt::Key_Refresh},
+    {169, Qt::Key_Stop},
+    {170, Qt::Key_Search},
+    {171, Qt::Key_Favorites},
+    {172, Qt::Key_HomePage},
+    {173, Qt::Key_VolumeMute},
+    {174, Qt::Key_VolumeDown},
+    {175, Qt::Key_VolumeUp},
+    {176, Qt::Key_MediaNext},
+    {177, Qt::Key_MediaPrevious},
+    {178, Qt::Key_MediaStop},
+    {179, Qt::Key_MediaPlay},
+    {180, Qt::Key_LaunchMail},
+    {186, Qt::Key_Semicolon},
+    {187, Qt::Key_Equal},
+    {188, Qt::Key_Comma},
+    {189, Qt::Key_Minus},
+    {190, Qt::Key_Period},
+    {191, Qt::Key_Slash},
+    {192, Qt::Key_QuoteLeft},
+    {219, Qt::Key_BracketLeft},
+    {220, Qt::Key_Backslash},
+    {221, Qt::Key_BracketRight},
     {222, Qt::Key_Apostrophe},
 };
 
-bool IsFunctionKey(int key) { return key >= kFirstFunctionKey && key < kFirstFunctionKey + kFunctionKeyCount; }
+bool IsFunctionKey(int key) {
+  return key >= kFirstFunctionKey && key < kFirstFunctionKey + kFunctionKeyCount;
+}
 
 // The desktop's own key names, for texts the fixed rules do not read.
 ShortCut DesktopTextToShortcut(const QString& text) {
   const QKeySequence native = QKeySequence::fromString(text, QKeySequence::NativeText);
   const ShortCut parsed = KeySequenceToShortcut(native);
-  return parsed.IsNone() ? KeySequenceToShortcut(QKeySequence::fromString(text, QKeySequence::PortableText))
-                         : parsed;
+  return parsed.IsNone()
+             ? KeySequenceToShortcut(QKeySequence::fromString(text, QKeySequence::PortableText))
+             : parsed;
 }
 
 int ParseNumber(const QString& text, int low, int high) {
@@ -82,7 +121,8 @@ QList<ShortCut> ActionKeys(const QAction* action) {
   QList<ShortCut> keys;
   const QVariant stored = action->property(kKeysProperty);
   if (stored.isValid()) {
-    for (const QVariant& value : stored.toList()) keys << ShortCut(static_cast<uint16_t>(value.toUInt()));
+    for (const QVariant& value : stored.toList())
+      keys << ShortCut(static_cast<uint16_t>(value.toUInt()));
     return keys;
   }
   for (const QKeySequence& sequence : action->shortcuts()) keys << KeySequenceToShortcut(sequence);
@@ -141,7 +181,8 @@ QString GetShortcutKeyName(int virtualKey) {
   for (const KeyName& row : kKeyNames)
     if (row.virtualKey == virtualKey) return QLatin1String(row.name);
   if (IsLetterOrDigitKey(virtualKey)) return QString(QChar(virtualKey));
-  if (IsFunctionKey(virtualKey)) return QStringLiteral("F") + QString::number(virtualKey - kFirstFunctionKey + 1);
+  if (IsFunctionKey(virtualKey))
+    return QStringLiteral("F") + QString::number(virtualKey - kFirstFunctionKey + 1);
   return kNumberPrefix + QString::number(virtualKey);
 }
 
@@ -175,7 +216,9 @@ bool IsShortcutAllowed(ShortCut shortcut) {
   return true;
 }
 
-ShortCut GetPerspectiveShortcut(int n) { return ShortCut(static_cast<uint16_t>(ShortCut::kCtrl + '0' + n)); }
+ShortCut GetPerspectiveShortcut(int n) {
+  return ShortCut(static_cast<uint16_t>(ShortCut::kCtrl + '0' + n));
+}
 
 QString GetPerspectiveShortcutText(int n) {
   if (n >= 10) return QString();
@@ -192,7 +235,8 @@ int VirtualKeyToQtKey(int virtualKey) {
 
 int QtKeyToVirtualKey(int qtKey) {
   if (IsLetterOrDigitKey(qtKey)) return qtKey;
-  if (qtKey >= Qt::Key_F1 && qtKey < Qt::Key_F1 + kFunctionKeyCount) return kFirstFunctionKey + (qtKey - Qt::Key_F1);
+  if (qtKey >= Qt::Key_F1 && qtKey < Qt::Key_F1 + kFunctionKeyCount)
+    return kFirstFunctionKey + (qtKey - Qt::Key_F1);
   if (qtKey == Qt::Key_Enter) return 13;
   if (qtKey == Qt::Key_Backtab) return 9;
   for (const auto& [vk, key] : kQtKeys)

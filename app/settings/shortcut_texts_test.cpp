@@ -47,8 +47,9 @@ TEST(ShortcutTextsTest, FormatAndParse) {
 TEST(ShortcutTextsTest, EveryKeyWithEveryModifierRoundTrips) {
   for (int key = 1; key <= 255; ++key) {
     for (uint16_t modifiers = 0; modifiers < 8; ++modifiers) {
-      const uint16_t value = static_cast<uint16_t>(key | (modifiers & 1 ? kShift : 0) |
-                                                   (modifiers & 2 ? kCtrl : 0) | (modifiers & 4 ? kAlt : 0));
+      const uint16_t value =
+          static_cast<uint16_t>(key | (modifiers & 1 ? kShift : 0) | (modifiers & 2 ? kCtrl : 0) |
+                                (modifiers & 4 ? kAlt : 0));
       ASSERT_EQ(ParseShortcutText(FormatShortcutText(ShortCut(value))).Value(), value)
           << FormatShortcutText(ShortCut(value)).toStdString();
     }
@@ -60,29 +61,39 @@ TEST(ShortcutTextsTest, AllowedKeysAndPerspectives) {
     uint16_t value;
     bool allowed;
   } cases[] = {
-      {116, true},  {'A', false},          {13, false},         {0, false},
-      {kCtrl | 13, false}, {kCtrl | 9, false}, {kCtrl | kShift | 9, false},
-      {kAlt | 13, true},   {kCtrl | 'A', true},
+      {116, true},
+      {'A', false},
+      {13, false},
+      {0, false},
+      {kCtrl | 13, false},
+      {kCtrl | 9, false},
+      {kCtrl | kShift | 9, false},
+      {kAlt | 13, true},
+      {kCtrl | 'A', true},
   };
   for (const auto& c : cases) EXPECT_EQ(IsShortcutAllowed(ShortCut(c.value)), c.allowed) << c.value;
   EXPECT_EQ(GetPerspectiveShortcut(1).Value(), 0x4031);
   EXPECT_EQ(GetPerspectiveShortcutText(10), QString());
-  EXPECT_EQ(GetPerspectiveShortcutText(3), QKeySequence(Qt::CTRL | Qt::Key_3).toString(QKeySequence::NativeText));
+  EXPECT_EQ(GetPerspectiveShortcutText(3),
+            QKeySequence(Qt::CTRL | Qt::Key_3).toString(QKeySequence::NativeText));
 }
 
 TEST(ShortcutTextsTest, QtKeysAndActions) {
   EnsureTestApplication();
   for (int key = 1; key <= 255; ++key) {
-    const QKeySequence sequence = ShortcutToKeySequence(ShortCut(static_cast<uint16_t>(key | kCtrl)));
+    const QKeySequence sequence =
+        ShortcutToKeySequence(ShortCut(static_cast<uint16_t>(key | kCtrl)));
     if (!sequence.isEmpty()) {
       EXPECT_EQ(KeySequenceToShortcut(sequence).Value(), key | kCtrl) << key;
     }
   }
-  EXPECT_EQ(ShortcutToKeySequence(ShortCut(kCtrl | kShift | 'S')), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  EXPECT_EQ(ShortcutToKeySequence(ShortCut(kCtrl | kShift | 'S')),
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   EXPECT_EQ(KeySequenceToShortcut(QKeySequence(Qt::ALT | Qt::Key_F4)).Value(), kAlt | 115);
 
   QAction action;
-  action.setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)});
+  action.setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)});
   EXPECT_EQ(GetActionShortcut(&action).Value(), kCtrl | 'C');
   EXPECT_EQ(GetSecondaryShortcuts(&action), QList<ShortCut>{ShortCut(kCtrl | 45)});
   EXPECT_TRUE(ActionHasShortcut(&action, ShortCut(kCtrl | 45)));
@@ -108,7 +119,8 @@ TEST(ShortcutTextsTest, LibraryShortcutsForDisplay) {
   InstallResStringHook();  // as the program's start does: the texts lose their context
   EXPECT_EQ(KeyboardShortcutToText(*GetEmptyKeyboardShortcut()), QStringLiteral("(none)"));
   const ShortCut altShiftK = ShortCut::Make(0x4B, true, false, true);
-  EXPECT_EQ(KeyboardShortcutToText(*ToCoreKeyboardShortcut(altShiftK)), QStringLiteral("Shift+Alt+K"));
+  EXPECT_EQ(KeyboardShortcutToText(*ToCoreKeyboardShortcut(altShiftK)),
+            QStringLiteral("Shift+Alt+K"));
 }
 
 }  // namespace

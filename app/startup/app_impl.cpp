@@ -119,7 +119,8 @@ QString AppImpl::GetInstallationId() {
   if (!id || id->IsNull()) {
     installationId_ = GenerateUuidString();
     QFile out(file);
-    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) out.write(installationId_.toUtf8() + '\n');
+    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+      out.write(installationId_.toUtf8() + '\n');
   } else {
     const auto* stringable = dynamic_cast<const KestrinCore::Stringable*>(id.get());
     const KestrinCore::DestroyingPtr<KestrinCore::String> normal(stringable->ToString());
@@ -140,17 +141,27 @@ MemoryStreamPtr AppImpl::LoadResourceStream(const QString& path) { return GetRes
 QString AppImpl::LoadResourceText(const QString& path) { return GetResourceText(path); }
 
 void AppImpl::ShowInformation(const QString& message) {
-  CreateOkCancelDialog().SetIcon(TaskDialog::Information).SetMessage(message).NoCancelButton().Execute();
+  CreateOkCancelDialog()
+      .SetIcon(TaskDialog::Information)
+      .SetMessage(message)
+      .NoCancelButton()
+      .Execute();
 }
 
 void AppImpl::ShowError(const QString& message) {
-  CreateOkCancelDialog().SetIcon(TaskDialog::Error).SetBeep().SetMessage(message).NoCancelButton().Execute();
+  CreateOkCancelDialog()
+      .SetIcon(TaskDialog::Error)
+      .SetBeep()
+      .SetMessage(message)
+      .NoCancelButton()
+      .Execute();
 }
 
 DialogAnswer AppImpl::ConfirmOkCancel(const QString& question) {
   TaskDialog dialog = CreateOkCancelDialog();
-  return dialog.SetIcon(TaskDialog::Information).SetMessage(question).Execute() ? DialogAnswer::Ok
-                                                                                : DialogAnswer::Cancel;
+  return dialog.SetIcon(TaskDialog::Information).SetMessage(question).Execute()
+             ? DialogAnswer::Ok
+             : DialogAnswer::Cancel;
 }
 
 DialogAnswer AppImpl::AskYesNo(const QString& question, DialogAnswer defaultAnswer) {

@@ -57,8 +57,8 @@ MemoryStreamPtr EmptyPage() {
 // The registered start page, the skin style sheet, a static file of the package, the empty page.
 StreamPtr OpenAtOnceBody(const QUrl& url, const AppRequestPath& path) {
   if (path.fileName.isEmpty()) {
-    const QString key = GetUrlQueryParameter(url.toString(QUrl::FullyEncoded),
-                                             kInitialContentStreamIdParameter);
+    const QString key =
+        GetUrlQueryParameter(url.toString(QUrl::FullyEncoded), kInitialContentStreamIdParameter);
     StreamHolder* holder = theApp ? theApp->GetStreamHolder() : nullptr;
     StreamPtr registered = holder && !key.isEmpty() ? holder->TryTake(key) : nullptr;
     if (!registered) return EmptyPage();

@@ -69,7 +69,8 @@ void RequestShutdownForUpdate();
 class AppUpdaterServiceImpl : public Service, public ApplicationEventListener {
  public:
   // Borrows both and listens to the dispatcher until destroyed.
-  AppUpdaterServiceImpl(ApplicationUpdater& updater, EventDispatcher<ApplicationEventListener>& events);
+  AppUpdaterServiceImpl(ApplicationUpdater& updater,
+                        EventDispatcher<ApplicationEventListener>& events);
   ~AppUpdaterServiceImpl() override;
 
   bool IsEnabled() const override { return enabled_; }

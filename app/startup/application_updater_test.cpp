@@ -33,13 +33,15 @@ class ApplicationUpdaterTest : public InstanceTest {
 TEST_F(ApplicationUpdaterTest, TheFeedAddressCarriesEditionBuildAndChannelInOrder) {
   BuiltApp installed;
   EXPECT_EQ(MakeAppcastUrl(installed),
-            QStringLiteral("https://www.kestrin.example/app/appcast?product=kestrin8&edition=pro&build=1234&channel=stable"));
+            QStringLiteral("https://www.kestrin.example/app/"
+                           "appcast?product=kestrin8&edition=pro&build=1234&channel=stable"));
   QFile marker(runtime_.path() + "/program/portable");
   ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
   marker.close();
   InitializeAppFolders(runtime_.path() + "/program");
   BuiltApp portable;
-  EXPECT_TRUE(MakeAppcastUrl(portable).endsWith("?product=kestrin8&edition=portable&build=1234&channel=stable"));
+  EXPECT_TRUE(MakeAppcastUrl(portable).endsWith(
+      "?product=kestrin8&edition=portable&build=1234&channel=stable"));
 }
 
 TEST_F(ApplicationUpdaterTest, TheServiceConfiguresOnStartInitialisesWhenIdleAndCleansUpAtExit) {
@@ -73,7 +75,8 @@ TEST_F(ApplicationUpdaterTest, ACheckSaysWhereUpdatesComeFrom) {
   });
   app.GetApplicationUpdater()->CheckWithUi();
   EXPECT_TRUE(shown.contains("package manager"));
-  EXPECT_TRUE(static_cast<PackageManagerApplicationUpdater*>(app.GetApplicationUpdater())->IsInitialized());
+  EXPECT_TRUE(
+      static_cast<PackageManagerApplicationUpdater*>(app.GetApplicationUpdater())->IsInitialized());
 }
 
 TEST_F(ApplicationUpdaterTest, AsksTheRunningInstanceWhetherItCanExit) {

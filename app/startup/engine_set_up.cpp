@@ -83,8 +83,9 @@ QString EngineFolderProblem(const QString& folder) {
   QDir().mkpath(folder);
   const QString problem = DescribeFolderWriteProblem(folder);
   if (!problem.isEmpty())
-    LogSetUpError(QStringLiteral("The browser engine's folder %1 is unusable: %2").arg(folder, problem),
-                  __LINE__);
+    LogSetUpError(
+        QStringLiteral("The browser engine's folder %1 is unusable: %2").arg(folder, problem),
+        __LINE__);
   return problem;
 }
 
@@ -95,7 +96,8 @@ QString EngineFolderNotice() { return engineFolderNotice; }
 bool NameEngineSubProcess(const QString& programFolder) {
   const QFileInfo host(QDir(programFolder).filePath(EngineSubProcessFileName.toString()));
   if (!host.isFile() || !host.isExecutable()) {
-    LogSetUpError(QStringLiteral("The browser engine's host is missing: ") + host.filePath(), __LINE__);
+    LogSetUpError(QStringLiteral("The browser engine's host is missing: ") + host.filePath(),
+                  __LINE__);
     return false;
   }
   qputenv("QTWEBENGINEPROCESS_PATH", QFile::encodeName(host.absoluteFilePath()));
@@ -115,7 +117,8 @@ void SetEngineSwitches() {
 
 void SetEnginePreferredColorScheme(bool dark) {
   QList<QByteArray> switches = qgetenv(kEngineSwitchesVariable).trimmed().split(' ');
-  switches.removeIf([](const QByteArray& s) { return s.isEmpty() || s.startsWith(kColorSchemeSwitch); });
+  switches.removeIf(
+      [](const QByteArray& s) { return s.isEmpty() || s.startsWith(kColorSchemeSwitch); });
   // Blink numbers dark 0 and light 1.
   switches.append(QByteArray(kColorSchemeSwitch) + (dark ? '0' : '1'));
   qputenv(kEngineSwitchesVariable, switches.join(' '));
@@ -191,8 +194,9 @@ bool SetUpBrowserEngine() {
     std::optional<ScopedEnvironmentVariable> dataHome;
     if (redirected) {
       dataHome.emplace(kDataHomeVariable, scratch);
-      const QString defaultPath = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-                                  QStringLiteral("/QtWebEngine/") + BrowserProfileName.toString();
+      const QString defaultPath =
+          QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+          QStringLiteral("/QtWebEngine/") + BrowserProfileName.toString();
       QDir().mkpath(QFileInfo(defaultPath).path());
       QFile::link(storage, defaultPath);
     }

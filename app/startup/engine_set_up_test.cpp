@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <QWebEngineProfile>
 #include <functional>
 #include <map>
-#include <unistd.h>
 
 #include "base/file_locations.h"
 #include "base/program_resources.h"
@@ -50,10 +50,12 @@ TEST_F(EngineSetUpTest, NamesTheHostBesideTheProgram) {
 TEST_F(EngineSetUpTest, KeepsTheEngineDefaultWithoutARunnableHost) {
   // Missing, then present but not executable.
   EXPECT_FALSE(NameEngineSubProcess(folder_.path()));
-  EXPECT_EQ(qEnvironmentVariable("QTWEBENGINEPROCESS_PATH"), QStringLiteral("/usr/lib/engine-default"));
+  EXPECT_EQ(qEnvironmentVariable("QTWEBENGINEPROCESS_PATH"),
+            QStringLiteral("/usr/lib/engine-default"));
   MakeHost(QFile::ReadOwner | QFile::WriteOwner);
   EXPECT_FALSE(NameEngineSubProcess(folder_.path()));
-  EXPECT_EQ(qEnvironmentVariable("QTWEBENGINEPROCESS_PATH"), QStringLiteral("/usr/lib/engine-default"));
+  EXPECT_EQ(qEnvironmentVariable("QTWEBENGINEPROCESS_PATH"),
+            QStringLiteral("/usr/lib/engine-default"));
 }
 
 TEST(EngineSwitchesTest, AddsTheProgramsSwitchesOnceAfterTheEnvironments) {
@@ -92,9 +94,11 @@ TEST(SoftwareRenderingTest, TurnsTheGlIntegrationOffOnlyUntilTheApplicationIsMad
 TEST(EngineSwitchesTest, ThePreferredColorSchemeReplacesTheOneSetBefore) {
   qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
   SetEnginePreferredColorScheme(true);
-  EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), "--no-sandbox --blink-settings=preferredColorScheme=0");
+  EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"),
+            "--no-sandbox --blink-settings=preferredColorScheme=0");
   SetEnginePreferredColorScheme(false);
-  EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), "--no-sandbox --blink-settings=preferredColorScheme=1");
+  EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"),
+            "--no-sandbox --blink-settings=preferredColorScheme=1");
   qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
   SetEnginePreferredColorScheme(true);
   EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), "--blink-settings=preferredColorScheme=0");
@@ -180,31 +184,35 @@ TEST(AppSchemeTest, ServesThePackageToTheProgramsPagesOnly) {
     QWebEnginePage page(profile);
     // A page of the program's origin; the package serves its static files.
     ASSERT_TRUE(LoadPage(page, [&] {
-      page.setHtml("<html><head><link rel='stylesheet' href='page.css'>"
-                   "<script src='page.js'></script></head><body><p id='p'>x</p></body></html>",
-                   QUrl(MapStoredAppUrl("http://app/Editor/")));
+      page.setHtml(
+          "<html><head><link rel='stylesheet' href='page.css'>"
+          "<script src='page.js'></script></head><body><p id='p'>x</p></body></html>",
+          QUrl(MapStoredAppUrl("http://app/Editor/")));
     }));
     EXPECT_EQ(RunScript(page, "window.packaged").toInt(), 42);
     EXPECT_EQ(RunScript(page, "getComputedStyle(document.getElementById('p')).color").toString(),
               QStringLiteral("rgb(1, 2, 3)"));
     // The types the page's own requests see, and a missing entry.
-    RunScript(page,
-              "window.types = ['page.css', 'page.js', 'none.js'].map(u => {"
-              " const r = new XMLHttpRequest(); r.open('GET', u, false);"
-              " try { r.send(); } catch (e) { return 'failed'; }"
-              " return r.status == 200 ? r.getResponseHeader('content-type') : 'missing'; }).join(' ');");
+    RunScript(
+        page,
+        "window.types = ['page.css', 'page.js', 'none.js'].map(u => {"
+        " const r = new XMLHttpRequest(); r.open('GET', u, false);"
+        " try { r.send(); } catch (e) { return 'failed'; }"
+        " return r.status == 200 ? r.getResponseHeader('content-type') : 'missing'; }).join(' ');");
     EXPECT_EQ(RunScript(page, "window.types").toString(),
               QStringLiteral("text/css application/javascript failed"));
     // The renderer runs from the program's own host.
-    const QString host = QString::fromUtf8(BuildPaths::ProgramDir()) + QStringLiteral("/KestrinCefHost");
+    const QString host =
+        QString::fromUtf8(BuildPaths::ProgramDir()) + QStringLiteral("/KestrinCefHost");
     EXPECT_GE(CountRenderersOf(QFileInfo(host).canonicalFilePath()), 1);
 
     // A page of another origin gets nothing of the package: no script, no fetch.
     QWebEnginePage foreign(profile);
     ASSERT_TRUE(LoadPage(foreign, [&] {
-      foreign.setHtml("<html><head><script src='kestrin://app/Editor/page.js'></script></head>"
-                      "<body></body></html>",
-                      QUrl("https://example.invalid/"));
+      foreign.setHtml(
+          "<html><head><script src='kestrin://app/Editor/page.js'></script></head>"
+          "<body></body></html>",
+          QUrl("https://example.invalid/"));
     }));
     EXPECT_FALSE(RunScript(foreign, "window.packaged === 42").toBool());
     RunScript(foreign,

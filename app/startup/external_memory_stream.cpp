@@ -2,7 +2,9 @@
 
 namespace Kestrin {
 
-ExternalMemoryStream::ExternalMemoryStream(const char* data, qint64 size) { SetPointer(data, size); }
+ExternalMemoryStream::ExternalMemoryStream(const char* data, qint64 size) {
+  SetPointer(data, size);
+}
 
 void ExternalMemoryStream::SetPointer(const char* data, qint64 size) {
   if (isOpen()) close();

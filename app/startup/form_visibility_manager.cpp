@@ -100,7 +100,8 @@ void FormVisibilityManager::BringPopupToFront() {
     popup = modal;
   } else {
     for (QWidget* window : QApplication::topLevelWidgets()) {
-      if (window->isWindow() && window->isVisible() && OwnerOf(window) == &mainWindow_) popup = window;
+      if (window->isWindow() && window->isVisible() && OwnerOf(window) == &mainWindow_)
+        popup = window;
     }
   }
   if (popup == nullptr || !popup->isVisible() || !popup->isEnabled()) return;

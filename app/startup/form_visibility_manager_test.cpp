@@ -26,7 +26,7 @@ class FormVisibilityManagerTest : public ::testing::Test, private WithApplicatio
   }
 
   QWidget main_;
-  QWidget other_;        // another window of the program
+  QWidget other_;          // another window of the program
   QWidget alreadyHidden_;  // never shown
   QDialog dialog_{&main_};
   QDialog otherDialog_{&other_};

@@ -56,8 +56,8 @@ void MakeHomeFoldersAbsolute() {
              qPrintable(absolute));
     qputenv("HOME", QFile::encodeName(absolute));
   }
-  for (const char* name :
-       {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"}) {
+  for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
+                           "XDG_RUNTIME_DIR"}) {
     const QString folder = QFile::decodeName(qgetenv(name));
     if (!folder.isEmpty() && QDir::isRelativePath(folder)) qunsetenv(name);
   }
@@ -97,10 +97,11 @@ void ShowEngineFolderNotice() {
   if (notice.isEmpty()) return;
   QWidget* owner = QApplication::activeWindow();
   for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (owner == nullptr && widget->isVisible() && qobject_cast<QMainWindow*>(widget)) owner = widget;
+    if (owner == nullptr && widget->isVisible() && qobject_cast<QMainWindow*>(widget))
+      owner = widget;
   }
-  auto* box = new QMessageBox(QMessageBox::Warning, ProductName.toString(), notice,
-                              QMessageBox::Ok, owner);
+  auto* box =
+      new QMessageBox(QMessageBox::Warning, ProductName.toString(), notice, QMessageBox::Ok, owner);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(Qt::WindowModal);
   box->show();
@@ -125,9 +126,9 @@ class AppLifecycle {
     SetCommandLineArguments(arguments);
     theApp = new AppImpl();
     Log(LogLevel::Trace, "Application object created", __LINE__);
-    NameEngineSubProcess(QFileInfo(GetShippedFilePath(EngineSubProcessFileName.toString(),
-                                                      ShippedFolder::Helpers))
-                             .path());
+    NameEngineSubProcess(
+        QFileInfo(GetShippedFilePath(EngineSubProcessFileName.toString(), ShippedFolder::Helpers))
+            .path());
     registry_.RunBeforeEngine();
     if (!SetUpBrowserEngine()) return;
     engineStarted_ = true;

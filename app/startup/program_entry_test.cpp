@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <unistd.h>
 
 #include "base/localization_hook.h"
 #include "base/ui_texts.h"
@@ -76,11 +76,13 @@ TEST(ProgramEntryTest, StartsAndShutsDownInOrderAndLeavesNothingBehind) {
   QFile log(QStringLiteral("Kestrin.log"));
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
   const QString text = QString::fromUtf8(log.readAll());
-  const char* steps_in_order[] = {
-      "Browser schemes registered", "Application object created", "Browser engine set up",
-      "Settings loaded", "Application folders created", "Cursors installed", "Application started",
-      "Exiting signalled", "Cursors destroyed", "Temporary folder emptied", "Settings released",
-      "Application object deleted", "Browser engine released", "Application exited"};
+  const char* steps_in_order[] = {"Browser schemes registered",  "Application object created",
+                                  "Browser engine set up",       "Settings loaded",
+                                  "Application folders created", "Cursors installed",
+                                  "Application started",         "Exiting signalled",
+                                  "Cursors destroyed",           "Temporary folder emptied",
+                                  "Settings released",           "Application object deleted",
+                                  "Browser engine released",     "Application exited"};
   qsizetype at = 0;
   for (const char* step : steps_in_order) {
     const qsizetype found = text.indexOf(QLatin1String(step), at);
@@ -108,7 +110,8 @@ TEST(ProgramEntryTest, StartsAndShutsDownInOrderAndLeavesNothingBehind) {
 // Every folder below the root, relative to it.
 QStringList FoldersBelow(const QString& root) {
   QStringList folders;
-  QDirIterator it(root, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  QDirIterator it(root, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
   while (it.hasNext()) folders << QDir(root).relativeFilePath(it.next());
   folders.sort();
   return folders;
@@ -117,8 +120,10 @@ QStringList FoldersBelow(const QString& root) {
 TEST(ProgramStartTest, AFreshStartMakesOnlyItsOwnFoldersAndItsEngineDoesNotComplain) {
   QTemporaryDir home;
   QTemporaryDir runtime;
-  ASSERT_TRUE(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-  const QStringList programFolder = QDir(QString::fromUtf8(BuildPaths::ProgramDir())).entryList(QDir::AllEntries | QDir::Hidden);
+  ASSERT_TRUE(QFile::setPermissions(runtime.path(),
+                                    QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  const QStringList programFolder =
+      QDir(QString::fromUtf8(BuildPaths::ProgramDir())).entryList(QDir::AllEntries | QDir::Hidden);
   // Not a first start: the welcome wizard would wait for an answer.
   ASSERT_TRUE(QDir().mkpath(home.path() + "/.config/Kestrin 8"));
   QFile settings(home.path() + "/.config/Kestrin 8/settings.json");
@@ -127,7 +132,8 @@ TEST(ProgramStartTest, AFreshStartMakesOnlyItsOwnFoldersAndItsEngineDoesNotCompl
   settings.close();
   QProcess process;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) environment.remove(name);
+  for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+    environment.remove(name);
   environment.insert("HOME", home.path());
   environment.insert("XDG_RUNTIME_DIR", runtime.path());
   environment.insert("QT_QPA_PLATFORM", "offscreen");
@@ -154,12 +160,19 @@ TEST(ProgramStartTest, AFreshStartMakesOnlyItsOwnFoldersAndItsEngineDoesNotCompl
   // The engine's sub-processes have their application object.
   EXPECT_FALSE(output.contains("Please instantiate")) << output.toStdString();
   // Nothing was written beside the executables: no locale folder of a sub-process.
-  EXPECT_EQ(QDir(QString::fromUtf8(BuildPaths::ProgramDir())).entryList(QDir::AllEntries | QDir::Hidden), programFolder);
+  EXPECT_EQ(
+      QDir(QString::fromUtf8(BuildPaths::ProgramDir())).entryList(QDir::AllEntries | QDir::Hidden),
+      programFolder);
   // The folders of the configuration, the local data and the notebooks, with the parents they
   // needed; the browser profile keeps its files in its own two folders, nowhere else.
-  const QStringList allowed = {".config", ".config/Kestrin 8", ".config/Kestrin 8/Browser",
-                               ".local", ".local/share", ".local/share/Kestrin 8",
-                               ".local/share/Kestrin 8/Browser", "Documents",
+  const QStringList allowed = {".config",
+                               ".config/Kestrin 8",
+                               ".config/Kestrin 8/Browser",
+                               ".local",
+                               ".local/share",
+                               ".local/share/Kestrin 8",
+                               ".local/share/Kestrin 8/Browser",
+                               "Documents",
                                "Documents/Kestrin Notebooks"};
   for (const QString& folder : FoldersBelow(home.path())) {
     const bool inTable = allowed.contains(folder) ||

@@ -27,7 +27,8 @@ QByteArray Png(int size) {
 TEST(ScreenCursorsTest, PackagedPicturesAndSystemShapesUntilDestroyed) {
   EnsureTestApplication();
   QTemporaryDir folder;
-  MakePackage(folder, {{"Cursors/Drag_Sub.png", Png(24)}, {"Cursors/Drag_Clone.png", "not a picture"}});
+  MakePackage(folder,
+              {{"Cursors/Drag_Sub.png", Png(24)}, {"Cursors/Drag_Clone.png", "not a picture"}});
   InitializeAppFolders(folder.path());
   ASSERT_TRUE(OpenProgramResources());
   InstallCursors();

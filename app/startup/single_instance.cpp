@@ -1,5 +1,6 @@
 #include "startup/single_instance.h"
 
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -8,9 +9,8 @@
 #include <QSaveFile>
 #include <QThread>
 #include <cerrno>
-#include <cstdio>
 #include <csignal>
-#include <unistd.h>
+#include <cstdio>
 
 #include "api/app_link.h"
 #include "api/core_values.h"
@@ -18,9 +18,9 @@
 #include "base/file_locations.h"
 #include "base/fixed_names.h"
 #include "base/misc_routines.h"
+#include "handover/instance_channel.h"
 #include "interop/core_links.h"
 #include "interop/core_strings.h"
-#include "handover/instance_channel.h"
 
 namespace Kestrin {
 namespace {
@@ -156,7 +156,8 @@ bool PostJumpListSwitch(InstanceConnection& connection) {
   for (const Switch& candidate : kSwitches) {
     if (!HasCommandLineSwitch(candidate.name.toString())) continue;
     if (!connection.Post(candidate.message))
-      qWarning("Kestrin: could not pass %s to the running instance", qPrintable(candidate.name.toString()));
+      qWarning("Kestrin: could not pass %s to the running instance",
+               qPrintable(candidate.name.toString()));
     return true;
   }
   return false;
@@ -168,7 +169,8 @@ QByteArray BuildHandOverCommandText() {
   if (link.isEmpty() && file.isEmpty()) return QByteArray();
   if (link.isEmpty()) link = NotebookLinkText(file);
   const QString separator = RelayFieldSeparator.toString();
-  return (RelayCommandPrefix.toString() + separator + QLatin1String(kOpenLinkCommand) + separator + link)
+  return (RelayCommandPrefix.toString() + separator + QLatin1String(kOpenLinkCommand) + separator +
+          link)
       .toUtf8();
 }
 
@@ -244,10 +246,12 @@ bool ScopedInstanceLock::Acquire() {
       if (exitSwitch) return End(false);
       exitingSeen = true;
       waited = true;
-    } else if (std::unique_ptr<InstanceConnection> connection = InstanceConnection::Open(kActivateTimeoutMs)) {
+    } else if (std::unique_ptr<InstanceConnection> connection =
+                   InstanceConnection::Open(kActivateTimeoutMs)) {
       const HandOver handOver = HandOverToRunningInstance(*connection);
       if (handOver != HandOver::Nothing) return End(handOver == HandOver::Lost);
-      const std::optional<int32_t> answer = connection->Send(ActivateInstanceMessage, kActivateTimeoutMs);
+      const std::optional<int32_t> answer =
+          connection->Send(ActivateInstanceMessage, kActivateTimeoutMs);
       if (answer && *answer != 0) return End(false);
       if (!answer && !IsExitingEventSet()) return End(false);
       waited = true;

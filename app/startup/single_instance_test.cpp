@@ -2,21 +2,21 @@
 // later one.
 #include "startup/single_instance.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFileInfo>
-#include <QLocalServer>
-#include <QFile>
-#include <QProcess>
-#include <QTimer>
 #include <fcntl.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QProcess>
+#include <QTimer>
 
 #include <csignal>
 #include <cstring>
@@ -24,15 +24,17 @@
 
 #include "api/app_link.h"
 #include "api/object_deleter.h"
-#include "interop/core_strings.h"
 #include "build_paths.h"
 #include "handover/instance_test_support.h"
+#include "interop/core_strings.h"
 #include "platform/command_line.h"
 
 namespace Kestrin {
 namespace {
 
-const QByteArray kCommandPrefix("KestrinCommand\x01" "2\x01");
+const QByteArray kCommandPrefix(
+    "KestrinCommand\x01"
+    "2\x01");
 
 // Connections held open by a child process, so that they cost the running instance (this
 // process) its own descriptors and memory only. The child connects them all on Open, each
@@ -243,7 +245,7 @@ class SingleInstanceTest : public InstanceTest {
   bool TemporaryFolderMade() const { return QFileInfo::exists(runtime_.path() + "/Kestrin 8"); }
 
   static constexpr const char* kHomeVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
-                                                  "XDG_CACHE_HOME", "TMPDIR"};
+                                                   "XDG_CACHE_HOME", "TMPDIR"};
   std::vector<std::pair<const char*, QByteArray>> saved_;
   QTemporaryDir home_;
   std::unique_ptr<ScopedInstanceLock> lock_;
@@ -264,13 +266,15 @@ TEST_F(SingleInstanceTest, ALaterStartHandsItsSwitchToTheRunningInstanceAndEnds)
       // Nothing to hand over: the running instance is asked to come to the front.
       {{"/m"}, {ActivateInstanceMessage, 0, 0, {}}},
       {{"kestrinapp:///home/me/Other.knb", "/home/me/Book.knb"},
-       {CopyDataMessage, 0, CommandTextData, kCommandPrefix + "kestrinapp:///home/me/Other.knb" + '\0'}},
+       {CopyDataMessage, 0, CommandTextData,
+        kCommandPrefix + "kestrinapp:///home/me/Other.knb" + '\0'}},
   };
   for (const Case& c : cases) {
     receiver_.frames.clear();
     const Run run = RunLaterInstance(c.arguments);
     EXPECT_EQ(run.exitCode, 0) << c.arguments.join(' ').toStdString();
-    EXPECT_EQ(receiver_.frames, std::vector<ReceivedFrame>{c.frame}) << c.arguments.join(' ').toStdString();
+    EXPECT_EQ(receiver_.frames, std::vector<ReceivedFrame>{c.frame})
+        << c.arguments.join(' ').toStdString();
   }
   EXPECT_FALSE(TemporaryFolderMade());
 }
@@ -379,9 +383,9 @@ class OtherUser {
   static constexpr char kName[] = "kestrin-squatter";
   OtherUser() {
     if (::getpwnam(kName) == nullptr) {
-      made_ = QProcess::execute(QStringLiteral("useradd"),
-                                {"--system", "--no-create-home", "--shell", "/usr/sbin/nologin",
-                                 kName}) == 0;
+      made_ = QProcess::execute(
+                  QStringLiteral("useradd"),
+                  {"--system", "--no-create-home", "--shell", "/usr/sbin/nologin", kName}) == 0;
     }
     if (const passwd* entry = ::getpwnam(kName)) uid_ = entry->pw_uid;
   }
@@ -404,7 +408,8 @@ void MakeSharedTemporaryFolder(const QTemporaryDir& folder) {
 }
 
 TEST_F(SingleInstanceTest, ASharedFolderAnotherUserMadeFirstIsLeftAloneForOneOfTheUsersOwn) {
-  if (::geteuid() != 0) GTEST_SKIP() << "only a test run as root can make another user to squat the folder";
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "only a test run as root can make another user to squat the folder";
   const OtherUser squatter;
   ASSERT_TRUE(squatter.Uid().has_value()) << "useradd could not make " << OtherUser::kName;
   QTemporaryDir tmp;
@@ -422,7 +427,8 @@ TEST_F(SingleInstanceTest, ASharedFolderAnotherUserMadeFirstIsLeftAloneForOneOfT
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
   BecomeRunningInstance();
-  EXPECT_TRUE(GetInstanceFolder().startsWith(home_.path() + "/.cache/")) << GetInstanceFolder().toStdString();
+  EXPECT_TRUE(GetInstanceFolder().startsWith(home_.path() + "/.cache/"))
+      << GetInstanceFolder().toStdString();
   const Run run = RunLaterInstance({"/home/me/Book.knb"});
   EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
   EXPECT_EQ(HandedOverFile(receiver_.frames), "/home/me/Book.knb");
@@ -430,7 +436,8 @@ TEST_F(SingleInstanceTest, ASharedFolderAnotherUserMadeFirstIsLeftAloneForOneOfT
   ASSERT_EQ(::lstat(QFile::encodeName(shared).constData(), &squatted), 0);
   EXPECT_EQ(squatted.st_uid, *squatter.Uid());
   EXPECT_EQ(squatted.st_mode & 07777, 0700u);
-  EXPECT_TRUE(QDir(shared).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+  EXPECT_TRUE(
+      QDir(shared).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
 }
 
 TEST_F(SingleInstanceTest, WithoutAnyPrivateFolderAStartSaysSoAndFails) {
@@ -438,7 +445,8 @@ TEST_F(SingleInstanceTest, WithoutAnyPrivateFolderAStartSaysSoAndFails) {
   MakeSharedTemporaryFolder(tmp);
   // Where the shared folder belongs lies a link, and the one below the cache folder is open.
   QTemporaryDir elsewhere;
-  ASSERT_TRUE(QFile::link(elsewhere.path(), tmp.path() + QStringLiteral("/kestrin-%1").arg(::getuid())));
+  ASSERT_TRUE(
+      QFile::link(elsewhere.path(), tmp.path() + QStringLiteral("/kestrin-%1").arg(::getuid())));
   const QString own = home_.path() + "/.cache/kestrin-runtime";
   ASSERT_TRUE(QDir().mkpath(own));
   ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0755), 0);

@@ -30,9 +30,10 @@ inline bool PrepareProgramHome(const QString& folder,
   QFile settings(folder + "/.config/Kestrin 8/settings.json");
   if (!settings.open(QIODevice::WriteOnly)) return false;
   QJsonObject values = QJsonDocument::fromJson(options).object();
-  if (!values.contains(QStringLiteral("FirstRun8"))) values.insert(QStringLiteral("FirstRun8"), false);
-  const QByteArray text =
-      QJsonDocument(QJsonObject{{QStringLiteral("Options"), values}}).toJson(QJsonDocument::Compact);
+  if (!values.contains(QStringLiteral("FirstRun8")))
+    values.insert(QStringLiteral("FirstRun8"), false);
+  const QByteArray text = QJsonDocument(QJsonObject{{QStringLiteral("Options"), values}})
+                              .toJson(QJsonDocument::Compact);
   return settings.write(text) == text.size();
 }
 

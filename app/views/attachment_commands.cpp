@@ -8,12 +8,12 @@
 #include "base/file_utils.h"
 #include "base/format_text.h"
 #include "base/ui_texts.h"
-#include "interop/core_strings.h"
-#include "interop/resource_facade.h"
 #include "commands/file_dialogs.h"
 #include "commands/input_dialog.h"
 #include "commands/main_core.h"
 #include "commands/window_popup_vars.h"
+#include "interop/core_strings.h"
+#include "interop/resource_facade.h"
 #include "platform/date_time.h"
 #include "platform/tree_list.h"
 #include "sessions/note_import_reports.h"
@@ -167,7 +167,8 @@ void InsertAttachmentCommand::DoExecute(CommandArgs*) {
         // An unreadable file ends the whole insert: attaching the others would hide which failed.
         transaction.Abandon();
         ResetUnitOfWorkOutsideTransaction(manager);
-        ShowViewCommandMessage(FormatText(LoadResString(Reconst::ErrorCannotInsertFileInUse), {file}));
+        ShowViewCommandMessage(
+            FormatText(LoadResString(Reconst::ErrorCannotInsertFileInUse), {file}));
         return;
       }
       tooLarge << file;
@@ -205,7 +206,8 @@ bool DeleteDefaultAttachmentCommand::IsEnabled(CommandArgs*) {
 
 void DeleteDefaultAttachmentCommand::DoExecute(CommandArgs*) {
   const NoteFacade note = GetSelectedNoteFacade();
-  KestrinCore::Resource* resource = note.GetNote() != nullptr ? note.GetExternalContentResource() : nullptr;
+  KestrinCore::Resource* resource =
+      note.GetNote() != nullptr ? note.GetExternalContentResource() : nullptr;
   if (resource == nullptr) return;
   if (!ConfirmDelete(DisplayName(*resource))) return;
   const NoteFacade again = GetSelectedNoteFacade();
@@ -266,7 +268,9 @@ void EditDefaultAttachmentCommand::DoExecute(CommandArgs*) {
 
 bool OpenAttachmentInplaceCommand::IsEnabled(CommandArgs*) { return HasPopupAttachment(); }
 
-void OpenAttachmentInplaceCommand::DoExecute(CommandArgs*) { OpenInPlace(FindPopupAttachment(), true); }
+void OpenAttachmentInplaceCommand::DoExecute(CommandArgs*) {
+  OpenInPlace(FindPopupAttachment(), true);
+}
 
 bool OpenAttachmentThirdPartyCommand::IsEnabled(CommandArgs*) { return HasPopupAttachment(); }
 
@@ -287,12 +291,14 @@ void OpenDefaultAttachmentCommand::DoExecute(CommandArgs*) {
   CommandArgs none;
   const bool inPlace = view->GetState("View.OpenDefaultAttachmentInplace", &none).GetEnabled();
   CommandArgs empty;
-  view->Execute(inPlace ? "View.OpenDefaultAttachmentInplace" : "View.OpenDefaultAttachmentThirdParty",
-                &empty);
+  view->Execute(
+      inPlace ? "View.OpenDefaultAttachmentInplace" : "View.OpenDefaultAttachmentThirdParty",
+      &empty);
 }
 
 bool OpenDefaultAttachmentInplaceCommand::IsEnabled(CommandArgs*) {
-  return IsDocumentShown() && IsInternallyViewableFile(GetCurrentNoteFacade().GetExternalContentName());
+  return IsDocumentShown() &&
+         IsInternallyViewableFile(GetCurrentNoteFacade().GetExternalContentName());
 }
 
 void OpenDefaultAttachmentInplaceCommand::DoExecute(CommandArgs*) {

@@ -6,37 +6,37 @@
 #include <vector>
 
 #include "api/attribute_repository.h"
+#include "api/attribute_value_map.h"
 #include "api/attributes.h"
-#include "api/entity_limits.h"
-#include "api/perspective.h"
 #include "api/criteria.h"
+#include "api/entity_limits.h"
 #include "api/entity_manager.h"
 #include "api/index_service.h"
 #include "api/note.h"
 #include "api/note_repository.h"
-#include "api/attribute_value_map.h"
-#include "api/system_attributes.h"
 #include "api/object_deleter.h"
+#include "api/perspective.h"
+#include "api/system_attributes.h"
 #include "base/format_text.h"
 #include "base/ui_texts.h"
-#include "interop/uuid_command_args.h"
 #include "commands/main_core.h"
+#include "commands/window.h"
+#include "commands/window_popup_vars.h"
+#include "interop/core_strings.h"
+#include "interop/uuid_command_args.h"
 #include "platform/res_string.h"
+#include "platform/tree_list.h"
 #include "sessions/attribute_facade.h"
 #include "sessions/attribute_filters.h"
 #include "sessions/core_lookups.h"
-#include "interop/core_strings.h"
-#include "commands/window.h"
-#include "commands/window_popup_vars.h"
-#include "platform/tree_list.h"
 #include "sessions/notebook_session.h"
 #include "sessions/perspective_session.h"
 #include "sessions/scoped_transaction.h"
 #include "sessions/section_session.h"
 #include "sessions/undo_service.h"
-#include "views/view_command_services.h"
 #include "sessions/view_session.h"
 #include "startup/app.h"
+#include "views/view_command_services.h"
 #include "widgets/app_update.h"
 #include "widgets/task_dialog.h"
 
@@ -50,7 +50,9 @@ std::unique_ptr<AttributeDialogsHost>& HostSlot() {
 
 }  // namespace
 
-void SetAttributeDialogsHost(std::unique_ptr<AttributeDialogsHost> host) { HostSlot() = std::move(host); }
+void SetAttributeDialogsHost(std::unique_ptr<AttributeDialogsHost> host) {
+  HostSlot() = std::move(host);
+}
 AttributeDialogsHost* GetAttributeDialogsHost() { return HostSlot().get(); }
 
 namespace ViewCommandImplementations {
@@ -59,10 +61,12 @@ namespace {
 QWidget* OwnerForm(MainCore* main) { return main != nullptr ? main->GetForm() : nullptr; }
 
 // The argument's attribute, else the one of the column whose header menu was opened last.
-KestrinCore::Attribute* FindTargetAttribute(KestrinCore::EntityManager* manager, View* view, CommandArgs* args) {
+KestrinCore::Attribute* FindTargetAttribute(KestrinCore::EntityManager* manager, View* view,
+                                            CommandArgs* args) {
   if (manager == nullptr) return nullptr;
   AutoUuid id;
-  if (auto* given = dynamic_cast<AttributeIdCommandArgs*>(args); given != nullptr && !given->IsEmpty()) {
+  if (auto* given = dynamic_cast<AttributeIdCommandArgs*>(args);
+      given != nullptr && !given->IsEmpty()) {
     id = given->GetValue();
   } else if (ViewSession* session = view->GetViewSession()) {
     id = AutoUuid(session->GetColumnAttributeId());
@@ -72,11 +76,15 @@ KestrinCore::Attribute* FindTargetAttribute(KestrinCore::EntityManager* manager,
 }
 
 // The names of the notebook's attributes, but the one given.
-QStringList GetAttributeNames(KestrinCore::AttributeRepository& repository, const KestrinCore::Attribute* except) {
+QStringList GetAttributeNames(KestrinCore::AttributeRepository& repository,
+                              const KestrinCore::Attribute* except) {
   QStringList names;
-  const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Attribute*>> all(repository.GetAll());
+  const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Attribute*>> all(
+      repository.GetAll());
   for (int32_t i = 0; all && i < all->GetCount(); ++i) {
-    if (all->Get(i) == except || (except != nullptr && UuidEquals(all->Get(i)->GetId(), except->GetId()))) continue;
+    if (all->Get(i) == except ||
+        (except != nullptr && UuidEquals(all->Get(i)->GetId(), except->GetId())))
+      continue;
     names << ToUnicodeString(all->Get(i)->GetTitle());
   }
   return names;
@@ -100,7 +108,8 @@ void AddValueCommand::DoExecute(CommandArgs* args) {
   if (auto* given = dynamic_cast<UuidCommandArgs*>(args); given != nullptr && !given->IsEmpty()) {
     const AutoUuid attributeId = given->GetValue();
     ViewFrameCore* frame = GetFrameCore();
-    if (frame != nullptr && frame->HasCurrentNote()) GetSelectedNoteFacade().AddEmptyValue(attributeId.Get());
+    if (frame != nullptr && frame->HasCurrentNote())
+      GetSelectedNoteFacade().AddEmptyValue(attributeId.Get());
     if (WindowPopupVars* vars = GetPopupVars()) vars->SetAttributeId(attributeId.Get());
     // Rebuilt also when the note had the value: the pane then offers it for editing.
     if (MainCore* main = GetMainWindow(); main != nullptr && GetAttributeDialogsHost() != nullptr)
@@ -112,17 +121,23 @@ void AddValueCommand::DoExecute(CommandArgs* args) {
   if (note == nullptr) return;
   const AutoUuid noteId(note->GetId());
   const KestrinCore::Note* templateNote = GetSelectedNoteTemplate();
-  const AutoUuid templateId = templateNote != nullptr ? AutoUuid(templateNote->GetId()) : AutoUuid();
-  const AttributePickFilter leaveOut = [manager, &noteId, &templateId](const KestrinCore::Attribute& attribute) {
+  const AutoUuid templateId =
+      templateNote != nullptr ? AutoUuid(templateNote->GetId()) : AutoUuid();
+  const AttributePickFilter leaveOut = [manager, &noteId,
+                                        &templateId](const KestrinCore::Attribute& attribute) {
     const AttributeFacade facade(&attribute);
-    if (facade.IsCommonCategory() || facade.IsSystemAttribute(SystemAttributeIndex::kRecurring) || !facade.IsEditable()) return true;
+    if (facade.IsCommonCategory() || facade.IsSystemAttribute(SystemAttributeIndex::kRecurring) ||
+        !facade.IsEditable())
+      return true;
     if (NoteFacade::FromNoteId(*manager, noteId.Get()).ContainsValue(facade.GetId())) return true;
     return !templateId.Get().IsNull() &&
            NoteFacade::FromNoteId(*manager, templateId.Get()).ContainsValue(facade.GetId());
   };
-  const AutoUuid chosen = GetAttributeDialogsHost()->PickAttribute(OwnerForm(GetMainWindow()), *GetOwnerView(),
-                                                                    *manager->GetAttributeRepository(), leaveOut);
-  if (chosen.Get().IsNull() || NoteFacade::FromNoteId(*manager, noteId.Get()).ContainsValue(chosen.Get())) return;
+  const AutoUuid chosen = GetAttributeDialogsHost()->PickAttribute(
+      OwnerForm(GetMainWindow()), *GetOwnerView(), *manager->GetAttributeRepository(), leaveOut);
+  if (chosen.Get().IsNull() ||
+      NoteFacade::FromNoteId(*manager, noteId.Get()).ContainsValue(chosen.Get()))
+    return;
   // Added once the list has closed, in a step of its own; a view closed by then is not looked for.
   MainCore* main = GetMainWindow();
   if (main == nullptr || main->GetForm() == nullptr) return;
@@ -141,7 +156,8 @@ void AddValueCommand::DoExecute(CommandArgs* args) {
 
 bool AttributePropertiesCommand::IsEnabled(CommandArgs* args) {
   if (GetAttributeDialogsHost() == nullptr || !GetOwnerView()->CanModify()) return false;
-  const KestrinCore::Attribute* attribute = FindTargetAttribute(GetEntityManager(), GetOwnerView(), args);
+  const KestrinCore::Attribute* attribute =
+      FindTargetAttribute(GetEntityManager(), GetOwnerView(), args);
   return attribute != nullptr && HasEditableProperties(*attribute);
 }
 
@@ -156,7 +172,9 @@ void AttributePropertiesCommand::DoExecute(CommandArgs* args) {
   KestrinCore::AttributeRepository& repository = *manager->GetAttributeRepository();
   // Without its own name: a rename onto another attribute's name is refused.
   const QStringList taken = GetAttributeNames(repository, attribute);
-  if (!GetAttributeDialogsHost()->EditAttribute(OwnerForm(GetMainWindow()), repository, *attribute, taken)) return;
+  if (!GetAttributeDialogsHost()->EditAttribute(OwnerForm(GetMainWindow()), repository, *attribute,
+                                                taken))
+    return;
   if (UndoService* undo = GetCoreSession()->GetUndoService())
     undo->SetActionName(AttributeFacade(attribute).GetDisplayName());
 }
@@ -172,15 +190,18 @@ void NewAttributeCommand::DoExecute(CommandArgs*) {
   // The column whose header menu was opened, which the new column follows.
   AutoUuid afterId;
   ViewSession* viewSession = view->GetViewSession();
-  if (TreeList* tree = GetOutlineTree(); tree != nullptr && viewSession != nullptr && GetNoteListOperations() != nullptr) {
-    if (TreeListColumn* column = GetNoteListOperations()->FindColumnForAttribute(*tree, viewSession->GetColumnAttributeId()))
+  if (TreeList* tree = GetOutlineTree();
+      tree != nullptr && viewSession != nullptr && GetNoteListOperations() != nullptr) {
+    if (TreeListColumn* column = GetNoteListOperations()->FindColumnForAttribute(
+            *tree, viewSession->GetColumnAttributeId()))
       afterId = GetNoteListOperations()->GetColumnAttributeId(*column);
   }
   ResetUnitOfWorkOutsideTransaction(manager);
   KestrinCore::AttributeRepository& repository = *manager->GetAttributeRepository();
   const int limit = manager->GetLimits() != nullptr ? manager->GetLimits()->GetSecondLimit() : 255;
   if (repository.CountByOrigin(1) >= limit) {
-    ShowViewCommandMessage(FormatText(LoadResString(Reconst::ErrorMaxAttributesReached), {QString::number(limit)}));
+    ShowViewCommandMessage(
+        FormatText(LoadResString(Reconst::ErrorMaxAttributesReached), {QString::number(limit)}));
     return;
   }
   MainCore* main = GetMainWindow();
@@ -188,26 +209,30 @@ void NewAttributeCommand::DoExecute(CommandArgs*) {
   bool listFocused = false;
   AutoUuid newId;
   QString name;
-  const AttributeMaker make = [&](KestrinCore::AttributeType type, const QString& title, const QString& category) {
+  const AttributeMaker make = [&](KestrinCore::AttributeType type, const QString& title,
+                                  const QString& category) {
     listFocused = main != nullptr && main->IsAttributesListActive();
     transaction.emplace(GetCoreSession());
-    KestrinCore::Attribute* attribute = CreateAttribute(type, KestrinCore::AttributeEditable::Editable,
-                                                        ToCoreString(title).get(), ToCoreString(category).get());
+    KestrinCore::Attribute* attribute =
+        CreateAttribute(type, KestrinCore::AttributeEditable::Editable, ToCoreString(title).get(),
+                        ToCoreString(category).get());
     if (attribute == nullptr) return attribute;
     newId = AutoUuid(attribute->GetId());
     name = title;
     repository.Add(attribute);
     return attribute;
   };
-  if (!GetAttributeDialogsHost()->RunNewAttribute(OwnerForm(main), repository, GetAttributeNames(repository, nullptr),
-                                                  make) ||
+  if (!GetAttributeDialogsHost()->RunNewAttribute(OwnerForm(main), repository,
+                                                  GetAttributeNames(repository, nullptr), make) ||
       !transaction || newId.Get().IsNull())
     return;
-  if (KestrinCore::Attribute* made = repository.Find(newId.Get())) name = AttributeFacade(made).GetDisplayName();
+  if (KestrinCore::Attribute* made = repository.Find(newId.Get()))
+    name = AttributeFacade(made).GetDisplayName();
   KestrinCore::Perspective* perspective = view->GetActivePerspective();
   if (perspective != nullptr) {
     ShowPerspectiveAttribute(perspective, newId.Get());
-    if (!afterId.Get().IsNull()) MovePerspectiveAttributeAfter(perspective, newId.Get(), afterId.Get());
+    if (!afterId.Get().IsNull())
+      MovePerspectiveAttributeAfter(perspective, newId.Get(), afterId.Get());
   }
   transaction->CommitWithUndo("View.NewAttribute", name);
   transaction.reset();
@@ -265,10 +290,12 @@ void DeleteAttributeCommand::DoExecute(CommandArgs* args) {
       // The values are in the full-text rows of the notes: those rows are written again without
       // them. Templates have no rows.
       const KestrinCore::DestroyingPtr<KestrinCore::CriteriaList> criteria(CreateCriteriaList());
-      const KestrinCore::DestroyingPtr<KestrinCore::Criterion> noTemplate(CreateValuelessCriterion(
-          &::GetSystemAttributeId(SystemAttributeIndex::kTemplateName), KestrinCore::Condition::IsEmpty, KestrinCore::ValueType::Text));
-      const KestrinCore::DestroyingPtr<KestrinCore::Criterion> hasValue(CreateValuelessCriterion(
-          &attributeId.Get(), KestrinCore::Condition::IsNotEmpty, AttributeFacade(attribute).GetValueType()));
+      const KestrinCore::DestroyingPtr<KestrinCore::Criterion> noTemplate(
+          CreateValuelessCriterion(&::GetSystemAttributeId(SystemAttributeIndex::kTemplateName),
+                                   KestrinCore::Condition::IsEmpty, KestrinCore::ValueType::Text));
+      const KestrinCore::DestroyingPtr<KestrinCore::Criterion> hasValue(
+          CreateValuelessCriterion(&attributeId.Get(), KestrinCore::Condition::IsNotEmpty,
+                                   AttributeFacade(attribute).GetValueType()));
       criteria->Add(*noTemplate);
       criteria->Add(*hasValue);
       std::vector<KestrinCore::Note*> notes;

@@ -26,14 +26,15 @@ class MainCore;
 using AttributePickFilter = std::function<bool(const KestrinCore::Attribute& attribute)>;
 // Makes the new attribute from the dialog's type, name and category and adds it to the notebook;
 // null when it cannot be made.
-using AttributeMaker =
-    std::function<KestrinCore::Attribute*(KestrinCore::AttributeType type, const QString& name, const QString& category)>;
+using AttributeMaker = std::function<KestrinCore::Attribute*(
+    KestrinCore::AttributeType type, const QString& name, const QString& category)>;
 
 class AttributeDialogsHost {
  public:
   virtual ~AttributeDialogsHost() = default;
   // The notebook's attribute list in manage mode, hidden attributes left out, modal.
-  virtual void RunAttributes(QWidget* owner, View& view, KestrinCore::AttributeRepository& repository) = 0;
+  virtual void RunAttributes(QWidget* owner, View& view,
+                             KestrinCore::AttributeRepository& repository) = 0;
   // The attribute dialog on an existing attribute; after OK its settings are written into it
   // and the answer is true. The taken names are refused as the new name.
   virtual bool EditAttribute(QWidget* owner, KestrinCore::AttributeRepository& repository,
@@ -43,7 +44,8 @@ class AttributeDialogsHost {
   virtual bool RunNewAttribute(QWidget* owner, KestrinCore::AttributeRepository& repository,
                                const QStringList& takenNames, const AttributeMaker& make) = 0;
   // The attribute list in pick mode; the chosen attribute after OK, else the null id.
-  virtual AutoUuid PickAttribute(QWidget* owner, View& view, KestrinCore::AttributeRepository& repository,
+  virtual AutoUuid PickAttribute(QWidget* owner, View& view,
+                                 KestrinCore::AttributeRepository& repository,
                                  const AttributePickFilter& leaveOut) = 0;
   // The window's attributes pane lists the note's values again.
   virtual void RebuildAttributesPane(MainCore& main) = 0;

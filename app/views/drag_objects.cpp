@@ -8,8 +8,8 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include "interop/core_conversions.h"
 #include "commands/window.h"
+#include "interop/core_conversions.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/view.h"
 #include "startup/screen_cursors.h"
@@ -52,7 +52,8 @@ void SetSourceDragCursor(QWidget* source, int cursorIndex, Qt::DropAction action
   if (source == nullptr) return;
   source->setProperty(kDragCursorProperty, cursorIndex);
   const QPixmap picture = GetScreenCursor(cursorIndex).pixmap();
-  for (QDrag* drag : source->findChildren<QDrag*>(Qt::FindDirectChildrenOnly)) drag->setDragCursor(picture, action);
+  for (QDrag* drag : source->findChildren<QDrag*>(Qt::FindDirectChildrenOnly))
+    drag->setDragCursor(picture, action);
 }
 
 QCursor BaseDragControlObject::GetDragCursor(bool accepted) const {

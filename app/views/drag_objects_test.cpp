@@ -83,7 +83,8 @@ TEST_F(DragObjectTest, ANotesDragWhoseViewClosedBeforeTheDropIsRefused) {
     return id == window->GetId() ? window.get() : nullptr;
   };
 
-  const std::optional<NotesDragSource> found = FindNotesDragSource(record, findWindow, openSessions);
+  const std::optional<NotesDragSource> found =
+      FindNotesDragSource(record, findWindow, openSessions);
   ASSERT_TRUE(found);
   EXPECT_EQ(found->view, view);
   EXPECT_EQ(found->session, session);
@@ -91,7 +92,8 @@ TEST_F(DragObjectTest, ANotesDragWhoseViewClosedBeforeTheDropIsRefused) {
   ASSERT_TRUE(service.CloseView(view));
   EXPECT_FALSE(FindNotesDragSource(record, findWindow, openSessions));
   // The window gone, or the notebook closed, refuses as well.
-  EXPECT_FALSE(FindNotesDragSource(record, [](int) -> Window* { return nullptr; }, openSessions));
+  EXPECT_FALSE(FindNotesDragSource(
+      record, [](int) -> Window* { return nullptr; }, openSessions));
   openSessions.Close(session->GetId());
   EXPECT_FALSE(FindNotesDragSource(record, findWindow, openSessions));
 }

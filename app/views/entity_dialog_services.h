@@ -31,8 +31,9 @@ class EntityDialogsHost {
   virtual bool ChooseState(QWidget* owner, bool hasPreset, int preset, int& state) = 0;
   // The text styles dialog on the style and the category; afterwards category holds the
   // category shown last. True when not cancelled, the selected style's name in chosen.
-  virtual bool RunStyles(QWidget* owner, const QString& styleName, KestrinCore::EntityManager& manager,
-                         ShortcutManager& shortcuts, bool showApply, int& category, QString& chosen) = 0;
+  virtual bool RunStyles(QWidget* owner, const QString& styleName,
+                         KestrinCore::EntityManager& manager, ShortcutManager& shortcuts,
+                         bool showApply, int& category, QString& chosen) = 0;
 };
 
 // Null removes it; the getter answers null while none is installed.

@@ -40,7 +40,8 @@ const char* const kExportDefaultExtension = "rtf";
 bool HasNoteInSelection(NoteList* list) { return list != nullptr && list->HasSelectedNotes(); }
 
 bool IsSingleFocusedSelection(TreeList* tree) {
-  return tree != nullptr && tree->GetSelectionCount() == 1 && tree->GetSelection(0) == tree->GetFocusedNode();
+  return tree != nullptr && tree->GetSelectionCount() == 1 &&
+         tree->GetSelection(0) == tree->GetFocusedNode();
 }
 
 // The range of "View.Print" and "View.PrintPreview": the argument, else the editor's text in
@@ -67,7 +68,9 @@ bool AddFavoriteNoteAbstractCommand::AddFavoriteLink(const QString& link) {
   return true;
 }
 
-bool AddFavoriteNoteAbstractCommand::IsEnabled(CommandArgs*) { return HasNoteInSelection(GetActiveNoteList()); }
+bool AddFavoriteNoteAbstractCommand::IsEnabled(CommandArgs*) {
+  return HasNoteInSelection(GetActiveNoteList());
+}
 
 void AddFavoriteNoteAbstractCommand::DoExecute(CommandArgs* args) {
   if (StringCommandArgs* text = AsStringCommandArgs(args); text != nullptr && !text->IsEmpty()) {
@@ -128,7 +131,9 @@ void DeleteFavoriteCommand::DoExecute(CommandArgs*) {
   favorites.RemoveAt(vars->index);
 }
 
-bool OrganizeFavoritesCommand::IsEnabled(CommandArgs*) { return GetOrganizeFavoritesDialogHost() != nullptr; }
+bool OrganizeFavoritesCommand::IsEnabled(CommandArgs*) {
+  return GetOrganizeFavoritesDialogHost() != nullptr;
+}
 
 void OrganizeFavoritesCommand::DoExecute(CommandArgs*) {
   OrganizeFavoritesDialogHost* host = GetOrganizeFavoritesDialogHost();
@@ -151,7 +156,8 @@ bool ExportCommand::IsEnabled(CommandArgs*) {
 
 void ExportCommand::DoExecute(CommandArgs*) {
   GetOwnerView()->CommitAllEdits();
-  if (ViewExportPrint* exporter = GetViewExportPrint(); exporter != nullptr && GetFrameCore() != nullptr)
+  if (ViewExportPrint* exporter = GetViewExportPrint();
+      exporter != nullptr && GetFrameCore() != nullptr)
     exporter->Export(*GetFrameCore());
 }
 
@@ -172,16 +178,19 @@ void ExportNoteCommand::DoExecute(CommandArgs*) {
   if (exporter == nullptr || frame == nullptr) return;
   QString& folder = LastExportFolder();
   if (folder.isEmpty())
-    if (const Options* options = GetOptions()) folder = options->GetResolvedFileLocation(kExternalFilesLocation);
+    if (const Options* options = GetOptions())
+      folder = options->GetResolvedFileLocation(kExternalFilesLocation);
   const AutoUuid noteId = GetSelectedNoteId();
   QString title;
   if (KestrinCore::EntityManager* manager = GetEntityManager())
     title = NoteFacade::FromNoteId(*manager, noteId.Get()).GetTitle();
   QFileDialog dialog(frame->GetParentForm());
   dialog.setAcceptMode(QFileDialog::AcceptSave);
-  const QStringList filters = ConvertFileFilter(LoadResString(Reconst::SaveTextFileFilter)).split(QStringLiteral(";;"));
+  const QStringList filters =
+      ConvertFileFilter(LoadResString(Reconst::SaveTextFileFilter)).split(QStringLiteral(";;"));
   dialog.setNameFilters(filters);
-  if (filters.size() >= NoteExportFilter::kRtf) dialog.selectNameFilter(filters.at(NoteExportFilter::kRtf - 1));
+  if (filters.size() >= NoteExportFilter::kRtf)
+    dialog.selectNameFilter(filters.at(NoteExportFilter::kRtf - 1));
   dialog.setDefaultSuffix(QString::fromLatin1(kExportDefaultExtension));
   if (!folder.isEmpty()) dialog.setDirectory(folder);
   dialog.selectFile(RemoveInvalidFileNameChars(title));
@@ -204,7 +213,8 @@ bool PrintCommand::IsEnabled(CommandArgs*) { return GetViewExportPrint() != null
 void PrintCommand::DoExecute(CommandArgs* args) {
   GetOwnerView()->CommitAllEdits();
   const int range = GetPrintRange(args, IsEditorModeEnabled());
-  if (ViewExportPrint* printer = GetViewExportPrint(); printer != nullptr && GetFrameCore() != nullptr)
+  if (ViewExportPrint* printer = GetViewExportPrint();
+      printer != nullptr && GetFrameCore() != nullptr)
     printer->PrintView(*GetFrameCore(), range);
 }
 
@@ -213,7 +223,8 @@ bool PrintPreviewCommand::IsEnabled(CommandArgs*) { return GetViewExportPrint() 
 void PrintPreviewCommand::DoExecute(CommandArgs* args) {
   GetOwnerView()->CommitAllEdits();
   const int range = GetPrintRange(args, IsEditorModeEnabled());
-  if (ViewExportPrint* printer = GetViewExportPrint(); printer != nullptr && GetFrameCore() != nullptr)
+  if (ViewExportPrint* printer = GetViewExportPrint();
+      printer != nullptr && GetFrameCore() != nullptr)
     printer->ShowPrintPreview(*GetFrameCore(), range);
 }
 
@@ -224,13 +235,16 @@ bool PrintNoteCommand::IsEnabled(CommandArgs*) {
 void PrintNoteCommand::DoExecute(CommandArgs*) {
   GetOwnerView()->CommitAllEdits();
   const int range = HasSingleNoteSelected() ? PrintRange::kNoteText : PrintRange::kSelectedNotes;
-  if (ViewExportPrint* printer = GetViewExportPrint(); printer != nullptr && GetFrameCore() != nullptr)
+  if (ViewExportPrint* printer = GetViewExportPrint();
+      printer != nullptr && GetFrameCore() != nullptr)
     printer->PrintView(*GetFrameCore(), range);
 }
 
 // --- A note in a window of its own ---
 
-bool OpenInNewWindowCommand::IsEnabled(CommandArgs*) { return HasSingleNoteSelected() && !IsEditorModeEnabled(); }
+bool OpenInNewWindowCommand::IsEnabled(CommandArgs*) {
+  return HasSingleNoteSelected() && !IsEditorModeEnabled();
+}
 
 void OpenInNewWindowCommand::DoExecute(CommandArgs*) {
   View* view = GetOwnerView();
@@ -248,7 +262,8 @@ void OpenInNewWindowCommand::DoExecute(CommandArgs*) {
     if (session == nullptr || !session->IsEditorModeEnabled() || active == nullptr) continue;
     if (!UuidEquals(active->GetNotebookId().Get(), notebookId.Get())) continue;
     NoteList* list = active->GetActiveNoteList();
-    if (list == nullptr || !list->IsSingleFocusedNote() || !UuidEquals(list->GetSelectedNoteId(), noteId.Get()))
+    if (list == nullptr || !list->IsSingleFocusedNote() ||
+        !UuidEquals(list->GetSelectedNoteId(), noteId.Get()))
       continue;
     found = window;
     break;
@@ -284,7 +299,8 @@ void OpenUrlInplaceCommand::DoExecute(CommandArgs*) {
   if (note.HasExternalContent()) {
     QString path;
     KestrinCore::Resource* resource = note.GetExternalContentResource();
-    if (AttachmentFileOperations* files = GetAttachmentFileOperations(); files != nullptr && resource != nullptr)
+    if (AttachmentFileOperations* files = GetAttachmentFileOperations();
+        files != nullptr && resource != nullptr)
       path = files->ExtractForViewing(*resource);
     preview->ResetAndShowInPreview(*frame, path.isEmpty() ? QStringLiteral("about:blank") : path);
     return;
@@ -301,8 +317,8 @@ bool OpenUrlThirdPartyCommand::IsEnabled(CommandArgs*) { return HasSingleNoteSel
 void OpenUrlThirdPartyCommand::DoExecute(CommandArgs*) {
   QString shown;
   FramePreview* preview = GetFramePreview();
-  if (preview != nullptr && GetFrameCore() != nullptr && preview->GetWebBrowserUrl(*GetFrameCore(), shown) &&
-      shown.isEmpty()) {
+  if (preview != nullptr && GetFrameCore() != nullptr &&
+      preview->GetWebBrowserUrl(*GetFrameCore(), shown) && shown.isEmpty()) {
     CommandArgs none;
     GetOwnerView()->Execute("View.OpenDefaultAttachmentThirdParty", &none);
     return;
@@ -318,7 +334,8 @@ void OpenUrlThirdPartyCommand::DoExecute(CommandArgs*) {
   // A note's address came from outside: only web and mail addresses go to the desktop unasked.
   const QString scheme = QUrl(url).scheme().toLower();
   const bool direct = scheme == u"http" || scheme == u"https" || scheme == u"mailto";
-  if (!direct && !GetDesktopLauncher().Confirm(FormatText(LoadResString(Reconst::OpenLinkTargetQuestion), {url})))
+  if (!direct && !GetDesktopLauncher().Confirm(
+                     FormatText(LoadResString(Reconst::OpenLinkTargetQuestion), {url})))
     return;
   OpenWithShell(url);
 }

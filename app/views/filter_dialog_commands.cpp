@@ -20,7 +20,8 @@ namespace Kestrin::ViewCommandImplementations {
 namespace {
 
 FilterNotesBarPresenter* GetFilterBar(ViewFrameCore* frame) {
-  return frame != nullptr ? dynamic_cast<FilterNotesBarPresenter*>(frame->GetNoteFilter()) : nullptr;
+  return frame != nullptr ? dynamic_cast<FilterNotesBarPresenter*>(frame->GetNoteFilter())
+                          : nullptr;
 }
 
 QWidget* GetOwnerForm(MainCore* main) { return main != nullptr ? main->GetForm() : nullptr; }
@@ -28,7 +29,8 @@ QWidget* GetOwnerForm(MainCore* main) { return main != nullptr ? main->GetForm()
 }  // namespace
 
 bool ActivateFilterCommand::IsChecked(CommandArgs*) {
-  return GetFrameCore() != nullptr && GetFrameCore()->GetActiveListKind() == NoteListKind::kFlatList;
+  return GetFrameCore() != nullptr &&
+         GetFrameCore()->GetActiveListKind() == NoteListKind::kFlatList;
 }
 
 void ActivateFilterCommand::DoExecute(CommandArgs*) {
@@ -50,7 +52,8 @@ void FilterNotesCommand::DoExecute(CommandArgs*) {
   if (bar == nullptr) return;
   if (frame->IsNoteEditorFocused()) {
     TextEditor* editor = frame->GetTextEditor();
-    if (editor != nullptr && editor->HasSelection()) bar->SetBoxText(QuoteSearchText(editor->GetSelectedText()));
+    if (editor != nullptr && editor->HasSelection())
+      bar->SetBoxText(QuoteSearchText(editor->GetSelectedText()));
   }
   bar->FocusBox();
 }
@@ -63,8 +66,10 @@ void ColumnsCommand::DoExecute(CommandArgs*) {
   CoreSession* session = GetCoreSession();
   TreeList* tree = GetActiveListControl();
   if (session == nullptr || tree == nullptr || session->GetNotebookSession() == nullptr) return;
-  SectionSession& section = session->GetNotebookSession()->GetSectionSession(GetOwnerView()->GetSectionId());
-  GetPerspectiveDialogsHost()->RunColumns(GetOwnerForm(GetMainWindow()), *GetOwnerView(), section, *tree);
+  SectionSession& section =
+      session->GetNotebookSession()->GetSectionSession(GetOwnerView()->GetSectionId());
+  GetPerspectiveDialogsHost()->RunColumns(GetOwnerForm(GetMainWindow()), *GetOwnerView(), section,
+                                          *tree);
 }
 
 bool ConditionalFormattingCommand::IsEnabled(CommandArgs*) {
@@ -75,7 +80,8 @@ void ConditionalFormattingCommand::DoExecute(CommandArgs*) {
   KestrinCore::EntityManager* manager = GetEntityManager();
   if (manager == nullptr) return;
   const AutoUuid sectionId(GetOwnerView()->GetSectionId());
-  GetEntityDialogsHost()->RunConditionalFormatting(GetOwnerForm(GetMainWindow()), *manager, sectionId.Get());
+  GetEntityDialogsHost()->RunConditionalFormatting(GetOwnerForm(GetMainWindow()), *manager,
+                                                   sectionId.Get());
   // Changed rules show at once: the list lays out and paints again.
   if (TreeList* tree = GetActiveListControl()) tree->LayoutChanged();
 }
@@ -99,19 +105,19 @@ void StateIconDialogCommand::DoExecute(CommandArgs*) {
   NoteList* list = GetActiveNoteList();
   if (list == nullptr) return;
   // Notes that disagree give an unassigned value, which presets 0 as a number would.
-  const Variant common =
-      list->GetCommonValue(GetSystemAttributeId(SystemAttributeIndex::kIcon));
+  const Variant common = list->GetCommonValue(GetSystemAttributeId(SystemAttributeIndex::kIcon));
   const bool hasPreset = !common.IsNull();
   const int preset = hasPreset ? static_cast<int>(static_cast<uint32_t>(common.AsNumber())) : 0;
   int state = 0;
-  if (!GetEntityDialogsHost()->ChooseState(GetOwnerForm(GetMainWindow()), hasPreset, preset, state)) return;
+  if (!GetEntityDialogsHost()->ChooseState(GetOwnerForm(GetMainWindow()), hasPreset, preset, state))
+    return;
   IntegerCommandArgs args(state);
   GetOwnerView()->Execute("View.SetStateIcon", &args);
 }
 
 bool StylesCommand::IsEnabled(CommandArgs*) {
-  return GetEntityDialogsHost() != nullptr && GetOwnerView()->CanModify() && GetMainWindow() != nullptr &&
-         GetMainWindow()->GetShortcutManager() != nullptr;
+  return GetEntityDialogsHost() != nullptr && GetOwnerView()->CanModify() &&
+         GetMainWindow() != nullptr && GetMainWindow()->GetShortcutManager() != nullptr;
 }
 
 void StylesCommand::DoExecute(CommandArgs*) {
@@ -124,14 +130,15 @@ void StylesCommand::DoExecute(CommandArgs*) {
   const bool editorFocused = frame != nullptr && frame->IsNoteEditorFocused();
   QString styleName;
   if (editorFocused && frame->GetTextEditor() != nullptr) {
-    if (StyleFormatter* formatter = frame->GetTextEditor()->GetStyleFormatter()) styleName = formatter->GetStyleName();
+    if (StyleFormatter* formatter = frame->GetTextEditor()->GetStyleFormatter())
+      styleName = formatter->GetStyleName();
   }
   Options* options = GetOptions();
   int category = options != nullptr ? options->styleDialogCategory : 0;
   QString chosen;
   const bool accepted = GetEntityDialogsHost()->RunStyles(GetOwnerForm(main), styleName, *manager,
-                                                          *main->GetShortcutManager(), editorFocused,
-                                                          category, chosen);
+                                                          *main->GetShortcutManager(),
+                                                          editorFocused, category, chosen);
   if (options != nullptr) options->styleDialogCategory = category;
   if (!accepted || chosen.isEmpty()) return;
   StringCommandArgs args(chosen);

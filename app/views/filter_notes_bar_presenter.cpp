@@ -20,9 +20,10 @@ FilterNotesBarPresenter::FilterNotesBarPresenter(FilterNotesBarView& view, View&
                                                  const QString& caption, const QString& shortcut,
                                                  Options& options, FilterErrorSink showError)
     : view_(view), owner_(owner), options_(options), showError_(std::move(showError)) {
-  if (!showError_) showError_ = [](const QString& message) {
-    if (theApp != nullptr) theApp->ShowError(message);
-  };
+  if (!showError_)
+    showError_ = [](const QString& message) {
+      if (theApp != nullptr) theApp->ShowError(message);
+    };
   view_.SetListener(this);
   owner_.AddListener(this);
   options_.AddListener(this);
@@ -33,7 +34,8 @@ FilterNotesBarPresenter::FilterNotesBarPresenter(FilterNotesBarView& view, View&
     const QString text = std::exchange(pending_, QString());
     ApplyFilter(text);
   });
-  view_.SetTextHint(shortcut.isEmpty() ? caption : caption + QStringLiteral(" (") + shortcut + u')');
+  view_.SetTextHint(shortcut.isEmpty() ? caption
+                                       : caption + QStringLiteral(" (") + shortcut + u')');
   view_.SetStatus(QString(), kFilterStatusPlain);
   ApplyOptions();
   ShowScopeAndOption();
@@ -140,7 +142,8 @@ void FilterNotesBarPresenter::SetScope(int scope) {
 void FilterNotesBarPresenter::SetOption(bool wholeWordsOnly) {
   if (wholeWordsOnly == WholeWords()) return;
   wholeWords_ = wholeWordsOnly;
-  if (ViewSession* session = owner_.GetViewSession()) session->SetFilterWholeWordsOnly(wholeWordsOnly);
+  if (ViewSession* session = owner_.GetViewSession())
+    session->SetFilterWholeWordsOnly(wholeWordsOnly);
   ShowScopeAndOption();
   if (!GetFilterText().isEmpty()) ApplyFilter(GetFilterText());
 }
@@ -224,8 +227,8 @@ void FilterNotesBarPresenter::ShowCounts(int total, int shown) {
   const int count = filtered ? shown : total;
   const QString text = FormatCountResString(Reconst::FilterResultsSingleCountCaption,
                                             Reconst::FilterResultsMultipleCountCaption, count);
-  view_.SetStatus(text, !filtered ? kFilterStatusPlain
-                                  : (shown != 0 ? kFilterStatusFound : kFilterStatusNone));
+  view_.SetStatus(
+      text, !filtered ? kFilterStatusPlain : (shown != 0 ? kFilterStatusFound : kFilterStatusNone));
 }
 
 }  // namespace Kestrin

@@ -24,7 +24,11 @@ inline constexpr int kFilterScopeCount = 8;
 inline constexpr const char* kFilterNotesFailed = "Filtering the notes failed";
 
 // Status kinds: plain, found (green), nothing found or failed (maroon).
-enum FilterStatusKind : int { kFilterStatusPlain = 0, kFilterStatusFound = 1, kFilterStatusNone = 2 };
+enum FilterStatusKind : int {
+  kFilterStatusPlain = 0,
+  kFilterStatusFound = 1,
+  kFilterStatusNone = 2
+};
 
 class FilterNotesBarViewEventListener : public FragmentEventListener {
  public:
@@ -65,7 +69,8 @@ class FilterNotesBarPresenter final : public FilterNotesBarViewEventListener,
  public:
   // hint: the caption of "View.FilterNotes" and its shortcut's text. Everything is borrowed.
   FilterNotesBarPresenter(FilterNotesBarView& view, View& owner, const QString& caption,
-                          const QString& shortcut, Options& options, FilterErrorSink showError = {});
+                          const QString& shortcut, Options& options,
+                          FilterErrorSink showError = {});
   ~FilterNotesBarPresenter() override;
   FilterNotesBarPresenter(const FilterNotesBarPresenter&) = delete;
   FilterNotesBarPresenter& operator=(const FilterNotesBarPresenter&) = delete;

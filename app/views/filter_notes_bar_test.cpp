@@ -43,8 +43,12 @@ class FilterTestView final : public TestView {
 class CountingList final : public NoteList {
  public:
   explicit CountingList(View* view) : inner_(view) {}
-  bool Execute(const std::string& id, CommandArgs* args) override { return inner_.Execute(id, args); }
-  CommandState GetState(const std::string& id, CommandArgs* args) override { return inner_.GetState(id, args); }
+  bool Execute(const std::string& id, CommandArgs* args) override {
+    return inner_.Execute(id, args);
+  }
+  CommandState GetState(const std::string& id, CommandArgs* args) override {
+    return inner_.GetState(id, args);
+  }
   void GetFontFormatting(FontFormatting& f) override { inner_.GetFontFormatting(f); }
   void ApplyFontFormatting(const FontFormatting& f) override { inner_.ApplyFontFormatting(f); }
   View* GetView() override { return inner_.GetView(); }
@@ -104,8 +108,9 @@ class FilterNotesBarTest : public ::testing::Test {
     ASSERT_TRUE(folder_.isValid());
     FallibleEntityManagerPtr opened = OpenEntityManager(folder_.filePath(QStringLiteral("F.knb")));
     ASSERT_TRUE(opened && opened->IsValid());
-    session_ = std::make_unique<CoreSessionImpl>(1, folder_.filePath(QStringLiteral("F.knb")),
-                                                 opened->GetValue(), nullptr, false, ProgressFactory());
+    session_ =
+        std::make_unique<CoreSessionImpl>(1, folder_.filePath(QStringLiteral("F.knb")),
+                                          opened->GetValue(), nullptr, false, ProgressFactory());
     manager_ = session_->GetEntityManager();
     {
       ScopedTransaction transaction(session_.get());
@@ -125,9 +130,9 @@ class FilterNotesBarTest : public ::testing::Test {
     box_ = new QLineEdit(panel_.get());
     layout->addWidget(box_);
     barView_ = std::make_unique<FilterNotesBarViewImpl>(panel_.get(), box_);
-    bar_ = std::make_unique<FilterNotesBarPresenter>(*barView_, *view_, QStringLiteral("Filter section notes"),
-                                                     QStringLiteral("Ctrl+Shift+K"), options_,
-                                                     [this](const QString& m) { errors_ << m; });
+    bar_ = std::make_unique<FilterNotesBarPresenter>(
+        *barView_, *view_, QStringLiteral("Filter section notes"), QStringLiteral("Ctrl+Shift+K"),
+        options_, [this](const QString& m) { errors_ << m; });
     barView_->SetHandlers({[this](int scope) { bar_->SetScope(scope); },
                            [this](bool whole) { bar_->SetOption(whole); }, [] {}});
     panel_->show();

@@ -23,8 +23,8 @@ const char* const kScopeCaptions[kFilterScopeCount] = {
     "&Anywhere",     "Att&ributes", "&Title Only", "Ta&gs Only",
     "Co&mment Only", "&Url Only",   "Te&xt Only",  "Atta&chments Only"};
 const char* const kScopeNames[kFilterScopeCount] = {
-    "FilterAnywhereMenuItem", "FilterAnyTextAttribute", "FilterTitleMenuItem",
-    "FilterTagsMenuItem",     "FilterCommentMenuItem",  "FilterUrlMenuItem",
+    "FilterAnywhereMenuItem", "FilterAnyTextAttribute",   "FilterTitleMenuItem",
+    "FilterTagsMenuItem",     "FilterCommentMenuItem",    "FilterUrlMenuItem",
     "FilterTextMenuItem",     "FilterAttachmentsMenuItem"};
 // The scope group of the filter menu.
 constexpr int kScopeGroupIndex = 10;
@@ -39,8 +39,8 @@ QIcon ScopeGlyph(int scope) {
   QPainter painter(&glyph);
   const QString caption = QString::fromLatin1(kScopeCaptions[scope]);
   const int amp = static_cast<int>(caption.indexOf(u'&'));
-  const QString letter = amp >= 0 && amp + 1 < caption.size() ? caption.mid(amp + 1, 1).toUpper()
-                                                              : caption.left(1);
+  const QString letter =
+      amp >= 0 && amp + 1 < caption.size() ? caption.mid(amp + 1, 1).toUpper() : caption.left(1);
   painter.drawRect(glyph.rect().adjusted(0, 0, -1, -1));
   painter.drawText(glyph.rect(), Qt::AlignCenter, letter);
   return QIcon(glyph);
@@ -158,9 +158,10 @@ void FilterNotesBarViewImpl::SetStatus(const QString& text, int kind) {
   statusKind_ = kind;
   status_->setText(text.isEmpty() ? QString() : QStringLiteral("  ") + text + u' ');
   QPalette palette = status_->palette();
-  palette.setColor(QPalette::WindowText, kind == kFilterStatusFound   ? kFoundColor
-                                         : kind == kFilterStatusNone ? kNothingColor
-                                                                     : panel_->palette().color(QPalette::WindowText));
+  palette.setColor(QPalette::WindowText, kind == kFilterStatusFound ? kFoundColor
+                                         : kind == kFilterStatusNone
+                                             ? kNothingColor
+                                             : panel_->palette().color(QPalette::WindowText));
   status_->setPalette(palette);
   Layout();
 }
@@ -180,7 +181,9 @@ void FilterNotesBarViewImpl::ShowScopeGlyph() {
   if (QAction* pressed = scopes_->checkedAction()) scopeButton_->setIcon(pressed->icon());
 }
 
-void FilterNotesBarViewImpl::SetOption(bool wholeWordsOnly) { wholeWords_->setChecked(wholeWordsOnly); }
+void FilterNotesBarViewImpl::SetOption(bool wholeWordsOnly) {
+  wholeWords_->setChecked(wholeWordsOnly);
+}
 
 void FilterNotesBarViewImpl::Layout() {
   if (panel_ != nullptr && panel_->layout() != nullptr) panel_->layout()->invalidate();

@@ -18,12 +18,12 @@
 #include "base/editor_adaptor.h"
 #include "base/format_text.h"
 #include "base/ui_texts.h"
-#include "interop/core_list.h"
-#include "interop/uuid_command_args.h"
 #include "commands/main_core.h"
 #include "commands/web_clips.h"
 #include "commands/window_commands.h"
 #include "commands/window_session.h"
+#include "interop/core_list.h"
+#include "interop/uuid_command_args.h"
 #include "logging/logger.h"
 #include "mainwindow/private_events.h"
 #include "platform/tree_list.h"
@@ -137,7 +137,9 @@ QStringList ChooseFiles(QWidget* owner, const QString& caption, const QString& f
 
 }  // namespace
 
-void InsertNoteFromFileCommand::SetFileChooser(FileChooser chooser) { Chooser() = std::move(chooser); }
+void InsertNoteFromFileCommand::SetFileChooser(FileChooser chooser) {
+  Chooser() = std::move(chooser);
+}
 
 bool InsertNoteFromFileCommand::IsEnabled(CommandArgs*) {
   return GetFileNoteInserter() != nullptr && CanInsertNote() &&
@@ -147,7 +149,8 @@ bool InsertNoteFromFileCommand::IsEnabled(CommandArgs*) {
 void InsertNoteFromFileCommand::DoExecute(CommandArgs*) {
   if (RefuseInEditorMode()) return;
   if (KeptFolder().isEmpty())
-    if (Options* options = GetOptions()) KeptFolder() = options->GetResolvedFileLocation(kExternalFilesLocation);
+    if (Options* options = GetOptions())
+      KeptFolder() = options->GetResolvedFileLocation(kExternalFilesLocation);
   MainCore* main = GetMainWindow();
   QWidget* owner = main != nullptr ? main->GetForm() : nullptr;
   const QStringList chosen =
@@ -182,7 +185,8 @@ void InsertNoteFromFileCommand::DoExecute(CommandArgs*) {
         tree->EndUpdate();
         if (processed > 0)
           if (NoteList* list = GetActiveNoteList()) list->Refresh();
-        ShowViewCommandMessage(FormatText(LoadResString(Reconst::ErrorCannotInsertFileInUse), {path}));
+        ShowViewCommandMessage(
+            FormatText(LoadResString(Reconst::ErrorCannotInsertFileInUse), {path}));
         ResetUnitOfWorkOutsideTransaction(manager);
         return;
       }
@@ -263,7 +267,8 @@ void InsertReminderCommand::DoExecute(CommandArgs*) {
   }
   // The window's attributes pane then takes the focus on the Reminder row.
   if (main != nullptr && main->GetForm() != nullptr)
-    QCoreApplication::postEvent(main->GetForm(), new UuidEvent(EditAttributeInPaneEvent, reminder.Get()));
+    QCoreApplication::postEvent(main->GetForm(),
+                                new UuidEvent(EditAttributeInPaneEvent, reminder.Get()));
 }
 
 bool QuickPasteInternalCommand::IsEnabled(CommandArgs*) {
@@ -279,8 +284,8 @@ void QuickPasteInternalCommand::DoExecute(CommandArgs*) {
   KestrinCore::EntityManager* manager = GetEntityManager();
   if (frame == nullptr) return;
   NoteList* list = GetActiveNoteList();
-  const bool listFocused =
-      frame->IsOutlineTreeFocused() || frame->IsFlatListFocused() || (list != nullptr && list->IsEditing());
+  const bool listFocused = frame->IsOutlineTreeFocused() || frame->IsFlatListFocused() ||
+                           (list != nullptr && list->IsEditing());
   if (destination == 1 || (destination == 0 && listFocused)) {
     bool pasted = false;
     RetryClipboardAccess([&] { pasted = GetNoteListOperations()->PasteClipboardAsDrop(*frame); });
@@ -288,9 +293,11 @@ void QuickPasteInternalCommand::DoExecute(CommandArgs*) {
   } else if (destination == 2 || (destination == 0 && frame->IsNoteEditorFocused())) {
     // From the note lists' side the editor takes the focus first.
     auto* frameWidget = dynamic_cast<QWidget*>(frame);
-    QWidget* leftPane = frameWidget != nullptr ? frameWidget->findChild<QWidget*>(QStringLiteral("LeftPane")) : nullptr;
+    QWidget* leftPane = frameWidget != nullptr
+                            ? frameWidget->findChild<QWidget*>(QStringLiteral("LeftPane"))
+                            : nullptr;
     if (MainCore* main = GetMainWindow(); main != nullptr && leftPane != nullptr &&
-                                         leftPane->isAncestorOf(QApplication::focusWidget()))
+                                          leftPane->isAncestorOf(QApplication::focusWidget()))
       FocusViewFramePart(frame, kFocusNoteEditorPart, *main);
     if (RichEditorAdaptor* adaptor = frame->GetNoteEditorAdaptor())
       adaptor->InsertText(options != nullptr ? options->autoPasteSeparator : QString());

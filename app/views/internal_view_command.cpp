@@ -12,17 +12,17 @@
 #include "api/section_repository.h"
 #include "api/unit_of_work.h"
 #include "base/after_commit.h"
-#include "base/held_input_wait.h"
 #include "base/command_args.h"
 #include "base/exceptions.h"
 #include "base/formatting.h"
+#include "base/held_input_wait.h"
 #include "base/ui_texts.h"
-#include "interop/core_strings.h"
 #include "commands/main_core.h"
 #include "commands/main_form_collection.h"
 #include "commands/shared_main_core.h"
 #include "commands/window.h"
 #include "commands/window_session.h"
+#include "interop/core_strings.h"
 #include "platform/tree_list.h"
 #include "sessions/app_link_utils.h"
 #include "sessions/current_user.h"
@@ -160,7 +160,8 @@ void InternalViewCommand::InsertNewNote(const KestrinCore::Uuid& templateId, int
       const QDeadlineTimer deadline(kNewTitleEditorWaitMs);
       RunEventsHoldingInputUntil([&tree, &deadline] {
         NoteListOperations* later = GetNoteListOperations();
-        return tree.isNull() || later == nullptr || later->EditTitle(*tree) || deadline.hasExpired();
+        return tree.isNull() || later == nullptr || later->EditTitle(*tree) ||
+               deadline.hasExpired();
       });
     });
   }
@@ -283,9 +284,9 @@ QString InternalViewCommand::GetNotebookLinkText() {
 
 QString InternalViewCommand::GetSectionLinkText() {
   KestrinCore::Section* section = GetSection();
-  return CreateSectionAppLinkText(GetNotebookFileName(), GetOwnerView()->GetSectionId(),
-                                  section != nullptr ? ToUnicodeString(section->GetTitle())
-                                                     : QString());
+  return CreateSectionAppLinkText(
+      GetNotebookFileName(), GetOwnerView()->GetSectionId(),
+      section != nullptr ? ToUnicodeString(section->GetTitle()) : QString());
 }
 
 QString InternalViewCommand::GetSelectedNoteLinkText() {

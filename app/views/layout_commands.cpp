@@ -59,9 +59,8 @@ void ToggleTreeOrientationCommand::DoExecute(CommandArgs*) {
   KestrinCore::Section* section = GetSection();
   if (section == nullptr) return;
   // Any value but "on top" counts as "on the left", so a stray value becomes "on top".
-  section->SetNoteListOrientation(section->GetNoteListOrientation() == kNoteListOnTop
-                                      ? kNoteListOnLeft
-                                      : kNoteListOnTop);
+  section->SetNoteListOrientation(
+      section->GetNoteListOrientation() == kNoteListOnTop ? kNoteListOnLeft : kNoteListOnTop);
 }
 
 bool ToggleTreeWordWrapCommand::IsChecked(CommandArgs*) {

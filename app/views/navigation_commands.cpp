@@ -146,9 +146,9 @@ void GoAnythingCommand::DoExecute(CommandArgs*) {
                          options->goToSearchNotes, options->goToSearchTags,
                          options->goToSearchPerspectives};
   MainCore* main = GetMainWindow();
-  const QString link = GetGoToAnythingDialogHost()->Run(main != nullptr ? main->GetForm() : nullptr,
-                                                        *session, GetOwnerView()->GetSectionId(),
-                                                        filters);
+  const QString link =
+      GetGoToAnythingDialogHost()->Run(main != nullptr ? main->GetForm() : nullptr, *session,
+                                       GetOwnerView()->GetSectionId(), filters);
   if (!link.isEmpty() && OpenAppLinkInActiveWindow(link)) {
     options->recentGoToLinks.Add(link);
     if (Window* window = GetOwnerView()->GetWindow()) window->BringToFront();

@@ -24,13 +24,13 @@ class TreeMoveCommand : public InternalViewCommand {
   TreeListNode* GetOutlineSelectedNode();
 };
 
-#define KESTRIN_TREE_MOVE_COMMAND(Name)             \
-  class Name final : public TreeMoveCommand {       \
-   public:                                          \
-    using TreeMoveCommand::TreeMoveCommand;         \
-                                                    \
-   protected:                                       \
-    TreeListNode* GetTarget() override;             \
+#define KESTRIN_TREE_MOVE_COMMAND(Name)       \
+  class Name final : public TreeMoveCommand { \
+   public:                                    \
+    using TreeMoveCommand::TreeMoveCommand;   \
+                                              \
+   protected:                                 \
+    TreeListNode* GetTarget() override;       \
   };
 
 KESTRIN_TREE_MOVE_COMMAND(GoDownCommand)

@@ -10,12 +10,12 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-#include "api/core_values.h"
-#include "api/system_attributes.h"
 #include "api/attribute_repository.h"
+#include "api/core_values.h"
 #include "api/note_repository.h"
 #include "api/note_service.h"
 #include "api/section_group.h"
+#include "api/system_attributes.h"
 #include "api/text_stats.h"
 #include "api/unit_of_work.h"
 #include "base/command_args.h"
@@ -117,10 +117,10 @@ bool SetStateIconCommand::IsVisible(CommandArgs* args) {
 
 QString SetStateIconCommand::GetUndoCaption(CommandArgs*) {
   KestrinCore::EntityManager* manager = GetEntityManager();
-  const KestrinCore::Attribute* icon =
-      manager != nullptr ? manager->GetAttributeRepository()->Find(
-                               GetSystemAttributeId(SystemAttributeIndex::kIcon))
-                         : nullptr;
+  const KestrinCore::Attribute* icon = manager != nullptr
+                                           ? manager->GetAttributeRepository()->Find(
+                                                 GetSystemAttributeId(SystemAttributeIndex::kIcon))
+                                           : nullptr;
   return icon != nullptr ? AttributeFacade(icon).GetDisplayName() : QString();
 }
 
@@ -140,7 +140,8 @@ bool SetNoteBackgroundColorCodeCommand::IsEnabled(CommandArgs* args) {
 
 void SetNoteBackgroundColorCodeCommand::DoExecute(CommandArgs* args) {
   NoteFacade note = GetSelectedNoteFacade();
-  if (note.GetNote() != nullptr) note.SetBackgroundColorCode(AsColorCodeCommandArgs(args)->GetValue());
+  if (note.GetNote() != nullptr)
+    note.SetBackgroundColorCode(AsColorCodeCommandArgs(args)->GetValue());
 }
 
 bool ToggleLockedCommand::IsEnabled(CommandArgs*) {
@@ -168,7 +169,8 @@ void ToggleLockedCommand::DoExecute(CommandArgs* args) {
   ForEachSelectedNote(GetActiveListControl(), session->GetEntityManager(),
                       [lock](const NoteFacade& note) { note.SetLocked(lock); });
   if (single)
-    if (UndoService* undo = session->GetUndoService()) undo->SetActionName(list->GetSelectedNoteTitle());
+    if (UndoService* undo = session->GetUndoService())
+      undo->SetActionName(list->GetSelectedNoteTitle());
   transaction.CommitWithUndo("View.ToggleLocked", QString());
   ResetUnitOfWorkOutsideTransaction(session->GetEntityManager());
 }
@@ -217,16 +219,15 @@ QByteArray ContentDigest(QByteArray bytes, bool isPageCapture) {
   return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
 }
 
-bool IsLocalFileUrl(const QString& url) {
-  return QUrl(url).isLocalFile();
-}
+bool IsLocalFileUrl(const QString& url) { return QUrl(url).isLocalFile(); }
 
 // Stores the bytes as the note's external content unless they equal the copy stored already.
 StoreResult StoreStream(const NoteFacade& note, const QByteArray& bytes, const QString& name,
                         const QString& source) {
   if (!note.CanResizeExternalContent(bytes.size())) return StoreResult::TooBig;
   QByteArray stored;
-  if (std::unique_ptr<QBuffer> current = note.OpenExternalContentStream()) stored = current->readAll();
+  if (std::unique_ptr<QBuffer> current = note.OpenExternalContentStream())
+    stored = current->readAll();
   const bool page = name.endsWith(QStringLiteral(".mht"), Qt::CaseInsensitive);
   if (ContentDigest(stored, page) == ContentDigest(bytes, page)) return StoreResult::Stored;
   QBuffer stream;
@@ -256,7 +257,8 @@ void StoreContentAbstractCommand::StoreLocalCopy() {
       ScopedAppUpdate redrawLock(main != nullptr ? main->GetForm() : nullptr);
       WebPageCapture* capture = GetWebPageCapture();
       const QByteArray page = capture != nullptr ? capture->GetPageAsMht(url) : QByteArray();
-      if (!page.isEmpty()) result = StoreStream(note, page, QString::fromLatin1(kStoredPageName), url);
+      if (!page.isEmpty())
+        result = StoreStream(note, page, QString::fromLatin1(kStoredPageName), url);
     } else {
       QBuffer response;
       response.open(QIODevice::WriteOnly);
@@ -278,14 +280,16 @@ void StoreContentAbstractCommand::StoreLocalCopy() {
       result = StoreResult::OutOfMemory;
     } else {
       QFile file(path);
-      if (file.open(QIODevice::ReadOnly)) result = StoreStream(note, file.readAll(), info.fileName(), url);
+      if (file.open(QIODevice::ReadOnly))
+        result = StoreStream(note, file.readAll(), info.fileName(), url);
     }
   }
   switch (result) {
     case StoreResult::Stored:
       return;
     case StoreResult::CannotOpen:
-      ShowViewCommandMessage(FormatText(LoadResString(Reconst::ErrorCannotOpenExternalContent), {url}));
+      ShowViewCommandMessage(
+          FormatText(LoadResString(Reconst::ErrorCannotOpenExternalContent), {url}));
       return;
     case StoreResult::TooBig:
       ShowViewCommandMessage(LoadResString(Reconst::ErrorExternalContentTooBig));
@@ -374,7 +378,8 @@ void WordCountCommand::DoExecute(CommandArgs*) {
 
 void RefreshHeadingsCommand::DoExecute(CommandArgs*) {
   if (GetFrame() == nullptr) return;
-  if (RichEditorAdaptor* editor = GetFrame()->GetNoteEditorAdaptor()) editor->CollectAndSendHeadings();
+  if (RichEditorAdaptor* editor = GetFrame()->GetNoteEditorAdaptor())
+    editor->CollectAndSendHeadings();
 }
 
 }  // namespace ViewCommandImplementations

@@ -27,17 +27,17 @@
 #include "base/formatting.h"
 #include "base/held_input_wait.h"
 #include "base/ui_texts.h"
-#include "interop/auto_uuid.h"
-#include "interop/core_strings.h"
 #include "commands/application_options.h"
+#include "commands/file_dialogs.h"
 #include "commands/notebook_compaction.h"
 #include "commands/notebook_open.h"
 #include "commands/notebook_properties.h"
 #include "commands/progress_indicators.h"
-#include "commands/file_dialogs.h"
 #include "commands/rename_dialogs.h"
 #include "commands/security_dialog.h"
 #include "commands/window.h"
+#include "interop/auto_uuid.h"
+#include "interop/core_strings.h"
 #include "logging/logger.h"
 #include "sessions/core_lookups.h"
 #include "sessions/current_user.h"
@@ -98,7 +98,8 @@ QString StripParenthesizedSuffix(const QString& title) {
   return trimmed.left(open).trimmed();
 }
 
-bool SectionHasOthersLocks(KestrinCore::EntityManager& manager, const KestrinCore::Uuid& sectionId) {
+bool SectionHasOthersLocks(KestrinCore::EntityManager& manager,
+                           const KestrinCore::Uuid& sectionId) {
   KestrinCore::Section* section = manager.GetSectionRepository()->Find(sectionId);
   if (section == nullptr) return false;
   auto& user = const_cast<KestrinCore::User&>(GetCurrentUser());
@@ -106,7 +107,8 @@ bool SectionHasOthersLocks(KestrinCore::EntityManager& manager, const KestrinCor
 }
 
 // The notes of the section, each once.
-std::vector<AutoUuid> GetSectionNoteIds(KestrinCore::EntityManager& manager, const KestrinCore::Uuid& sectionId) {
+std::vector<AutoUuid> GetSectionNoteIds(KestrinCore::EntityManager& manager,
+                                        const KestrinCore::Uuid& sectionId) {
   std::vector<AutoUuid> ids;
   const DestroyingPtr<KestrinCore::Enumerator<KestrinCore::Note*>> notes(
       manager.GetNoteRepository()->GetAllNotes());
@@ -120,7 +122,8 @@ std::vector<AutoUuid> GetSectionNoteIds(KestrinCore::EntityManager& manager, con
 
 // The view's own list of open notebooks, else the program's.
 OpenCoreSessions* GetOpenSessions(View* view) {
-  if (auto* impl = dynamic_cast<ViewImpl*>(view); impl != nullptr && impl->GetOpenSessions() != nullptr)
+  if (auto* impl = dynamic_cast<ViewImpl*>(view);
+      impl != nullptr && impl->GetOpenSessions() != nullptr)
     return impl->GetOpenSessions();
   return GetOpenCoreSessions();
 }
@@ -129,7 +132,9 @@ OpenCoreSessions* GetOpenSessions(View* view) {
 
 // --- Compact ---
 
-bool CompactNotebookCommand::IsEnabled(CommandArgs*) { return GetOwnerView()->IsNotebookEditable(); }
+bool CompactNotebookCommand::IsEnabled(CommandArgs*) {
+  return GetOwnerView()->IsNotebookEditable();
+}
 
 void CompactNotebookCommand::DoExecute(CommandArgs*) {
   if (RefuseWhileOthersHoldLocks(Text(Reconst::ErrorCannotCompactNotebookIsInUse))) return;
@@ -151,8 +156,9 @@ void CompactNotebookCommand::DoExecute(CommandArgs*) {
   }
   switch (result) {
     case kSuccess:
-      ShowViewCommandMessage(FormatText(Text(Reconst::NotebookCompactedMessage),
-                                        {name, FormatFileSize(static_cast<double>(saved), 0, kKilobytes)}));
+      ShowViewCommandMessage(
+          FormatText(Text(Reconst::NotebookCompactedMessage),
+                     {name, FormatFileSize(static_cast<double>(saved), 0, kKilobytes)}));
       break;
     case kNoFreeSpace:
       ShowViewCommandMessage(Text(Reconst::ErrorCannotCompactDueToFreeSpace));
@@ -213,8 +219,9 @@ bool RefreshNotebookCommand::IsEnabled(CommandArgs*) { return true; }
 
 QString RefreshNotebookCommand::GetCaption(CommandArgs*) {
   CoreSession* session = GetCoreSession();
-  return Text(session != nullptr && session->IsRefreshNeeded() ? Reconst::RefreshPendingNotebookCaption
-                                                               : Reconst::RefreshNotebookCaption);
+  return Text(session != nullptr && session->IsRefreshNeeded()
+                  ? Reconst::RefreshPendingNotebookCaption
+                  : Reconst::RefreshNotebookCaption);
 }
 
 QString RefreshNotebookCommand::GetHint(CommandArgs*) {
@@ -231,7 +238,8 @@ int RefreshNotebookCommand::GetImageIndex(CommandArgs*) {
 void RefreshNotebookCommand::DoExecute(CommandArgs*) {
   GetOwnerView()->CommitAllEdits();
   CoreSession* session = GetCoreSession();
-  if (OpenCoreSessions* open = GetOpenSessions(GetOwnerView()); open != nullptr && session != nullptr)
+  if (OpenCoreSessions* open = GetOpenSessions(GetOwnerView());
+      open != nullptr && session != nullptr)
     open->NotifySession(session->GetId());
 }
 
@@ -275,10 +283,12 @@ void ProtectNotebookCommand::DoExecute(CommandArgs*) {
       ShowViewCommandMessage(Format(Reconst::ErrorCannotDeletePasswordChangeBackup, backupName));
       break;
     case kFileExists:
-      ShowViewCommandMessage(Format(Reconst::ErrorCannotChangeNotebookPasswordBackupExists, backupName));
+      ShowViewCommandMessage(
+          Format(Reconst::ErrorCannotChangeNotebookPasswordBackupExists, backupName));
       break;
     case kRestoreFailed:
-      ShowViewCommandMessage(Format(Reconst::ErrorCannotRestoreNotebookAfterPasswordChange, backupName));
+      ShowViewCommandMessage(
+          Format(Reconst::ErrorCannotRestoreNotebookAfterPasswordChange, backupName));
       break;
     default:
       ShowViewCommandMessage(Text(Reconst::ErrorCannotChangeNotebookPassword));
@@ -298,7 +308,8 @@ void RenameNotebookCommand::DoExecute(CommandArgs* args) {
     // Typed arguments may come from outside the program: only a notebook file beside the old one.
     const QFileInfo target(newName);
     if (!target.isAbsolute() || target.suffix() != kNotebookExtension ||
-        CanonicalOrClean(target.absolutePath()) != CanonicalOrClean(QFileInfo(oldName).absolutePath())) {
+        CanonicalOrClean(target.absolutePath()) !=
+            CanonicalOrClean(QFileInfo(oldName).absolutePath())) {
       ShowViewCommandMessage(Format(Reconst::ErrorCannotRenameNotebookToPath, newName));
       return;
     }
@@ -318,12 +329,14 @@ void RenameNotebookCommand::RenameNotebookFile(const QString& oldName, const QSt
   OpenCoreSessions* open = GetOpenSessions(GetOwnerView());
   if (session == nullptr || open == nullptr) return;
   // Another letter case names another file here: only a different file of the new name refuses.
-  const bool sameFile = QFileInfo::exists(newName) && CanonicalOrClean(oldName) == CanonicalOrClean(newName);
+  const bool sameFile =
+      QFileInfo::exists(newName) && CanonicalOrClean(oldName) == CanonicalOrClean(newName);
   if (!sameFile && QFileInfo::exists(newName)) return;
   if (!open->ContainsFileName(oldName)) return;
   ResetUnitOfWorkOutsideTransaction(session->GetEntityManager());
   const CoreStringPtr target = ToCoreString(newName);
-  if (static_cast<int>(RenameDatabaseFile(session->GetEntityManager()->GetConnection(), target.get())) != kSuccess)
+  if (static_cast<int>(RenameDatabaseFile(session->GetEntityManager()->GetConnection(),
+                                          target.get())) != kSuccess)
     return;
   open->SetFileName(session->GetId(), newName);
 }
@@ -341,19 +354,23 @@ void RestoreBackupCommand::DoExecute(CommandArgs*) {
   const Options* options = GetOptions();
   if (session == nullptr || open == nullptr) return;
   const QString backup = session->GetFileName();
-  const QString folder = options != nullptr ? options->GetResolvedFileLocation(0) : QFileInfo(backup).absolutePath();
+  const QString folder =
+      options != nullptr ? options->GetResolvedFileLocation(0) : QFileInfo(backup).absolutePath();
   const QString suggested = QDir(folder).filePath(
       StripParenthesizedSuffix(QFileInfo(backup).completeBaseName()) + u'.' + kNotebookExtension);
   const QString target = SelectRestoreBackupTarget(suggested);
   if (target.isEmpty()) return;
   // The session of an open target would go on writing into the file moved aside.
   if (CoreSession* targetSession = open->FindByFileName(target); targetSession != nullptr) {
-    ShowViewCommandMessage(Format(Reconst::ErrorCannotRestoreBackupTargetIsOpen, targetSession->GetName()));
+    ShowViewCommandMessage(
+        Format(Reconst::ErrorCannotRestoreBackupTargetIsOpen, targetSession->GetName()));
     return;
   }
   const QFileInfo targetInfo(target);
-  const QString replacement = QDir(targetInfo.absolutePath()).filePath(
-      targetInfo.fileName() + Text(Reconst::BackupReplacementSuffix) + u'.' + kNotebookExtension);
+  const QString replacement =
+      QDir(targetInfo.absolutePath())
+          .filePath(targetInfo.fileName() + Text(Reconst::BackupReplacementSuffix) + u'.' +
+                    kNotebookExtension);
   const QString targetJournal = target + kJournalSuffix;
   const QString replacementJournal = replacement + kJournalSuffix;
   for (const QString& stale : {replacement, replacementJournal}) {
@@ -420,7 +437,8 @@ void EmptyTrashCommand::DoExecute(CommandArgs*) {
   KestrinCore::SectionRepository* sections = manager.GetSectionRepository();
   const int sectionCount =
       static_cast<int>(sections->CountSectionsOfGroup(GetDeletedItemsSectionGroupId())) - 1;
-  const int noteCount = static_cast<int>(manager.GetNoteRepository()->CountNotesInSection(GetDeletedNotesSectionId()));
+  const int noteCount = static_cast<int>(
+      manager.GetNoteRepository()->CountNotesInSection(GetDeletedNotesSectionId()));
   if (sectionCount <= 0 && noteCount == 0) {
     ShowViewCommandMessage(Text(Reconst::TrashAlreadyEmptyMessage));
     return;
@@ -429,7 +447,8 @@ void EmptyTrashCommand::DoExecute(CommandArgs*) {
   {
     const DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Section*>> list(
         sections->GetSectionsOfGroup(GetDeletedItemsSectionGroupId()));
-    for (int32_t i = 0; list && i < list->GetCount(); ++i) trashed.emplace_back(list->Get(i)->GetId());
+    for (int32_t i = 0; list && i < list->GetCount(); ++i)
+      trashed.emplace_back(list->Get(i)->GetId());
   }
   const auto lockedByOthers = [&] {
     for (const AutoUuid& id : trashed)
@@ -444,12 +463,17 @@ void EmptyTrashCommand::DoExecute(CommandArgs*) {
   QString question = Text(Reconst::EmptyTrashQuestion);
   if (sectionCount > 0)
     question += sectionCount == 1 ? Text(Reconst::EmptyTrashSectionsSingleCount)
-                                  : FormatText(Text(Reconst::EmptyTrashSectionsMultipleCount), {static_cast<long long>(sectionCount)});
+                                  : FormatText(Text(Reconst::EmptyTrashSectionsMultipleCount),
+                                               {static_cast<long long>(sectionCount)});
   if (noteCount > 0)
     question += noteCount == 1 ? Text(Reconst::EmptyTrashNotesSingleCount)
-                               : FormatText(Text(Reconst::EmptyTrashNotesMultipleCount), {static_cast<long long>(noteCount)});
+                               : FormatText(Text(Reconst::EmptyTrashNotesMultipleCount),
+                                            {static_cast<long long>(noteCount)});
   TaskDialog dialog = theApp->CreateOkCancelDialog();
-  dialog.SetIcon(TaskDialog::Warning).SetMessage(question).SetOkCaption(Text(Reconst::EmptyTrashButtonCaption)).SetCancelDefault(1);
+  dialog.SetIcon(TaskDialog::Warning)
+      .SetMessage(question)
+      .SetOkCaption(Text(Reconst::EmptyTrashButtonCaption))
+      .SetCancelDefault(1);
   if (manager.GetRevisionService()->IsRevisionSupportEnabled())
     dialog.SetFooterIcon(TaskDialog::Information).SetFooterText(Text(Reconst::UndoEmptyTrashHint));
   if (!Confirm(dialog)) return;
@@ -513,14 +537,17 @@ void ToggleSystemSection(InternalViewCommand& command, View* view, bool checked,
     }
   }
   (void)command;
-  if (target != nullptr && target->GetWindow() != nullptr) target->GetWindow()->ActivateView(target);
+  if (target != nullptr && target->GetWindow() != nullptr)
+    target->GetWindow()->ActivateView(target);
 }
 
 }  // namespace
 
 bool ToggleTrashCommand::IsEnabled(CommandArgs*) { return true; }
 
-bool ToggleTrashCommand::IsChecked(CommandArgs*) { return GetOwnerView()->IsInDeletedItemsSectionGroup(); }
+bool ToggleTrashCommand::IsChecked(CommandArgs*) {
+  return GetOwnerView()->IsInDeletedItemsSectionGroup();
+}
 
 void ToggleTrashCommand::DoExecute(CommandArgs* args) {
   const bool checked = IsChecked(args);
@@ -530,7 +557,9 @@ void ToggleTrashCommand::DoExecute(CommandArgs* args) {
 
 bool ToggleTemplatesCommand::IsEnabled(CommandArgs*) { return true; }
 
-bool ToggleTemplatesCommand::IsChecked(CommandArgs*) { return GetOwnerView()->IsInTemplatesSectionGroup(); }
+bool ToggleTemplatesCommand::IsChecked(CommandArgs*) {
+  return GetOwnerView()->IsInTemplatesSectionGroup();
+}
 
 void ToggleTemplatesCommand::DoExecute(CommandArgs* args) {
   const bool checked = IsChecked(args);

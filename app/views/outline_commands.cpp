@@ -13,12 +13,12 @@
 #include "api/unit_of_work.h"
 #include "base/command_routing.h"
 #include "base/ui_texts.h"
-#include "interop/core_list.h"
-#include "interop/core_strings.h"
 #include "commands/main_core.h"
 #include "commands/shared_main_core.h"
 #include "commands/window.h"
 #include "commands/window_session.h"
+#include "interop/core_list.h"
+#include "interop/core_strings.h"
 #include "platform/tree_list.h"
 #include "sessions/core_lookups.h"
 #include "sessions/node_data.h"
@@ -103,7 +103,8 @@ void CollapseAllCommand::DoExecute(CommandArgs*) {
 bool MoveNodesCommand::IsMovable() {
   View* view = GetOwnerView();
   if (!view->CanModify() || !IsViewEditable(view)) return false;
-  if (ViewSession* session = view->GetViewSession(); session != nullptr && !session->GetFilterText().isEmpty())
+  if (ViewSession* session = view->GetViewSession();
+      session != nullptr && !session->GetFilterText().isEmpty())
     return false;
   NoteList* list = GetActiveNoteList();
   if (list == nullptr || list->IsFlatList() || list->IsEditing()) return false;
@@ -122,7 +123,8 @@ void MoveNodesCommand::Finish(TreeListNode* focused) {
   NoteList* list = GetActiveNoteList();
   CoreSession* session = GetCoreSession();
   if (list != nullptr && session != nullptr && list->IsSingleNoteSelected())
-    if (UndoService* undo = session->GetUndoService()) undo->SetActionName(list->GetSelectedNoteTitle());
+    if (UndoService* undo = session->GetUndoService())
+      undo->SetActionName(list->GetSelectedNoteTitle());
 }
 
 bool MoveUpCommand::IsEnabled(CommandArgs*) {
@@ -267,7 +269,8 @@ void MoveCopyNoteCommand::DoExecute(CommandArgs*) {
       view->Execute("View.ToggleHoist", nullptr);
     const AutoUuid keep = list->GetNoteIdAfterRemoval();
     if (!keep.Get().IsNull()) list->SelectNote(keep.Get());
-    outlines->MoveNotes(*ToCoreIds(ids), outline->GetRoot(), KestrinCore::NoteDestination::LastChild);
+    outlines->MoveNotes(*ToCoreIds(ids), outline->GetRoot(),
+                        KestrinCore::NoteDestination::LastChild);
     ScopedAppUpdate redrawLock(main != nullptr ? main->GetForm() : nullptr);
     RefreshSectionView(view->GetSectionId());
     RefreshSectionView(chosen.Get());
@@ -282,7 +285,8 @@ void MoveCopyNoteCommand::DoExecute(CommandArgs*) {
 void MoveCopyNoteCommand::RefreshSectionView(const KestrinCore::Uuid& sectionId) {
   KestrinCore::EntityManager* manager = GetEntityManager();
   Window* window = GetOwnerView()->GetWindow();
-  if (manager == nullptr || window == nullptr || manager->GetSectionRepository()->Find(sectionId) == nullptr)
+  if (manager == nullptr || window == nullptr ||
+      manager->GetSectionRepository()->Find(sectionId) == nullptr)
     return;
   auto* view = dynamic_cast<ViewExt*>(window->FindSectionView(GetCoreSession(), sectionId));
   if (view == nullptr || !view->HasFrame()) return;
@@ -344,14 +348,16 @@ void SortRowsByColumn(TreeList& tree, const TreeListColumn& column, bool descend
     std::vector<TreeListNode*> children;
     for (int i = 0; i < parent->GetCount(); ++i) children.push_back(parent->GetItem(i));
     std::vector<QString> texts;
-    for (TreeListNode* child : children) texts.push_back(operations.GetColumnText(frame, column, *child));
+    for (TreeListNode* child : children)
+      texts.push_back(operations.GetColumnText(frame, column, *child));
     std::vector<int> order(children.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
       const int compared = QString::localeAwareCompare(texts[a], texts[b]);
       return descending ? compared > 0 : compared < 0;
     });
-    for (size_t i = 0; i < order.size(); ++i) children[order[i]]->MoveTo(parent, static_cast<int>(i));
+    for (size_t i = 0; i < order.size(); ++i)
+      children[order[i]]->MoveTo(parent, static_cast<int>(i));
   }
 }
 
@@ -363,7 +369,8 @@ void SortByColumnCommand::DoExecute(CommandArgs*) {
   TreeList* tree = GetActiveListControl();
   NoteListOperations* operations = GetNoteListOperations();
   ViewSession* session = GetOwnerView()->GetViewSession();
-  if (tree == nullptr || operations == nullptr || session == nullptr || GetFrame() == nullptr) return;
+  if (tree == nullptr || operations == nullptr || session == nullptr || GetFrame() == nullptr)
+    return;
   TreeListColumn* column = nullptr;
   if (!session->GetColumnAttributeId().IsNull())
     column = operations->FindColumnForAttribute(*tree, session->GetColumnAttributeId());

@@ -21,14 +21,14 @@ class ExpandCollapseCommand : public InternalViewCommand {
   void SetExpanded(TreeListNode* node, bool expanded, bool wholeBranch);
 };
 
-#define KESTRIN_EXPAND_COMMAND(Name)                     \
-  class Name final : public ExpandCollapseCommand {      \
-   public:                                               \
-    using ExpandCollapseCommand::ExpandCollapseCommand;  \
-    bool IsEnabled(CommandArgs* args) override;          \
-                                                         \
-   protected:                                            \
-    void DoExecute(CommandArgs* args) override;          \
+#define KESTRIN_EXPAND_COMMAND(Name)                    \
+  class Name final : public ExpandCollapseCommand {     \
+   public:                                              \
+    using ExpandCollapseCommand::ExpandCollapseCommand; \
+    bool IsEnabled(CommandArgs* args) override;         \
+                                                        \
+   protected:                                           \
+    void DoExecute(CommandArgs* args) override;         \
   };
 
 KESTRIN_EXPAND_COMMAND(ExpandCommand)
@@ -54,14 +54,14 @@ class MoveNodesCommand : public InternalViewCommand {
   void Finish(TreeListNode* focused);
 };
 
-#define KESTRIN_MOVE_COMMAND(Name)                 \
-  class Name final : public MoveNodesCommand {     \
-   public:                                         \
-    using MoveNodesCommand::MoveNodesCommand;      \
-    bool IsEnabled(CommandArgs* args) override;    \
-                                                   \
-   protected:                                      \
-    void DoExecute(CommandArgs* args) override;    \
+#define KESTRIN_MOVE_COMMAND(Name)              \
+  class Name final : public MoveNodesCommand {  \
+   public:                                      \
+    using MoveNodesCommand::MoveNodesCommand;   \
+    bool IsEnabled(CommandArgs* args) override; \
+                                                \
+   protected:                                   \
+    void DoExecute(CommandArgs* args) override; \
   };
 
 KESTRIN_MOVE_COMMAND(MoveUpCommand)
@@ -112,12 +112,14 @@ class SortByColumnCommand : public InternalViewCommand {
 
 class SortAscendingCommand final : public SortByColumnCommand {
  public:
-  SortAscendingCommand(View* view, ViewFrameCore* frame) : SortByColumnCommand(view, frame, false) {}
+  SortAscendingCommand(View* view, ViewFrameCore* frame)
+      : SortByColumnCommand(view, frame, false) {}
 };
 
 class SortDescendingCommand final : public SortByColumnCommand {
  public:
-  SortDescendingCommand(View* view, ViewFrameCore* frame) : SortByColumnCommand(view, frame, true) {}
+  SortDescendingCommand(View* view, ViewFrameCore* frame)
+      : SortByColumnCommand(view, frame, true) {}
 };
 
 class ToggleHoistCommand final : public InternalViewCommand {

@@ -2,13 +2,13 @@
 
 #include <QWidget>
 
-#include "api/core_values.h"
-#include "api/object_deleter.h"
-#include "api/perspective.h"
 #include "api/attribute_repository.h"
+#include "api/core_values.h"
 #include "api/criteria.h"
 #include "api/entity_manager.h"
 #include "api/note_repository.h"
+#include "api/object_deleter.h"
+#include "api/perspective.h"
 #include "api/perspective_repository.h"
 #include "api/section.h"
 #include "api/section_repository.h"
@@ -16,20 +16,20 @@
 #include "api/values.h"
 #include "base/command_args.h"
 #include "base/format_text.h"
-#include "interop/core_strings.h"
-#include "interop/uuid_command_args.h"
+#include "base/ui_texts.h"
 #include "commands/main_core.h"
 #include "commands/window_popup_vars.h"
+#include "interop/core_strings.h"
+#include "interop/uuid_command_args.h"
 #include "platform/res_string.h"
-#include "base/ui_texts.h"
 #include "sessions/attribute_facade.h"
 #include "sessions/core_lookups.h"
 #include "sessions/note_list.h"
 #include "sessions/notebook_session.h"
-#include "sessions/perspective_session.h"
-#include "sessions/section_session.h"
 #include "sessions/perspective_rules.h"
+#include "sessions/perspective_session.h"
 #include "sessions/scoped_transaction.h"
+#include "sessions/section_session.h"
 #include "sessions/undo_service.h"
 #include "sessions/view_session.h"
 #include "settings/options.h"
@@ -40,7 +40,8 @@
 namespace Kestrin::ViewCommandImplementations {
 namespace {
 
-using PerspectiveList = KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Perspective*>>;
+using PerspectiveList =
+    KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Perspective*>>;
 
 constexpr uint16_t kOutlinePerspectiveIcon = 1;
 constexpr uint16_t kListPerspectiveIcon = 7;
@@ -69,7 +70,8 @@ bool HasMenuPerspective(WindowPopupVars* vars) {
 
 // The notebook's system perspectives are listed in every section but belong to none: a section
 // neither deletes, customizes nor makes its default one of them.
-bool IsSectionPerspective(KestrinCore::EntityManager* manager, View* view, const KestrinCore::Uuid& id) {
+bool IsSectionPerspective(KestrinCore::EntityManager* manager, View* view,
+                          const KestrinCore::Uuid& id) {
   if (manager == nullptr || view == nullptr || id.IsNull()) return false;
   const KestrinCore::Perspective* perspective = manager->GetPerspectiveRepository()->FindById(id);
   return perspective != nullptr && UuidEquals(perspective->GetSectionId(), view->GetSectionId());
@@ -101,7 +103,8 @@ void ApplyPerspectiveCommand::DoExecute(CommandArgs* args) {
   if (session != nullptr) session->SetTopVisibleNoteId(*GetNullUuid());
   view->SetActivePerspective(perspective);
   NoteList* shown = view->GetActiveNoteList();
-  if (session != nullptr && shown != nullptr) session->SetTopVisibleNoteId(shown->GetTopVisibleNoteId().Get());
+  if (session != nullptr && shown != nullptr)
+    session->SetTopVisibleNoteId(shown->GetTopVisibleNoteId().Get());
 }
 
 bool ConvertDefaultPerspectiveCommand::IsEnabled(CommandArgs* args) {
@@ -114,9 +117,11 @@ QString ConvertDefaultPerspectiveCommand::GetCaption(CommandArgs* args) {
   const AutoUuid target = PeekTarget(GetPopupVars(), args);
   KestrinCore::EntityManager* manager = GetEntityManager();
   KestrinCore::Perspective* perspective =
-      manager != nullptr && !target.Get().IsNull() ? manager->GetPerspectiveRepository()->FindById(target.Get())
-                                                   : nullptr;
-  const bool outline = perspective != nullptr && perspective->GetType() == KestrinCore::PerspectiveType::Tree;
+      manager != nullptr && !target.Get().IsNull()
+          ? manager->GetPerspectiveRepository()->FindById(target.Get())
+          : nullptr;
+  const bool outline =
+      perspective != nullptr && perspective->GetType() == KestrinCore::PerspectiveType::Tree;
   return LoadResString(outline ? Reconst::ConvertToListCaption : Reconst::ConvertToTreeCaption);
 }
 
@@ -139,12 +144,15 @@ void ConvertDefaultPerspectiveCommand::DoExecute(CommandArgs* args) {
   }
   {
     ScopedTransaction transaction(session);
-    perspective->SetType(toList ? KestrinCore::PerspectiveType::List : KestrinCore::PerspectiveType::Tree);
+    perspective->SetType(toList ? KestrinCore::PerspectiveType::List
+                                : KestrinCore::PerspectiveType::Tree);
     perspective->GetCriteria().Clear();
     perspective->SetSortSpec(nullptr);
     // The default icons follow the type; a chosen one stays.
-    if (toList && perspective->GetIconIndex() == kOutlinePerspectiveIcon) perspective->SetIconIndex(kListPerspectiveIcon);
-    if (!toList && perspective->GetIconIndex() == kListPerspectiveIcon) perspective->SetIconIndex(kOutlinePerspectiveIcon);
+    if (toList && perspective->GetIconIndex() == kOutlinePerspectiveIcon)
+      perspective->SetIconIndex(kListPerspectiveIcon);
+    if (!toList && perspective->GetIconIndex() == kListPerspectiveIcon)
+      perspective->SetIconIndex(kOutlinePerspectiveIcon);
     if (toList) {
       const KestrinCore::Uuid& title = ::GetSystemAttributeId(SystemAttributeIndex::kTitle);
       const KestrinCore::DestroyingPtr<KestrinCore::OrderSpec> order(
@@ -159,14 +167,16 @@ void ConvertDefaultPerspectiveCommand::DoExecute(CommandArgs* args) {
     transaction.CommitWithUndo("View.ConvertDefaultPerspective", QString());
   }
   if (view->IsDefaultPerspectiveActive()) {
-    if (KestrinCore::Perspective* shown = repository->FindById(view->GetDefaultPerspectiveId().Get()))
+    if (KestrinCore::Perspective* shown =
+            repository->FindById(view->GetDefaultPerspectiveId().Get()))
       view->SetActivePerspective(shown);
   }
 }
 
 bool CustomizePerspectiveCommand::IsEnabled(CommandArgs*) {
   WindowPopupVars* vars = GetPopupVars();
-  return GetPerspectiveDialogsHost() != nullptr && HasMenuPerspective(vars) && GetOwnerView()->CanModify() &&
+  return GetPerspectiveDialogsHost() != nullptr && HasMenuPerspective(vars) &&
+         GetOwnerView()->CanModify() &&
          IsSectionPerspective(GetEntityManager(), GetOwnerView(), vars->perspectiveId.Get());
 }
 
@@ -174,7 +184,8 @@ void CustomizePerspectiveCommand::DoExecute(CommandArgs*) {
   WindowPopupVars* vars = GetPopupVars();
   const AutoUuid id = vars != nullptr ? vars->TakePerspectiveId() : AutoUuid();
   if (id.Get().IsNull()) return;
-  GetPerspectiveDialogsHost()->RunPerspectives(OwnerForm(GetMainWindow()), *GetOwnerView(), id.Get());
+  GetPerspectiveDialogsHost()->RunPerspectives(OwnerForm(GetMainWindow()), *GetOwnerView(),
+                                               id.Get());
 }
 
 bool DeletePerspectiveCommand::IsEnabled(CommandArgs*) {
@@ -201,7 +212,8 @@ void DeletePerspectiveCommand::DoExecute(CommandArgs*) {
   const QString title = ToUnicodeString(perspective->GetTitle());
   TaskDialog dialog = theApp->CreateOkCancelDialog();
   dialog.SetIcon(TaskDialog::Warning)
-      .SetMessage(FormatText(LoadResString(Reconst::DeletePerspectiveQuestion), {view->GetTitle(), title}))
+      .SetMessage(
+          FormatText(LoadResString(Reconst::DeletePerspectiveQuestion), {view->GetTitle(), title}))
       .SetOkCaption(LoadResString(Reconst::DeletePerspectiveButtonCaption))
       .SetCancelDefault(1);
   if (!dialog.Execute()) return;
@@ -253,8 +265,8 @@ void NewPerspectiveFromSectionCommand::DoExecute(CommandArgs*) {
   if (manager == nullptr || session == nullptr) return;
   ResetUnitOfWorkOutsideTransaction(manager);
   // The dialog tells the user when no other section has perspectives to offer.
-  const std::vector<AutoUuid> ids =
-      GetPerspectiveDialogsHost()->ChoosePerspectivesToCopy(OwnerForm(GetMainWindow()), *GetOwnerView());
+  const std::vector<AutoUuid> ids = GetPerspectiveDialogsHost()->ChoosePerspectivesToCopy(
+      OwnerForm(GetMainWindow()), *GetOwnerView());
   if (ids.empty()) return;
   ResetUnitOfWorkOutsideTransaction(manager);
   KestrinCore::PerspectiveRepository* repository = manager->GetPerspectiveRepository();
@@ -345,8 +357,10 @@ void SetDefaultPerspectiveCommand::DoExecute(CommandArgs* args) {
   const AutoUuid target = TakeTarget(GetPopupVars(), args);
   KestrinCore::EntityManager* manager = GetEntityManager();
   if (manager == nullptr || target.Get().IsNull()) return;
-  KestrinCore::Perspective* perspective = manager->GetPerspectiveRepository()->FindById(target.Get());
-  KestrinCore::Section* section = manager->GetSectionRepository()->Find(GetOwnerView()->GetSectionId());
+  KestrinCore::Perspective* perspective =
+      manager->GetPerspectiveRepository()->FindById(target.Get());
+  KestrinCore::Section* section =
+      manager->GetSectionRepository()->Find(GetOwnerView()->GetSectionId());
   if (perspective == nullptr || section == nullptr ||
       !IsSectionPerspective(manager, GetOwnerView(), perspective->GetId()))
     return;
@@ -373,7 +387,9 @@ void TogglePerspectiveAttributeCommand::DoExecute(CommandArgs* args) {
   UuidCommandArgs* id = AsUuidCommandArgs(args);
   KestrinCore::EntityManager* manager = GetEntityManager();
   CoreSession* session = GetCoreSession();
-  if (id == nullptr || manager == nullptr || session == nullptr || session->GetNotebookSession() == nullptr) return;
+  if (id == nullptr || manager == nullptr || session == nullptr ||
+      session->GetNotebookSession() == nullptr)
+    return;
   const AutoUuid attributeId = id->GetValue();
   KestrinCore::Attribute* attribute = manager->GetAttributeRepository()->Find(attributeId.Get());
   View* view = GetOwnerView();
@@ -396,11 +412,14 @@ void TogglePerspectiveAttributeCommand::DoExecute(CommandArgs* args) {
     if (changed) column.SetVisible(true);
   }
   if (changed) {
-    if (UndoService* undo = session->GetUndoService()) undo->SetActionName(AttributeFacade(attribute).GetDisplayName());
+    if (UndoService* undo = session->GetUndoService())
+      undo->SetActionName(AttributeFacade(attribute).GetDisplayName());
   }
 }
 
-bool TogglePerspectivesCommand::IsEnabled(CommandArgs*) { return !GetOwnerView()->IsInSystemSectionGroup(); }
+bool TogglePerspectivesCommand::IsEnabled(CommandArgs*) {
+  return !GetOwnerView()->IsInSystemSectionGroup();
+}
 
 QString TogglePerspectivesCommand::GetHint(CommandArgs*) {
   Options* options = GetOptions();
@@ -409,7 +428,8 @@ QString TogglePerspectivesCommand::GetHint(CommandArgs*) {
 }
 
 void TogglePerspectivesCommand::DoExecute(CommandArgs*) {
-  if (Options* options = GetOptions()) options->SetShowPerspectives(!options->GetShowPerspectives());
+  if (Options* options = GetOptions())
+    options->SetShowPerspectives(!options->GetShowPerspectives());
 }
 
 }  // namespace Kestrin::ViewCommandImplementations

@@ -113,7 +113,9 @@ class NewPerspectiveListCommand final : public NewPerspectiveAbstractCommand {
   using NewPerspectiveAbstractCommand::NewPerspectiveAbstractCommand;
 
  protected:
-  KestrinCore::PerspectiveType GetPerspectiveType() const override { return KestrinCore::PerspectiveType::List; }
+  KestrinCore::PerspectiveType GetPerspectiveType() const override {
+    return KestrinCore::PerspectiveType::List;
+  }
   const char* GetUndoKey() const override { return "View.NewPerspectiveList"; }
 };
 
@@ -122,7 +124,9 @@ class NewPerspectiveOutlineCommand final : public NewPerspectiveAbstractCommand 
   using NewPerspectiveAbstractCommand::NewPerspectiveAbstractCommand;
 
  protected:
-  KestrinCore::PerspectiveType GetPerspectiveType() const override { return KestrinCore::PerspectiveType::Tree; }
+  KestrinCore::PerspectiveType GetPerspectiveType() const override {
+    return KestrinCore::PerspectiveType::Tree;
+  }
   const char* GetUndoKey() const override { return "View.NewPerspectiveOutline"; }
 };
 

@@ -16,12 +16,12 @@
 #include "base/command_routing.h"
 #include "base/format_text.h"
 #include "base/ui_texts.h"
-#include "interop/core_strings.h"
 #include "commands/application_options.h"
 #include "commands/main_core.h"
 #include "commands/notebook_create.h"
 #include "commands/notebook_properties.h"
 #include "commands/rename_dialogs.h"
+#include "interop/core_strings.h"
 #include "sessions/app_link_utils.h"
 #include "sessions/current_user.h"
 #include "sessions/notebook_opening.h"
@@ -45,20 +45,23 @@ void SetActionName(CoreSession* session, const QString& name) {
   if (session != nullptr) session->GetUndoService()->SetActionName(name);
 }
 
-bool IsOrdinaryEditable(View* view) { return view->IsNotebookEditable() && !view->IsInSystemSectionGroup(); }
+bool IsOrdinaryEditable(View* view) {
+  return view->IsNotebookEditable() && !view->IsInSystemSectionGroup();
+}
 
 // The section's first note, from the section's default template.
 void AddFirstNote(KestrinCore::EntityManager& manager, const KestrinCore::Uuid& sectionId) {
   KestrinCore::Outline* outline = manager.GetOutline(sectionId);
   if (outline == nullptr) return;
   OutlineBuilderPtr builder = CreateOutlineBuilder(*outline);
-  builder->AddLastChild(outline->GetRoot(), manager.GetNoteService()->GetDefaultTemplateId(sectionId));
+  builder->AddLastChild(outline->GetRoot(),
+                        manager.GetNoteService()->GetDefaultTemplateId(sectionId));
 }
 
 // Commits the new section with its note as one undo step and has the window open its view.
-void FinishNewSection(InternalViewCommand& command, CoreSession& session, ScopedTransaction& transaction,
-                      const KestrinCore::Uuid& sectionId, const std::string& actionInfo,
-                      const QString& caption, MainCore* main) {
+void FinishNewSection(InternalViewCommand& command, CoreSession& session,
+                      ScopedTransaction& transaction, const KestrinCore::Uuid& sectionId,
+                      const std::string& actionInfo, const QString& caption, MainCore* main) {
   const AutoUuid id(sectionId);
   AddFirstNote(*session.GetEntityManager(), id.Get());
   transaction.CommitWithUndo(actionInfo, caption);
@@ -71,7 +74,9 @@ void FinishNewSection(InternalViewCommand& command, CoreSession& session, Scoped
 
 // --- New sections and groups ---
 
-bool NewSectionAbstractCommand::IsEnabled(CommandArgs*) { return IsOrdinaryEditable(GetOwnerView()); }
+bool NewSectionAbstractCommand::IsEnabled(CommandArgs*) {
+  return IsOrdinaryEditable(GetOwnerView());
+}
 
 void NewSectionAbstractCommand::CreateSection(const KestrinCore::Uuid& predecessorId) {
   CoreSession* session = GetCoreSession();
@@ -81,16 +86,18 @@ void NewSectionAbstractCommand::CreateSection(const KestrinCore::Uuid& predecess
   const AutoUuid predecessor(predecessorId);
   ResetUnitOfWorkOutsideTransaction(manager);
   ScopedTransaction transaction(session);
-  KestrinCore::Section* section =
-      CreateNewSection(*manager, groupId.Get(), LoadResString(Reconst::NewSectionTitle), predecessor.Get());
+  KestrinCore::Section* section = CreateNewSection(
+      *manager, groupId.Get(), LoadResString(Reconst::NewSectionTitle), predecessor.Get());
   if (section == nullptr) return;
-  FinishNewSection(*this, *session, transaction, section->GetId(), "View.NewSection", Title(*section),
-                   GetMainWindow());
+  FinishNewSection(*this, *session, transaction, section->GetId(), "View.NewSection",
+                   Title(*section), GetMainWindow());
 }
 
 void NewSectionCommand::DoExecute(CommandArgs*) { CreateSection(*GetNullUuid()); }
 
-void NewSectionAfterCommand::DoExecute(CommandArgs*) { CreateSection(GetOwnerView()->GetSectionId()); }
+void NewSectionAfterCommand::DoExecute(CommandArgs*) {
+  CreateSection(GetOwnerView()->GetSectionId());
+}
 
 bool NewSectionGroupCommand::IsEnabled(CommandArgs*) { return IsOrdinaryEditable(GetOwnerView()); }
 
@@ -106,11 +113,11 @@ void NewSectionGroupCommand::DoExecute(CommandArgs*) {
   if (group == nullptr) return;
   const QString groupTitle = ToUnicodeString(group->GetTitle());
   const AutoUuid groupId(group->GetId());
-  KestrinCore::Section* section =
-      CreateNewSection(*manager, groupId.Get(), LoadResString(Reconst::NewSectionTitle), *GetNullUuid());
+  KestrinCore::Section* section = CreateNewSection(
+      *manager, groupId.Get(), LoadResString(Reconst::NewSectionTitle), *GetNullUuid());
   if (section == nullptr) return;
-  FinishNewSection(*this, *session, transaction, section->GetId(), "View.NewSectionGroup", groupTitle,
-                   GetMainWindow());
+  FinishNewSection(*this, *session, transaction, section->GetId(), "View.NewSectionGroup",
+                   groupTitle, GetMainWindow());
 }
 
 // --- Renames, colour, properties ---
@@ -130,7 +137,9 @@ void RenameSectionCommand::DoExecute(CommandArgs*) {
   SetActionName(GetCoreSession(), title);
 }
 
-bool RenameSectionGroupCommand::IsEnabled(CommandArgs*) { return IsOrdinaryEditable(GetOwnerView()); }
+bool RenameSectionGroupCommand::IsEnabled(CommandArgs*) {
+  return IsOrdinaryEditable(GetOwnerView());
+}
 
 void RenameSectionGroupCommand::DoExecute(CommandArgs*) {
   KestrinCore::EntityManager* manager = GetEntityManager();
@@ -196,7 +205,8 @@ void MoveCopySectionCommand::DoExecute(CommandArgs*) {
   KestrinCore::Section* target = sections->Find(chosen.Get());
   if (own == nullptr || target == nullptr) return;
   if (!UuidEquals(own->GetSectionGroupId(), target->GetSectionGroupId())) {
-    KestrinCore::SectionGroup* group = manager->GetSectionGroupRepository()->Find(target->GetSectionGroupId());
+    KestrinCore::SectionGroup* group =
+        manager->GetSectionGroupRepository()->Find(target->GetSectionGroupId());
     if (group == nullptr) return;
     manager->GetSectionService()->MoveSectionToGroup(own, group);
   }
@@ -206,7 +216,9 @@ void MoveCopySectionCommand::DoExecute(CommandArgs*) {
 
 // --- Link ---
 
-bool CopySectionLinkCommand::IsEnabled(CommandArgs*) { return !GetOwnerView()->IsInDeletedItemsSectionGroup(); }
+bool CopySectionLinkCommand::IsEnabled(CommandArgs*) {
+  return !GetOwnerView()->IsInDeletedItemsSectionGroup();
+}
 
 void CopySectionLinkCommand::DoExecute(CommandArgs*) {
   KestrinCore::Section* section = GetSection();
@@ -250,7 +262,8 @@ void DeleteSectionCommand::DoExecute(CommandArgs*) {
   }
   const AutoUuid groupId = GetOwnerView()->GetSectionGroupId();
   if (sections->CountSectionsOfGroup(groupId.Get()) <= 1) {
-    const bool hasGroups = manager->GetSectionGroupRepository()->CountChildren(GetUserRootSectionGroupId()) != 0;
+    const bool hasGroups =
+        manager->GetSectionGroupRepository()->CountChildren(GetUserRootSectionGroupId()) != 0;
     ShowViewCommandMessage(LoadResString(hasGroups ? Reconst::ErrorCannotDeleteSectionInSectionGroup
                                                    : Reconst::ErrorCannotDeleteSectionInNotebook));
     return;
@@ -272,7 +285,8 @@ void DeleteSectionCommand::DoExecute(CommandArgs*) {
   CommandArgs none;
   ExecuteCommand(first ? "Window.NextView" : "Window.PreviousView", &none);
   section = sections->Find(sectionId.Get());
-  KestrinCore::SectionGroup* trash = manager->GetSectionGroupRepository()->Find(GetDeletedItemsSectionGroupId());
+  KestrinCore::SectionGroup* trash =
+      manager->GetSectionGroupRepository()->Find(GetDeletedItemsSectionGroupId());
   if (section == nullptr || trash == nullptr) return;
   const QString title = Title(*section);
   manager->GetSectionService()->MoveSectionToGroup(section, trash);

@@ -13,12 +13,12 @@
 #include "base/command_args.h"
 #include "base/format_text.h"
 #include "base/ui_texts.h"
-#include "interop/core_strings.h"
 #include "commands/application_windows.h"
 #include "commands/main_core.h"
 #include "commands/rename_dialogs.h"
 #include "commands/window.h"
 #include "commands/window_popup_vars.h"
+#include "interop/core_strings.h"
 #include "sessions/note_list.h"
 #include "sessions/scoped_transaction.h"
 #include "sessions/tag_lineage.h"
@@ -60,7 +60,9 @@ KestrinCore::Tag* FindPopupTag(KestrinCore::EntityManager* manager, WindowPopupV
   return HasOnePopupTag(vars) ? FindTag(manager, PopupTagIds(vars).front().Get()) : nullptr;
 }
 
-QString TagName(const KestrinCore::Tag* tag) { return tag != nullptr ? ToUnicodeString(tag->GetName()) : QString(); }
+QString TagName(const KestrinCore::Tag* tag) {
+  return tag != nullptr ? ToUnicodeString(tag->GetName()) : QString();
+}
 
 std::set<QString>* TagFilter(View* view) {
   ViewSession* session = view != nullptr ? view->GetViewSession() : nullptr;
@@ -90,7 +92,9 @@ void UpdateAllTagFilters(View& view, const TagLineageChange* change) {
 
 }  // namespace
 
-bool AddNoteListTagsCommand::IsEnabled(CommandArgs* args) { return args != nullptr && !args->IsEmpty(); }
+bool AddNoteListTagsCommand::IsEnabled(CommandArgs* args) {
+  return args != nullptr && !args->IsEmpty();
+}
 
 void AddNoteListTagsCommand::DoExecute(CommandArgs* args) {
   LeaveEditorMode();
@@ -142,17 +146,21 @@ void DeleteTagCommand::DoExecute(CommandArgs*) {
   if (ids.empty() || manager == nullptr || theApp == nullptr) return;
   const QString question =
       ids.size() == 1
-          ? FormatText(LoadResString(Reconst::DeleteTagQuestion), {TagName(FindTag(manager, ids.front().Get()))})
+          ? FormatText(LoadResString(Reconst::DeleteTagQuestion),
+                       {TagName(FindTag(manager, ids.front().Get()))})
           : FormatText(LoadResString(Reconst::DeleteTagsQuestion), {static_cast<int>(ids.size())});
   TaskDialog dialog = theApp->CreateOkCancelDialog();
-  dialog.SetMessage(question).SetOkCaption(LoadResString(Reconst::DeleteButtonCaption)).SetCancelDefault(1);
+  dialog.SetMessage(question)
+      .SetOkCaption(LoadResString(Reconst::DeleteButtonCaption))
+      .SetCancelDefault(1);
   if (!dialog.Execute()) return;
   KestrinCore::TagService* service = manager->GetTagService();
   for (const AutoUuid& id : ids) {
     KestrinCore::Tag* tag = FindTag(manager, id.Get());
     if (tag != nullptr && service->CanDelete(tag) == KestrinCore::ErrorCode::TagHasChildren) {
-      ShowViewCommandMessage(LoadResString(ids.size() == 1 ? Reconst::ErrorCannotDeleteTagWithChildren
-                                                           : Reconst::ErrorCannotDeleteTagsWithChildren));
+      ShowViewCommandMessage(LoadResString(ids.size() == 1
+                                               ? Reconst::ErrorCannotDeleteTagWithChildren
+                                               : Reconst::ErrorCannotDeleteTagsWithChildren));
       return;
     }
   }
@@ -166,7 +174,8 @@ void DeleteTagCommand::DoExecute(CommandArgs*) {
 }
 
 bool MoveTagCommand::IsEnabled(CommandArgs*) {
-  return GetTagCommandHost() != nullptr && HasOnePopupTag(GetPopupVars()) && GetOwnerView()->IsNotebookEditable();
+  return GetTagCommandHost() != nullptr && HasOnePopupTag(GetPopupVars()) &&
+         GetOwnerView()->IsNotebookEditable();
 }
 
 void MoveTagCommand::DoExecute(CommandArgs*) {
@@ -177,7 +186,8 @@ void MoveTagCommand::DoExecute(CommandArgs*) {
   const AutoUuid tagId(tag->GetId());
   AutoUuid parent;
   MainCore* window = GetMainWindow();
-  const int result = host->ChooseNewParent(window != nullptr ? window->GetForm() : nullptr, *manager, tagId.Get(), parent);
+  const int result = host->ChooseNewParent(window != nullptr ? window->GetForm() : nullptr,
+                                           *manager, tagId.Get(), parent);
   if (result == 12)
     parent = AutoUuid();
   else if (result != 1)
@@ -191,8 +201,8 @@ void MoveTagCommand::DoExecute(CommandArgs*) {
 namespace {
 
 // Both new-tag commands once the name is asked: the parent's lineage is empty at the top level.
-void CreateTag(MainCore* window, CoreSession* session,
-               KestrinCore::EntityManager& manager, const QString& parentLineage, QString name) {
+void CreateTag(MainCore* window, CoreSession* session, KestrinCore::EntityManager& manager,
+               const QString& parentLineage, QString name) {
   name = name.trimmed();
   if (name.isEmpty()) {
     ShowViewCommandMessage(LoadResString(Reconst::ErrorTagCannotBeEmpty));
@@ -216,7 +226,8 @@ void CreateTag(MainCore* window, CoreSession* session,
   if (tag == nullptr) return;
   SetUndoCaption(session, TagName(tag));
   const AutoUuid tagId(tag->GetId());
-  if (window != nullptr && window->GetPopupVars() != nullptr) window->GetPopupVars()->SetTagId(tagId.Get());
+  if (window != nullptr && window->GetPopupVars() != nullptr)
+    window->GetPopupVars()->SetTagId(tagId.Get());
   // The pane shows the new tag once the step is stored; it refreshes on the notebook's events.
   FlushOrThrow(&manager);
   if (host != nullptr && window != nullptr) {
@@ -252,7 +263,9 @@ void NewTagCommand::DoExecute(CommandArgs*) {
   CreateTag(GetMainWindow(), GetCoreSession(), *manager, QString(), name);
 }
 
-bool RemoveNoteListTagCommand::IsEnabled(CommandArgs* args) { return args != nullptr && !args->IsEmpty(); }
+bool RemoveNoteListTagCommand::IsEnabled(CommandArgs* args) {
+  return args != nullptr && !args->IsEmpty();
+}
 
 void RemoveNoteListTagCommand::DoExecute(CommandArgs* args) {
   std::set<QString>* filter = TagFilter(GetOwnerView());
@@ -318,7 +331,8 @@ void ShowNotesForTagsCommand::DoExecute(CommandArgs* args) {
   view->ActivateTagFilterPerspective();
   KestrinCore::EntityManager* manager = GetEntityManager();
   std::vector<AutoUuid> ids;
-  StringCommandArgs* text = args != nullptr && !args->IsEmpty() ? AsStringCommandArgs(args) : nullptr;
+  StringCommandArgs* text =
+      args != nullptr && !args->IsEmpty() ? AsStringCommandArgs(args) : nullptr;
   if (text != nullptr) {
     if (manager != nullptr) {
       const KestrinCore::Uuid& found = FindTagIdByLineage(text->GetValue(), *manager);
@@ -331,11 +345,14 @@ void ShowNotesForTagsCommand::DoExecute(CommandArgs* args) {
   if (filter == nullptr) return;
   filter->clear();
   for (const AutoUuid& id : ids)
-    if (KestrinCore::Tag* tag = FindTag(manager, id.Get())) filter->insert(GetTagLineage(*manager, *tag));
+    if (KestrinCore::Tag* tag = FindTag(manager, id.Get()))
+      filter->insert(GetTagLineage(*manager, *tag));
   RaiseTagFilterChanged(view, GetMainWindow());
 }
 
-bool ToggleNoteListTagCommand::IsEnabled(CommandArgs* args) { return args != nullptr && !args->IsEmpty(); }
+bool ToggleNoteListTagCommand::IsEnabled(CommandArgs* args) {
+  return args != nullptr && !args->IsEmpty();
+}
 
 void ToggleNoteListTagCommand::DoExecute(CommandArgs* args) {
   View* view = GetOwnerView();
@@ -351,9 +368,11 @@ void ToggleNoteListTagCommand::DoExecute(CommandArgs* args) {
 void UpdateNoteListTagFiltersCommand::DoExecute(CommandArgs* args) {
   KestrinCore::EntityManager* manager = GetEntityManager();
   if (manager == nullptr) return;
-  TagLineageChangeCommandArgs* given = args != nullptr && !args->IsEmpty() ? AsTagLineageChangeCommandArgs(args) : nullptr;
+  TagLineageChangeCommandArgs* given =
+      args != nullptr && !args->IsEmpty() ? AsTagLineageChangeCommandArgs(args) : nullptr;
   const SessionId sessionId = GetOwnerView()->GetCoreSessionId();
-  const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<MainCore*>> windows(EnumerateMainForms());
+  const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<MainCore*>> windows(
+      EnumerateMainForms());
   while (windows && windows->MoveNext()) {
     MainCore* main = windows->GetCurrent();
     Window* window = main != nullptr ? main->GetWindow() : nullptr;
@@ -364,7 +383,8 @@ void UpdateNoteListTagFiltersCommand::DoExecute(CommandArgs* args) {
       if (filter == nullptr) continue;
       bool changed = false;
       if (given != nullptr)
-        changed = ReplaceTagLineageInSet(*filter, TagLineageChange{given->GetOldLineage(), given->GetNewLineage()});
+        changed = ReplaceTagLineageInSet(
+            *filter, TagLineageChange{given->GetOldLineage(), given->GetNewLineage()});
       if (RemoveMissingTags(*filter, *manager)) changed = true;
       if (changed) RaiseTagFilterChanged(view, main);
     }

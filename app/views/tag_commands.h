@@ -40,6 +40,7 @@ class AddNoteListTagsCommand final : public InternalViewCommand {
  public:
   using InternalViewCommand::InternalViewCommand;
   bool IsEnabled(CommandArgs* args) override;
+
  protected:
   void DoExecute(CommandArgs* args) override;
 };
@@ -48,6 +49,7 @@ class ClearNoteListTagsCommand final : public InternalViewCommand {
  public:
   using InternalViewCommand::InternalViewCommand;
   bool IsEnabled(CommandArgs* args) override;
+
  protected:
   void DoExecute(CommandArgs* args) override;
 };
@@ -57,6 +59,7 @@ class CopyTagCommand final : public InternalViewCommand {
   using InternalViewCommand::InternalViewCommand;
   bool IsEnabled(CommandArgs* args) override;
   bool NeedsTransaction() override { return false; }
+
  protected:
   void DoExecute(CommandArgs* args) override;
 };
@@ -64,6 +67,7 @@ class CopyTagCommand final : public InternalViewCommand {
 class CopyTagsCommand final : public InternalViewCommand {
  public:
   using InternalViewCommand::InternalViewCommand;
+
  protected:
   void DoExecute(CommandArgs* args) override;
 };
@@ -72,6 +76,7 @@ class DeleteTagCommand final : public InternalViewCommand {
  public:
   using InternalViewCommand::InternalViewCommand;
   bool IsEnabled(CommandArgs* args) override;
+
  protected:
   void DoExecute(CommandArgs* args) override;
 };
@@ -80,6 +85,7 @@ class MoveTagCommand final : public InternalViewCommand {
  public:
   using InternalViewCommand::InternalViewCommand;
   bool IsEnabled(CommandArgs* args) override;
+
  protected:
   void DoExecute(CommandArgs* args) override;
 };
@@ -88,6 +94,7 @@ class NewNestedTagCommand final : public InternalViewCommand {
  public:
   using InternalViewCommand::InternalViewCommand;
   bool IsEnabled(CommandArgs* args) override;
+
  protected:
   void DoExecute(CommandArgs* args) override;
 };
@@ -96,6 +103,7 @@ class NewTagCommand final : public InternalViewCommand {
  public:
   using InternalViewCommand::InternalViewCommand;
   bool IsEnabled(CommandArgs* args) override;
+
  protected:
   void DoExecute(CommandArgs* args) override;
 };
@@ -104,6 +112,7 @@ class RemoveNoteListTagCommand final : public InternalViewCommand {
  public:
   using InternalViewCommand::InternalViewCommand;
   bool IsEnabled(CommandArgs* args) override;
+
  protected:
   void DoExecute(CommandArgs* args) override;
 };
@@ -112,6 +121,7 @@ class RemoveNoteTagCommand final : public InternalViewCommand {
  public:
   using InternalViewCommand::InternalViewCommand;
   bool IsEnabled(CommandArgs* args) override;
+
  protected:
   void DoExecute(CommandArgs* args) override;
 };
@@ -120,6 +130,7 @@ class RenameTagCommand final : public InternalViewCommand {
  public:
   using InternalViewCommand::InternalViewCommand;
   bool IsEnabled(CommandArgs* args) override;
+
  protected:
   void DoExecute(CommandArgs* args) override;
 };
@@ -128,6 +139,7 @@ class ShowNotesForTagsCommand final : public InternalViewCommand {
  public:
   using InternalViewCommand::InternalViewCommand;
   bool IsEnabled(CommandArgs* args) override;
+
  protected:
   void DoExecute(CommandArgs* args) override;
 };
@@ -136,6 +148,7 @@ class ToggleNoteListTagCommand final : public InternalViewCommand {
  public:
   using InternalViewCommand::InternalViewCommand;
   bool IsEnabled(CommandArgs* args) override;
+
  protected:
   void DoExecute(CommandArgs* args) override;
 };
@@ -144,6 +157,7 @@ class UpdateNoteListTagFiltersCommand final : public InternalViewCommand {
  public:
   using InternalViewCommand::InternalViewCommand;
   bool NeedsTransaction() override { return false; }
+
  protected:
   void DoExecute(CommandArgs* args) override;
 };

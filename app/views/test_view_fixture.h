@@ -102,7 +102,9 @@ class CountingCommand : public Command {
 class ViewsMainCore : public TestMainCore {
  public:
   Window* GetWindow() override { return window; }
-  ViewManager* GetViewManager() override { return window != nullptr ? window->GetViewManager() : nullptr; }
+  ViewManager* GetViewManager() override {
+    return window != nullptr ? window->GetViewManager() : nullptr;
+  }
   int GetWindowId() override { return window != nullptr ? window->GetId() : 0; }
   void RefreshSectionsBar() override { ++sectionsBarRefreshes; }
   void RefreshNotebooksBar() override { ++notebooksBarRefreshes; }
@@ -149,9 +151,9 @@ class ViewsTest : public ::testing::Test, private TestApplicationFirst {
     return session;
   }
 
-  static KestrinCore::Section* AddSection(CoreSession& session, const QString& title,
-                                          KestrinCore::PerspectiveType type =
-                                              KestrinCore::PerspectiveType::Tree) {
+  static KestrinCore::Section* AddSection(
+      CoreSession& session, const QString& title,
+      KestrinCore::PerspectiveType type = KestrinCore::PerspectiveType::Tree) {
     KestrinCore::EntityManager& manager = *session.GetEntityManager();
     KestrinCore::Section* section =
         CreateSection(manager, GetUserRootSectionGroupId(), title, type, *GetNullUuid());

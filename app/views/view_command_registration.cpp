@@ -10,8 +10,8 @@
 #include "views/insert_commands.h"
 #include "views/layout_commands.h"
 #include "views/navigation_commands.h"
-#include "views/notebook_commands.h"
 #include "views/note_level_commands.h"
+#include "views/notebook_commands.h"
 #include "views/outline_commands.h"
 #include "views/perspective_commands.h"
 #include "views/section_commands.h"
@@ -133,7 +133,8 @@ const Row kRows[] = {
     {CommandIds::View::OpenAttachmentThirdPartyWith, &Make<OpenAttachmentThirdPartyWithCommand>},
     {CommandIds::View::OpenDefaultAttachment, &Make<OpenDefaultAttachmentCommand>},
     {CommandIds::View::OpenDefaultAttachmentInplace, &Make<OpenDefaultAttachmentInplaceCommand>},
-    {CommandIds::View::OpenDefaultAttachmentThirdParty, &Make<OpenDefaultAttachmentThirdPartyCommand>},
+    {CommandIds::View::OpenDefaultAttachmentThirdParty,
+     &Make<OpenDefaultAttachmentThirdPartyCommand>},
     {CommandIds::View::OpenInNewWindow, &Make<OpenInNewWindowCommand>},
     {CommandIds::View::OpenUrlInplace, &Make<OpenUrlInplaceCommand>},
     {CommandIds::View::OpenUrlThirdParty, &Make<OpenUrlThirdPartyCommand>},

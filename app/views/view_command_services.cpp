@@ -84,7 +84,9 @@ AttachmentFileOperations* GetAttachmentFileOperations() {
   return Slot<AttachmentFileOperations>().get();
 }
 
-void SetFramePreview(std::unique_ptr<FramePreview> preview) { Slot<FramePreview>() = std::move(preview); }
+void SetFramePreview(std::unique_ptr<FramePreview> preview) {
+  Slot<FramePreview>() = std::move(preview);
+}
 FramePreview* GetFramePreview() { return Slot<FramePreview>().get(); }
 
 void SetViewExportPrint(std::unique_ptr<ViewExportPrint> exportPrint) {

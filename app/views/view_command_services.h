@@ -154,7 +154,8 @@ class PerspectiveDialogsHost {
   virtual ~PerspectiveDialogsHost() = default;
   // The perspectives of the view's section with the perspective of the id selected first; the
   // changes are written when it closes.
-  virtual void RunPerspectives(QWidget* owner, View& view, const KestrinCore::Uuid& perspectiveId) = 0;
+  virtual void RunPerspectives(QWidget* owner, View& view,
+                               const KestrinCore::Uuid& perspectiveId) = 0;
   // The columns of the view's note list; true when closed with OK.
   virtual bool RunColumns(QWidget* owner, View& view, SectionSession& section, TreeList& tree) = 0;
   // Perspectives of the notebook's other user sections, in list order; none when cancelled.

@@ -24,7 +24,8 @@ namespace {
 // Adds a top-level note to the view's section in its body and records what it saw.
 class AddNoteCommand : public ViewCommand {
  public:
-  AddNoteCommand(View* view, const KestrinCore::Uuid& sectionId) : ViewCommand(view), sectionId_(sectionId) {}
+  AddNoteCommand(View* view, const KestrinCore::Uuid& sectionId)
+      : ViewCommand(view), sectionId_(sectionId) {}
   bool IsEnabled(CommandArgs*) override { return enabled; }
   bool NeedsTransaction() override { return transaction; }
 
@@ -90,7 +91,9 @@ class ViewCommandTest : public ViewsTest {
     while (items && items->MoveNext()) ++count;
     return count;
   }
-  QString UndoInfo() { return ToUnicodeString(&Manager().GetRevisionService()->GetUndoActionInfo()); }
+  QString UndoInfo() {
+    return ToUnicodeString(&Manager().GetRevisionService()->GetUndoActionInfo());
+  }
 
   CoreSession* session = nullptr;
   AutoUuid sectionId;

@@ -91,7 +91,9 @@ class ViewCommandsFixture : public ViewsTest {
     return *session->GetEntityManager()->GetRevisionService();
   }
   QString UndoInfo() { return ToQString(Revisions().GetUndoActionInfo()); }
-  static QString ToQString(const KestrinCore::String& text) { return QString::fromUtf8(text.c_str()); }
+  static QString ToQString(const KestrinCore::String& text) {
+    return QString::fromUtf8(text.c_str());
+  }
 
   void Run(const char* id, CommandArgs* args = nullptr) {
     CommandArgs none;
@@ -160,9 +162,9 @@ TEST_F(ZoomCommandTest, StepsStayWithinTheBounds) {
     int expected;
   };
   const Case cases[] = {
-      {300, "View.ZoomIn", false, 300}, {10, "View.ZoomOut", false, 10},
-      {295, "View.ZoomIn", true, 295},  {15, "View.ZoomOut", true, 15},
-      {100, "View.ZoomIn", true, 110},  {100, "View.ZoomOut", true, 90},
+      {300, "View.ZoomIn", false, 300},   {10, "View.ZoomOut", false, 10},
+      {295, "View.ZoomIn", true, 295},    {15, "View.ZoomOut", true, 15},
+      {100, "View.ZoomIn", true, 110},    {100, "View.ZoomOut", true, 90},
       {250, "View.ResetZoom", true, 100},
   };
   for (const Case& c : cases) {

@@ -1,10 +1,10 @@
 #include "views/view_frame_body.h"
 
+#include "api/order_spec.h"
 #include "api/perspective.h"
 #include "api/perspective_repository.h"
 #include "api/section.h"
 #include "api/section_repository.h"
-#include "api/order_spec.h"
 #include "base/exceptions.h"
 #include "sessions/perspective_group_session.h"
 
@@ -16,14 +16,16 @@ ViewFrameBodyPresenter::ViewFrameBodyPresenter(ViewFrameBodyView* body, CoreSess
   view_->AddListener(this);
   if (windowSession_ != nullptr) windowSession_->AddListener(this);
   accessor_.GetDomainEvents()->AddListener(KestrinCore::DomainEventKind::PerspectiveChanged, this);
-  accessor_.GetDomainEvents()->AddListener(KestrinCore::DomainEventKind::SectionOrGroupChanged, this);
+  accessor_.GetDomainEvents()->AddListener(KestrinCore::DomainEventKind::SectionOrGroupChanged,
+                                           this);
   ApplyNoteListVisibility();
 }
 
 ViewFrameBodyPresenter::~ViewFrameBodyPresenter() {
   accessor_.GetDomainEvents()->RemoveListener(KestrinCore::DomainEventKind::SectionOrGroupChanged,
                                               this);
-  accessor_.GetDomainEvents()->RemoveListener(KestrinCore::DomainEventKind::PerspectiveChanged, this);
+  accessor_.GetDomainEvents()->RemoveListener(KestrinCore::DomainEventKind::PerspectiveChanged,
+                                              this);
   if (windowSession_ != nullptr) windowSession_->RemoveListener(this);
   view_->RemoveListener(this);
 }

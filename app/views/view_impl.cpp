@@ -4,18 +4,18 @@
 
 #include "api/core_values.h"
 #include "api/note.h"
-#include "api/tag.h"
 #include "api/note_service.h"
 #include "api/perspective_repository.h"
 #include "api/revision_service.h"
 #include "api/section.h"
 #include "api/section_group.h"
 #include "api/section_repository.h"
+#include "api/tag.h"
 #include "base/command_ids.h"
 #include "base/exceptions.h"
+#include "commands/window.h"
 #include "interop/core_conversions.h"
 #include "interop/core_strings.h"
-#include "commands/window.h"
 #include "logging/logger.h"
 #include "sessions/note_list.h"
 #include "sessions/notebook_session.h"
@@ -51,9 +51,7 @@ class FlagScope {
 
 }  // namespace
 
-void SetViewCommandRegistrar(ViewCommandRegistrar registrar) {
-  Registrar() = std::move(registrar);
-}
+void SetViewCommandRegistrar(ViewCommandRegistrar registrar) { Registrar() = std::move(registrar); }
 
 ViewImpl::ViewImpl(int id, Window* window, MainCore* mainWindow, ViewEventDispatcher* viewEvents,
                    SessionId coreSessionId, const KestrinCore::Uuid& sectionId,
@@ -90,7 +88,8 @@ bool ViewImpl::Execute(const std::string& id, CommandArgs* args) {
   if (TextEditor* editor = GetTextEditor(); editor != nullptr && editor->IsActive())
     return editor->Execute(id, args);
   if (ViewFrameCore* frame = GetFrame()) {
-    if (CommandContainer* preview = frame->GetFocusedWebPreview()) return preview->Execute(id, args);
+    if (CommandContainer* preview = frame->GetFocusedWebPreview())
+      return preview->Execute(id, args);
     if (CommandContainer* previewer = frame->GetFocusedTextPreviewer())
       return previewer->Execute(id, args);
   }
@@ -173,7 +172,8 @@ bool ViewImpl::IsInSystemSectionGroup() const {
 
 bool ViewImpl::IsInTemplatesSectionGroup() {
   KestrinCore::Section* section = FindSection();
-  return section == nullptr || UuidEquals(section->GetSectionGroupId(), GetTemplatesSectionGroupId());
+  return section == nullptr ||
+         UuidEquals(section->GetSectionGroupId(), GetTemplatesSectionGroupId());
 }
 
 bool ViewImpl::IsInDeletedItemsSectionGroup() {
@@ -218,7 +218,9 @@ int ViewImpl::GetColorCode() {
   return section != nullptr ? section->GetColorCode() : kNoColorCode;
 }
 
-void ViewImpl::Redo(const KestrinCore::Uuid& groupRevisionId) { RunGroupStep(groupRevisionId, true); }
+void ViewImpl::Redo(const KestrinCore::Uuid& groupRevisionId) {
+  RunGroupStep(groupRevisionId, true);
+}
 
 void ViewImpl::Undo(const KestrinCore::Uuid& groupRevisionId) {
   RunGroupStep(groupRevisionId, false);
@@ -284,7 +286,8 @@ KestrinCore::Perspective* ViewImpl::GetActivePerspective() {
 
 void ViewImpl::SetActivePerspective(KestrinCore::Perspective* perspective) {
   if (perspective == nullptr) return;
-  ActivePerspectiveChangeArgs args(this, GetStoredActivePerspectiveId().Get(), perspective->GetId());
+  ActivePerspectiveChangeArgs args(this, GetStoredActivePerspectiveId().Get(),
+                                   perspective->GetId());
   if (viewEvents_ != nullptr)
     viewEvents_->Dispatch(this, &ViewEventListener::OnActivePerspectiveChanging, args);
   SeedColumnSessions(*perspective);
@@ -311,8 +314,9 @@ void ViewImpl::SetActivePerspective(KestrinCore::Perspective* perspective) {
 void ViewImpl::SeedColumnSessions(const KestrinCore::Perspective& perspective) {
   NotebookSession* notebook = GetCoreSession()->GetNotebookSession();
   if (notebook == nullptr) return;
-  ColumnSessions& columns =
-      notebook->GetSectionSession(GetSectionId()).GetPerspectiveSession(perspective.GetId()).GetColumns();
+  ColumnSessions& columns = notebook->GetSectionSession(GetSectionId())
+                                .GetPerspectiveSession(perspective.GetId())
+                                .GetColumns();
   if (!columns.empty()) return;
   const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<KestrinCore::Uuid*>> shown(
       perspective.GetVisibleAttributes().GetEnumerator());

@@ -12,10 +12,10 @@
 
 #include "api/object_deleter.h"
 #include "api/perspective.h"
-#include "base/command_bucket.h"
 #include "api/section.h"
-#include "interop/auto_uuid.h"
+#include "base/command_bucket.h"
 #include "commands/main_core.h"
+#include "interop/auto_uuid.h"
 #include "sessions/view.h"
 #include "sessions/window_session_stores.h"
 
@@ -25,12 +25,13 @@ class OpenCoreSessions;
 
 // Fills a view's bucket with its View.* commands, each holding the view and the new frame; the
 // program installs it at start. Unset, a view's frame comes without commands of its own.
-using ViewCommandRegistrar = std::function<void(CommandBucket& bucket, ViewExt& view,
-                                                ViewFrameCore& frame)>;
+using ViewCommandRegistrar =
+    std::function<void(CommandBucket& bucket, ViewExt& view, ViewFrameCore& frame)>;
 void SetViewCommandRegistrar(ViewCommandRegistrar registrar);
 
 // The text written to the log each time a view makes its frame.
-inline constexpr const char* kInitializingFrameTrace = "Initializing viewFrame id %1 (window id %2)";
+inline constexpr const char* kInitializingFrameTrace =
+    "Initializing viewFrame id %1 (window id %2)";
 
 class ViewImpl final : public ViewExt {
  public:

@@ -18,13 +18,16 @@ namespace {
 
 class ContainerOf : public GenericCommandContainer {
  public:
-  explicit ContainerOf(const std::string& id) { GetBucket()->Add(id, std::make_unique<CountingCommand>(&runs)); }
+  explicit ContainerOf(const std::string& id) {
+    GetBucket()->Add(id, std::make_unique<CountingCommand>(&runs));
+  }
   int runs = 0;
 };
 
 class EventRecorder : public ViewEventListener {
  public:
-  EventRecorder(std::string name, std::vector<std::string>* log) : name_(std::move(name)), log_(log) {}
+  EventRecorder(std::string name, std::vector<std::string>* log)
+      : name_(std::move(name)), log_(log) {}
   void OnActivePerspectiveChanging(ActivePerspectiveChangeArgs& args) override {
     log_->push_back(name_ + " changing");
     changing = &args;
@@ -69,8 +72,8 @@ class ViewImplTest : public ViewsTest {
   }
 
   ViewImpl& MakeView(int id = 7) {
-    OpenedSectionSessions sessions = stores.OpenSection(*session->GetEntityManager()->GetNotebookId(),
-                                                  sectionId.Get());
+    OpenedSectionSessions sessions =
+        stores.OpenSection(*session->GetEntityManager()->GetNotebookId(), sectionId.Get());
     view = std::make_unique<ViewImpl>(id, window.get(), &mainCore, &mainCore.viewEvents,
                                       session->GetId(), sectionId.Get(), sessions.outline,
                                       sessions.groups, sessions.view, &openSessions);
@@ -145,7 +148,8 @@ TEST_F(ViewImplTest, AHiddenRefreshDropsFrameAndCommandsAndTheNextRequestRebuild
   EXPECT_FALSE(v.HasFrame());
   v.GetFrame();
   ASSERT_TRUE(v.HasFrame());
-  EXPECT_EQ(logger.debug, QStringList{QStringLiteral("Initializing viewFrame id 11 (window id 1)")});
+  EXPECT_EQ(logger.debug,
+            QStringList{QStringLiteral("Initializing viewFrame id 11 (window id 1)")});
 
   v.Refresh();  // hidden
   EXPECT_FALSE(v.HasFrame());
@@ -196,7 +200,8 @@ TEST_F(ViewImplTest, TheTagFilterRoundTripReturnsToTheLastRepositoryPerspective)
   EXPECT_TRUE(v.IsTagFilterPerspectiveActive());
   EXPECT_EQ(v.GetActivePerspective(), v.GetTagFilterPerspective());
   EXPECT_TRUE(UuidEquals(v.GetActivePerspectiveId().Get(), list->GetId()));
-  EXPECT_TRUE(UuidEquals(v.GetStoredActivePerspectiveId().Get(), v.GetTagFilterPerspective()->GetId()));
+  EXPECT_TRUE(
+      UuidEquals(v.GetStoredActivePerspectiveId().Get(), v.GetTagFilterPerspective()->GetId()));
 
   v.ReloadActivePerspective();
   EXPECT_FALSE(v.IsTagFilterPerspectiveActive());
@@ -221,7 +226,8 @@ TEST_F(ViewImplTest, WithoutARepositoryPerspectiveTheFilterFallsBackToTheSection
   v.Refresh();
   EXPECT_FALSE(v.IsTagFilterPerspectiveActive());
   ASSERT_FALSE(v.GetDefaultPerspectiveId().Get().IsNull());
-  EXPECT_TRUE(UuidEquals(v.GetStoredActivePerspectiveId().Get(), v.GetDefaultPerspectiveId().Get()));
+  EXPECT_TRUE(
+      UuidEquals(v.GetStoredActivePerspectiveId().Get(), v.GetDefaultPerspectiveId().Get()));
   EXPECT_TRUE(v.IsDefaultPerspectiveOutline());
 }
 

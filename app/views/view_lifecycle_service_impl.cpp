@@ -9,10 +9,10 @@
 #include "api/section_repository.h"
 #include "base/exceptions.h"
 #include "base/ui_texts.h"
-#include "interop/auto_uuid.h"
 #include "commands/window.h"
 #include "commands/window_form_view.h"
 #include "commands/window_impl.h"
+#include "interop/auto_uuid.h"
 #include "sessions/notebook_session.h"
 #include "sessions/scoped_transaction.h"
 #include "sessions/session_store.h"
@@ -63,7 +63,8 @@ ViewLifecycleServiceImpl::ViewLifecycleServiceImpl(
   registered_ = true;
   for (unsigned i = 0; i < openSessions_->GetCount(); ++i)
     CreateViewsOfNotebook(openSessions_->GetAt(i));
-  for (unsigned i = 0; i < openSessions_->GetCount(); ++i) ListenToNotebook(openSessions_->GetAt(i));
+  for (unsigned i = 0; i < openSessions_->GetCount(); ++i)
+    ListenToNotebook(openSessions_->GetAt(i));
 }
 
 ViewLifecycleServiceImpl::~ViewLifecycleServiceImpl() { Unregister(); }
@@ -121,7 +122,8 @@ void ViewLifecycleServiceImpl::CreateViewsOfNotebook(CoreSession* session) {
   for (const AutoUuid& sectionId : SectionIds(*session)) CreateView(session, sectionId.Get());
 }
 
-View* ViewLifecycleServiceImpl::CreateView(CoreSession* session, const KestrinCore::Uuid& sectionId) {
+View* ViewLifecycleServiceImpl::CreateView(CoreSession* session,
+                                           const KestrinCore::Uuid& sectionId) {
   ViewManager* manager = Manager();
   if (manager == nullptr) return nullptr;
   const KestrinCore::Uuid* notebookId = session->GetEntityManager()->GetNotebookId();
@@ -148,7 +150,8 @@ bool ViewLifecycleServiceImpl::CloseView(View* view) {
   closingViews_.push_back(view);
   try {
     listeners_.Raise(&ViewLifecycleServiceEventListener::OnViewClosing, view);
-    if (auto* withFrame = dynamic_cast<ViewExt*>(view); withFrame != nullptr && withFrame->HasFrame())
+    if (auto* withFrame = dynamic_cast<ViewExt*>(view);
+        withFrame != nullptr && withFrame->HasFrame())
       withFrame->GetFrame()->CommitPendingEdits();
     manager->CloseView(view);
   } catch (...) {
@@ -198,11 +201,13 @@ void ViewLifecycleServiceImpl::RetargetViews(CoreSession* session) {
       const bool wasActive = view == active;
       if (CloseView(view) && wasActive) {
         activeClosed = true;
-        if (theApp != nullptr) theApp->ShowInformation(LoadResString(Reconst::SectionDeletedMessage));
+        if (theApp != nullptr)
+          theApp->ShowInformation(LoadResString(Reconst::SectionDeletedMessage));
       }
     }
     for (View* view : manager->GetViewsOfNotebook(session->GetId())) {
-      if (std::find(closingViews_.begin(), closingViews_.end(), view) != closingViews_.end()) continue;
+      if (std::find(closingViews_.begin(), closingViews_.end(), view) != closingViews_.end())
+        continue;
       if (auto* refreshable = dynamic_cast<ViewExt*>(view)) refreshable->Refresh();
     }
     for (const AutoUuid& sectionId : sections)

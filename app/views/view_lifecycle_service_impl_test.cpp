@@ -78,7 +78,8 @@ class ViewLifecycleServiceTest : public ViewsTest {
 
   CoreSession* OpenThreeSections() {
     CoreSession* session = OpenNotebook(QStringLiteral("Three.knb"));
-    for (const char* title : {"One", "Two", "Three"}) AddSection(*session, QString::fromLatin1(title));
+    for (const char* title : {"One", "Two", "Three"})
+      AddSection(*session, QString::fromLatin1(title));
     return session;
   }
 
@@ -146,14 +147,16 @@ TEST_F(ViewLifecycleServiceTest, ARefreshAfterTheActiveSectionWentElsewhereTells
     FallibleEntityManagerPtr other = OpenEntityManager(session->GetFileName());
     ASSERT_TRUE(other && other->IsValid());
     KestrinCore::DestroyingPtr<KestrinCore::EntityManager> manager(other->GetValue());
-    manager->GetSectionRepository()->Remove(manager->GetSectionRepository()->Find(twoSection.Get()));
+    manager->GetSectionRepository()->Remove(
+        manager->GetSectionRepository()->Find(twoSection.Get()));
     ASSERT_EQ(manager->Flush(), KestrinCore::ErrorCode::Success);
   }
   session->GetEntityManager()->RefreshIfChangedElsewhere();
   const size_t before = window->GetViews().size();
   openSessions.NotifySession(session->GetId());
 
-  EXPECT_EQ(app.shown, QStringList{QStringLiteral("Current section was deleted. Switched to another one.")});
+  EXPECT_EQ(app.shown,
+            QStringList{QStringLiteral("Current section was deleted. Switched to another one.")});
   EXPECT_EQ(window->GetViews().size(), before - 1);
   ASSERT_NE(window->GetActiveView(), nullptr);
   EXPECT_FALSE(UuidEquals(window->GetActiveView()->GetSectionId(), twoSection.Get()));

@@ -11,9 +11,9 @@
 #include "base/format_text.h"
 #include "base/formatting.h"
 #include "base/ui_texts.h"
+#include "commands/window.h"
 #include "interop/auto_uuid.h"
 #include "interop/core_strings.h"
-#include "commands/window.h"
 #include "mainwindow/private_events.h"
 #include "platform/res_string.h"
 #include "sessions/notebook_session.h"
@@ -45,7 +45,8 @@ ViewMessagePresenter::ViewMessagePresenter(ViewMessageView* strip, CoreSession* 
       application_(application),
       mainForm_(mainForm) {
   if (application_ != nullptr) application_->AddListener(this);
-  accessor_.GetDomainEvents()->AddListener(KestrinCore::DomainEventKind::SectionOrGroupChanged, this);
+  accessor_.GetDomainEvents()->AddListener(KestrinCore::DomainEventKind::SectionOrGroupChanged,
+                                           this);
   if (windowSession_ != nullptr) windowSession_->AddListener(this);
   view_->AddListener(this);
   strip_->SetEventListener(this);
@@ -115,7 +116,8 @@ void ViewMessagePresenter::UpdateMessage() {
 void ViewMessagePresenter::OnActionButtonClicked() {
   if (mainForm_ != nullptr)
     QCoreApplication::postEvent(
-        mainForm_, new PrivateMessageEvent(ViewMessageActionEvent, static_cast<uint32_t>(view_->GetId())));
+        mainForm_,
+        new PrivateMessageEvent(ViewMessageActionEvent, static_cast<uint32_t>(view_->GetId())));
 }
 
 void ViewMessagePresenter::OnReturnButtonClicked() {
@@ -128,7 +130,9 @@ void ViewMessagePresenter::OnReturnButtonClicked() {
   if (View* target = window->FindSectionView(session, remembered)) window->ActivateView(target);
 }
 
-void ViewMessagePresenter::OnActivePerspectiveChanged(ActivePerspectiveChangeArgs&) { UpdateMessage(); }
+void ViewMessagePresenter::OnActivePerspectiveChanged(ActivePerspectiveChangeArgs&) {
+  UpdateMessage();
+}
 void ViewMessagePresenter::OnHoistChanged(ViewEventArgs&) { UpdateMessage(); }
 void ViewMessagePresenter::OnWindowSessionChanged(WindowSession&) { UpdateMessage(); }
 

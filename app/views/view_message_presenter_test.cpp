@@ -94,8 +94,8 @@ class ViewMessagePresenterTest : public ViewsTest {
   }
   void Watch(View* view) {
     ASSERT_NE(view, nullptr);
-    presenter = std::make_unique<ViewMessagePresenter>(&strip, view->GetCoreSession(), &windowSession,
-                                                       view, nullptr, &form);
+    presenter = std::make_unique<ViewMessagePresenter>(&strip, view->GetCoreSession(),
+                                                       &windowSession, view, nullptr, &form);
   }
   // A note of the section hoisted in the view.
   void Hoist(View* view, CoreSession* session, const QString& title) {
@@ -123,7 +123,8 @@ TEST(ViewMessageTextTest, TheBackupNameLosesItsTrailingBracketsOnly) {
   for (const Case& c : {Case{"/b/Work (2026-12-01 10-00).kbk", "Work"},
                         Case{"/b/My (old) notes (1).kbk", "My (old) notes"},
                         Case{"/b/Plain.kbk", "Plain"}, Case{"/b/(Only).kbk", "(Only)"}})
-    EXPECT_EQ(BackupNotebookName(QString::fromLatin1(c.file)), QString::fromLatin1(c.name)) << c.file;
+    EXPECT_EQ(BackupNotebookName(QString::fromLatin1(c.file)), QString::fromLatin1(c.name))
+        << c.file;
 }
 
 TEST_F(ViewMessagePresenterTest, TheFirstRuleThatAppliesDecidesTheBand) {
@@ -144,15 +145,17 @@ TEST_F(ViewMessagePresenterTest, TheFirstRuleThatAppliesDecidesTheBand) {
   const QString trashText = LoadResString(Reconst::DeletedSectionMessage);
   const Case cases[] = {
       {"a backup's trash is the backup", "Work (2026-12-01).kbk", false, false, "trash",
-       QStringLiteral("This is a backup copy of 'Work' from "), LoadResString(Reconst::RevertToBackupButtonCaption),
-       true, false, true},
+       QStringLiteral("This is a backup copy of 'Work' from "),
+       LoadResString(Reconst::RevertToBackupButtonCaption), true, false, true},
       {"the trash", "Trash.knb", false, false, "trash", trashText, emptyTrash, true, true, true},
       {"the trash in editor mode", "Editor.knb", false, true, "trash",
        LoadResString(Reconst::DeletedNoteMessage), QString(), false, false, true},
-      {"a read-only trash", "Locked.knb", true, false, "trash", trashText, emptyTrash, false, true, true},
+      {"a read-only trash", "Locked.knb", true, false, "trash", trashText, emptyTrash, false, true,
+       true},
       {"the templates", "Templates.knb", false, false, "templates",
        LoadResString(Reconst::TemplatesSectionMessage), QString(), false, true, true},
-      {"a plain section", "Plain.knb", false, false, "Ideas", QString(), QString(), false, false, false},
+      {"a plain section", "Plain.knb", false, false, "Ideas", QString(), QString(), false, false,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -216,10 +219,12 @@ TEST_F(ViewMessagePresenterTest, OnlyAChangeOfTheViewsOwnSectionUpdatesTheBand) 
   Watch(ViewOf(session, QStringLiteral("Mine")));
   KestrinCore::SectionRepository* sections = session->GetEntityManager()->GetSectionRepository();
   const int before = strip.updates;
-  sections->Find(ViewOf(session, QStringLiteral("Other"))->GetSectionId())->SetTitle(*ToCoreString(QStringLiteral("Renamed")));
+  sections->Find(ViewOf(session, QStringLiteral("Other"))->GetSectionId())
+      ->SetTitle(*ToCoreString(QStringLiteral("Renamed")));
   ASSERT_EQ(session->GetEntityManager()->Flush(), KestrinCore::ErrorCode::Success);
   EXPECT_EQ(strip.updates, before);
-  sections->Find(ViewOf(session, QStringLiteral("Mine"))->GetSectionId())->SetTitle(*ToCoreString(QStringLiteral("Mine too")));
+  sections->Find(ViewOf(session, QStringLiteral("Mine"))->GetSectionId())
+      ->SetTitle(*ToCoreString(QStringLiteral("Mine too")));
   ASSERT_EQ(session->GetEntityManager()->Flush(), KestrinCore::ErrorCode::Success);
   EXPECT_EQ(strip.updates, before + 1);
 }
@@ -251,7 +256,8 @@ TEST(ViewMessageViewTest, TheActionButtonIsAsWideAsItsCaptionAndAMargin) {
   for (const QString& caption : {QStringLiteral("&Empty Trash"),
                                  QStringLiteral("A much longer caption for the action button")}) {
     strip.ShowActionButton(caption);
-    const int text = QFontMetrics(strip.GetActionButton()->font()).horizontalAdvance(QString(caption).remove(u'&'));
+    const int text = QFontMetrics(strip.GetActionButton()->font())
+                         .horizontalAdvance(QString(caption).remove(u'&'));
     EXPECT_EQ(strip.GetActionButton()->width(), text + 2 * kViewMessageButtonPadding);
   }
   strip.DisableActionButton();

@@ -82,7 +82,8 @@ QString GetNotebookCaptionSuffix(View* view) {
   const QString folder = QFileInfo(view->GetCoreSession()->GetFileName()).absolutePath();
   if (!templates.isEmpty() && ComparablePath(folder) == ComparablePath(templates))
     return QStringLiteral(" ") + LoadResString(Reconst::TemplateNotebookSuffix);
-  if (!view->IsNotebookEditable()) return QStringLiteral(" ") + LoadResString(Reconst::ReadOnlyNotebookSuffix);
+  if (!view->IsNotebookEditable())
+    return QStringLiteral(" ") + LoadResString(Reconst::ReadOnlyNotebookSuffix);
   return QString();
 }
 
@@ -147,13 +148,14 @@ int CompareNotesInViewOrder(const KestrinCore::Uuid& a, const KestrinCore::Uuid&
     if (order == 0) continue;
     const int sign = order < 0 ? -1 : 1;
     return IsDescendingSortDirection(OrderDirectionToSortDirection(key.GetDirection())) ? -sign
-                                                                                         : sign;
+                                                                                        : sign;
   }
   return 0;
 }
 
 AutoUuid ChooseNoteTemplateId(View* view) {
-  if (view != nullptr && CurrentOptions().importUsesDefaultTemplate) return view->GetNoteTemplateId();
+  if (view != nullptr && CurrentOptions().importUsesDefaultTemplate)
+    return view->GetNoteTemplateId();
   return AutoUuid(GetDefaultNoteTemplateId());
 }
 

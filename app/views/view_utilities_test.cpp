@@ -36,10 +36,10 @@ class ViewCaptionTest : public ViewsTest {
     KestrinCore::Section* section = AddSection(*session, sectionTitle);
     OpenedSectionSessions sessions =
         stores.OpenSection(*session->GetEntityManager()->GetNotebookId(), section->GetId());
-    views.push_back(std::make_unique<ViewImpl>(
-        static_cast<int>(views.size()) + 1, window.get(), &mainCore, &mainCore.viewEvents,
-        session->GetId(), section->GetId(), sessions.outline, sessions.groups, sessions.view,
-        &openSessions));
+    views.push_back(std::make_unique<ViewImpl>(static_cast<int>(views.size()) + 1, window.get(),
+                                               &mainCore, &mainCore.viewEvents, session->GetId(),
+                                               section->GetId(), sessions.outline, sessions.groups,
+                                               sessions.view, &openSessions));
     ViewImpl& view = *views.back();
     if (!noteTitle.isEmpty()) {
       KestrinCore::EntityManager& manager = *session->GetEntityManager();
@@ -72,7 +72,8 @@ TEST_F(ViewCaptionTest, WindowCaptionsJoinCutPartsAndMarkTheNotebook) {
       {QStringLiteral("Plain.knb"), false, QStringLiteral("Work"), QStringLiteral("Note"), false,
        true, QStringLiteral("Note - Work - Plain - Kestrin")},
       {QStringLiteral("Long.knb"), false, forty, sixty, false, false,
-       QString(48, u'n') + QStringLiteral(".. - ") + QString(32, u's') + QStringLiteral(".. - Kestrin")},
+       QString(48, u'n') + QStringLiteral(".. - ") + QString(32, u's') +
+           QStringLiteral(".. - Kestrin")},
       {QStringLiteral("Locked.knb"), true, QStringLiteral("Work"), QString(), false, true,
        QStringLiteral("Work - Locked [Read-Only Notebook] - Kestrin")},
       // A notebook in the templates folder is a template notebook even when it is read-only.

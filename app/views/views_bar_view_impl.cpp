@@ -180,7 +180,8 @@ void ViewsTabStrip::mouseReleaseEvent(QMouseEvent* event) {
     draggingTab_ = false;
     pressedIndex_ = -1;
     // The strip never moves the tab: the presenter reorders its items and rebuilds the bar.
-    if (target >= 0 && target != from && callbacks_.tabDropQuery) callbacks_.tabDropQuery(from, target);
+    if (target >= 0 && target != from && callbacks_.tabDropQuery)
+      callbacks_.tabDropQuery(from, target);
     event->accept();
     return;
   }
@@ -227,7 +228,8 @@ ViewsBarViewImpl::ViewsBarViewImpl(ViewsTabStrip* tabs) : QObject(tabs), tabs_(t
   dragHover_.setSingleShot(false);
   dragHover_.setInterval(kDragHoverMilliseconds);
   QObject::connect(&dragHover_, &QTimer::timeout, this, [this] { OnDragHoverTimer(); });
-  QObject::connect(tabs_, &QTabBar::currentChanged, this, [this](int index) { OnCurrentChanged(index); });
+  QObject::connect(tabs_, &QTabBar::currentChanged, this,
+                   [this](int index) { OnCurrentChanged(index); });
   ViewsTabStrip::Callbacks callbacks;
   callbacks.plusClicked = [this] {
     if (listener_ != nullptr) listener_->OnPlusClicked();
@@ -303,7 +305,8 @@ void ViewsBarViewImpl::ScrollToActiveTab() {
 
 void ViewsBarViewImpl::ApplyTheme() {
   const QColor layout = GetSkinLayoutControlColor().ToQColor();
-  tabs_->SetStripColors(layout, GetSkinNamedColor().ToQColor(), GetSkinContentTextColor().ToQColor());
+  tabs_->SetStripColors(layout, GetSkinNamedColor().ToQColor(),
+                        GetSkinContentTextColor().ToQColor());
   UpdateActiveColor();
   tabs_->update();
 }
@@ -369,9 +372,9 @@ void ViewsBarViewImpl::OnCurrentChanged(int index) {
 
 void ViewsBarViewImpl::OnTabDoubleClicked(int index) {
   if (index < 0 || listener_ == nullptr) return;
-  QCoreApplication::postEvent(tabs_->window(),
-                              new PrivateMessageEvent(TabDoubleClickedEvent,
-                                                      static_cast<uint32_t>(tabs_->GetTabId(index))));
+  QCoreApplication::postEvent(
+      tabs_->window(), new PrivateMessageEvent(TabDoubleClickedEvent,
+                                               static_cast<uint32_t>(tabs_->GetTabId(index))));
 }
 
 void ViewsBarViewImpl::OnTabDropQuery(int from, int to) {

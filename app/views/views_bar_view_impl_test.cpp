@@ -180,7 +180,8 @@ TEST_F(ViewsBarTest, ATabDragAsksThePresenterAndLeavesTheTabs) {
   QTest::mousePress(strip, Qt::LeftButton, Qt::NoModifier, TabCentre(1));
   QTest::mouseMove(strip, TabCentre(3));
   QTest::mouseRelease(strip, Qt::LeftButton, Qt::NoModifier, TabCentre(3));
-  for (const std::string& entry : presenter.entries) EXPECT_EQ(entry.rfind("after", 0), std::string::npos);
+  for (const std::string& entry : presenter.entries)
+    EXPECT_EQ(entry.rfind("after", 0), std::string::npos);
 }
 
 TEST_F(ViewsBarTest, DraggedNotesRestingOverAnInactiveTabSelectIt) {

@@ -52,9 +52,7 @@ void InstallWindowViews() {
   });
 }
 
-void RemoveWindowViews() {
-  SetViewCommandRegistrar({});
-}
+void RemoveWindowViews() { SetViewCommandRegistrar({}); }
 
 }  // namespace
 

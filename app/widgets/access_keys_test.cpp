@@ -21,8 +21,11 @@ TEST(AccessKeysTest, LaterClashesMoveToAFreeLetter) {
   } cases[] = {
       {"unique letters stay", {"&File", "&Edit"}, {"&File", "&Edit"}},
       {"a clash takes a free word start",
-       {"&Toolbars", "Always on &Top"}, {"&Toolbars", "&Always on Top"}},
-      {"upper and lower case are one letter", {"&Refresh Notebook", "T&rash"}, {"&Refresh Notebook", "&Trash"}},
+       {"&Toolbars", "Always on &Top"},
+       {"&Toolbars", "&Always on Top"}},
+      {"upper and lower case are one letter",
+       {"&Refresh Notebook", "T&rash"},
+       {"&Refresh Notebook", "&Trash"}},
       {"no free word start: any free letter", {"&Ax", "&Bx", "&Abc"}, {"&Ax", "&Bx", "Ab&c"}},
       {"captions without a letter get none", {"&Open", "Other"}, {"&Open", "Other"}},
       {"no free letter at all: it keeps its own", {"&A", "&A"}, {"&A", "&A"}},

@@ -46,7 +46,7 @@ class ComboBoxAccessible final : public QAccessibleWidget {
 
   QString text(QAccessible::Text kind) const override {
     const auto* checks = dynamic_cast<const CheckComboBox*>(Box());
-    const QString value = checks != nullptr        ? checks->ShownText()
+    const QString value = checks != nullptr     ? checks->ShownText()
                           : Box()->isEditable() ? Box()->lineEdit()->text()
                                                 : Box()->currentText();
     if (kind == QAccessible::Value) return value;
@@ -57,7 +57,8 @@ class ComboBoxAccessible final : public QAccessibleWidget {
   int childCount() const override { return Box()->isEditable() ? 2 : 1; }
   QAccessibleInterface* child(int index) const override {
     if (index == 0) return QAccessible::queryAccessibleInterface(Box()->view());
-    if (index == 1 && Box()->isEditable()) return QAccessible::queryAccessibleInterface(Box()->lineEdit());
+    if (index == 1 && Box()->isEditable())
+      return QAccessible::queryAccessibleInterface(Box()->lineEdit());
     return nullptr;
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
@@ -68,11 +69,14 @@ class ComboBoxAccessible final : public QAccessibleWidget {
   }
   QAccessibleInterface* childAt(int x, int y) const override {
     QLineEdit* edit = Box()->isEditable() ? Box()->lineEdit() : nullptr;
-    if (edit != nullptr && edit->rect().contains(edit->mapFromGlobal(QPoint(x, y)))) return child(1);
+    if (edit != nullptr && edit->rect().contains(edit->mapFromGlobal(QPoint(x, y))))
+      return child(1);
     return nullptr;
   }
   // The editable box is its edit's focus proxy: the edit is the focus a reader follows.
-  QAccessibleInterface* focusChild() const override { return Box()->isEditable() ? child(1) : nullptr; }
+  QAccessibleInterface* focusChild() const override {
+    return Box()->isEditable() ? child(1) : nullptr;
+  }
 
   QAccessible::State state() const override {
     QAccessible::State state = QAccessibleWidget::state();
@@ -107,7 +111,8 @@ QAccessibleInterface* WindowAccessibleFactory(const QString& className, QObject*
   auto* widget = static_cast<QWidget*>(object);
   const Qt::WindowType type = widget->windowType();
   if (!widget->isWindow() || (type != Qt::Window && type != Qt::Dialog)) return nullptr;
-  return new QAccessibleWidget(widget, type == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window);
+  return new QAccessibleWidget(widget,
+                               type == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window);
 }
 
 // The widgets a person works with: buttons, boxes, edits, sliders, lists and trees.
@@ -134,7 +139,8 @@ QString StripMnemonics(QString text) {
 
 // The combo box whose edit or drop-down list the widget is.
 QComboBox* BoxOfPart(const QWidget* widget) {
-  if (auto* box = qobject_cast<QComboBox*>(widget->parentWidget()); box != nullptr && box->lineEdit() == widget)
+  if (auto* box = qobject_cast<QComboBox*>(widget->parentWidget());
+      box != nullptr && box->lineEdit() == widget)
     return box;
   // The list sits in a pop-up of the box's own.
   const QWidget* popup = widget->parentWidget();
@@ -207,8 +213,9 @@ bool NamedByQt(QWidget* widget) {
 
 // The key sequence edit whose inner edit the widget is.
 QKeySequenceEdit* KeysOfEdit(const QWidget* widget) {
-  return qobject_cast<const QLineEdit*>(widget) != nullptr ? qobject_cast<QKeySequenceEdit*>(widget->parentWidget())
-                                                           : nullptr;
+  return qobject_cast<const QLineEdit*>(widget) != nullptr
+             ? qobject_cast<QKeySequenceEdit*>(widget->parentWidget())
+             : nullptr;
 }
 
 // What a person reads as the control's name; empty when nothing names it.
@@ -235,7 +242,9 @@ QString SeenName(QWidget* widget) {
 
 class AccessibleNamer final : public QObject {
  public:
-  explicit AccessibleNamer(QObject* parent) : QObject(parent) { setObjectName(QString::fromLatin1(kNamerName)); }
+  explicit AccessibleNamer(QObject* parent) : QObject(parent) {
+    setObjectName(QString::fromLatin1(kNamerName));
+  }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     switch (event->type()) {
@@ -246,8 +255,10 @@ class AccessibleNamer final : public QObject {
           auto* widget = static_cast<QWidget*>(watched);
           NameFromWhatIsSeen(widget);
           // An inner edit is shown first and takes its box's name, which may come later.
-          if (qobject_cast<QComboBox*>(widget) != nullptr || qobject_cast<QKeySequenceEdit*>(widget) != nullptr)
-            NameFromWhatIsSeen(widget->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly));
+          if (qobject_cast<QComboBox*>(widget) != nullptr ||
+              qobject_cast<QKeySequenceEdit*>(widget) != nullptr)
+            NameFromWhatIsSeen(
+                widget->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly));
         }
         break;
       default:
@@ -260,7 +271,8 @@ class AccessibleNamer final : public QObject {
 }  // namespace
 
 QString TooltipNameText(const QString& tooltip) {
-  const QString text = PlainText(tooltip).section(QLatin1Char('\n'), 0, 0, QString::SectionSkipEmpty).trimmed();
+  const QString text =
+      PlainText(tooltip).section(QLatin1Char('\n'), 0, 0, QString::SectionSkipEmpty).trimmed();
   static const QRegularExpression hint(QStringLiteral("^(.*\\S)\\s*\\(([^()]+)\\)$"));
   const QRegularExpressionMatch match = hint.match(text);
   if (match.hasMatch() && IsShortcutText(match.captured(2))) return match.captured(1);
@@ -292,11 +304,13 @@ QLabel* NewFieldLabel(const QString& text, QWidget* field, QWidget* parent) {
 }
 
 void NameAfterButton(QWidget* field, const QAbstractButton* button) {
-  if (field != nullptr && button != nullptr) field->setAccessibleName(StripMnemonics(button->text()));
+  if (field != nullptr && button != nullptr)
+    field->setAccessibleName(StripMnemonics(button->text()));
 }
 
 void InstallAccessibleNames(QApplication& application) {
-  if (application.findChild<AccessibleNamer*>(QString::fromLatin1(kNamerName), Qt::FindDirectChildrenOnly) != nullptr)
+  if (application.findChild<AccessibleNamer*>(QString::fromLatin1(kNamerName),
+                                              Qt::FindDirectChildrenOnly) != nullptr)
     return;
   QAccessible::installFactory(&ComboBoxAccessibleFactory);
   QAccessible::installFactory(&WindowAccessibleFactory);

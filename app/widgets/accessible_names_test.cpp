@@ -68,7 +68,8 @@ TEST(TooltipNameTextTest, DropsMarkupFurtherLinesAndATrailingShortcut) {
       {"", ""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(TooltipNameText(QString::fromUtf8(c.tooltip)), QString::fromUtf8(c.expected)) << c.tooltip;
+    EXPECT_EQ(TooltipNameText(QString::fromUtf8(c.tooltip)), QString::fromUtf8(c.expected))
+        << c.tooltip;
 }
 
 TEST_F(AccessibleNamesTest, ControlsAreNamedByTheirLabelTooltipOrHint) {
@@ -124,17 +125,26 @@ TEST_F(AccessibleNamesTest, ControlsAreNamedByTheirLabelTooltipOrHint) {
     const char* expected;
   };
   const Case cases[] = {
-      {nameEdit, "Name:"},     {list, "From Template:"}, {farEdit, "Save & Close:"},
-      {tipButton, "Bold"},     {hintEdit, "Search Notes"}, {named, "Kept"},
-      {texted, "Print"},       {hintedList, ""},          {bare, ""},
+      {nameEdit, "Name:"},
+      {list, "From Template:"},
+      {farEdit, "Save & Close:"},
+      {tipButton, "Bold"},
+      {hintEdit, "Search Notes"},
+      {named, "Kept"},
+      {texted, "Print"},
+      {hintedList, ""},
+      {bare, ""},
       {glyph, "Close Notebooks Pane"},
       {keys->findChild<QLineEdit*>(), "Shortcut:"},
-      {paneList, "Tags"},      {groupList, "Compatibility"}, {spin, "Compact notebook when it will save more than"},
+      {paneList, "Tags"},
+      {groupList, "Compatibility"},
+      {spin, "Compact notebook when it will save more than"},
       {bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")), "More Buttons"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(AccessibleText(c.widget), QString::fromUtf8(c.expected)) << c.expected;
-  EXPECT_TRUE(nameEdit->accessibleName().isEmpty()) << "Qt names a field by its sibling label itself";
+  EXPECT_TRUE(nameEdit->accessibleName().isEmpty())
+      << "Qt names a field by its sibling label itself";
   EXPECT_TRUE(texted->accessibleName().isEmpty());
 }
 
@@ -193,8 +203,9 @@ TEST_F(AccessibleNamesTest, AWindowOfAPlainWidgetIsAFrameOrADialogAndItsPartsSta
     Qt::WindowType type;
     QAccessible::Role role;
   };
-  for (const Case& c : {Case{Qt::Window, QAccessible::Window}, Case{Qt::Dialog, QAccessible::Dialog},
-                        Case{Qt::Tool, QAccessible::Client}}) {
+  for (const Case& c :
+       {Case{Qt::Window, QAccessible::Window}, Case{Qt::Dialog, QAccessible::Dialog},
+        Case{Qt::Tool, QAccessible::Client}}) {
     QWidget window(nullptr, c.type);
     window.setWindowTitle(QStringLiteral("1 reminder"));
     auto* part = new QWidget(&window);

@@ -132,7 +132,8 @@ void TAutoComplete::ShowAt(int x, int y, const QString& hint) {
     content = std::max(content, metrics.horizontalAdvance(list_->item(i)->text()));
   content += kRowPadding;
   if (!hint.isEmpty())
-    content = std::max(content, QFontMetrics(hintPanel_->font()).horizontalAdvance(hint) + kHintPadding);
+    content =
+        std::max(content, QFontMetrics(hintPanel_->font()).horizontalAdvance(hint) + kHintPadding);
   const int barWidth = scrollBar ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
   const int width = std::clamp(content + barWidth + kFramePadding, kMinWidth, kMaxWidth);
   resize(width, height);
@@ -146,7 +147,8 @@ void TAutoComplete::ShowAt(int x, int y, const QString& hint) {
   }
   move(place);
   if (parent_ != nullptr && windowHandle() == nullptr) create();
-  if (parent_ != nullptr && windowHandle() != nullptr && parent_->window()->windowHandle() != nullptr)
+  if (parent_ != nullptr && windowHandle() != nullptr &&
+      parent_->window()->windowHandle() != nullptr)
     windowHandle()->setTransientParent(parent_->window()->windowHandle());
   show();
   raise();

@@ -58,7 +58,8 @@ QString GetBoldCssValue(const KestrinCore::CharacterFormatting& noteEditor) {
 
 QString GetItalicCssValue(const KestrinCore::CharacterFormatting& noteEditor) {
   const auto complete = BuildNoteEditorCharacterFormatting(noteEditor);
-  return complete->GetItalic().GetValueOr(false) ? QStringLiteral("italic") : QStringLiteral("normal");
+  return complete->GetItalic().GetValueOr(false) ? QStringLiteral("italic")
+                                                 : QStringLiteral("normal");
 }
 
 QString BuildContentStylesCss(const KestrinCore::CharacterFormatting& noteEditor) {
@@ -84,13 +85,15 @@ MemoryStreamPtr BuildEditorContentCss(KestrinCore::EntityManager& manager, const
   QString css = GetResourceText(kEditorBaseCss);
   css += BuildContentStylesCss(settings.noteEditorFormatting);
   // The engine's own link blue is unreadable on a dark page; a colour set on a link still wins.
-  if (editorThemeDark) css += QStringLiteral("\n.%1 a[href] { color: %2; }\n").arg(className, kDarkLinkColor);
+  if (editorThemeDark)
+    css += QStringLiteral("\n.%1 a[href] { color: %2; }\n").arg(className, kDarkLinkColor);
   css += QStringLiteral("\n\n/* code snippets */\n");
   css += GetResourceText(kPrismFolder + GetNoteEditorCssFile());
   css += QStringLiteral("\n\n/* notebook user styles */\n");
   if (KestrinCore::TextStyleService* service = manager.GetTextStyleService())
     css += GetNotebookTextStylesCss(*service, className);
-  css += QStringLiteral(".mce-match-marker{ background-color: %1; }\n").arg(ColorToCssRgb(settings.searchMarkColor));
+  css += QStringLiteral(".mce-match-marker{ background-color: %1; }\n")
+             .arg(ColorToCssRgb(settings.searchMarkColor));
   return ToUtf8Stream(css);
 }
 

@@ -24,13 +24,14 @@ class BrowserResourcesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     EnsureTestApplication();
-    MakePackage(program_, {{"Vendor/tinymce/skins/ui/oxide/content.min.css", "BASE;"},
-                           {"Editor/_content-styles.css",
-                            "body{color:%s;font-family:%s;font-size:%dpt;font-weight:%s;font-style:%s}"},
-                           {"Vendor/PrismJS/prism.css", "LIGHT"},
-                           {"Vendor/PrismJS/prism-dark.css", "DARK"},
-                           {"Editor/_skin.css", "SKIN"},
-                           {"Vendor/tinymce/skins/ui/oxide/skin.min.css", "EDITORSKIN;"}});
+    MakePackage(program_,
+                {{"Vendor/tinymce/skins/ui/oxide/content.min.css", "BASE;"},
+                 {"Editor/_content-styles.css",
+                  "body{color:%s;font-family:%s;font-size:%dpt;font-weight:%s;font-style:%s}"},
+                 {"Vendor/PrismJS/prism.css", "LIGHT"},
+                 {"Vendor/PrismJS/prism-dark.css", "DARK"},
+                 {"Editor/_skin.css", "SKIN"},
+                 {"Vendor/tinymce/skins/ui/oxide/skin.min.css", "EDITORSKIN;"}});
     InitializeAppFolders(program_.path());
     ASSERT_TRUE(OpenProgramResources());
     KestrinCore::DestroyingPtr<KestrinCore::Fallible<KestrinCore::EntityManager>> created(
@@ -52,7 +53,8 @@ class BrowserResourcesTest : public ::testing::Test {
 
   QTemporaryDir program_;
   KestrinCore::DestroyingPtr<KestrinCore::EntityManager> manager_;
-  KestrinCore::DestroyingPtr<KestrinCore::CharacterFormatting> formatting_{CreateCharacterFormatting()};
+  KestrinCore::DestroyingPtr<KestrinCore::CharacterFormatting> formatting_{
+      CreateCharacterFormatting()};
 };
 
 TEST_F(BrowserResourcesTest, ContentSheetPiecesInTheirOrder) {
@@ -64,18 +66,22 @@ TEST_F(BrowserResourcesTest, ContentSheetPiecesInTheirOrder) {
           .arg(text, CssFontFamilyList(GetDefaultContentFontName()));
   const QString tail = QStringLiteral(".mce-match-marker{ background-color: rgb(255, 204, 0); }\n");
   EXPECT_EQ(ReadAll(BuildEditorPageContentCss(*manager_, settings)),
-            QStringLiteral("BASE;") + fonts + "\n\n/* code snippets */\nLIGHT\n\n/* notebook user styles */\n" +
+            QStringLiteral("BASE;") + fonts +
+                "\n\n/* code snippets */\nLIGHT\n\n/* notebook user styles */\n" +
                 Styles(QStringLiteral("mce-content-body")) + tail);
   // The exported pages differ only in the class the notebook's styles are scoped to.
   EXPECT_EQ(ReadAll(BuildExportContentCss(*manager_, settings)),
-            QStringLiteral("BASE;") + fonts + "\n\n/* code snippets */\nLIGHT\n\n/* notebook user styles */\n" +
+            QStringLiteral("BASE;") + fonts +
+                "\n\n/* code snippets */\nLIGHT\n\n/* notebook user styles */\n" +
                 Styles(QStringLiteral("note-body")) + tail);
 
   formatting_->SetBold(true);
   formatting_->SetItalic(true);
   formatting_->SetFontSize(static_cast<int16_t>(14));
-  const QString css = ReadAll(BuildEditorPageContentCss(*manager_, {*formatting_, Color(Color::kNone)}));
-  EXPECT_TRUE(css.contains(QStringLiteral("font-size:14pt;font-weight:bold;font-style:italic}"))) << css.toStdString();
+  const QString css =
+      ReadAll(BuildEditorPageContentCss(*manager_, {*formatting_, Color(Color::kNone)}));
+  EXPECT_TRUE(css.contains(QStringLiteral("font-size:14pt;font-weight:bold;font-style:italic}")))
+      << css.toStdString();
   EXPECT_TRUE(css.endsWith(QStringLiteral(".mce-match-marker{ background-color: ; }\n")));
 }
 
@@ -86,7 +92,8 @@ TEST_F(BrowserResourcesTest, CodeSnippetsAndLinksFollowTheTheme) {
   QString css = ReadAll(BuildEditorPageContentCss(*manager_, settings));
   EXPECT_TRUE(css.contains(QStringLiteral("DARK")));
   EXPECT_FALSE(css.contains(QStringLiteral("LIGHT")));
-  EXPECT_TRUE(css.contains(QStringLiteral(".mce-content-body a[href] { color: #8AB4F8; }"))) << css.toStdString();
+  EXPECT_TRUE(css.contains(QStringLiteral(".mce-content-body a[href] { color: #8AB4F8; }")))
+      << css.toStdString();
   ApplyThemeMode(QStringLiteral("LightMode"));
   css = ReadAll(BuildEditorPageContentCss(*manager_, settings));
   EXPECT_TRUE(css.contains(QStringLiteral("LIGHT")));
@@ -94,9 +101,11 @@ TEST_F(BrowserResourcesTest, CodeSnippetsAndLinksFollowTheTheme) {
 }
 
 TEST_F(BrowserResourcesTest, SkinSheetAppendsTheProgramsAdditions) {
-  EXPECT_EQ(ReadAll(BuildEditorSkinCss(QStringLiteral("Vendor/tinymce/skins/ui/oxide/skin.min.css"))),
-            QStringLiteral("EDITORSKIN;SKIN"));
-  EXPECT_EQ(ReadAll(BuildEditorSkinCss(QStringLiteral("Vendor/missing.css"))), QStringLiteral("SKIN"));
+  EXPECT_EQ(
+      ReadAll(BuildEditorSkinCss(QStringLiteral("Vendor/tinymce/skins/ui/oxide/skin.min.css"))),
+      QStringLiteral("EDITORSKIN;SKIN"));
+  EXPECT_EQ(ReadAll(BuildEditorSkinCss(QStringLiteral("Vendor/missing.css"))),
+            QStringLiteral("SKIN"));
 }
 
 }  // namespace

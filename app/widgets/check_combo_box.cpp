@@ -58,7 +58,8 @@ void CheckComboBox::paintEvent(QPaintEvent*) {
   QStylePainter painter(this);
   QStyleOptionComboBox option;
   initStyleOption(&option);
-  const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+  const QRect field =
+      style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
   option.currentText = fontMetrics().elidedText(ShownText(), Qt::ElideRight, field.width() - 4);
   option.currentIcon = QIcon();
   painter.drawComplexControl(QStyle::CC_ComboBox, option);
@@ -76,7 +77,8 @@ bool CheckComboBox::eventFilter(QObject* watched, QEvent* event) {
     pressed_ = false;
     return true;
   }
-  if (watched != list || event->type() != QEvent::KeyPress) return QComboBox::eventFilter(watched, event);
+  if (watched != list || event->type() != QEvent::KeyPress)
+    return QComboBox::eventFilter(watched, event);
   const int key = static_cast<QKeyEvent*>(event)->key();
   if (key == Qt::Key_Space) {
     Toggle(list->currentIndex());

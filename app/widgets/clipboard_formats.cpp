@@ -120,9 +120,9 @@ bool ClipboardHasNothingToPaste(const QMimeData* data) {
   if (!data) return true;
   if (data->hasText() || data->hasImage() || data->hasUrls()) return false;
   // What the pastes read besides: on this desktop HTML and RTF often come without a text form.
-  for (const ClipboardFormat format : {HtmlClipboardFormat(), RtfClipboardFormat(),
-                                       PngClipboardFormat(), JpegClipboardFormat(),
-                                       EmbedSourceClipboardFormat()}) {
+  for (const ClipboardFormat format :
+       {HtmlClipboardFormat(), RtfClipboardFormat(), PngClipboardFormat(), JpegClipboardFormat(),
+        EmbedSourceClipboardFormat()}) {
     if (data->hasFormat(GetClipboardFormatName(format))) return false;
   }
   return true;

@@ -86,7 +86,9 @@ QAction* FindDownButtonOfGroup(const QList<QAction*>& actions, int group) {
   return nullptr;
 }
 
-bool IsSpinEdit(const QWidget* edit) { return qobject_cast<const QAbstractSpinBox*>(edit) != nullptr; }
+bool IsSpinEdit(const QWidget* edit) {
+  return qobject_cast<const QAbstractSpinBox*>(edit) != nullptr;
+}
 
 bool IsTextEdit(const QWidget* edit) {
   return qobject_cast<const QLineEdit*>(edit) != nullptr || IsSpinEdit(edit);
@@ -104,7 +106,9 @@ void ClearSpinEdit(QAbstractSpinBox* spin) {
 
 int GetEditingTextLength(const QLineEdit* edit) { return static_cast<int>(edit->text().size()); }
 bool IsCaretAtStart(const QLineEdit* edit) { return edit->cursorPosition() == 0; }
-bool IsCaretAtEnd(const QLineEdit* edit) { return edit->cursorPosition() == GetEditingTextLength(edit); }
+bool IsCaretAtEnd(const QLineEdit* edit) {
+  return edit->cursorPosition() == GetEditingTextLength(edit);
+}
 void MoveCaretToStart(QLineEdit* edit) { edit->setCursorPosition(0); }
 void MoveCaretToEnd(QLineEdit* edit) { edit->setCursorPosition(GetEditingTextLength(edit)); }
 
@@ -184,7 +188,9 @@ bool LoadSkinImageFromStream(QImage& image, QIODevice& stream) {
   return image.load(&stream, nullptr);
 }
 
-int FindText(const QString& text, const QString& sub) { return static_cast<int>(text.indexOf(sub)) + 1; }
+int FindText(const QString& text, const QString& sub) {
+  return static_cast<int>(text.indexOf(sub)) + 1;
+}
 
 QStringList SplitToStrings(const QString& text) {
   QString s = text;
@@ -211,7 +217,8 @@ QString JoinStrings(const QStringList& strings) {
 }
 
 QString GetFileLinkTarget(const QString& path, bool relative, const QString& baseFolder) {
-  const QString target = relative ? QDir(QFileInfo(baseFolder).absolutePath()).relativeFilePath(path) : path;
+  const QString target =
+      relative ? QDir(QFileInfo(baseFolder).absolutePath()).relativeFilePath(path) : path;
   return FilePathToUri(target);
 }
 
@@ -219,7 +226,8 @@ void InsertFileLinks(LinkInsertionTarget& target, const QStringList& paths, bool
                      const QString& baseFolder) {
   if (paths.isEmpty()) return;
   if (paths.size() == 1) {
-    target.InsertLink(QFileInfo(paths.first()).fileName(), GetFileLinkTarget(paths.first(), relative, baseFolder));
+    target.InsertLink(QFileInfo(paths.first()).fileName(),
+                      GetFileLinkTarget(paths.first(), relative, baseFolder));
     return;
   }
   QString html;

@@ -131,7 +131,8 @@ TEST(ControlUtilsTest, BarButtonsAndEditors) {
 
   QPushButton plain(QStringLiteral("Save && Close"));
   ScaleButtonToCaption(&plain, 2.0);
-  EXPECT_EQ(plain.width(), plain.fontMetrics().horizontalAdvance(QStringLiteral("Save & Close")) + 16 + 44);
+  EXPECT_EQ(plain.width(),
+            plain.fontMetrics().horizontalAdvance(QStringLiteral("Save & Close")) + 16 + 44);
 }
 
 TEST(ControlUtilsTest, NeighbourToSelect) {
@@ -168,16 +169,18 @@ TEST(ControlUtilsTest, FileLinks) {
 
   RecordingTarget one;
   InsertFileLinks(one, {QStringLiteral("/data/docs/a b.txt")}, false, QString());
-  EXPECT_EQ(one.links, QStringList{QStringLiteral("a b.txt|") + FilePathToUri(QStringLiteral("/data/docs/a b.txt"))});
+  EXPECT_EQ(one.links, QStringList{QStringLiteral("a b.txt|") +
+                                   FilePathToUri(QStringLiteral("/data/docs/a b.txt"))});
   EXPECT_TRUE(one.html.isEmpty());
 
   RecordingTarget several;
-  InsertFileLinks(several, {QStringLiteral("/data/docs/x.txt"), QStringLiteral("/data/R&D.txt")}, true,
-                  QStringLiteral("/data/docs/Notes.knb"));
+  InsertFileLinks(several, {QStringLiteral("/data/docs/x.txt"), QStringLiteral("/data/R&D.txt")},
+                  true, QStringLiteral("/data/docs/Notes.knb"));
   EXPECT_TRUE(several.links.isEmpty());
-  EXPECT_EQ(several.html, QStringLiteral("<p><a href=\"%1\">x.txt</a></p><p><a href=\"%2\">R&amp;D.txt</a></p>")
-                              .arg(FilePathToUri(QStringLiteral("x.txt")).toHtmlEscaped(),
-                                   FilePathToUri(QStringLiteral("../R&D.txt")).toHtmlEscaped()));
+  EXPECT_EQ(several.html,
+            QStringLiteral("<p><a href=\"%1\">x.txt</a></p><p><a href=\"%2\">R&amp;D.txt</a></p>")
+                .arg(FilePathToUri(QStringLiteral("x.txt")).toHtmlEscaped(),
+                     FilePathToUri(QStringLiteral("../R&D.txt")).toHtmlEscaped()));
 }
 
 }  // namespace

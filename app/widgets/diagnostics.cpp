@@ -23,8 +23,7 @@ Clock::time_point& StartTime() {
 void StartTiming() { StartTime() = Clock::now(); }
 
 int64_t GetElapsedMilliseconds() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - StartTime())
-      .count();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - StartTime()).count();
 }
 
 QString FormatTiming(const QString& operation) {
@@ -40,7 +39,8 @@ QString GetLastErrorText() {
   const int error = errno;
   QString text = QString::number(static_cast<unsigned>(error));
   const char* description = std::strerror(error);
-  if (description && *description) text += QStringLiteral(" - ") + QString::fromLocal8Bit(description);
+  if (description && *description)
+    text += QStringLiteral(" - ") + QString::fromLocal8Bit(description);
   return text;
 }
 

@@ -96,14 +96,15 @@ QString RichEditHighlighter::Highlight(const QString& text, const QString& searc
   return Highlight(text, searchText, selected, QString());
 }
 
-QString RichEditHighlighter::Highlight(const QString& text, const QString& searchText, bool selected,
-                                       const QString& suffix) const {
+QString RichEditHighlighter::Highlight(const QString& text, const QString& searchText,
+                                       bool selected, const QString& suffix) const {
   QTextDocument document;
   document.setDefaultFont(font_);
   QTextCharFormat plain;
   plain.setFont(font_);
-  plain.setForeground(selected ? ToQColorOr(GetSkinSelectionTextColor(), Color(Color::kHighlightText))
-                               : ToQColorOr(textColor_, Color(Color::kWindowText)));
+  plain.setForeground(selected
+                          ? ToQColorOr(GetSkinSelectionTextColor(), Color(Color::kHighlightText))
+                          : ToQColorOr(textColor_, Color(Color::kWindowText)));
   QTextCursor cursor(&document);
   cursor.insertText(text, plain);
   cursor.setPosition(0);
@@ -112,7 +113,8 @@ QString RichEditHighlighter::Highlight(const QString& text, const QString& searc
     if (selected) {
       match.setForeground(highlightColor_.ToQColor());
       match.setBackground(
-          ShadeColor(BlendColors(highlightColor_, Color(Color::kHighlight), kShadeBlendPercent)).ToQColor());
+          ShadeColor(BlendColors(highlightColor_, Color(Color::kHighlight), kShadeBlendPercent))
+              .ToQColor());
     } else {
       match.setBackground(highlightColor_.ToQColor());
     }
@@ -128,8 +130,8 @@ QString RichEditHighlighter::Highlight(const QString& text, const QString& searc
     font.setStrikeOut(false);
     soft.setFont(font);
     // The soft text colour exists only while a skin is active.
-    soft.setForeground(ToQColorOr(GetActiveSkin() ? GetSkinNamedColor() : textColor_,
-                                  Color(Color::kWindowText)));
+    soft.setForeground(
+        ToQColorOr(GetActiveSkin() ? GetSkinNamedColor() : textColor_, Color(Color::kWindowText)));
     cursor.insertText(suffix, soft);
   }
   return document.toHtml();

@@ -42,7 +42,8 @@ TEST(DialogUtilsTest, MatchesStartTheNameOrAWord) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TextMatches(QString::fromUtf16(c.text), QString::fromUtf16(c.search)), c.matches)
-        << QString::fromUtf16(c.text).toStdString() << " / " << QString::fromUtf16(c.search).toStdString();
+        << QString::fromUtf16(c.text).toStdString() << " / "
+        << QString::fromUtf16(c.search).toStdString();
   }
 }
 
@@ -66,16 +67,21 @@ TEST(DialogUtilsTest, FindNextMatchWalksWordStarts) {
 TEST(DialogUtilsTest, HighlightMarksEveryMatch) {
   EnsureTestApplication();
   QWidget form;
-  const RichEditHighlighter highlighter(&form, Color(Color::kWindowText), Color::FromRgb(255, 255, 0));
-  EXPECT_EQ(MarkedSpans(highlighter.Highlight(QStringLiteral("Plan the plane"), QStringLiteral("pla"), false)),
+  const RichEditHighlighter highlighter(&form, Color(Color::kWindowText),
+                                        Color::FromRgb(255, 255, 0));
+  EXPECT_EQ(MarkedSpans(highlighter.Highlight(QStringLiteral("Plan the plane"),
+                                              QStringLiteral("pla"), false)),
             (QStringList{QStringLiteral("Pla"), QStringLiteral("pla")}));
-  EXPECT_EQ(MarkedSpans(highlighter.Highlight(QStringLiteral("Explain"), QStringLiteral("pla"), false)),
-            QStringList{});
+  EXPECT_EQ(
+      MarkedSpans(highlighter.Highlight(QStringLiteral("Explain"), QStringLiteral("pla"), false)),
+      QStringList{});
   // CJK text is matched inside words too.
-  EXPECT_EQ(MarkedSpans(highlighter.Highlight(QString::fromUtf16(u"日記と日記帳"), QString::fromUtf16(u"日記"), false)),
+  EXPECT_EQ(MarkedSpans(highlighter.Highlight(QString::fromUtf16(u"日記と日記帳"),
+                                              QString::fromUtf16(u"日記"), false)),
             (QStringList{QString::fromUtf16(u"日記"), QString::fromUtf16(u"日記")}));
   // An empty search text matches but marks nothing.
-  EXPECT_TRUE(MarkedSpans(highlighter.Highlight(QStringLiteral("Plan"), QString(), true)).isEmpty());
+  EXPECT_TRUE(
+      MarkedSpans(highlighter.Highlight(QStringLiteral("Plan"), QString(), true)).isEmpty());
 
   // A selected row: the match in the highlight colour on a shaded background; the suffix plain.
   QTextDocument document;
@@ -84,7 +90,8 @@ TEST(DialogUtilsTest, HighlightMarksEveryMatch) {
   EXPECT_EQ(document.toPlainText(), QStringLiteral("Plan (3)"));
   const QTextFragment first = document.begin().begin().fragment();
   EXPECT_EQ(first.text(), QStringLiteral("Pl"));
-  EXPECT_EQ(Color::FromQColor(first.charFormat().foreground().color()), highlighter.HighlightColor());
+  EXPECT_EQ(Color::FromQColor(first.charFormat().foreground().color()),
+            highlighter.HighlightColor());
   EXPECT_EQ(Color::FromQColor(first.charFormat().background().color()),
             ShadeColor(BlendColors(highlighter.HighlightColor(), Color(Color::kHighlight), 50)));
 }
@@ -108,7 +115,8 @@ TEST(DialogUtilsTest, RepaintsTheListOnActivationChanges) {
   auto painted = [&counter](int waitMs = 2000) {
     QElapsedTimer timer;
     timer.start();
-    while (counter.paints == 0 && timer.elapsed() < waitMs) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (counter.paints == 0 && timer.elapsed() < waitMs)
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
     const bool any = counter.paints > 0;
     counter.paints = 0;
     return any;

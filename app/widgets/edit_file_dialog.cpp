@@ -51,8 +51,8 @@ void TEditFileDialog::showEvent(QShowEvent* event) {
   // A file that would run something is never handed to the desktop: the user opens it in a
   // program of their choice, and the dialog says so.
   if (RunsProgramsWhenOpened(filePath_)) {
-    MessageLabel->setText(WithLineBreaks(FormatText(LoadResString(Reconst::EditedFileNotOpenedCaption),
-                                                    {QFileInfo(filePath_).fileName()})));
+    MessageLabel->setText(WithLineBreaks(FormatText(
+        LoadResString(Reconst::EditedFileNotOpenedCaption), {QFileInfo(filePath_).fileName()})));
     return;
   }
   // The desktop has no separate edit handler: the file's default application opens it.

@@ -38,7 +38,8 @@ class EditFileDialogTest : public testing::Test {
   }
 
   QString Write(const QString& name, const QByteArray& bytes,
-                QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner) {
+                QFileDevice::Permissions permissions = QFileDevice::ReadOwner |
+                                                       QFileDevice::WriteOwner) {
     const QString path = folder_.filePath(name);
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -93,7 +94,8 @@ TEST_F(EditFileDialogTest, SaveWaitsUntilNoOtherProgramHoldsTheFile) {
     holder.waitForFinished();
     EXPECT_EQ(ClickSave(shown), QString());
   });
-  EXPECT_TRUE(whileHeld.startsWith(QStringLiteral("Kestrin could not open the edited file."))) << whileHeld.toStdString();
+  EXPECT_TRUE(whileHeld.startsWith(QStringLiteral("Kestrin could not open the edited file.")))
+      << whileHeld.toStdString();
   EXPECT_TRUE(openWhileHeld);
   EXPECT_EQ(result, QDialog::Accepted);
   // The file itself went to the desktop's handler once.
@@ -123,7 +125,10 @@ TEST_F(EditFileDialogTest, AFileThatRunsSomethingIsNeverLaunched) {
   };
   const auto plain = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
   const Case cases[] = {
-      {"tool", "\x7f" "ELF", plain | QFileDevice::ExeOwner},
+      {"tool",
+       "\x7f"
+       "ELF",
+       plain | QFileDevice::ExeOwner},
       {"start.desktop", "[Desktop Entry]\nExec=true\n", plain},
       {"script.txt", "#!/bin/sh\necho hi\n", plain},
   };

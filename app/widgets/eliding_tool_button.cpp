@@ -14,7 +14,8 @@ QSize ElidingToolButton::minimumSizeHint() const {
   // Room for the first letters and the ellipsis.
   QStyleOptionToolButton option;
   initStyleOption(&option);
-  option.text = fontMetrics().elidedText(text(), Qt::ElideRight, fontMetrics().horizontalAdvance(u'M') * 4);
+  option.text =
+      fontMetrics().elidedText(text(), Qt::ElideRight, fontMetrics().horizontalAdvance(u'M') * 4);
   const QSize content = fontMetrics().size(Qt::TextShowMnemonic, option.text);
   return style()->sizeFromContents(QStyle::CT_ToolButton, &option, content, this);
 }

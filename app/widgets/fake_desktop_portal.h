@@ -20,10 +20,12 @@ class FakePortal : public QDBusVirtualObject {
     if (message.member() != QStringLiteral("Read")) return false;
     const QStringList key{message.arguments().value(0).toString(),
                           message.arguments().value(1).toString()};
-    if (key != QStringList{QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme")})
+    if (key !=
+        QStringList{QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme")})
       return false;
     QDBusVariant inner(QVariant(scheme.load()));
-    connection.send(message.createReply(QVariant::fromValue(QDBusVariant(QVariant::fromValue(inner)))));
+    connection.send(
+        message.createReply(QVariant::fromValue(QDBusVariant(QVariant::fromValue(inner)))));
     return true;
   }
 };
@@ -32,12 +34,14 @@ class FakePortal : public QDBusVirtualObject {
 // refused it.
 class ScopedFakePortal {
  public:
-  ScopedFakePortal() : bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("portal"))) {
+  ScopedFakePortal()
+      : bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("portal"))) {
     portal_.moveToThread(&thread_);
     thread_.start();
-    serving_ = bus_.isConnected() &&
-               bus_.registerVirtualObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal_) &&
-               bus_.registerService(QStringLiteral("org.freedesktop.portal.Desktop"));
+    serving_ =
+        bus_.isConnected() &&
+        bus_.registerVirtualObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal_) &&
+        bus_.registerService(QStringLiteral("org.freedesktop.portal.Desktop"));
   }
   ~ScopedFakePortal() {
     bus_.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));

@@ -24,8 +24,10 @@ QPixmap AddLinkOverlay(const QPixmap& icon) {
   painter.setBrush(Qt::NoBrush);
   painter.setPen(QPen(QColor(0, 80, 200), std::max(1, size / 6)));
   painter.drawPath(arrow);
-  painter.drawLine(QPointF(size - 2, top + 2), QPointF(size - 2 - size / 3.0, top + 2 - size / 6.0 + 1));
-  painter.drawLine(QPointF(size - 2, top + 2), QPointF(size - 2 - size / 6.0, top + 2 + size / 3.0));
+  painter.drawLine(QPointF(size - 2, top + 2),
+                   QPointF(size - 2 - size / 3.0, top + 2 - size / 6.0 + 1));
+  painter.drawLine(QPointF(size - 2, top + 2),
+                   QPointF(size - 2 - size / 6.0, top + 2 + size / 3.0));
   return result;
 }
 

@@ -29,7 +29,8 @@ QIcon AutomaticGlyph(Color color) {
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
   const QRect frame(1, 1, kGlyphSize - 3, kGlyphSize - 3);
-  if (!color.IsNone() && color.Value() != Color::kDefault) painter.fillRect(frame, color.ToQColor());
+  if (!color.IsNone() && color.Value() != Color::kDefault)
+    painter.fillRect(frame, color.ToQColor());
   painter.setPen(Color(kFrameColor).ToQColor());
   painter.drawRect(frame);
   return QIcon(pixmap);
@@ -110,7 +111,8 @@ void TFixedPaletteColorGalleryItem::Mark(Color color, bool mixed) {
   mixed_ = mixed;
   bool found = false;
   for (QToolButton* swatch : swatches_) {
-    const bool marked = !mixed && !found && swatch->property(kColorProperty).toUInt() == color.Value() &&
+    const bool marked = !mixed && !found &&
+                        swatch->property(kColorProperty).toUInt() == color.Value() &&
                         !color.IsNone();
     swatch->setChecked(marked);
     found = found || marked;
@@ -147,10 +149,12 @@ void TFixedPaletteColorGalleryItem::ChooseMoreColors() {
   Choose(color);
 }
 
-TFixedPaletteColorGalleryItem* CreateFixedPaletteColorGallery(QMenu* menu, QStringList* customColors,
+TFixedPaletteColorGalleryItem* CreateFixedPaletteColorGallery(QMenu* menu,
+                                                              QStringList* customColors,
                                                               const QString& automaticCaption,
                                                               GalleryColorChosen chosen) {
-  auto* gallery = new TFixedPaletteColorGalleryItem(menu, customColors, automaticCaption, std::move(chosen));
+  auto* gallery =
+      new TFixedPaletteColorGalleryItem(menu, customColors, automaticCaption, std::move(chosen));
   menu->addAction(gallery->GetAutomaticEntry());
   auto* item = new QWidgetAction(menu);
   item->setDefaultWidget(gallery);

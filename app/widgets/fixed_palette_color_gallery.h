@@ -80,7 +80,8 @@ class TFixedPaletteColorGalleryItem final : public QWidget {
 };
 
 // Adds the gallery at the end of the menu; the menu owns it.
-TFixedPaletteColorGalleryItem* CreateFixedPaletteColorGallery(QMenu* menu, QStringList* customColors,
+TFixedPaletteColorGalleryItem* CreateFixedPaletteColorGallery(QMenu* menu,
+                                                              QStringList* customColors,
                                                               const QString& automaticCaption,
                                                               GalleryColorChosen chosen);
 // Color::kNone marks the automatic entry; with mixed nothing is marked.

@@ -25,7 +25,8 @@ TEST_F(ColorGalleryTest, ThePaletteComesInOrderAndEveryEntryReportsItsColour) {
   QMenu menu;
   std::vector<uint32_t> reported;
   TFixedPaletteColorGalleryItem* gallery = CreateFixedPaletteColorGallery(
-      &menu, nullptr, "Automatic", [&](TFixedPaletteColorGalleryItem&, Color color) { reported.push_back(color.Value()); });
+      &menu, nullptr, "Automatic",
+      [&](TFixedPaletteColorGalleryItem&, Color color) { reported.push_back(color.Value()); });
   ASSERT_EQ(gallery->GetSwatches().size(), kFixedPaletteColors.size());
   // Without a custom colours list there is no "More Colors..." entry.
   EXPECT_EQ(gallery->GetMoreColorsEntry(), nullptr);
@@ -38,7 +39,8 @@ TEST_F(ColorGalleryTest, ThePaletteComesInOrderAndEveryEntryReportsItsColour) {
 TEST_F(ColorGalleryTest, MarkingFollowsTheColourAndTheMixedState) {
   QMenu menu;
   QStringList custom{"$123456", "bad", "0x00FF00"};
-  TFixedPaletteColorGalleryItem* gallery = CreateFixedPaletteColorGallery(&menu, &custom, "None", {});
+  TFixedPaletteColorGalleryItem* gallery =
+      CreateFixedPaletteColorGallery(&menu, &custom, "None", {});
   ASSERT_EQ(gallery->GetSwatches().size(), kFixedPaletteColors.size() + 2);
   EXPECT_NE(gallery->GetMoreColorsEntry(), nullptr);
 

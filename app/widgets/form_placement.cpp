@@ -35,7 +35,9 @@ QRect WorkAreaUnder(const QRect& rect) {
 
 void SetMainWindowLookup(MainWindowLookup lookup) { mainWindowLookup = lookup; }
 
-QWidget* GetMainWindowForDialogs() { return mainWindowLookup != nullptr ? mainWindowLookup() : nullptr; }
+QWidget* GetMainWindowForDialogs() {
+  return mainWindowLookup != nullptr ? mainWindowLookup() : nullptr;
+}
 
 QWidget* GetDialogOwner(const QWidget* dialog) {
   QWidget* owner = dialog->parentWidget() != nullptr ? dialog->parentWidget()->window() : nullptr;

@@ -22,7 +22,8 @@ constexpr uint32_t kKeysymA = 0x61;
 
 void ProcessEventsUntil(const std::function<bool()>& done) {
   const QDeadlineTimer deadline(kLongestWaitMs);
-  while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  while (!done() && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 void SendKey(xcb_window_t window, uint8_t keycode) {

@@ -46,12 +46,12 @@ TEST(KeyboardGrabEventsTest, KeysOfAGoneWindowGoToTheFocusWindow) {
     uint32_t focus;
     uint32_t delivered;
   };
-  for (const Case& c : {Case{XCB_KEY_PRESS, kGoneMenu, kMain, kMain},
-                        Case{XCB_KEY_RELEASE, kGoneMenu, kMain, kMain},
-                        Case{XCB_KEY_PRESS | kSentByClient, kGoneMenu, kMain, kMain},
-                        Case{XCB_KEY_PRESS, kMain, kMain, kMain},
-                        Case{XCB_KEY_PRESS, kGoneMenu, 0, kGoneMenu},
-                        Case{XCB_BUTTON_PRESS, kGoneMenu, kMain, kGoneMenu}}) {
+  for (const Case& c :
+       {Case{XCB_KEY_PRESS, kGoneMenu, kMain, kMain},
+        Case{XCB_KEY_RELEASE, kGoneMenu, kMain, kMain},
+        Case{XCB_KEY_PRESS | kSentByClient, kGoneMenu, kMain, kMain},
+        Case{XCB_KEY_PRESS, kMain, kMain, kMain}, Case{XCB_KEY_PRESS, kGoneMenu, 0, kGoneMenu},
+        Case{XCB_BUTTON_PRESS, kGoneMenu, kMain, kGoneMenu}}) {
     xcb_key_press_event_t event{};
     event.response_type = c.type;
     event.event = c.window;

@@ -21,7 +21,8 @@ QWidget* FocusableIn(QLayoutItem* item) {
   if (QWidget* widget = item->widget()) {
     if (TakesFocus(widget)) return widget;
     // A plain container holds its field.
-    if (widget->focusProxy() != nullptr && TakesFocus(widget->focusProxy())) return widget->focusProxy();
+    if (widget->focusProxy() != nullptr && TakesFocus(widget->focusProxy()))
+      return widget->focusProxy();
     return nullptr;
   }
   if (QLayout* layout = item->layout())
@@ -54,7 +55,8 @@ QWidget* FieldAfter(QLabel* label) {
     int row = 0;
     QFormLayout::ItemRole role = QFormLayout::LabelRole;
     form->getItemPosition(index, &row, &role);
-    return role == QFormLayout::LabelRole ? FocusableIn(form->itemAt(row, QFormLayout::FieldRole)) : nullptr;
+    return role == QFormLayout::LabelRole ? FocusableIn(form->itemAt(row, QFormLayout::FieldRole))
+                                          : nullptr;
   }
   for (int i = index + 1; i < layout->count(); ++i)
     if (QWidget* next = FocusableIn(layout->itemAt(i))) return next;

@@ -58,9 +58,9 @@ TEST(LabelBuddiesTest, AMnemonicLabelGetsTheFieldLaidOutAfterIt) {
     QLabel* label;
     QWidget* buddy;
   };
-  const Case cases[] = {{category, categoryEdit}, {width, widthEdit}, {above, colorEdit},
-                        {name, nameEdit},         {plain, nullptr},   {lone, nullptr},
-                        {taken, own}};
+  const Case cases[] = {
+      {category, categoryEdit}, {width, widthEdit}, {above, colorEdit}, {name, nameEdit},
+      {plain, nullptr},         {lone, nullptr},    {taken, own}};
   for (const Case& c : cases) EXPECT_EQ(c.label->buddy(), c.buddy) << c.label->text().toStdString();
 }
 

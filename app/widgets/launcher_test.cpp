@@ -24,9 +24,10 @@ TEST_F(LauncherTest, AddressesGetTheirSchemes) {
   OpenMailAddress(QStringLiteral("a@b.example"));
   OpenMailAddress(QStringLiteral("MAILTO:c@d.example"));
   ShellExecuteFile(QStringLiteral("  "), QStringLiteral("open"));
-  EXPECT_EQ(launcher.opened,
-            (QStringList{QStringLiteral("http://www.example.com/a"), QStringLiteral("mailto:a@b.example"),
-                         QStringLiteral("mailto:a@b.example"), QStringLiteral("mailto:c@d.example")}));
+  EXPECT_EQ(
+      launcher.opened,
+      (QStringList{QStringLiteral("http://www.example.com/a"), QStringLiteral("mailto:a@b.example"),
+                   QStringLiteral("mailto:a@b.example"), QStringLiteral("mailto:c@d.example")}));
 }
 
 TEST_F(LauncherTest, FilesOpenAsFileUrlsAndProgramsAskFirst) {
@@ -37,7 +38,8 @@ TEST_F(LauncherTest, FilesOpenAsFileUrlsAndProgramsAskFirst) {
   }
   ShellExecuteFile(dir.filePath(QStringLiteral("sub/../doc.txt")), QStringLiteral("open"));
   ASSERT_EQ(launcher.opened.size(), 1);
-  EXPECT_EQ(launcher.opened[0], QUrl::fromLocalFile(dir.filePath(QStringLiteral("doc.txt"))).toString());
+  EXPECT_EQ(launcher.opened[0],
+            QUrl::fromLocalFile(dir.filePath(QStringLiteral("doc.txt"))).toString());
 
   OpenWithShell(dir.filePath(QStringLiteral("install.sh")));
   EXPECT_EQ(launcher.questions.size(), 1);
@@ -51,9 +53,10 @@ TEST_F(LauncherTest, FilesOpenAsFileUrlsAndProgramsAskFirst) {
 }
 
 TEST_F(LauncherTest, TrackedAddresses) {
-  EXPECT_EQ(MakeTrackedWebUrl(QStringLiteral("https://w.example/p"), QStringLiteral("help")),
-            QStringLiteral("https://w.example/p?utm_source=ostrane&utm_medium=kestrin&utm_content=help"
-                           "&utm_campaign=kestrin8"));
+  EXPECT_EQ(
+      MakeTrackedWebUrl(QStringLiteral("https://w.example/p"), QStringLiteral("help")),
+      QStringLiteral("https://w.example/p?utm_source=ostrane&utm_medium=kestrin&utm_content=help"
+                     "&utm_campaign=kestrin8"));
   EXPECT_TRUE(MakeTrackedWebUrl(QStringLiteral("https://w.example/p?x=1"), QStringLiteral("t"))
                   .startsWith(QStringLiteral("https://w.example/p?x=1&utm_source=")));
   OpenHelpTopic(QStringLiteral("options"));

@@ -104,7 +104,8 @@ Color SkinElementProperty(const QString& group, const QString& element, const QS
 
 Color ThemedBackground(Color setting) {
   if (!IsDarkSkinActive()) return setting;
-  if (setting == kWhite || setting.IsNone() || setting == kWindow) return GetSkinLayoutControlColor();
+  if (setting == kWhite || setting.IsNone() || setting == kWindow)
+    return GetSkinLayoutControlColor();
   return setting;
 }
 
@@ -145,17 +146,27 @@ bool IsDarkSkinActive() {
 
 Color GetSkinContentColor() { return SkinColor(QStringLiteral("ContentColor"), kWindow); }
 Color GetSkinPanelColor() { return SkinColor(QStringLiteral("ContentColor"), kBtnFace); }
-Color GetSkinContentTextColor() { return SkinColor(QStringLiteral("ContentTextColor"), kWindowText); }
+Color GetSkinContentTextColor() {
+  return SkinColor(QStringLiteral("ContentTextColor"), kWindowText);
+}
 Color GetSkinPanelTextColor() { return SkinColor(QStringLiteral("ContentTextColor"), kBtnFace); }
 Color GetSkinNamedColor() { return SkinColor(SoftTextColorName, GetSkinContentTextColor()); }
 Color GetSkinNotebookPaneColor() { return SkinColor(GrayscaleHighlightColorName, kBtnFace); }
-Color GetSkinSelectionColor() { return SkinColor(QStringLiteral("SelectionColor"), Color(Color::kHighlight)); }
+Color GetSkinSelectionColor() {
+  return SkinColor(QStringLiteral("SelectionColor"), Color(Color::kHighlight));
+}
 Color GetSkinSelectionTextColor() {
   return SkinColor(QStringLiteral("SelectionTextColor"), Color(Color::kHighlightText));
 }
-Color GetSkinLayoutControlColor() { return SkinColor(QStringLiteral("LayoutControlColor"), kBtnFace); }
-Color GetSkinQuestionColor() { return SkinProperty(QStringLiteral("Common"), QStringLiteral("Question"), kBlue); }
-Color GetSkinWarningColor() { return SkinProperty(QStringLiteral("Common"), QStringLiteral("Warning"), kInfoBk); }
+Color GetSkinLayoutControlColor() {
+  return SkinColor(QStringLiteral("LayoutControlColor"), kBtnFace);
+}
+Color GetSkinQuestionColor() {
+  return SkinProperty(QStringLiteral("Common"), QStringLiteral("Question"), kBlue);
+}
+Color GetSkinWarningColor() {
+  return SkinProperty(QStringLiteral("Common"), QStringLiteral("Warning"), kInfoBk);
+}
 Color GetSkinWindowTextColor() {
   return SkinProperty(QStringLiteral("Common"), QStringLiteral("WindowText"), kWindowText);
 }
@@ -225,7 +236,8 @@ Color GetDimmedPaletteColor(int code) {
 
 int FindNearestPaletteIndex(Color color) {
   const LchColor lch = ColorToLch(color);
-  if (lch.chroma < kGreyChroma) return lch.lightness >= kWhiteLightness ? kNoColorCode : kSilverCode;
+  if (lch.chroma < kGreyChroma)
+    return lch.lightness >= kWhiteLightness ? kNoColorCode : kSilverCode;
   int best = 0;
   double bestDistance = 0;
   for (int i = 0; i < kSilverCode; ++i) {
@@ -291,8 +303,8 @@ KestrinCore::DestroyingPtr<KestrinCore::CharacterFormatting> BuildNoteEditorChar
 }
 
 QString ChooseSkinName(const QString& themeMode) {
-  const bool dark = themeMode == kDarkModeName ||
-                    (themeMode == kSystemModeName && IsSystemUsingDarkApps());
+  const bool dark =
+      themeMode == kDarkModeName || (themeMode == kSystemModeName && IsSystemUsingDarkApps());
   return dark ? DarkSkinName : LightSkinName;
 }
 
@@ -321,24 +333,26 @@ void EnhanceCurrentSkin() {
   Skin* skin = GetActiveSkin();
   if (!skin) return;
   const bool dark = IsDarkSkin(*skin);
-  SetOrAddSkinColor(*skin, GrayscaleHighlightColorName,
-                    GetSkinPaletteColor(*skin,
-                                        dark ? BrushMajorPaletteColorName : PaintDeepShadowPaletteColorName,
-                                        kBtnFace));
+  SetOrAddSkinColor(
+      *skin, GrayscaleHighlightColorName,
+      GetSkinPaletteColor(
+          *skin, dark ? BrushMajorPaletteColorName : PaintDeepShadowPaletteColorName, kBtnFace));
   const Color content = GetSkinContentColor();
   SetOrAddSkinColor(*skin, SoftTextColorName,
-                    EnsureColorContrast(BlendColors(GetSkinContentTextColor(), content, kSoftTextWeight),
-                                        content));
+                    EnsureColorContrast(
+                        BlendColors(GetSkinContentTextColor(), content, kSoftTextWeight), content));
   LoadElementPicture(*skin, QStringLiteral("PopupMenuDropDownButtonArrow"),
                      QStringLiteral("Skins\\Office 2019\\PopupMenuDropDownButtonArrow_Image.png"));
   LoadElementPicture(*skin, QStringLiteral("PopupMenuDropDownButtonLabel"),
                      QStringLiteral("Skins\\Office 2019\\PopupMenuDropDownButtonLabel_Image.png"));
-  if (SkinElement* groupClient = skin->FindElement(QStringLiteral("NavPane"), QStringLiteral("GroupClient"))) {
+  if (SkinElement* groupClient =
+          skin->FindElement(QStringLiteral("NavPane"), QStringLiteral("GroupClient"))) {
     const Color* border = skin->FindColor(QStringLiteral("ContainerBorderColor"));
     groupClient->borders[kBorderRight] = {border ? *border : Color(Color::kNone), 1};
   }
   if (!dark) {
-    if (SkinElement* selected = skin->FindElement(QStringLiteral("NavPane"), QStringLiteral("ItemSelected")))
+    if (SkinElement* selected =
+            skin->FindElement(QStringLiteral("NavPane"), QStringLiteral("ItemSelected")))
       selected->color = k3DLight;
   }
   RefreshRootLookAndFeel();

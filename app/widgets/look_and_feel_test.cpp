@@ -103,7 +103,8 @@ TEST_F(LookAndFeelTest, ThemedBackgroundSettings) {
     UseSkin(dark ? DarkSkinName : LightSkinName);
     for (const auto& c : cases) {
       const Color expected = dark && c.replacedWhenDark ? GetSkinLayoutControlColor() : c.setting;
-      EXPECT_EQ(GetThemedEditorBackColor(c.setting), expected) << dark << std::hex << c.setting.Value();
+      EXPECT_EQ(GetThemedEditorBackColor(c.setting), expected)
+          << dark << std::hex << c.setting.Value();
       EXPECT_EQ(GetThemedWindowColor(c.setting), expected);
     }
   }
@@ -157,12 +158,15 @@ TEST_F(LookAndFeelTest, EnhancerAddsColorsAndFollowsTheSkin) {
             Color(0xFF000016));
   UseSkin(DarkSkinName);
   Skin* dark = GetActiveSkin();
-  EXPECT_EQ(GetSkinNotebookPaneColor(), dark->palettes[QStringLiteral("Default")][BrushMajorPaletteColorName]);
+  EXPECT_EQ(GetSkinNotebookPaneColor(),
+            dark->palettes[QStringLiteral("Default")][BrushMajorPaletteColorName]);
   EXPECT_NE(dark->FindElement(QStringLiteral("NavPane"), QStringLiteral("ItemSelected"))->color,
             Color(0xFF000016));
-  const SkinElement* client = dark->FindElement(QStringLiteral("NavPane"), QStringLiteral("GroupClient"));
+  const SkinElement* client =
+      dark->FindElement(QStringLiteral("NavPane"), QStringLiteral("GroupClient"));
   EXPECT_EQ(client->borders[kBorderRight].thickness, 1);
-  EXPECT_EQ(client->borders[kBorderRight].color, *dark->FindColor(QStringLiteral("ContainerBorderColor")));
+  EXPECT_EQ(client->borders[kBorderRight].color,
+            *dark->FindColor(QStringLiteral("ContainerBorderColor")));
   // The palette of the application is the skin's.
   EXPECT_EQ(QApplication::palette().color(QPalette::Base), GetSkinContentColor().ToQColor());
 

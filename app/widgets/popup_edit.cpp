@@ -11,7 +11,8 @@ PopupEdit::PopupEdit(QWidget* parent) : QLineEdit(parent), popup_(new QFrame(thi
   popup_->setFrameShape(QFrame::StyledPanel);
   auto* layout = new QVBoxLayout(popup_);
   layout->setContentsMargins(0, 0, 0, 0);
-  QAction* button = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+  QAction* button =
+      addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
   // The arrow is all the button shows; the caption names it for a screen reader.
   button->setText(QStringLiteral("Open List"));
   QObject::connect(button, &QAction::triggered, this, [this] { DropDown(); });

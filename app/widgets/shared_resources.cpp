@@ -5,8 +5,8 @@
 #include <QIcon>
 #include <QLineEdit>
 #include <QPainter>
-#include <QStyle>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTextEdit>
 
 #include "base/command_ids.h"
@@ -33,7 +33,7 @@ constexpr int kPerspectiveImageCount = 72;
 constexpr int kItemImageCount = 19;
 constexpr int kMessageLogImageCount = 7;
 constexpr int kArrowImageCount = 4;
-constexpr int kColorVariantCount = 17;        // the sixteen colour codes and none
+constexpr int kColorVariantCount = 17;  // the sixteen colour codes and none
 constexpr const char* kNotebookIcon = "x-office-address-book";
 constexpr const char* kSectionIcon = "folder-grey";
 constexpr const char* kMissingNotebookIcon = "emblem-error";
@@ -60,7 +60,8 @@ void FillFromTheme(ImageList& list, int count) {
 }
 
 void FillStates(ImageList& list) {
-  for (int state = 0; state < kStateImageCount; ++state) list.Add(DrawStatePicture(state, list.GetSize()));
+  for (int state = 0; state < kStateImageCount; ++state)
+    list.Add(DrawStatePicture(state, list.GetSize()));
 }
 
 // One picture per colour code, the last for none: the theme's picture in the code's colour, its
@@ -68,7 +69,8 @@ void FillStates(ImageList& list) {
 void FillColored(ImageList& list, const QString& iconName) {
   const QPixmap picture = ThemePicture(iconName, list.GetSize());
   for (int code = 0; code < kColorVariantCount; ++code)
-    list.Add(code < kNoColorCode ? TintPicture(picture, GetBasePaletteColor(code).ToQColor()) : picture);
+    list.Add(code < kNoColorCode ? TintPicture(picture, GetBasePaletteColor(code).ToQColor())
+                                 : picture);
 }
 
 // The template of the colour variants: the shape in black on white, then its outline.
@@ -80,7 +82,8 @@ void FillTemplate(ImageList& list) {
     painter.setPen(Qt::black);
     painter.setBrush(shape);
     const QSize size = list.GetSize();
-    painter.drawRect(size.width() / 5, size.height() / 8, size.width() * 3 / 5, size.height() * 3 / 4);
+    painter.drawRect(size.width() / 5, size.height() / 8, size.width() * 3 / 5,
+                     size.height() * 3 / 4);
     painter.end();
     list.Add(image);
   }
@@ -95,11 +98,13 @@ void FillTaskDialogImages(ImageList& list) {
                                       QStyle::SP_MessageBoxInformation, QStyle::SP_VistaShield}) {
     QIcon icon = style->standardIcon(kind);
     if (icon.isNull()) icon = style->standardIcon(QStyle::SP_MessageBoxWarning);
-    const QPixmap picture = icon.pixmap(size).scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QPixmap picture =
+        icon.pixmap(size).scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     QPixmap square(size);
     square.fill(Qt::transparent);
     QPainter painter(&square);
-    painter.drawPixmap((size.width() - picture.width()) / 2, (size.height() - picture.height()) / 2, picture);
+    painter.drawPixmap((size.width() - picture.width()) / 2, (size.height() - picture.height()) / 2,
+                       picture);
     painter.end();
     list.Add(square);
   }
@@ -131,8 +136,12 @@ template <typename Edit>
 EditState TextEditState(Edit& edit) {
   const bool selected = edit.textCursor().hasSelection();
   const bool writable = !edit.isReadOnly();
-  return {writable && edit.document()->isUndoAvailable(), writable && edit.document()->isRedoAvailable(),
-          writable && selected, selected, writable && edit.canPaste(), !edit.document()->isEmpty()};
+  return {writable && edit.document()->isUndoAvailable(),
+          writable && edit.document()->isRedoAvailable(),
+          writable && selected,
+          selected,
+          writable && edit.canPaste(),
+          !edit.document()->isEmpty()};
 }
 
 // What the focused editor can do now; nothing for a widget that is no editor.
@@ -142,9 +151,12 @@ EditState FocusedEditState() {
   if (auto* plain = qobject_cast<QPlainTextEdit*>(focused)) return TextEditState(*plain);
   if (auto* line = qobject_cast<QLineEdit*>(focused)) {
     const bool writable = !line->isReadOnly();
-    return {writable && line->isUndoAvailable(), writable && line->isRedoAvailable(),
-            writable && line->hasSelectedText(), line->hasSelectedText(),
-            writable && !QGuiApplication::clipboard()->text().isEmpty(), !line->text().isEmpty()};
+    return {writable && line->isUndoAvailable(),
+            writable && line->isRedoAvailable(),
+            writable && line->hasSelectedText(),
+            line->hasSelectedText(),
+            writable && !QGuiApplication::clipboard()->text().isEmpty(),
+            !line->text().isEmpty()};
   }
   return {};
 }
@@ -182,7 +194,8 @@ TSharedResources::TSharedResources()
       HelperImages(QStringLiteral("HelperImages"), {kSmall, kSmall}, Kind::Scaled),
       TreeSortImages(QStringLiteral("TreeSortImages"), {kSmall, kSmall}, Kind::Scaled),
       PerspectiveImages(QStringLiteral("PerspectiveImages"), {24, 24}, Kind::Scaled),
-      PerspectiveSmallImages(QStringLiteral("PerspectiveSmallImages"), {kSmall, kSmall}, Kind::Scaled),
+      PerspectiveSmallImages(QStringLiteral("PerspectiveSmallImages"), {kSmall, kSmall},
+                             Kind::Scaled),
       StatusBarImages(QStringLiteral("StatusBarImages"), {kSmall, kSmall}, Kind::Scaled),
       TreeEditorImages(QStringLiteral("TreeEditorImages"), {kSmall, kSmall}, Kind::Scaled),
       OriginalStateImages(QStringLiteral("OriginalStateImages"), {kSmall, kSmall}, Kind::Scaled),
@@ -191,10 +204,12 @@ TSharedResources::TSharedResources()
       ArrowImages(QStringLiteral("ArrowImages"), {kSmall, kSmall}, Kind::Scaled),
       TaskDialogImages(QStringLiteral("TaskDialogImages"), {48, 48}, Kind::Scaled),
       LargeNotebookImageList(QStringLiteral("LargeNotebookImageList"), {32, 32}, Kind::Transparent),
-      ActiveNotebookImageList(QStringLiteral("ActiveNotebookImageList"), {24, 24}, Kind::Transparent),
+      ActiveNotebookImageList(QStringLiteral("ActiveNotebookImageList"), {24, 24},
+                              Kind::Transparent),
       NotebookListImageList(QStringLiteral("NotebookListImageList"), {20, 20}, Kind::Transparent),
       LargeSectionImageList(QStringLiteral("LargeSectionImageList"), {32, 32}, Kind::Transparent),
-      SmallSectionImageList(QStringLiteral("SmallSectionImageList"), {kSmall, kSmall}, Kind::Transparent),
+      SmallSectionImageList(QStringLiteral("SmallSectionImageList"), {kSmall, kSmall},
+                            Kind::Transparent),
       SmallNotebookImageList(QStringLiteral("SmallNotebookImageList"), {kSmall, kSmall},
                              Kind::Transparent),
       Notebook32ImageList(QStringLiteral("Notebook32ImageList"), {32, 32}, Kind::Transparent),
@@ -202,8 +217,10 @@ TSharedResources::TSharedResources()
       Notebook24ImageList(QStringLiteral("Notebook24ImageList"), {24, 24}, Kind::Transparent),
       Notebook20ImageList(QStringLiteral("Notebook20ImageList"), {20, 20}, Kind::Transparent),
       Section20ImageList(QStringLiteral("Section20ImageList"), {20, 20}, Kind::Transparent),
-      Notebook16ImageList(QStringLiteral("Notebook16ImageList"), {kSmall, kSmall}, Kind::Transparent),
-      Section16ImageList(QStringLiteral("Section16ImageList"), {kSmall, kSmall}, Kind::Transparent) {
+      Notebook16ImageList(QStringLiteral("Notebook16ImageList"), {kSmall, kSmall},
+                          Kind::Transparent),
+      Section16ImageList(QStringLiteral("Section16ImageList"), {kSmall, kSmall},
+                         Kind::Transparent) {
   setObjectName(QStringLiteral("SharedResources"));
   NotebookListContentStyle.font = QFont(GetDefaultUiFontName());
   NotebookListContentStyle.font.setPixelSize(kNotebookListPixelHeight);
@@ -212,14 +229,18 @@ TSharedResources::TSharedResources()
   FillStates(OriginalStateImages);
   ReloadThemePictures();
 
-  RichViewUndo = MakeAction(QStringLiteral("RichViewUndo"), QStringLiteral("&Undo"), &CommandIds::Common::Undo, false, &RunUndo);
-  RichViewRedo = MakeAction(QStringLiteral("RichViewRedo"), QStringLiteral("&Redo"), &CommandIds::Common::Redo, true, &RunRedo);
-  RichViewCut = MakeAction(QStringLiteral("RichViewCut"), QStringLiteral("Cu&t"), &CommandIds::Common::Cut, false, &RunCut);
-  RichViewCopy = MakeAction(QStringLiteral("RichViewCopy"), QStringLiteral("&Copy"), &CommandIds::Common::Copy, false, &RunCopy);
-  RichViewPaste = MakeAction(QStringLiteral("RichViewPaste"), QStringLiteral("&Paste"), &CommandIds::Common::Paste, true,
-                             &RunPastePlain);
-  RichViewSelectAll = MakeAction(QStringLiteral("RichViewSelectAll"), QStringLiteral("Select &All"), nullptr,
-                                 true, &RunSelectAll);
+  RichViewUndo = MakeAction(QStringLiteral("RichViewUndo"), QStringLiteral("&Undo"),
+                            &CommandIds::Common::Undo, false, &RunUndo);
+  RichViewRedo = MakeAction(QStringLiteral("RichViewRedo"), QStringLiteral("&Redo"),
+                            &CommandIds::Common::Redo, true, &RunRedo);
+  RichViewCut = MakeAction(QStringLiteral("RichViewCut"), QStringLiteral("Cu&t"),
+                           &CommandIds::Common::Cut, false, &RunCut);
+  RichViewCopy = MakeAction(QStringLiteral("RichViewCopy"), QStringLiteral("&Copy"),
+                            &CommandIds::Common::Copy, false, &RunCopy);
+  RichViewPaste = MakeAction(QStringLiteral("RichViewPaste"), QStringLiteral("&Paste"),
+                             &CommandIds::Common::Paste, true, &RunPastePlain);
+  RichViewSelectAll = MakeAction(QStringLiteral("RichViewSelectAll"), QStringLiteral("Select &All"),
+                                 nullptr, true, &RunSelectAll);
 
   popupMenu_ = std::make_unique<QMenu>();
   RichViewPopupMenu = popupMenu_.get();
@@ -271,22 +292,26 @@ void TSharedResources::ReloadThemePictures() {
   if (TaskDialogImages.GetCount() == 0) FillTaskDialogImages(TaskDialogImages);
   const QString notebook = QString::fromLatin1(kNotebookIcon);
   const QString section = QString::fromLatin1(kSectionIcon);
-  for (ImageList* list : {&LargeNotebookImageList, &ActiveNotebookImageList, &SmallNotebookImageList})
+  for (ImageList* list :
+       {&LargeNotebookImageList, &ActiveNotebookImageList, &SmallNotebookImageList})
     FillColored(*list, notebook);
-  for (ImageList* list : {&LargeSectionImageList, &SmallSectionImageList}) FillColored(*list, section);
+  for (ImageList* list : {&LargeSectionImageList, &SmallSectionImageList})
+    FillColored(*list, section);
   // The notebook list shows each colour twice, closed and open, then the missing notebook.
   FillColored(NotebookListImageList, notebook);
   FillColored(NotebookListImageList, notebook);
-  NotebookListImageList.Add(ThemePicture(QString::fromLatin1(kMissingNotebookIcon), NotebookListImageList.GetSize()));
-  for (ImageList* list : {&Notebook32ImageList, &Section32ImageList, &Notebook24ImageList,
-                          &Notebook20ImageList, &Section20ImageList, &Notebook16ImageList,
-                          &Section16ImageList})
+  NotebookListImageList.Add(
+      ThemePicture(QString::fromLatin1(kMissingNotebookIcon), NotebookListImageList.GetSize()));
+  for (ImageList* list :
+       {&Notebook32ImageList, &Section32ImageList, &Notebook24ImageList, &Notebook20ImageList,
+        &Section20ImageList, &Notebook16ImageList, &Section16ImageList})
     FillTemplate(*list);
   StatusBarImages.AddAll(PerspectiveSmallImages);
 }
 
-QAction* TSharedResources::MakeAction(const QString& objectName, const QString& caption, const std::string* command,
-                                      bool enabled, void (*run)(QWidget* editor)) {
+QAction* TSharedResources::MakeAction(const QString& objectName, const QString& caption,
+                                      const std::string* command, bool enabled,
+                                      void (*run)(QWidget* editor)) {
   auto* action = new QAction(caption, this);
   action->setObjectName(objectName);
   action->setProperty("category", QStringLiteral("Context"));
@@ -303,15 +328,33 @@ std::vector<QAction*> TSharedResources::StandardActions() const {
 }
 
 std::vector<ImageList*> TSharedResources::AllImageLists() {
-  return {&WorkspaceImages,        &TreeFieldImages,        &PanelsImages,
-          &RecentAndSavedSearchesImages, &HelperImages,     &TreeSortImages,
-          &PerspectiveImages,      &PerspectiveSmallImages, &StatusBarImages,
-          &TreeEditorImages,       &OriginalStateImages,    &ItemImages,
-          &MessageLogImages,       &ArrowImages,            &TaskDialogImages,
-          &LargeNotebookImageList, &ActiveNotebookImageList, &NotebookListImageList,
-          &LargeSectionImageList,  &SmallSectionImageList,  &SmallNotebookImageList,
-          &Notebook32ImageList,    &Section32ImageList,     &Notebook24ImageList,
-          &Notebook20ImageList,    &Section20ImageList,     &Notebook16ImageList,
+  return {&WorkspaceImages,
+          &TreeFieldImages,
+          &PanelsImages,
+          &RecentAndSavedSearchesImages,
+          &HelperImages,
+          &TreeSortImages,
+          &PerspectiveImages,
+          &PerspectiveSmallImages,
+          &StatusBarImages,
+          &TreeEditorImages,
+          &OriginalStateImages,
+          &ItemImages,
+          &MessageLogImages,
+          &ArrowImages,
+          &TaskDialogImages,
+          &LargeNotebookImageList,
+          &ActiveNotebookImageList,
+          &NotebookListImageList,
+          &LargeSectionImageList,
+          &SmallSectionImageList,
+          &SmallNotebookImageList,
+          &Notebook32ImageList,
+          &Section32ImageList,
+          &Notebook24ImageList,
+          &Notebook20ImageList,
+          &Section20ImageList,
+          &Notebook16ImageList,
           &Section16ImageList};
 }
 
@@ -324,8 +367,8 @@ void DestroySharedResources() {
   SharedResources = nullptr;
 }
 
-void ApplyNoteListFont(TSharedResources& resources, const KestrinCore::CharacterFormatting& treePane,
-                       Color treePaneColor) {
+void ApplyNoteListFont(TSharedResources& resources,
+                       const KestrinCore::CharacterFormatting& treePane, Color treePaneColor) {
   DisplayStyle& style = resources.NoteListContentStyle;
   style.font.setFamily(GetTreePaneFontName(treePane));
   style.font.setPointSize(GetTreePaneFontSize(treePane));
@@ -336,7 +379,8 @@ void ApplyNoteListFont(TSharedResources& resources, const KestrinCore::Character
 }
 
 void ApplyThemeToSharedStyles(TSharedResources& resources,
-                              const KestrinCore::CharacterFormatting& treePane, Color treePaneColor) {
+                              const KestrinCore::CharacterFormatting& treePane,
+                              Color treePaneColor) {
   resources.ListContentStyle.color = GetSkinPanelColor();
   resources.NotebookListContentStyle.color = GetSkinLayoutControlColor();
   resources.PaneBackgroundStyle.color = GetSkinLayoutControlColor();

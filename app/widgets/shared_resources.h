@@ -125,8 +125,8 @@ class TSharedResources : public QObject {
 
  private:
   // The action's picture is its command's (null for none).
-  QAction* MakeAction(const QString& objectName, const QString& caption, const std::string* command, bool enabled,
-                      void (*run)(QWidget* editor));
+  QAction* MakeAction(const QString& objectName, const QString& caption, const std::string* command,
+                      bool enabled, void (*run)(QWidget* editor));
   std::unique_ptr<QMenu> popupMenu_;
   // The icon themes the lists were last filled from.
   QString loadedIconThemes_;
@@ -139,10 +139,11 @@ void DestroySharedResources();
 
 // The note-list font and background from the tree-pane settings: name, size, colour, bold and
 // italic follow them; underline and strike-out stay.
-void ApplyNoteListFont(TSharedResources& resources, const KestrinCore::CharacterFormatting& treePane,
-                       Color treePaneColor);
+void ApplyNoteListFont(TSharedResources& resources,
+                       const KestrinCore::CharacterFormatting& treePane, Color treePaneColor);
 // After a skin change: the lists' and panes' backgrounds from the skin, then the note-list font.
 void ApplyThemeToSharedStyles(TSharedResources& resources,
-                              const KestrinCore::CharacterFormatting& treePane, Color treePaneColor);
+                              const KestrinCore::CharacterFormatting& treePane,
+                              Color treePaneColor);
 
 }  // namespace Kestrin

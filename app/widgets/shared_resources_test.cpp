@@ -37,20 +37,34 @@ TEST_F(SharedResourcesTest, ImageListsHoldTheirPicturesAtTheirSizes) {
     int size;
   };
   const Case cases[] = {
-      {"WorkspaceImages", 144, 16},        {"TreeFieldImages", 20, 16},
-      {"PanelsImages", 8, 16},             {"RecentAndSavedSearchesImages", 2, 16},
-      {"HelperImages", 6, 16},             {"TreeSortImages", 4, 16},
-      {"PerspectiveImages", 72, 24},       {"PerspectiveSmallImages", 71, 16},
-      {"StatusBarImages", 75, 16},         {"TreeEditorImages", 489, 16},
-      {"OriginalStateImages", 436, 16},    {"ItemImages", 19, 16},
-      {"MessageLogImages", 7, 16},         {"ArrowImages", 4, 16},
-      {"TaskDialogImages", 4, 48},         {"LargeNotebookImageList", 17, 32},
-      {"ActiveNotebookImageList", 17, 24}, {"NotebookListImageList", 35, 20},
-      {"LargeSectionImageList", 17, 32},   {"SmallSectionImageList", 17, 16},
-      {"SmallNotebookImageList", 17, 16},  {"Notebook32ImageList", 2, 32},
-      {"Section32ImageList", 2, 32},       {"Notebook24ImageList", 2, 24},
-      {"Notebook20ImageList", 2, 20},      {"Section20ImageList", 2, 20},
-      {"Notebook16ImageList", 2, 16},      {"Section16ImageList", 2, 16},
+      {"WorkspaceImages", 144, 16},
+      {"TreeFieldImages", 20, 16},
+      {"PanelsImages", 8, 16},
+      {"RecentAndSavedSearchesImages", 2, 16},
+      {"HelperImages", 6, 16},
+      {"TreeSortImages", 4, 16},
+      {"PerspectiveImages", 72, 24},
+      {"PerspectiveSmallImages", 71, 16},
+      {"StatusBarImages", 75, 16},
+      {"TreeEditorImages", 489, 16},
+      {"OriginalStateImages", 436, 16},
+      {"ItemImages", 19, 16},
+      {"MessageLogImages", 7, 16},
+      {"ArrowImages", 4, 16},
+      {"TaskDialogImages", 4, 48},
+      {"LargeNotebookImageList", 17, 32},
+      {"ActiveNotebookImageList", 17, 24},
+      {"NotebookListImageList", 35, 20},
+      {"LargeSectionImageList", 17, 32},
+      {"SmallSectionImageList", 17, 16},
+      {"SmallNotebookImageList", 17, 16},
+      {"Notebook32ImageList", 2, 32},
+      {"Section32ImageList", 2, 32},
+      {"Notebook24ImageList", 2, 24},
+      {"Notebook20ImageList", 2, 20},
+      {"Section20ImageList", 2, 20},
+      {"Notebook16ImageList", 2, 16},
+      {"Section16ImageList", 2, 16},
   };
   std::map<QString, ImageList*> lists;
   for (ImageList* list : SharedResources->AllImageLists()) lists[list->GetName()] = list;
@@ -71,7 +85,8 @@ TEST_F(SharedResourcesTest, ImageListsHoldTheirPicturesAtTheirSizes) {
 // A picture's pixels, to tell two pictures apart by what they show rather than by their keys.
 QByteArray PixelsOf(const QPixmap& picture) {
   const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
-  return QByteArray(reinterpret_cast<const char*>(image.constBits()), static_cast<int>(image.sizeInBytes()));
+  return QByteArray(reinterpret_cast<const char*>(image.constBits()),
+                    static_cast<int>(image.sizeInBytes()));
 }
 
 bool IsBlank(const QPixmap& picture) {
@@ -105,7 +120,8 @@ TEST_F(SharedResourcesTest, EveryNamedStateHasAPictureOfItsOwn) {
   for (int y = 0; y < redFlag.height(); ++y)
     for (int x = 0; x < redFlag.width(); ++x) {
       const QColor pixel = redFlag.pixelColor(x, y);
-      if (pixel.alpha() > 128 && pixel.red() > 2 * pixel.green() && pixel.red() > 2 * pixel.blue()) ++red;
+      if (pixel.alpha() > 128 && pixel.red() > 2 * pixel.green() && pixel.red() > 2 * pixel.blue())
+        ++red;
     }
   EXPECT_GT(red, 10);
 }
@@ -119,12 +135,14 @@ TEST_F(SharedResourcesTest, ThemePicturesComeFromTheIconThemeAndFollowTheSkin) {
   for (int slot = 0; slot < pictures.GetCount(); ++slot) {
     EXPECT_FALSE(IsBlank(pictures.GetImage(slot))) << slot;
     const auto [found, added] = perspectives.emplace(PixelsOf(pictures.GetImage(slot)), slot);
-    EXPECT_TRUE(added) << "perspective pictures " << found->second << " and " << slot << " look the same";
+    EXPECT_TRUE(added) << "perspective pictures " << found->second << " and " << slot
+                       << " look the same";
   }
   EXPECT_FALSE(SharedResources->RichViewUndo->icon().isNull());
   // The notebook colours differ from each other.
   std::set<QByteArray> colours;
-  for (int code = 0; code < 17; ++code) colours.insert(PixelsOf(SharedResources->SmallNotebookImageList.GetImage(code)));
+  for (int code = 0; code < 17; ++code)
+    colours.insert(PixelsOf(SharedResources->SmallNotebookImageList.GetImage(code)));
   EXPECT_EQ(colours.size(), 17u);
 
   const QByteArray light = PixelsOf(SharedResources->WorkspaceImages.GetImage(3));
@@ -169,8 +187,9 @@ TEST_F(SharedResourcesTest, TheDarkSkinRecoloursOnlyTheDefaultNoteListBackground
     Color setting;
     bool followsSkin;
   };
-  for (const Case& c : {Case{Color::FromRgb(0xFF, 0xFF, 0xFF), true}, Case{Color(Color::kNone), true},
-                        Case{Color(Color::kWindow), true}, Case{chosen, false}}) {
+  for (const Case& c :
+       {Case{Color::FromRgb(0xFF, 0xFF, 0xFF), true}, Case{Color(Color::kNone), true},
+        Case{Color(Color::kWindow), true}, Case{chosen, false}}) {
     ApplyThemeToSharedStyles(*SharedResources, *treePane, c.setting);
     EXPECT_EQ(SharedResources->NoteListContentStyle.color,
               c.followsSkin ? GetSkinLayoutControlColor() : chosen);

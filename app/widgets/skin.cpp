@@ -22,14 +22,14 @@ struct SkinTable {
 };
 
 constexpr SkinTable kLightTable{
-    SkinHex(0xFFFFFF), SkinHex(0x262626), SkinHex(0xCDE6F7), SkinHex(0x262626), SkinHex(0xF3F3F3), SkinHex(0xD4D4D4),
-    SkinHex(0x0063B1), SkinHex(0xFFF4CE), SkinHex(0x262626), SkinHex(0xA6A6A6), SkinHex(0x000000),
-    SkinHex(0x444444), SkinHex(0xE1E1E1), SkinHex(0xE1E1E1)};
+    SkinHex(0xFFFFFF), SkinHex(0x262626), SkinHex(0xCDE6F7), SkinHex(0x262626), SkinHex(0xF3F3F3),
+    SkinHex(0xD4D4D4), SkinHex(0x0063B1), SkinHex(0xFFF4CE), SkinHex(0x262626), SkinHex(0xA6A6A6),
+    SkinHex(0x000000), SkinHex(0x444444), SkinHex(0xE1E1E1), SkinHex(0xE1E1E1)};
 
 constexpr SkinTable kDarkTable{
-    SkinHex(0x262626), SkinHex(0xFFFFFF), SkinHex(0x505050), SkinHex(0xFFFFFF), SkinHex(0x1F1F1F), SkinHex(0x444444),
-    SkinHex(0x6CB8F6), SkinHex(0x5C4B1A), SkinHex(0xF0F0F0), SkinHex(0x7A7A7A), SkinHex(0xFFFFFF),
-    SkinHex(0x363636), SkinHex(0x0A0A0A), SkinHex(0x3D3D3D)};
+    SkinHex(0x262626), SkinHex(0xFFFFFF), SkinHex(0x505050), SkinHex(0xFFFFFF), SkinHex(0x1F1F1F),
+    SkinHex(0x444444), SkinHex(0x6CB8F6), SkinHex(0x5C4B1A), SkinHex(0xF0F0F0), SkinHex(0x7A7A7A),
+    SkinHex(0xFFFFFF), SkinHex(0x363636), SkinHex(0x0A0A0A), SkinHex(0x3D3D3D)};
 
 std::unique_ptr<Skin> BuildSkin(const QString& name, const SkinTable& t) {
   auto skin = std::make_unique<Skin>();
@@ -40,8 +40,9 @@ std::unique_ptr<Skin> BuildSkin(const QString& name, const SkinTable& t) {
                   {QStringLiteral("SelectionTextColor"), t.selectionText},
                   {QStringLiteral("LayoutControlColor"), t.layoutControl},
                   {QStringLiteral("ContainerBorderColor"), t.containerBorder}};
-  skin->palettes[QStringLiteral("Default")] = {{QStringLiteral("Brush Major"), t.brushMajor},
-                                               {QStringLiteral("Paint Deep Shadow"), t.paintDeepShadow}};
+  skin->palettes[QStringLiteral("Default")] = {
+      {QStringLiteral("Brush Major"), t.brushMajor},
+      {QStringLiteral("Paint Deep Shadow"), t.paintDeepShadow}};
   SkinGroup& common = skin->groups[QStringLiteral("Common")];
   common.properties = {{QStringLiteral("Question"), t.question},
                        {QStringLiteral("Warning"), t.warning},

@@ -42,7 +42,8 @@ uint16_t ToXModifiers(ShortCut shortcut) {
 uint8_t FindKeycode(xcb_connection_t* connection, uint32_t keysym) {
   const xcb_setup_t* setup = xcb_get_setup(connection);
   const int count = setup->max_keycode - setup->min_keycode + 1;
-  auto cookie = xcb_get_keyboard_mapping(connection, setup->min_keycode, static_cast<uint8_t>(count));
+  auto cookie =
+      xcb_get_keyboard_mapping(connection, setup->min_keycode, static_cast<uint8_t>(count));
   std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&std::free)> reply(
       xcb_get_keyboard_mapping_reply(connection, cookie, nullptr), &std::free);
   if (!reply) return 0;
@@ -50,7 +51,8 @@ uint8_t FindKeycode(xcb_connection_t* connection, uint32_t keysym) {
   const int perCode = reply->keysyms_per_keycode;
   for (int i = 0; i < count; ++i)
     for (int column = 0; column < perCode && column < 2; ++column)
-      if (symbols[i * perCode + column] == keysym) return static_cast<uint8_t>(setup->min_keycode + i);
+      if (symbols[i * perCode + column] == keysym)
+        return static_cast<uint8_t>(setup->min_keycode + i);
   return 0;
 }
 
@@ -74,29 +76,52 @@ uint32_t VirtualKeyToKeysym(int virtualKey) {
       {0x70, 0x87, 0xFFBE},  // F1 to F24
   };
   switch (virtualKey) {
-    case 0x08: return 0xFF08;  // Backspace
-    case 0x09: return 0xFF09;  // Tab
-    case 0x0D: return 0xFF0D;  // Return
-    case 0x13: return 0xFF13;  // Pause
-    case 0x1B: return 0xFF1B;  // Escape
-    case 0x20: return 0x0020;  // Space
-    case 0x21: return 0xFF55;  // Page Up
-    case 0x22: return 0xFF56;  // Page Down
-    case 0x23: return 0xFF57;  // End
-    case 0x24: return 0xFF50;  // Home
-    case 0x25: return 0xFF51;  // Left
-    case 0x26: return 0xFF52;  // Up
-    case 0x27: return 0xFF53;  // Right
-    case 0x28: return 0xFF54;  // Down
-    case 0x2C: return 0xFF61;  // Print
-    case 0x2D: return 0xFF63;  // Insert
-    case 0x2E: return 0xFFFF;  // Delete
-    case 0x6A: return 0xFFAA;  // keypad *
-    case 0x6B: return 0xFFAB;  // keypad +
-    case 0x6D: return 0xFFAD;  // keypad -
-    case 0x6E: return 0xFFAE;  // keypad .
-    case 0x6F: return 0xFFAF;  // keypad /
-    default: break;
+    case 0x08:
+      return 0xFF08;  // Backspace
+    case 0x09:
+      return 0xFF09;  // Tab
+    case 0x0D:
+      return 0xFF0D;  // Return
+    case 0x13:
+      return 0xFF13;  // Pause
+    case 0x1B:
+      return 0xFF1B;  // Escape
+    case 0x20:
+      return 0x0020;  // Space
+    case 0x21:
+      return 0xFF55;  // Page Up
+    case 0x22:
+      return 0xFF56;  // Page Down
+    case 0x23:
+      return 0xFF57;  // End
+    case 0x24:
+      return 0xFF50;  // Home
+    case 0x25:
+      return 0xFF51;  // Left
+    case 0x26:
+      return 0xFF52;  // Up
+    case 0x27:
+      return 0xFF53;  // Right
+    case 0x28:
+      return 0xFF54;  // Down
+    case 0x2C:
+      return 0xFF61;  // Print
+    case 0x2D:
+      return 0xFF63;  // Insert
+    case 0x2E:
+      return 0xFFFF;  // Delete
+    case 0x6A:
+      return 0xFFAA;  // keypad *
+    case 0x6B:
+      return 0xFFAB;  // keypad +
+    case 0x6D:
+      return 0xFFAD;  // keypad -
+    case 0x6E:
+      return 0xFFAE;  // keypad .
+    case 0x6F:
+      return 0xFFAF;  // keypad /
+    default:
+      break;
   }
   for (const Range& range : kRanges)
     if (virtualKey >= range.firstKey && virtualKey <= range.lastKey)
@@ -122,7 +147,8 @@ bool SystemHotKeys::Register(int id, ShortCut shortcut, bool withSuper) {
   const uint32_t keysym = VirtualKeyToKeysym(shortcut.Key());
   const uint8_t keycode = keysym ? FindKeycode(connection, keysym) : 0;
   if (keycode == 0) return false;
-  const Grab grab{keycode, static_cast<uint16_t>(ToXModifiers(shortcut) | (withSuper ? kSuperMask : 0))};
+  const Grab grab{keycode,
+                  static_cast<uint16_t>(ToXModifiers(shortcut) | (withSuper ? kSuperMask : 0))};
   std::vector<xcb_void_cookie_t> cookies;
   for (uint16_t locks : kIgnoredLocks)
     cookies.push_back(xcb_grab_key_checked(connection, 1, RootWindow(connection),

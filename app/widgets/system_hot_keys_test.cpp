@@ -20,9 +20,9 @@ TEST(SystemHotKeysTest, KeysMapToTheirXSymbols) {
     int virtualKey;
     uint32_t keysym;
   };
-  for (const Case& c : {Case{'A', 0x61}, Case{'Z', 0x7A}, Case{'0', 0x30}, Case{0x70, 0xFFBE},
-                        Case{0x87, 0xFFD5}, Case{0x60, 0xFFB0}, Case{0x2E, 0xFFFF}, Case{0x20, 0x20},
-                        Case{0xBA, 0}, Case{0, 0}})
+  for (const Case& c :
+       {Case{'A', 0x61}, Case{'Z', 0x7A}, Case{'0', 0x30}, Case{0x70, 0xFFBE}, Case{0x87, 0xFFD5},
+        Case{0x60, 0xFFB0}, Case{0x2E, 0xFFFF}, Case{0x20, 0x20}, Case{0xBA, 0}, Case{0, 0}})
     EXPECT_EQ(VirtualKeyToKeysym(c.virtualKey), c.keysym) << c.virtualKey;
 }
 

@@ -2,8 +2,8 @@
 
 #include <pwd.h>
 #include <sys/utsname.h>
-#include <unistd.h>
 #include <unicode/uloc.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -45,7 +45,8 @@ QString OsReleaseValue(const QString& key) {
     for (const QString& line : TextToStringList(QString::fromUtf8(file.readAll()))) {
       if (!line.startsWith(key + u'=')) continue;
       QString value = line.mid(key.size() + 1).trimmed();
-      if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'')) value = value.mid(1, value.size() - 2);
+      if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\''))
+        value = value.mid(1, value.size() - 2);
       return value;
     }
   }
@@ -60,8 +61,10 @@ QString DesktopExecArgument(const QString& argument) {
   QString escaped = argument;
   escaped.replace(u'%', QStringLiteral("%%"));
   if (!quote) return escaped;
-  escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""))
-      .replace(u'`', QStringLiteral("\\`")).replace(u'$', QStringLiteral("\\$"));
+  escaped.replace(u'\\', QStringLiteral("\\\\"))
+      .replace(u'"', QStringLiteral("\\\""))
+      .replace(u'`', QStringLiteral("\\`"))
+      .replace(u'$', QStringLiteral("\\$"));
   return u'"' + escaped + u'"';
 }
 
@@ -79,7 +82,8 @@ QString GetOperatingSystemVersion() { return QString::fromLocal8Bit(Uname().rele
 QString GetProcessorArchitectureName() {
   const QString machine = QString::fromLocal8Bit(Uname().machine);
   if (machine == u"x86_64" || machine == u"amd64") return QStringLiteral("x86-64");
-  if (machine.size() == 4 && machine.startsWith(u'i') && machine.endsWith(u"86")) return QStringLiteral("x86-32");
+  if (machine.size() == 4 && machine.startsWith(u'i') && machine.endsWith(u"86"))
+    return QStringLiteral("x86-32");
   return machine;
 }
 
@@ -116,7 +120,8 @@ bool IsUserAdministrator() { return ::geteuid() == 0; }
 int ReadPortalColorScheme(const QDBusConnection& bus) {
   if (!bus.isConnected()) return kNoColorScheme;
   QDBusMessage call = QDBusMessage::createMethodCall(
-      QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
+      QStringLiteral("org.freedesktop.portal.Desktop"),
+      QStringLiteral("/org/freedesktop/portal/desktop"),
       QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("Read"));
   call << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme");
   const QDBusMessage reply = bus.call(call, QDBus::Block, kPortalTimeoutMs);
@@ -128,7 +133,8 @@ int ReadPortalColorScheme(const QDBusConnection& bus) {
     value = value.value<QDBusVariant>().variant();
   bool ok = false;
   const uint scheme = value.toUInt(&ok);
-  return ok && scheme <= static_cast<uint>(kPreferLight) ? static_cast<int>(scheme) : kNoColorScheme;
+  return ok && scheme <= static_cast<uint>(kPreferLight) ? static_cast<int>(scheme)
+                                                         : kNoColorScheme;
 }
 
 bool IsSystemUsingDarkApps() {
@@ -161,17 +167,19 @@ void ClearTaskbarProgress(QWidget*) {}
 bool CreateShellLink(const QString& target, const QStringList& arguments, const QString& linkFile) {
   QStringList exec{DesktopExecArgument(target)};
   for (const QString& argument : arguments) exec.append(DesktopExecArgument(argument));
-  const QString entry = QStringLiteral(
-                            "[Desktop Entry]\nType=Application\nName=%1\nExec=%2\nTerminal=false\n")
-                            .arg(QFileInfo(target).completeBaseName(), exec.join(u' '));
+  const QString entry =
+      QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\nTerminal=false\n")
+          .arg(QFileInfo(target).completeBaseName(), exec.join(u' '));
   QDir().mkpath(QFileInfo(linkFile).path());
   QFile file(linkFile);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
   return file.write(entry.toUtf8()) >= 0;
 }
 
-bool CreateStartupShortcut(const QString& target, const QStringList& arguments, const QString& baseName) {
-  return CreateShellLink(target, arguments, GetStartupFolder() + baseName + QStringLiteral(".desktop"));
+bool CreateStartupShortcut(const QString& target, const QStringList& arguments,
+                           const QString& baseName) {
+  return CreateShellLink(target, arguments,
+                         GetStartupFolder() + baseName + QStringLiteral(".desktop"));
 }
 
 void DeleteStartupShortcut(const QString& baseName) {

@@ -53,7 +53,8 @@ void ClearTaskbarProgress(QWidget* window);
 // A desktop launcher that starts the target with the arguments.
 bool CreateShellLink(const QString& target, const QStringList& arguments, const QString& linkFile);
 // The launcher in the desktop's autostart folder, "<baseName>.desktop".
-bool CreateStartupShortcut(const QString& target, const QStringList& arguments, const QString& baseName);
+bool CreateStartupShortcut(const QString& target, const QStringList& arguments,
+                           const QString& baseName);
 void DeleteStartupShortcut(const QString& baseName);
 
 // See platform/process_runner.h: an argument vector, a process group ended as a whole.

@@ -29,7 +29,8 @@ TEST(SystemUtilsTest, Launchers) {
   QFile written(launcher);
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   const QByteArray entry = written.readAll();
-  EXPECT_TRUE(entry.contains("Exec=/opt/kestrin/bin/kestrin /m \"My \\$HOME \\`x\\`\"\n")) << entry.constData();
+  EXPECT_TRUE(entry.contains("Exec=/opt/kestrin/bin/kestrin /m \"My \\$HOME \\`x\\`\"\n"))
+      << entry.constData();
   EXPECT_TRUE(entry.contains("Name=kestrin\n"));
 }
 

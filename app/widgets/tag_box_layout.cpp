@@ -22,7 +22,9 @@ void PlaceSideBySide(std::vector<TagBox>& boxes, int s) {
 
 TagBoxLayout LayoutTagBoxes(const TagBoxSettings& settings, const std::vector<int>& captionWidths,
                             int closeMarkWidth, int clientWidth, int clientHeight) {
-  const auto scale = [&settings](int value) { return ScaleTagLength(value, settings.scalePercent); };
+  const auto scale = [&settings](int value) {
+    return ScaleTagLength(value, settings.scalePercent);
+  };
   TagBoxLayout layout;
   layout.editorHeight = scale(kTagEditorHeight);
   layout.closeMarkWidth = closeMarkWidth;

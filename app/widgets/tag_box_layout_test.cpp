@@ -148,8 +148,7 @@ TEST(TagEditorLayoutTest, ReorderIndexesAndTheMovesTheyGive) {
     int index;
   };
   const Case cases[] = {
-      {10, 10, 0}, {100, 10, 1}, {66, 10, 1}, {140, 10, 2},
-      {10, 30, 2}, {100, 30, 3}, {10, 0, 0},
+      {10, 10, 0}, {100, 10, 1}, {66, 10, 1}, {140, 10, 2}, {10, 30, 2}, {100, 30, 3}, {10, 0, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(GetTagInsertIndex(layout, c.x, c.y), c.index) << c.x << "," << c.y;

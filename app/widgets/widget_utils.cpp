@@ -27,7 +27,8 @@ void TrySetFocus(QWidget* widget) {
 namespace {
 
 bool IsMenuWidget(const QWidget* widget) {
-  return qobject_cast<const QMenuBar*>(widget) != nullptr || qobject_cast<const QMenu*>(widget) != nullptr;
+  return qobject_cast<const QMenuBar*>(widget) != nullptr ||
+         qobject_cast<const QMenu*>(widget) != nullptr;
 }
 
 // Follows the focus from the first question on; the menus' own focus is not remembered.
@@ -84,8 +85,10 @@ bool HasHiddenAncestor(const QWidget* widget) {
 
 void CenterControl(QWidget* widget, const QRect& area, CenterMode mode) {
   QPoint position = widget->pos();
-  if (mode != CenterMode::Vertical) position.setX(area.left() + (area.width() - widget->width()) / 2);
-  if (mode != CenterMode::Horizontal) position.setY(area.top() + (area.height() - widget->height()) / 2);
+  if (mode != CenterMode::Vertical)
+    position.setX(area.left() + (area.width() - widget->width()) / 2);
+  if (mode != CenterMode::Horizontal)
+    position.setY(area.top() + (area.height() - widget->height()) / 2);
   widget->move(position);
 }
 
@@ -132,10 +135,14 @@ bool IsShortCutModifierMatch(Qt::KeyboardModifiers modifiers, int modifier) {
   const Qt::KeyboardModifiers held =
       modifiers & (Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
   switch (modifier) {
-    case 0: return held == Qt::ShiftModifier;
-    case 1: return held == Qt::AltModifier;
-    case 2: return held == Qt::ControlModifier;
-    default: return false;
+    case 0:
+      return held == Qt::ShiftModifier;
+    case 1:
+      return held == Qt::AltModifier;
+    case 2:
+      return held == Qt::ControlModifier;
+    default:
+      return false;
   }
 }
 

@@ -4,8 +4,8 @@
 
 #include <QCursor>
 #include <QFileInfo>
-#include <QImage>
 #include <QIODevice>
+#include <QImage>
 #include <QPixmap>
 #include <QRect>
 #include <QString>

@@ -81,7 +81,8 @@ TEST_F(WidgetUtilsTest, CommandFocusStaysWithTheControlWhileAMenuHoldsTheKeyboar
 TEST_F(WidgetUtilsTest, ListsModifiersAndPictures) {
   QStringList lines{QStringLiteral("a"), QString()};
   PadStringsToCount(lines, 4, QStringLiteral("-"));
-  EXPECT_EQ(lines, (QStringList{QStringLiteral("a"), QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-")}));
+  EXPECT_EQ(lines, (QStringList{QStringLiteral("a"), QStringLiteral("-"), QStringLiteral("-"),
+                                QStringLiteral("-")}));
   EXPECT_FALSE(IsShortCutModifierMatch(Qt::ShiftModifier | Qt::ControlModifier, 2));
   EXPECT_TRUE(IsShortCutModifierMatch(Qt::ControlModifier | Qt::KeypadModifier, 2));
   EXPECT_FALSE(IsShortCutModifierMatch(Qt::ShiftModifier, 3));

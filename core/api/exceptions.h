@@ -24,12 +24,12 @@ class KESTRIN_CORE_API KestrinCoreException : public std::exception {
   std::string text_;
 };
 
-#define KESTRIN_CORE_EXCEPTION(Name, Base)                \
-  class KESTRIN_CORE_API Name : public Base {             \
-   public:                                                \
-    using Base::Base;                                     \
-    ~Name() override;                                     \
-    const char* what() const noexcept override;           \
+#define KESTRIN_CORE_EXCEPTION(Name, Base)      \
+  class KESTRIN_CORE_API Name : public Base {   \
+   public:                                      \
+    using Base::Base;                           \
+    ~Name() override;                           \
+    const char* what() const noexcept override; \
   };
 
 KESTRIN_CORE_EXCEPTION(InvalidArgumentException, KestrinCoreException)

@@ -54,8 +54,8 @@ Owned<String> Text(const char* text) { return Owned<String>(CreateString(text));
 class NotebookRoundTripTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("kestrin-round-trip-" + std::to_string(getpid()));
+    folder_ =
+        std::filesystem::temp_directory_path() / ("kestrin-round-trip-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
   }
@@ -124,13 +124,12 @@ TEST_F(NotebookRoundTripTest, WhatANotebookHoldsComesBackAfterReopeningWithThePa
       ASSERT_EQ(notes->AddTag(note, europe, GetSystemAttributeId(kTags)), ErrorCode::Success);
       notes->SetAttributeText(note, *Text("<p>tram 28 to the castle</p>"),
                               GetSystemAttributeId(kNoteContent));
-      manager->GetTextStyleRepository()->Add(CreateTextStyle(*Text("Sight"), *Text("span"),
-                                                             *GetNullUuid()));
+      manager->GetTextStyleRepository()->Add(
+          CreateTextStyle(*Text("Sight"), *Text("span"), *GetNullUuid()));
       Perspective* tagged = CreateSectionPerspective(PerspectiveType::Tree, section->GetId());
       tagged->SetTitle(*Text("Tagged"));
-      Owned<Criterion> hasTags(
-          CreateEmptyCriterion(GetSystemAttributeId(kTags), Condition::IsNotEmpty,
-                               ValueType::TagCollection));
+      Owned<Criterion> hasTags(CreateEmptyCriterion(
+          GetSystemAttributeId(kTags), Condition::IsNotEmpty, ValueType::TagCollection));
       tagged->GetCriteria().Add(*hasTags);
       manager->GetPerspectiveRepository()->Add(tagged);
       const IndexOptions everything;

@@ -41,8 +41,7 @@ KESTRIN_CORE_API void CreateMissingDefaultPerspectives(PerspectiveRepository* pe
                                                        SectionRepository* sections);
 // Adds a "Main" perspective of the type (always a list in the Templates section) and makes it
 // the section's default.
-KESTRIN_CORE_API void CreateAndSetDefaultSectionPerspective(Section* section,
-                                                            PerspectiveType type,
+KESTRIN_CORE_API void CreateAndSetDefaultSectionPerspective(Section* section, PerspectiveType type,
                                                             PerspectiveRepository* perspectives);
 
 }  // namespace KestrinCore

@@ -36,9 +36,8 @@ Attribute* CreateAttribute(AttributeType type, AttributeEditable editable, const
 }
 
 FixedSelectItem* CreateFixedSelectItem(const String& text, AttributeIcon icon, int32_t value) {
-  return Guard("CreateFixedSelectItem", nullptr, [&]() -> FixedSelectItem* {
-    return new FixedSelectItemImpl(text, icon, value);
-  });
+  return Guard("CreateFixedSelectItem", nullptr,
+               [&]() -> FixedSelectItem* { return new FixedSelectItemImpl(text, icon, value); });
 }
 
 // A checked conversion: it finds the interface's own address, and null for another kind.

@@ -210,9 +210,10 @@ Attribute* AttributeMapper::FindByTitle(const String& title) {
 
 Attribute* AttributeMapper::FindByTypeAndTitle(int32_t type, const String& title) {
   Poco::Data::Statement statement(GetSession());
-  statement << FormatSql("SELECT %s FROM {attribute} WHERE type = %d AND title COLLATE %s = "
-                         ":title;",
-                         kColumns, static_cast<int>(type), std::string(kCaseInsensitiveCollation)),
+  statement << FormatSql(
+      "SELECT %s FROM {attribute} WHERE type = %d AND title COLLATE %s = "
+      ":title;",
+      kColumns, static_cast<int>(type), std::string(kCaseInsensitiveCollation)),
       bind(AsStdString(title));
   return dynamic_cast<Attribute*>(MapperFindEntityByStatement(std::move(statement)));
 }

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "base/poco_uuid.h"
 #include "base/release_policy.h"
 #include "base/vector_list.h"
-#include "base/poco_uuid.h"
-#include "storage/abstract_mapper.h"
 #include "sql/database_constants.h"
+#include "storage/abstract_mapper.h"
 #include "storage/table_change_watch.h"
 
 namespace KestrinCore {
@@ -31,7 +31,8 @@ class AttributeMapper : public AbstractMapper {
                   AttributeRepository* repository)
       : AbstractMapper(session, unitOfWork),
         repository_(repository),
-        attributeRows_(std::make_unique<TableChangeWatch>(session, DatabaseConstants::AttributeTable)) {}
+        attributeRows_(
+            std::make_unique<TableChangeWatch>(session, DatabaseConstants::AttributeTable)) {}
 
   EntityType GetEntityType() const override { return EntityType::Attribute; }
   void Insert(Entity* entity) override;

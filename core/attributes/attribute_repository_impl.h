@@ -15,8 +15,7 @@ class EntityManager;
 class AttributeRepositoryImpl : public AttributeRepository, public PropertyChangedEventListener {
  public:
   // Not owned.
-  explicit AttributeRepositoryImpl(EntityManager* entityManager)
-      : entityManager_(entityManager) {}
+  explicit AttributeRepositoryImpl(EntityManager* entityManager) : entityManager_(entityManager) {}
 
   void Destroy() override { delete this; }
   EntityManager* GetEntityManager() const override { return entityManager_; }

@@ -119,7 +119,8 @@ std::string AttributeMapper::BuildSettingsJson(const Attribute& attribute) {
   }
   switch (attribute.GetType()) {
     case AttributeType::Attachment:
-      document[Key::TextGroup][Key::MultiFile] = AsKind<AttachmentAttribute>(attribute).IsMultiFile();
+      document[Key::TextGroup][Key::MultiFile] =
+          AsKind<AttachmentAttribute>(attribute).IsMultiFile();
       break;
     case AttributeType::Checkbox: {
       const auto& checkbox = AsKind<CheckboxAttribute>(attribute);

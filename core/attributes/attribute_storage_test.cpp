@@ -14,18 +14,18 @@
 #include "api/attribute_repository.h"
 #include "api/attribute_service.h"
 #include "api/attributes.h"
+#include "api/exceptions.h"
 #include "api/tag.h"
 #include "api/tag_service.h"
 #include "api/unit_of_work.h"
 #include "attributes/attribute_impl.h"
 #include "attributes/attribute_mapper.h"
 #include "attributes/test_support_attributes.h"
-#include "api/exceptions.h"
 #include "base/poco_uuid.h"
 #include "base/string_impl.h"
 #include "base/test_support_database.h"
-#include "base/vector_list.h"
 #include "base/test_support_log.h"
+#include "base/vector_list.h"
 #include "entity_manager/test_support_notebooks.h"
 #include "schema/system_attributes.h"
 #include "sql/format_sql.h"
@@ -287,7 +287,8 @@ TEST_F(AttributeStorageTest, QueriesSeeUnsavedWorkAndCompareTitlesCaseInsensitiv
   // The built-in attributes bring their own categories; the test's come in sorted among them.
   DestroyingPtr<DestroyableList<String*>> categories(attributes->GetCategories());
   std::vector<std::string> names;
-  for (int32_t i = 0; i < categories->GetCount(); ++i) names.push_back(AsStdString(*categories->Get(i)));
+  for (int32_t i = 0; i < categories->GetCount(); ++i)
+    names.push_back(AsStdString(*categories->Get(i)));
   EXPECT_EQ(names, (std::vector<std::string>{"", "Common", "Document", "Imported", "Shop", "Task",
                                              "Template"}));
 }
@@ -423,9 +424,8 @@ TEST_F(AttributeStorageTest, DisplayTextsFollowTheKind) {
   DestroyingPtr<Attribute> form(NewAttribute(AttributeType::Form, "Form"));
   DestroyingPtr<Attribute> text(NewAttribute(AttributeType::Text, "Text"));
   DestroyingPtr<Attribute> tagged(NewAttribute(AttributeType::Tags, "Tagged"));
-  const std::string spain =
-      UuidToStdString(manager->GetTagService()->FindOrCreateByLineage(StringImpl("Travel/Spain"))
-                          ->GetId());
+  const std::string spain = UuidToStdString(
+      manager->GetTagService()->FindOrCreateByLineage(StringImpl("Travel/Spain"))->GetId());
   auto texts = [](std::initializer_list<std::string> items) {
     VectorList<String*, DestroyReleasePolicy> list;
     for (const std::string& item : items) list.Add(new StringImpl(item));

@@ -9,9 +9,9 @@
 
 #include "api/attribute_type_traits.h"
 #include "api/system_attributes.h"
-#include "schema/system_attributes.h"
 #include "base/poco_uuid.h"
 #include "base/string_impl.h"
+#include "schema/system_attributes.h"
 
 namespace KestrinCore {
 namespace {

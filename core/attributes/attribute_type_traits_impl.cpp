@@ -47,4 +47,3 @@ const AttributeTypeTraits& AttributeTypeTraitsFor(AttributeType type) {
 }
 
 }  // namespace KestrinCore
-

@@ -6,8 +6,8 @@
 
 #include "api/attribute_type_traits.h"
 #include "base/release_policy.h"
-#include "base/vector_list.h"
 #include "base/string_impl.h"
+#include "base/vector_list.h"
 
 namespace KestrinCore {
 

@@ -33,9 +33,8 @@ const std::vector<Item> kPriorityItems = {{"Low", 4, 0}, {"Normal", 0, 1}, {"Hig
 const std::vector<Item> kSensitivityItems = {
     {"Normal", 0, 0}, {"Personal", 0, 1}, {"Private", 0, 2}, {"Confidential", 0, 3}};
 const std::vector<Item> kRecurringItems = {
-    {"", 0, 0},       {"Hourly", 0, 1},  {"Daily", 0, 2},     {"Weekday", 0, 3},
-    {"Weekly", 0, 4}, {"Biweekly", 0, 5}, {"Monthly", 0, 6}, {"Quarterly", 0, 7},
-    {"Yearly", 0, 8}};
+    {"", 0, 0},         {"Hourly", 0, 1},  {"Daily", 0, 2},     {"Weekday", 0, 3}, {"Weekly", 0, 4},
+    {"Biweekly", 0, 5}, {"Monthly", 0, 6}, {"Quarterly", 0, 7}, {"Yearly", 0, 8}};
 
 class Creator {
  public:
@@ -57,8 +56,7 @@ class Creator {
   Attribute* System(int32_t index, AT type, AttributeVisibility visibility,
                     AttributeEditable editable, const char* title, AC category,
                     bool* created = nullptr) {
-    return Ensure(SystemAttributeIdAt(index), type, visibility, editable, title, category,
-                  created);
+    return Ensure(SystemAttributeIdAt(index), type, visibility, editable, title, category, created);
   }
   Attribute* Virtual(int32_t index, AT type, const char* title, AC category = AC::Common) {
     return Ensure(VirtualAttributeIdAt(index), type, kShown, kReadOnly, title, category);
@@ -121,8 +119,7 @@ void CreateMissingSystemAttributes(Creator& c) {
   c.System(SA::Icon, AT::Number, kShown, kReadOnly, "Icon", AC::Common);
   c.System(SA::Template, AT::Template, kShown, kEditable, "Template", AC::Common);
   c.System(SA::TemplateName, AT::Text, kShown, kEditable, "Template Name", AC::Template);
-  MultiFile(c.System(SA::Attachments, AT::Attachment, kShown, kEditable, "Attachments",
-                     AC::Common),
+  MultiFile(c.System(SA::Attachments, AT::Attachment, kShown, kEditable, "Attachments", AC::Common),
             true);
   MultiFile(c.System(SA::ExternalContent, AT::Attachment, kHidden, kEditable, "External Content",
                      AC::Document),
@@ -130,17 +127,16 @@ void CreateMissingSystemAttributes(Creator& c) {
   MultiFile(c.System(SA::NoteContentResources, AT::Attachment, kHidden, kReadOnly,
                      "Note Content Resources", AC::Common),
             true);
-  MultiFile(c.System(SA::NoteContent, AT::Attachment, kHidden, kEditable, "Note Content",
-                     AC::Common),
-            false);
+  MultiFile(
+      c.System(SA::NoteContent, AT::Attachment, kHidden, kEditable, "Note Content", AC::Common),
+      false);
   c.System(SA::Tags, AT::Tags, kShown, kEditable, "Tags", AC::Common);
   c.System(SA::Form, AT::Form, kShown, kEditable, "Form", AC::Common);
   c.System(SA::Formatting, AT::Formatting, kHidden, kReadOnly, "Formatting", AC::Common);
   c.System(SA::PrimaryAttribute, AT::PrimaryAttribute, kShown, kReadOnly, "Primary Attribute",
            AC::Template);
   Checkbox(c.System(SA::IsLocked, AT::Checkbox, kShown, kReadOnly, "Is Locked", AC::Common), 9);
-  NumberFormat(c.System(SA::LegacyId, AT::Number, kShown, kEditable, "Legacy ID", AC::Imported),
-               1);
+  NumberFormat(c.System(SA::LegacyId, AT::Number, kShown, kEditable, "Legacy ID", AC::Imported), 1);
   c.System(SA::CloneGroup, AT::Uuid, kHidden, kReadOnly, "Clone Group", AC::Common);
   c.System(SA::NoteBackground, AT::ColorCode, kShown, kEditable, "Note Background", AC::Common);
   c.System(SA::AutoTitleLinkedNotes, AT::Note, kHidden, kReadOnly, "Auto Title Linked Notes",

@@ -10,7 +10,8 @@ extern "C" {
 
 bool IsTemplateAttribute(const Attribute& attribute) {
   return Guard("IsTemplateAttribute", false, [&] {
-    return StringImpl(attribute.GetCategory()).Equals(GetCategoryString(AttributeCategory::Template));
+    return StringImpl(attribute.GetCategory())
+        .Equals(GetCategoryString(AttributeCategory::Template));
   });
 }
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/release_policy.h"
 #include "attributes/statey_traits_impl.h"
+#include "base/release_policy.h"
 #include "base/vector_list.h"
 
 namespace KestrinCore {

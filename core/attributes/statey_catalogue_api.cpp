@@ -8,9 +8,8 @@ using namespace KestrinCore;
 extern "C" {
 
 const List<StateyTraits*>* GetAllStateyTraits() {
-  return Guard("GetAllStateyTraits", nullptr, [&]() -> const List<StateyTraits*>* {
-    return &StateyCatalogue::Instance().All();
-  });
+  return Guard("GetAllStateyTraits", nullptr,
+               [&]() -> const List<StateyTraits*>* { return &StateyCatalogue::Instance().All(); });
 }
 
 const StateyTraits* GetStateyTraitsFor(int32_t index) {
@@ -20,15 +19,13 @@ const StateyTraits* GetStateyTraitsFor(int32_t index) {
 }
 
 int32_t GetStateyCategoryFor(int32_t index) {
-  return Guard("GetStateyCategoryFor", 0, [&]() -> int32_t {
-    return StateyCatalogue::Instance().PlaceOf(index).first;
-  });
+  return Guard("GetStateyCategoryFor", 0,
+               [&]() -> int32_t { return StateyCatalogue::Instance().PlaceOf(index).first; });
 }
 
 int32_t GetStateyIndexInCategoryFor(int32_t index) {
-  return Guard("GetStateyIndexInCategoryFor", 0, [&]() -> int32_t {
-    return StateyCatalogue::Instance().PlaceOf(index).second;
-  });
+  return Guard("GetStateyIndexInCategoryFor", 0,
+               [&]() -> int32_t { return StateyCatalogue::Instance().PlaceOf(index).second; });
 }
 
 const StateyCategoryTraits* GetStateyCategoryTraitsFor(int32_t category) {

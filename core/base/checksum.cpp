@@ -24,4 +24,3 @@ uint32_t Crc32(const void* data, size_t size) {
 }
 
 }  // namespace KestrinCore
-

@@ -1,7 +1,7 @@
 // The exported checksums.
-#include "base/checksum.h"
 #include "api/checksum.h"
 #include "base/boundary_guard.h"
+#include "base/checksum.h"
 
 using namespace KestrinCore;
 

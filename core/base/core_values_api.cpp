@@ -2,12 +2,12 @@
 #include <new>
 
 #include "api/core_values.h"
+#include "base/boundary_guard.h"
 #include "base/poco_uuid.h"
 #include "base/string_impl.h"
 #include "base/unicode.h"
 #include "base/user_impl.h"
 #include "base/version_impl.h"
-#include "base/boundary_guard.h"
 
 using namespace KestrinCore;
 
@@ -22,9 +22,7 @@ std::string_view View(const String* s) {
 extern "C" {
 
 String* CreateString(const char* text) {
-  return Guard("CreateString", nullptr, [&]() -> String* {
-    return new StringImpl(text);
-  });
+  return Guard("CreateString", nullptr, [&]() -> String* { return new StringImpl(text); });
 }
 
 const String* GetEmptyString() {
@@ -36,9 +34,7 @@ const String* GetEmptyString() {
 }
 
 Uuid* CreateRandomUuid() {
-  return Guard("CreateRandomUuid", nullptr, [&]() -> Uuid* {
-    return new PocoUuid();
-  });
+  return Guard("CreateRandomUuid", nullptr, [&]() -> Uuid* { return new PocoUuid(); });
 }
 
 Uuid* CreateUuidFromString(const String* text) {
@@ -49,9 +45,7 @@ Uuid* CreateUuidFromString(const String* text) {
 }
 
 const Uuid* GetNullUuid() {
-  return Guard("GetNullUuid", nullptr, [&]() -> const Uuid* {
-    return &NullUuid();
-  });
+  return Guard("GetNullUuid", nullptr, [&]() -> const Uuid* { return &NullUuid(); });
 }
 
 User* CreateUser(const Uuid* id, const String* userName, const String* machineName) {
@@ -63,9 +57,7 @@ User* CreateUser(const Uuid* id, const String* userName, const String* machineNa
 }
 
 const User* GetSystemUser() {
-  return Guard("GetSystemUser", nullptr, [&]() -> const User* {
-    return &SystemUser();
-  });
+  return Guard("GetSystemUser", nullptr, [&]() -> const User* { return &SystemUser(); });
 }
 
 Version* CreateVersion(int32_t major, int32_t minor, int32_t patch, int32_t build,
@@ -76,21 +68,17 @@ Version* CreateVersion(int32_t major, int32_t minor, int32_t patch, int32_t buil
 }
 
 const Version* GetCoreVersion() {
-  return Guard("GetCoreVersion", nullptr, [&]() -> const Version* {
-    return &CoreVersion();
-  });
+  return Guard("GetCoreVersion", nullptr, [&]() -> const Version* { return &CoreVersion(); });
 }
 
 bool SameTexts(const String* a, const String* b) {
-  return Guard("SameTexts", false, [&]() -> bool {
-    return KestrinCore::SameTexts(View(a), View(b));
-  });
+  return Guard("SameTexts", false,
+               [&]() -> bool { return KestrinCore::SameTexts(View(a), View(b)); });
 }
 
 Ordering CompareTexts(const String* a, const String* b) {
-  return Guard("CompareTexts", Ordering::Equal, [&]() -> Ordering {
-    return KestrinCore::CompareTexts(View(a), View(b));
-  });
+  return Guard("CompareTexts", Ordering::Equal,
+               [&]() -> Ordering { return KestrinCore::CompareTexts(View(a), View(b)); });
 }
 
 }  // extern "C"

@@ -1,9 +1,9 @@
 // The exported digest functions. No exception leaves them.
 #include "api/digests.h"
 #include "api/large_object.h"
+#include "base/boundary_guard.h"
 #include "base/hashes.h"
 #include "base/string_impl.h"
-#include "base/boundary_guard.h"
 
 using namespace KestrinCore;
 
@@ -24,27 +24,23 @@ std::string_view Bytes(const LargeObject& object) {
 extern "C" {
 
 String* Md5HashFromString(const String& text) {
-  return Guard("Md5HashFromString", nullptr, [&]() -> String* {
-    return new StringImpl(Md5Hex(Bytes(text)));
-  });
+  return Guard("Md5HashFromString", nullptr,
+               [&]() -> String* { return new StringImpl(Md5Hex(Bytes(text))); });
 }
 
 String* Sha1HashFromString(const String& text) {
-  return Guard("Sha1HashFromString", nullptr, [&]() -> String* {
-    return new StringImpl(Sha1Hex(Bytes(text)));
-  });
+  return Guard("Sha1HashFromString", nullptr,
+               [&]() -> String* { return new StringImpl(Sha1Hex(Bytes(text))); });
 }
 
 String* Md5HashFromObject(const LargeObject& object) {
-  return Guard("Md5HashFromObject", nullptr, [&]() -> String* {
-    return new StringImpl(Md5Hex(Bytes(object)));
-  });
+  return Guard("Md5HashFromObject", nullptr,
+               [&]() -> String* { return new StringImpl(Md5Hex(Bytes(object))); });
 }
 
 String* Sha1HashFromObject(const LargeObject& object) {
-  return Guard("Sha1HashFromObject", nullptr, [&]() -> String* {
-    return new StringImpl(Sha1Hex(Bytes(object)));
-  });
+  return Guard("Sha1HashFromObject", nullptr,
+               [&]() -> String* { return new StringImpl(Sha1Hex(Bytes(object))); });
 }
 
 const String* NullMd5Hash() {

@@ -7,13 +7,13 @@
 
 #include "api/object_deleter.h"
 #include "api/text_utilities.h"
+#include "base/boundary_guard.h"
 #include "base/release_policy.h"
 #include "base/set_collection.h"
-#include "base/vector_list.h"
 #include "base/string_impl.h"
 #include "base/text_utilities.h"
 #include "base/unicode.h"
-#include "base/boundary_guard.h"
+#include "base/vector_list.h"
 
 using namespace KestrinCore;
 
@@ -45,9 +45,8 @@ using OwningList = VectorList<String*, DestroyReleasePolicy>;
 extern "C" {
 
 bool ContainsText(const String* needle, const String* text) {
-  return Guard("ContainsText", false, [&]() -> bool {
-    return KestrinCore::ContainsText(Text(needle), Text(text));
-  });
+  return Guard("ContainsText", false,
+               [&]() -> bool { return KestrinCore::ContainsText(Text(needle), Text(text)); });
 }
 
 bool CollectionContainsText(const String* text, const Collection<String*>* collection) {

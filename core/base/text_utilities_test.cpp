@@ -13,8 +13,8 @@
 #include "api/core_values.h"
 #include "api/text_utilities.h"
 #include "base/release_policy.h"
-#include "base/vector_list.h"
 #include "base/string_impl.h"
+#include "base/vector_list.h"
 
 namespace KestrinCore {
 namespace {

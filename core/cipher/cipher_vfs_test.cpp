@@ -122,9 +122,10 @@ TEST_F(CipherVfsTest, PlainDatabasesPassThroughUnchanged) {
   // of a file whose first bytes are still zero is SQLite's to read.
   const std::string fresh = folder_.File("fresh.db");
   Db db(fresh);
-  db.Exec("PRAGMA cache_size = 5; BEGIN; CREATE TABLE t(v TEXT);"
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-          "INSERT INTO t SELECT printf('row %05d', i) FROM n;");
+  db.Exec(
+      "PRAGMA cache_size = 5; BEGIN; CREATE TABLE t(v TEXT);"
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+      "INSERT INTO t SELECT printf('row %05d', i) FROM n;");
   db.Exec("ROLLBACK");
   db.Exec("CREATE TABLE u(v); INSERT INTO u VALUES (1);");
   EXPECT_EQ(db.Text("PRAGMA integrity_check"), "ok");
@@ -495,8 +496,9 @@ TEST_F(CipherVfsTest, ScratchFilesTakeWritesOfMegabytesAtOnce) {
   std::vector<uint8_t> read(written.size());
   constexpr int kPiece = 8192;
   for (size_t at = 0; at < read.size(); at += kPiece)
-    ASSERT_EQ(file->pMethods->xRead(file, read.data() + at, kPiece, static_cast<sqlite3_int64>(at) + 100),
-              SQLITE_OK);
+    ASSERT_EQ(
+        file->pMethods->xRead(file, read.data() + at, kPiece, static_cast<sqlite3_int64>(at) + 100),
+        SQLITE_OK);
   EXPECT_TRUE(read == written);
   file->pMethods->xClose(file);
 }

@@ -114,8 +114,8 @@ TEST_F(CriteriaQueriesStorageTest, NoteCriteriaMatchANoteByAnyOfItsLinks) {
     Testing::Execute(SessionOf(*manager),
                      "INSERT INTO attribute_value(attribute_id, note_id, note_id_value) VALUES('" +
                          UuidToStdString(SystemAttributeIdAt(attribute)) + "', '" +
-                         UuidToStdString(from->GetId()) + "', '" +
-                         UuidToStdString(to->GetId()) + "')");
+                         UuidToStdString(from->GetId()) + "', '" + UuidToStdString(to->GetId()) +
+                         "')");
   };
   link(both, SA::AutoTitleLinkedNotes, other);
   link(both, SA::AutoTitleLinkedNotes, target);

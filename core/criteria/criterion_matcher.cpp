@@ -476,7 +476,9 @@ class DateTimeCriterionMatcher : public CriterionMatcherBase {
   }
 };
 
-bool IsVirtualAttribute(const Uuid& id, int32_t index) { return SameId(id, VirtualAttributeIdAt(index)); }
+bool IsVirtualAttribute(const Uuid& id, int32_t index) {
+  return SameId(id, VirtualAttributeIdAt(index));
+}
 
 }  // namespace
 
@@ -487,20 +489,26 @@ std::unique_ptr<CriterionMatcher> CreateCriterionMatcher(const Criterion& criter
   const Uuid& id = criterion.GetAttributeId();
   // The Has... attributes test the presence of a system attribute's value.
   static const std::pair<int32_t, int32_t> kHasValue[] = {
-      {VA::HasAttachments, SA::Attachments}, {VA::HasComment, SA::Comment},
-      {VA::HasExternalContent, SA::ExternalContent}, {VA::HasFormatting, SA::Formatting},
-      {VA::HasTags, SA::Tags}, {VA::HasText, SA::NoteContent}, {VA::IsClone, SA::CloneGroup},
+      {VA::HasAttachments, SA::Attachments},
+      {VA::HasComment, SA::Comment},
+      {VA::HasExternalContent, SA::ExternalContent},
+      {VA::HasFormatting, SA::Formatting},
+      {VA::HasTags, SA::Tags},
+      {VA::HasText, SA::NoteContent},
+      {VA::IsClone, SA::CloneGroup},
   };
   for (const auto& [virtualIndex, systemIndex] : kHasValue) {
     if (IsVirtualAttribute(id, virtualIndex))
       return std::make_unique<HasValueCriterionMatcher>(criterion, systemIndex);
   }
-  if (IsVirtualAttribute(id, VA::IsTask)) return std::make_unique<IsTaskCriterionMatcher>(criterion);
+  if (IsVirtualAttribute(id, VA::IsTask))
+    return std::make_unique<IsTaskCriterionMatcher>(criterion);
   if (IsVirtualAttribute(id, VA::Level))
     return std::make_unique<LevelCriterionMatcher>(criterion, repository);
   if (IsVirtualAttribute(id, VA::ParentTitle))
     return std::make_unique<ParentTitleCriterionMatcher>(criterion);
-  if (IsVirtualAttribute(id, VA::Size)) return std::make_unique<SizeCriterionMatcher>(criterion, noteService);
+  if (IsVirtualAttribute(id, VA::Size))
+    return std::make_unique<SizeCriterionMatcher>(criterion, noteService);
   if (SameId(id, SystemAttributeIdAt(SA::NoteContent)))
     return std::make_unique<NullCriterionMatcher>();
   if (SameId(id, SystemAttributeIdAt(SA::Tags)))

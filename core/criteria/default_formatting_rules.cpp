@@ -65,28 +65,52 @@ std::vector<DefaultRule> DefaultRules() {
   using T = ValueType;
   return {
       {0, "Empty notes", {HasText(false)}, false, false, &kGrey},
-      {6, "Notes with attachments", {Empty(S::Attachments, C::IsNotEmpty, T::ResourceCollection)},
-       true, false, nullptr},
-      {1, "External documents with content",
-       {{true, V::HasExternalContent, C::Is, true, true, T::Boolean}}, true, false, nullptr},
-      {2, "Empty bookmarks", {HasText(false), Empty(S::Url, C::IsNotEmpty, T::Text)}, true, false,
+      {6,
+       "Notes with attachments",
+       {Empty(S::Attachments, C::IsNotEmpty, T::ResourceCollection)},
+       true,
+       false,
+       nullptr},
+      {1,
+       "External documents with content",
+       {{true, V::HasExternalContent, C::Is, true, true, T::Boolean}},
+       true,
+       false,
+       nullptr},
+      {2,
+       "Empty bookmarks",
+       {HasText(false), Empty(S::Url, C::IsNotEmpty, T::Text)},
+       true,
+       false,
        &kBlue},
-      {3, "Bookmarks", {HasText(true), Empty(S::Url, C::IsNotEmpty, T::Text)}, true, false,
+      {3,
+       "Bookmarks",
+       {HasText(true), Empty(S::Url, C::IsNotEmpty, T::Text)},
+       true,
+       false,
        &kDarkBlue},
-      {4, "Completed notes", {Empty(S::CompletedAt, C::IsNotEmpty, T::DateTime)}, false, true,
+      {4,
+       "Completed notes",
+       {Empty(S::CompletedAt, C::IsNotEmpty, T::DateTime)},
+       false,
+       true,
        &kGrey},
-      {5, "Overdue notes",
-       {Empty(S::CompletedAt, C::IsEmpty, T::DateTime), Empty(S::DueDate, C::BeforeToday, T::DateTime)},
-       false, false, &kRed},
+      {5,
+       "Overdue notes",
+       {Empty(S::CompletedAt, C::IsEmpty, T::DateTime),
+        Empty(S::DueDate, C::BeforeToday, T::DateTime)},
+       false,
+       false,
+       &kRed},
   };
 }
 
 DestroyingPtr<Criterion> CriterionOf(const RuleCriterion& wanted) {
-  const Uuid& attribute =
-      wanted.isVirtual ? VirtualAttributeIdAt(wanted.attribute) : SystemAttributeIdAt(wanted.attribute);
+  const Uuid& attribute = wanted.isVirtual ? VirtualAttributeIdAt(wanted.attribute)
+                                           : SystemAttributeIdAt(wanted.attribute);
   return DestroyingPtr<Criterion>(
       wanted.isBoolean ? CreateBooleanCriterion(attribute, wanted.condition, wanted.flag)
-                     : CreateEmptyCriterion(attribute, wanted.condition, wanted.type));
+                       : CreateEmptyCriterion(attribute, wanted.condition, wanted.type));
 }
 
 // Takes the rule. A rule the repository has stays as it is; a new one is added (priority 0),

@@ -335,9 +335,8 @@ TEST_F(FilterQueryTest, HugeAndEndlessNumbersCompareAsTheyAre) {
   };
   for (const Case& c : cases) {
     CriteriaListImpl list = ListOf({CreateNumberCriterion(c.attribute, c.condition, c.value)});
-    EXPECT_EQ(Select(list), c.expected)
-        << static_cast<int>(c.condition) << " " << c.value << ": "
-        << SelectNotesFromCriteriaQuery(&list).ToString();
+    EXPECT_EQ(Select(list), c.expected) << static_cast<int>(c.condition) << " " << c.value << ": "
+                                        << SelectNotesFromCriteriaQuery(&list).ToString();
   }
 }
 

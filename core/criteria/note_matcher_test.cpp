@@ -247,8 +247,7 @@ TEST_F(NoteMatcherTest, ReadsTagsLevelSizeAndListItemsThroughTheServices) {
       {CreateNumberCriterion(VirtualAttributeIdAt(VA::Level), C::LessThan, 2), false},
       {CreateNumberCriterion(VirtualAttributeIdAt(VA::Size), C::MoreOrEqual, 2048), true},
       {CreateNumberCriterion(VirtualAttributeIdAt(VA::Size), C::MoreThan, 2048), false},
-      {CreateEmptyCriterion(VirtualAttributeIdAt(VA::Size), C::IsEmpty, ValueType::Number),
-       false},
+      {CreateEmptyCriterion(VirtualAttributeIdAt(VA::Size), C::IsEmpty, ValueType::Number), false},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(i);

@@ -283,9 +283,10 @@ std::string NoteValueCriterionQueryBuilder::GetWhereClause() const {
   // AND or OR, so the membership means what the joined row's value meant.
   const std::string id = condition() == Condition::Is ? IdValueText(value()) : std::string();
   if (!id.empty())
-    return Fill("%s IN (SELECT note_id FROM {attribute_value} WHERE attribute_id = '%s' AND "
-                "note_id_value = '%s')",
-                noteId(), AttributeIdText(), id);
+    return Fill(
+        "%s IN (SELECT note_id FROM {attribute_value} WHERE attribute_id = '%s' AND "
+        "note_id_value = '%s')",
+        noteId(), AttributeIdText(), id);
   return IdWhere(GetValueField(), condition(), value());
 }
 

@@ -10,20 +10,20 @@
 #include "api/attribute_repository.h"
 #include "api/attributes.h"
 #include "api/built_in_attributes.h"
+#include "api/character_formatting.h"
+#include "api/color.h"
 #include "api/connection.h"
+#include "api/entity_manager.h"
+#include "api/entity_manager_factory.h"
 #include "api/form.h"
 #include "api/form_repository.h"
 #include "api/formatting_rule.h"
 #include "api/formatting_rule_repository.h"
-#include "api/color.h"
-#include "api/character_formatting.h"
 #include "api/object_deleter.h"
 #include "api/perspective_repository.h"
 #include "api/section.h"
 #include "api/section_repository.h"
 #include "api/system_perspectives.h"
-#include "api/entity_manager.h"
-#include "api/entity_manager_factory.h"
 #include "base/string_impl.h"
 #include "base/test_support_database.h"
 #include "cipher/test_support_cipher.h"
@@ -80,7 +80,8 @@ TEST_P(BuiltInContentTest, NewNotebookGetsTheBuiltInAttributesInTheirOrder) {
   EXPECT_EQ(titles[31], "Has Comment");
   EXPECT_EQ(titles.back(), "Has Attachments");
   EXPECT_EQ(QueryText(session, "SELECT category FROM attribute WHERE title = 'Is Task'"), "Task");
-  const std::string priority = QueryText(session, "SELECT data FROM attribute WHERE title = 'Priority'");
+  const std::string priority =
+      QueryText(session, "SELECT data FROM attribute WHERE title = 'Priority'");
   EXPECT_NE(priority.find("Low"), std::string::npos) << priority;
   EXPECT_NE(priority.find("High"), std::string::npos) << priority;
 
@@ -103,11 +104,12 @@ TEST_P(BuiltInContentTest, NewNotebookGetsTheBuiltInAttributesInTheirOrder) {
   Poco::Data::Session& again = Session(*manager);
   EXPECT_EQ(QueryInteger(again, "SELECT COUNT(*) FROM attribute"), 44);
   EXPECT_EQ(QueryText(again, "SELECT group_concat(data, '|') FROM attribute"), before);
-  Attribute* reread = manager->GetAttributeRepository()->Find(SystemAttributeIdAt(SystemAttribute::Comment));
+  Attribute* reread =
+      manager->GetAttributeRepository()->Find(SystemAttributeIdAt(SystemAttribute::Comment));
   EXPECT_EQ(AsStdString(reread->GetTitle()), "Remarks");
   EXPECT_TRUE(AsTextAttribute(reread)->IsMultiline());
-  EXPECT_TRUE(IsTemplateAttribute(
-      *manager->GetAttributeRepository()->Find(SystemAttributeIdAt(SystemAttribute::TemplateName))));
+  EXPECT_TRUE(IsTemplateAttribute(*manager->GetAttributeRepository()->Find(
+      SystemAttributeIdAt(SystemAttribute::TemplateName))));
   EXPECT_FALSE(IsTemplateAttribute(
       *manager->GetAttributeRepository()->Find(SystemAttributeIdAt(SystemAttribute::Template))));
   EXPECT_EQ(AsStdString(*::GetCategoryString(4)), "Template");
@@ -182,8 +184,8 @@ TEST_P(BuiltInContentTest, NewNotebookGetsTheSystemPerspectivesAndAMainPerspecti
       "SELECT title || '=' || position FROM perspective WHERE section_id = '%s' ORDER BY "
       "position";
   EXPECT_EQ(QueryColumn(session, FormatSql(byPosition, templates)),
-            (std::vector<std::string>{"Recent=1", "Tagged=2", "Tasks=3", "Overdue=4",
-                                      "Reminders=5", "Attachments=6", "Completed=7", "Main=8"}));
+            (std::vector<std::string>{"Recent=1", "Tagged=2", "Tasks=3", "Overdue=4", "Reminders=5",
+                                      "Attachments=6", "Completed=7", "Main=8"}));
   EXPECT_EQ(QueryInteger(session, "SELECT COUNT(*) FROM perspective WHERE origin = 0"), 9);
   // Each section's "Main" is its default: a tree, except the Templates section's sorted list.
   const std::string mainOf =
@@ -191,16 +193,16 @@ TEST_P(BuiltInContentTest, NewNotebookGetsTheSystemPerspectivesAndAMainPerspecti
       "WHERE s.id = '%s' AND p.title = 'Main'";
   EXPECT_EQ(QueryText(session, FormatSql(mainOf, deletedNotes)), R"({"ii":1,"oc":false,"pt":0})");
   EXPECT_EQ(QueryText(session, FormatSql(mainOf, templates)), R"({"ii":7,"oc":false,"pt":1})");
-  EXPECT_EQ(QueryInteger(session, "SELECT COUNT(*) FROM order_spec o JOIN perspective p ON "
-                                  "p.id = o.perspective_id WHERE p.title = 'Main'"),
+  EXPECT_EQ(QueryInteger(session,
+                         "SELECT COUNT(*) FROM order_spec o JOIN perspective p ON "
+                         "p.id = o.perspective_id WHERE p.title = 'Main'"),
             1);
 
   // Deleted defaults come back: a system perspective behind the others, a section's "Main" as
   // its new default. A second run adds nothing.
   PerspectiveRepository* perspectives = manager->GetPerspectiveRepository();
   SectionRepository* sections = manager->GetSectionRepository();
-  perspectives->Remove(
-      perspectives->FindById(GetSystemPerspectiveId(SystemPerspective::Tagged)));
+  perspectives->Remove(perspectives->FindById(GetSystemPerspectiveId(SystemPerspective::Tagged)));
   Section* trash = sections->Find(GetDeletedNotesSectionId());
   ASSERT_NE(trash, nullptr);
   const PocoUuid oldMain(trash->GetDefaultPerspectiveId());
@@ -239,13 +241,17 @@ TEST_P(BuiltInContentTest, NewNotebookGetsTheDefaultRulesInTheirChainAndMissingO
   ASSERT_NE(manager, nullptr);
   Poco::Data::Session& session = Session(*manager);
   const std::string byPriority = "SELECT title FROM formatting_rule ORDER BY priority";
-  const std::vector<std::string> chain{"Empty notes",     "Notes with attachments",
+  const std::vector<std::string> chain{"Empty notes",
+                                       "Notes with attachments",
                                        "External documents with content",
-                                       "Empty bookmarks", "Bookmarks",
-                                       "Completed notes", "Overdue notes"};
+                                       "Empty bookmarks",
+                                       "Bookmarks",
+                                       "Completed notes",
+                                       "Overdue notes"};
   EXPECT_EQ(QueryColumn(session, byPriority), chain);
-  EXPECT_EQ(QueryInteger(session, "SELECT COUNT(*) FROM formatting_rule WHERE origin = 0 AND "
-                                  "enabled = 1 AND section_id IS NULL"),
+  EXPECT_EQ(QueryInteger(session,
+                         "SELECT COUNT(*) FROM formatting_rule WHERE origin = 0 AND "
+                         "enabled = 1 AND section_id IS NULL"),
             7);
   EXPECT_TRUE(GetSystemFormattingRuleId(7).IsNull());
   FormattingRuleRepository* rules = manager->GetFormattingRuleRepository();
@@ -283,8 +289,9 @@ TEST_P(BuiltInContentTest, ANotebookUpgradedFrom41GainsTheMissingBuiltInContent)
   Poco::Data::Session& session = Session(*manager);
   EXPECT_EQ(QueryInteger(session, "PRAGMA user_version"), 4308);
   EXPECT_EQ(QueryInteger(session, "SELECT count(*) FROM text_style WHERE origin = 0"), 13);
-  EXPECT_EQ(QueryText(session, "SELECT b.name FROM text_style s JOIN text_style b ON "
-                               "b.id = s.base_style_id WHERE s.name = 'Link - Internal'"),
+  EXPECT_EQ(QueryText(session,
+                      "SELECT b.name FROM text_style s JOIN text_style b ON "
+                      "b.id = s.base_style_id WHERE s.name = 'Link - Internal'"),
             "Link");
   EXPECT_EQ(QueryInteger(session, "SELECT count(*) FROM formatting_rule WHERE origin = 0"), 7);
   EXPECT_EQ(QueryInteger(session, "SELECT count(*) FROM attribute WHERE origin = 0"), 44);

@@ -1,7 +1,7 @@
 #include "entity_manager/connection_storage.h"
 
-#include "storage/connection_impl.h"
 #include "schema/database_schema.h"
+#include "storage/connection_impl.h"
 #include "storage/prepared_statement.h"
 #include "storage/sqlite_session.h"
 
@@ -45,7 +45,8 @@ FileFormatVersion ConnectionStorage::GetFileFormatVersion() {
   // Asked before every write of pending changes: kept compiled, it costs a tenth of Poco's
   // statement compiled again each time.
   if (!userVersion_) {
-    userVersion_ = std::make_unique<PreparedStatement>(connection_->GetSession(), "pragma user_version");
+    userVersion_ =
+        std::make_unique<PreparedStatement>(connection_->GetSession(), "pragma user_version");
   }
   return GetSqliteDatabaseFileFormatVersion(*userVersion_);
 }

@@ -54,8 +54,8 @@ namespace {
 
 bool Same(const Uuid& a, const Uuid& b) { return PocoValueOf(a) == PocoValueOf(b); }
 bool SameText(const String& a, const String& b) {
-  return a.GetSize() == b.GetSize() && std::string(a.c_str(), a.GetSize()) ==
-                                           std::string(b.c_str(), b.GetSize());
+  return a.GetSize() == b.GetSize() &&
+         std::string(a.c_str(), a.GetSize()) == std::string(b.c_str(), b.GetSize());
 }
 
 bool IsBuiltInGroup(const Uuid& id) {
@@ -151,7 +151,8 @@ bool EntityImporter::CriteriaCorrespond(const CriteriaList& source, const Criter
     const Criterion& mine = source.GetItem(i);
     const Criterion& theirs = target.GetItem(i);
     if (!Same(CorrespondingAttributeId(mine.GetAttributeId()), theirs.GetAttributeId()) ||
-        mine.GetCondition() != theirs.GetCondition() || !mine.GetValue().Equals(theirs.GetValue())) {
+        mine.GetCondition() != theirs.GetCondition() ||
+        !mine.GetValue().Equals(theirs.GetValue())) {
       return false;
     }
   }
@@ -239,9 +240,9 @@ const Uuid& EntityImporter::FindOrImportFormattingRule(const Uuid& id) {
     }
   }
   // A copy belongs to no section, whatever section the source rule had.
-  DestroyingPtr<FormattingRule> copy(CreateFormattingRule(
-      source->GetTitle(), *CopyCriteria(source->GetCriteria()), source->GetFormatting(),
-      source->IsEnabled()));
+  DestroyingPtr<FormattingRule> copy(
+      CreateFormattingRule(source->GetTitle(), *CopyCriteria(source->GetCriteria()),
+                           source->GetFormatting(), source->IsEnabled()));
   if (!copy) throw std::bad_alloc();
   FormattingRule* added = copy.release();
   rules->Add(added);
@@ -253,8 +254,8 @@ const Uuid& EntityImporter::FindOrImportFormattingRule(const Uuid& id) {
 void EntityImporter::CopyPerspectiveSettings(const Perspective& source, Perspective& target) {
   target.SetTitle(source.GetTitle());
   target.GetCriteria().Assign(*CopyCriteria(source.GetCriteria()));
-  target.SetVisibleAttributes(
-      *EntityListCopier(EntityType::Attribute, *this).CopyEntityList(source.GetVisibleAttributes()));
+  target.SetVisibleAttributes(*EntityListCopier(EntityType::Attribute, *this)
+                                   .CopyEntityList(source.GetVisibleAttributes()));
 }
 
 const Uuid& EntityImporter::FindOrImportPerspective(const Uuid& id) {
@@ -275,9 +276,8 @@ const Uuid& EntityImporter::FindOrImportPerspective(const Uuid& id) {
       Perspective* candidate = all->Get(i);
       const OrderSpec* mine = source->GetGroupSpec();
       const OrderSpec* theirs = candidate->GetGroupSpec();
-      const bool sameGroupSpec =
-          (mine == nullptr && theirs == nullptr) ||
-          (mine != nullptr && theirs != nullptr && mine->Equals(*theirs));
+      const bool sameGroupSpec = (mine == nullptr && theirs == nullptr) ||
+                                 (mine != nullptr && theirs != nullptr && mine->Equals(*theirs));
       if (SameText(candidate->GetTitle(), source->GetTitle()) &&
           candidate->GetVisibility() == source->GetVisibility() && sameGroupSpec &&
           CriteriaCorrespond(source->GetCriteria(), candidate->GetCriteria())) {
@@ -323,9 +323,8 @@ const Uuid& EntityImporter::FindOrImportTag(const Uuid& id) {
   if (!mapped.IsNull()) return mapped;
   const Tag* source = source_->GetTagRepository()->Find(id);
   if (source == nullptr) return NullUuid();
-  const PocoUuid parentId(source->GetParentId().IsNull()
-                              ? static_cast<const Uuid&>(NullUuid())
-                              : FindOrImportTag(source->GetParentId()));
+  const PocoUuid parentId(source->GetParentId().IsNull() ? static_cast<const Uuid&>(NullUuid())
+                                                         : FindOrImportTag(source->GetParentId()));
   TagRepository* tags = target_->GetTagRepository();
   DestroyingPtr<DestroyableList<Tag*>> named(tags->FindAllByName(source->GetName()));
   for (int32_t i = 0; named && i < named->GetCount(); ++i) {
@@ -576,10 +575,9 @@ void EntityImporter::ImportUserSections() {
 }
 
 void EntityImporter::ImportUserSectionsFromSectionGroup(const Uuid& groupId) {
-  ForEach(source_->GetSectionRepository()->GetSectionsOfGroup(groupId),
-          [this](const PocoUuid& id) {
-            if (maps_.MapId(IdMapKind::Section, id).IsNull()) FindOrImportSection(id);
-          });
+  ForEach(source_->GetSectionRepository()->GetSectionsOfGroup(groupId), [this](const PocoUuid& id) {
+    if (maps_.MapId(IdMapKind::Section, id).IsNull()) FindOrImportSection(id);
+  });
 }
 
 // Walks over every entity of a kind ---------------------------------------------------------

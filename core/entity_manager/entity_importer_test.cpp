@@ -9,9 +9,9 @@
 #include "api/attribute_repository.h"
 #include "api/attributes.h"
 #include "api/export_service.h"
+#include "api/fallible.h"
 #include "api/form.h"
 #include "api/form_repository.h"
-#include "api/fallible.h"
 #include "api/import_service.h"
 #include "api/note.h"
 #include "api/note_repository.h"
@@ -100,8 +100,9 @@ TEST_F(EntityImporterTest, ImportingTwiceReusesDefinitionsAndLinksNameTheCopies)
               "<p><a href=\"" + Testing::NoteLinkTo(PocoUuid(b)) + "\">to B</a></p>");
   }
   // The values name the target's own definitions.
-  EXPECT_EQ(QueryText(Target(), "SELECT DISTINCT attribute_id FROM attribute_value WHERE "
-                                "text_value = 'x'"),
+  EXPECT_EQ(QueryText(Target(),
+                      "SELECT DISTINCT attribute_id FROM attribute_value WHERE "
+                      "text_value = 'x'"),
             QueryText(Target(), "SELECT id FROM attribute WHERE origin = 1"));
   EXPECT_EQ(Count("SELECT COUNT(*) FROM attribute_value WHERE tag_id_value = (SELECT id FROM "
                   "tag WHERE parent_id IS NOT NULL)"),
@@ -118,9 +119,10 @@ TEST_F(EntityImporterTest, ASectionInANestedGroupComesWithItsGroupChainAlone) {
   const std::string inner = UuidToStdString(section->GetSectionGroupId());
   EXPECT_EQ(QueryText(Target(), "SELECT title FROM section_group WHERE id = '" + inner + "'"),
             "Inner");
-  EXPECT_EQ(QueryText(Target(), "SELECT g.title || ' ' || g.parent_id FROM section_group g JOIN "
-                                "section_group i ON i.parent_id = g.id WHERE i.id = '" +
-                                    inner + "'"),
+  EXPECT_EQ(QueryText(Target(),
+                      "SELECT g.title || ' ' || g.parent_id FROM section_group g JOIN "
+                      "section_group i ON i.parent_id = g.id WHERE i.id = '" +
+                          inner + "'"),
             "Outer " + UuidToStdString(GetUserRootSectionGroupId()));
   // Nothing but the chain: the other section stays behind.
   EXPECT_EQ(Count("SELECT COUNT(*) FROM section WHERE origin = 1"), 1);
@@ -195,14 +197,16 @@ TEST_F(EntityImporterTest, ExportOverwritesBuiltInForms) {
   Testing::CommitOrFail(*source);
   ASSERT_EQ(source->GetExportService()->ExportToNotebook(target.get(), NullUuid(), nullptr),
             ErrorCode::Success);
-  EXPECT_EQ(QueryText(Target(), "SELECT title FROM form WHERE id = '" + UuidToStdString(task) + "'"),
-            "Errand");
+  EXPECT_EQ(
+      QueryText(Target(), "SELECT title FROM form WHERE id = '" + UuidToStdString(task) + "'"),
+      "Errand");
   // Merging keeps the target's own.
   target->GetFormRepository()->Find(task)->SetTitle(StringImpl("Task"));
   Testing::CommitOrFail(*target);
   ASSERT_EQ(target->GetImportService()->ImportEntities(source.get(), nullptr), ErrorCode::Success);
-  EXPECT_EQ(QueryText(Target(), "SELECT title FROM form WHERE id = '" + UuidToStdString(task) + "'"),
-            "Task");
+  EXPECT_EQ(
+      QueryText(Target(), "SELECT title FROM form WHERE id = '" + UuidToStdString(task) + "'"),
+      "Task");
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 
 #include "api/entity_manager.h"
 #include "api/entity_manager_factory.h"
-#include "entity_manager/entity_manager_factory_impl.h"
-#include "base/fallible_impl.h"
 #include "base/boundary_guard.h"
+#include "base/fallible_impl.h"
+#include "entity_manager/entity_manager_factory_impl.h"
 
 using namespace KestrinCore;
 
@@ -23,8 +23,7 @@ EntityManagerFactory* GetEntityManagerFactory() {
 }
 
 Fallible<EntityManager>* CreateInvalidFallibleEntityManager(ErrorCode code) {
-  return Guard("CreateInvalidFallibleEntityManager", nullptr, [&]() -> Fallible<EntityManager>* {
-    return new FallibleImpl<EntityManager>(code);
-  });
+  return Guard("CreateInvalidFallibleEntityManager", nullptr,
+               [&]() -> Fallible<EntityManager>* { return new FallibleImpl<EntityManager>(code); });
 }
 }

@@ -2,14 +2,14 @@
 
 #include <Poco/Data/Session.h>
 
-#include "storage/connection_impl.h"
+#include "base/boundary_guard.h"
+#include "base/fallible_impl.h"
+#include "base/string_impl.h"
 #include "entity_manager/connection_storage.h"
 #include "entity_manager/entity_manager_impl.h"
-#include "base/fallible_impl.h"
+#include "storage/connection_impl.h"
 #include "storage/database_file_operations.h"
 #include "storage/sqlite_session.h"
-#include "base/string_impl.h"
-#include "base/boundary_guard.h"
 
 namespace KestrinCore {
 namespace {

@@ -17,21 +17,21 @@
 #include <Poco/Data/RecordSet.h>
 
 #include "api/connection.h"
+#include "api/criteria.h"
 #include "api/entity_manager.h"
 #include "api/revision_service.h"
+#include "api/system_attributes.h"
 #include "api/tag_repository.h"
 #include "api/tag_service.h"
-#include "base/user_impl.h"
-#include "storage/test_support_mappers.h"
-#include "entity_manager/entity_manager_impl.h"
 #include "base/poco_uuid.h"
-#include "storage/sqlite_session.h"
-#include "storage/select_statement.h"
-#include "api/criteria.h"
-#include "api/system_attributes.h"
 #include "base/string_impl.h"
 #include "base/test_support_database.h"
+#include "base/user_impl.h"
+#include "entity_manager/entity_manager_impl.h"
 #include "entity_manager/test_support_notebooks.h"
+#include "storage/select_statement.h"
+#include "storage/sqlite_session.h"
+#include "storage/test_support_mappers.h"
 
 namespace KestrinCore {
 namespace {
@@ -108,17 +108,20 @@ TEST_F(EntityManagerFactoryFileTest, NoteFilterQueriesRunOnTheOpenedNotebook) {
   const NoteFilterQueries* queries = impl.GetRegistry()->Services().noteFilterQueries.get();
   ASSERT_NE(queries, nullptr);
   Poco::Data::Session& session = SessionOf(*manager);
-  Execute(session, "INSERT INTO note(id, section_id, parent_id, position) VALUES "
-                   "('00000000-0000-4000-8000-000000000001', NULL, NULL, 1)");
+  Execute(session,
+          "INSERT INTO note(id, section_id, parent_id, position) VALUES "
+          "('00000000-0000-4000-8000-000000000001', NULL, NULL, 1)");
   Owned<CriteriaList> anything(CreateCriteriaList());
   // The new notebook's built-in note templates count as well.
   EXPECT_EQ(ExecuteSelectScript(session, queries->CountNotes(*anything, NullUuid()))
-                ->value(0, 0).convert<int>(),
+                ->value(0, 0)
+                .convert<int>(),
             5);
-  EXPECT_EQ(ExecuteSelectScript(session, queries->ExistNotes(*anything))->value(0, 0).convert<int>(),
-            1);
+  EXPECT_EQ(
+      ExecuteSelectScript(session, queries->ExistNotes(*anything))->value(0, 0).convert<int>(), 1);
   // A typed "{note}" stays text: nothing matches it, and the statement stays valid.
-  Owned<Criterion> braces(CreateTextCriterion(GetSystemAttributeId(28), Condition::Contains, "{note}"));
+  Owned<Criterion> braces(
+      CreateTextCriterion(GetSystemAttributeId(28), Condition::Contains, "{note}"));
   anything->Add(*braces);
   EXPECT_EQ(ExecuteSelectScript(session, queries->SelectNotes(*anything))->rowCount(), 0u);
 }
@@ -347,8 +350,9 @@ TEST_F(EntityManagerFactoryFileTest, RevisionOfAnotherConnectionIsSeen) {
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
 
-  ChangeAsRevision(*first, "INSERT INTO tag (id, name, normalized_name) VALUES "
-                           "('00000000-0000-4000-8000-000000000001', 'a', 'a')");
+  ChangeAsRevision(*first,
+                   "INSERT INTO tag (id, name, normalized_name) VALUES "
+                   "('00000000-0000-4000-8000-000000000001', 'a', 'a')");
   // Its own commit is no change made elsewhere.
   EXPECT_FALSE(first->RefreshIfChangedElsewhere());
   EXPECT_TRUE(second->RefreshIfChangedElsewhere());
@@ -357,8 +361,9 @@ TEST_F(EntityManagerFactoryFileTest, RevisionOfAnotherConnectionIsSeen) {
   // A commit that stores no revision is no change of the notebook's content.
   Execute(SessionOf(*second), "INSERT INTO config (key, value) VALUES ('b', '2')");
   EXPECT_FALSE(first->RefreshIfChangedElsewhere());
-  ChangeAsRevision(*second, "INSERT INTO tag (id, name, normalized_name) VALUES "
-                            "('00000000-0000-4000-8000-000000000002', 'b', 'b')");
+  ChangeAsRevision(*second,
+                   "INSERT INTO tag (id, name, normalized_name) VALUES "
+                   "('00000000-0000-4000-8000-000000000002', 'b', 'b')");
   EXPECT_TRUE(first->RefreshIfChangedElsewhere());
   EXPECT_EQ(QueryInteger(SessionOf(*first), "SELECT COUNT(*) FROM tag"), 2);
 }

@@ -234,9 +234,7 @@ ErrorCode EntityManagerImpl::Flush() {
 }
 
 void EntityManagerImpl::BeginTransaction() {
-  return GuardInterface("EntityManager::BeginTransaction", [&] {
-    storage_->BeginTransaction();
-  });
+  return GuardInterface("EntityManager::BeginTransaction", [&] { storage_->BeginTransaction(); });
 }
 
 bool EntityManagerImpl::IsTransaction() const { return storage_->IsTransaction(); }
@@ -307,9 +305,7 @@ void EntityManagerImpl::Rollback() {
 }
 
 void EntityManagerImpl::ClearCache() {
-  return GuardInterface("EntityManager::ClearCache", [&] {
-    unitOfWork_->Clear();
-  });
+  return GuardInterface("EntityManager::ClearCache", [&] { unitOfWork_->Clear(); });
 }
 
 Entity* EntityManagerImpl::FindEntity(const Uuid& id, EntityType type) {

@@ -11,8 +11,8 @@
 #include "api/formatting_rule.h"
 #include "api/formatting_rule_repository.h"
 #include "api/note.h"
-#include "api/note_service.h"
 #include "api/note_repository.h"
+#include "api/note_service.h"
 #include "api/notebook.h"
 #include "api/object_deleter.h"
 #include "api/perspective.h"
@@ -100,15 +100,13 @@ const Uuid& EntityRandomizer::ReKey(IdMapKind kind, const Uuid& oldId) {
   UnitOfWork& unitOfWork = *unitOfWork_;
   switch (kind) {
     case IdMapKind::Attribute:
-      MapperOf<AttributeMapper>(unitOfWork, EntityType::Attribute)
-          .ChangeAttributeId(oldId, newId);
+      MapperOf<AttributeMapper>(unitOfWork, EntityType::Attribute).ChangeAttributeId(oldId, newId);
       break;
     case IdMapKind::Form:
       MapperOf<FormMapper>(unitOfWork, EntityType::Form).ChangeFormId(oldId, newId);
       break;
     case IdMapKind::FormattingRule:
-      MapperOf<FormattingRuleMapper>(unitOfWork, EntityType::FormattingRule)
-          .ChangeId(oldId, newId);
+      MapperOf<FormattingRuleMapper>(unitOfWork, EntityType::FormattingRule).ChangeId(oldId, newId);
       break;
     case IdMapKind::Notebook:
       MapperOf<NotebookMapper>(unitOfWork, EntityType::Notebook).ChangeId(oldId, newId);
@@ -150,7 +148,8 @@ void EntityRandomizer::RandomizeNotebook(Notebook* notebook) {
   ReKeyGroup(GetUserRootSectionGroupId());
   ReKeyGroup(GetDeletedItemsSectionGroupId());
 
-  for (const PocoUuid& id : IdsOf(entityManager_->GetAttributeRepository()->GetByOrigin(kUserOrigin))) {
+  for (const PocoUuid& id :
+       IdsOf(entityManager_->GetAttributeRepository()->GetByOrigin(kUserOrigin))) {
     ReKey(IdMapKind::Attribute, id);
   }
   for (const PocoUuid& id : IdsOf(entityManager_->GetFormRepository()->GetByOrigin(kUserOrigin))) {
@@ -243,8 +242,6 @@ const Uuid& EntityRandomizer::ResolveSectionGroupId(const Uuid& id) {
 const Uuid& EntityRandomizer::ResolveSectionId(const Uuid& id) {
   return Translate(IdMapKind::Section, id);
 }
-const Uuid& EntityRandomizer::ResolveTagId(const Uuid& id) {
-  return Translate(IdMapKind::Tag, id);
-}
+const Uuid& EntityRandomizer::ResolveTagId(const Uuid& id) { return Translate(IdMapKind::Tag, id); }
 
 }  // namespace KestrinCore

@@ -26,8 +26,8 @@ class ImportServiceImpl : public ImportService {
                                  NoteDestination destination, ImportListener* listener) override;
   // The listed notes alone.
   Fallible<Note>* ImportNotes(EntityManager* source, const Uuid& sectionId,
-                              const List<Uuid*>& noteIds, Note* target,
-                              NoteDestination destination, ImportListener* listener) override;
+                              const List<Uuid*>& noteIds, Note* target, NoteDestination destination,
+                              ImportListener* listener) override;
 
  private:
   Fallible<Note>* Import(EntityManager* source, const Uuid& sectionId, const List<Uuid*>& noteIds,

@@ -9,6 +9,7 @@
 #include "api/attributes.h"
 #include "api/connection.h"
 #include "api/criteria.h"
+#include "api/entity_manager_factory.h"
 #include "api/form.h"
 #include "api/form_repository.h"
 #include "api/formatting.h"
@@ -16,6 +17,7 @@
 #include "api/formatting_rule_repository.h"
 #include "api/note.h"
 #include "api/note_repository.h"
+#include "api/note_service.h"
 #include "api/outline.h"
 #include "api/perspective.h"
 #include "api/section.h"
@@ -29,13 +31,11 @@
 #include "api/values.h"
 #include "base/release_policy.h"
 #include "base/set_collection.h"
-#include "base/vector_list.h"
-#include "api/note_service.h"
-#include "schema/system_attributes.h"
-#include "api/entity_manager_factory.h"
 #include "base/string_impl.h"
 #include "base/test_support_database.h"
+#include "base/vector_list.h"
 #include "entity_manager/entity_manager_impl.h"
+#include "schema/system_attributes.h"
 #include "sql/format_sql.h"
 
 namespace KestrinCore::Testing {
@@ -96,27 +96,31 @@ std::string NoteLinkTo(const Uuid& noteId) {
 std::string ContentOf(EntityManager& manager, const Uuid& noteId) {
   Note* note = manager.GetNoteRepository()->Find(noteId);
   if (note == nullptr) return "<no note>";
-  DestroyingPtr<String> text(
-      manager.GetNoteService()->GetAttributeText(note, GetSystemAttributeId(SystemAttribute::NoteContent)));
+  DestroyingPtr<String> text(manager.GetNoteService()->GetAttributeText(
+      note, GetSystemAttributeId(SystemAttribute::NoteContent)));
   return AsStdString(*text);
 }
 
 SampleContent FillSampleContent(EntityManager& manager) {
   SampleContent made;
   SectionGroupService& groups = *manager.GetSectionGroupService();
-  made.outerGroup = PocoUuid(groups.CreateSectionGroup(GetUserRootSectionGroupId(),
-                                                       StringImpl("Outer"))->GetId());
+  made.outerGroup = PocoUuid(
+      groups.CreateSectionGroup(GetUserRootSectionGroupId(), StringImpl("Outer"))->GetId());
   made.innerGroup =
       PocoUuid(groups.CreateSectionGroup(made.outerGroup, StringImpl("Inner"))->GetId());
   SectionService& sections = *manager.GetSectionService();
-  made.section = PocoUuid(sections.CreateSection(made.innerGroup, StringImpl("Deep"),
-                                                 PerspectiveType::Tree, NullUuid())->GetId());
-  made.topSection = PocoUuid(sections.CreateSection(GetUserRootSectionGroupId(), StringImpl("Top"),
-                                                    PerspectiveType::List, NullUuid())->GetId());
+  made.section = PocoUuid(
+      sections
+          .CreateSection(made.innerGroup, StringImpl("Deep"), PerspectiveType::Tree, NullUuid())
+          ->GetId());
+  made.topSection = PocoUuid(sections
+                                 .CreateSection(GetUserRootSectionGroupId(), StringImpl("Top"),
+                                                PerspectiveType::List, NullUuid())
+                                 ->GetId());
 
   const StringImpl mine("Mine");
-  Attribute* attribute = CreateAttribute(AttributeType::Text, AttributeEditable::Editable, &mine,
-                                         nullptr);
+  Attribute* attribute =
+      CreateAttribute(AttributeType::Text, AttributeEditable::Editable, &mine, nullptr);
   made.attribute = PocoUuid(attribute->GetId());
   manager.GetAttributeRepository()->Add(attribute);
   Form* form = CreateForm(mine);
@@ -136,9 +140,10 @@ SampleContent FillSampleContent(EntityManager& manager) {
   made.style = PocoUuid(style->GetId());
   manager.GetTextStyleRepository()->Add(style);
   DestroyingPtr<CriteriaList> criteria(CreateCriteriaList());
-  criteria->Add(*DestroyingPtr<Criterion>(
-      CreateTextCriterion(made.attribute, Condition::Contains, "x")));
-  FormattingRule* rule = CreateFormattingRule(mine, *criteria, *GetEmptyCharacterFormatting(), true);
+  criteria->Add(
+      *DestroyingPtr<Criterion>(CreateTextCriterion(made.attribute, Condition::Contains, "x")));
+  FormattingRule* rule =
+      CreateFormattingRule(mine, *criteria, *GetEmptyCharacterFormatting(), true);
   made.rule = PocoUuid(rule->GetId());
   manager.GetFormattingRuleRepository()->Add(rule);
   CommitOrFail(manager);

@@ -18,10 +18,9 @@ constexpr int32_t kBookmarkForm = 0;
 constexpr int32_t kTaskForm = 1;
 
 constexpr std::array<int32_t, 1> kBookmarkFields{SystemAttribute::Url};
-constexpr std::array<int32_t, 5> kTaskFields{SystemAttribute::StartedAt, SystemAttribute::DueDate,
-                                             SystemAttribute::Priority,
-                                             SystemAttribute::PercentCompleted,
-                                             SystemAttribute::ReminderAt};
+constexpr std::array<int32_t, 5> kTaskFields{
+    SystemAttribute::StartedAt, SystemAttribute::DueDate, SystemAttribute::Priority,
+    SystemAttribute::PercentCompleted, SystemAttribute::ReminderAt};
 
 // An existing form stays as the user left it, whatever its title or fields.
 void EnsureForm(FormRepository& repository, int32_t index, const char* title,

@@ -8,15 +8,13 @@ using namespace KestrinCore;
 extern "C" {
 
 Form* CreateForm(const String& title) {
-  return Guard("CreateForm", nullptr, [&]() -> Form* {
-    return new FormImpl(PocoUuid(), Origin::User, title, nullptr);
-  });
+  return Guard("CreateForm", nullptr,
+               [&]() -> Form* { return new FormImpl(PocoUuid(), Origin::User, title, nullptr); });
 }
 
 FormField* CreateFormField(const Uuid& attributeId, uint32_t heightMultiplier) {
-  return Guard("CreateFormField", nullptr, [&]() -> FormField* {
-    return new FormFieldImpl(attributeId, heightMultiplier);
-  });
+  return Guard("CreateFormField", nullptr,
+               [&]() -> FormField* { return new FormFieldImpl(attributeId, heightMultiplier); });
 }
 
 }  // extern "C"

@@ -58,8 +58,8 @@ void FormMapper::Delete(Entity* entity) {
 }
 
 Entity* FormMapper::Load(const Uuid& id) {
-  return MapperFindEntityBySql(FormatSql("SELECT %s FROM {form} WHERE id='%s'",
-                                         std::string(kColumns), UuidToStdString(id)));
+  return MapperFindEntityBySql(
+      FormatSql("SELECT %s FROM {form} WHERE id='%s'", std::string(kColumns), UuidToStdString(id)));
 }
 
 Entity* FormMapper::CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) {
@@ -151,9 +151,9 @@ void FormMapper::ChangeFormId(const Uuid& oldId, const Uuid& newId) {
   session << FormatSql("UPDATE {form} SET id=:id WHERE id='%s'", oldText), bind(newText), now;
   // Notes name their form by id text, which no foreign key reaches.
   session << FormatSql(
-                 "UPDATE {attribute_value} SET text_value=:text_value WHERE text_value='%s' AND "
-                 "attribute_id='%s'",
-                 oldText, UuidToStdString(GetSystemAttributeId(SystemAttribute::Form))),
+      "UPDATE {attribute_value} SET text_value=:text_value WHERE text_value='%s' AND "
+      "attribute_id='%s'",
+      oldText, UuidToStdString(GetSystemAttributeId(SystemAttribute::Form))),
       bind(newText), now;
 }
 

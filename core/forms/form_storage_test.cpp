@@ -198,8 +198,9 @@ TEST_F(FormStorageTest, RepositoryQueriesSeeUnsavedWorkAndRaiseOneEventPerOperat
 TEST_F(FormStorageTest, ChangeFormIdMovesTheNotesFormValues) {
   Poco::Data::Session& session = SessionOf(*manager);
   // The notebook holds the built-in "Form" attribute, whose values name forms.
-  ASSERT_EQ(Testing::QueryInteger(session, FormatSql("SELECT COUNT(*) FROM attribute WHERE id = '%s'",
-                                            UuidToStdString(GetSystemAttributeId(SystemAttribute::Form)))),
+  ASSERT_EQ(Testing::QueryInteger(
+                session, FormatSql("SELECT COUNT(*) FROM attribute WHERE id = '%s'",
+                                   UuidToStdString(GetSystemAttributeId(SystemAttribute::Form)))),
             1);
   Form* form = NewForm("Task", {{0, 1}, {-1, 1}});
   const PocoUuid oldId(form->GetId());

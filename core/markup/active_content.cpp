@@ -16,20 +16,19 @@ namespace KestrinCore {
 namespace {
 
 constexpr std::array<std::string_view, 17> kRemovedElements = {
-    "script", "iframe", "frame",    "frameset", "object",   "embed",   "applet", "meta",    "base",
-    "link",   "noscript", "template", "portal", "animate", "set",     "handler", "listener"};
+    "script", "iframe",   "frame",    "frameset", "object",  "embed", "applet",  "meta",    "base",
+    "link",   "noscript", "template", "portal",   "animate", "set",   "handler", "listener"};
 constexpr std::array<std::string_view, 14> kAddressAttributes = {
     "href",   "src",  "action", "formaction", "xlink:href", "data",     "background",
     "poster", "cite", "dynsrc", "lowsrc",     "srcset",     "longdesc", "usemap"};
-constexpr std::array<std::string_view, 4> kActivePrefixes = {"javascript:", "vbscript:",
-                                                             "livescript:", "data:text/html"};
+constexpr std::array<std::string_view, 4> kActivePrefixes = {
+    "javascript:", "vbscript:", "livescript:", "data:text/html"};
 
 // What a piece is read inside, so that a bare text stays bare and the piece may have many tops.
 constexpr std::string_view kPieceElement = "div";
 constexpr std::array<std::string_view, 19> kBlockElements = {
-    "p",  "h1",    "h2",         "h3",     "h4",      "h5",     "h6",
-    "div", "ul",   "ol",         "li",     "dl",      "table",  "pre",
-    "blockquote", "hr", "address", "figure", "details"};
+    "p",  "h1", "h2",    "h3",  "h4",         "h5", "h6",      "div",    "ul",     "ol",
+    "li", "dl", "table", "pre", "blockquote", "hr", "address", "figure", "details"};
 
 std::string Lower(std::string_view text) {
   std::string lower(text);
@@ -61,7 +60,8 @@ std::string PercentDecoded(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
+        HexValue(text[i + 2]) >= 0) {
       out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
       i += 2;
     } else {
@@ -92,7 +92,8 @@ bool IsActiveStyle(std::string_view style) {
 }
 
 bool IsEventHandler(std::string_view name) {
-  return name.size() >= 2 && (name[0] == 'o' || name[0] == 'O') && (name[1] == 'n' || name[1] == 'N');
+  return name.size() >= 2 && (name[0] == 'o' || name[0] == 'O') &&
+         (name[1] == 'n' || name[1] == 'N');
 }
 
 void CleanAttributes(tinyxml2::XMLElement& element) {
@@ -231,15 +232,18 @@ std::string RemoveActiveHtml(std::string_view html) {
     for (const tinyxml2::XMLNode* child = parent.FirstChild(); child; child = child->NextSibling())
       child->Accept(&printer);
   };
-  tinyxml2::XMLElement* frame = document.FirstChild() ? document.FirstChild()->ToElement() : nullptr;
+  tinyxml2::XMLElement* frame =
+      document.FirstChild() ? document.FirstChild()->ToElement() : nullptr;
   if (frame != nullptr && Lower(frame->Name()) != kPieceElement) frame = nullptr;
   // A whole page shows its body: what its head holds shows nothing.
   if (tinyxml2::XMLElement* body = frame != nullptr ? PageBody(*frame) : nullptr) {
     printChildren(*body);
   } else {
     for (tinyxml2::XMLNode* top = document.FirstChild(); top; top = top->NextSibling()) {
-      if (top == frame) printChildren(*frame);
-      else top->Accept(&printer);
+      if (top == frame)
+        printChildren(*frame);
+      else
+        top->Accept(&printer);
     }
   }
   return std::string(printer.CStr(), static_cast<size_t>(std::max(printer.CStrSize() - 1, 0)));

@@ -49,8 +49,10 @@ TEST(ActiveContentTest, HtmlOfSafeNotesComesBackAsItIs) {
       "</tr></thead><tbody><tr><td><table><tbody><tr><td>inner</td><td></td></tr></tbody></table>"
       "</td></tr></tbody></table>",
       "<ul><li>one<ol><li>two</li></ol></li></ul><ol start=\"3\"><li>three</li></ol>",
-      "<p><img class=\"kx-todo kx-todo-checked\" src=\"data:image/gif;base64,R0lGODlhAQABAAAAACw=\" "
-      "/> done <img class=\"kx-todo\" src=\"data:image/gif;base64,R0lGODlhAQABAAAAACw=\" /> open</p>",
+      "<p><img class=\"kx-todo kx-todo-checked\" "
+      "src=\"data:image/gif;base64,R0lGODlhAQABAAAAACw=\" "
+      "/> done <img class=\"kx-todo\" src=\"data:image/gif;base64,R0lGODlhAQABAAAAACw=\" /> "
+      "open</p>",
       "<p><img src=\"0b6e0f0c-1d2e-4f5a-8b9c-0d1e2f3a4b5c.png\" alt=\"A rose\" width=\"120\" "
       "height=\"80\" /><br />next line</p>",
       "<pre class=\"language-cpp\"><code>if (a &lt; b &amp;&amp; c) {\n  return;\n}</code></pre>",
@@ -104,8 +106,7 @@ TEST(ActiveContentTest, HtmlLosesWhatRunsAndKeepsItsText) {
        "<div>g<input name=\"q\"/><svg></svg></div>"},
       {"<script>only()</script>", ""},
   };
-  for (const auto& item : cases)
-    EXPECT_EQ(RemoveActiveHtml(item.html), item.expected) << item.html;
+  for (const auto& item : cases) EXPECT_EQ(RemoveActiveHtml(item.html), item.expected) << item.html;
   EXPECT_EQ(RemoveActiveHtml(""), "");
 
   // Nesting deeper than any reader goes still shows its words, and nothing that runs.
@@ -121,9 +122,9 @@ TEST(ActiveContentTest, HtmlLosesWhatRunsAndKeepsItsText) {
 }
 
 TEST(ActiveContentTest, ActiveAddresses) {
-  for (const char* address : {"javascript:x", "JavaScript:x", " \x01javascript:x", "java\tscript:x",
-                              "&#106;avascript:x", "%26%23106;avascript:x", "vbscript:x",
-                              "livescript:x", "DATA:text/html,<p>"})
+  for (const char* address :
+       {"javascript:x", "JavaScript:x", " \x01javascript:x", "java\tscript:x", "&#106;avascript:x",
+        "%26%23106;avascript:x", "vbscript:x", "livescript:x", "DATA:text/html,<p>"})
     EXPECT_TRUE(IsActiveAddress(address)) << address;
   for (const char* address : {"https://example.org/javascript:", "data:image/png;base64,AA",
                               "note.html", "", "mailto:a@example.org"})

@@ -120,20 +120,22 @@ bool OpensNoElement(std::string_view name) {
 }
 
 bool IsInlineElement(std::string_view name) {
-  return IsOneOf(name, {"a",   "abbr", "acronym", "b",      "bdi",    "bdo",   "big",  "blink",
-                        "button", "cite", "code", "data",   "del",    "dfn",   "em",   "font",
-                        "i",   "ins",  "kbd",     "label",  "mark",   "nobr",  "q",    "s",
-                        "samp", "small", "span",  "strike", "strong", "sub",   "sup",  "time",
-                        "tt",  "u",    "var"});
+  return IsOneOf(name,
+                 {"a",      "abbr",   "acronym", "b",    "bdi",  "bdo", "big",  "blink", "button",
+                  "cite",   "code",   "data",    "del",  "dfn",  "em",  "font", "i",     "ins",
+                  "kbd",    "label",  "mark",    "nobr", "q",    "s",   "samp", "small", "span",
+                  "strike", "strong", "sub",     "sup",  "time", "tt",  "u",    "var"});
 }
 
 // Start tags that end an open paragraph.
 bool EndsParagraph(std::string_view name) {
-  return IsOneOf(name, {"address", "article", "aside", "blockquote", "center", "details",
-                        "dialog", "dir", "div", "dl", "dd", "dt", "fieldset", "figcaption",
-                        "figure", "footer", "form", "h1", "h2", "h3", "h4", "h5", "h6",
-                        "header", "hgroup", "hr", "li", "listing", "main", "menu", "nav", "ol",
-                        "p", "pre", "section", "table", "ul", "xmp"});
+  return IsOneOf(
+      name,
+      {"address", "article", "aside",   "blockquote", "center",   "details",    "dialog", "dir",
+       "div",     "dl",      "dd",      "dt",         "fieldset", "figcaption", "figure", "footer",
+       "form",    "h1",      "h2",      "h3",         "h4",       "h5",         "h6",     "header",
+       "hgroup",  "hr",      "li",      "listing",    "main",     "menu",       "nav",    "ol",
+       "p",       "pre",     "section", "table",      "ul",       "xmp"});
 }
 
 // Elements an end tag does not reach past: the end belongs to something inside them.
@@ -310,7 +312,7 @@ class NestingBound {
     if (name == "font") {
       if (!open_.empty() && open_.back().name == "font") at = open_.size() - 1;
     } else if (IsInlineElement(name) || (!EndsParagraph(name) && !IsScopeBoundary(name) &&
-                                             !IsOneOf(name, {"tr", "tbody", "thead", "tfoot"}))) {
+                                         !IsOneOf(name, {"tr", "tbody", "thead", "tfoot"}))) {
       // Inline and unknown elements: an end closes inline elements only.
       at = FindOpen({name}, IsInlineElement);
     } else {
@@ -641,8 +643,7 @@ std::string MakeWellFormed(std::string_view xml, HtmlOutputPart part) {
           if (end == std::string_view::npos) end = until(i, endTag);
           std::string text(xml.substr(i, end - i));
           const size_t opening = text.find("<![CDATA[");
-          if (opening != std::string::npos &&
-              text.find_first_not_of(" \t\r\n") == opening) {
+          if (opening != std::string::npos && text.find_first_not_of(" \t\r\n") == opening) {
             text.erase(opening, 9);
           }
           AppendXmlText(out, text);
@@ -674,7 +675,8 @@ std::string CleanHtml(std::string_view html, HtmlOutputPart part, const CleanerT
   TidySession session;
   const TidyDoc document = session.Document();
   if (document == nullptr ||
-      !SetOptions(document, part, CleanerTags{emptyTags.c_str(), inlineTags.c_str(), blockTags.c_str()}))
+      !SetOptions(document, part,
+                  CleanerTags{emptyTags.c_str(), inlineTags.c_str(), blockTags.c_str()}))
     return {};
   // Warnings and errors (non-negative) still give output; only a negative status stops it.
   if (tidySetErrorBuffer(document, &session.Diagnostics()) < 0) return {};
@@ -685,8 +687,8 @@ std::string CleanHtml(std::string_view html, HtmlOutputPart part, const CleanerT
   if (tidySaveBuffer(document, &session.Output()) < 0) return {};
   const TidyBuffer& output = session.Output();
   if (output.bp == nullptr) return {};
-  return MakeWellFormed(
-      std::string_view(reinterpret_cast<const char*>(output.bp), output.size), part);
+  return MakeWellFormed(std::string_view(reinterpret_cast<const char*>(output.bp), output.size),
+                        part);
 }
 
 }  // namespace KestrinCore

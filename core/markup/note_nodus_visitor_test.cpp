@@ -107,8 +107,7 @@ TEST_F(NoteNodusVisitorTest, ARewrittenNoteKeepsEntitiesEndTagsAndVoidElements) 
 
 // A note the editor saved as HTML is stored back in the library's form.
 TEST_F(NoteNodusVisitorTest, ARewrittenHtmlNoteIsStoredXmlClosed) {
-  Note* note =
-      AddNote("<p>a<br>b <img src=\"a.png\" alt=\"pic\"></p><hr><p><input checked>x</p>");
+  Note* note = AddNote("<p>a<br>b <img src=\"a.png\" alt=\"pic\"></p><hr><p><input checked>x</p>");
   ParagraphMarker marker(true);
   SingleNoteNodusVisitor pass(&service, &contentId, note);
   EXPECT_EQ(pass.Visit(marker), 1);

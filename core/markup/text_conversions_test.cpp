@@ -149,12 +149,14 @@ TEST(ExtractTextTest, LinesCellsHeadingsAndTodos) {
       {"<p><img class=\"kx-todo\"/>open <img class=\"kx-todo kx-todo-checked\"/>done</p>",
        "[ ]open [x]done\n"},
       {"<ul><li>a</li><li>b<br/>c</li></ul>", "    \u2022 a\n    \u2022 b\nc\n\n"},
-      {"<ol><li>a</li><li>b<ol start=\"7\"><li>c</li></ol></li><li>d</li></ol><ol start=\"x\"><li>e</li></ol>",
+      {"<ol><li>a</li><li>b<ol start=\"7\"><li>c</li></ol></li><li>d</li></ol><ol "
+       "start=\"x\"><li>e</li></ol>",
        "    1. a\n    2. b\n        7. c\n    3. d\n\n    1. e\n\n"},
       {"<p>a <b>bold</b>, <i>it</i> <u>under</u> <span>span</span>.</p>",
        "a bold, it under span.\n"},
       {"<ul><li>a<ul><li>b<ul><li>c</li></ul></li><li>d</li></ul></li><li>e</li></ul><p>f</p>",
-       "    \u2022 a\n        \u2022 b\n            \u2022 c\n        \u2022 d\n    \u2022 e\n\nf\n"},
+       "    \u2022 a\n        \u2022 b\n            \u2022 c\n        \u2022 d\n    \u2022 "
+       "e\n\nf\n"},
       {"<p><em>one</em> <span>two</span>\t<strong>three</strong></p>", "one two\tthree\n"},
       {"<body>\n<p>a</p>\n<p>b</p>\n</body>", "a\nb\n"},
       {"<pre>\nline 1\n  line 2\n</pre>", "line 1\n  line 2\n"},
@@ -204,9 +206,18 @@ int Nesting(const std::string& xml) {
 // neither runs out of stack nor loses the text, and its output stays readable for tinyxml2.
 TEST(CleanHtmlTest, DeepNestingIsFlattenedAndKeepsItsText) {
   const char* const patterns[] = {
-      "<div>", "<b>", "<span>x", "<p><font>x</p>", "<b><div></b>", "<table><tr><td>",
-      "<ul><li>", "<div><table><tr><td></div>", "<button><div></button>",
-      "<li><font>x</li>", "<a href=\"x\"><div></a>", "<blockquote><p>x",
+      "<div>",
+      "<b>",
+      "<span>x",
+      "<p><font>x</p>",
+      "<b><div></b>",
+      "<table><tr><td>",
+      "<ul><li>",
+      "<div><table><tr><td></div>",
+      "<button><div></button>",
+      "<li><font>x</li>",
+      "<a href=\"x\"><div></a>",
+      "<blockquote><p>x",
   };
   constexpr int kDepth = 100000;
   for (const char* pattern : patterns) {
@@ -228,7 +239,6 @@ TEST(CleanHtmlTest, DeepNestingIsFlattenedAndKeepsItsText) {
         EXPECT_NE(text.find(word), std::string::npos) << pattern << " lost " << word;
       }
     }
-
   }
 }
 
@@ -339,14 +349,63 @@ TEST(CleanHtmlTest, InstalledDocumentationBecomesWellFormedXml) {
 // CDATA ends, comment dashes, NUL and control characters, lone carriage returns, broken
 // UTF-8): every cleaned output, in both parts, is well-formed for a strict XML reader.
 TEST(CleanHtmlTest, AnyInputBecomesWellFormedXml) {
-  const std::vector<std::string> pieces = {
-      "<p>", "</p>", "<b>", "</b>", "<div class=\"c\">", "</div>", "<br>", "<a href='x\"y'>",
-      "</a>", "<?", "?>", "<?xml version=\"1.0\"?>", "<?php echo 1; ?>", "<!--", "-->", "--",
-      "-", "]]>", "<![CDATA[", "&#0;", "&#x1;", "&#xFFFE;", "&#55296;", "&#1114112;", "&amp;",
-      "&", "&bogus;", "\r", std::string(1, '\0'), "\x01", "\x0b", "\t", "\n", "text",
-      " ", "\xC3\xA9", "\xC3", "\xFF", "\xEF\xBF\xBF", "<script>", "</script>",
-      "<style>", "</style>", "<svg>", "</svg>", "<math>", "<", ">", "\"", "'", "<table>",
-      "<td>", "<!DOCTYPE html>", "<title>", "<% x %>", "<textarea>", "<pre>"};
+  const std::vector<std::string> pieces = {"<p>",
+                                           "</p>",
+                                           "<b>",
+                                           "</b>",
+                                           "<div class=\"c\">",
+                                           "</div>",
+                                           "<br>",
+                                           "<a href='x\"y'>",
+                                           "</a>",
+                                           "<?",
+                                           "?>",
+                                           "<?xml version=\"1.0\"?>",
+                                           "<?php echo 1; ?>",
+                                           "<!--",
+                                           "-->",
+                                           "--",
+                                           "-",
+                                           "]]>",
+                                           "<![CDATA[",
+                                           "&#0;",
+                                           "&#x1;",
+                                           "&#xFFFE;",
+                                           "&#55296;",
+                                           "&#1114112;",
+                                           "&amp;",
+                                           "&",
+                                           "&bogus;",
+                                           "\r",
+                                           std::string(1, '\0'),
+                                           "\x01",
+                                           "\x0b",
+                                           "\t",
+                                           "\n",
+                                           "text",
+                                           " ",
+                                           "\xC3\xA9",
+                                           "\xC3",
+                                           "\xFF",
+                                           "\xEF\xBF\xBF",
+                                           "<script>",
+                                           "</script>",
+                                           "<style>",
+                                           "</style>",
+                                           "<svg>",
+                                           "</svg>",
+                                           "<math>",
+                                           "<",
+                                           ">",
+                                           "\"",
+                                           "'",
+                                           "<table>",
+                                           "<td>",
+                                           "<!DOCTYPE html>",
+                                           "<title>",
+                                           "<% x %>",
+                                           "<textarea>",
+                                           "<pre>"};
   std::mt19937 random(20261216);
   std::uniform_int_distribution<size_t> piece(0, pieces.size() - 1);
   std::uniform_int_distribution<int> length(1, 40);
@@ -363,9 +422,10 @@ TEST(CleanHtmlTest, AnyInputBecomesWellFormedXml) {
       inputs.push_back(html);
     }
   }
-  const std::string report = Testing::RunCommand(
-      "cd '" + folder.Path().string() + "' && xmllint --noout --nonet *.xml 2>&1 | grep -o "
-      "'^[0-9]*\\.xml' | sort -u | tr '\\n' ' '");
+  const std::string report =
+      Testing::RunCommand("cd '" + folder.Path().string() +
+                          "' && xmllint --noout --nonet *.xml 2>&1 | grep -o "
+                          "'^[0-9]*\\.xml' | sort -u | tr '\\n' ' '");
   std::istringstream failed(report);
   for (std::string name; failed >> name;) {
     const size_t index = std::stoul(name);
@@ -391,14 +451,22 @@ TEST(CleanHtmlTest, StraysInsideATagAndACommentLeftOpenStayWellFormed) {
       {"<p a=1 a=2 b='\"'>t", "<p a=\"2\" b=\"&quot;\">t"},
       {"<div><?php ?<>a<b>x<hp ?><ul>y</ul></div>", "y</ul>"},
       {"<p>a<b>b</p><div><![>c<b</CDATA[x]]><i>d", "c"},
-      {"<<div><![div><\"[CDAT\x91" "A[xU]>e</div>", "e"},
+      {"<<div><![div><\"[CDAT\x91"
+       "A[xU]>e</div>",
+       "e"},
       {"<html<4itle></tyle>pPes_mxyle><ohead><body><p c<?laitle></tyle>p{}</style:<ohead>"
        "<body><p c<?lass=/a\"><c/bipt>ml>",
        "p{}"},
-      {std::string("<div]]:<?)p\x98\x7F\xFF\xFF\xFF\xFFi\xFF\xFF\xEC>b<h666<![CDATA[3\xFB" "3<rc=x</"
-                   "></p><script\x01\x02p \xC1\xC1\xC3\xFE" "7->i Z\xDF\xD2pp<ht</><>if\x09\xC3(", 90),
+      {std::string("<div]]:<?)p\x98\x7F\xFF\xFF\xFF\xFFi\xFF\xFF\xEC>b<h666<![CDATA[3\xFB"
+                   "3<rc=x</"
+                   "></p><script\x01\x02p \xC1\xC1\xC3\xFE"
+                   "7->i Z\xDF\xD2pp<ht</><>if\x09\xC3(",
+                   90),
        "<div"},
-      {"<p c<?le\xFF" "d><>a<b>\xFF<>\x0E" "b<a<\xAF><</p(aht</><</p>x", "<p c=\"\""},
+      {"<p c<?le\xFF"
+       "d><>a<b>\xFF<>\x0E"
+       "b<a<\xAF><</p(aht</><</p>x",
+       "<p c=\"\""},
       // The reader of this library version loses the attributes of an instruction left open.
       {"<p>t<?xml a b=\"c\"", "t"},
   };

@@ -12,9 +12,9 @@ namespace KestrinCore {
 
 // Collects the plain text of a document: block elements end with a line ending, headings with
 // two, table cells with a tab, list items start with four spaces a level and their bullet ("• ")
-// or number ("1. ", from the list's "start"), a list inside an item on a line of its own, to-do pictures read "[ ]" or "[x]"; inline elements and the formatting
-// of words ("b", "i", "u" ...) flow on; the head is skipped. Texts are decoded from their entity
-// references.
+// or number ("1. ", from the list's "start"), a list inside an item on a line of its own, to-do
+// pictures read "[ ]" or "[x]"; inline elements and the formatting of words ("b", "i", "u" ...)
+// flow on; the head is skipped. Texts are decoded from their entity references.
 class TextExtracter : public tinyxml2::XMLVisitor {
  public:
   explicit TextExtracter(LineEnding ending) : ending_(ending) {}

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "base/exceptions.h"
-#include "notes/note_locks_cache.h"
 #include "base/poco_uuid.h"
 #include "base/string_impl.h"
 #include "base/user_impl.h"
+#include "notes/note_locks_cache.h"
 
 namespace KestrinCore {
 namespace {

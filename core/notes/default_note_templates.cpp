@@ -44,8 +44,12 @@ const TemplateContent kTemplates[] = {
     {kNoteTemplate, "Note", SystemAttribute::NoteContent, {}, {}, {}},
     {kBookmarkTemplate, "Bookmark", SystemAttribute::Url, kBookmarkForm, kBookmarkIcon,
      AttributeCategory::Document},
-    {kExternalDocumentTemplate, "External Document", SystemAttribute::ExternalContent, {},
-     kExternalDocumentIcon, AttributeCategory::Document},
+    {kExternalDocumentTemplate,
+     "External Document",
+     SystemAttribute::ExternalContent,
+     {},
+     kExternalDocumentIcon,
+     AttributeCategory::Document},
     {kTaskTemplate, "Task", SystemAttribute::NoteContent, kTaskForm, kTaskIcon,
      AttributeCategory::Task},
 };
@@ -95,7 +99,8 @@ void CreateMissingDefaultNoteTemplates(OutlineImpl& outline) {
 }
 
 void AddMissingDefaultNoteTemplateValues(OutlineImpl& outline) {
-  Note* task = EntityManagerOf(outline).GetNoteRepository()->Find(GetSystemTemplateId(kTaskTemplate));
+  Note* task =
+      EntityManagerOf(outline).GetNoteRepository()->Find(GetSystemTemplateId(kTaskTemplate));
   if (task == nullptr) return;
   task->GetAttributeValueMap().SetValue(*GetNullValue(ValueType::Number),
                                         GetSystemAttributeId(SystemAttribute::Recurring));

@@ -26,9 +26,7 @@ const PocoUuid kOther("0e000000-0000-4000-8000-000000000002");
 const PocoUuid kMissing("0e000000-0000-4000-8000-000000000009");
 const PocoUuid kLinking("0e000000-0000-4000-8000-000000000003");
 
-std::string Href(const Uuid& note) {
-  return "kestrinapp:///?note-id=" + UuidToStdString(note);
-}
+std::string Href(const Uuid& note) { return "kestrinapp:///?note-id=" + UuidToStdString(note); }
 
 std::string Link(const Uuid& note, const std::string& inner, bool marked = false) {
   return "<a href=\"" + Href(note) + "\"" + (marked ? " data-link-auto-title=\"1\"" : "") + ">" +
@@ -86,26 +84,41 @@ TEST(NodusLinkedNotesCollectorTest, SortsLinksByWhetherTheyShowTheTitleAndMarksT
   const std::vector<Case> cases{
       {"the title, references decoded, gains the mark",
        "<p>" + Link(kTarget, "Plans &amp; ideas") + "</p>",
-       "<p>" + Link(kTarget, "Plans &amp; ideas", true) + "</p>", {target}, {}},
+       "<p>" + Link(kTarget, "Plans &amp; ideas", true) + "</p>",
+       {target},
+       {}},
       {"a marked link with other words loses the mark",
        "<p>" + Link(kTarget, "see here", true) + "</p>",
-       "<p>" + Link(kTarget, "see here") + "</p>", {}, {target}},
-      {"a title inside a bold element is custom", "<p>" + Link(kOther, "<b>Other</b>") + "</p>",
-       "<p>" + Link(kOther, "<b>Other</b>") + "</p>", {}, {other}},
-      {"a title that differs in case is custom", "<p>" + Link(kOther, "other") + "</p>",
-       "<p>" + Link(kOther, "other") + "</p>", {}, {other}},
+       "<p>" + Link(kTarget, "see here") + "</p>",
+       {},
+       {target}},
+      {"a title inside a bold element is custom",
+       "<p>" + Link(kOther, "<b>Other</b>") + "</p>",
+       "<p>" + Link(kOther, "<b>Other</b>") + "</p>",
+       {},
+       {other}},
+      {"a title that differs in case is custom",
+       "<p>" + Link(kOther, "other") + "</p>",
+       "<p>" + Link(kOther, "other") + "</p>",
+       {},
+       {other}},
       {"a link to a missing note is left alone",
-       "<p>" + Link(kMissing, "gone", true) + "</p>", "<p>" + Link(kMissing, "gone", true) + "</p>",
-       {}, {}},
+       "<p>" + Link(kMissing, "gone", true) + "</p>",
+       "<p>" + Link(kMissing, "gone", true) + "</p>",
+       {},
+       {}},
       {"both ways, twice each, counts each note once per set",
        "<div>" + Link(kOther, "Other") + Link(kOther, "x") + Link(kOther, "Other", true) +
            Link(kOther, "y") + "</div>",
        "<div>" + Link(kOther, "Other", true) + Link(kOther, "x") + Link(kOther, "Other", true) +
            Link(kOther, "y") + "</div>",
-       {other}, {other}},
+       {other},
+       {other}},
       {"other links and a web link are no note links",
        "<p><a href=\"https://example.org/\">Other</a><span>Other</span></p>",
-       "<p><a href=\"https://example.org/\">Other</a><span>Other</span></p>", {}, {}},
+       "<p><a href=\"https://example.org/\">Other</a><span>Other</span></p>",
+       {},
+       {}},
   };
   for (const Case& c : cases) {
     NodusLinkedNotesCollector collector(notes);
@@ -154,16 +167,16 @@ TEST(NodusAutoTitleLinksUpdaterTest, RewritesOnlyMarkedTextLinksToTheTarget) {
     EXPECT_EQ(RunPass(updater, c.markup), c.stored) << c.name;
   }
   NodusAutoTitleLinksUpdater updater(kTarget, title);
-  RunPass(updater, "<div>" + Link(kTarget, "a", true) + "<td></td>" + Link(kTarget, "b", true) +
-                   "</div>");
+  RunPass(updater,
+          "<div>" + Link(kTarget, "a", true) + "<td></td>" + Link(kTarget, "b", true) + "</div>");
   EXPECT_EQ(updater.GetChangeCount(), 2u);
 }
 
 TEST(NodusBacklinksCollectorTest, ListsEachLinkToTheTargetWithItsWordsAndPlace) {
   NodusBacklinksCollector collector(kLinking, kTarget);
   RunPass(collector, "<div><p>" + Link(kTarget, "first &amp; best") + "</p><p>" +
-                     Link(kOther, "not this") + "</p><p>x " + Link(kTarget, "<b>bold</b>") +
-                     "</p></div>");
+                         Link(kOther, "not this") + "</p><p>x " + Link(kTarget, "<b>bold</b>") +
+                         "</p></div>");
   EXPECT_FALSE(collector.IsModified());
   DestroyingPtr<BacklinkList> backlinks = collector.TakeBacklinks();
   EXPECT_TRUE(collector.GetBacklinks().IsEmpty());

@@ -1,29 +1,27 @@
 // The exported note functions. No exception leaves them.
 #include "api/note.h"
 #include "api/outline.h"
+#include "base/boundary_guard.h"
 #include "base/implementation_of.h"
+#include "base/string_impl.h"
 #include "notes/default_note_templates.h"
-#include "notes/outline_impl.h"
-#include "schema/built_in_tables.h"
 #include "notes/file_uri.h"
 #include "notes/note_impl.h"
-#include "base/string_impl.h"
-#include "base/boundary_guard.h"
+#include "notes/outline_impl.h"
+#include "schema/built_in_tables.h"
 
 using namespace KestrinCore;
 
 extern "C" {
 
 Note* CreateNote(Outline* outline, const Uuid& parentId) {
-  return Guard("CreateNote", nullptr, [&]() -> Note* {
-    return new NoteImpl(PocoUuid(), outline, parentId);
-  });
+  return Guard("CreateNote", nullptr,
+               [&]() -> Note* { return new NoteImpl(PocoUuid(), outline, parentId); });
 }
 
 Note* CreateNoteWithId(const Uuid& id, Outline* outline, const Uuid& parentId) {
-  return Guard("CreateNoteWithId", nullptr, [&]() -> Note* {
-    return new NoteImpl(id, outline, parentId);
-  });
+  return Guard("CreateNoteWithId", nullptr,
+               [&]() -> Note* { return new NoteImpl(id, outline, parentId); });
 }
 
 Note* CreateNoteForTest(const String& title) {
@@ -35,9 +33,7 @@ Note* CreateNoteForTest(const String& title) {
 }
 
 Note* CreateRootNote(Outline* outline) {
-  return Guard("CreateRootNote", nullptr, [&]() -> Note* {
-    return new RootNoteImpl(outline);
-  });
+  return Guard("CreateRootNote", nullptr, [&]() -> Note* { return new RootNoteImpl(outline); });
 }
 
 const Uuid& GetSystemTemplateId(int32_t index) { return KestrinCore::GetSystemTemplateId(index); }
@@ -53,9 +49,8 @@ bool IsProtectedTemplateId(const Uuid& id) {
 bool IsSystemTemplateId(const Uuid& id) { return IsProtectedTemplateId(id); }
 
 String* CreateUriFromPath(const String& path) {
-  return Guard("CreateUriFromPath", nullptr, [&]() -> String* {
-    return new StringImpl(CreateUriFromPathText(path.c_str()));
-  });
+  return Guard("CreateUriFromPath", nullptr,
+               [&]() -> String* { return new StringImpl(CreateUriFromPathText(path.c_str())); });
 }
 void CreateMissingDefaultNoteTemplates(Outline* outline) {
   Guard("CreateMissingDefaultNoteTemplates", [&] {

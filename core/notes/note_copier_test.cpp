@@ -352,8 +352,12 @@ TEST(NoteDestinationTest, OnlyChildDestinationsGoOneLevelDown) {
     bool child;
     bool sibling;
   };
-  for (const Case& c : {Case{-1, false, false}, {0, false, true}, {1, false, true},
-                        {2, true, false}, {3, true, false}, {4, false, false}}) {
+  for (const Case& c : {Case{-1, false, false},
+                        {0, false, true},
+                        {1, false, true},
+                        {2, true, false},
+                        {3, true, false},
+                        {4, false, false}}) {
     const auto destination = static_cast<NoteDestination>(c.code);
     EXPECT_EQ(IsChildNoteDestination(destination), c.child) << c.code;
     EXPECT_EQ(IsSiblingNoteDestination(destination), c.sibling) << c.code;

@@ -4,9 +4,9 @@
 #include "api/formatting.h"
 #include "api/note_repository.h"
 #include "api/outline.h"
-#include "schema/system_attributes.h"
 #include "base/exceptions.h"
 #include "base/text_utilities.h"
+#include "schema/system_attributes.h"
 
 namespace KestrinCore {
 

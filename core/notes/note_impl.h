@@ -10,8 +10,8 @@
 #include "api/attribute_value_map.h"
 #include "api/mixins.h"
 #include "api/note.h"
-#include "values/attribute_value_map_impl.h"
 #include "storage/entity_identity.h"
+#include "values/attribute_value_map_impl.h"
 
 namespace KestrinCore {
 

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "api/formatting.h"
-#include "schema/system_attributes.h"
-#include "schema/built_in_tables.h"
-#include "notes/file_uri.h"
 #include "base/exceptions.h"
+#include "notes/file_uri.h"
+#include "schema/built_in_tables.h"
+#include "schema/system_attributes.h"
 
 namespace KestrinCore {
 namespace {

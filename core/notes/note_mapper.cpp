@@ -10,11 +10,11 @@
 #include "api/note.h"
 #include "api/note_repository.h"
 #include "api/outline.h"
+#include "base/poco_uuid.h"
 #include "notes/note_impl.h"
+#include "schema/sibling_positions.h"
 #include "sql/database_constants.h"
 #include "sql/format_sql.h"
-#include "base/poco_uuid.h"
-#include "schema/sibling_positions.h"
 #include "storage/table_change_watch.h"
 
 namespace KestrinCore {
@@ -176,8 +176,8 @@ void NoteMapper::UpdateNoteRow(Note& note) {
     // A row that stays is left as it is: writing the same section and parent again would
     // only rewrite its index entries and log a change that undoes nothing.
     if (stays) return;
-    static const std::string update = FormatSql(
-        "UPDATE {note} SET section_id=:sectionId, parent_id=:parentId WHERE id=:id");
+    static const std::string update =
+        FormatSql("UPDATE {note} SET section_id=:sectionId, parent_id=:parentId WHERE id=:id");
     statements_.Get(update).Bind(1, sectionId).Bind(2, parentId).Bind(3, id).Run();
     if (found) {
       // A note moved to another section is written before its new place is known; it joins
@@ -213,8 +213,8 @@ void NoteMapper::DeleteNotesOfSection(const Uuid& sectionId) {
 void NoteMapper::DeleteValueRows(Note& note) {
   // Rows the note could not read (an attribute unknown here, a damaged row) are not the note's
   // to rewrite: deleting them would lose them the first time the note is edited.
-  std::string sql = std::string("DELETE FROM ") + DatabaseConstants::AttributeValueTable +
-                    " WHERE note_id = :id";
+  std::string sql =
+      std::string("DELETE FROM ") + DatabaseConstants::AttributeValueTable + " WHERE note_id = :id";
   const std::set<std::string> kept = KeptValueRowAttributes(AsNoteImpl(&note));
   if (kept.empty()) {
     // The usual case, run for every written note: one statement compiled once.
@@ -240,9 +240,9 @@ void NoteMapper::RewriteChangedValues(NoteImpl& note) {
   if (values.GetChangedAttributeIds().empty()) return;
   const std::string noteId = UuidToStdString(note.GetId());
   const std::set<std::string> kept = KeptValueRowAttributes(note);
-  static const std::string remove =
-      std::string("DELETE FROM ") + DatabaseConstants::AttributeValueTable +
-      " WHERE attribute_id = :attributeId AND note_id = :noteId";
+  static const std::string remove = std::string("DELETE FROM ") +
+                                    DatabaseConstants::AttributeValueTable +
+                                    " WHERE attribute_id = :attributeId AND note_id = :noteId";
   for (const std::string& attributeId : values.GetChangedAttributeIds()) {
     if (kept.contains(attributeId)) continue;
     statements_.Get(remove).Bind(1, attributeId).Bind(2, noteId).Run();

@@ -61,8 +61,8 @@ int64_t NoteMapper::NowSeconds() const { return clock_ ? clock_() : ToEpochDateT
 
 bool NoteMapper::HasNotesLockedByOtherUsers(const User& user) {
   // Asked at every opening of a notebook, so kept compiled.
-  static const std::string count = FormatSql(
-      "SELECT count(*) FROM {user_note} WHERE user_uuid <> ? AND locked_until >= ?");
+  static const std::string count =
+      FormatSql("SELECT count(*) FROM {user_note} WHERE user_uuid <> ? AND locked_until >= ?");
   PreparedStatement& rows = statements_.Get(count)
                                 .Bind(1, UuidToStdString(user.GetId()))
                                 .Bind(2, static_cast<int64_t>(NowSeconds()));
@@ -99,8 +99,7 @@ void NoteMapper::LockNoteByUserUntil(const Uuid& noteId, const User& user, int64
         "UPDATE OR IGNORE {user_note} SET locked_until = :lockedUntil, user_info = :userInfo "
         "WHERE note_id = :noteId AND user_uuid = :userUuid AND (locked_until < :skipThreshold "
         "OR user_info <> :sameInfo)"),
-        bind(until), bind(userInfo), bind(id), bind(userId), bind(threshold), bind(userInfo),
-        now;
+        bind(until), bind(userInfo), bind(id), bind(userId), bind(threshold), bind(userInfo), now;
   }
   // A lapsed lock of another user no longer keeps anyone out, so it must not stop the insert
   // either: otherwise the note would be edited here with no lock at all.
@@ -157,8 +156,9 @@ int32_t NoteMapper::ReleaseLocksOfEndedPrograms() {
   for (Row& row : ended) {
     // Only the row as it was read: a process that took the lock meanwhile keeps it.
     Poco::Data::Statement remove(GetSession());
-    remove << FormatSql("DELETE FROM {user_note} WHERE note_id = :noteId AND user_uuid = :userUuid "
-                        "AND user_info = :userInfo"),
+    remove << FormatSql(
+        "DELETE FROM {user_note} WHERE note_id = :noteId AND user_uuid = :userUuid "
+        "AND user_info = :userInfo"),
         bind(row.noteId), bind(row.userId), bind(row.info);
     released += static_cast<int32_t>(remove.execute());
   }

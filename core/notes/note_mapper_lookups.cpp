@@ -6,11 +6,11 @@
 
 #include "api/note.h"
 #include "api/user.h"
-#include "value_types/json_forms.h"
-#include "schema/system_attributes.h"
-#include "notes/note_mapper.h"
-#include "sql/format_sql.h"
 #include "base/poco_uuid.h"
+#include "notes/note_mapper.h"
+#include "schema/system_attributes.h"
+#include "sql/format_sql.h"
+#include "value_types/json_forms.h"
 
 namespace KestrinCore {
 
@@ -28,10 +28,10 @@ const std::string& CloneGroupAttributeId() {
 }  // namespace
 
 Note* NoteMapper::FindFirstTopLevelNote(const Uuid& sectionId) {
-  return dynamic_cast<Note*>(MapperFindEntityBySql(FormatSql(
-      "SELECT %s FROM {note} WHERE +section_id = '%s' AND parent_id IS NULL "
-      "ORDER BY position ASC LIMIT 1",
-      std::string(kNoteColumns), UuidToStdString(sectionId))));
+  return dynamic_cast<Note*>(MapperFindEntityBySql(
+      FormatSql("SELECT %s FROM {note} WHERE +section_id = '%s' AND parent_id IS NULL "
+                "ORDER BY position ASC LIMIT 1",
+                std::string(kNoteColumns), UuidToStdString(sectionId))));
 }
 
 std::vector<std::string> NoteMapper::GetCloneGroupNoteIds(const Uuid& noteId) {

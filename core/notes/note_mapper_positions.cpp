@@ -104,8 +104,8 @@ void NoteMapper::AfterOwnRowChange(const SiblingGroup* group, uint64_t position)
 }
 
 std::optional<uint64_t> NoteMapper::NeighbourPosition(const char* comparison, const char* order,
-                                                     const Uuid& sectionId, const Note& parent,
-                                                     uint64_t position) {
+                                                      const Uuid& sectionId, const Note& parent,
+                                                      uint64_t position) {
   // Compiled once for each shape: every note written asks this of its group. The top level is
   // found by the parent index: by the section's, the search read every note of the section, a
   // hundred thousand for one row of a large outline.
@@ -113,13 +113,11 @@ std::optional<uint64_t> NoteMapper::NeighbourPosition(const char* comparison, co
   const std::string sql = FormatSql(
       "SELECT position FROM {note} WHERE %s AND position %s :position ORDER BY position %s "
       "LIMIT 1",
-      std::string(topLevel ? "parent_id IS NULL AND +section_id = :group"
-                           : "parent_id = :group"),
+      std::string(topLevel ? "parent_id IS NULL AND +section_id = :group" : "parent_id = :group"),
       std::string(comparison), std::string(order));
-  PreparedStatement& read =
-      statements_.Get(sql)
-          .Bind(1, UuidToStdString(topLevel ? sectionId : parent.GetId()))
-          .Bind(2, static_cast<int64_t>(position));
+  PreparedStatement& read = statements_.Get(sql)
+                                .Bind(1, UuidToStdString(topLevel ? sectionId : parent.GetId()))
+                                .Bind(2, static_cast<int64_t>(position));
   if (!read.Step()) return std::nullopt;
   const std::optional<uint64_t> found =
       read.IsNull(0) ? std::nullopt : std::optional<uint64_t>(read.Integer(0));

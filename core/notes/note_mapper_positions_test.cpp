@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "schema/system_attributes.h"
 #include "notes/test_support_notes.h"
+#include "schema/system_attributes.h"
 #include "sql/format_sql.h"
 
 namespace KestrinCore {

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "api/user.h"
-#include "value_types/json_forms.h"
-#include "schema/system_attributes.h"
-#include "notes/test_support_notes.h"
 #include "base/user_impl.h"
+#include "notes/test_support_notes.h"
+#include "schema/system_attributes.h"
+#include "value_types/json_forms.h"
 
 namespace KestrinCore {
 namespace {

@@ -78,7 +78,7 @@ std::string NoteMapper::GetTreePath(const Uuid& noteId) {
 }
 
 Enumerator<const TreeItem*>* NoteMapper::GetTreeItems(const Uuid& sectionId,
-                                                     const Uuid& branchRootId) {
+                                                      const Uuid& branchRootId) {
   return new TreeItemEnumeratorImpl(GetSession(), sectionId, branchRootId);
 }
 

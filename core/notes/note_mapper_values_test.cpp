@@ -14,12 +14,12 @@
 #include "api/core_logging.h"
 #include "api/formatting.h"
 #include "api/values.h"
+#include "base/test_support_log.h"
+#include "notes/test_support_notes.h"
 #include "value_types/json_forms.h"
 #include "value_types/location_impl.h"
 #include "values/value_conversion.h"
 #include "values/value_impl.h"
-#include "base/test_support_log.h"
-#include "notes/test_support_notes.h"
 
 namespace KestrinCore {
 namespace {

@@ -113,12 +113,12 @@ TEST_F(NoteMarkupStorageTest, ContentChangesKeepLinkedNotesAndPicturesInStep) {
                                      "0e000000-0000-4000-8000-0000000000ff.png\"/></p>");
   CommitOrFail(*manager);
   // The linked-notes pass marked the link that shows its note's title.
-  EXPECT_EQ(Markup(*linking), "<p><a href=\"kestrinapp:///?note-id=" +
-                                  UuidToStdString(alpha->GetId()) +
-                                  "\" data-link-auto-title=\"1\">Alpha</a> and " +
-                                  Link(*beta, "later") + "<img src=\"" + pictureId +
-                                  ".png\"/><img src=\"0e000000-0000-4000-8000-0000000000ff.png\"/>"
-                                  "</p>");
+  EXPECT_EQ(Markup(*linking),
+            "<p><a href=\"kestrinapp:///?note-id=" + UuidToStdString(alpha->GetId()) +
+                "\" data-link-auto-title=\"1\">Alpha</a> and " + Link(*beta, "later") +
+                "<img src=\"" + pictureId +
+                ".png\"/><img src=\"0e000000-0000-4000-8000-0000000000ff.png\"/>"
+                "</p>");
   EXPECT_EQ(IdsOf(*linking, SystemAttribute::AutoTitleLinkedNotes),
             std::vector<std::string>{UuidToStdString(alpha->GetId())});
   EXPECT_EQ(IdsOf(*linking, SystemAttribute::CustomTitleLinkedNotes),
@@ -141,9 +141,9 @@ TEST_F(NoteMarkupStorageTest, ContentChangesKeepLinkedNotesAndPicturesInStep) {
   // Content without links or pictures drops the three values.
   SetMarkup(*linking, "<p>plain</p>");
   CommitOrFail(*manager);
-  for (int32_t index : {SystemAttribute::AutoTitleLinkedNotes,
-                        SystemAttribute::CustomTitleLinkedNotes,
-                        SystemAttribute::NoteContentResources}) {
+  for (int32_t index :
+       {SystemAttribute::AutoTitleLinkedNotes, SystemAttribute::CustomTitleLinkedNotes,
+        SystemAttribute::NoteContentResources}) {
     EXPECT_FALSE(linking->HasSystemValue(index)) << index;
   }
 }
@@ -224,8 +224,8 @@ TEST_F(NoteMarkupStorageTest, HtmlAndBrokenNotesKeepTheirPicturesThroughEveryPas
 
 TEST_F(NoteMarkupStorageTest, BacklinksListEveryLinkToTheTarget) {
   Note* target = Add("Target");
-  Note* linking = Add("Linking", "<p>" + Link(*target, "one") + "</p><p>" +
-                                     Link(*target, "<i>two</i>") + "</p>");
+  Note* linking = Add(
+      "Linking", "<p>" + Link(*target, "one") + "</p><p>" + Link(*target, "<i>two</i>") + "</p>");
   DestroyingPtr<DestroyableList<Backlink*>> backlinks(
       passes.GetBacklinks(linking, target->GetId()));
   ASSERT_EQ(backlinks->GetCount(), 2);

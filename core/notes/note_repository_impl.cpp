@@ -338,7 +338,7 @@ Enumerator<const SearchItem*>* NoteRepositoryImpl::SearchItemsWithoutExcerpts(
 }
 
 String* NoteRepositoryImpl::GetSearchExcerpt(const String& query, const Uuid& sectionId,
-                                            const Uuid& noteId) try {
+                                             const Uuid& noteId) try {
   const InterfaceScope interfaceScope;
   const DestroyingPtr<Enumerator<const SearchItem*>> hit(
       Results().CreateSearchItemEnumerator(query.c_str(), sectionId, 1, true, false, noteId));
@@ -465,8 +465,8 @@ void NoteRepositoryImpl::OnNotePropertyChanged(Note& note, const Uuid& attribute
       service->UpdateAutoTitleLinks(&note);
     }
   }
-  const bool moved =
-      PocoValueOf(GetVirtualAttributeId(VirtualAttribute::TreePosition)) == PocoValueOf(attributeId);
+  const bool moved = PocoValueOf(GetVirtualAttributeId(VirtualAttribute::TreePosition)) ==
+                     PocoValueOf(attributeId);
   if (moved || !note.IsClone()) return;
   // The group's members are read from the database, so a new clone takes part once written.
   const DestroyingPtr<VectorList<Uuid*, DestroyReleasePolicy>> others(

@@ -65,8 +65,7 @@ class NoteRepositoryImpl : public NoteRepository, public NoteEventListener {
                                                             bool withUpdated) override;
   Enumerator<const SearchItem*>* SearchItems(const String& query, const Uuid& sectionId,
                                              int32_t limit, bool withUpdated) override;
-  String* GetSearchExcerpt(const String& query, const Uuid& sectionId,
-                           const Uuid& noteId) override;
+  String* GetSearchExcerpt(const String& query, const Uuid& sectionId, const Uuid& noteId) override;
   uint32_t CountChildNotes(const Uuid& noteId) override;
   uint32_t CountTreeItems(const Uuid& sectionId, const Uuid& rootNoteId) override;
   int32_t GetLevelForNote(const Uuid& noteId) override;

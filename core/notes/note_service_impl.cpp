@@ -71,7 +71,8 @@ std::vector<PocoUuid> ResourceIdsOf(const Value* value) {
   std::vector<PocoUuid> ids;
   if (value == nullptr || value->IsNull()) return ids;
   if (value->GetValueType() == ValueType::Resource) {
-    if (const Uuid* id = static_cast<const ResourceValue*>(value)->GetValue()) ids.emplace_back(*id);
+    if (const Uuid* id = static_cast<const ResourceValue*>(value)->GetValue())
+      ids.emplace_back(*id);
   } else if (value->GetValueType() == ValueType::ResourceCollection) {
     const auto& items = static_cast<const ResourceCollectionValue*>(value)->GetValue();
     DestroyingPtr<Enumerator<Uuid*>> each(items.GetEnumerator());
@@ -543,7 +544,8 @@ ErrorCode NoteServiceImpl::SetTags(Note* note, const Collection<Tag*>& tags,
 
 ErrorCode NoteServiceImpl::AddTag(Note* note, Tag* tag, const Uuid& attributeId) try {
   const InterfaceScope interfaceScope;
-  if (note == nullptr || tag == nullptr || FindAttribute(attributeId, AttributeType::Tags) == nullptr) {
+  if (note == nullptr || tag == nullptr ||
+      FindAttribute(attributeId, AttributeType::Tags) == nullptr) {
     return ErrorCode::InvalidArgument;
   }
   AttributeValueMap& values = note->GetAttributeValueMap();

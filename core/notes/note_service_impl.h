@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "api/note_service.h"
 #include "api/attribute_type.h"
+#include "api/note_service.h"
 #include "api/unit_of_work.h"
 
 namespace KestrinCore {

@@ -118,8 +118,8 @@ TEST_F(NoteServiceStorageTest, FormattingMergesRulesByPriorityAndTheNotesOwnLast
     criteria->Add(*criterion);
     DestroyingPtr<CharacterFormatting> formatting(CreateCharacterFormatting());
     style(*formatting);
-    FormattingRule* rule = CreateSectionFormattingRule(sectionId, StringImpl(title), *criteria,
-                                                       *formatting, enabled);
+    FormattingRule* rule =
+        CreateSectionFormattingRule(sectionId, StringImpl(title), *criteria, *formatting, enabled);
     rules->Add(rule);
     return rule;
   };
@@ -134,8 +134,10 @@ TEST_F(NoteServiceStorageTest, FormattingMergesRulesByPriorityAndTheNotesOwnLast
         f.SetFontSize(int16_t{14});
         f.SetItalic(true);
       });
-  addRule("Disabled", "Alpha", false, NullUuid(), [](CharacterFormatting& f) { f.SetUnderline(true); });
-  addRule("Foreign", "Alpha", true, elsewhere, [](CharacterFormatting& f) { f.SetStrikeout(true); });
+  addRule("Disabled", "Alpha", false, NullUuid(),
+          [](CharacterFormatting& f) { f.SetUnderline(true); });
+  addRule("Foreign", "Alpha", true, elsewhere,
+          [](CharacterFormatting& f) { f.SetStrikeout(true); });
   addRule("Other", "Beta", true, NullUuid(), [](CharacterFormatting& f) { f.SetSubscript(true); });
   Note* note = NewNote("Alpha one");
   DestroyingPtr<CharacterFormatting> own(CreateCharacterFormatting());
@@ -238,9 +240,8 @@ TEST_F(NoteServiceStorageTest, ContentChangesKeepLinksPicturesAndTitlesInStep) {
   CommitOrFail(*manager);
   const std::string link =
       "<a href=\"kestrinapp:///?note-id=" + IdText(target->GetId()) + "\">Target</a>";
-  service->SetAttributeText(linking, StringImpl("<p>" + link + "<img src=\"" + pictureId +
-                                                ".png\"/></p>"),
-                            Content());
+  service->SetAttributeText(
+      linking, StringImpl("<p>" + link + "<img src=\"" + pictureId + ".png\"/></p>"), Content());
   CommitOrFail(*manager);
   const AttributeValueMap& values = linking->GetAttributeValueMap();
   EXPECT_TRUE(values.HasSystemValue(SystemAttribute::AutoTitleLinkedNotes));
@@ -337,8 +338,9 @@ TEST_F(NoteServiceStorageTest, NotesInTheDeletedItemsAreDeleted) {
   const PocoUuid bin("5ec00000-0000-4000-8000-0000000000c4");
   Execute(SessionOf(*manager),
           "INSERT INTO section (id, section_group_id, origin, position, title, created, updated, "
-          "color_code) VALUES ('" + bin.ToStdString() + "', '" +
-              IdText(GetDeletedItemsSectionGroupId()) + "', 1, 1, 'Bin', 0, 0, 16)");
+          "color_code) VALUES ('" +
+              bin.ToStdString() + "', '" + IdText(GetDeletedItemsSectionGroupId()) +
+              "', 1, 1, 'Bin', 0, 0, 16)");
   Note* living = NewNote("Living");
   Note* binned = manager->GetOutline(bin)->AddTopLevelNote();
   Note* deleted = manager->GetOutline(GetDeletedNotesSectionId())->AddTopLevelNote();
@@ -351,13 +353,13 @@ TEST_F(NoteServiceStorageTest, NotesInTheDeletedItemsAreDeleted) {
 
 TEST_F(NoteServiceStorageTest, DefaultValuesAdvanceNumbersAndListItemsAccumulate) {
   const StringImpl counterTitle("Counter");
-  Attribute* counter = CreateAttribute(AttributeType::Number, AttributeEditable::Editable,
-                                       &counterTitle, nullptr);
+  Attribute* counter =
+      CreateAttribute(AttributeType::Number, AttributeEditable::Editable, &counterTitle, nullptr);
   counter->SetDefaultValue(*DestroyingPtr<Value>(CreateNumberValue(5)));
   dynamic_cast<NumberAttribute&>(*counter).SetIncrement(Nullable<float>(1.0f));
   const StringImpl choicesTitle("Choices");
-  Attribute* choices = CreateAttribute(AttributeType::MultiSelectList,
-                                       AttributeEditable::Editable, &choicesTitle, nullptr);
+  Attribute* choices = CreateAttribute(AttributeType::MultiSelectList, AttributeEditable::Editable,
+                                       &choicesTitle, nullptr);
   manager->GetAttributeRepository()->Add(counter);
   manager->GetAttributeRepository()->Add(choices);
   Note* first = NewNote("First");
@@ -620,8 +622,8 @@ TEST(NoteServiceBulkStorageTest, AThousandNotesWithContentInOneTransactionAllRea
       for (int n = 0; n < kNotes; ++n) {
         Note* note = builder->AddTopLevelNote();
         note->SetTitle(StringImpl("Note " + std::to_string(n)));
-        manager->GetNoteService()->SetAttributeText(
-            note, StringImpl(contentOf(n)), SystemId(SystemAttribute::NoteContent));
+        manager->GetNoteService()->SetAttributeText(note, StringImpl(contentOf(n)),
+                                                    SystemId(SystemAttribute::NoteContent));
         ids.emplace_back(note->GetId());
       }
       ASSERT_EQ(manager->Commit(), ErrorCode::Success)

@@ -15,7 +15,8 @@ std::string GetNoteTemplateName(const Note& note) {
 }
 
 std::string GetNoteUrl(const Note& note) {
-  return Guard("GetNoteUrl", std::string(), [&] { return SystemTextOf(note, SystemAttribute::Url); });
+  return Guard("GetNoteUrl", std::string(),
+               [&] { return SystemTextOf(note, SystemAttribute::Url); });
 }
 
 bool NoteHasNonNullValueForAttribute(const Note& note, const Uuid& attributeId) {

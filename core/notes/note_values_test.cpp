@@ -74,8 +74,8 @@ TEST_P(NoteValuesTest, EveryUserKindComesBackEqualAfterReopening) {
     }
     for (const KindValue& kind : values) {
       const StringImpl title("Kind " + std::to_string(attributeIds.size()));
-      Attribute* attribute = CreateAttribute(kind.type, AttributeEditable::Editable, &title,
-                                             nullptr);
+      Attribute* attribute =
+          CreateAttribute(kind.type, AttributeEditable::Editable, &title, nullptr);
       ASSERT_EQ(attribute->GetValueType(), kind.value->GetValueType());
       attributeIds.emplace_back(attribute->GetId());
       manager->GetAttributeRepository()->Add(attribute);

@@ -6,8 +6,8 @@
 #include "api/section.h"
 #include "base/exceptions.h"
 #include "notes/default_note_templates.h"
-#include "notes/note_markup_passes.h"
 #include "notes/note_mapper.h"
+#include "notes/note_markup_passes.h"
 #include "notes/note_repository_impl.h"
 #include "notes/note_service_impl.h"
 #include "notes/outline_impl.h"
@@ -52,8 +52,7 @@ void RegisterNotes(SubsystemRegistry& registry) {
   auto* notes = new NoteRepositoryImpl(entityManager);
   notes->SetResultFactories(&registry.Services().noteResults);
   repositories.notes.reset(notes);
-  registry.Services().notes =
-      std::make_unique<NoteServiceImpl>(
+  registry.Services().notes = std::make_unique<NoteServiceImpl>(
       entityManager, &registry.Services().noteCriteria, &registry.Services().noteResults);
   registry.Services().outlines = std::make_unique<OutlineServiceImpl>(entityManager);
   registry.SetDefaultContent("CreateMissingDefaultNoteTemplates", [entityManager] {
@@ -62,15 +61,15 @@ void RegisterNotes(SubsystemRegistry& registry) {
   registry.SetDefaultContent("AddMissingDefaultNoteTemplateValues", [entityManager] {
     AddMissingDefaultNoteTemplateValues(TemplatesOutline(*entityManager));
   });
-  registry.AddFollowUp(SchemaFollowUp::FixLineHeights,
-                       MarkupPassOverAllNotes(entityManager,
-                                              &NoteMarkupPasses::FixLineHeightsOfAllNotes));
-  registry.AddFollowUp(SchemaFollowUp::ProcessLinkedNotes,
-                       MarkupPassOverAllNotes(entityManager,
-                                              &NoteMarkupPasses::ProcessLinkedNotesOfAllNotes));
   registry.AddFollowUp(
-      SchemaFollowUp::ProcessResourceReferences,
-      MarkupPassOverAllNotes(entityManager, &NoteMarkupPasses::ProcessResourceReferencesOfAllNotes));
+      SchemaFollowUp::FixLineHeights,
+      MarkupPassOverAllNotes(entityManager, &NoteMarkupPasses::FixLineHeightsOfAllNotes));
+  registry.AddFollowUp(
+      SchemaFollowUp::ProcessLinkedNotes,
+      MarkupPassOverAllNotes(entityManager, &NoteMarkupPasses::ProcessLinkedNotesOfAllNotes));
+  registry.AddFollowUp(SchemaFollowUp::ProcessResourceReferences,
+                       MarkupPassOverAllNotes(
+                           entityManager, &NoteMarkupPasses::ProcessResourceReferencesOfAllNotes));
 }
 
 }  // namespace KestrinCore

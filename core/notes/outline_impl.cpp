@@ -52,8 +52,7 @@ std::optional<uint64_t> OutlineImpl::RememberedLastPosition(const Poco::UUID& pa
   return found->second.position;
 }
 
-void OutlineImpl::RememberMade(const NoteImpl& note, const Poco::UUID& parentId,
-                               uint64_t wanted) {
+void OutlineImpl::RememberMade(const NoteImpl& note, const Poco::UUID& parentId, uint64_t wanted) {
   // The mapper writes an append one step past the group's last stored position.
   const uint64_t position = wanted - 1 + NoteMapper::kPositionStep;
   made_[parentId] = MadeChild{PocoValueOf(note.GetId()), position};
@@ -61,7 +60,8 @@ void OutlineImpl::RememberMade(const NoteImpl& note, const Poco::UUID& parentId,
 
 bool OutlineImpl::IsInThisSection(const Note& note) const {
   const Outline* outline = note.GetOutline();
-  return outline == this || (outline != nullptr && PocoValueOf(outline->GetSectionId()) == sectionId_.GetPocoUuid());
+  return outline == this ||
+         (outline != nullptr && PocoValueOf(outline->GetSectionId()) == sectionId_.GetPocoUuid());
 }
 
 uint64_t OutlineImpl::FirstChildPosition(const Uuid& parentId) const {

@@ -97,7 +97,8 @@ std::vector<PocoUuid> OutlineServiceImpl::BranchIds(Note& note) {
   Outline* from = note.GetOutline();
   if (notes == nullptr || from == nullptr) throw InvalidOperationException();
   std::vector<PocoUuid> branch;
-  DestroyingPtr<Enumerator<const TreeItem*>> items(notes->GetTreeItems(from->GetSectionId(), note.GetId()));
+  DestroyingPtr<Enumerator<const TreeItem*>> items(
+      notes->GetTreeItems(from->GetSectionId(), note.GetId()));
   while (items->MoveNext()) branch.emplace_back(items->GetCurrent()->GetId());
   return branch;
 }
@@ -116,7 +117,8 @@ void OutlineServiceImpl::Place(Note& note, Note& target, NoteDestination destina
     // The whole branch changes section with its top note.
     NoteRepository* notes = entityManager_->GetNoteRepository();
     if (notes == nullptr) throw InvalidOperationException();
-    const std::vector<PocoUuid> read = branch == nullptr ? BranchIds(note) : std::vector<PocoUuid>();
+    const std::vector<PocoUuid> read =
+        branch == nullptr ? BranchIds(note) : std::vector<PocoUuid>();
     for (const PocoUuid& id : branch == nullptr ? read : *branch) {
       if (auto* member = dynamic_cast<NoteImpl*>(notes->Find(id))) member->SetOutline(to);
     }
@@ -179,7 +181,8 @@ void OutlineServiceImpl::MoveNotes(const List<Uuid*>& noteIds, Note* target,
     {
       DestroyingPtr<Enumerator<const TreeItem*>> walk(
           notes->GetTreeItems(moved[indexes.front()]->GetOutline()->GetSectionId(), NullUuid()));
-      while (walk->MoveNext()) items.emplace_back(walk->GetCurrent()->GetId(), walk->GetCurrent()->GetDepth());
+      while (walk->MoveNext())
+        items.emplace_back(walk->GetCurrent()->GetId(), walk->GetCurrent()->GetDepth());
     }
     std::map<std::string, size_t> position;
     for (size_t k = 0; k < items.size(); ++k) position.emplace(items[k].first.ToStdString(), k);
@@ -190,14 +193,16 @@ void OutlineServiceImpl::MoveNotes(const List<Uuid*>& noteIds, Note* target,
         continue;
       }
       const int32_t depth = items[found->second].second;
-      for (size_t k = found->second; k < items.size() && (k == found->second || items[k].second > depth); ++k)
+      for (size_t k = found->second;
+           k < items.size() && (k == found->second || items[k].second > depth); ++k)
         branches[i].push_back(items[k].first);
     }
   }
   Note* previous = nullptr;
   for (size_t i = 0; i < moved.size(); ++i) {
     Note* note = moved[i];
-    const std::vector<PocoUuid>* branch = note->GetOutline() != target->GetOutline() ? &branches[i] : nullptr;
+    const std::vector<PocoUuid>* branch =
+        note->GetOutline() != target->GetOutline() ? &branches[i] : nullptr;
     // Each further note follows the one before, so the list keeps its order.
     if (previous == nullptr) {
       Place(*note, *target, destination, branch);

@@ -82,12 +82,12 @@ TEST_F(OutlineStorageTest, NotesGoWhereTheOutlinePutsThem) {
   SectionOutline().AddAfter(a)->SetTitle(StringImpl("after A"));
   SectionOutline().AddBefore(a)->SetTitle(StringImpl("before A"));
   CommitOrFail(*manager);
-  EXPECT_EQ(Tree(), (std::vector<std::string>{"before A:0", "A:0", "A1:1", "A2:1", "after A:0",
-                                              "B:0"}));
+  EXPECT_EQ(Tree(),
+            (std::vector<std::string>{"before A:0", "A:0", "A1:1", "A2:1", "after A:0", "B:0"}));
   SectionOutline().MoveToLastChild(b, a);
   CommitOrFail(*manager);
-  EXPECT_EQ(Tree(), (std::vector<std::string>{"before A:0", "A:0", "A1:1", "A2:1", "B:1",
-                                              "after A:0"}));
+  EXPECT_EQ(Tree(),
+            (std::vector<std::string>{"before A:0", "A:0", "A1:1", "A2:1", "B:1", "after A:0"}));
   EXPECT_EQ(UuidToStdString(b->GetOutline()->GetSectionId()), kSection);
   EXPECT_EQ(Notes().GetLevelForNote(b->GetId()), 1);
 }
@@ -180,8 +180,8 @@ TEST_F(OutlineStorageTest, ClonesTakeEveryChangeButKeepTheirCreatedAndLegacyId) 
 TEST_F(OutlineStorageTest, TheBuiltInTemplatesAreMadeOnceInTheirOrder) {
   const std::vector<std::string> made = TemplateRows();
   std::vector<std::string> expected;
-  for (auto [title, index] : {std::pair{"Note", 2}, {"Bookmark", 0}, {"External Document", 1},
-                              {"Task", 3}}) {
+  for (auto [title, index] :
+       {std::pair{"Note", 2}, {"Bookmark", 0}, {"External Document", 1}, {"Task", 3}}) {
     expected.push_back(std::string(title) + " " + UuidToStdString(GetSystemTemplateId(index)));
   }
   EXPECT_EQ(made, expected);
@@ -193,12 +193,12 @@ TEST_F(OutlineStorageTest, TheBuiltInTemplatesAreMadeOnceInTheirOrder) {
 
   // A template whose row went is made again, with its id, as the last one.
   manager->ClearCache();
-  Testing::Execute(SessionOf(*manager), "DELETE FROM note WHERE id = '" +
-                                            UuidToStdString(GetSystemTemplateId(0)) + "'");
+  Testing::Execute(SessionOf(*manager),
+                   "DELETE FROM note WHERE id = '" + UuidToStdString(GetSystemTemplateId(0)) + "'");
   CreateMissingDefaultNoteTemplates(templates);
   CommitOrFail(*manager);
-  EXPECT_EQ(TemplateRows(), (std::vector<std::string>{expected[0], expected[2], expected[3],
-                                                      expected[1]}));
+  EXPECT_EQ(TemplateRows(),
+            (std::vector<std::string>{expected[0], expected[2], expected[3], expected[1]}));
 
   Note* task = Notes().Find(GetSystemTemplateId(3));
   ASSERT_NE(task, nullptr);
@@ -242,8 +242,8 @@ TEST_F(OutlineStorageTest, AppendsFollowRowsThatChangedBesideThem) {
   const Case cases[] = {
       {"a sibling moved to the end",
        "UPDATE note SET position = 900000 WHERE parent_id IS NULL AND position = 1024"},
-      {"children promoted by their parent's deletion", "DELETE FROM note WHERE id = '" +
-                                                           parentId + "'"},
+      {"children promoted by their parent's deletion",
+       "DELETE FROM note WHERE id = '" + parentId + "'"},
       {"the last sibling deleted",
        "DELETE FROM note WHERE id = (SELECT id FROM note WHERE parent_id IS NULL ORDER BY "
        "position DESC LIMIT 1)"},
@@ -299,8 +299,8 @@ TEST_F(OutlineStorageTest, AppendedNotesWaitForTheCommitAndKeepTheirOrder) {
   manager->BeginTransaction();
   Add("A6", a);
   ASSERT_EQ(manager->Commit(), ErrorCode::Success);
-  EXPECT_EQ(Tree(), (std::vector<std::string>{"A:0", "A0:1", "A1:1", "A2:1", "A3:1", "A4:1",
-                                              "A5:1", "A6:1", "B:0", "B1:1"}));
+  EXPECT_EQ(Tree(), (std::vector<std::string>{"A:0", "A0:1", "A1:1", "A2:1", "A3:1", "A4:1", "A5:1",
+                                              "A6:1", "B:0", "B1:1"}));
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 
 #include "api/values.h"
 #include "notes/notes_registration.h"
+#include "schema/schema_statements.h"
 #include "schema/system_attributes.h"
 #include "sql/format_sql.h"
-#include "schema/schema_statements.h"
 #include "storage/sqlite_session.h"
 
 namespace KestrinCore::Testing {
@@ -88,9 +88,9 @@ Note* FakeOutline::AddFirstChild(Note* parent) {
 
 Note* FakeOutline::AddLastChild(Note* parent) {
   entityManager_->GetUnitOfWork()->Commit();
-  return Add(parent->GetId(), entityManager_->GetNoteRepository()->GetLastChildPosition(
-                                  parent->GetId(), sectionId_) +
-                                  1);
+  return Add(
+      parent->GetId(),
+      entityManager_->GetNoteRepository()->GetLastChildPosition(parent->GetId(), sectionId_) + 1);
 }
 
 Note* FakeOutline::AddBefore(Note* sibling) {

@@ -28,9 +28,10 @@ void TreeItemEnumeratorImpl::Query() {
   std::vector<std::string> parents;
   std::vector<Poco::Int64> positions;
   ids_.clear();
-  session_ << FormatSql("SELECT id, COALESCE(parent_id, ''), COALESCE(position, 0) FROM {note} "
-                        "WHERE section_id = '%s';",
-                        section),
+  session_ << FormatSql(
+      "SELECT id, COALESCE(parent_id, ''), COALESCE(position, 0) FROM {note} "
+      "WHERE section_id = '%s';",
+      section),
       into(ids_), into(parents), into(positions), now;
   const std::size_t count = ids_.size();
   std::unordered_map<std::string_view, std::size_t> rowOf;
@@ -98,8 +99,7 @@ void TreeItemEnumeratorImpl::Query() {
     if (walked[row]) continue;
     walked[row] = true;
     order_.emplace_back(row, depth);
-    pushSorted(children.data() + firstChild[row], children.data() + firstChild[row + 1],
-               depth + 1);
+    pushSorted(children.data() + firstChild[row], children.data() + firstChild[row + 1], depth + 1);
   }
   row_ = 0;
   queried_ = true;

@@ -33,8 +33,8 @@ class TreeItemsTest : public ::testing::Test {
       const TreeItem* item = items->GetCurrent();
       if (first == nullptr) first = item;
       EXPECT_EQ(item, first);  // one item, reused for every row
-      walked.push_back(std::to_string(std::stoi(UuidToStdString(item->GetId()).substr(24))) +
-                       ":" + std::to_string(item->GetDepth()));
+      walked.push_back(std::to_string(std::stoi(UuidToStdString(item->GetId()).substr(24))) + ":" +
+                       std::to_string(item->GetDepth()));
     }
     EXPECT_FALSE(items->MoveNext());
     EXPECT_EQ(items->GetCurrent(), first);

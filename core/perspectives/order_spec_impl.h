@@ -19,7 +19,9 @@ class OrderSpecImpl : public OrderSpec {
   const Uuid& GetAttributeId() const override { return attributeId_; }
   ValueType GetValueType() const override { return valueType_; }
   int32_t GetDirection() const override { return direction_; }
-  OrderSpec* Clone() const override { return new OrderSpecImpl(attributeId_, valueType_, direction_); }
+  OrderSpec* Clone() const override {
+    return new OrderSpecImpl(attributeId_, valueType_, direction_);
+  }
   bool Equals(const OrderSpec& other) const override {
     return PocoValueOf(other.GetAttributeId()) == attributeId_.GetPocoUuid() &&
            other.GetValueType() == valueType_ && other.GetDirection() == direction_;

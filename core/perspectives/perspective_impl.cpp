@@ -21,9 +21,7 @@ bool SamePlotFields(const List<PlotField*>& a, const List<PlotField*>& b) {
   return SameItems(a, b, [](const PlotField& x, const PlotField& y) { return x.Equals(y); });
 }
 
-bool SameIdLists(const List<Uuid*>& a, const List<Uuid*>& b) {
-  return SameItems(a, b, SameId);
-}
+bool SameIdLists(const List<Uuid*>& a, const List<Uuid*>& b) { return SameItems(a, b, SameId); }
 
 DestroyingPtr<OrderSpec> CopyOf(const OrderSpec* order) {
   return DestroyingPtr<OrderSpec>(order == nullptr ? nullptr : order->Clone());
@@ -53,8 +51,8 @@ void PerspectiveImpl::SetEventListener(PerspectiveEventListener* listener) {
 }
 
 Perspective* PerspectiveImpl::CloneToSection(const Uuid& sectionId) const {
-  auto clone = std::make_unique<PerspectiveImpl>(PocoUuid(), type_, sectionId, Origin::User,
-                                                 title_);
+  auto clone =
+      std::make_unique<PerspectiveImpl>(PocoUuid(), type_, sectionId, Origin::User, title_);
   clone->SetVisibility(visibility_);
   clone->SetIconIndex(iconIndex_);
   clone->GetCriteria().Assign(criteria_);

@@ -100,8 +100,8 @@ TEST(PerspectiveTest, SettersReportOnlyChanges) {
   perspective->SetSortSpec(&order);
   perspective->SetSortSpec(&order);
   perspective->SetGroupSpec(nullptr);
-  EXPECT_EQ(listener.Take(), (Calls{"changed", "definition", "changed", "definition", "changed",
-                                    "definition"}));
+  EXPECT_EQ(listener.Take(),
+            (Calls{"changed", "definition", "changed", "definition", "changed", "definition"}));
   ASSERT_NE(perspective->GetSortSpec(), nullptr);
   EXPECT_NE(perspective->GetSortSpec(), &order);
   EXPECT_TRUE(perspective->GetSortSpec()->Equals(order));

@@ -51,9 +51,8 @@ PerspectiveOptions OptionsColumn(Poco::Data::RecordSet& rows, const Uuid& id) {
   try {
     return PerspectiveOptionsFromJson(text);
   } catch (const std::exception& e) {
-    GetDefaultLogger().warning("Read the default options for perspective " +
-                               UuidToStdString(id) + ": its options text is not valid (" +
-                               e.what() + ")");
+    GetDefaultLogger().warning("Read the default options for perspective " + UuidToStdString(id) +
+                               ": its options text is not valid (" + e.what() + ")");
     return PerspectiveOptions();
   }
 }
@@ -122,9 +121,9 @@ std::unique_ptr<PlotFieldList> PerspectiveMapper::LoadPlotFields(const Uuid& per
   std::vector<int32_t> colorCodes;
   std::vector<std::string> labels;
   GetSession() << FormatSql(
-                      "SELECT attribute_id, color_code, label FROM {plot_field} WHERE "
-                      "perspective_id='%s'",
-                      UuidToStdString(perspectiveId)),
+      "SELECT attribute_id, color_code, label FROM {plot_field} WHERE "
+      "perspective_id='%s'",
+      UuidToStdString(perspectiveId)),
       into(attributeIds), into(colorCodes), into(labels), now;
   auto fields = std::make_unique<PlotFieldList>();
   for (size_t i = 0; i < attributeIds.size(); ++i) {
@@ -137,9 +136,9 @@ std::unique_ptr<AttributeIdList> PerspectiveMapper::LoadVisibleAttributes(
     const Uuid& perspectiveId) {
   std::vector<std::string> ids;
   GetSession() << FormatSql(
-                      "SELECT attribute_id FROM {perspective_attribute} WHERE "
-                      "perspective_id='%s' ORDER BY position",
-                      UuidToStdString(perspectiveId)),
+      "SELECT attribute_id FROM {perspective_attribute} WHERE "
+      "perspective_id='%s' ORDER BY position",
+      UuidToStdString(perspectiveId)),
       into(ids), now;
   auto columns = std::make_unique<AttributeIdList>();
   for (const std::string& id : ids) columns->Add(new PocoUuid(id));
@@ -150,15 +149,15 @@ void PerspectiveMapper::ShiftPositions(uint32_t position, const Uuid& sectionId)
   int32_t free = 1;
   const std::string predicate = SectionPredicate(sectionId);
   GetSession() << FormatSql(
-                      "SELECT CASE WHEN EXISTS (SELECT 1 FROM {perspective}         WHERE "
-                      "position = %u AND section_id %s) THEN 0 ELSE 1 END",
-                      static_cast<unsigned>(position), predicate),
+      "SELECT CASE WHEN EXISTS (SELECT 1 FROM {perspective}         WHERE "
+      "position = %u AND section_id %s) THEN 0 ELSE 1 END",
+      static_cast<unsigned>(position), predicate),
       into(free), now;
   if (free != 0) return;
   GetSession() << FormatSql(
-                      "UPDATE {perspective} SET position = (position + 1)         WHERE "
-                      "position >= %u AND section_id %s",
-                      static_cast<unsigned>(position), predicate),
+      "UPDATE {perspective} SET position = (position + 1)         WHERE "
+      "position >= %u AND section_id %s",
+      static_cast<unsigned>(position), predicate),
       now;
 }
 
@@ -177,9 +176,9 @@ void PerspectiveMapper::Insert(Entity* entity) {
     position = *pending;
   }
   GetSession() << FormatSql(
-                      "INSERT INTO {perspective} (%s)         VALUES(:id, :sectionId, :origin, "
-                      ":position, :title, :visibility, :options)",
-                      kColumns),
+      "INSERT INTO {perspective} (%s)         VALUES(:id, :sectionId, :origin, "
+      ":position, :title, :visibility, :options)",
+      kColumns),
       bind(id), bind(sectionId), bind(origin), bind(position), bind(title), bind(visibility),
       bind(options), now;
   criteriaLists_.SaveCriteriaListForPerspective(perspective.GetId(), perspective.GetCriteria());
@@ -193,9 +192,9 @@ void PerspectiveMapper::InsertChildRows(const Perspective& perspective) {
     const std::string attributeId = UuidToStdString(*columns.Get(i));
     const int32_t position = i;
     GetSession() << FormatSql(
-                        "INSERT INTO {perspective_attribute} (%s)             "
-                        "VALUES(:perspectiveId, :attributeId, :position)",
-                        kColumnListColumns),
+        "INSERT INTO {perspective_attribute} (%s)             "
+        "VALUES(:perspectiveId, :attributeId, :position)",
+        kColumnListColumns),
         bind(id), bind(attributeId), bind(position), now;
   }
   auto& plotFields = const_cast<List<PlotField*>&>(perspective.GetPlotFields());
@@ -205,9 +204,9 @@ void PerspectiveMapper::InsertChildRows(const Perspective& perspective) {
     const int32_t colorCode = field.GetColorCode();
     const std::string label = AsStdString(field.GetLabel());
     GetSession() << FormatSql(
-                        "INSERT INTO {plot_field} (%s)             VALUES(:perspectiveId, "
-                        ":attributeId, :colorCode, :label)",
-                        kPlotFieldColumns),
+        "INSERT INTO {plot_field} (%s)             VALUES(:perspectiveId, "
+        ":attributeId, :colorCode, :label)",
+        kPlotFieldColumns),
         bind(id), bind(attributeId), bind(colorCode), bind(label), now;
   }
   InsertOrderSpec(id, perspective.GetGroupSpec(), kGroupSpecType);
@@ -248,19 +247,19 @@ void PerspectiveMapper::Update(Entity* entity) {
   const std::optional<uint32_t> pending = perspective.TakeNewPosition();
   if (!pending) {
     GetSession() << FormatSql(
-                        "UPDATE {perspective} SET section_id=:sectionId, title=:title, "
-                        "visibility=:visibility,             options=:options WHERE id='%s'",
-                        id),
+        "UPDATE {perspective} SET section_id=:sectionId, title=:title, "
+        "visibility=:visibility,             options=:options WHERE id='%s'",
+        id),
         bind(sectionId), bind(title), bind(visibility), bind(options), now;
     return;
   }
   ShiftPositions(*pending, perspective.GetSectionId());
   const uint32_t position = *pending;
   GetSession() << FormatSql(
-                      "UPDATE {perspective} SET section_id=:sectionId, position=:newPosition,  "
-                      "           title=:title, visibility=:visibility, options=:options WHERE "
-                      "id='%s'",
-                      id),
+      "UPDATE {perspective} SET section_id=:sectionId, position=:newPosition,  "
+      "           title=:title, visibility=:visibility, options=:options WHERE "
+      "id='%s'",
+      id),
       bind(sectionId), bind(position), bind(title), bind(visibility), bind(options), now;
 }
 
@@ -287,10 +286,10 @@ PerspectiveList* PerspectiveMapper::FindByOrigin(int32_t origin) {
 
 PerspectiveList* PerspectiveMapper::FindTemplatePerspectives() {
   // IS NOT, not <>: a Templates section without a default perspective still lists the others.
-  return MapperLoadList<Perspective>(FormatSql(
-      "SELECT %[0]s FROM {perspective} WHERE section_id = '%[1]s' AND id IS NOT (SELECT "
-      "default_perspective_id FROM {section} WHERE id = '%[1]s') ORDER BY title",
-      kColumns, UuidToStdString(TemplatesSectionId())));
+  return MapperLoadList<Perspective>(
+      FormatSql("SELECT %[0]s FROM {perspective} WHERE section_id = '%[1]s' AND id IS NOT (SELECT "
+                "default_perspective_id FROM {section} WHERE id = '%[1]s') ORDER BY title",
+                kColumns, UuidToStdString(TemplatesSectionId())));
 }
 
 int32_t PerspectiveMapper::CountBySection(const Uuid& sectionId) {
@@ -307,9 +306,9 @@ bool PerspectiveMapper::IsTitleUnique(const String& title, const Uuid& sectionId
   // The title is bound, not inlined: it is the user's text.
   int32_t count = 0;
   GetSession() << FormatSql(
-                      "SELECT COUNT(*) FROM {perspective} WHERE title COLLATE %s = :title AND "
-                      "section_id %s",
-                      kCollation, SectionPredicate(sectionId)),
+      "SELECT COUNT(*) FROM {perspective} WHERE title COLLATE %s = :title AND "
+      "section_id %s",
+      kCollation, SectionPredicate(sectionId)),
       bind(AsStdString(title)), into(count), now;
   return count == 0;
 }

@@ -158,7 +158,8 @@ TEST_F(PerspectiveStorageTest, APerspectiveRoundTripsThroughTheNotebook) {
   EXPECT_EQ(Text(*loadedColumns.Get(0)), Text(due));
   EXPECT_EQ(Text(*loadedColumns.Get(1)), Text(title));
   ASSERT_EQ(loaded->GetPlotFields().GetCount(), 1);
-  EXPECT_TRUE(const_cast<List<PlotField*>&>(loaded->GetPlotFields()).Get(0)->Equals(*fields.Get(0)));
+  EXPECT_TRUE(
+      const_cast<List<PlotField*>&>(loaded->GetPlotFields()).Get(0)->Equals(*fields.Get(0)));
   ASSERT_NE(loaded->GetGroupSpec(), nullptr);
   EXPECT_TRUE(loaded->GetGroupSpec()->Equals(group));
   EXPECT_EQ(loaded->GetSortSpec(), nullptr);
@@ -231,8 +232,9 @@ TEST_F(PerspectiveStorageTest, PerspectivesWithoutASectionAreAGroupOfTheirOwn) {
   Added("Second", NullUuid());
   Added("First", NullUuid());
   Commit();
-  EXPECT_TRUE(QueryText(Session(), "SELECT quote(section_id) FROM perspective WHERE title = "
-                                   "'First'") == "NULL");
+  EXPECT_TRUE(QueryText(Session(),
+                        "SELECT quote(section_id) FROM perspective WHERE title = "
+                        "'First'") == "NULL");
   EXPECT_EQ(TitlesOf(perspectives->FindBySection(NullUuid())),
             (std::vector<std::string>{"Second", "First"}));
   EXPECT_EQ(perspectives->CountBySection(NullUuid()), 2);
@@ -243,7 +245,8 @@ TEST_F(PerspectiveStorageTest, TitlesAreUniqueWithinASectionWhateverTheirCase) {
   Added("Bob's view");
   Commit();
   const PocoUuid section(sectionId);
-  const DestroyingPtr<String> taken(perspectives->MakeUniqueTitle(StringImpl("BOB'S VIEW"), section));
+  const DestroyingPtr<String> taken(
+      perspectives->MakeUniqueTitle(StringImpl("BOB'S VIEW"), section));
   EXPECT_STRNE(taken->c_str(), "BOB'S VIEW");
   const DestroyingPtr<String> free(perspectives->MakeUniqueTitle(StringImpl("Other"), section));
   EXPECT_STREQ(free->c_str(), "Other");
@@ -255,7 +258,7 @@ TEST_F(PerspectiveStorageTest, TitlesAreUniqueWithinASectionWhateverTheirCase) {
 
 TEST_F(PerspectiveStorageTest, TemplatePerspectivesLeaveOutTheDefaultOneAndSortByTitle) {
   const std::vector<std::string> expected{"Attachments", "Completed", "Overdue", "Recent",
-                                          "Reminders", "Tagged", "Tasks"};
+                                          "Reminders",   "Tagged",    "Tasks"};
   EXPECT_EQ(TitlesOf(perspectives->FindTemplatePerspectives()), expected);
   // Without a default perspective every one is a template.
   Execute(Session(), FormatSql("UPDATE section SET default_perspective_id = NULL WHERE id = '%s'",
@@ -280,8 +283,8 @@ TEST_F(PerspectiveStorageTest, ChangeIdTakesTheChildRowsAlong) {
   ASSERT_NE(mapper, nullptr);
   mapper->ChangeId(oldId, newId);
   for (const char* table : {"perspective_attribute", "order_spec", "criteria_list"}) {
-    const std::string count = std::string("SELECT COUNT(*) FROM ") + table +
-                              " WHERE perspective_id = '%s'";
+    const std::string count =
+        std::string("SELECT COUNT(*) FROM ") + table + " WHERE perspective_id = '%s'";
     EXPECT_EQ(QueryInteger(Session(), FormatSql(count, newId.ToStdString())), 1) << table;
     EXPECT_EQ(QueryInteger(Session(), FormatSql(count, oldId.ToStdString())), 0) << table;
   }
@@ -292,8 +295,8 @@ TEST_F(PerspectiveStorageTest, AMalformedOptionsCellLoadsAsTheDefaults) {
   const PocoUuid id(perspective->GetId());
   perspective->SetIconIndex(3);
   Commit();
-  Execute(Session(), FormatSql("UPDATE perspective SET options = '{' WHERE id = '%s'",
-                               id.ToStdString()));
+  Execute(Session(),
+          FormatSql("UPDATE perspective SET options = '{' WHERE id = '%s'", id.ToStdString()));
   Open();
   Perspective* loaded = perspectives->FindById(id);
   ASSERT_NE(loaded, nullptr);

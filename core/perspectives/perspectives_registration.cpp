@@ -16,13 +16,11 @@ void RegisterPerspectives(SubsystemRegistry& registry) {
   registry.GetUnitOfWork().SetMapper(std::make_unique<PerspectiveMapper>(
       registry.GetSession(), registry.GetUnitOfWork(), repository));
   RepositorySlots& repositories = registry.Repositories();
-  registry.Services().newSectionPerspective = [repository](Section& section,
-                                                          PerspectiveType type) {
+  registry.Services().newSectionPerspective = [repository](Section& section, PerspectiveType type) {
     CreateAndSetDefaultSectionPerspective(&section, type, repository);
   };
   registry.SetDefaultContent("CreateMissingDefaultPerspectives", [&repositories] {
-    CreateMissingDefaultPerspectives(repositories.perspectives.get(),
-                                     repositories.sections.get());
+    CreateMissingDefaultPerspectives(repositories.perspectives.get(), repositories.sections.get());
   });
 }
 

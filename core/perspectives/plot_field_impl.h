@@ -20,8 +20,7 @@ class PlotFieldImpl : public PlotField {
   PlotField* Clone() const override { return new PlotFieldImpl(attributeId_, colorCode_, label_); }
   bool Equals(const PlotField& other) const override {
     return PocoValueOf(other.GetAttributeId()) == attributeId_.GetPocoUuid() &&
-           other.GetColorCode() == colorCode_ &&
-           label_.Equals(other.GetLabel());
+           other.GetColorCode() == colorCode_ && label_.Equals(other.GetLabel());
   }
 
  private:

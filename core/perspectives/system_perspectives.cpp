@@ -49,8 +49,8 @@ constexpr std::array<FixedId, 9> kFixedIds{{
 
 // The creation order of a new notebook.
 constexpr std::array<SystemPerspective, 7> kCreationOrder{
-    SystemPerspective::Recent,    SystemPerspective::Tagged,      SystemPerspective::Tasks,
-    SystemPerspective::Overdue,   SystemPerspective::Reminders,   SystemPerspective::Attachments,
+    SystemPerspective::Recent,   SystemPerspective::Tagged,    SystemPerspective::Tasks,
+    SystemPerspective::Overdue,  SystemPerspective::Reminders, SystemPerspective::Attachments,
     SystemPerspective::Completed};
 
 const std::vector<PocoUuid>& FixedIdTable() {
@@ -224,7 +224,8 @@ void SetupSystemPerspective(SystemPerspective value, Perspective* perspective) {
   if (settings->groupSpec) SetOrderSpec(*perspective, *settings->groupSpec, true);
   if (settings->sortSpec) SetOrderSpec(*perspective, *settings->sortSpec, false);
   // A column the user shows already stays where it is.
-  if (settings->shownColumn != nullptr) ShowPerspectiveAttribute(perspective, *settings->shownColumn);
+  if (settings->shownColumn != nullptr)
+    ShowPerspectiveAttribute(perspective, *settings->shownColumn);
 }
 
 Perspective* CreateAndSetupSystemPerspective(SystemPerspective value, PerspectiveType type) {
@@ -277,8 +278,8 @@ void CreateAndSetDefaultSectionPerspective(Section* section, PerspectiveType typ
 
 int32_t DefaultOrderDirectionOf(const Attribute& attribute) {
   namespace S = SystemAttribute;
-  for (int32_t index : {S::CompletedAt, S::Created, S::Priority, S::ReminderAt, S::Sensitivity,
-                        S::Updated}) {
+  for (int32_t index :
+       {S::CompletedAt, S::Created, S::Priority, S::ReminderAt, S::Sensitivity, S::Updated}) {
     if (PocoValueOf(attribute.GetId()) == PocoValueOf(System(index))) {
       return OrderSpecImpl::kDescending;
     }

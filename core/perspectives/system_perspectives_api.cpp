@@ -10,9 +10,7 @@ using namespace KestrinCore;
 
 extern "C" {
 
-const Uuid& GetSystemPerspectiveId(SystemPerspective value) {
-  return SystemPerspectiveIdOf(value);
-}
+const Uuid& GetSystemPerspectiveId(SystemPerspective value) { return SystemPerspectiveIdOf(value); }
 
 bool IsSystemPerspective(const Uuid& id) {
   return FindSystemPerspective(id) != SystemPerspective::None;

@@ -64,8 +64,7 @@ struct RowValues {
 template <class T>
 class RowEnumerator : public Enumerator<T> {
  public:
-  RowEnumerator(Poco::Data::Session& session, std::string sql)
-      : select_(session, std::move(sql)) {}
+  RowEnumerator(Poco::Data::Session& session, std::string sql) : select_(session, std::move(sql)) {}
   void Destroy() override { delete this; }
   bool MoveNext() override {
     if (!select_.Step()) return false;
@@ -97,9 +96,7 @@ class UnusedResourcesEnumerator : public RowEnumerator<Resource*> {
   Resource* GetCurrent() override { return current_; }
 
  private:
-  void Step(const PocoUuid& id) override {
-    current_ = dynamic_cast<Resource*>(mapper_.Find(id));
-  }
+  void Step(const PocoUuid& id) override { current_ = dynamic_cast<Resource*>(mapper_.Find(id)); }
   ResourceMapper& mapper_;
   Resource* current_ = nullptr;
 };
@@ -217,11 +214,11 @@ void ResourceMapper::Update(Entity* entity) {
   if (resource.GetDataSize() != 0 && HasDataChanged(resource)) InsertData(resource);
   const RowValues row(resource);
   GetSession() << FormatSql(
-                      "UPDATE {resource} SET data_size=:dataSize, data_sha1=:data_sha1,         "
-                      "    created=:created, updated=:updated, name=:name, extension=:extension, "
-                      "source_url=:sourceUrl, file_size=:fileSize,         is_link=:isLink      "
-                      "   WHERE id='%s'",
-                      UuidToStdString(resource.GetId())),
+      "UPDATE {resource} SET data_size=:dataSize, data_sha1=:data_sha1,         "
+      "    created=:created, updated=:updated, name=:name, extension=:extension, "
+      "source_url=:sourceUrl, file_size=:fileSize,         is_link=:isLink      "
+      "   WHERE id='%s'",
+      UuidToStdString(resource.GetId())),
       bind(row.dataSize), bind(row.sha1), bind(row.created), bind(row.updated), bind(row.name),
       bind(row.extension), bind(row.sourceUrl), bind(row.fileSize), bind(row.isLink), now;
 }
@@ -234,10 +231,10 @@ void ResourceMapper::Delete(Entity* entity) {
 
 void ResourceMapper::PurgeUnusedData() {
   GetSession() << FormatSql(
-                      "DELETE FROM {resource_data}          WHERE sha1 IN                      "
-                      "                                 (SELECT sha1 FROM {resource_data} rd   "
-                      "                                 LEFT OUTER JOIN {resource} r ON "
-                      "r.data_sha1 = rd.sha1               WHERE r.data_sha1 IS NULL)"),
+      "DELETE FROM {resource_data}          WHERE sha1 IN                      "
+      "                                 (SELECT sha1 FROM {resource_data} rd   "
+      "                                 LEFT OUTER JOIN {resource} r ON "
+      "r.data_sha1 = rd.sha1               WHERE r.data_sha1 IS NULL)"),
       now;
 }
 
@@ -341,9 +338,9 @@ void ResourceMapper::ChangeId(const Uuid& oldId, const Uuid& newId) {
 bool ResourceMapper::IsReferenced(const Uuid& id) {
   bool referenced = false;
   GetSession() << FormatSql(
-                      "SELECT CASE WHEN EXISTS (SELECT 1 FROM attribute_value av         WHERE "
-                      "av.resource_id_value = '%s') THEN 1 ELSE 0 END",
-                      UuidToStdString(id)),
+      "SELECT CASE WHEN EXISTS (SELECT 1 FROM attribute_value av         WHERE "
+      "av.resource_id_value = '%s') THEN 1 ELSE 0 END",
+      UuidToStdString(id)),
       into(referenced), now;
   return referenced;
 }
@@ -357,12 +354,11 @@ int32_t ResourceMapper::Count() {
 int32_t ResourceMapper::CountAttachmentValues() {
   int32_t count = 0;
   GetSession() << FormatSql(
-                      "SELECT COUNT(*) FROM {attribute_value} av                LEFT JOIN "
-                      "{attribute} a ON a.id = av.attribute_id                               "
-                      "WHERE a.type = %u and a.id <> '%s'",
-                      kAttachmentAttributeType,
-                      UuidToStdString(
-                          GetSystemAttributeId(SystemAttribute::NoteContentResources))),
+      "SELECT COUNT(*) FROM {attribute_value} av                LEFT JOIN "
+      "{attribute} a ON a.id = av.attribute_id                               "
+      "WHERE a.type = %u and a.id <> '%s'",
+      kAttachmentAttributeType,
+      UuidToStdString(GetSystemAttributeId(SystemAttribute::NoteContentResources))),
       into(count), now;
   return count;
 }

@@ -59,11 +59,10 @@ Resource* ResourceServiceImpl::CopyResource(const Resource& resource) try {
   // The source may be a lazy resource of another notebook: reading its bytes may load them.
   auto& source = const_cast<Resource&>(resource);
   std::unique_ptr<ResourceImpl> copy =
-      source.IsLink()
-          ? ResourceImpl::CreateLink(source.GetName(), source.GetExtension(),
-                                     source.GetSourceUrl(), source.GetFileSize())
-          : ResourceImpl::Create(source.GetName(), source.GetExtension(), source.GetSourceUrl(),
-                                 source.GetData());
+      source.IsLink() ? ResourceImpl::CreateLink(source.GetName(), source.GetExtension(),
+                                                 source.GetSourceUrl(), source.GetFileSize())
+                      : ResourceImpl::Create(source.GetName(), source.GetExtension(),
+                                             source.GetSourceUrl(), source.GetData());
   Resource* added = copy.release();
   RepositoryOf(*entityManager_).Add(added);
   return added;

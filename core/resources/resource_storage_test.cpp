@@ -69,8 +69,8 @@ class ResourceStorageTest : public ::testing::Test {
     Execute(SessionOf(*manager),
             FormatSql("INSERT INTO attribute_value (attribute_id, note_id, resource_id_value) "
                       "VALUES ('%s', '%s', '%s')",
-                      UuidToStdString(GetSystemAttributeId(SystemAttribute::Attachments)),
-                      noteId, UuidToStdString(resourceId)));
+                      UuidToStdString(GetSystemAttributeId(SystemAttribute::Attachments)), noteId,
+                      UuidToStdString(resourceId)));
   }
 
   Testing::TemporaryFolder folder;
@@ -203,10 +203,9 @@ TEST_F(ResourceStorageTest, RenamingReadsNoBytesAndUnreadableBytesAreNotLost) {
 }
 
 TEST_F(ResourceStorageTest, EventsFollowAddChangeBytesAndRemove) {
-  DomainEventCounter events(*manager,
-                            {DomainEventKind::ResourceAdded, DomainEventKind::ResourceChanged,
-                             DomainEventKind::ResourceDataChanged,
-                             DomainEventKind::ResourceRemoved});
+  DomainEventCounter events(
+      *manager, {DomainEventKind::ResourceAdded, DomainEventKind::ResourceChanged,
+                 DomainEventKind::ResourceDataChanged, DomainEventKind::ResourceRemoved});
   Resource* picture = NewResource("a", "abc");
   const PocoUuid id(picture->GetId());
   resources->Add(picture);

@@ -15,9 +15,8 @@ void RegisterResources(SubsystemRegistry& registry) {
   EntityManager* entityManager = &registry.GetEntityManager();
   auto* repository = new ResourceRepositoryImpl(entityManager);
   registry.Repositories().resources.reset(repository);
-  registry.GetUnitOfWork().SetMapper(
-      std::make_unique<ResourceMapper>(registry.GetSession(), registry.GetUnitOfWork(), repository,
-                                       entityManager->GetConnection()));
+  registry.GetUnitOfWork().SetMapper(std::make_unique<ResourceMapper>(
+      registry.GetSession(), registry.GetUnitOfWork(), repository, entityManager->GetConnection()));
   registry.Services().resources = std::make_unique<ResourceServiceImpl>(entityManager);
 }
 

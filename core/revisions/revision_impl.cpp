@@ -2,7 +2,8 @@
 
 namespace KestrinCore {
 
-RevisionImpl::RevisionImpl(int64_t revisionDate) : RevisionImpl(Nullable<uint64_t>(), revisionDate) {}
+RevisionImpl::RevisionImpl(int64_t revisionDate)
+    : RevisionImpl(Nullable<uint64_t>(), revisionDate) {}
 
 RevisionImpl::RevisionImpl(const Nullable<uint64_t>& id, int64_t revisionDate)
     : id_(id),

@@ -88,12 +88,14 @@ bool RevisionMapper::HasPendingItems() {
 void RevisionMapper::MovePendingItems(uint64_t revisionId) {
   if (!HasPendingItems()) return;
   // One insert takes the id counter once for every item, in the items' order.
-  static const std::string adopted = FormatSql("INSERT INTO {revision_item}(revision_id, sql) "
-                                               "SELECT ?, sql FROM temp.%s ORDER BY rowid",
-                                               std::string(kPendingItemsTable));
-  static const std::string unadopted = FormatSql("INSERT INTO {revision_item}(revision_id, sql) "
-                                                 "SELECT NULL, sql FROM temp.%s ORDER BY rowid",
-                                                 std::string(kPendingItemsTable));
+  static const std::string adopted = FormatSql(
+      "INSERT INTO {revision_item}(revision_id, sql) "
+      "SELECT ?, sql FROM temp.%s ORDER BY rowid",
+      std::string(kPendingItemsTable));
+  static const std::string unadopted = FormatSql(
+      "INSERT INTO {revision_item}(revision_id, sql) "
+      "SELECT NULL, sql FROM temp.%s ORDER BY rowid",
+      std::string(kPendingItemsTable));
   static const std::string clear = std::string("DELETE FROM temp.") + kPendingItemsTable;
   if (revisionId != 0) {
     statements_.Get(adopted).Bind(1, revisionId).Run();
@@ -106,8 +108,8 @@ void RevisionMapper::MovePendingItems(uint64_t revisionId) {
 uint64_t RevisionMapper::Insert(RevisionImpl& revision) {
   RevisionRow row(revision);
   session_ << FormatSql(
-                  "INSERT INTO {revision} VALUES(NULL, :revisionDateTime,         :userUuid, "
-                  ":userInfo, :actionName, :actionInfo, :startItem, :endItem)"),
+      "INSERT INTO {revision} VALUES(NULL, :revisionDateTime,         :userUuid, "
+      ":userInfo, :actionName, :actionInfo, :startItem, :endItem)"),
       bind(row.date), bind(row.userId), bind(row.userInfo), bind(row.actionName),
       bind(row.actionInfo), bind(row.startItem), bind(row.endItem), now;
   const uint64_t id = GetRevisionSequence();
@@ -119,10 +121,10 @@ void RevisionMapper::Update(const RevisionImpl& revision) {
   const uint64_t id = revision.GetId().GetValue();
   RevisionRow row(revision);
   session_ << FormatSql(
-                  "UPDATE {revision} SET revision_date=:revisionDateTime,         "
-                  "user_uuid=:userUuid, user_info=:userInfo, action_name=:actionName, "
-                  "action_info=:actionInfo,         start_item=:startItem, end_item=:endItem    "
-                  "     WHERE id=:id"),
+      "UPDATE {revision} SET revision_date=:revisionDateTime,         "
+      "user_uuid=:userUuid, user_info=:userInfo, action_name=:actionName, "
+      "action_info=:actionInfo,         start_item=:startItem, end_item=:endItem    "
+      "     WHERE id=:id"),
       bind(row.date), bind(row.userId), bind(row.userInfo), bind(row.actionName),
       bind(row.actionInfo), bind(row.startItem), bind(row.endItem), bind(id), now;
 }
@@ -174,8 +176,8 @@ void RevisionMapper::AssignItems(const RevisionImpl& revision) {
   const uint64_t startItem = revision.GetStartItem();
   const uint64_t endItem = revision.GetEndItem();
   session_ << FormatSql(
-                  "UPDATE {revision_item} SET revision_id = :revisionId WHERE id >= :startItem "
-                  "AND id <= :endItem AND revision_id IS NOT :adoptingId"),
+      "UPDATE {revision_item} SET revision_id = :revisionId WHERE id >= :startItem "
+      "AND id <= :endItem AND revision_id IS NOT :adoptingId"),
       bind(id), bind(startItem), bind(endItem), bind(id), now;
 }
 
@@ -185,8 +187,8 @@ std::vector<std::string> RevisionMapper::GetItemStatements(const RevisionImpl& r
   const uint64_t startItem = revision.GetStartItem();
   const uint64_t endItem = revision.GetEndItem();
   session_ << FormatSql(
-                  "SELECT sql FROM {revision_item} WHERE id >= :startItem AND id <= :endItem "
-                  "ORDER BY id DESC"),
+      "SELECT sql FROM {revision_item} WHERE id >= :startItem AND id <= :endItem "
+      "ORDER BY id DESC"),
       bind(startItem), bind(endItem), into(statements), now;
   return statements;
 }
@@ -206,7 +208,8 @@ void RevisionMapper::DeleteRevisionsFrom(uint64_t revisionId) {
 uint64_t RevisionMapper::GetNewestUnadoptedItemId() {
   MovePendingItemsFirst();
   uint64_t id = 0;
-  session_ << FormatSql("SELECT coalesce(max(id),0) FROM {revision_item} WHERE revision_id IS NULL"),
+  session_ << FormatSql(
+      "SELECT coalesce(max(id),0) FROM {revision_item} WHERE revision_id IS NULL"),
       into(id), now;
   return id;
 }
@@ -217,9 +220,9 @@ void RevisionMapper::DeleteRevisionsEndingBefore(uint64_t itemId) {
 
 void RevisionMapper::DeleteOldRevisions(uint32_t count) {
   session_ << FormatSql(
-                  "DELETE FROM {revision} WHERE id IN (SELECT id FROM {revision} ORDER BY id "
-                  "DESC LIMIT -1 OFFSET %u)",
-                  static_cast<unsigned>(count)),
+      "DELETE FROM {revision} WHERE id IN (SELECT id FROM {revision} ORDER BY id "
+      "DESC LIMIT -1 OFFSET %u)",
+      static_cast<unsigned>(count)),
       now;
 }
 

@@ -6,15 +6,15 @@
 #include <optional>
 #include <utility>
 
-#include <Poco/Data/SQLite/SQLiteException.h>
 #include <Poco/Data/DataException.h>
+#include <Poco/Data/SQLite/SQLiteException.h>
 #include <Poco/Data/Session.h>
 #include <Poco/Exception.h>
 #include <Poco/Logger.h>
 
+#include "api/core_logging.h"
 #include "api/entity_manager.h"
 #include "api/exceptions.h"
-#include "api/core_logging.h"
 #include "api/object_deleter.h"
 #include "base/boundary_guard.h"
 #include "base/poco_uuid.h"
@@ -71,7 +71,8 @@ const RecordedTableSchema& SchemaOf(const std::string& table) {
         entry.columns = schema->GetColumnNames();
         // SQLite keeps the statement without its closing semicolon.
         entry.storedText = schema->ToString();
-        if (!entry.storedText.empty() && entry.storedText.back() == ';') entry.storedText.pop_back();
+        if (!entry.storedText.empty() && entry.storedText.back() == ';')
+          entry.storedText.pop_back();
       }
     }
     return byTable;
@@ -87,7 +88,8 @@ const std::vector<std::string>& SchemaColumnsOf(const std::string& table) {
 
 // The trigger script of the tables with these columns. Notebooks of one program share their
 // layout, so the script of the last layout seen is kept.
-std::string RecordingScriptOf(const std::vector<std::pair<std::string, std::vector<std::string>>>& tables) {
+std::string RecordingScriptOf(
+    const std::vector<std::pair<std::string, std::vector<std::string>>>& tables) {
   std::string key;
   for (const auto& [table, columns] : tables) {
     key += table;
@@ -110,8 +112,7 @@ std::string RecordingScriptOf(const std::vector<std::pair<std::string, std::vect
 // The columns of the table as its table_info lists them. A file may come from anywhere: a
 // column the schema does not define is refused rather than written into a trigger.
 // One statement serves every table: opening a notebook reads them all.
-std::vector<std::string> RecordedColumnsOf(PreparedStatement& tableInfo,
-                                           const std::string& table) {
+std::vector<std::string> RecordedColumnsOf(PreparedStatement& tableInfo, const std::string& table) {
   const std::vector<std::string>& known = SchemaColumnsOf(table);
   std::vector<std::string> columns;
   tableInfo.Bind(1, table);
@@ -143,14 +144,26 @@ struct ReplayCleanUp {
 
 const std::vector<std::string>& RecordedTables() {
   namespace DC = DatabaseConstants;
-  static const std::vector<std::string> tables{
-      DC::AttributeTable,        DC::AttributeValueTable,     DC::CriteriaListItemTable,
-      DC::CriteriaListTable,     DC::FormattingRuleTable,     DC::FormFieldTable,
-      DC::FormTable,             DC::NotebookTable,           DC::NoteTable,
-      DC::OrderSpecTable,        DC::PerspectiveTable,        DC::PerspectiveAttributeTable,
-      DC::PlotFieldTable,        DC::ResourceTable,           DC::ResourceDataTable,
-      DC::SearchNoteDataTable,   DC::SectionGroupTable,       DC::SectionTable,
-      DC::TagTable,              DC::TextStyleTable};
+  static const std::vector<std::string> tables{DC::AttributeTable,
+                                               DC::AttributeValueTable,
+                                               DC::CriteriaListItemTable,
+                                               DC::CriteriaListTable,
+                                               DC::FormattingRuleTable,
+                                               DC::FormFieldTable,
+                                               DC::FormTable,
+                                               DC::NotebookTable,
+                                               DC::NoteTable,
+                                               DC::OrderSpecTable,
+                                               DC::PerspectiveTable,
+                                               DC::PerspectiveAttributeTable,
+                                               DC::PlotFieldTable,
+                                               DC::ResourceTable,
+                                               DC::ResourceDataTable,
+                                               DC::SearchNoteDataTable,
+                                               DC::SectionGroupTable,
+                                               DC::SectionTable,
+                                               DC::TagTable,
+                                               DC::TextStyleTable};
   return tables;
 }
 
@@ -234,7 +247,8 @@ RevisionServiceImpl::~RevisionServiceImpl() {
   if (Connection* connection = entityManager_->GetConnection()) {
     connection->RemoveEventListener(ConnectionEvent::AfterOpen, this);
     connection->RemoveEventListener(ConnectionEvent::BeforeBeginTransaction, this);
-    if (hearsCommits_) connection->RemoveEventListener(ConnectionEvent::BeforeCommitTransaction, this);
+    if (hearsCommits_)
+      connection->RemoveEventListener(ConnectionEvent::BeforeCommitTransaction, this);
   }
 }
 
@@ -293,7 +307,8 @@ void RevisionServiceImpl::ReadRecordedColumns() {
       tables.emplace_back(table, SchemaColumnsOf(table));
       continue;
     }
-    if (!tableInfo) tableInfo.emplace(session_, "SELECT name FROM pragma_table_info(?) ORDER BY cid");
+    if (!tableInfo)
+      tableInfo.emplace(session_, "SELECT name FROM pragma_table_info(?) ORDER BY cid");
     tables.emplace_back(table, RecordedColumnsOf(*tableInfo, table));
   }
   // The script is written when the triggers are made, so a notebook that is only read never
@@ -419,8 +434,8 @@ bool RevisionServiceImpl::CachedFlag(const std::string& key, bool (RevisionServi
   return value;
 }
 
-const String& RevisionServiceImpl::CachedText(const std::string& key, const char* column,
-                                              bool undo, std::unique_ptr<StringImpl>& field) {
+const String& RevisionServiceImpl::CachedText(const std::string& key, const char* column, bool undo,
+                                              std::unique_ptr<StringImpl>& field) {
   bool present = false;
   if (cache_.Find(key, present)) return *field;
   field = std::make_unique<StringImpl>(QueryText(column, undo));

@@ -69,9 +69,11 @@ class RevisionStorageTest : public ::testing::Test {
   }
   // One action as the program runs it: a transaction around a revision.
   void Change(const std::vector<std::string>& statements, const std::string& info = "") {
-    Act([&] {
-      for (const std::string& sql : statements) Execute(SessionOf(*manager), sql);
-    }, info);
+    Act(
+        [&] {
+          for (const std::string& sql : statements) Execute(SessionOf(*manager), sql);
+        },
+        info);
   }
   void Act(const std::function<void()>& work, const std::string& info = "") {
     manager->BeginTransaction();
@@ -151,7 +153,8 @@ TEST_F(RevisionStorageTest, AStoppedLongStepChangesNothingAndStaysToBeTakenAgain
   Change({TagInsert("before")});
   const std::vector<std::string> before = Rows();
   Act([&] {
-    for (int i = 0; i < kRows; ++i) Execute(SessionOf(*manager), TagInsert("t" + std::to_string(i)));
+    for (int i = 0; i < kRows; ++i)
+      Execute(SessionOf(*manager), TagInsert("t" + std::to_string(i)));
   });
   const std::vector<std::string> after = Rows();
   const int64_t items = Count("SELECT count(*) FROM revision_item");
@@ -281,8 +284,7 @@ TEST_F(RevisionStorageTest, AForeignStatementInTheLogIsRefusedAndChangesNothing)
     EXPECT_THROW(revisions->Undo(), InvalidDatabaseException) << foreign;
     manager->Rollback();
     EXPECT_EQ(Rows(), before) << foreign;
-    EXPECT_EQ(QueryColumn(SessionOf(*manager), "SELECT sql FROM revision_item ORDER BY id"),
-              items);
+    EXPECT_EQ(QueryColumn(SessionOf(*manager), "SELECT sql FROM revision_item ORDER BY id"), items);
   }
 }
 
@@ -294,8 +296,10 @@ TEST_F(RevisionStorageTest, ChangesOfALockedNoteAreUndoneAndRedone) {
   Testing::InsertSectionRows(SessionOf(*manager), section);
   Change({"INSERT INTO note (id, section_id, position) VALUES ('" + note + "', '" + section +
           "', 1)"});
-  Execute(SessionOf(*manager), "INSERT INTO user_note (user_uuid, user_info, note_id, "
-                               "locked_until) VALUES ('u', '{}', '" + note + "', 1)");
+  Execute(SessionOf(*manager),
+          "INSERT INTO user_note (user_uuid, user_info, note_id, "
+          "locked_until) VALUES ('u', '{}', '" +
+              note + "', 1)");
   const std::vector<std::string> before = Rows();
   Change({"UPDATE note SET position = 2 WHERE id = '" + note + "'"});
   const std::vector<std::string> after = Rows();
@@ -327,8 +331,9 @@ TEST_F(RevisionStorageTest, ReopenedConnectionsRecordAgainUnlessSupportWasSwitch
 // not stored exactly as this program makes them.
 TEST_F(RevisionStorageTest, TablesStoredAsThisProgramMakesThemAreKnownByTheirText) {
   auto stored = [&](const std::string& table) {
-    return QueryText(SessionOf(*manager),
-                     "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = '" + table + "'");
+    return QueryText(
+        SessionOf(*manager),
+        "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = '" + table + "'");
   };
   for (const std::string& table : RecordedTables()) {
     EXPECT_TRUE(IsStoredAsCreated(table, stored(table))) << table;
@@ -344,8 +349,8 @@ TEST_F(RevisionStorageTest, TablesStoredAsThisProgramMakesThemAreKnownByTheirTex
 // and a column the schema does not define is not recorded at all.
 TEST_F(RevisionStorageTest, AColumnOfAnotherSchemaIsRefusedAndRunsNothing) {
   const std::string outside = folder.File("outside.db");
-  const std::string column = "x'); END; ATTACH DATABASE '" + outside +
-                             "' AS evil; CREATE TABLE evil.t(a); --";
+  const std::string column =
+      "x'); END; ATTACH DATABASE '" + outside + "' AS evil; CREATE TABLE evil.t(a); --";
   revisions->StopRecording();
   Execute(SessionOf(*manager),
           "ALTER TABLE tag ADD COLUMN " + QuoteSqliteIdentifier(column) + " TEXT");
@@ -366,8 +371,9 @@ TEST_F(RevisionStorageTest, AColumnOfAnotherSchemaIsRefusedAndRunsNothing) {
   EXPECT_FALSE(std::filesystem::exists(outside));
   Execute(SessionOf(*manager), TagInsert("a"));
   Execute(SessionOf(*manager), "UPDATE tag SET name = 'b'");
-  const std::vector<std::string> recorded = QueryColumn(
-      SessionOf(*manager), std::string("SELECT sql FROM temp.") + kPendingItemsTable + " ORDER BY rowid");
+  const std::vector<std::string> recorded =
+      QueryColumn(SessionOf(*manager),
+                  std::string("SELECT sql FROM temp.") + kPendingItemsTable + " ORDER BY rowid");
   ASSERT_EQ(recorded.size(), 2u);
   std::set<std::string> tables{"tag"};
   EXPECT_TRUE(IsRecordedStatementShape(recorded[1], tables)) << recorded[1];
@@ -482,13 +488,15 @@ TEST_F(RevisionStorageTest, ItemsMovedInTheMiddleOfAnActionStillBelongToItsRevis
             firstId);
   EXPECT_EQ(Count("SELECT end_item FROM revision WHERE id = " + std::to_string(revision)),
             firstId + 2);
-  EXPECT_EQ(QueryColumn(SessionOf(*manager),
-                        "SELECT id || ' ' || revision_id || ' ' || substr(sql, 1, 17) FROM "
-                        "revision_item WHERE id >= " + std::to_string(firstId) + " ORDER BY id"),
-            (std::vector<std::string>{
-                std::to_string(firstId) + " " + std::to_string(revision) + " DELETE FROM \"tag\"",
-                std::to_string(firstId + 1) + " " + std::to_string(revision) + " DELETE FROM \"tag\"",
-                std::to_string(firstId + 2) + " " + std::to_string(revision) + " UPDATE \"tag\" SET "}));
+  EXPECT_EQ(
+      QueryColumn(SessionOf(*manager),
+                  "SELECT id || ' ' || revision_id || ' ' || substr(sql, 1, 17) FROM "
+                  "revision_item WHERE id >= " +
+                      std::to_string(firstId) + " ORDER BY id"),
+      (std::vector<std::string>{
+          std::to_string(firstId) + " " + std::to_string(revision) + " DELETE FROM \"tag\"",
+          std::to_string(firstId + 1) + " " + std::to_string(revision) + " DELETE FROM \"tag\"",
+          std::to_string(firstId + 2) + " " + std::to_string(revision) + " UPDATE \"tag\" SET "}));
   // A commit no revision names stores its items too, unadopted.
   Unnamed({TagInsert("unnamed")});
   EXPECT_EQ(Count("SELECT count(*) FROM revision_item WHERE revision_id IS NULL"), 1);

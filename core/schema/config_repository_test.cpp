@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "schema/schema_statements.h"
 #include "base/test_support_database.h"
+#include "schema/schema_statements.h"
 
 namespace KestrinCore {
 namespace {

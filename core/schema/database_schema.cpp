@@ -6,12 +6,12 @@
 
 #include <Poco/Data/Session.h>
 
-#include "sql/database_constants.h"
 #include "base/exceptions.h"
 #include "cipher/cipher_codec.h"
 #include "schema/config_repository.h"
 #include "schema/migration.h"
 #include "schema/schema_statements.h"
+#include "sql/database_constants.h"
 #include "storage/prepared_statement.h"
 #include "storage/sqlite_session.h"
 
@@ -109,8 +109,7 @@ bool DatabaseSchema::RestoreSearchIndexTables() {
   try {
     session_ << "DROP TABLE IF EXISTS " + DC::SearchNoteTable, now;
     session_ << "DROP TABLE IF EXISTS " + DC::SearchNoteDataTable, now;
-    for (const std::string& statement : SearchIndexCreationStatements())
-      session_ << statement, now;
+    for (const std::string& statement : SearchIndexCreationStatements()) session_ << statement, now;
     session_.commit();
   } catch (...) {
     session_.rollback();

@@ -4,14 +4,14 @@
 #include <Poco/Nullable.h>
 
 #include "api/value.h"
-#include "schema/system_attributes.h"
-#include "sql/database_constants.h"
-#include "sql/format_sql.h"
 #include "base/poco_uuid.h"
 #include "schema/schema_statements.h"
 #include "schema/sibling_positions.h"
-#include "storage/sqlite_session.h"
+#include "schema/system_attributes.h"
 #include "schema/table_schemas.h"
+#include "sql/database_constants.h"
+#include "sql/format_sql.h"
+#include "storage/sqlite_session.h"
 
 namespace KestrinCore {
 

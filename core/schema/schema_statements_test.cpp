@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "schema/table_schemas.h"
 #include "base/test_support_database.h"
+#include "schema/table_schemas.h"
 
 namespace KestrinCore {
 namespace {

@@ -7,9 +7,9 @@
 #include <Poco/Types.h>
 
 #include "api/uuid.h"
+#include "base/poco_uuid.h"
 #include "schema/system_attributes.h"
 #include "sql/format_sql.h"
-#include "base/poco_uuid.h"
 #include "storage/select_statement.h"
 
 namespace KestrinCore {

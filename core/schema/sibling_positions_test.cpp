@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "base/poco_uuid.h"
-#include "schema/schema_statements.h"
 #include "base/test_support_database.h"
+#include "schema/schema_statements.h"
 
 namespace KestrinCore {
 namespace {

@@ -282,15 +282,18 @@ SqlTable UserNoteTableSchema() {
 
 std::optional<SqlTable> TableSchemaNamed(const std::string& name) {
   using Schema = SqlTable (*)();
-  static constexpr Schema kSchemas[] = {
-      AttributeTableSchema,       AttributeValueTableSchema,   ConfigTableSchema,
-      CriteriaListItemTableSchema, CriteriaListTableSchema,    FormFieldTableSchema,
-      FormTableSchema,            FormattingRuleTableSchema,   NoteTableSchema,
-      NotebookTableSchema,        OrderSpecTableSchema,        PerspectiveAttributeTableSchema,
-      PerspectiveTableSchema,     PlotFieldTableSchema,        ResourceDataTableSchema,
-      ResourceTableSchema,        RevisionItemTableSchema,     RevisionTableSchema,
-      SearchNoteDataTableSchema,  SectionGroupTableSchema,     SectionTableSchema,
-      TagTableSchema,             TextStyleTableSchema,        UserNoteTableSchema};
+  static constexpr Schema kSchemas[] = {AttributeTableSchema,      AttributeValueTableSchema,
+                                        ConfigTableSchema,         CriteriaListItemTableSchema,
+                                        CriteriaListTableSchema,   FormFieldTableSchema,
+                                        FormTableSchema,           FormattingRuleTableSchema,
+                                        NoteTableSchema,           NotebookTableSchema,
+                                        OrderSpecTableSchema,      PerspectiveAttributeTableSchema,
+                                        PerspectiveTableSchema,    PlotFieldTableSchema,
+                                        ResourceDataTableSchema,   ResourceTableSchema,
+                                        RevisionItemTableSchema,   RevisionTableSchema,
+                                        SearchNoteDataTableSchema, SectionGroupTableSchema,
+                                        SectionTableSchema,        TagTableSchema,
+                                        TextStyleTableSchema,      UserNoteTableSchema};
   // Each definition is built once: a notebook that starts recording asks for twenty of them.
   static const std::vector<SqlTable> tables = [] {
     std::vector<SqlTable> built;

@@ -7,8 +7,8 @@
 #include <Poco/Data/SQLite/SQLiteException.h>
 
 #include "base/poco_uuid.h"
-#include "schema/schema_statements.h"
 #include "base/test_support_database.h"
+#include "schema/schema_statements.h"
 #include "storage/test_support_mappers.h"
 #include "storage/unit_of_work_impl.h"
 
@@ -18,8 +18,8 @@ namespace {
 using Poco::Data::Keywords::now;
 using Poco::Data::Keywords::use;
 using Testing::Execute;
-using Testing::SessionTransaction;
 using Testing::QueryText;
+using Testing::SessionTransaction;
 
 class Row : public Entity {
  public:

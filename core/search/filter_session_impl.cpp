@@ -36,8 +36,8 @@ std::string CheckedName(const std::string& suffix) {
 }  // namespace
 
 FilterSessionImpl::FilterSessionImpl(Poco::Data::Session& session,
-                                     std::unique_ptr<SearchQueryBase> query,
-                                     const Uuid& sectionId, const std::string& suffix)
+                                     std::unique_ptr<SearchQueryBase> query, const Uuid& sectionId,
+                                     const std::string& suffix)
     : session_(session),
       query_(std::move(query)),
       name_(CheckedName(suffix)),
@@ -62,11 +62,11 @@ void FilterSessionImpl::CreateResultTable(const Uuid& sectionId) {
     clauses.MatchText = std::string(AlwaysTrueColumn) + ":" + NeverTrueToken;
   }
   Poco::Data::Statement create(session_);
-  create << FormatSql("CREATE TEMPORARY TABLE %[0]s AS SELECT {search_note}.note_id FROM "
-                      "{search_note} LEFT OUTER JOIN {note} n ON n.id = {search_note}.note_id "
-                      "%[3]sWHERE %[1]s %[4]s AND n.section_id = '%[2]s';",
-                      tableName_, clauses.Match, UuidToStdString(sectionId), clauses.Joins,
-                      clauses.Conditions);
+  create << FormatSql(
+      "CREATE TEMPORARY TABLE %[0]s AS SELECT {search_note}.note_id FROM "
+      "{search_note} LEFT OUTER JOIN {note} n ON n.id = {search_note}.note_id "
+      "%[3]sWHERE %[1]s %[4]s AND n.section_id = '%[2]s';",
+      tableName_, clauses.Match, UuidToStdString(sectionId), clauses.Joins, clauses.Conditions);
   clauses.Bind(create);
   create.execute();
   session_ << FormatSql("CREATE INDEX %s%s_note_id ON %s(note_id);", std::string(kTempSchema),

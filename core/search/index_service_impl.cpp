@@ -46,7 +46,7 @@ namespace {
 constexpr char kLineFeed = '\n';
 constexpr char kTagSeparator[] = ",";
 constexpr char kNodusExtension[] = "nodus";
-constexpr std::array<std::string_view, 6> kHtmlExtensions = {"htm",  "html",  "shtm",
+constexpr std::array<std::string_view, 6> kHtmlExtensions = {"htm",   "html", "shtm",
                                                              "shtml", "xhtm", "xhtml"};
 constexpr std::array<std::string_view, 6> kTextExtensions = {"csv", "hl7", "log",
                                                              "psv", "tsv", "txt"};
@@ -200,7 +200,8 @@ bool IndexServiceImpl::TakePreparedMarkup(const std::string& markup) {
   return true;
 }
 
-IndexRow IndexServiceImpl::BuildIndexRowReusingMarkup(const Note& note, const IndexOptions& options) {
+IndexRow IndexServiceImpl::BuildIndexRowReusingMarkup(const Note& note,
+                                                      const IndexOptions& options) {
   std::string markup = ContentMarkup(note);
   const bool withText = !options.SkipText;
   if (markup != lastMarkup_.markup) TakePreparedMarkup(markup);
@@ -225,7 +226,7 @@ void IndexServiceImpl::ReadMarkupTexts(MarkupTexts& texts, bool withText) {
 }
 
 std::string IndexServiceImpl::AttachmentTextReusing(Resource& resource,
-                                                   std::map<std::string, std::string>& reused) {
+                                                    std::map<std::string, std::string>& reused) {
   std::string key = UuidToStdString(resource.GetId()) + kLineFeed + resource.GetSha1().c_str() +
                     kLineFeed + resource.GetExtension().c_str();
   const auto known = lastAttachmentTexts_.find(key);
@@ -333,8 +334,7 @@ std::string IndexServiceImpl::BuildHasTokens(const Note& note,
 
 std::vector<Resource*> IndexServiceImpl::ResourcesOf(const Note& note, int32_t systemIndex) {
   std::vector<Resource*> resources;
-  const Value* value =
-      NonNullValue(note.GetAttributeValueMap(), SystemAttributeIdAt(systemIndex));
+  const Value* value = NonNullValue(note.GetAttributeValueMap(), SystemAttributeIdAt(systemIndex));
   if (value == nullptr) return resources;
   ResourceRepository& repository = Require(manager_.GetResourceRepository());
   for (const Uuid* id : IdsOf(*value)) {

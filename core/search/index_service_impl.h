@@ -71,8 +71,7 @@ class IndexServiceImpl : public IndexService {
   // converter for each.
   IndexRow BuildIndexRowFrom(const Note& note, const IndexOptions& options,
                              const MarkupTexts& texts, bool reuse);
-  std::string AttachmentTextReusing(Resource& resource,
-                                    std::map<std::string, std::string>& reused);
+  std::string AttachmentTextReusing(Resource& resource, std::map<std::string, std::string>& reused);
   void IndexNoteUnguarded(Note& note, const IndexOptions& options);
   bool RebuildIndexUnguarded(IndexRebuildProgress* progress);
 

@@ -19,12 +19,15 @@ TEST(NodusCodeFindersTest, FindTheMarkupTokensOfANote) {
   const Case cases[] = {
       {"<body><p><img class=\"kx-todo-checked\"/> done <img class=\"kx-todo\"/> open</p></body>",
        {"cto", "tod", "uto"}},
-      {"<body><a href=\"kestrinapp:///?note-id=0e000000-0000-4000-8000-000000000001\">there</a></body>", {"aln", "lnk"}},
+      {"<body><a "
+       "href=\"kestrinapp:///?note-id=0e000000-0000-4000-8000-000000000001\">there</a></body>",
+       {"aln", "lnk"}},
       {"<body><a href=\"https://example.org/\">out</a></body>", {"lnk", "nln"}},
       {"<body><pre class=\"language-cpp\"><code>x</code></pre><img src=\"a.png\"/></body>",
        {"csn", "img"}},
       // A finder that holds all its tokens stops descending, yet siblings still count.
-      {"<body><div><a href=\"kestrinapp:///?note-id=0e000000-0000-4000-8000-000000000002\">a</a><a href=\"http://x\">b</a>"
+      {"<body><div><a href=\"kestrinapp:///?note-id=0e000000-0000-4000-8000-000000000002\">a</a><a "
+       "href=\"http://x\">b</a>"
        "<a href=\"http://y\"><img class=\"kx-todo\"/></a></div><img src=\"p.png\"/></body>",
        {"aln", "img", "lnk", "nln", "tod", "uto"}},
       {"<body><p>plain</p></body>", {}},

@@ -24,8 +24,8 @@ std::vector<std::string> ForbiddenFields() {
 
 const std::vector<std::string>& SearchNoteColumns() {
   static const std::vector<std::string> columns = {
-      "",       "title",  "tags",        "template", "comment",  "url",       "custom",
-      "has",    "text",   "attachments", "filename", "filetype", "alwaystrue"};
+      "",    "title", "tags",        "template", "comment",  "url",       "custom",
+      "has", "text",  "attachments", "filename", "filetype", "alwaystrue"};
   return columns;
 }
 

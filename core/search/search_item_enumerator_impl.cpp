@@ -277,9 +277,8 @@ bool SearchItemEnumeratorImpl::ReadRow() {
   // The row made its excerpt when the flag was set at its step.
   const bool rowExcerpt = excerptColumn_ || (!excerptSql_.empty() && excerptWanted_);
   const int32_t icon = iconJoin_ ? static_cast<int32_t>(row.Integer(kIcon)) : IconOf(idText_);
-  current_->Set(noteId, row.Bytes(kTitle), icon,
-                withUpdated_ ? row.Integer(kUpdated) : 0, sectionId_,
-                rowExcerpt ? row.Bytes(kExcerpt) : std::string_view());
+  current_->Set(noteId, row.Bytes(kTitle), icon, withUpdated_ ? row.Integer(kUpdated) : 0,
+                sectionId_, rowExcerpt ? row.Bytes(kExcerpt) : std::string_view());
   if (!rowExcerpt && !excerptSql_.empty()) current_->SetExcerptSource(this, row.Integer(kIndexRow));
   return true;
 }

@@ -1,8 +1,8 @@
 // The full-text index and the note-list and search results of a notebook opened through the
 // entity manager factory: notes are indexed through the entity manager's index service and
 // found through its note repository.
-#include <cstring>
 #include <gtest/gtest.h>
+#include <cstring>
 
 #include <algorithm>
 #include <cctype>
@@ -237,7 +237,10 @@ TEST_F(SearchStorageTest, EveryUpdateHoldsTheTextsOfTheMarkupStoredThen) {
   const Step steps[] = {
       {first, "<body><p>alpha</p></body>", {}, "alpha", "tex"},
       {second, "<body><p>alpha</p></body>", {}, "alpha", "tex"},
-      {first, "<body><p>beta <a href=\"https://x.org\">x</a></p></body>", {}, "beta x",
+      {first,
+       "<body><p>beta <a href=\"https://x.org\">x</a></p></body>",
+       {},
+       "beta x",
        "tex lnk nln"},
       {second, nullptr, {}, "alpha", "tex"},
       // Indexed without its text first, then with it: the text is the new one.
@@ -260,7 +263,8 @@ TEST_F(SearchStorageTest, EveryUpdateHoldsTheTextsOfTheMarkupStoredThen) {
 TEST_F(SearchStorageTest, PreparedMarkupServesOnlyTheNoteThatHoldsIt) {
   Note* note = Add(kSection, "Long");
   CommitOrFail(*manager);
-  const std::string stored = "<body><p>  Caf\xC3\xA9 au lait</p><p></p><p><img class=\"kx-todo\"/> open</p></body>";
+  const std::string stored =
+      "<body><p>  Caf\xC3\xA9 au lait</p><p></p><p><img class=\"kx-todo\"/> open</p></body>";
   const std::string other = "<body><p>other words</p></body>";
   struct Step {
     const std::string* prepared;
@@ -307,7 +311,8 @@ TEST_F(SearchStorageTest, AnAttachmentIsReadAgainOnlyWhenItChanged) {
   for (const Step& step : steps) {
     if (step.markup != nullptr) SetContent(note, step.markup);
     if (step.file != nullptr)
-      file->SetData(PocoLargeObject(reinterpret_cast<const uint8_t*>(step.file), std::strlen(step.file)));
+      file->SetData(
+          PocoLargeObject(reinterpret_cast<const uint8_t*>(step.file), std::strlen(step.file)));
     CommitOrFail(*manager);
     Index(note);
     EXPECT_EQ(countedExtractions, step.extractions) << step.attachments;
@@ -594,9 +599,9 @@ TEST_F(SearchStorageTest, SearchItemsGiveEachHitItsNotesIconHoweverManyNotesHave
   NoteRepository& notes = *manager->GetNoteRepository();
   const auto icons = [&](const std::string& scope, bool excerpts, bool dated) {
     DestroyingPtr<Enumerator<const SearchItem*>> walk(
-        excerpts ? notes.SearchItems(StringImpl("gamma"), PocoUuid(scope), -1, dated)
-                 : notes.SearchItemsWithoutExcerpts(StringImpl("gamma"), PocoUuid(scope), -1,
-                                                    dated));
+        excerpts
+            ? notes.SearchItems(StringImpl("gamma"), PocoUuid(scope), -1, dated)
+            : notes.SearchItemsWithoutExcerpts(StringImpl("gamma"), PocoUuid(scope), -1, dated));
     std::vector<std::string> seen;
     while (walk->MoveNext()) {
       seen.push_back(std::string(walk->GetCurrent()->GetTitle().c_str()) + " " +
@@ -616,9 +621,15 @@ TEST_F(SearchStorageTest, SearchItemsGiveEachHitItsNotesIconHoweverManyNotesHave
   const std::vector<Case> cases = {
       {"few icons", 0, false, false, {"Gamma blue 5", "Gamma plain 0", "Gamma red 3"}},
       {"many icons", 300, false, false, {"Gamma blue 5", "Gamma plain 0", "Gamma red 3"}},
-      {"many icons, a note with two", 0, false, true,
+      {"many icons, a note with two",
+       0,
+       false,
+       true,
        {"Gamma blue 5", "Gamma plain 0", "Gamma red 3", "Gamma red 4"}},
-      {"few icons, a note with two", 0, true, false,
+      {"few icons, a note with two",
+       0,
+       true,
+       false,
        {"Gamma blue 5", "Gamma plain 0", "Gamma red 3", "Gamma red 4"}},
   };
   for (const Case& c : cases) {
@@ -1049,9 +1060,8 @@ TEST(SearchRepairTest, ANotebookWhoseIndexTextWasEmptiedFindsItsNotesAfterOneOpe
     return titles;
   };
   const Uuid& content = SystemAttributeIdAt(SystemAttribute::NoteContent);
-  const std::string repairDone =
-      FormatSql("SELECT count(*) FROM config WHERE key = '%s' AND value = 1",
-                SqlKey{kHtmlMarkupRepairKey});
+  const std::string repairDone = FormatSql(
+      "SELECT count(*) FROM config WHERE key = '%s' AND value = 1", SqlKey{kHtmlMarkupRepairKey});
   std::string noteId;
   std::string pictureId;
   {

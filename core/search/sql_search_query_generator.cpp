@@ -29,7 +29,8 @@ std::vector<std::string> WholeMatch(const Poco::RegularExpression& pattern,
     return {};
   std::vector<std::string> groups;
   for (const Poco::RegularExpression::Match& m : matches)
-    groups.push_back(m.offset == std::string::npos ? std::string() : text.substr(m.offset, m.length));
+    groups.push_back(m.offset == std::string::npos ? std::string()
+                                                   : text.substr(m.offset, m.length));
   return groups;
 }
 
@@ -180,9 +181,8 @@ std::string SqlSearchQueryGenerator::GenerateSqlFilter(const DateFilter& filter)
 std::string SqlSearchQueryGenerator::GenerateSqlJoin(const DateFilter& filter) const {
   const SearchAttribute& attribute = attributes_.at(filter.Field);
   const std::string& a = attribute.TableAlias;
-  return "LEFT OUTER JOIN {attribute_value} " + a + " ON " + a +
-         ".note_id = n.id AND " + a + ".attribute_id = '" +
-         UuidToStdString(attribute.AttributeId) + "'";
+  return "LEFT OUTER JOIN {attribute_value} " + a + " ON " + a + ".note_id = n.id AND " + a +
+         ".attribute_id = '" + UuidToStdString(attribute.AttributeId) + "'";
 }
 
 bool SqlSearchQueryGenerator::IsSupportedField(const std::string& field) const {

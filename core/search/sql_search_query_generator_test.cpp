@@ -80,7 +80,8 @@ TEST_F(SqlSearchQueryGeneratorTest, TurnsDateTermsIntoJoinsAndLowerBounds) {
       {"-due:2024", due, "NOT sa_due.number_value >= 1704063600"},
       {"due:2024 OR created:none", due + " " + created,
        "sa_created.number_value IS NULL OR sa_due.number_value >= 1704063600"},
-      {"due:2024 duedate:none", due, "sa_due.number_value >= 1704063600 AND sa_due.number_value IS NULL"},
+      {"due:2024 duedate:none", due,
+       "sa_due.number_value >= 1704063600 AND sa_due.number_value IS NULL"},
       {"foo due:2024 -created:none", due + " " + created,
        "sa_due.number_value >= 1704063600 AND (NOT sa_created.number_value IS NULL)"},
   };
@@ -103,21 +104,21 @@ TEST_F(SqlSearchQueryGeneratorTest, CanRunTwiceAndTheConditionsSelectNotes) {
   Testing::Execute(*session, "PRAGMA foreign_keys = OFF");
   const std::string dueId = UuidToStdString(GetSystemAttributeId(SA::DueDate));
   for (const char* id : {"late", "early", "none"}) {
-    Testing::Execute(*session,
-                     std::string("INSERT INTO search_note_data VALUES('") + id +
-                         "', '', '', '', '', '', '', '', '', '', '', '', 'x')");
+    Testing::Execute(*session, std::string("INSERT INTO search_note_data VALUES('") + id +
+                                   "', '', '', '', '', '', '', '', '', '', '', '', 'x')");
   }
-  Testing::Execute(*session, "INSERT INTO attribute_value(attribute_id, note_id, number_value) "
-                             "VALUES('" + dueId + "', 'late', 1704063600), ('" + dueId +
-                                 "', 'early', 1704063599)");
+  Testing::Execute(*session,
+                   "INSERT INTO attribute_value(attribute_id, note_id, number_value) "
+                   "VALUES('" +
+                       dueId + "', 'late', 1704063600), ('" + dueId + "', 'early', 1704063599)");
   const SqlQuery query = generator.GenerateQuery();
   const std::vector<std::string> hits = Testing::QueryColumn(
-      *session, ExpandTablePlaceholders("SELECT {search_note}.note_id FROM {search_note} "
-                                        "JOIN (SELECT rowid AS row, note_id AS id FROM "
-                                        "{search_note_data}) n ON n.row = {search_note}.rowid " +
-                                        query.GenerateJoins() + " WHERE " +
-                                        query.GenerateConditions() +
-                                        " ORDER BY {search_note}.note_id"));
+      *session,
+      ExpandTablePlaceholders("SELECT {search_note}.note_id FROM {search_note} "
+                              "JOIN (SELECT rowid AS row, note_id AS id FROM "
+                              "{search_note_data}) n ON n.row = {search_note}.rowid " +
+                              query.GenerateJoins() + " WHERE " + query.GenerateConditions() +
+                              " ORDER BY {search_note}.note_id"));
   EXPECT_EQ(hits, (std::vector<std::string>{"late", "none"}));
 }
 

@@ -19,7 +19,9 @@ Poco::Nullable<std::string> DeferredTemplateReferences::Defer(const Uuid& rowId,
   return {};
 }
 
-void DeferredTemplateReferences::Forget(const Uuid& rowId) { pending_.erase(UuidToStdString(rowId)); }
+void DeferredTemplateReferences::Forget(const Uuid& rowId) {
+  pending_.erase(UuidToStdString(rowId));
+}
 
 void DeferredTemplateReferences::Write(Poco::Data::Session& session) {
   std::map<std::string, std::string> pending;

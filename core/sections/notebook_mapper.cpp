@@ -60,9 +60,9 @@ void NotebookMapper::Update(Entity* entity) {
   const Poco::Nullable<std::string> templateId =
       templates_.Defer(notebook.GetId(), notebook.GetDefaultNoteTemplateId());
   GetSession() << FormatSql(
-                      "UPDATE {notebook} SET color_code=:colorCode, "
-                      "default_note_template_id=:defaultNoteTemplateId WHERE id='%s'",
-                      UuidToStdString(notebook.GetId())),
+      "UPDATE {notebook} SET color_code=:colorCode, "
+      "default_note_template_id=:defaultNoteTemplateId WHERE id='%s'",
+      UuidToStdString(notebook.GetId())),
       bind(colorCode), bind(templateId), now;
 }
 

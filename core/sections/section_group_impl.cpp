@@ -18,8 +18,7 @@ SectionGroupImpl::SectionGroupImpl(const Uuid& notebookId, const Uuid& parentId,
                                    const String& title)
     : SectionGroupImpl(PocoUuid(), notebookId, parentId, origin, title, NullUuid()) {}
 
-SectionGroup* SectionGroupImpl::CloneWithNewId(const Uuid& notebookId,
-                                               const Uuid& parentId) const {
+SectionGroup* SectionGroupImpl::CloneWithNewId(const Uuid& notebookId, const Uuid& parentId) const {
   return new SectionGroupImpl(PocoUuid(), notebookId, parentId, origin_, *title_,
                               *defaultNoteTemplateId_);
 }

@@ -61,11 +61,10 @@ void SectionGroupMapper::Insert(Entity* entity) {
   const Poco::Nullable<std::string> templateId =
       templates_.Defer(group.GetId(), group.GetDefaultNoteTemplateId());
   GetSession() << FormatSql(
-                      "INSERT INTO {section_group} (%s)         VALUES(:id, :notebook_id, "
-                      ":parent_id, :origin, :title, :defaultNoteTemplateId)",
-                      kGroupColumns),
-      bind(id), bind(notebookId), bind(parentId), bind(origin), bind(title), bind(templateId),
-      now;
+      "INSERT INTO {section_group} (%s)         VALUES(:id, :notebook_id, "
+      ":parent_id, :origin, :title, :defaultNoteTemplateId)",
+      kGroupColumns),
+      bind(id), bind(notebookId), bind(parentId), bind(origin), bind(title), bind(templateId), now;
 }
 
 void SectionGroupMapper::Update(Entity* entity) {
@@ -75,9 +74,9 @@ void SectionGroupMapper::Update(Entity* entity) {
   const Poco::Nullable<std::string> templateId =
       templates_.Defer(group.GetId(), group.GetDefaultNoteTemplateId());
   GetSession() << FormatSql(
-                      "UPDATE {section_group} SET parent_id=:parentId, title=:title, "
-                      "default_note_template_id=:defaultNoteTemplateId         WHERE id='%s'",
-                      UuidToStdString(group.GetId())),
+      "UPDATE {section_group} SET parent_id=:parentId, title=:title, "
+      "default_note_template_id=:defaultNoteTemplateId         WHERE id='%s'",
+      UuidToStdString(group.GetId())),
       bind(parentId), bind(title), bind(templateId), now;
 }
 
@@ -113,10 +112,9 @@ bool SectionGroupMapper::IsTitleFree(const String& title, const Uuid& parentId) 
   // The title is bound, not inlined: it is the user's text.
   int32_t count = 0;
   GetSession() << FormatSql(
-                      "SELECT COUNT(*) FROM {section_group} WHERE title COLLATE %s = :title AND "
-                      "parent_id = '%s'",
-                      std::string(BuiltInTables::CaseInsensitiveCollation),
-                      UuidToStdString(parentId)),
+      "SELECT COUNT(*) FROM {section_group} WHERE title COLLATE %s = :title AND "
+      "parent_id = '%s'",
+      std::string(BuiltInTables::CaseInsensitiveCollation), UuidToStdString(parentId)),
       bind(AsStdString(title)), into(count), now;
   return count == 0;
 }

@@ -96,8 +96,7 @@ void CreateMissingDefaultSectionGroups(SectionGroupRepository* target, const Uui
       {UserRootSectionGroupId(), SystemRootSectionGroupId(), BuiltInSections::UserRootTitle},
       {DeletedItemsSectionGroupId(), SystemRootSectionGroupId(),
        BuiltInSections::DeletedItemsTitle},
-      {TemplatesSectionGroupId(), SystemRootSectionGroupId(),
-       BuiltInSections::TemplatesGroupTitle},
+      {TemplatesSectionGroupId(), SystemRootSectionGroupId(), BuiltInSections::TemplatesGroupTitle},
   };
   for (const SystemGroup& group : groups) {
     if (repository.Find(group.id) != nullptr) continue;

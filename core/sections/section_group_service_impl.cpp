@@ -17,8 +17,8 @@ SectionGroup* SectionGroupServiceImpl::CreateSectionGroup(const Uuid& parentId,
   SectionGroup* parent = repository->Find(parentId);
   if (parent == nullptr) return nullptr;
   const DestroyingPtr<String> uniqueTitle(repository->MakeUniqueTitle(title, parentId));
-  auto* group = new SectionGroupImpl(parent->GetNotebookId(), parent->GetId(), Origin::User,
-                                     *uniqueTitle);
+  auto* group =
+      new SectionGroupImpl(parent->GetNotebookId(), parent->GetId(), Origin::User, *uniqueTitle);
   repository->Add(group);
   return group;
 } catch (...) {

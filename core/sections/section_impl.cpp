@@ -68,9 +68,8 @@ std::string SectionOptionsToJson(const Section& section) {
 }
 
 SectionImpl::SectionImpl(const Uuid& id, const Uuid& sectionGroupId, Origin origin,
-                         const String& title, int64_t created, int64_t updated,
-                         int32_t colorCode, const Uuid& defaultPerspectiveId,
-                         const Uuid& defaultNoteTemplateId)
+                         const String& title, int64_t created, int64_t updated, int32_t colorCode,
+                         const Uuid& defaultPerspectiveId, const Uuid& defaultNoteTemplateId)
     : identity_(this, id),
       sectionGroupId_(std::make_unique<PocoUuid>(sectionGroupId)),
       origin_(origin),

@@ -34,8 +34,8 @@ class SectionImpl : public Section,
  public:
   // Clones the ids and the title; no pending position, default options, no listener.
   SectionImpl(const Uuid& id, const Uuid& sectionGroupId, Origin origin, const String& title,
-              int64_t created, int64_t updated, int32_t colorCode,
-              const Uuid& defaultPerspectiveId, const Uuid& defaultNoteTemplateId);
+              int64_t created, int64_t updated, int32_t colorCode, const Uuid& defaultPerspectiveId,
+              const Uuid& defaultNoteTemplateId);
   // A random id, colour 16, no default ids, created and updated now.
   SectionImpl(const Uuid& sectionGroupId, Origin origin, const String& title);
   SectionImpl(const SectionImpl&) = delete;

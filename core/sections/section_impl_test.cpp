@@ -67,8 +67,8 @@ TEST(SectionOptionsTest, WritesCompactSortedKeys) {
 }
 
 TEST(SectionImplTest, SettersReportEffectiveChangesAndMoveUpdatedOnlyForSome) {
-  SectionImpl section(PocoUuid(), UserRootSectionGroupId(), Origin::User, StringImpl("S"), 100,
-                      200, 3, NullUuid(), NullUuid());
+  SectionImpl section(PocoUuid(), UserRootSectionGroupId(), Origin::User, StringImpl("S"), 100, 200,
+                      3, NullUuid(), NullUuid());
   CountingListener listener;
   section.SetPropertyChangedEventListener(&listener);
 
@@ -93,8 +93,8 @@ TEST(SectionImplTest, SettersReportEffectiveChangesAndMoveUpdatedOnlyForSome) {
 }
 
 TEST(SectionImplTest, CloneKeepsEverythingButTheIdAndGroup) {
-  SectionImpl section(PocoUuid(), UserRootSectionGroupId(), Origin::User, StringImpl("S"), 100,
-                      200, 3, PocoUuid(), PocoUuid());
+  SectionImpl section(PocoUuid(), UserRootSectionGroupId(), Origin::User, StringImpl("S"), 100, 200,
+                      3, PocoUuid(), PocoUuid());
   section.SetMultilineNoteTitles(true);
   section.SetPosition(7);
   std::unique_ptr<Section, void (*)(Section*)> copy(

@@ -102,17 +102,18 @@ void SectionMapper::Insert(Entity* entity) {
   const Poco::Int64 created = section.GetCreated();
   const Poco::Int64 updated = section.GetUpdated();
   const int32_t colorCode = section.GetColorCode();
-  const Poco::Nullable<std::string> perspectiveId = ToNullableIdText(section.GetDefaultPerspectiveId());
+  const Poco::Nullable<std::string> perspectiveId =
+      ToNullableIdText(section.GetDefaultPerspectiveId());
   const Poco::Nullable<std::string> templateId =
       templates_.Defer(section.GetId(), section.GetDefaultNoteTemplateId());
   const std::string options = SectionOptionsToJson(section);
   const uint32_t position = AsSectionImpl(entity).TakePendingPosition();
   if (position != 0) MakeRoomAtPosition(section.GetSectionGroupId(), position);
   GetSession() << FormatSql(
-                      "INSERT INTO {section} (%s)         VALUES(:id, :section_group_id, :origin, "
-                      ":position, :title, :created, :updated, :colorCode, :defaultPerspectiveId, "
-                      ":defaultNoteTemplateId, :options)",
-                      kSectionColumns),
+      "INSERT INTO {section} (%s)         VALUES(:id, :section_group_id, :origin, "
+      ":position, :title, :created, :updated, :colorCode, :defaultPerspectiveId, "
+      ":defaultNoteTemplateId, :options)",
+      kSectionColumns),
       bind(id), bind(groupId), bind(origin), bind(position), bind(title), bind(created),
       bind(updated), bind(colorCode), bind(perspectiveId), bind(templateId), bind(options), now;
 }
@@ -124,32 +125,33 @@ void SectionMapper::Update(Entity* entity) {
   const std::string title = AsStdString(section.GetTitle());
   const Poco::Int64 updated = section.GetUpdated();
   const int32_t colorCode = section.GetColorCode();
-  const Poco::Nullable<std::string> perspectiveId = ToNullableIdText(section.GetDefaultPerspectiveId());
+  const Poco::Nullable<std::string> perspectiveId =
+      ToNullableIdText(section.GetDefaultPerspectiveId());
   const Poco::Nullable<std::string> templateId =
       templates_.Defer(section.GetId(), section.GetDefaultNoteTemplateId());
   const std::string options = SectionOptionsToJson(section);
   const uint32_t position = AsSectionImpl(entity).TakePendingPosition();
   if (position == 0) {
     GetSession() << FormatSql(
-                        "UPDATE {section} SET section_group_id=:sectionGroupId,               "
-                        "title=:title, updated=:updated, color_code=:colorCode,             "
-                        "default_perspective_id=:defaultPerspectiveId, "
-                        "default_note_template_id=:defaultNoteTemplateId,             "
-                        "options=:options                WHERE id='%s'",
-                        id),
+        "UPDATE {section} SET section_group_id=:sectionGroupId,               "
+        "title=:title, updated=:updated, color_code=:colorCode,             "
+        "default_perspective_id=:defaultPerspectiveId, "
+        "default_note_template_id=:defaultNoteTemplateId,             "
+        "options=:options                WHERE id='%s'",
+        id),
         bind(groupId), bind(title), bind(updated), bind(colorCode), bind(perspectiveId),
         bind(templateId), bind(options), now;
     return;
   }
   MakeRoomAtPosition(section.GetSectionGroupId(), position);
   GetSession() << FormatSql(
-                      "UPDATE {section} SET section_group_id=:sectionGroupId,               "
-                      "position=:newPosition, title=:title, updated=:updated, "
-                      "color_code=:colorCode,             "
-                      "default_perspective_id=:defaultPerspectiveId, "
-                      "default_note_template_id=:defaultNoteTemplateId,                "
-                      "options=:options                WHERE id='%s'",
-                      id),
+      "UPDATE {section} SET section_group_id=:sectionGroupId,               "
+      "position=:newPosition, title=:title, updated=:updated, "
+      "color_code=:colorCode,             "
+      "default_perspective_id=:defaultPerspectiveId, "
+      "default_note_template_id=:defaultNoteTemplateId,                "
+      "options=:options                WHERE id='%s'",
+      id),
       bind(groupId), bind(position), bind(title), bind(updated), bind(colorCode),
       bind(perspectiveId), bind(templateId), bind(options), now;
 }
@@ -202,8 +204,10 @@ VectorList<Section*, NoReleasePolicy>* SectionMapper::SelectSectionsOfGroup(
     // As for every row read: a section with unsaved changes or about to be deleted is left out.
     if (GetUnitOfWork().HasPendingChange(id, EntityType::Section)) continue;
     auto* section = dynamic_cast<Section*>(GetUnitOfWork().FindLoaded(id, EntityType::Section));
-    if (section == nullptr) allLoaded = false;
-    else loaded->Add(section);
+    if (section == nullptr)
+      allLoaded = false;
+    else
+      loaded->Add(section);
   }
   if (allLoaded) return loaded.release();
   rows.Reset();
@@ -215,8 +219,8 @@ VectorList<Section*, NoReleasePolicy>* SectionMapper::SelectSectionsOfGroup(
 Section* SectionMapper::SelectByTitle(const String& title) {
   // The title is bound, not inlined: it is the user's text.
   Poco::Data::Statement statement(GetSession());
-  statement << FormatSql("SELECT %s FROM {section} WHERE title COLLATE %s = :title", kSectionColumns,
-                         kCollation),
+  statement << FormatSql("SELECT %s FROM {section} WHERE title COLLATE %s = :title",
+                         kSectionColumns, kCollation),
       bind(AsStdString(title));
   return dynamic_cast<Section*>(MapperFindEntityByStatement(std::move(statement)));
 }
@@ -224,9 +228,9 @@ Section* SectionMapper::SelectByTitle(const String& title) {
 void SectionMapper::MakeRoomAtPosition(const Uuid& sectionGroupId, uint32_t position) {
   if (IsPositionFree(sectionGroupId, position)) return;
   GetSession() << FormatSql(
-                      "UPDATE {section} SET position = (position + 1)         WHERE position >= "
-                      "%u AND section_group_id = '%s'",
-                      static_cast<unsigned>(position), UuidToStdString(sectionGroupId)),
+      "UPDATE {section} SET position = (position + 1)         WHERE position >= "
+      "%u AND section_group_id = '%s'",
+      static_cast<unsigned>(position), UuidToStdString(sectionGroupId)),
       now;
 }
 
@@ -241,10 +245,9 @@ uint32_t SectionMapper::SelectMaxPosition(const Uuid& sectionGroupId) {
 uint32_t SectionMapper::CountSectionsBefore(const Section& section) {
   Poco::Nullable<uint32_t> count;
   GetSession() << FormatSql(
-                      "SELECT COUNT(*) FROM {section} WHERE position < %u AND section_group_id = "
-                      "'%s'",
-                      static_cast<unsigned>(SelectPosition(section)),
-                      UuidToStdString(section.GetSectionGroupId())),
+      "SELECT COUNT(*) FROM {section} WHERE position < %u AND section_group_id = "
+      "'%s'",
+      static_cast<unsigned>(SelectPosition(section)), UuidToStdString(section.GetSectionGroupId())),
       into(count), now;
   return count.isNull() ? 0 : count.value();
 }
@@ -260,9 +263,9 @@ uint32_t SectionMapper::SelectPosition(const Section& section) {
 bool SectionMapper::IsPositionFree(const Uuid& sectionGroupId, uint32_t position) {
   int32_t free = 1;
   GetSession() << FormatSql(
-                      "SELECT CASE WHEN EXISTS (SELECT 1 FROM {section}         WHERE position = "
-                      "%u AND section_group_id = '%s') THEN 0 ELSE 1 END",
-                      static_cast<unsigned>(position), UuidToStdString(sectionGroupId)),
+      "SELECT CASE WHEN EXISTS (SELECT 1 FROM {section}         WHERE position = "
+      "%u AND section_group_id = '%s') THEN 0 ELSE 1 END",
+      static_cast<unsigned>(position), UuidToStdString(sectionGroupId)),
       into(free), now;
   return free != 0;
 }
@@ -270,9 +273,9 @@ bool SectionMapper::IsPositionFree(const Uuid& sectionGroupId, uint32_t position
 bool SectionMapper::IsTitleFree(const String& title, const Uuid& sectionGroupId) {
   int32_t count = 0;
   GetSession() << FormatSql(
-                      "SELECT COUNT(*) FROM {section} WHERE title COLLATE %s = :title AND "
-                      "section_group_id = '%s'",
-                      kCollation, UuidToStdString(sectionGroupId)),
+      "SELECT COUNT(*) FROM {section} WHERE title COLLATE %s = :title AND "
+      "section_group_id = '%s'",
+      kCollation, UuidToStdString(sectionGroupId)),
       bind(AsStdString(title)), into(count), now;
   return count == 0;
 }
@@ -280,10 +283,10 @@ bool SectionMapper::IsTitleFree(const String& title, const Uuid& sectionGroupId)
 bool SectionMapper::HasNotesLockedByOtherUsers(const Uuid& sectionId, const User& user) {
   int32_t locked = 0;
   GetSession() << FormatSql(
-                      "SELECT CASE WHEN EXISTS (SELECT 1 FROM user_note un LEFT JOIN note n ON "
-                      "n.id = un.note_id WHERE n.section_id = '%s' AND un.user_uuid <> '%s') "
-                      "THEN 1 ELSE 0 END",
-                      UuidToStdString(sectionId), UuidToStdString(user.GetId())),
+      "SELECT CASE WHEN EXISTS (SELECT 1 FROM user_note un LEFT JOIN note n ON "
+      "n.id = un.note_id WHERE n.section_id = '%s' AND un.user_uuid <> '%s') "
+      "THEN 1 ELSE 0 END",
+      UuidToStdString(sectionId), UuidToStdString(user.GetId())),
       into(locked), now;
   return locked != 0;
 }
@@ -291,9 +294,9 @@ bool SectionMapper::HasNotesLockedByOtherUsers(const Uuid& sectionId, const User
 void SectionMapper::SortByTitle(const Uuid& sectionGroupId) {
   std::vector<std::string> ids;
   GetSession() << FormatSql(
-                      "SELECT id FROM {section} s             WHERE s.section_group_id = '%s'    "
-                      "         ORDER BY rtrim(s.title) COLLATE %s ASC, s.position ASC         ",
-                      UuidToStdString(sectionGroupId), kCollation),
+      "SELECT id FROM {section} s             WHERE s.section_group_id = '%s'    "
+      "         ORDER BY rtrim(s.title) COLLATE %s ASC, s.position ASC         ",
+      UuidToStdString(sectionGroupId), kCollation),
       into(ids), now;
   uint32_t position = 0;
   for (const std::string& id : ids) {

@@ -21,9 +21,9 @@ namespace {
 using Poco::Data::Keywords::now;
 using Poco::Data::Keywords::use;
 using Testing::Execute;
-using Testing::SessionTransaction;
 using Testing::QueryColumn;
 using Testing::QueryText;
+using Testing::SessionTransaction;
 
 // A note row of a section, nothing more.
 class NoteRow : public Entity {
@@ -61,11 +61,12 @@ class NoteRowMapper : public NullMapper, public SectionNotesEraser {
 class SectionMapperTest : public ::testing::Test {
  protected:
   SectionMapperTest()
-      : session(Testing::OpenPlainSession(folder.File("n.knb"))), transaction(*session),
+      : session(Testing::OpenPlainSession(folder.File("n.knb"))),
+        transaction(*session),
         unitOfWork(&transaction) {
     for (const std::string& statement : SchemaCreationStatements()) Execute(*session, statement);
-    Execute(*session, "INSERT INTO notebook (id, title, color_code) VALUES ('" + notebookId +
-                          "', '', 16)");
+    Execute(*session,
+            "INSERT INTO notebook (id, title, color_code) VALUES ('" + notebookId + "', '', 16)");
     Execute(*session, "INSERT INTO section_group (id, notebook_id, origin, title) VALUES ('" +
                           groupId + "', '" + notebookId + "', 1, 'G')");
     auto owned = std::make_unique<SectionMapper>(*session, unitOfWork, nullptr);
@@ -114,8 +115,9 @@ TEST_F(SectionMapperTest, UpdateWithoutPendingPositionKeepsPositionOriginAndCrea
   section->SetColorCode(4);
   unitOfWork.RegisterDirty(section);
   unitOfWork.Commit();
-  EXPECT_EQ(QueryText(*session, "SELECT position || '/' || origin || '/' || created || '/' || "
-                                "color_code FROM section"),
+  EXPECT_EQ(QueryText(*session,
+                      "SELECT position || '/' || origin || '/' || created || '/' || "
+                      "color_code FROM section"),
             "2/0/5/4");
 }
 

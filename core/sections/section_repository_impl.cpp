@@ -164,10 +164,9 @@ void CreateMissingDefaultSections(SectionRepository& repository) {
   for (const SystemSection& system : sections) {
     if (repository.Find(system.id) != nullptr) continue;
     const int64_t now = ToEpochDateTime(Now());
-    repository.Add(new SectionImpl(system.id, system.groupId, Origin::BuiltIn,
-                                   StringImpl(system.title), now, now,
-                                   static_cast<int32_t>(BuiltInSections::NoColor), NullUuid(),
-                                   NullUuid()));
+    repository.Add(new SectionImpl(
+        system.id, system.groupId, Origin::BuiltIn, StringImpl(system.title), now, now,
+        static_cast<int32_t>(BuiltInSections::NoColor), NullUuid(), NullUuid()));
   }
 }
 

@@ -34,9 +34,8 @@ const Uuid& GetTemplatesSectionGroupId() { return TemplatesSectionGroupId(); }
 bool IsSystemSectionGroup(const Uuid& id) { return IsSystemSectionGroupId(id); }
 
 Section* CreateSection(const Uuid& sectionGroupId, const String& title) {
-  return Guard("CreateSection", nullptr, [&]() -> Section* {
-    return new SectionImpl(sectionGroupId, Origin::User, title);
-  });
+  return Guard("CreateSection", nullptr,
+               [&]() -> Section* { return new SectionImpl(sectionGroupId, Origin::User, title); });
 }
 
 const Uuid& GetDeletedNotesSectionId() { return DeletedNotesSectionId(); }

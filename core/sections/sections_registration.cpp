@@ -61,12 +61,11 @@ void RegisterSections(SubsystemRegistry& registry) {
 
   services.notebook = std::make_unique<NotebookServiceImpl>(entityManager);
   services.sectionGroups = std::make_unique<SectionGroupServiceImpl>(entityManager);
-  services.sections = std::make_unique<SectionServiceImpl>(entityManager,
-                                                           services.newSectionPerspective);
+  services.sections =
+      std::make_unique<SectionServiceImpl>(entityManager, services.newSectionPerspective);
 
-  registry.SetDefaultContent("LoadNotebookRow", [&registry, notebooks] {
-    LoadOrCreateNotebookRow(registry, *notebooks);
-  });
+  registry.SetDefaultContent(
+      "LoadNotebookRow", [&registry, notebooks] { LoadOrCreateNotebookRow(registry, *notebooks); });
   registry.SetDefaultContent("CreateMissingDefaultSectionGroups", [entityManager, groups] {
     const Uuid* notebookId = entityManager->GetNotebookId();
     if (notebookId == nullptr) throw InvalidOperationException();

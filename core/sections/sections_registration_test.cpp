@@ -68,10 +68,10 @@ class EventCounter : public DomainEventListener {
 
  private:
   static constexpr DomainEventKind kKinds[] = {
-      DomainEventKind::NotebookChanged,    DomainEventKind::SectionGroupAdded,
-      DomainEventKind::SectionsSorted,     DomainEventKind::SectionGroupRemoved,
-      DomainEventKind::SectionAdded,       DomainEventKind::SectionOrGroupChanged,
-      DomainEventKind::SectionMoved,       DomainEventKind::SectionRemoved};
+      DomainEventKind::NotebookChanged, DomainEventKind::SectionGroupAdded,
+      DomainEventKind::SectionsSorted,  DomainEventKind::SectionGroupRemoved,
+      DomainEventKind::SectionAdded,    DomainEventKind::SectionOrGroupChanged,
+      DomainEventKind::SectionMoved,    DomainEventKind::SectionRemoved};
   EntityManager& manager_;
 };
 
@@ -105,9 +105,10 @@ class SectionsTest : public ::testing::Test {
     return Titles(Sections().GetSectionsOfGroup(UserRootSectionGroupId()));
   }
   std::vector<std::string> StoredOrder(const Uuid& groupId) {
-    return QueryColumn(Session(), "SELECT title || ':' || position FROM section WHERE "
-                                  "section_group_id = '" + UuidToStdString(groupId) +
-                                      "' ORDER BY position");
+    return QueryColumn(Session(),
+                       "SELECT title || ':' || position FROM section WHERE "
+                       "section_group_id = '" +
+                           UuidToStdString(groupId) + "' ORDER BY position");
   }
 
   Testing::TemporaryFolder folder;
@@ -120,17 +121,20 @@ TEST_F(SectionsTest, OpeningCreatesTheBuiltInRowsOnce) {
   const auto snapshot = [&] {
     return std::vector<std::string>{
         QueryText(Session(), "SELECT COUNT(*) || ' ' || group_concat(id) FROM notebook"),
-        QueryText(Session(), "SELECT group_concat(id || '/' || ifnull(parent_id, '-') || '/' || "
-                             "origin || '/' || title, ' | ') FROM (SELECT * FROM section_group "
-                             "ORDER BY id)"),
-        QueryText(Session(), "SELECT group_concat(id || '/' || section_group_id || '/' || "
-                             "position || '/' || title || '/' || options, ' | ') FROM (SELECT * "
-                             "FROM section ORDER BY id)")};
+        QueryText(Session(),
+                  "SELECT group_concat(id || '/' || ifnull(parent_id, '-') || '/' || "
+                  "origin || '/' || title, ' | ') FROM (SELECT * FROM section_group "
+                  "ORDER BY id)"),
+        QueryText(Session(),
+                  "SELECT group_concat(id || '/' || section_group_id || '/' || "
+                  "position || '/' || title || '/' || options, ' | ') FROM (SELECT * "
+                  "FROM section ORDER BY id)")};
   };
   const std::vector<std::string> first = snapshot();
   EXPECT_EQ(QueryInteger(Session(), "SELECT COUNT(*) FROM notebook"), 1);
-  EXPECT_EQ(QueryText(Session(), "SELECT title || '/' || color_code || '/' || "
-                                 "ifnull(default_note_template_id, 'NULL') FROM notebook"),
+  EXPECT_EQ(QueryText(Session(),
+                      "SELECT title || '/' || color_code || '/' || "
+                      "ifnull(default_note_template_id, 'NULL') FROM notebook"),
             "/16/NULL");
   EXPECT_EQ(QueryInteger(Session(), "SELECT COUNT(*) FROM section_group"), 4);
   EXPECT_EQ(manager->GetSectionGroupRepository()->CountChildren(SystemRootSectionGroupId()), 3);
@@ -166,8 +170,9 @@ TEST_F(SectionsTest, OnlyMissingBuiltInRowsAreMadeAgain) {
   EXPECT_EQ(QueryColumn(Session(), "SELECT title FROM section_group ORDER BY title"),
             (std::vector<std::string>{"Deleted Items Section Group", "Mine",
                                       "System Root Section Group", "Templates Section Group"}));
-  EXPECT_EQ(QueryColumn(Session(), "SELECT section_group_id FROM section WHERE title = 'Templates'"),
-            std::vector<std::string>{UuidToStdString(TemplatesSectionGroupId())});
+  EXPECT_EQ(
+      QueryColumn(Session(), "SELECT section_group_id FROM section WHERE title = 'Templates'"),
+      std::vector<std::string>{UuidToStdString(TemplatesSectionGroupId())});
   EXPECT_EQ(QueryInteger(Session(), "SELECT COUNT(*) FROM section"), 2);
 }
 
@@ -183,7 +188,6 @@ TEST_F(SectionsTest, NotebookChangesReachTheRow) {
   EXPECT_EQ(manager->Flush(), ErrorCode::Success);
   EXPECT_EQ(events.counts[DomainEventKind::NotebookChanged], 1);
   EXPECT_EQ(QueryText(Session(), "SELECT title || '/' || color_code FROM notebook"), "kept/3");
-
 }
 
 // A stored colour beyond the range, a negative one too, reads as no colour, also when the
@@ -231,8 +235,9 @@ TEST_F(SectionsTest, AGroupAskedAgainFollowsTheStoredOrder) {
   Create(UserRootSectionGroupId(), "Two");
   Create(UserRootSectionGroupId(), "Three");
   EXPECT_EQ(UserTitles(), (std::vector<std::string>{"One", "Two", "Three"}));
-  Testing::Execute(Session(), "UPDATE section SET position = 10 - position WHERE title IN "
-                              "('One', 'Two', 'Three')");
+  Testing::Execute(Session(),
+                   "UPDATE section SET position = 10 - position WHERE title IN "
+                   "('One', 'Two', 'Three')");
   EXPECT_EQ(UserTitles(), (std::vector<std::string>{"Three", "Two", "One"}));
   Testing::Execute(Session(), "DELETE FROM section WHERE title = 'Two'");
   EXPECT_EQ(UserTitles(), (std::vector<std::string>{"Three", "One"}));
@@ -352,8 +357,8 @@ TEST_F(SectionsTest, RemovingASectionDeletesItsNotesAndItsRow) {
   EXPECT_EQ(manager->Flush(), ErrorCode::Success);
   EXPECT_EQ(events.counts[DomainEventKind::SectionRemoved], 1);
   EXPECT_EQ(QueryInteger(Session(), "SELECT COUNT(*) FROM section WHERE id = '" + id + "'"), 0);
-  EXPECT_EQ(
-      QueryInteger(Session(), "SELECT COUNT(*) FROM note WHERE section_id = '" + id + "'"), 0);
+  EXPECT_EQ(QueryInteger(Session(), "SELECT COUNT(*) FROM note WHERE section_id = '" + id + "'"),
+            0);
   EXPECT_EQ(Sections().Find(PocoUuid(id)), nullptr);
 }
 
@@ -367,9 +372,10 @@ TEST_F(SectionsTest, LocksOfOtherUsersAreSeen) {
   // A note holds one lock row at a time.
   const auto lock = [&](const User& user) {
     Execute(Session(), "DELETE FROM user_note");
-    Execute(Session(), "INSERT INTO user_note (user_uuid, user_info, note_id, locked_until) "
-                       "VALUES ('" + UuidToStdString(user.GetId()) + "', '', '" + noteId +
-                           "', 0)");
+    Execute(Session(),
+            "INSERT INTO user_note (user_uuid, user_info, note_id, locked_until) "
+            "VALUES ('" +
+                UuidToStdString(user.GetId()) + "', '', '" + noteId + "', 0)");
   };
   lock(me);
   EXPECT_FALSE(SectionOps().HasNotesLockedByOtherUsers(section, &me));
@@ -395,10 +401,10 @@ TEST_F(SectionsTest, SectionGroupsGetUniqueTitlesUnderTheirParent) {
   EXPECT_EQ(manager->Flush(), ErrorCode::Success);
   EXPECT_EQ(events.counts[DomainEventKind::SectionGroupAdded], 5);
   EXPECT_EQ(events.counts[DomainEventKind::SectionOrGroupChanged], 0);
-  EXPECT_EQ(QueryColumn(Session(), "SELECT title FROM section_group WHERE parent_id = '" +
-                                       UuidToStdString(UserRootSectionGroupId()) +
-                                       "' ORDER BY title"),
-            (std::vector<std::string>{"Team 1", "team 2", "Team 3"}));
+  EXPECT_EQ(
+      QueryColumn(Session(), "SELECT title FROM section_group WHERE parent_id = '" +
+                                 UuidToStdString(UserRootSectionGroupId()) + "' ORDER BY title"),
+      (std::vector<std::string>{"Team 1", "team 2", "Team 3"}));
   EXPECT_EQ(QueryColumn(Session(), "SELECT title FROM section_group WHERE parent_id = '" +
                                        UuidToStdString(first->GetId()) + "' ORDER BY title"),
             (std::vector<std::string>{"Final", "Team 1"}));

@@ -303,8 +303,9 @@ std::string FormatSql(std::string sqlTemplate, const Poco::Any& value1, const Po
     }
     if (quoted && !IsCanonicalUuidText(Poco::AnyCast<std::string>(value))) {
       Fail(text, offset,
-           "a quoted " + specifier + " takes an identifier or a fixed key, not a text (bind "
-           "the text as a parameter)");
+           "a quoted " + specifier +
+               " takes an identifier or a fixed key, not a text (bind "
+               "the text as a parameter)");
     }
     std::vector<Poco::Any> one{value};
     Poco::format(result, specifier, one);

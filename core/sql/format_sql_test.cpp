@@ -45,7 +45,8 @@ TEST(FormatSqlTest, ExpandsPlaceholdersAndWritesValues) {
       // Values are never read again: their braces and percent signs stay.
       {"(%s) (%s)", {S("{tag}"), S("100% %s %d")}, "({tag}) (100% %s %d)"},
       // Between quotes only an identifier's text or a fixed key.
-      {"id='%s'", {S("0000000a-0000-4000-8000-00000000000F")},
+      {"id='%s'",
+       {S("0000000a-0000-4000-8000-00000000000F")},
        "id='0000000a-0000-4000-8000-00000000000F'"},
       // A placeholder made whole by an earlier pass is expanded by a later one.
       {"{{tree}_position}", {}, "tree_position"},

@@ -5,14 +5,14 @@
 #include <Poco/Data/Session.h>
 
 #include "api/connection.h"
+#include "base/boundary_guard.h"
+#include "base/exceptions.h"
+#include "base/fallible_impl.h"
+#include "base/string_impl.h"
 #include "cipher/cipher_codec.h"
 #include "storage/connection_impl.h"
 #include "storage/database_file_operations.h"
-#include "base/exceptions.h"
-#include "base/fallible_impl.h"
 #include "storage/sqlite_session.h"
-#include "base/string_impl.h"
-#include "base/boundary_guard.h"
 
 using namespace KestrinCore;
 

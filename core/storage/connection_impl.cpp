@@ -9,8 +9,8 @@
 #include <Poco/Data/Session.h>
 #include <Poco/Exception.h>
 
-#include "cipher/cipher_codec.h"
 #include "base/exceptions.h"
+#include "cipher/cipher_codec.h"
 #include "storage/prepared_statement.h"
 #include "storage/sqlite_session.h"
 

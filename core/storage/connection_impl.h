@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "api/connection.h"
-#include "storage/transaction_nesting.h"
 #include "base/string_impl.h"
+#include "storage/transaction_nesting.h"
 
 namespace Poco::Data {
 class Session;

@@ -13,11 +13,11 @@
 #include <Poco/Data/SQLite/Utility.h>
 #include <Poco/Data/Session.h>
 
-#include "cipher/test_support_cipher.h"
-#include "cipher/cipher_vfs.h"
 #include "base/exceptions.h"
-#include "storage/sqlite_session.h"
 #include "base/test_support_database.h"
+#include "cipher/cipher_vfs.h"
+#include "cipher/test_support_cipher.h"
+#include "storage/sqlite_session.h"
 
 namespace KestrinCore {
 namespace {
@@ -316,8 +316,8 @@ TEST_F(ConnectionTest, ADerivedKeyOpensEveryFileAsItsPasswordDoes) {
     std::string password;
   };
   for (const Case& c : {Case{secret, secret, "pw"}, Case{secret, secret, "wrong"},
-                        Case{secret, again, "pw"}, Case{plain, plain, "pw"},
-                        Case{text, text, "pw"}, Case{secret, folder_.File("new.knb"), "pw"}}) {
+                        Case{secret, again, "pw"}, Case{plain, plain, "pw"}, Case{text, text, "pw"},
+                        Case{secret, folder_.File("new.knb"), "pw"}}) {
     const std::string what = c.derivedFrom + " -> " + c.opened + " / " + c.password;
     const StringImpl from(c.derivedFrom);
     const StringImpl name(c.opened);
@@ -431,8 +431,8 @@ TEST_F(ConnectionTest, ReopenedSessionsHandOutTheirOwnNativeHandle) {
   FallibleConnection opened = Connect(first, "");
   ConnectionImpl& c = opened.Impl();
   auto fileOfHandle = [&c] {
-    const char* name = sqlite3_db_filename(
-        Poco::Data::SQLite::Utility::dbHandle(c.GetSession()), "main");
+    const char* name =
+        sqlite3_db_filename(Poco::Data::SQLite::Utility::dbHandle(c.GetSession()), "main");
     return std::filesystem::path(name == nullptr ? "" : name).filename().string();
   };
   for (const std::string& next : {second, first}) {

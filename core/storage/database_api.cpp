@@ -1,9 +1,9 @@
 // The exported database creator.
-#include "storage/database_impl.h"
-#include "storage/connection_impl.h"
-#include "storage/poco_large_object.h"
-#include "base/string_impl.h"
 #include "base/boundary_guard.h"
+#include "base/string_impl.h"
+#include "storage/connection_impl.h"
+#include "storage/database_impl.h"
+#include "storage/poco_large_object.h"
 
 using namespace KestrinCore;
 

@@ -7,9 +7,9 @@
 #include <array>
 #include <cctype>
 #include <cstring>
-#include <string_view>
 #include <filesystem>
 #include <new>
+#include <string_view>
 
 #include <Poco/Data/DataException.h>
 #include <Poco/Data/Session.h>

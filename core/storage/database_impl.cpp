@@ -35,9 +35,8 @@ StatementResult DatabaseImpl::Execute(const String& sql) {
 }
 
 Statement* DatabaseImpl::CreateStatement(const String& sql) {
-  return GuardInterface("Database::CreateStatement", [&]() -> Statement* {
-    return new StatementImpl(this, session_, sql);
-  });
+  return GuardInterface("Database::CreateStatement",
+                        [&]() -> Statement* { return new StatementImpl(this, session_, sql); });
 }
 
 StatementImpl::StatementImpl(Database* database, Poco::Data::Session& session, const String& sql)
@@ -48,14 +47,12 @@ StatementImpl::StatementImpl(Database* database, Poco::Data::Session& session, c
 StatementImpl::~StatementImpl() = default;
 
 void StatementImpl::BindBool(bool value) {
-  return GuardInterface("Statement::BindBool", [&] {
-    *statement_, Poco::Data::Keywords::bind(value ? 1 : 0);
-  });
+  return GuardInterface("Statement::BindBool",
+                        [&] { *statement_, Poco::Data::Keywords::bind(value ? 1 : 0); });
 }
 void StatementImpl::BindInt(int32_t value) {
-  return GuardInterface("Statement::BindInt", [&] {
-    *statement_, Poco::Data::Keywords::bind(value);
-  });
+  return GuardInterface("Statement::BindInt",
+                        [&] { *statement_, Poco::Data::Keywords::bind(value); });
 }
 void StatementImpl::BindInt64(int64_t value) {
   return GuardInterface("Statement::BindInt64", [&] {
@@ -63,9 +60,8 @@ void StatementImpl::BindInt64(int64_t value) {
   });
 }
 void StatementImpl::BindDouble(double value) {
-  return GuardInterface("Statement::BindDouble", [&] {
-    *statement_, Poco::Data::Keywords::bind(value);
-  });
+  return GuardInterface("Statement::BindDouble",
+                        [&] { *statement_, Poco::Data::Keywords::bind(value); });
 }
 void StatementImpl::BindString(const String& value) {
   return GuardInterface("Statement::BindString", [&] {
@@ -122,9 +118,8 @@ StatementResult StatementImpl::Execute() {
 }
 
 size_t StatementImpl::GetColumnCount() {
-  return GuardInterface("Statement::GetColumnCount", [&]() -> size_t {
-    return records_ ? records_->columnCount() : 0;
-  });
+  return GuardInterface("Statement::GetColumnCount",
+                        [&]() -> size_t { return records_ ? records_->columnCount() : 0; });
 }
 
 String* StatementImpl::GetColumnName(size_t index) {
@@ -151,24 +146,17 @@ T StatementImpl::Number(size_t column) {
 }
 
 bool StatementImpl::GetBool(size_t column) {
-  return GuardInterface("Statement::GetBool", [&]() -> bool {
-    return Number<bool>(column);
-  });
+  return GuardInterface("Statement::GetBool", [&]() -> bool { return Number<bool>(column); });
 }
 int32_t StatementImpl::GetInt(size_t column) {
-  return GuardInterface("Statement::GetInt", [&]() -> int32_t {
-    return Number<int32_t>(column);
-  });
+  return GuardInterface("Statement::GetInt", [&]() -> int32_t { return Number<int32_t>(column); });
 }
 int64_t StatementImpl::GetInt64(size_t column) {
-  return GuardInterface("Statement::GetInt64", [&]() -> int64_t {
-    return Number<Poco::Int64>(column);
-  });
+  return GuardInterface("Statement::GetInt64",
+                        [&]() -> int64_t { return Number<Poco::Int64>(column); });
 }
 double StatementImpl::GetDouble(size_t column) {
-  return GuardInterface("Statement::GetDouble", [&]() -> double {
-    return Number<double>(column);
-  });
+  return GuardInterface("Statement::GetDouble", [&]() -> double { return Number<double>(column); });
 }
 
 String* StatementImpl::GetString(size_t column) {
@@ -201,4 +189,3 @@ LargeObject* StatementImpl::GetLargeObject(size_t column) {
 }
 
 }  // namespace KestrinCore
-

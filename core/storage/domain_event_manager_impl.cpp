@@ -110,4 +110,3 @@ void DomainEventManagerImpl::CompactListeners() {
 }
 
 }  // namespace KestrinCore
-

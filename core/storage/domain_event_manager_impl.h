@@ -1,9 +1,9 @@
 #pragma once
 
 #include <array>
-#include <memory>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <unordered_set>
@@ -62,8 +62,7 @@ class DomainEventManagerImpl : public DomainEventManager {
   using EntityEventKey = std::tuple<int32_t, Poco::UUID, const EntityManager*>;
   struct EntityEventKeyHash {
     size_t operator()(const EntityEventKey& key) const {
-      return PocoUuidHash()(std::get<1>(key)) ^
-             (std::hash<const void*>()(std::get<2>(key)) * 31) ^
+      return PocoUuidHash()(std::get<1>(key)) ^ (std::hash<const void*>()(std::get<2>(key)) * 31) ^
              static_cast<size_t>(std::get<0>(key));
     }
   };

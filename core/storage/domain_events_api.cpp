@@ -1,17 +1,16 @@
 // The exported creators of domain event arguments and managers.
-#include "storage/domain_event_manager_impl.h"
+#include "base/boundary_guard.h"
 #include "base/exceptions.h"
 #include "base/poco_uuid.h"
-#include "base/boundary_guard.h"
+#include "storage/domain_event_manager_impl.h"
 
 using namespace KestrinCore;
 
 extern "C" {
 
 DomainEventArgs* CreateEntityDomainEventArgs(const Uuid& id, EntityManager* entityManager) {
-  return Guard("CreateEntityDomainEventArgs", nullptr, [&]() -> DomainEventArgs* {
-    return new EntityDomainEventArgs(id, entityManager);
-  });
+  return Guard("CreateEntityDomainEventArgs", nullptr,
+               [&]() -> DomainEventArgs* { return new EntityDomainEventArgs(id, entityManager); });
 }
 
 DomainEventArgs* CreateEmptyDomainEventArgs() {
@@ -21,8 +20,7 @@ DomainEventArgs* CreateEmptyDomainEventArgs() {
 }
 
 DomainEventManager* CreateDomainEventManagerForTest() {
-  return Guard("CreateDomainEventManagerForTest", nullptr, [&]() -> DomainEventManager* {
-    return new DomainEventManagerImpl();
-  });
+  return Guard("CreateDomainEventManagerForTest", nullptr,
+               [&]() -> DomainEventManager* { return new DomainEventManagerImpl(); });
 }
 }

@@ -6,9 +6,8 @@
 extern "C" {
 
 KestrinCore::EntityResolver* GetSameValueEntityResolver() {
-  return KestrinCore::Guard("GetSameValueEntityResolver", nullptr,
-                            []() -> KestrinCore::EntityResolver* {
-                              return &KestrinCore::TheSameValueEntityResolver();
-                            });
+  return KestrinCore::Guard(
+      "GetSameValueEntityResolver", nullptr,
+      []() -> KestrinCore::EntityResolver* { return &KestrinCore::TheSameValueEntityResolver(); });
 }
 }

@@ -73,9 +73,8 @@ std::unique_ptr<PocoLargeObject> ReadWholeFile(const std::string& path) {
 extern "C" {
 
 KestrinCore::LargeObject* CreateEmptyObject() {
-  return Guard("CreateEmptyObject", nullptr, [&]() -> KestrinCore::LargeObject* {
-    return new KestrinCore::PocoLargeObject();
-  });
+  return Guard("CreateEmptyObject", nullptr,
+               [&]() -> KestrinCore::LargeObject* { return new KestrinCore::PocoLargeObject(); });
 }
 
 KestrinCore::LargeObject* CreateLargeObject(const uint8_t* data, uint32_t size) {

@@ -51,8 +51,8 @@ sqlite3_stmt* PreparedStatement::Compiled() {
   sqlite3_finalize(statement_);
   statement_ = nullptr;
   db_ = db;
-  const int rc = sqlite3_prepare_v2(db_, sql_.c_str(), static_cast<int>(sql_.size()), &statement_,
-                                    nullptr);
+  const int rc =
+      sqlite3_prepare_v2(db_, sql_.c_str(), static_cast<int>(sql_.size()), &statement_, nullptr);
   if (rc != SQLITE_OK) Raise(rc);
   checked_ = true;
   return statement_;
@@ -123,9 +123,8 @@ PreparedStatement& PreparedStatement::Bind(int index, int64_t number) {
 }
 
 PreparedStatement& PreparedStatement::BindBlob(int index, const void* bytes, size_t size) {
-  const int rc =
-      sqlite3_bind_blob64(Compiled(), index, bytes, static_cast<sqlite3_uint64>(size),
-                          SQLITE_TRANSIENT);
+  const int rc = sqlite3_bind_blob64(Compiled(), index, bytes, static_cast<sqlite3_uint64>(size),
+                                     SQLITE_TRANSIENT);
   if (rc != SQLITE_OK) Raise(rc);
   return *this;
 }

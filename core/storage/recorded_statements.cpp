@@ -38,8 +38,8 @@ class ShapeReader {
   bool TakeName(std::string& name) {
     if (pos_ < text_.size() && text_[pos_] == '"') return TakeQuotedName(name);
     const size_t start = pos_;
-    while (pos_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[pos_])) ||
-                                   text_[pos_] == '_')) {
+    while (pos_ < text_.size() &&
+           (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_')) {
       ++pos_;
     }
     name = text_.substr(start, pos_ - start);
@@ -89,8 +89,8 @@ class ShapeReader {
     const size_t start = pos_;
     while (pos_ < text_.size()) {
       const char c = text_[pos_];
-      const bool exponentSign =
-          (c == '-' || c == '+') && pos_ > start && (text_[pos_ - 1] == 'e' || text_[pos_ - 1] == 'E');
+      const bool exponentSign = (c == '-' || c == '+') && pos_ > start &&
+                                (text_[pos_ - 1] == 'e' || text_[pos_ - 1] == 'E');
       if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.' && c != 'e' && c != 'E' &&
           !exponentSign) {
         break;
@@ -148,8 +148,8 @@ struct AuthorizerScope {
   // Only the log's own text is judged: what the engine prepares while it runs that text (the
   // full-text table's statements over its own tables, a re-preparation of the same text after
   // a schema change) comes from SQLite and the schema, not from the file's log.
-  static int Authorize(void* self, int action, const char* first, const char*,
-                       const char* database, const char* trigger) {
+  static int Authorize(void* self, int action, const char* first, const char*, const char* database,
+                       const char* trigger) {
     const auto& scope = *static_cast<const AuthorizerScope*>(self);
     if (trigger != nullptr || !scope.preparing) return SQLITE_OK;
     switch (action) {
@@ -180,8 +180,8 @@ sqlite3_stmt* Prepare(AuthorizerScope& scope, const std::string& sql) {
   sqlite3_stmt* statement = nullptr;
   const char* tail = nullptr;
   scope.preparing = true;
-  const int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &statement,
-                                    &tail);
+  const int rc =
+      sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &statement, &tail);
   scope.preparing = false;
   if (rc == SQLITE_AUTH) {
     sqlite3_finalize(statement);

@@ -22,11 +22,27 @@ TEST(RecordedStatementRunnerTest, ValuesComeBackAsTheLiteralsInTheTextRead) {
   // No column type, so no affinity turns one value type into another.
   Execute(*session, "CREATE TABLE t(a, b); CREATE TABLE plain(a, b)");
   const std::set<std::string> tables{"t"};
-  const char* const kLiterals[] = {
-      "NULL", "0", "-7", "9223372036854775807", "-9223372036854775808",
-      "9223372036854775808", "-9223372036854775809", "1.5", "-0.25", "1.0e+100", "2.0",
-      "9.0e+999", "-9.0e+999", "1e-5", "''", "'it''s'", "'caf\xc3\xa9'",
-      "'a''); DROP TABLE plain; --'", "X''", "X'00ff10'", "'12'"};
+  const char* const kLiterals[] = {"NULL",
+                                   "0",
+                                   "-7",
+                                   "9223372036854775807",
+                                   "-9223372036854775808",
+                                   "9223372036854775808",
+                                   "-9223372036854775809",
+                                   "1.5",
+                                   "-0.25",
+                                   "1.0e+100",
+                                   "2.0",
+                                   "9.0e+999",
+                                   "-9.0e+999",
+                                   "1e-5",
+                                   "''",
+                                   "'it''s'",
+                                   "'caf\xc3\xa9'",
+                                   "'a''); DROP TABLE plain; --'",
+                                   "X''",
+                                   "X'00ff10'",
+                                   "'12'"};
   RecordedStatementRunner runner(*session, tables);
   int row = 0;
   for (const char* literal : kLiterals) {

@@ -19,12 +19,12 @@
 #include <Poco/Exception.h>
 #include <Poco/Format.h>
 
-#include "cipher/cipher_vfs.h"
-#include "sql/database_constants.h"
 #include "base/exceptions.h"
-#include "sql/format_sql.h"
 #include "base/poco_uuid.h"
 #include "base/unicode_sqlite.h"
+#include "cipher/cipher_vfs.h"
+#include "sql/database_constants.h"
+#include "sql/format_sql.h"
 #include "storage/prepared_statement.h"
 
 namespace KestrinCore {
@@ -174,8 +174,9 @@ CipherFileDescription Describe(sqlite3* db) {
 constexpr const char* kHandleFunction = "kestrin_connection_handle";
 
 void AnswerConnectionHandle(sqlite3_context* context, int, sqlite3_value**) {
-  sqlite3_result_int64(context, static_cast<sqlite3_int64>(
-                                    reinterpret_cast<intptr_t>(sqlite3_context_db_handle(context))));
+  sqlite3_result_int64(
+      context,
+      static_cast<sqlite3_int64>(reinterpret_cast<intptr_t>(sqlite3_context_db_handle(context))));
 }
 
 // Direct-only, so no view or trigger of a notebook can call them.

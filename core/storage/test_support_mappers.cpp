@@ -9,8 +9,7 @@ namespace KestrinCore::Testing {
 
 Entity* TagRowMapper::Load(const Uuid& id) {
   ++loads;
-  return MapperFindEntityBySql("SELECT id, name FROM tag WHERE id = '" + UuidToStdString(id) +
-                               "'");
+  return MapperFindEntityBySql("SELECT id, name FROM tag WHERE id = '" + UuidToStdString(id) + "'");
 }
 
 Entity* TagRowMapper::CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) {

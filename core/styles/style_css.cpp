@@ -231,10 +231,17 @@ std::string ApplyParagraphFormattingToCss(const std::string& definition,
   if (!formatting.GetAlignment().IsNull()) {
     const char* align = "left";
     switch (formatting.GetAlignment().GetValue()) {
-      case ParagraphAlignment::Center: align = "center"; break;
-      case ParagraphAlignment::Right: align = "right"; break;
-      case ParagraphAlignment::Justify: align = "justify"; break;
-      default: break;
+      case ParagraphAlignment::Center:
+        align = "center";
+        break;
+      case ParagraphAlignment::Right:
+        align = "right";
+        break;
+      case ParagraphAlignment::Justify:
+        align = "justify";
+        break;
+      default:
+        break;
     }
     set.Add(CssProperty("text-align", align));
   }

@@ -61,10 +61,10 @@ TEST(StyleCssTest, CharacterFormattingReadsAndWritesItsProperties) {
   written->SetItalic(false);
   written->SetUnderline(true);
   // Unset bold drops the own value; an unreadable size would stay, a set one replaces it.
-  EXPECT_EQ(ApplyCharacterFormattingToCss("font-weight: bold; font-size: 2em; margin: 1pt;",
-                                          *written),
-            "font-family: \"Courier New\"; font-size: 11pt; margin: 1pt; text-decoration: "
-            "underline;");
+  EXPECT_EQ(
+      ApplyCharacterFormattingToCss("font-weight: bold; font-size: 2em; margin: 1pt;", *written),
+      "font-family: \"Courier New\"; font-size: 11pt; margin: 1pt; text-decoration: "
+      "underline;");
   written->ClearFontSize();
   written->SetFontName(StringImpl("Arial"));
   EXPECT_EQ(ApplyCharacterFormattingToCss("font-size: 2em;", *written),

@@ -11,8 +11,8 @@
 #include "api/text_style.h"
 #include "base/poco_uuid.h"
 #include "base/string_impl.h"
-#include "styles/text_style_options.h"
 #include "storage/test_support_entities.h"
+#include "styles/text_style_options.h"
 
 namespace KestrinCore {
 namespace {
@@ -33,7 +33,8 @@ TEST(TextStyleTest, CreatorsDeriveTheIdentifierOnce) {
       CreateTextStyle(StringImpl("Link - Internal"), StringImpl("a"), NullUuid()));
   EXPECT_STREQ(internal->GetIdentifier().c_str(), "link---internal");
   // Punctuation alone gives no class name; the style still gets a usable one.
-  DestroyingPtr<TextStyle> stars(CreateTextStyle(StringImpl("***"), StringImpl("span"), NullUuid()));
+  DestroyingPtr<TextStyle> stars(
+      CreateTextStyle(StringImpl("***"), StringImpl("span"), NullUuid()));
   EXPECT_STREQ(stars->GetIdentifier().c_str(), "style");
 
   Testing::PropertyChangeCounter listener;
@@ -58,7 +59,8 @@ TEST(TextStyleTest, CreatorsDeriveTheIdentifierOnce) {
 }
 
 TEST(TextStyleTest, WrapperTagsGiveTheKind) {
-  for (const char* tag : {"h1", "h6", "p"}) EXPECT_EQ(GetTagTextStyleType(tag), StyleType::Paragraph);
+  for (const char* tag : {"h1", "h6", "p"})
+    EXPECT_EQ(GetTagTextStyleType(tag), StyleType::Paragraph);
   for (const char* tag : {"H1", "div", "span", ""}) {
     EXPECT_EQ(GetTagTextStyleType(tag), StyleType::Character) << tag;
   }

@@ -80,8 +80,8 @@ void TextStyleMapper::Update(Entity* entity) {
       "wrapper_tag=:wrapperTag, definition=:definition, base_style_id=:baseStyleId, "
       "options=:options         WHERE id='%s'",
       UuidToStdString(style.GetId())),
-      use(row.name), use(row.identifier), use(row.wrapperTag), use(row.definition),
-      use(row.base), use(row.options), now;
+      use(row.name), use(row.identifier), use(row.wrapperTag), use(row.definition), use(row.base),
+      use(row.options), now;
 }
 
 void TextStyleMapper::Delete(Entity* entity) {
@@ -99,10 +99,9 @@ Entity* TextStyleMapper::CreateFromRow(const Uuid& id, Poco::Data::RecordSet& ro
   const auto origin = static_cast<Origin>(rows.value("origin").convert<int32_t>());
   const PocoUuid baseId = ReadIdColumn(rows, "base_style_id");
   TextStyleOptions options = TextStyleOptionsFromJson(MapperReadColumnText(rows, "options"));
-  auto* style = new TextStyleImpl(id, origin, StringImpl(Cell(rows, "name")),
-                                  StringImpl(Cell(rows, "identifier")),
-                                  StringImpl(Cell(rows, "wrapper_tag")),
-                                  StringImpl(Cell(rows, "definition")), baseId);
+  auto* style = new TextStyleImpl(
+      id, origin, StringImpl(Cell(rows, "name")), StringImpl(Cell(rows, "identifier")),
+      StringImpl(Cell(rows, "wrapper_tag")), StringImpl(Cell(rows, "definition")), baseId);
   style->SetOptions(*options.shortcut);
   style->SetPropertyChangedEventListener(repository_);
   return style;
@@ -180,15 +179,14 @@ bool TextStyleMapper::IsBasedOn(const Uuid& styleId, const Uuid& candidateBaseId
 
 TextStyleDataMap TextStyleMapper::GetAllTextStyleData() {
   if (!GetSession().isConnected()) throw Poco::Data::NotConnectedException();
-  std::unique_ptr<Poco::Data::RecordSet> rows = MapperSelectRecordSet(
-      "SELECT id, base_style_id, identifier, wrapper_tag, definition FROM " +
-      DatabaseConstants::TextStyleTable);
+  std::unique_ptr<Poco::Data::RecordSet> rows =
+      MapperSelectRecordSet("SELECT id, base_style_id, identifier, wrapper_tag, definition FROM " +
+                            DatabaseConstants::TextStyleTable);
   TextStyleDataMap records;
   if (rows->rowCount() == 0 || !rows->moveFirst()) return records;
   do {
-    TextStyleData data{Cell(*rows, "id"), Cell(*rows, "base_style_id"),
-                       Cell(*rows, "identifier"), Cell(*rows, "wrapper_tag"),
-                       Cell(*rows, "definition")};
+    TextStyleData data{Cell(*rows, "id"), Cell(*rows, "base_style_id"), Cell(*rows, "identifier"),
+                       Cell(*rows, "wrapper_tag"), Cell(*rows, "definition")};
     records[data.id] = data;
   } while (rows->moveNext());
   return records;

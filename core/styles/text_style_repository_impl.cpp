@@ -66,9 +66,8 @@ DestroyableList<TextStyle*>* TextStyleRepositoryImpl::GetAll() {
 }
 
 int32_t TextStyleRepositoryImpl::CountByOrigin(int32_t origin) {
-  return GuardInterface("TextStyleRepository::CountByOrigin", [&] {
-    return QueryMapper().CountByOrigin(static_cast<uint32_t>(origin));
-  });
+  return GuardInterface("TextStyleRepository::CountByOrigin",
+                        [&] { return QueryMapper().CountByOrigin(static_cast<uint32_t>(origin)); });
 }
 
 int32_t TextStyleRepositoryImpl::CountByBaseStyle(const Uuid& styleId) {
@@ -79,9 +78,8 @@ int32_t TextStyleRepositoryImpl::CountByBaseStyle(const Uuid& styleId) {
 String* TextStyleRepositoryImpl::CreateUniqueName(const String& name) {
   return GuardInterface("TextStyleRepository::CreateUniqueName", [&] {
     TextStyleMapper& mapper = QueryMapper();
-    return MakeUniqueTitleWith(name, [&](const String& candidate) {
-      return mapper.IsNameFree(candidate.c_str());
-    });
+    return MakeUniqueTitleWith(
+        name, [&](const String& candidate) { return mapper.IsNameFree(candidate.c_str()); });
   });
 }
 
@@ -112,8 +110,8 @@ namespace {
 TextStyle* FindOrCreate(TextStyleRepository& repository, const BuiltInTextStyleData& row,
                         const Uuid& baseStyleId) {
   if (TextStyle* found = repository.FindByName(StringImpl(row.name))) return found;
-  TextStyle* style = CreateSystemTextStyle(StringImpl(row.name), StringImpl(row.wrapperTag),
-                                           baseStyleId);
+  TextStyle* style =
+      CreateSystemTextStyle(StringImpl(row.name), StringImpl(row.wrapperTag), baseStyleId);
   style->SetDefinition(StringImpl(row.definition));
   style->SetOptions(ShortcutOf(row));
   repository.Add(style);

@@ -67,9 +67,8 @@ std::string TextStyleServiceImpl::LiveCascade(const TextStyle& style) {
 }
 
 CharacterFormatting* TextStyleServiceImpl::CharacterFormattingFrom(const TextStyle& style) {
-  return GuardInterface("TextStyleService::CharacterFormattingFrom", [&] {
-    return CharacterFormattingFromCss(style.GetDefinition().c_str());
-  });
+  return GuardInterface("TextStyleService::CharacterFormattingFrom",
+                        [&] { return CharacterFormattingFromCss(style.GetDefinition().c_str()); });
 }
 
 CharacterFormatting* TextStyleServiceImpl::CascadedCharacterFormattingFrom(const TextStyle& style) {
@@ -91,9 +90,8 @@ void TextStyleServiceImpl::ApplyCharacterFormatting(const CharacterFormatting& f
 }
 
 ParagraphFormatting* TextStyleServiceImpl::ParagraphFormattingFrom(const TextStyle& style) {
-  return GuardInterface("TextStyleService::ParagraphFormattingFrom", [&] {
-    return ParagraphFormattingFromCss(style.GetDefinition().c_str());
-  });
+  return GuardInterface("TextStyleService::ParagraphFormattingFrom",
+                        [&] { return ParagraphFormattingFromCss(style.GetDefinition().c_str()); });
 }
 
 ParagraphFormatting* TextStyleServiceImpl::CascadedParagraphFormattingFrom(const TextStyle& style) {

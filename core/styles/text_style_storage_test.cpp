@@ -25,17 +25,17 @@
 #include "entity_manager/test_support_notebooks.h"
 #include "schema/system_attributes.h"
 #include "sql/format_sql.h"
-#include "styles/text_style_repository_impl.h"
 #include "storage/test_support_entities.h"
+#include "styles/text_style_repository_impl.h"
 
 namespace KestrinCore {
 namespace {
 
-using Testing::TakeText;
 using Testing::QueryColumn;
 using Testing::QueryInteger;
 using Testing::QueryText;
 using Testing::SessionOf;
+using Testing::TakeText;
 
 class TextStyleStorageTest : public ::testing::TestWithParam<const char*> {
  protected:
@@ -75,11 +75,11 @@ TEST_P(TextStyleStorageTest, NewNotebooksHoldTheBuiltInStylesOnTheirBases) {
                   "SELECT s.name || ' < ' || coalesce(b.name, '-') FROM text_style s LEFT "
                   "JOIN text_style b ON b.id = s.base_style_id");
   std::sort(bases.begin(), bases.end());
-  EXPECT_EQ(bases, (std::vector<std::string>{
-                "Code < -", "Emphasis < -", "Heading 1 < Normal", "Heading 2 < Normal",
-                "Heading 3 < Normal", "Heading 4 < Normal", "Heading 5 < Normal",
-                "Heading 6 < Normal", "Link - Internal < Link", "Link < -", "Normal < -",
-                "Quote < -", "Strong < -"}));
+  EXPECT_EQ(bases, (std::vector<std::string>{"Code < -", "Emphasis < -", "Heading 1 < Normal",
+                                             "Heading 2 < Normal", "Heading 3 < Normal",
+                                             "Heading 4 < Normal", "Heading 5 < Normal",
+                                             "Heading 6 < Normal", "Link - Internal < Link",
+                                             "Link < -", "Normal < -", "Quote < -", "Strong < -"}));
   // Only the shortcut styles store options.
   EXPECT_EQ(QueryInteger(session, "SELECT count(*) FROM text_style WHERE options IS NULL"), 6);
   TextStyle* heading = Named("heading 1");
@@ -115,8 +115,8 @@ TEST_P(TextStyleStorageTest, LookupsAndUniqueNames) {
 
 TEST_P(TextStyleStorageTest, EventsAndStoredRows) {
   // Events reach their listeners at the commit.
-  Testing::DomainEventCounter events(*manager_, {DomainEventKind::TextStyleAdded,
-                                                 DomainEventKind::TextStyleChanged});
+  Testing::DomainEventCounter events(
+      *manager_, {DomainEventKind::TextStyleAdded, DomainEventKind::TextStyleChanged});
   TextStyle* style = AddUserStyle("Mine", "span", NullUuid(), "color: red;");
   style->SetDefinition(StringImpl("color: blue;"));
   Commit();
@@ -192,11 +192,11 @@ TEST_P(TextStyleStorageTest, FormattingThroughTheCascade) {
 // Stored definitions may hold anything; reading one must neither crash nor invent a length.
 TEST_P(TextStyleStorageTest, HugeNumbersInADefinitionReadAsUnset) {
   const std::string digits(100000, '7');
-  TextStyle* huge = AddUserStyle("Huge", "p", NullUuid(),
-                                 ("margin: " + digits + "pt 1pt 2pt 3pt; line-height: " + digits +
-                                  ".5; text-indent: 1." + digits + "pt; font-size: " + digits +
-                                  "px;")
-                                     .c_str());
+  TextStyle* huge =
+      AddUserStyle("Huge", "p", NullUuid(),
+                   ("margin: " + digits + "pt 1pt 2pt 3pt; line-height: " + digits +
+                    ".5; text-indent: 1." + digits + "pt; font-size: " + digits + "px;")
+                       .c_str());
   TextStyle* fine = AddUserStyle("Fine", "p", NullUuid(), "margin: 4pt 0 2.5pt 8px;");
   Commit();
   DestroyingPtr<ParagraphFormatting> paragraph(service_->ParagraphFormattingFrom(*huge));

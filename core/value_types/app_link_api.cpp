@@ -1,11 +1,11 @@
 // The exported application-link functions. No exception leaves them: a link or text that
 // cannot be made is null, a test that cannot run answers false.
 #include "api/app_link.h"
-#include "value_types/app_link_impl.h"
+#include "base/boundary_guard.h"
 #include "base/poco_uuid.h"
 #include "base/string_impl.h"
 #include "base/text_utilities.h"
-#include "base/boundary_guard.h"
+#include "value_types/app_link_impl.h"
 
 using namespace KestrinCore;
 
@@ -50,33 +50,25 @@ AppLink* CreatePerspectiveAppLink(const String& fileName, const Uuid& sectionId,
 }
 
 AppLink* CreateTagAppLink(const String& fileName, const String& tag) {
-  return Guard("CreateTagAppLink", nullptr, [&]() -> AppLink* {
-    return new AppLinkImpl(fileName, tag);
-  });
+  return Guard("CreateTagAppLink", nullptr,
+               [&]() -> AppLink* { return new AppLinkImpl(fileName, tag); });
 }
 
 AppLink* ParseAppLink(const String& text) {
-  return Guard("ParseAppLink", nullptr, [&]() -> AppLink* {
-    return new AppLinkImpl(text);
-  });
+  return Guard("ParseAppLink", nullptr, [&]() -> AppLink* { return new AppLinkImpl(text); });
 }
 
 bool LooksLikeAppLink(const String& text) {
-  return Guard("LooksLikeAppLink", false, [&]() -> bool {
-    return LooksLike(text, nullptr);
-  });
+  return Guard("LooksLikeAppLink", false, [&]() -> bool { return LooksLike(text, nullptr); });
 }
 
 bool LooksLikeNoteLink(const String& text) {
-  return Guard("LooksLikeNoteLink", false, [&]() -> bool {
-    return LooksLike(text, "note-id");
-  });
+  return Guard("LooksLikeNoteLink", false, [&]() -> bool { return LooksLike(text, "note-id"); });
 }
 
 bool LooksLikeSectionLink(const String& text) {
-  return Guard("LooksLikeSectionLink", false, [&]() -> bool {
-    return LooksLike(text, "section-id");
-  });
+  return Guard("LooksLikeSectionLink", false,
+               [&]() -> bool { return LooksLike(text, "section-id"); });
 }
 
 bool IsNotebookOnlyLink(const AppLink& link) {

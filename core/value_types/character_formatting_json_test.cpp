@@ -9,8 +9,8 @@
 
 #include "api/color.h"
 #include "api/formatting.h"
-#include "value_types/css_color.h"
 #include "base/string_impl.h"
+#include "value_types/css_color.h"
 
 namespace KestrinCore {
 namespace {

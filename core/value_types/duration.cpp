@@ -1,9 +1,9 @@
 #include "value_types/duration.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <regex>
@@ -166,7 +166,8 @@ bool IsDurationText(const std::string& text) {
   const char* last = trimmed.data() + trimmed.size();
   const auto [end, error] =
       std::from_chars(trimmed.data() + start, last, hours, std::chars_format::fixed);
-  if (error == std::errc() && end == last && std::isdigit(static_cast<unsigned char>(trimmed[start])) != 0)
+  if (error == std::errc() && end == last &&
+      std::isdigit(static_cast<unsigned char>(trimmed[start])) != 0)
     return true;
   const auto& units = ParseUnits();
   const auto gapIsBlank = [](std::string::const_iterator from, std::string::const_iterator to) {
@@ -174,7 +175,8 @@ bool IsDurationText(const std::string& text) {
   };
   auto done = trimmed.cbegin();
   bool any = false;
-  for (std::sregex_iterator it(trimmed.begin(), trimmed.end(), TermPattern()), stop; it != stop; ++it) {
+  for (std::sregex_iterator it(trimmed.begin(), trimmed.end(), TermPattern()), stop; it != stop;
+       ++it) {
     const std::smatch& term = *it;
     if (!gapIsBlank(done, term[0].first) || units.find(term[2].str()) == units.end()) return false;
     if (term[1].str().find_first_of("0123456789") == std::string::npos) return false;

@@ -105,8 +105,8 @@ TEST(ParseDurationTest, KnowsTextItReadsWhole) {
                            "2 weeks 1 day", "-5 min", "1 day 3 hours 20 minutes"})
     EXPECT_TRUE(IsDurationText(text)) << text;
   // A typo is no duration: each of these would be read as some other length, or as none.
-  for (const char* text : {"banana", "", "  ", "5 xyz", "1:30", "1 hour 30", "3 hours banana",
-                           "h", "+", "nan", "inf hours", "1e3", "3 hours; 2 days"})
+  for (const char* text : {"banana", "", "  ", "5 xyz", "1:30", "1 hour 30", "3 hours banana", "h",
+                           "+", "nan", "inf hours", "1e3", "3 hours; 2 days"})
     EXPECT_FALSE(IsDurationText(text)) << text;
   DurationHumanizer humanizer;
   EXPECT_TRUE(IsDurationText(humanizer.HumanizeDuration(Us(400 * kDay + 7 * kHour + 5 * kSecond))));

@@ -1,23 +1,21 @@
 // The exported formatting functions. No exception leaves them.
 #include "api/formatting.h"
+#include "base/boundary_guard.h"
 #include "value_types/character_formatting_impl.h"
 #include "value_types/paragraph_formatting_impl.h"
-#include "base/boundary_guard.h"
 
 using namespace KestrinCore;
 
 extern "C" {
 
 CharacterFormatting* CreateCharacterFormatting() {
-  return Guard("CreateCharacterFormatting", nullptr, [&]() -> CharacterFormatting* {
-    return new CharacterFormattingImpl();
-  });
+  return Guard("CreateCharacterFormatting", nullptr,
+               [&]() -> CharacterFormatting* { return new CharacterFormattingImpl(); });
 }
 
 const CharacterFormatting* GetEmptyCharacterFormatting() {
-  return Guard("GetEmptyCharacterFormatting", nullptr, [&]() -> const CharacterFormatting* {
-    return &EmptyCharacterFormatting();
-  });
+  return Guard("GetEmptyCharacterFormatting", nullptr,
+               [&]() -> const CharacterFormatting* { return &EmptyCharacterFormatting(); });
 }
 
 // A failure part-way leaves the properties copied so far; there is nothing else to undo.
@@ -41,9 +39,8 @@ void RemoveCommonCharacterFormatting(CharacterFormatting* target,
 }
 
 ParagraphFormatting* CreateParagraphFormatting() {
-  return Guard("CreateParagraphFormatting", nullptr, [&]() -> ParagraphFormatting* {
-    return new ParagraphFormattingImpl();
-  });
+  return Guard("CreateParagraphFormatting", nullptr,
+               [&]() -> ParagraphFormatting* { return new ParagraphFormattingImpl(); });
 }
 
 }  // extern "C"

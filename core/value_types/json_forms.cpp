@@ -2,13 +2,13 @@
 
 #include <memory>
 
+#include "base/poco_uuid.h"
+#include "base/string_impl.h"
+#include "base/user_impl.h"
 #include "value_types/json_keys.h"
 #include "value_types/json_object_impl.h"
 #include "value_types/keyboard_shortcut_impl.h"
 #include "value_types/location_impl.h"
-#include "base/poco_uuid.h"
-#include "base/string_impl.h"
-#include "base/user_impl.h"
 
 namespace KestrinCore {
 

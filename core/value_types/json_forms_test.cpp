@@ -9,11 +9,11 @@
 #include "api/core_values.h"
 #include "api/keyboard_shortcut.h"
 #include "api/location.h"
-#include "value_types/keyboard_shortcut_impl.h"
-#include "value_types/location_impl.h"
 #include "base/poco_uuid.h"
 #include "base/string_impl.h"
 #include "base/user_impl.h"
+#include "value_types/keyboard_shortcut_impl.h"
+#include "value_types/location_impl.h"
 
 namespace KestrinCore {
 namespace {

@@ -1,8 +1,8 @@
 #include "value_types/json_object_impl.h"
 
 #include "base/release_policy.h"
-#include "base/vector_list.h"
 #include "base/string_impl.h"
+#include "base/vector_list.h"
 
 namespace KestrinCore {
 

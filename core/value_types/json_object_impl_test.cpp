@@ -14,8 +14,8 @@
 #include "api/core_values.h"
 #include "api/json_object.h"
 #include "base/release_policy.h"
-#include "base/vector_list.h"
 #include "base/string_impl.h"
+#include "base/vector_list.h"
 
 namespace KestrinCore {
 namespace {

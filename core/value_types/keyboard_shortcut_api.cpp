@@ -1,7 +1,7 @@
 // The exported shortcut creator and shared modifier sets. No exception leaves them.
 #include "api/keyboard_shortcut.h"
-#include "value_types/keyboard_shortcut_impl.h"
 #include "base/boundary_guard.h"
+#include "value_types/keyboard_shortcut_impl.h"
 
 using namespace KestrinCore;
 
@@ -17,21 +17,18 @@ const KeyboardModifiers* Shared(bool alt, bool control, bool shift) {
 extern "C" {
 
 KeyboardShortcut* CreateKeyboardShortcut(uint8_t key, const KeyboardModifiers& modifiers) {
-  return Guard("CreateKeyboardShortcut", nullptr, [&]() -> KeyboardShortcut* {
-    return new KeyboardShortcutImpl(key, modifiers);
-  });
+  return Guard("CreateKeyboardShortcut", nullptr,
+               [&]() -> KeyboardShortcut* { return new KeyboardShortcutImpl(key, modifiers); });
 }
 
 const KeyboardShortcut* GetEmptyKeyboardShortcut() {
-  return Guard("GetEmptyKeyboardShortcut", nullptr, [&]() -> const KeyboardShortcut* {
-    return &EmptyKeyboardShortcut();
-  });
+  return Guard("GetEmptyKeyboardShortcut", nullptr,
+               [&]() -> const KeyboardShortcut* { return &EmptyKeyboardShortcut(); });
 }
 
 const KeyboardModifiers* GetEmptyKeyboardModifiers() {
-  return Guard("GetEmptyKeyboardModifiers", nullptr, [&]() -> const KeyboardModifiers* {
-    return &EmptyKeyboardModifiers();
-  });
+  return Guard("GetEmptyKeyboardModifiers", nullptr,
+               [&]() -> const KeyboardModifiers* { return &EmptyKeyboardModifiers(); });
 }
 
 const KeyboardModifiers* GetAltKeyboardModifiers() {

@@ -10,10 +10,10 @@
 #include "api/formatting.h"
 #include "api/system_attributes.h"
 #include "api/values.h"
+#include "base/vector_list.h"
 #include "value_types/location_impl.h"
 #include "values/test_support_values.h"
 #include "values/value_impl.h"
-#include "base/vector_list.h"
 
 namespace KestrinCore {
 namespace {

@@ -1,9 +1,9 @@
 #include "values/value_grouping.h"
 
+#include "base/text_utilities.h"
 #include "value_types/calendar.h"
 #include "values/value_conversion.h"
 #include "values/value_impl.h"
-#include "base/text_utilities.h"
 
 namespace KestrinCore {
 namespace {

@@ -11,10 +11,10 @@
 #include <Poco/DateTime.h>
 #include <Poco/DateTimeFormatter.h>
 
-#include "value_types/duration.h"
-#include "value_types/location_impl.h"
 #include "base/exceptions.h"
 #include "base/unicode.h"
+#include "value_types/duration.h"
+#include "value_types/location_impl.h"
 
 namespace KestrinCore {
 namespace {

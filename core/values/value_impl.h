@@ -13,9 +13,9 @@
 #include "api/nullable.h"
 #include "api/object_deleter.h"
 #include "api/value.h"
+#include "base/poco_uuid.h"
 #include "base/release_policy.h"
 #include "base/set_collection.h"
-#include "base/poco_uuid.h"
 #include "base/string_impl.h"
 
 namespace KestrinCore {

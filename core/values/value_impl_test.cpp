@@ -15,9 +15,9 @@
 #include "api/core_values.h"
 #include "api/formatting.h"
 #include "api/values.h"
-#include "value_types/location_impl.h"
-#include "base/vector_list.h"
 #include "base/exceptions.h"
+#include "base/vector_list.h"
+#include "value_types/location_impl.h"
 #include "values/test_support_values.h"
 
 namespace KestrinCore {
@@ -171,9 +171,8 @@ TEST(ValueTest, TextForms) {
     std::vector<const char*> texts;
     std::string expected;
   };
-  const Joined joined[] = {{{"", "b", "c"}, "b, c"},
-                           {{"c", "B", "a", "b"}, "a, b, B, c"},
-                           {{"y", "x"}, "x, y"}};
+  const Joined joined[] = {
+      {{"", "b", "c"}, "b, c"}, {{"c", "B", "a", "b"}, "a, b, B, c"}, {{"y", "x"}, "x, y"}};
   for (const Joined& j : joined) {
     std::vector<const char*> texts = j.texts;
     std::sort(texts.begin(), texts.end());

@@ -1,36 +1,32 @@
 // The exported value creators. No exception leaves them.
 #include "api/values.h"
+#include "base/boundary_guard.h"
 #include "value_types/duration.h"
 #include "values/value_grouping.h"
 #include "values/value_impl.h"
-#include "base/boundary_guard.h"
 
 using namespace KestrinCore;
 
 extern "C" {
 
 BooleanValue* CreateBooleanValue(bool value) {
-  return Guard("CreateBooleanValue", nullptr, [&]() -> BooleanValue* {
-    return new BooleanValueImpl(value);
-  });
+  return Guard("CreateBooleanValue", nullptr,
+               [&]() -> BooleanValue* { return new BooleanValueImpl(value); });
 }
 
 ColorCodeValue* CreateColorCodeValue(ColorCode value) {
-  return Guard("CreateColorCodeValue", nullptr, [&]() -> ColorCodeValue* {
-    return new ColorCodeValueImpl(value);
-  });
+  return Guard("CreateColorCodeValue", nullptr,
+               [&]() -> ColorCodeValue* { return new ColorCodeValueImpl(value); });
 }
 
 DateTimeValue* CreateDateTimeValue(int64_t seconds) {
-  return Guard("CreateDateTimeValue", nullptr, [&]() -> DateTimeValue* {
-    return DateTimeValueImpl::FromSeconds(seconds);
-  });
+  return Guard("CreateDateTimeValue", nullptr,
+               [&]() -> DateTimeValue* { return DateTimeValueImpl::FromSeconds(seconds); });
 }
 
 DurationValue* CreateDurationValue(int64_t microseconds) {
-  return Guard("CreateDurationValue", nullptr, [&]() -> DurationValue* {
-    return new DurationValueImpl(microseconds);
-  });
+  return Guard("CreateDurationValue", nullptr,
+               [&]() -> DurationValue* { return new DurationValueImpl(microseconds); });
 }
 
 DurationValue* CreateDurationValueFromText(const String& text) {
@@ -48,21 +44,18 @@ bool IsDurationValueText(const String& text) {
 }
 
 FormattingValue* CreateFormattingValue(const CharacterFormatting& formatting) {
-  return Guard("CreateFormattingValue", nullptr, [&]() -> FormattingValue* {
-    return new FormattingValueImpl(formatting);
-  });
+  return Guard("CreateFormattingValue", nullptr,
+               [&]() -> FormattingValue* { return new FormattingValueImpl(formatting); });
 }
 
 NoteValue* CreateNoteValue(const Uuid& noteId) {
-  return Guard("CreateNoteValue", nullptr, [&]() -> NoteValue* {
-    return new NoteValueImpl(noteId);
-  });
+  return Guard("CreateNoteValue", nullptr,
+               [&]() -> NoteValue* { return new NoteValueImpl(noteId); });
 }
 
 NoteCollectionValue* CreateNoteCollectionValue(const Collection<Uuid*>& noteIds) {
-  return Guard("CreateNoteCollectionValue", nullptr, [&]() -> NoteCollectionValue* {
-    return new NoteCollectionValueImpl(noteIds);
-  });
+  return Guard("CreateNoteCollectionValue", nullptr,
+               [&]() -> NoteCollectionValue* { return new NoteCollectionValueImpl(noteIds); });
 }
 
 NoteCollectionValue* CreateSingleNoteCollectionValue(const Uuid& noteId) {
@@ -74,46 +67,37 @@ NoteCollectionValue* CreateSingleNoteCollectionValue(const Uuid& noteId) {
 }
 
 NumberValue* CreateNumberValue(double value) {
-  return Guard("CreateNumberValue", nullptr, [&]() -> NumberValue* {
-    return new NumberValueImpl(value);
-  });
+  return Guard("CreateNumberValue", nullptr,
+               [&]() -> NumberValue* { return new NumberValueImpl(value); });
 }
 
 ResourceValue* CreateResourceValue(const Uuid& resourceId) {
-  return Guard("CreateResourceValue", nullptr, [&]() -> ResourceValue* {
-    return new ResourceValueImpl(resourceId);
-  });
+  return Guard("CreateResourceValue", nullptr,
+               [&]() -> ResourceValue* { return new ResourceValueImpl(resourceId); });
 }
 
-ResourceCollectionValue* CreateResourceCollectionValue(
-    const Collection<Uuid*>& resourceIds) {
+ResourceCollectionValue* CreateResourceCollectionValue(const Collection<Uuid*>& resourceIds) {
   return Guard("CreateResourceCollectionValue", nullptr, [&]() -> ResourceCollectionValue* {
     return new ResourceCollectionValueImpl(resourceIds);
   });
 }
 
 TagCollectionValue* CreateTagCollectionValue(const Collection<Uuid*>& tagIds) {
-  return Guard("CreateTagCollectionValue", nullptr, [&]() -> TagCollectionValue* {
-    return new TagCollectionValueImpl(tagIds);
-  });
+  return Guard("CreateTagCollectionValue", nullptr,
+               [&]() -> TagCollectionValue* { return new TagCollectionValueImpl(tagIds); });
 }
 
 TextValue* CreateTextValue(const String& text) {
-  return Guard("CreateTextValue", nullptr, [&]() -> TextValue* {
-    return new TextValueImpl(text);
-  });
+  return Guard("CreateTextValue", nullptr, [&]() -> TextValue* { return new TextValueImpl(text); });
 }
 
 TextCollectionValue* CreateTextCollectionValue(const Collection<String*>& texts) {
-  return Guard("CreateTextCollectionValue", nullptr, [&]() -> TextCollectionValue* {
-    return new TextCollectionValueImpl(texts);
-  });
+  return Guard("CreateTextCollectionValue", nullptr,
+               [&]() -> TextCollectionValue* { return new TextCollectionValueImpl(texts); });
 }
 
 UuidValue* CreateUuidValue(const Uuid& id) {
-  return Guard("CreateUuidValue", nullptr, [&]() -> UuidValue* {
-    return new UuidValueImpl(id);
-  });
+  return Guard("CreateUuidValue", nullptr, [&]() -> UuidValue* { return new UuidValueImpl(id); });
 }
 
 Value* CreateNullValue(ValueType type) {

@@ -28,9 +28,9 @@
 #include "api/database_file.h"
 #include "api/fallible.h"
 #include "api/object_deleter.h"
-#include "interop/core_strings.h"
 #include "commands/bench/loop_gap_meter.h"
 #include "commands/progress_indicators.h"
+#include "interop/core_strings.h"
 
 namespace {
 
@@ -68,7 +68,8 @@ void FillTable(KestrinCore::Connection& connection, const std::string& table, in
 // pages, whatever the page size).
 void AddBallast(KestrinCore::Connection& connection, int megabytes, bool dropAll) {
   FillTable(connection, "bench_ballast", megabytes);
-  Execute(connection, dropAll ? "DROP TABLE bench_ballast" : "DELETE FROM bench_ballast WHERE (rowid - 1) / 8 % 2 = 0");
+  Execute(connection, dropAll ? "DROP TABLE bench_ballast"
+                              : "DELETE FROM bench_ballast WHERE (rowid - 1) / 8 % 2 = 0");
 }
 
 struct Figures {
@@ -89,9 +90,11 @@ Figures Measure(const std::function<int()>& compact) {
 }
 
 void Report(const char* kind, const char* road, const Figures& figures) {
-  std::printf("%-9s %-22s %6lld ms, longest gap %6lld ms (goal <= %lld)%s\n", kind, road,
-              static_cast<long long>(figures.totalMs), static_cast<long long>(figures.longestGapMs),
-              static_cast<long long>(kLoopGapGoalMs), figures.result == 1 ? "" : qPrintable(QStringLiteral(" FAILED (%1)").arg(figures.result)));
+  std::printf(
+      "%-9s %-22s %6lld ms, longest gap %6lld ms (goal <= %lld)%s\n", kind, road,
+      static_cast<long long>(figures.totalMs), static_cast<long long>(figures.longestGapMs),
+      static_cast<long long>(kLoopGapGoalMs),
+      figures.result == 1 ? "" : qPrintable(QStringLiteral(" FAILED (%1)").arg(figures.result)));
 }
 
 int PrintIntegrity(const QString& file, const QString& password) {
@@ -117,11 +120,13 @@ int Bench(int megabytes) {
       AddBallast(*connection, megabytes, false);
       KestrinCore::Connection* raw = connection.get();
       if (road == 0)
-        std::printf("%s: %lld MB in the file, %lld MB free\n", kind,
-                    static_cast<long long>(QFileInfo(file).size() / kBytesPerMegabyte),
-                    static_cast<long long>(CalculateUnusedSpaceInDatabase(raw) / kBytesPerMegabyte));
+        std::printf(
+            "%s: %lld MB in the file, %lld MB free\n", kind,
+            static_cast<long long>(QFileInfo(file).size() / kBytesPerMegabyte),
+            static_cast<long long>(CalculateUnusedSpaceInDatabase(raw) / kBytesPerMegabyte));
       if (road == 0) {
-        Report(kind, "on the UI thread", Measure([raw] { return static_cast<int>(CompactDatabaseFile(raw)); }));
+        Report(kind, "on the UI thread",
+               Measure([raw] { return static_cast<int>(CompactDatabaseFile(raw)); }));
       } else {
         const std::unique_ptr<ProgressIndicator> progress = NewSilentProgressIndicator();
         Report(kind, "on a worker", Measure([&] {
@@ -141,7 +146,8 @@ int Bench(int megabytes) {
 int main(int argc, char** argv) {
   if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "--free-pages") == 0) {
     QCoreApplication application(argc, argv);
-    DestroyingPtr<KestrinCore::Connection> connection = Connect(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    DestroyingPtr<KestrinCore::Connection> connection =
+        Connect(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     // Kept first: a table filled after the drop would take the free pages again.
     if (argc == 6) FillTable(*connection, "bench_ballast_kept", std::atoi(argv[5]));
     AddBallast(*connection, std::atoi(argv[4]), true);

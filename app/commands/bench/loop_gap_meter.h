@@ -15,7 +15,8 @@ inline constexpr qint64 kLoopGapGoalMs = 100;
 class LoopGapMeter {
  public:
   LoopGapMeter() {
-    QObject::connect(&tick_, &QTimer::timeout, [this] { longest_ = std::max(longest_, sinceTick_.restart()); });
+    QObject::connect(&tick_, &QTimer::timeout,
+                     [this] { longest_ = std::max(longest_, sinceTick_.restart()); });
     tick_.start(kTickMs);
     QCoreApplication::processEvents();
     sinceTick_.start();

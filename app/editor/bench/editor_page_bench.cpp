@@ -192,10 +192,10 @@ double Percentile(std::vector<double> values, double share) {
 // and how long the page's long tasks took after it was ready.
 void PrintSteps(QWebEnginePage& page) {
   const QVariantMap steps = RunScript(page, "kestrinSteps()").toMap();
-  const char* const names[] = {"scripts run",   "engine started", "loader asked",
-                               "note fetched",  "engine parsed",  "document built",
-                               "style and layout", "undo level",  "ready", "painted",
-                               "laid out whole"};
+  const char* const names[] = {"scripts run",      "engine started", "loader asked",
+                               "note fetched",     "engine parsed",  "document built",
+                               "style and layout", "undo level",     "ready",
+                               "painted",          "laid out whole"};
   // A page's first load counts from the page's start, a later one from its loader.
   const double start = steps.contains("scripts run") ? 0 : steps.value("loader asked").toDouble();
   double last = start;
@@ -227,7 +227,8 @@ double OpenNote(NoteEditorPaneViewImpl& pane, ContentRules& rules, Receiver& rec
   start.editorOptions = BuildEditorOptions({});
   const QString key = noteId + QStringLiteral("/1");
   auto stream = std::make_unique<QBuffer>();
-  stream->setData(FillEditorStartPage(theApp->LoadResourceText(kEditorPageTemplate), start).toUtf8());
+  stream->setData(
+      FillEditorStartPage(theApp->LoadResourceText(kEditorPageTemplate), start).toUtf8());
   theApp->GetStreamHolder()->Put(key, std::move(stream));
   const int before = receiver.loaded;
   QElapsedTimer timer;
@@ -302,13 +303,15 @@ int Run() {
 
     // A small note first, so the engine's start-up is not counted.
     OpenNote(pane, rules, receiver, QStringLiteral("warm"), Paragraphs(1000));
-    const double ready = OpenNote(pane, rules, receiver, QStringLiteral("large"), Paragraphs(1 << 20));
+    const double ready =
+        OpenNote(pane, rules, receiver, QStringLiteral("large"), Paragraphs(1 << 20));
     std::printf("page ready with a 1 MB note: %.0f ms (goal below 1000 ms)\n", ready);
     WaitFor([] { return false; }, kSettleMs);
     PrintSteps(*pane.Page());
     const double left = ReloadNote(pane, rules, QStringLiteral("small"), Paragraphs(1000));
     std::printf("from the 1 MB note to a small one in the page already open: %.0f ms\n", left);
-    const double reloaded = ReloadNote(pane, rules, QStringLiteral("large-again"), Paragraphs(1 << 20));
+    const double reloaded =
+        ReloadNote(pane, rules, QStringLiteral("large-again"), Paragraphs(1 << 20));
     std::printf("a 1 MB note into the page already open: %.0f ms (goal below 1000 ms)\n", reloaded);
     WaitFor([] { return false; }, kSettleMs);
     PrintSteps(*pane.Page());
@@ -322,9 +325,10 @@ int Run() {
       if (!WaitFor([&] { return receiver.reports > before; }, 5000)) break;
       trips.push_back(timer.nsecsElapsed() / 1e6);
     }
-    std::printf("statement to report: median %.2f ms, 99th percentile %.2f ms over %zu (goals "
-                "below 5 ms and 20 ms)\n",
-                Percentile(trips, 0.5), Percentile(trips, 0.99), trips.size());
+    std::printf(
+        "statement to report: median %.2f ms, 99th percentile %.2f ms over %zu (goals "
+        "below 5 ms and 20 ms)\n",
+        Percentile(trips, 0.5), Percentile(trips, 0.99), trips.size());
 
     // Keys typed into a note, one every pauseMs: each key's time from its input event to the
     // next animation frame, as the page measures it.
@@ -355,24 +359,29 @@ int Run() {
       return measured;
     };
     const std::vector<double> latencies = typeKeys(QStringLiteral("typing"), 200 * 1024, kKeys, 30);
-    std::printf("keystroke to paint in a 200 KB note: median %.2f ms, 99th percentile %.2f ms over "
-                "%zu keys (goal: median below 16 ms)\n",
-                Percentile(latencies, 0.5), Percentile(latencies, 0.99), latencies.size());
+    std::printf(
+        "keystroke to paint in a 200 KB note: median %.2f ms, 99th percentile %.2f ms over "
+        "%zu keys (goal: median below 16 ms)\n",
+        Percentile(latencies, 0.5), Percentile(latencies, 0.99), latencies.size());
     // Slower than the page's save delay, so each key is followed by its save of the whole note.
-    const std::vector<double> large = typeKeys(QStringLiteral("typing-large"), 1 << 20, kPausedKeys,
-                                               kPausedKeyMs);
-    std::printf("keystroke to paint in a 1 MB note, a key every %d ms: median %.2f ms, 99th "
-                "percentile %.2f ms over %zu keys (goal: median below 16 ms)\n",
-                kPausedKeyMs, Percentile(large, 0.5), Percentile(large, 0.99), large.size());
+    const std::vector<double> large =
+        typeKeys(QStringLiteral("typing-large"), 1 << 20, kPausedKeys, kPausedKeyMs);
+    std::printf(
+        "keystroke to paint in a 1 MB note, a key every %d ms: median %.2f ms, 99th "
+        "percentile %.2f ms over %zu keys (goal: median below 16 ms)\n",
+        kPausedKeyMs, Percentile(large, 0.5), Percentile(large, 0.99), large.size());
     // The program asks for saves of its own (leaving the note, closing, its timer): once the
     // typed keys are sent, such a save finds nothing new.
     const double unchangedSave =
-        RunScript(*pane.Page(), "(() => { const start = performance.now(); editor.saveAndPing(1);"
-                                " return performance.now() - start; })()")
+        RunScript(*pane.Page(),
+                  "(() => { const start = performance.now(); editor.saveAndPing(1);"
+                  " return performance.now() - start; })()")
             .toDouble();
     std::printf("a save the program asks for in the 1 MB note after its keys were sent: %.1f ms\n",
                 unchangedSave);
-    if (ready < 0 || left < 0 || reloaded < 0 || trips.empty() || latencies.empty() || large.empty()) status = 1;
+    if (ready < 0 || left < 0 || reloaded < 0 || trips.empty() || latencies.empty() ||
+        large.empty())
+      status = 1;
   }
   InstallAppRequestRules(nullptr);
   ReleaseBrowserEngine();

@@ -46,7 +46,8 @@ QByteArray Docx(int pages) {
     body += "<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>";
   }
   const QByteArray document =
-      "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>" +
+      "<w:document "
+      "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>" +
       body + "</w:body></w:document>";
   QTemporaryDir dir;
   const QByteArray path = QFile::encodeName(dir.filePath("bench.docx"));
@@ -92,7 +93,8 @@ int main(int argc, char** argv) {
 
   QByteArray html = "<html><body>";
   while (html.size() < 1000000)
-    html += "<p>" + kSentence.repeated(4).toUtf8() + "<b>bold</b> <a href=\"https://example.com/\">link</a></p>\n";
+    html += "<p>" + kSentence.repeated(4).toUtf8() +
+            "<b>bold</b> <a href=\"https://example.com/\">link</a></p>\n";
   html += "</body></html>";
   Report("HTML import of 1 MB", [&] {
     RichDoc doc;

@@ -43,12 +43,14 @@ int main(int argc, char** argv) {
   const qint64 typed = timer.nsecsElapsed();
   adaptor.MoveCaretTo(kCaretToDocumentStart);
   timer.restart();
-  const int replaced = adaptor.ReplaceAll(QStringLiteral("needle"), QStringLiteral("thread"), true, false, true);
+  const int replaced =
+      adaptor.ReplaceAll(QStringLiteral("needle"), QStringLiteral("thread"), true, false, true);
   const qint64 replace = timer.elapsed();
   std::printf("load of %lld bytes: %lld ms (goal 500)\n", static_cast<long long>(text.size()),
               static_cast<long long>(load));
   std::printf("rest of its layout, while idle: %lld ms\n", static_cast<long long>(layout));
   std::printf("one typed character: %.2f ms (goal 16)\n", typed / 1e6);
-  std::printf("replace-all of %d hits: %lld ms (goal 200)\n", replaced, static_cast<long long>(replace));
+  std::printf("replace-all of %d hits: %lld ms (goal 200)\n", replaced,
+              static_cast<long long>(replace));
   return 0;
 }

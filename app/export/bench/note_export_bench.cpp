@@ -42,16 +42,18 @@ QByteArray Picture(int note) {
 QString Content(int note, const QString& picture, const QString& link) {
   QString html = QStringLiteral("<h1>Note %1</h1>").arg(note);
   for (int p = 0; p < kParagraphs; ++p) {
-    html += QStringLiteral("<p>Paragraph %1 of note %2 has <b>bold</b>, <i>italic</i> and a "
-                           "<a href=\"https://example.com/%2/%1\">link</a> among plain words.</p>")
+    html += QStringLiteral(
+                "<p>Paragraph %1 of note %2 has <b>bold</b>, <i>italic</i> and a "
+                "<a href=\"https://example.com/%2/%1\">link</a> among plain words.</p>")
                 .arg(p)
                 .arg(note);
     if (p == kParagraphs / 2) html += QStringLiteral("<!--pagebreak-->");
   }
-  html += QStringLiteral("<ul><li>first</li><li>second</li></ul><ol><li>one</li><li>two</li></ol>"
-                         "<table><tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table>"
-                         "<pre><code class=\"language-cpp\">int note = %1;</code></pre>"
-                         "<p><a href=\"%2\">this note</a> <img src=\"%3\" /></p>")
+  html += QStringLiteral(
+              "<ul><li>first</li><li>second</li></ul><ol><li>one</li><li>two</li></ol>"
+              "<table><tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table>"
+              "<pre><code class=\"language-cpp\">int note = %1;</code></pre>"
+              "<p><a href=\"%2\">this note</a> <img src=\"%3\" /></p>")
               .arg(note)
               .arg(link.toHtmlEscaped(), picture);
   return html;
@@ -89,11 +91,13 @@ int main(int argc, char** argv) {
     note.SetTitle(QStringLiteral("Note %1").arg(i));
     const QByteArray png = Picture(i);
     const ExternalMemoryStream stream(png.constData(), png.size());
-    const AddResourceResult added = note.AddResource(SystemAttributeIndex::kNoteContentResources,
-                                                     stream, QString(), QStringLiteral("png"), QString());
+    const AddResourceResult added =
+        note.AddResource(SystemAttributeIndex::kNoteContentResources, stream, QString(),
+                         QStringLiteral("png"), QString());
     const QString link = CreateInternalAppLinkText(note.GetId(), QString(), QString());
-    note.SetContentUtf8(Content(i, added.resource ? GetResourceFileName(*added.resource) : QString(), link)
-                            .toUtf8());
+    note.SetContentUtf8(
+        Content(i, added.resource ? GetResourceFileName(*added.resource) : QString(), link)
+            .toUtf8());
     notes.push_back(note);
   }
   manager->Commit();
@@ -104,10 +108,13 @@ int main(int argc, char** argv) {
     const char* name;
     const char* extension;
   };
-  for (const Format& format : {Format{"HTML", "html"}, Format{"RTF", "rtf"}, Format{"DOCX", "docx"}}) {
+  for (const Format& format :
+       {Format{"HTML", "html"}, Format{"RTF", "rtf"}, Format{"DOCX", "docx"}}) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < count; ++i) {
-      const QString name = QStringLiteral("%1/note-%2.%3").arg(folder).arg(i, 5, 10, QLatin1Char('0'))
+      const QString name = QStringLiteral("%1/note-%2.%3")
+                               .arg(folder)
+                               .arg(i, 5, 10, QLatin1Char('0'))
                                .arg(QLatin1String(format.extension));
       TextExporter exporter(notes[size_t(i)], file);
       if (format.extension == std::string("html"))

@@ -41,9 +41,9 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     const LoopGapMeter gaps;
     try {
-      const auto exporter =
-          CreateSectionExporter({manager.get(), file}, 0, &tree, StandardStyleSheet(), {}, nullptr,
-                                [] { return NewDefaultCancelableProgressIndicator(); }, SectionExportOptions());
+      const auto exporter = CreateSectionExporter(
+          {manager.get(), file}, 0, &tree, StandardStyleSheet(), {}, nullptr,
+          [] { return NewDefaultCancelableProgressIndicator(); }, SectionExportOptions());
       bool saved = false;
       if (kind == QLatin1String("txt"))
         saved = exporter->SaveText(target);
@@ -64,8 +64,9 @@ int main(int argc, char** argv) {
         "format: %s\nnotes: %d\nseconds: %.2f\nnotes per second: %.1f\n"
         "longest event loop gap ms: %lld (goal <= %lld)\n"
         "peak memory kB with the notebook: %ld\npeak memory kB: %ld\n",
-        qPrintable(kind), count, seconds, count / seconds, static_cast<long long>(gaps.LongestGapMs()),
-        static_cast<long long>(kLoopGapGoalMs), notebookPeak, PeakMemoryKb());
+        qPrintable(kind), count, seconds, count / seconds,
+        static_cast<long long>(gaps.LongestGapMs()), static_cast<long long>(kLoopGapGoalMs),
+        notebookPeak, PeakMemoryKb());
     tree.Clear();
   }
   DestroyOptions();

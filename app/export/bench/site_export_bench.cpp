@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     const LoopGapMeter gaps;
     try {
       CreateWebSiteGenerator(WebSiteSource{manager.get(), file, &tree, true}, notes.get(), folder,
-                             QStringLiteral("Bench site"), QString(), nullptr, &NewTurningProgressIndicator)
+                             QStringLiteral("Bench site"), QString(), nullptr,
+                             &NewTurningProgressIndicator)
           ->Generate();
     } catch (const std::exception& error) {
       std::printf("failed: %s\n", error.what());
@@ -53,10 +54,11 @@ int main(int argc, char** argv) {
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("notes: %d\nseconds: %.2f\nnotes per second: %.1f\n"
-                "longest event loop gap ms: %lld (goal <= %lld)\npeak memory kB: %ld\n",
-                count, seconds, count / seconds, static_cast<long long>(gaps.LongestGapMs()),
-                static_cast<long long>(kLoopGapGoalMs), PeakMemoryKb());
+    std::printf(
+        "notes: %d\nseconds: %.2f\nnotes per second: %.1f\n"
+        "longest event loop gap ms: %lld (goal <= %lld)\npeak memory kB: %ld\n",
+        count, seconds, count / seconds, static_cast<long long>(gaps.LongestGapMs()),
+        static_cast<long long>(kLoopGapGoalMs), PeakMemoryKb());
     tree.Clear();
   }
   DestroyOptions();

@@ -11,10 +11,18 @@ void NoteFileExporter::ExportNote(const NoteFacade& note, const QString& noteboo
   TextExporter exporter(note, notebookFileName);
   const KestrinCore::Nullable<DocumentDimensions> dimensions(GetDefaultDocumentDimensions());
   switch (filterIndex) {
-    case NoteExportFilter::kDocx: exporter.SaveDocxFile(fileName, dimensions); break;
-    case NoteExportFilter::kRtf: exporter.SaveRtfFile(fileName, dimensions); break;
-    case NoteExportFilter::kHtml: exporter.ExportHtml(fileName, GetExportFilesFolderName(fileName)); break;
-    default: exporter.SaveToFile(fileName); break;
+    case NoteExportFilter::kDocx:
+      exporter.SaveDocxFile(fileName, dimensions);
+      break;
+    case NoteExportFilter::kRtf:
+      exporter.SaveRtfFile(fileName, dimensions);
+      break;
+    case NoteExportFilter::kHtml:
+      exporter.ExportHtml(fileName, GetExportFilesFolderName(fileName));
+      break;
+    default:
+      exporter.SaveToFile(fileName);
+      break;
   }
 }
 

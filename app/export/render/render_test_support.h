@@ -13,8 +13,8 @@
 #include "base/html_text.h"
 #include "base/program_resources.h"
 #include "base/test_package.h"
-#include "platform/test_application.h"
 #include "import/convert/import_test_notebook.h"
+#include "platform/test_application.h"
 #include "sessions/app_link_utils.h"
 #include "sessions/resource_utils.h"
 
@@ -36,13 +36,14 @@ class RenderNoteTest : public ImportNotebookTest {
   void SetUp() override {
     EnsureTestApplication();
     ImportNotebookTest::SetUp();
-    MakePackage(program_, {{"Editor/kx-todo.svg", ReadResourceSource("Editor/kx-todo.svg")},
-                           {"Editor/kx-todo-checked.svg", ReadResourceSource("Editor/kx-todo-checked.svg")},
-                           {"Editor/kx-todo.png", ReadResourceSource("Editor/kx-todo.png")},
-                           {"Editor/kx-todo-checked.png", ReadResourceSource("Editor/kx-todo-checked.png")},
-                           {"Web Site/page.html", ReadResourceSource("Web Site/page.html")},
-                           {"Vendor/PrismJS/prism.css", QByteArray("code{}")},
-                           {"Vendor/PrismJS/prism.js", QByteArray("var Prism;")}});
+    MakePackage(program_,
+                {{"Editor/kx-todo.svg", ReadResourceSource("Editor/kx-todo.svg")},
+                 {"Editor/kx-todo-checked.svg", ReadResourceSource("Editor/kx-todo-checked.svg")},
+                 {"Editor/kx-todo.png", ReadResourceSource("Editor/kx-todo.png")},
+                 {"Editor/kx-todo-checked.png", ReadResourceSource("Editor/kx-todo-checked.png")},
+                 {"Web Site/page.html", ReadResourceSource("Web Site/page.html")},
+                 {"Vendor/PrismJS/prism.css", QByteArray("code{}")},
+                 {"Vendor/PrismJS/prism.js", QByteArray("var Prism;")}});
     InitializeAppFolders(program_.path());
     ASSERT_TRUE(OpenProgramResources());
     notebookFile_ = folder_.filePath(QStringLiteral("Import.knb"));
@@ -58,8 +59,9 @@ class RenderNoteTest : public ImportNotebookTest {
     const QByteArray png = PngBytes(Qt::red, 8);
     const ExternalMemoryStream stream(png.constData(), png.size());
     KestrinCore::Resource* picture =
-        facade_.AddResource(SystemAttributeIndex::kNoteContentResources, stream,
-                            QStringLiteral("red"), QStringLiteral("png"), QString())
+        facade_
+            .AddResource(SystemAttributeIndex::kNoteContentResources, stream, QStringLiteral("red"),
+                         QStringLiteral("png"), QString())
             .resource;
     EXPECT_NE(picture, nullptr);
     return picture ? GetResourceFileName(*picture) : QString();

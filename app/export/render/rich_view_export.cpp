@@ -9,9 +9,9 @@
 #include "editor/rich_edit.h"
 #include "editor/rich_utils.h"
 #include "editor/rtf_codec.h"
-#include "import/convert/markup_parsing.h"
 #include "export/render/rv_nodus_importer.h"
 #include "export/render/text_exporter.h"
+#include "import/convert/markup_parsing.h"
 
 namespace Kestrin {
 namespace {
@@ -21,7 +21,8 @@ class RtfImageRenamer : public tinyxml2::XMLVisitor {
  public:
   ~RtfImageRenamer() override = default;
   bool VisitEnter(const tinyxml2::XMLDocument&) override { return true; }
-  bool VisitEnter(const tinyxml2::XMLElement& constElement, const tinyxml2::XMLAttribute*) override {
+  bool VisitEnter(const tinyxml2::XMLElement& constElement,
+                  const tinyxml2::XMLAttribute*) override {
     if (strcmp(constElement.Name(), "img") != 0 || !constElement.Attribute("src")) return true;
     auto& element = const_cast<tinyxml2::XMLElement&>(constElement);
     if (HasCssClass(element, QString::fromLatin1(kTodoCheckedClass)))
@@ -50,8 +51,8 @@ QByteArray TextExporter::RenderableHtml() {
       content = QByteArray(rawPrinter.CStr());
     }
   }
-  auto document = BuildHtmlDocument(note_.GetTitle().toUtf8(), content,
-                                    QString::fromUtf8(GetNoteCss()));
+  auto document =
+      BuildHtmlDocument(note_.GetTitle().toUtf8(), content, QString::fromUtf8(GetNoteCss()));
   RtfImageRenamer renamer;
   document->Accept(&renamer);
   MarkPageBreaks(*document);
@@ -87,7 +88,9 @@ namespace {
 
 RichWriteHandlers LinkHandlers(const TextExporter& exporter) {
   RichWriteHandlers handlers;
-  handlers.writeHyperlink = [&exporter](const QString& tag) { return exporter.WriteHyperlink(tag); };
+  handlers.writeHyperlink = [&exporter](const QString& tag) {
+    return exporter.WriteHyperlink(tag);
+  };
   return handlers;
 }
 
@@ -102,8 +105,8 @@ void TextExporter::ExportRtf(QIODevice& stream,
   WriteAll(stream, WriteRtf(*RenderDocument(dimensions), LinkHandlers(*this)));
 }
 
-void TextExporter::ExportRtfForMerging(QIODevice& stream,
-                                       const KestrinCore::Nullable<DocumentDimensions>& dimensions) {
+void TextExporter::ExportRtfForMerging(
+    QIODevice& stream, const KestrinCore::Nullable<DocumentDimensions>& dimensions) {
   ExportRtf(stream, dimensions);
 }
 

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QTimer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QTimer>
 #include <QUrl>
-#include <unistd.h>
-#include <QProcess>
-#include <QRegularExpression>
 
 #include "editor/docx_reader.h"
 #include "editor/rich_edit.h"
@@ -28,7 +28,8 @@ using RichViewExportTest = RenderNoteTest;
 
 const KestrinCore::Nullable<DocumentDimensions> kDefaultDimensions(GetDefaultDocumentDimensions());
 
-QByteArray Rtf(TextExporter& exporter, const KestrinCore::Nullable<DocumentDimensions>& dimensions) {
+QByteArray Rtf(TextExporter& exporter,
+               const KestrinCore::Nullable<DocumentDimensions>& dimensions) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   exporter.ExportRtf(buffer, dimensions);
@@ -54,7 +55,8 @@ TEST_F(RichViewExportTest, RtfCarriesBreaksLinksPicturesAndPage) {
   RichDoc doc;
   ASSERT_EQ(ReadRtf(rtf, doc), RtfReadResult::Read);
   const QString text = doc.PlainText();
-  for (const char* words : {"Heading one", "After the break", "int x = 1;", "cell text", "open task"})
+  for (const char* words :
+       {"Heading one", "After the break", "int x = 1;", "cell text", "open task"})
     EXPECT_TRUE(text.contains(QLatin1String(words))) << words;
   EXPECT_FALSE(text.contains(QLatin1String("pagebreak")));
 
@@ -88,7 +90,8 @@ TEST_F(RichViewExportTest, PageBreakPlacesAndMissingPictures) {
 TEST_F(RichViewExportTest, TablesWithSpannedCellsComeThroughWithTheirText) {
   for (const char* content :
        {"<table><tr><td colspan=\"2\">wide</td></tr><tr><td>left</td><td>right</td></tr></table>",
-        "<table><tr><td rowspan=\"2\">wide</td><td>left</td></tr><tr><td>right</td></tr></table>"}) {
+        "<table><tr><td "
+        "rowspan=\"2\">wide</td><td>left</td></tr><tr><td>right</td></tr></table>"}) {
     ASSERT_TRUE(facade_.TrySetContentUtf8(content));
     TextExporter exporter(facade_, notebookFile_);
     RichDoc fromRtf;
@@ -156,7 +159,8 @@ TEST_F(RichViewExportTest, WordFileReadsBackWithItsParts) {
 // A page of a wiki's HTML export: blocks in blocks, a heading holding a named anchor, a table with
 // a head, a table in a table's cell. Bookmarks go and every table stays, nested as it was.
 constexpr char kWikiPage[] =
-    "<div><div><h1><a name=\"Garden:Roses\"></a>Roses</h1><div><p>Intro <a name=\"care\">care</a></p>"
+    "<div><div><h1><a name=\"Garden:Roses\"></a>Roses</h1><div><p>Intro <a "
+    "name=\"care\">care</a></p>"
     "<h2>Care <a name=\"Garden:Roses:Care\"></a></h2><ul><li><a name=\"l1\">one</a></li>"
     "<li>two <a name=\"l2\"></a></li></ul>"
     "<table><thead><tr><th><a name=\"n\">Name</a> here</th><th>Colour</th></tr></thead>"
@@ -197,8 +201,8 @@ TEST_F(RichViewExportTest, AWikiPageKeepsEveryTableInRtfAndWord) {
   ASSERT_EQ(ReadDocx(ReadAll(file), fromDocx), DocxReadResult::Read);
   EXPECT_EQ(CountTables(fromDocx.Document().rootFrame()), 4);
   for (const RichDoc* doc : {&fromRtf, &fromDocx})
-    for (const char* words : {"Roses", "care", "Colour", "Alba", "inner a", "inner d", "deep", "outer two",
-                              "outer four", "After the tables"})
+    for (const char* words : {"Roses", "care", "Colour", "Alba", "inner a", "inner d", "deep",
+                              "outer two", "outer four", "After the tables"})
       EXPECT_TRUE(doc->PlainText().contains(QLatin1String(words))) << words;
 }
 
@@ -206,11 +210,14 @@ TEST_F(RichViewExportTest, AWikiPageKeepsEveryTableInRtfAndWord) {
 // many times (the to-do boxes above all) is stored once.
 TEST_F(RichViewExportTest, WordKeepsPictureDescriptionsAndStoresEachPictureOnce) {
   const QString picture = AddPicture();
-  QString content = QStringLiteral("<p><img src=\"%1\" alt=\"a red &amp; &quot;square&quot;\" /></p>"
-                                   "<p><img src=\"%1\" /></p>").arg(picture);
+  QString content = QStringLiteral(
+                        "<p><img src=\"%1\" alt=\"a red &amp; &quot;square&quot;\" /></p>"
+                        "<p><img src=\"%1\" /></p>")
+                        .arg(picture);
   for (int i = 0; i < 5; ++i)
-    content += QStringLiteral("<p><img class=\"kx-todo\" src=\"t.svg\" /> open %1</p>"
-                              "<p><img class=\"kx-todo kx-todo-checked\" src=\"t.svg\" /> done %1</p>")
+    content += QStringLiteral(
+                   "<p><img class=\"kx-todo\" src=\"t.svg\" /> open %1</p>"
+                   "<p><img class=\"kx-todo kx-todo-checked\" src=\"t.svg\" /> done %1</p>")
                    .arg(i);
   ASSERT_TRUE(facade_.TrySetContentUtf8(content.toUtf8()));
   const QString file = out_.filePath(QStringLiteral("pictures.docx"));
@@ -221,7 +228,8 @@ TEST_F(RichViewExportTest, WordKeepsPictureDescriptionsAndStoresEachPictureOnce)
   ASSERT_TRUE(list.waitForFinished(30000));
   const QStringList parts = QString::fromUtf8(list.readAllStandardOutput()).split(u'\n');
   // The red square, the open box and the ticked box.
-  EXPECT_EQ(parts.filter(QStringLiteral("word/media/")).size(), 3) << parts.join(u' ').toStdString();
+  EXPECT_EQ(parts.filter(QStringLiteral("word/media/")).size(), 3)
+      << parts.join(u' ').toStdString();
 
   RichDoc doc;
   ASSERT_EQ(ReadDocx(ReadAll(file), doc), DocxReadResult::Read);
@@ -231,8 +239,7 @@ TEST_F(RichViewExportTest, WordKeepsPictureDescriptionsAndStoresEachPictureOnce)
     for (auto it = block.begin(); !it.atEnd(); ++it)
       if (it.fragment().charFormat().isImageFormat()) {
         ++pictures;
-        const QString description =
-            it.fragment().charFormat().stringProperty(kPictureAltProperty);
+        const QString description = it.fragment().charFormat().stringProperty(kPictureAltProperty);
         if (!description.isEmpty()) descriptions << description;
       }
   EXPECT_EQ(pictures, 12);
@@ -243,7 +250,8 @@ TEST_F(RichViewExportTest, WordKeepsPictureDescriptionsAndStoresEachPictureOnce)
     location = QStringLiteral("p%1.png").arg(shown.index);
   };
   const QString html = QString::fromUtf8(WriteRichDocHtml(doc, callbacks));
-  EXPECT_TRUE(html.contains(QStringLiteral("alt=\"a red &amp; &quot;square&quot;\""))) << html.toStdString();
+  EXPECT_TRUE(html.contains(QStringLiteral("alt=\"a red &amp; &quot;square&quot;\"")))
+      << html.toStdString();
 }
 
 // Outside readers of the files: LibreOffice, unrtf, pandoc, docx2txt and python-docx.
@@ -253,7 +261,8 @@ class DISABLED_RichViewExportPeerTest : public RenderNoteTest {
     QProcess process;
     process.start(program, arguments);
     EXPECT_TRUE(process.waitForFinished(180000)) << program.toStdString();
-    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.exitCode(), 0)
+        << program.toStdString() << process.readAllStandardError().toStdString();
     return QString::fromUtf8(process.readAllStandardOutput());
   }
 };
@@ -268,8 +277,9 @@ TEST_F(DISABLED_RichViewExportPeerTest, OutsideReadersSeeTheNote) {
 
   const QString unrtf = Run(QStringLiteral("unrtf"), {QStringLiteral("--text"), rtf});
   const QString docx2txt = Run(QStringLiteral("docx2txt"), {docx, QStringLiteral("-")});
-  const QString pandoc = Run(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("docx"),
-                                                        QStringLiteral("-t"), QStringLiteral("plain"), docx});
+  const QString pandoc =
+      Run(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("docx"),
+                                     QStringLiteral("-t"), QStringLiteral("plain"), docx});
   for (const QString& text : {unrtf, docx2txt, pandoc})
     for (const char* words : {"Heading one", "After the break", "cell text", "done task"})
       EXPECT_TRUE(text.contains(QLatin1String(words))) << words << "\n" << text.toStdString();
@@ -281,20 +291,26 @@ TEST_F(DISABLED_RichViewExportPeerTest, OutsideReadersSeeTheNote) {
       "print(round(s.page_width.mm), round(s.left_margin.mm), round(s.right_margin.mm),"
       " round(s.top_margin.mm), round(s.bottom_margin.mm), len(d.inline_shapes))\n"
       "print([r.target_ref for r in d.part.rels.values() if r.reltype.endswith('/hyperlink')])\n");
-  const QString read = Run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), python, docx});
+  const QString read =
+      Run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), python, docx});
   EXPECT_TRUE(read.startsWith(QStringLiteral("216 25 25 25 25 3"))) << read.toStdString();
   EXPECT_TRUE(read.contains(QStringLiteral("kestrinapp:"))) << read.toStdString();
   EXPECT_TRUE(read.contains(QStringLiteral("Import.knb"))) << read.toStdString();
 
   // LibreOffice: the text, and two pages for the one break.
   const QString converted = out_.filePath(QStringLiteral("lo"));
-  const QStringList profile{QStringLiteral("-env:UserInstallation=file://") + out_.filePath(QStringLiteral("profile"))};
-  Run(QStringLiteral("soffice"), profile + QStringList{QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                                                       QStringLiteral("pdf"), QStringLiteral("--outdir"), converted, rtf});
+  const QStringList profile{QStringLiteral("-env:UserInstallation=file://") +
+                            out_.filePath(QStringLiteral("profile"))};
+  Run(QStringLiteral("soffice"),
+      profile + QStringList{QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                            QStringLiteral("pdf"), QStringLiteral("--outdir"), converted, rtf});
   const QString info = Run(QStringLiteral("pdfinfo"), {converted + QStringLiteral("/note.pdf")});
-  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b")))) << info.toStdString();
-  Run(QStringLiteral("soffice"), profile + QStringList{QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                                                       QStringLiteral("txt:Text"), QStringLiteral("--outdir"), converted, rtf});
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b"))))
+      << info.toStdString();
+  Run(QStringLiteral("soffice"),
+      profile + QStringList{QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                            QStringLiteral("txt:Text"), QStringLiteral("--outdir"), converted,
+                            rtf});
   EXPECT_TRUE(ReadAll(converted + QStringLiteral("/note.txt")).contains("After the break"));
 }
 
@@ -315,11 +331,13 @@ TEST_F(DISABLED_RichViewExportPeerTest, HtmlFileReadsCleanAndItsPicturesExist) {
   EXPECT_LT(tidy.exitCode(), 2) << tidy.readAllStandardError().toStdString();
   Run(QStringLiteral("/usr/bin/python3"),
       {QStringLiteral("-c"),
-       QStringLiteral("import html5lib, sys\nhtml5lib.HTMLParser(strict=True).parse(open(sys.argv[1], 'rb'))"),
+       QStringLiteral(
+           "import html5lib, sys\nhtml5lib.HTMLParser(strict=True).parse(open(sys.argv[1], 'rb'))"),
        file});
-  QStringList browser{QStringLiteral("--headless"), QStringLiteral("--disable-gpu"),
-                      QStringLiteral("--user-data-dir=") + out_.filePath(QStringLiteral("chromium")),
-                      QStringLiteral("--dump-dom"), QUrl::fromLocalFile(file).toString()};
+  QStringList browser{
+      QStringLiteral("--headless"), QStringLiteral("--disable-gpu"),
+      QStringLiteral("--user-data-dir=") + out_.filePath(QStringLiteral("chromium")),
+      QStringLiteral("--dump-dom"), QUrl::fromLocalFile(file).toString()};
   if (getuid() == 0) browser.prepend(QStringLiteral("--no-sandbox"));
   const QString dom = Run(QStringLiteral("chromium"), browser);
   int pictures = 0;
@@ -350,10 +368,9 @@ class DISABLED_X11NoteClipboardTest : public RenderNoteTest {
 TEST_F(DISABLED_X11NoteClipboardTest, SelectionCopyIsOfferedInItsThreeFormats) {
   const QString picture = FillNote();
   TextExporter(facade_, notebookFile_)
-      .ExportHtmlSelection(QStringLiteral("<p>first line</p><p>second <img src=\"%1\" /></p>")
-                               .arg(picture)
-                               .toUtf8(),
-                           out_.path() + QLatin1Char('/'));
+      .ExportHtmlSelection(
+          QStringLiteral("<p>first line</p><p>second <img src=\"%1\" /></p>").arg(picture).toUtf8(),
+          out_.path() + QLatin1Char('/'));
   const QByteArray html = Xclip(QStringLiteral("text/html"));
   EXPECT_TRUE(html.contains("data-kestrin-image")) << html.toStdString();
   EXPECT_TRUE(html.contains("src=\"file:///")) << html.toStdString();

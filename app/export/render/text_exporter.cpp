@@ -16,13 +16,13 @@
 #include "base/program_resources.h"
 #include "base/url_utils.h"
 #include "base/xml_utils.h"
-#include "interop/core_conversions.h"
-#include "interop/core_strings.h"
-#include "interop/html_titles.h"
 #include "import/convert/address_safety.h"
 #include "import/convert/clipboard_formats.h"
 #include "import/convert/html_utils.h"
 #include "import/convert/markup_parsing.h"
+#include "interop/core_conversions.h"
+#include "interop/core_strings.h"
+#include "interop/html_titles.h"
 #include "sessions/app_link_utils.h"
 #include "sessions/auto_app_link.h"
 #include "sessions/resource_utils.h"
@@ -65,8 +65,12 @@ XMLElement* FirstChild(tinyxml2::XMLNode* node, const char* name) {
   return node ? node->FirstChildElement(name) : nullptr;
 }
 
-XMLElement* HeadOf(XMLDocument& document) { return FirstChild(FirstChild(&document, "html"), "head"); }
-XMLElement* BodyOf(XMLDocument& document) { return FirstChild(FirstChild(&document, "html"), "body"); }
+XMLElement* HeadOf(XMLDocument& document) {
+  return FirstChild(FirstChild(&document, "html"), "head");
+}
+XMLElement* BodyOf(XMLDocument& document) {
+  return FirstChild(FirstChild(&document, "html"), "body");
+}
 
 // A resource's file name for export: the id, and the extension only when it is letters and
 // digits, so an imported "x/../y" never leaves the folder.
@@ -170,8 +174,8 @@ class WebSiteLinksConverter : public tinyxml2::XMLVisitor {
     if (IsValidAppLink(href)) {
       const AutoAppLink link(href);
       if (link->IsInternal() && link->HasNoteId()) {
-        QString target = EnsureTrailingSlash(pagePrefix_) +
-                         UuidToUnicodeString(link->GetNoteId()) + QStringLiteral(".html");
+        QString target = EnsureTrailingSlash(pagePrefix_) + UuidToUnicodeString(link->GetNoteId()) +
+                         QStringLiteral(".html");
         if (link->HasParagraphId())
           target += QLatin1Char('#') + ToUnicodeString(link->GetParagraphId());
         SetAttr(element, "href", target);
@@ -380,8 +384,9 @@ QByteArray TextExporter::BuildWebPage(const QString& pagePrefix, const QString& 
   const QString page = GetResourceText(QString::fromLatin1(kWebPageTemplate));
   QString includes;
   if (body.hasCode) {
-    includes = QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"%1\" />\n"
-                              "<script defer src=\"%2\"></script>")
+    includes = QStringLiteral(
+                   "<link rel=\"stylesheet\" type=\"text/css\" href=\"%1\" />\n"
+                   "<script defer src=\"%2\"></script>")
                    .arg(QLatin1String(kWebSiteCssFolder) + QLatin1Char('/') +
                             QLatin1String(kCodeHighlighterCss),
                         QLatin1String(kWebSiteScriptFolder) + QLatin1Char('/') +
@@ -423,9 +428,8 @@ ExportedHtmlSelection TextExporter::BuildHtmlSelection(const QByteArray& selecti
   document->Accept(&prefixer);
   SaveResources(resourcesFolder, prefixer.UsedTodoPictures());
   const QByteArray printed = Print(*document, true);
-  const CoreStringPtr text(
-      ::ExtractTextFromHtml(*ToCoreString(QString::fromUtf8(printed)),
-                                       KestrinCore::LineEnding::Default));
+  const CoreStringPtr text(::ExtractTextFromHtml(*ToCoreString(QString::fromUtf8(printed)),
+                                                 KestrinCore::LineEnding::Default));
   ExportedHtmlSelection selection;
   selection.text = ToUnicodeString(text.get());
   selection.text.replace(QChar(0x00A0), QLatin1Char(' '));

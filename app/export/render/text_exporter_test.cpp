@@ -11,10 +11,10 @@
 #include <QUrl>
 
 #include "base/html_text.h"
-#include "interop/core_conversions.h"
 #include "base/xml_utils.h"
-#include "import/convert/clipboard_formats.h"
 #include "export/render/render_test_support.h"
+#include "import/convert/clipboard_formats.h"
+#include "interop/core_conversions.h"
 
 namespace Kestrin {
 namespace {
@@ -31,7 +31,8 @@ TEST_F(TextExporterTest, HtmlFileWithCompanionFolder) {
 
   // meta first in head, then the cleaned title, the style sheet and the highlighter.
   const int head = int(html.indexOf(QStringLiteral("<head>")));
-  EXPECT_EQ(html.indexOf(QStringLiteral("<meta charset=\"utf-8\""), head), head + 6 + html.mid(head + 6).indexOf(QLatin1Char('<')));
+  EXPECT_EQ(html.indexOf(QStringLiteral("<meta charset=\"utf-8\""), head),
+            head + 6 + html.mid(head + 6).indexOf(QLatin1Char('<')));
   EXPECT_LT(html.indexOf(QStringLiteral("<style>")), html.indexOf(QStringLiteral("prism.css")));
   EXPECT_TRUE(html.contains(QStringLiteral("<body class=\"note-body\"")));
   EXPECT_TRUE(html.contains(QStringLiteral("href=\"Note_files/prism.css\"")));
@@ -44,16 +45,18 @@ TEST_F(TextExporterTest, HtmlFileWithCompanionFolder) {
   EXPECT_TRUE(html.contains(QStringLiteral("src=\"Note_files/kx-todo.svg\"")));
   EXPECT_TRUE(html.contains(QStringLiteral("src=\"Note_files/kx-todo-checked.svg\"")));
   EXPECT_TRUE(html.contains(QStringLiteral("src=\"Note_files/%1\"").arg(picture)));
-  for (const QString& name : {picture, QStringLiteral("kx-todo.svg"),
-                              QStringLiteral("kx-todo-checked.svg"), QStringLiteral("prism.css"),
-                              QStringLiteral("prism.js")})
-    EXPECT_TRUE(QFileInfo::exists(out_.filePath(QStringLiteral("Note_files/") + name))) << name.toStdString();
+  for (const QString& name :
+       {picture, QStringLiteral("kx-todo.svg"), QStringLiteral("kx-todo-checked.svg"),
+        QStringLiteral("prism.css"), QStringLiteral("prism.js")})
+    EXPECT_TRUE(QFileInfo::exists(out_.filePath(QStringLiteral("Note_files/") + name)))
+        << name.toStdString();
 
   // The internal link names the notebook.
   EXPECT_FALSE(html.contains(EscapeHtml(link_)));
   EXPECT_TRUE(html.contains(QStringLiteral("Import.knb")));
   // Written escaped: the document keeps entities as they stand.
-  EXPECT_TRUE(html.contains(QStringLiteral("href=\"%1\"").arg(EscapeHtml(ResolveAppLinkText(link_, notebookFile_)))))
+  EXPECT_TRUE(html.contains(
+      QStringLiteral("href=\"%1\"").arg(EscapeHtml(ResolveAppLinkText(link_, notebookFile_)))))
       << html.toStdString();
 }
 
@@ -85,8 +88,9 @@ TEST_F(TextExporterTest, PictureExtensionsNeverLeaveTheFolder) {
   const QByteArray png = PngBytes(Qt::blue);
   const ExternalMemoryStream stream(png.constData(), png.size());
   KestrinCore::Resource* odd =
-      facade_.AddResource(SystemAttributeIndex::kNoteContentResources, stream,
-                          QStringLiteral("odd"), QStringLiteral("/../../escape"), QString())
+      facade_
+          .AddResource(SystemAttributeIndex::kNoteContentResources, stream, QStringLiteral("odd"),
+                       QStringLiteral("/../../escape"), QString())
           .resource;
   ASSERT_NE(odd, nullptr);
   // Content keeps only the pictures it shows.
@@ -102,13 +106,14 @@ TEST_F(TextExporterTest, PictureExtensionsNeverLeaveTheFolder) {
 }
 
 TEST_F(TextExporterTest, WebPageLinksTemplateAndIncludes) {
-  const QString relative = CreateInternalAppLinkText(facade_.GetId(), QStringLiteral("p7"), QString());
+  const QString relative =
+      CreateInternalAppLinkText(facade_.GetId(), QStringLiteral("p7"), QString());
   const QString absolute = CreateAppLinkText(QStringLiteral("/elsewhere/Other.knb"),
                                              facade_.GetId(), QString(), QString());
-  const QString content =
-      QStringLiteral("<p><a href=\"%1\">rel</a> <a href=\"https://example.org/\">web</a> "
-                     "<a name=\"here\">anchor</a> <a href=\"%2\">abs</a></p>")
-          .arg(EscapeHtml(relative), EscapeHtml(absolute));
+  const QString content = QStringLiteral(
+                              "<p><a href=\"%1\">rel</a> <a href=\"https://example.org/\">web</a> "
+                              "<a name=\"here\">anchor</a> <a href=\"%2\">abs</a></p>")
+                              .arg(EscapeHtml(relative), EscapeHtml(absolute));
   ASSERT_TRUE(facade_.TrySetContentUtf8(content.toUtf8()));
   facade_.SetTitle(QStringLiteral("A <b> title"));
   const QString page = out_.filePath(QStringLiteral("site/pages/note.html"));
@@ -116,8 +121,8 @@ TEST_F(TextExporterTest, WebPageLinksTemplateAndIncludes) {
       .ExportWebPage(page, QStringLiteral("pages"), out_.filePath(QStringLiteral("site/images/n_")),
                      QStringLiteral("images/n_"), QString(), QStringLiteral("<footer>x</footer>"));
   const QString html = QString::fromUtf8(ReadAll(page));
-  EXPECT_TRUE(html.contains(
-      QStringLiteral("href=\"pages/%1.html#p7\"").arg(facade_.GetIdString())));
+  EXPECT_TRUE(
+      html.contains(QStringLiteral("href=\"pages/%1.html#p7\"").arg(facade_.GetIdString())));
   EXPECT_TRUE(html.contains(QStringLiteral("href=\"https://example.org/\" target=\"_blank\"")));
   EXPECT_TRUE(html.contains(QStringLiteral("name=\"here\" target=\"_blank\"")));
   EXPECT_TRUE(html.contains(EscapeHtml(absolute)));
@@ -151,7 +156,8 @@ TEST_F(TextExporterTest, Html5NotesKeepTheirWordsAndPictures) {
     ASSERT_TRUE(facade_.TrySetContentUtf8(content.toUtf8()));
     const QString name = QString::number(++number);
     TextExporter exporter(facade_, notebookFile_);
-    exporter.ExportHtml(out_.filePath(name + QStringLiteral(".html")), name + QStringLiteral("_files/"));
+    exporter.ExportHtml(out_.filePath(name + QStringLiteral(".html")),
+                        name + QStringLiteral("_files/"));
     const QString html = QString::fromUtf8(ReadAll(out_.filePath(name + QStringLiteral(".html"))));
     const QString site = out_.filePath(name + QStringLiteral("/"));
     exporter.ExportWebPage(site + QStringLiteral("pages/note.html"), QStringLiteral("pages"),
@@ -164,8 +170,10 @@ TEST_F(TextExporterTest, Html5NotesKeepTheirWordsAndPictures) {
     const QString plain = QString::fromUtf8(text.data());
 
     for (const char* word : note.words) {
-      EXPECT_TRUE(html.contains(QLatin1String(word))) << content.toStdString() << "\n" << html.toStdString();
-      EXPECT_TRUE(page.contains(QLatin1String(word))) << content.toStdString() << "\n" << page.toStdString();
+      EXPECT_TRUE(html.contains(QLatin1String(word))) << content.toStdString() << "\n"
+                                                      << html.toStdString();
+      EXPECT_TRUE(page.contains(QLatin1String(word))) << content.toStdString() << "\n"
+                                                      << page.toStdString();
       EXPECT_TRUE(plain.contains(QLatin1String(word))) << content.toStdString();
     }
     EXPECT_TRUE(html.contains(QStringLiteral("src=\"%1_files/%2\"").arg(name, picture)))
@@ -182,8 +190,9 @@ TEST_F(TextExporterTest, SelectionKeepsSpacesAndPointsAtCopiedPictures) {
   const QString folder = out_.filePath(QStringLiteral("clip")) + QLatin1Char('/');
   TextExporter exporter(facade_, notebookFile_);
   const ExportedHtmlSelection selection = exporter.BuildHtmlSelection(
-      QStringLiteral("<p> lead <b>bold</b> <i>it</i></p><p><img src=\"%1\" /><img class=\"kx-todo\" "
-                     "src=\"t.svg\" /><img src=\"data:image/png;base64,AAAA\" />tail </p>")
+      QStringLiteral(
+          "<p> lead <b>bold</b> <i>it</i></p><p><img src=\"%1\" /><img class=\"kx-todo\" "
+          "src=\"t.svg\" /><img src=\"data:image/png;base64,AAAA\" />tail </p>")
           .arg(picture)
           .toUtf8(),
       folder);
@@ -202,7 +211,8 @@ TEST_F(TextExporterTest, SelectionKeepsSpacesAndPointsAtCopiedPictures) {
   EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("kx-todo.svg")));
   EXPECT_TRUE(selection.text.contains(QStringLiteral("\r\n")));
   EXPECT_FALSE(selection.text.contains(QChar(0x00A0)));
-  EXPECT_TRUE(selection.text.startsWith(QStringLiteral(" lead bold"))) << selection.text.toStdString();
+  EXPECT_TRUE(selection.text.startsWith(QStringLiteral(" lead bold")))
+      << selection.text.toStdString();
 }
 
 TEST_F(TextExporterTest, SelectionGoesToTheClipboardInThreeFormats) {
@@ -221,11 +231,16 @@ TEST_F(TextExporterTest, SelectionGoesToTheClipboardInThreeFormats) {
 }
 
 TEST_F(TextExporterTest, PlainTextHasCrLfAndNoByteOrderMark) {
-  ASSERT_TRUE(facade_.TrySetContentUtf8("<p>first</p><p>s\xC3\xA9" "cond</p>"));
+  ASSERT_TRUE(
+      facade_.TrySetContentUtf8("<p>first</p><p>s\xC3\xA9"
+                                "cond</p>"));
   const QString file = out_.filePath(QStringLiteral("n.txt"));
   TextExporter(facade_, notebookFile_).SaveToFile(file);
   const QByteArray bytes = ReadAll(file);
-  EXPECT_TRUE(bytes.startsWith("first\r\ns\xC3\xA9""cond")) << bytes.toStdString();
+  EXPECT_TRUE(
+      bytes.startsWith("first\r\ns\xC3\xA9"
+                       "cond"))
+      << bytes.toStdString();
   EXPECT_FALSE(bytes.contains("\n\n"));
 }
 
@@ -233,8 +248,9 @@ TEST_F(TextExporterTest, UnwritableTargetRaisesAndKeepsNothingHalfWritten) {
   ASSERT_TRUE(facade_.TrySetContentUtf8("<p>x</p>"));
   // A folder stands where the file should go.
   QDir(out_.path()).mkpath(QStringLiteral("taken.txt"));
-  EXPECT_THROW(TextExporter(facade_, notebookFile_).SaveToFile(out_.filePath(QStringLiteral("taken.txt"))),
-               FileWriteException);
+  EXPECT_THROW(
+      TextExporter(facade_, notebookFile_).SaveToFile(out_.filePath(QStringLiteral("taken.txt"))),
+      FileWriteException);
   EXPECT_TRUE(QFileInfo(out_.filePath(QStringLiteral("taken.txt"))).isDir());
 }
 

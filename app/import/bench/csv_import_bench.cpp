@@ -15,9 +15,9 @@
 
 #include "api/attribute_repository.h"
 #include "api/revision_service.h"
-#include "api/unit_of_work.h"
 #include "api/section.h"
 #include "api/system_attributes.h"
+#include "api/unit_of_work.h"
 #include "import/importers/csv_import.h"
 #include "import/importers/import_frame.h"
 #include "panes/note_list_columns.h"
@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
   for (const int index : {S::kTitle, S::kPriority, S::kSensitivity, S::kPercentCompleted, S::kIcon,
                           S::kUrl, S::kComment, S::kTags}) {
     const KestrinCore::Uuid& id = GetSystemAttributeId(index);
-    const QString name = AttributeFacade(manager.GetAttributeRepository()->Find(id)).GetDisplayName();
+    const QString name =
+        AttributeFacade(manager.GetAttributeRepository()->Find(id)).GetDisplayName();
     SetColumnAttribute(frame.tree.CreateColumn(name), id);
     names << name;
   }
@@ -98,7 +99,8 @@ int main(int argc, char** argv) {
       const QString line =
           QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8,%9,%10\r\n")
               .arg(Quoted(QStringLiteral("Record %1").arg(i)),
-                   Quoted(QStringLiteral("Text of record %1, with a comma\r\nand a second line").arg(i)),
+                   Quoted(QStringLiteral("Text of record %1, with a comma\r\nand a second line")
+                              .arg(i)),
                    QString::number(i % 4), QString::number(i % 3), QString::number(i % 4),
                    QString::number(i % 101), QString::number(i % 20),
                    QStringLiteral("https://example.com/%1").arg(i),

@@ -13,8 +13,8 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <chrono>
-#include <vector>
 #include <cstdio>
+#include <vector>
 
 #include "import/bench/import_bench_support.h"
 #include "import/importers/enex_import.h"
@@ -40,9 +40,10 @@ QByteArray Picture(int note) {
 bool WriteEnex(const QString& path, int count) {
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
-  file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-             "<!DOCTYPE en-export SYSTEM \"http://xml.evernote.com/pub/evernote-export3.dtd\">\n"
-             "<en-export export-date=\"20240102T030405Z\" application=\"Bench\">\n");
+  file.write(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<!DOCTYPE en-export SYSTEM \"http://xml.evernote.com/pub/evernote-export3.dtd\">\n"
+      "<en-export export-date=\"20240102T030405Z\" application=\"Bench\">\n");
   for (int i = 0; i < count; ++i) {
     const QByteArray n = QByteArray::number(i);
     QByteArray body;
@@ -50,12 +51,14 @@ bool WriteEnex(const QString& path, int count) {
       body += "<div>Paragraph " + QByteArray::number(p) + " of note " + n +
               " with <b>bold</b> words and <a href=\"https://example.com/" + n +
               "\">a link</a>.</div>";
-    body += "<ul><li>First point</li><li>Second point with <i>emphasis</i></li></ul>"
-            "<ol><li>One</li><li>Two</li><li>Three</li></ol>"
-            "<table><tr><th>Item</th><th>Amount</th></tr><tr><td>Tea</td><td>" + n +
-            "</td></tr><tr><td>Milk &amp; sugar</td><td>2</td></tr></table>"
-            "<div><en-todo checked=\"" + QByteArray(i % 2 ? "true" : "false") +
-            "\"/>Reply to note " + n + "</div>";
+    body +=
+        "<ul><li>First point</li><li>Second point with <i>emphasis</i></li></ul>"
+        "<ol><li>One</li><li>Two</li><li>Three</li></ol>"
+        "<table><tr><th>Item</th><th>Amount</th></tr><tr><td>Tea</td><td>" +
+        n +
+        "</td></tr><tr><td>Milk &amp; sugar</td><td>2</td></tr></table>"
+        "<div><en-todo checked=\"" +
+        QByteArray(i % 2 ? "true" : "false") + "\"/>Reply to note " + n + "</div>";
     // The export links by its own note addresses; only the link text names the note.
     if (i > 0)
       body += "<div>See <a href=\"evernote:///view/1/s1/" + QByteArray::number(i - 1) + "/" +
@@ -70,9 +73,12 @@ bool WriteEnex(const QString& path, int count) {
                  ".png</file-name></resource-attributes></resource>";
     }
     const QByteArray note =
-        "<note><title>Note " + n + "</title><content><![CDATA[<?xml version=\"1.0\" "
+        "<note><title>Note " + n +
+        "</title><content><![CDATA[<?xml version=\"1.0\" "
         "encoding=\"UTF-8\"?><!DOCTYPE en-note SYSTEM \"http://xml.evernote.com/pub/enml2.dtd\">"
-        "<en-note>" + body + "</en-note>]]></content><created>20240102T030405Z</created>"
+        "<en-note>" +
+        body +
+        "</en-note>]]></content><created>20240102T030405Z</created>"
         "<updated>20240203T040506Z</updated><tag>bench</tag><tag>group " +
         QByteArray::number(i % 20) + "</tag>" + resource + "</note>\n";
     if (file.write(note) != note.size()) return false;
@@ -139,7 +145,8 @@ int main(int argc, char** argv) {
   DestroyOptions();
   if (counts.size() > 1) {
     std::printf("milliseconds per note:");
-    for (size_t i = 0; i < counts.size(); ++i) std::printf(" %d: %.2f", counts[i], perNote[i] * 1000);
+    for (size_t i = 0; i < counts.size(); ++i)
+      std::printf(" %d: %.2f", counts[i], perNote[i] * 1000);
     std::printf("\nper-note time of the largest over the smallest: %.2f\n",
                 perNote.back() / perNote.front());
   }

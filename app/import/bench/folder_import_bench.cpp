@@ -20,11 +20,15 @@ namespace {
 
 constexpr int kFilesPerFolder = 100;
 
-QString FolderOf(int file) { return QStringLiteral("part%1").arg(file / kFilesPerFolder, 3, 10, QLatin1Char('0')); }
+QString FolderOf(int file) {
+  return QStringLiteral("part%1").arg(file / kFilesPerFolder, 3, 10, QLatin1Char('0'));
+}
 
 QString NameOf(int file) {
   const char* extension = file % 10 == 0 ? "html" : file % 10 == 5 ? "md" : "txt";
-  return QStringLiteral("file%1.%2").arg(file, 5, 10, QLatin1Char('0')).arg(QLatin1String(extension));
+  return QStringLiteral("file%1.%2")
+      .arg(file, 5, 10, QLatin1Char('0'))
+      .arg(QLatin1String(extension));
 }
 
 QByteArray ContentOf(int file) {
@@ -38,9 +42,10 @@ QByteArray ContentOf(int file) {
   QByteArray link;
   if (file >= 10) {
     const int previous = file - 10;
-    const QString target = FolderOf(previous) == FolderOf(file)
-                               ? NameOf(previous)
-                               : QStringLiteral("../") + FolderOf(previous) + u'/' + NameOf(previous);
+    const QString target =
+        FolderOf(previous) == FolderOf(file)
+            ? NameOf(previous)
+            : QStringLiteral("../") + FolderOf(previous) + u'/' + NameOf(previous);
     link = "<p><a href=\"" + target.toUtf8() + "\">previous page</a></p>";
   }
   return "<html><head><title>Page " + n + "</title></head><body><h1>Page " + n + "</h1><p>" +

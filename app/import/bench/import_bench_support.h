@@ -55,10 +55,10 @@ class BenchNotebook {
     AutoUuid sectionId;
     {
       ScopedTransaction transaction(session_.get());
-      sectionId = AutoUuid(CreateSection(*session_->GetEntityManager(), GetUserRootSectionGroupId(),
-                                         sectionTitle, KestrinCore::PerspectiveType::Tree,
-                                         *GetNullUuid())
-                               ->GetId());
+      sectionId =
+          AutoUuid(CreateSection(*session_->GetEntityManager(), GetUserRootSectionGroupId(),
+                                 sectionTitle, KestrinCore::PerspectiveType::Tree, *GetNullUuid())
+                       ->GetId());
       transaction.Commit();
     }
     frame_ = std::make_unique<ImportFrame>(session_.get(), sectionId.Get(),

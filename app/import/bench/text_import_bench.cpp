@@ -48,13 +48,14 @@ QString PictureAddress(int page, int picture) {
 }
 
 QString Page(int number) {
-  QString html = QStringLiteral("<html><head><title>Page %1</title></head><body><h1>Page %1</h1>")
-                     .arg(number);
+  QString html =
+      QStringLiteral("<html><head><title>Page %1</title></head><body><h1>Page %1</h1>").arg(number);
   for (int p = 0; p < kParagraphsPerPage; ++p) {
-    html += QStringLiteral("<p>Paragraph %1 of page %2 has <b>bold</b>, <i>italic</i> and a "
-                           "<a href=\"https://example.com/%2/%1\">link</a>; the rest is plain "
-                           "text that fills the page up to about twenty kilobytes in all, "
-                           "with some &amp; entities &lt;here&gt; and there.</p>")
+    html += QStringLiteral(
+                "<p>Paragraph %1 of page %2 has <b>bold</b>, <i>italic</i> and a "
+                "<a href=\"https://example.com/%2/%1\">link</a>; the rest is plain "
+                "text that fills the page up to about twenty kilobytes in all, "
+                "with some &amp; entities &lt;here&gt; and there.</p>")
                 .arg(p)
                 .arg(number);
     constexpr int kSpacing = kParagraphsPerPage / kPicturesPerPage;

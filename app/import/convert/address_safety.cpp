@@ -50,8 +50,8 @@ void RemoveScriptAddresses(tinyxml2::XMLDocument& document) {
 void RemoveActiveContent(tinyxml2::XMLDocument& document) {
   tinyxml2::XMLPrinter printer(nullptr, true);
   document.Print(&printer);
-  const CoreStringPtr markup = ToCoreStringFromUtf8(
-      QByteArray(printer.CStr(), std::max(printer.CStrSize() - 1, 0)));
+  const CoreStringPtr markup =
+      ToCoreStringFromUtf8(QByteArray(printer.CStr(), std::max(printer.CStrSize() - 1, 0)));
   const CoreStringPtr inert(RemoveActiveMarkup(*markup));
   const QByteArray text = inert ? ToUtf8String(*inert) : QByteArray();
   // What the library could not make inert is not shown at all.

@@ -123,9 +123,9 @@ TEST(ClipboardFormatsTest, TellsWhetherThereIsSomethingToPaste) {
   cases.push_back({"only png",
                    with([](QMimeData& d) { d.setData(QStringLiteral("image/png"), "\x89PNG"); }),
                    false});
-  cases.push_back({"only a format nothing reads",
-                   with([](QMimeData& d) { d.setData(QStringLiteral("application/x-other"), "x"); }),
-                   true});
+  cases.push_back(
+      {"only a format nothing reads",
+       with([](QMimeData& d) { d.setData(QStringLiteral("application/x-other"), "x"); }), true});
   for (const Case& c : cases)
     EXPECT_EQ(ClipboardHasNothingToPaste(c.data.get()), c.nothing) << c.what;
   EXPECT_TRUE(ClipboardHasNothingToPaste(nullptr));

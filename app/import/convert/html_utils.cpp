@@ -113,9 +113,9 @@ QByteArray CleanHtmlUtf8KeepingTags(const QByteArray& html, CleanHtmlPart part,
   const CoreStringPtr empty = ToCoreStringFromUtf8(emptyTags);
   const CoreStringPtr inlines = ToCoreStringFromUtf8(inlineTags);
   const CoreStringPtr blocks = ToCoreStringFromUtf8(blockTags);
-  const CoreStringPtr cleaned(CleanHtmlKeepingTags(
-      *input, static_cast<KestrinCore::HtmlOutputPart>(static_cast<int>(part)), *empty, *inlines,
-      *blocks));
+  const CoreStringPtr cleaned(
+      CleanHtmlKeepingTags(*input, static_cast<KestrinCore::HtmlOutputPart>(static_cast<int>(part)),
+                           *empty, *inlines, *blocks));
   return cleaned ? ToUtf8String(*cleaned) : QByteArray();
 }
 

@@ -36,7 +36,6 @@ QByteArray BuildClipboardHtml(const QByteArray& fragment, const QByteArray& head
 // The envelope of one link. Address and title are escaped: other programs read this HTML.
 QByteArray MakeHtmlLink(const QString& url, const QString& title);
 
-
 // One block of a preview page: UTF-16 start and length, estimated height in pixels.
 struct HtmlPageTextBlock {
   int32_t start = 0;

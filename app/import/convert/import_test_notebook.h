@@ -10,8 +10,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "api/entity_manager.h"
 #include "api/core_values.h"
+#include "api/entity_manager.h"
 #include "api/outline.h"
 #include "api/perspective.h"
 #include "api/resource.h"
@@ -20,9 +20,9 @@
 #include "api/section_group.h"
 #include "api/section_service.h"
 #include "api/uuid.h"
-#include "interop/core_strings.h"
 #include "import/convert/import_editor_target.h"
 #include "import/pictures/graphics.h"
+#include "interop/core_strings.h"
 #include "sessions/core_lookups.h"
 #include "sessions/note_facade.h"
 #include "sessions/test_notebook.h"
@@ -71,8 +71,9 @@ class ImportNotebookTest : public NotebookTest {
     const uint64_t size = facade_.GetFreeBytes() - freeBytes;
     filler_ = QByteArray(static_cast<qsizetype>(size), 'x');
     const ExternalMemoryStream stream(filler_.constData(), filler_.size());
-    ASSERT_EQ(facade_.AddResource(SystemAttributeIndex::kAttachments, stream,
-                                  QStringLiteral("filler"), QStringLiteral("bin"), QString())
+    ASSERT_EQ(facade_
+                  .AddResource(SystemAttributeIndex::kAttachments, stream, QStringLiteral("filler"),
+                               QStringLiteral("bin"), QString())
                   .status,
               1);
   }

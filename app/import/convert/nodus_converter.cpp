@@ -13,11 +13,11 @@
 #include "base/string_utils.h"
 #include "base/url_utils.h"
 #include "base/xml_utils.h"
-#include "interop/core_objects.h"
-#include "interop/core_strings.h"
 #include "import/convert/address_safety.h"
 #include "import/convert/html_cleanup.h"
 #include "import/files/file_info.h"
+#include "interop/core_objects.h"
+#include "interop/core_strings.h"
 #include "markup/html_escape.h"
 #include "net/http_utils.h"
 #include "sessions/app_link_utils.h"
@@ -108,7 +108,8 @@ void NodusConverter::ConvertLink(XMLElement& element) {
   }
   if (target != decoded) {
     // The document keeps its references as written, so the decoded target is escaped.
-    element.SetAttribute("href", KestrinCore::EscapeHtmlAttributeText(target.toStdString()).c_str());
+    element.SetAttribute("href",
+                         KestrinCore::EscapeHtmlAttributeText(target.toStdString()).c_str());
   }
 }
 

@@ -4,9 +4,9 @@
 #include <QImageWriter>
 
 #include "api/resource_uri.h"
-#include "interop/core_strings.h"
 #include "import/convert/clipboard_formats.h"
 #include "import/files/file_info.h"
+#include "interop/core_strings.h"
 #include "logging/logger.h"
 #include "sessions/core_lookups.h"
 #include "sessions/scoped_transaction.h"

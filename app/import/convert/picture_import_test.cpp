@@ -8,9 +8,9 @@
 
 #include "api/resource.h"
 #include "api/resource_uri.h"
-#include "interop/core_strings.h"
 #include "import/convert/clipboard_formats.h"
 #include "import/convert/import_test_notebook.h"
+#include "interop/core_strings.h"
 #include "platform/test_application.h"
 
 namespace Kestrin {

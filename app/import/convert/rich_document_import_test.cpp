@@ -91,13 +91,13 @@ TEST_F(RichDocumentImportTest, ReadsPicturesOnlyFromDataAddressesAndTheFilesOwnF
   const QString outside = Write(QStringLiteral("secret.png"), PngBytes(Qt::blue));
   Write(QStringLiteral("docs/notes.txt"), "not a picture");
   const QString rtf = Write(QStringLiteral("docs/doc.rtf"), "{\\rtf1 x}");
-  reader_->pictureLocations = {
-      QStringLiteral("data:image/png;base64,") + QString::fromLatin1(PngBytes(Qt::green).toBase64()),
-      inside,
-      files_.filePath(QStringLiteral("docs/pictures/../../secret.png")),
-      outside,
-      files_.filePath(QStringLiteral("docs/notes.txt")),
-      QStringLiteral("pictures/red.png")};
+  reader_->pictureLocations = {QStringLiteral("data:image/png;base64,") +
+                                   QString::fromLatin1(PngBytes(Qt::green).toBase64()),
+                               inside,
+                               files_.filePath(QStringLiteral("docs/pictures/../../secret.png")),
+                               outside,
+                               files_.filePath(QStringLiteral("docs/notes.txt")),
+                               QStringLiteral("pictures/red.png")};
   reader_->linkTarget = QStringLiteral("\tjavascript:alert(1)");
   TextImporter importer(&facade_, NotebookFile());
   ASSERT_EQ(importer.ImportRtfFile(rtf), TextImporter::kImported);

@@ -36,8 +36,7 @@ class PageView : public RichDocumentView {
         "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title></title>\n"
         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />\n"
         "<style type=\"text/css\">\n<!--\n" +
-        css +
-        "-->\n</style>\n</head>\n<body>\n" + body;
+        css + "-->\n</style>\n</head>\n<body>\n" + body;
     page.replace("@LOCATION@", location.toUtf8());
     page.replace("@TARGET@", target.toUtf8());
     return page + "\n</body></html>\n";
@@ -82,7 +81,8 @@ class StubReader : public RichDocumentReader {
     formats.push_back(format);
     bytes = stream.readAll();
     found.clear();
-    for (const QString& location : pictureLocations) found.push_back(handlers.importPicture(location) != nullptr);
+    for (const QString& location : pictureLocations)
+      found.push_back(handlers.importPicture(location) != nullptr);
     if (!readable) return nullptr;
     auto view = std::make_unique<PageView>();
     view->hasContent = hasContent;

@@ -24,27 +24,44 @@ constexpr int32_t kParagraphStyle = 2;
 constexpr size_t kStylePrefixLength = 4;
 
 const StyleInfo kDefaultStyles[] = {
-    {0, "p", "", 0},           {1, "a", "", 1},
-    {2, "span", "comment", 1}, {3, "var", "", 1},
-    {4, "span", "value", 1},   {5, "span", "plain-text", 1},
-    {6, "dfn", "", 1},         {7, "em", "", 1},
-    {8, "strong", "", 1},      {9, "q", "", 1},
-    {10, "code", "", 1},       {11, "span", "footnote", 1},
-    {12, "span", "caption", 1}, {13, "h1", "", 2},
-    {14, "h2", "", 2},         {15, "h3", "", 2},
-    {16, "h4", "", 2},         {17, "h5", "", 2},
-    {18, "h6", "", 2},         {19, "span", "acronym", 1},
-    {20, "span", "address", 1}, {21, "span", "date", 1},
-    {22, "p", "salutation", 2}, {23, "samp", "", 1},
-    {24, "p", "signature", 2}, {25, "p", "title", 2},
-    {26, "p", "subtitle", 2},  {27, "span", "document-title", 1},
-    {28, "span", "", 0},       {29, "span", "", 0},
-    {30, "span", "", 0},       {31, "span", "", 0},
+    {0, "p", "", 0},
+    {1, "a", "", 1},
+    {2, "span", "comment", 1},
+    {3, "var", "", 1},
+    {4, "span", "value", 1},
+    {5, "span", "plain-text", 1},
+    {6, "dfn", "", 1},
+    {7, "em", "", 1},
+    {8, "strong", "", 1},
+    {9, "q", "", 1},
+    {10, "code", "", 1},
+    {11, "span", "footnote", 1},
+    {12, "span", "caption", 1},
+    {13, "h1", "", 2},
+    {14, "h2", "", 2},
+    {15, "h3", "", 2},
+    {16, "h4", "", 2},
+    {17, "h5", "", 2},
+    {18, "h6", "", 2},
+    {19, "span", "acronym", 1},
+    {20, "span", "address", 1},
+    {21, "span", "date", 1},
+    {22, "p", "salutation", 2},
+    {23, "samp", "", 1},
+    {24, "p", "signature", 2},
+    {25, "p", "title", 2},
+    {26, "p", "subtitle", 2},
+    {27, "span", "document-title", 1},
+    {28, "span", "", 0},
+    {29, "span", "", 0},
+    {30, "span", "", 0},
+    {31, "span", "", 0},
 };
 
 // A rule: selector, a space, the name in a comment, anything up to "{", the body up to "}".
 constexpr char kRulePattern[] =
-    "(rv[tp]s\\d+|p,ul,ol) /\\* ([\\w\\s`~!@#$%^&*()\\-_=+{}\\[\\]:\";?'<>,.\\\\|]+) \\*/.+?\\{(.+?)\\}";
+    "(rv[tp]s\\d+|p,ul,ol) /\\* ([\\w\\s`~!@#$%^&*()\\-_=+{}\\[\\]:\";?'<>,.\\\\|]+) "
+    "\\*/.+?\\{(.+?)\\}";
 
 std::string TrimmedAscii(const std::string& text) {
   auto blank = [](char c) { return c == ' ' || (c >= 9 && c <= 13); };

@@ -5,9 +5,9 @@
 #include "api/character_formatting.h"
 #include "api/text_style_repository.h"
 #include "api/text_style_service.h"
-#include "interop/core_strings.h"
 #include "import/convert/import_test_notebook.h"
 #include "import/convert/rich_document_test_view.h"
+#include "interop/core_strings.h"
 #include "sessions/resource_utils.h"
 
 namespace Kestrin {
@@ -17,17 +17,21 @@ TEST(RvStylesTest, TheFixedTableAndStyleIndexes) {
   const StyleInfoList styles = GetDefaultStyleInfos();
   ASSERT_EQ(styles.size(), 32u);
   for (size_t i = 0; i < styles.size(); ++i) EXPECT_EQ(styles[i].index, static_cast<int>(i));
-  const StyleInfo expected[] = {{0, "p", "", 0},          {2, "span", "comment", 1},
-                                {8, "strong", "", 1},     {13, "h1", "", 2},
-                                {18, "h6", "", 2},        {22, "p", "salutation", 2},
-                                {27, "span", "document-title", 1}, {31, "span", "", 0}};
+  const StyleInfo expected[] = {{0, "p", "", 0},
+                                {2, "span", "comment", 1},
+                                {8, "strong", "", 1},
+                                {13, "h1", "", 2},
+                                {18, "h6", "", 2},
+                                {22, "p", "salutation", 2},
+                                {27, "span", "document-title", 1},
+                                {31, "span", "", 0}};
   for (const StyleInfo& entry : expected) EXPECT_EQ(styles[entry.index], entry) << entry.index;
 
   struct Case {
     const char* text;
     int index;
   };
-  const Case cases[] = {{"rvts12", 12}, {"rvps3", 3}, {"list0", 0}, {"p,ul,ol", -1},
+  const Case cases[] = {{"rvts12", 12}, {"rvps3", 3},  {"list0", 0}, {"p,ul,ol", -1},
                         {"rvts", -1},   {"rvtsx", -1}, {"span", -1}};
   for (const Case& c : cases) EXPECT_EQ(ParseRvStyleIndex(c.text), c.index) << c.text;
 }

@@ -2,12 +2,12 @@
 
 #include "api/uuid.h"
 #include "base/xml_utils.h"
-#include "interop/core_conversions.h"
-#include "interop/core_strings.h"
 #include "import/convert/address_safety.h"
 #include "import/convert/html_utils.h"
 #include "import/convert/markup_parsing.h"
 #include "import/pictures/graphics.h"
+#include "interop/core_conversions.h"
+#include "interop/core_strings.h"
 #include "sessions/core_lookups.h"
 #include "startup/external_memory_stream.h"
 
@@ -43,7 +43,8 @@ void RemoveAll(std::string& text, std::string_view part) {
 
 // Takes out the declaration where it stands whole, not inside a longer property's name.
 void RemoveDeclaration(std::string& style, std::string_view declaration) {
-  for (size_t at = style.find(declaration); at != std::string::npos; at = style.find(declaration, at)) {
+  for (size_t at = style.find(declaration); at != std::string::npos;
+       at = style.find(declaration, at)) {
     if (at == 0 || style[at - 1] == ' ' || style[at - 1] == ';') {
       style.erase(at, declaration.size());
     } else {
@@ -94,7 +95,8 @@ bool StyleChanger::VisitEnter(const XMLElement& constElement, const tinyxml2::XM
     // Each marker stands for a property the source left to the note: a run may set its size
     // and leave its colour.
     bool marked = false;
-    for (const std::string* marker : {&fontSizeDeclaration_, &fontFamilyDeclaration_, &colorDeclaration_}) {
+    for (const std::string* marker :
+         {&fontSizeDeclaration_, &fontFamilyDeclaration_, &colorDeclaration_}) {
       if (style.find(*marker) == std::string::npos) continue;
       marked = true;
       RemoveAll(style, *marker);
@@ -232,8 +234,8 @@ void RvfToNodusConverter::HandleSaveImage(const Graphic& graphic, QString& locat
   if (bytes.isEmpty()) return;
   const ExternalMemoryStream stream(bytes.constData(), bytes.size());
   const QString extension = jpeg ? QStringLiteral("jpg") : GraphicFormatExtension(stored).toLower();
-  const AddResourceResult added = facade_->AddResource(
-      SystemAttributeIndex::kNoteContentResources, stream, QString(), extension, QString());
+  const AddResourceResult added = facade_->AddResource(SystemAttributeIndex::kNoteContentResources,
+                                                       stream, QString(), extension, QString());
   if (added.status != kStatusAdded || !added.resource) {
     if (added.status == kStatusTooLarge) ++droppedPictureCount_;
     return;

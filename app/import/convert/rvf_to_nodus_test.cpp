@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "api/resource.h"
-#include "interop/core_conversions.h"
-#include "interop/core_strings.h"
 #include "import/convert/import_test_notebook.h"
 #include "import/convert/rich_document_test_view.h"
 #include "import/convert/text_importer.h"
+#include "interop/core_conversions.h"
+#include "interop/core_strings.h"
 
 namespace Kestrin {
 namespace {
@@ -47,12 +47,12 @@ TEST_F(RvfToNodusTest, TheStyleChangerDropsDefaultsAndMapsStyleClasses) {
 
   // Removed declarations leave their blanks behind; a run left with no look of its own and the
   // heading's run give up their spans.
-  EXPECT_TRUE(page.contains(QStringLiteral("<h1 style=\"   \">Title</h1>")))
-      << page.toStdString();
-  EXPECT_TRUE(page.contains(QStringLiteral("<p style=\"    color: red;\">plain "
-                                           "<strong>bold</strong> <span class=\"comment\">remark"
-                                           "</span> <var style=\"font-weight: normal;\">v</var> "
-                                           "odd <a href=")))
+  EXPECT_TRUE(page.contains(QStringLiteral("<h1 style=\"   \">Title</h1>"))) << page.toStdString();
+  EXPECT_TRUE(
+      page.contains(QStringLiteral("<p style=\"    color: red;\">plain "
+                                   "<strong>bold</strong> <span class=\"comment\">remark"
+                                   "</span> <var style=\"font-weight: normal;\">v</var> "
+                                   "odd <a href=")))
       << page.toStdString();
   EXPECT_TRUE(page.contains(QStringLiteral("<p><!-- pagebreak --></p>"))) << page.toStdString();
   EXPECT_TRUE(page.contains(QStringLiteral("<p class=\"my-style\">custom</p>")));

@@ -5,22 +5,22 @@
 
 #include <QDir>
 #include <QEventLoop>
-#include <QGuiApplication>
-#include <QTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include "api/resource.h"
 #include "api/resource_uri.h"
-#include "interop/core_strings.h"
 #include "import/convert/clipboard_formats.h"
 #include "import/convert/import_test_notebook.h"
 #include "import/convert/rich_document_test_view.h"
 #include "import/convert/text_importer.h"
+#include "interop/core_strings.h"
 #include "platform/test_application.h"
 #include "settings/options.h"
 
@@ -88,8 +88,8 @@ class DISABLED_TextImportPeerTest : public ImportNotebookTest {
 
   QByteArray ListElements(const QString& page) {
     QByteArray lines;
-    RunPeer(QString::fromLatin1(kPython), {QStringLiteral("-c"), QString::fromLatin1(kElementLister), page},
-        &lines);
+    RunPeer(QString::fromLatin1(kPython),
+            {QStringLiteral("-c"), QString::fromLatin1(kElementLister), page}, &lines);
     return lines;
   }
 
@@ -100,12 +100,12 @@ class DISABLED_TextImportPeerTest : public ImportNotebookTest {
 TEST_F(DISABLED_TextImportPeerTest, ImportsRelativeWebAndDataPictures) {
   ASSERT_TRUE(QDir(files_.path()).mkpath(QStringLiteral("page/pictures")));
   ASSERT_TRUE(QDir(files_.path()).mkpath(QStringLiteral("web")));
-  ASSERT_TRUE(RunPeer(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("6x4"),
-                                              QStringLiteral("xc:red"),
-                                              Path(QStringLiteral("page/pictures/red.png"))}));
-  ASSERT_TRUE(RunPeer(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("5x5"),
-                                              QStringLiteral("xc:blue"),
-                                              Path(QStringLiteral("web/blue.jpg"))}));
+  ASSERT_TRUE(RunPeer(QStringLiteral("convert"),
+                      {QStringLiteral("-size"), QStringLiteral("6x4"), QStringLiteral("xc:red"),
+                       Path(QStringLiteral("page/pictures/red.png"))}));
+  ASSERT_TRUE(RunPeer(QStringLiteral("convert"),
+                      {QStringLiteral("-size"), QStringLiteral("5x5"), QStringLiteral("xc:blue"),
+                       Path(QStringLiteral("web/blue.jpg"))}));
   QFile red(Path(QStringLiteral("page/pictures/red.png")));
   ASSERT_TRUE(red.open(QIODevice::ReadOnly));
   const QByteArray data = "data:image/png;base64," + red.readAll().toBase64();
@@ -113,9 +113,9 @@ TEST_F(DISABLED_TextImportPeerTest, ImportsRelativeWebAndDataPictures) {
   ASSERT_NE(port, 0);
   const QByteArray web = "http://127.0.0.1:" + QByteArray::number(port) + "/blue.jpg";
   WriteFile(Path(QStringLiteral("page/index.html")),
-            "<html><body><p><img src=\"pictures/red.png\"> <img src=\"" + web +
-                "\"> <img src=\"" + data + "\"> <img src=\"pictures/red.png\"> <img src=\"" +
-                web + "\"></p></body></html>");
+            "<html><body><p><img src=\"pictures/red.png\"> <img src=\"" + web + "\"> <img src=\"" +
+                data + "\"> <img src=\"pictures/red.png\"> <img src=\"" + web +
+                "\"></p></body></html>");
 
   TextImporter importer(&facade_, NotebookFile());
   ASSERT_EQ(importer.ImportHtmlFile(Path(QStringLiteral("page/index.html")), false),
@@ -130,8 +130,8 @@ TEST_F(DISABLED_TextImportPeerTest, ImportsRelativeWebAndDataPictures) {
     extensions << ToUnicodeString(picture->GetExtension());
   }
   extensions.sort();
-  EXPECT_EQ(extensions, (QStringList{QStringLiteral("jpg"), QStringLiteral("png"),
-                                     QStringLiteral("png")}));
+  EXPECT_EQ(extensions,
+            (QStringList{QStringLiteral("jpg"), QStringLiteral("png"), QStringLiteral("png")}));
   EXPECT_FALSE(content.contains(QStringLiteral("127.0.0.1")));
   EXPECT_FALSE(content.contains(QStringLiteral("data:")));
 }
@@ -145,10 +145,10 @@ TEST_F(DISABLED_TextImportPeerTest, MarkdownGivesWhatPandocGivesPlusToDoItemsAnd
   const QString source = Path(QStringLiteral("notes.md"));
   WriteFile(source, markdown);
   QByteArray pandoc;
-  ASSERT_TRUE(RunPeer(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("gfm"),
-                                             QStringLiteral("-t"), QStringLiteral("html"),
-                                             QStringLiteral("--no-highlight"), source},
-                  &pandoc));
+  ASSERT_TRUE(RunPeer(QStringLiteral("pandoc"),
+                      {QStringLiteral("-f"), QStringLiteral("gfm"), QStringLiteral("-t"),
+                       QStringLiteral("html"), QStringLiteral("--no-highlight"), source},
+                      &pandoc));
   WriteFile(Path(QStringLiteral("pandoc.html")), pandoc);
 
   TextImporter importer(&facade_, NotebookFile());
@@ -159,8 +159,9 @@ TEST_F(DISABLED_TextImportPeerTest, MarkdownGivesWhatPandocGivesPlusToDoItemsAnd
   const QByteArray expected = ListElements(Path(QStringLiteral("pandoc.html")));
   EXPECT_FALSE(expected.isEmpty());
   EXPECT_EQ(ListElements(Path(QStringLiteral("note.html"))).toStdString(), expected.toStdString());
-  EXPECT_TRUE(content.contains("<img src=\"data:image/gif;base64,R0lGODlhAQABAIAAAAAAAP///"
-                               "yH5BAEAAAAALAAAAAABAAEAAAIBRAA7\" class=\"kx-todo kx-todo-checked\""))
+  EXPECT_TRUE(
+      content.contains("<img src=\"data:image/gif;base64,R0lGODlhAQABAIAAAAAAAP///"
+                       "yH5BAEAAAAALAAAAAABAAEAAAIBRAA7\" class=\"kx-todo kx-todo-checked\""))
       << content.toStdString();
   EXPECT_EQ(content.count("class=\"kx-todo\""), 1);
   EXPECT_TRUE(content.contains("<pre class=\"language-cpp\"><code class=\"language-cpp\">"))
@@ -185,9 +186,9 @@ TEST_F(DISABLED_TextImportPeerTest, ATextFileInTheLegacyCodePageKeepsItsLetters)
 
 TEST_F(DISABLED_TextImportPeerTest, ADocumentsWebPicturesAreDownloadedWithinTheNotesRoom) {
   ASSERT_TRUE(QDir(files_.path()).mkpath(QStringLiteral("web")));
-  ASSERT_TRUE(RunPeer(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("5x5"),
-                                                  QStringLiteral("xc:blue"),
-                                                  Path(QStringLiteral("web/blue.jpg"))}));
+  ASSERT_TRUE(RunPeer(QStringLiteral("convert"),
+                      {QStringLiteral("-size"), QStringLiteral("5x5"), QStringLiteral("xc:blue"),
+                       Path(QStringLiteral("web/blue.jpg"))}));
   WriteFile(Path(QStringLiteral("web/page.html")), "<p>no picture</p>");
   const int port = ServeFolder(Path(QStringLiteral("web")));
   ASSERT_NE(port, 0);
@@ -233,10 +234,9 @@ class DISABLED_X11TextPasteTest : public DISABLED_TextImportPeerTest {
       xclip_.kill();
       xclip_.waitForFinished();
     }
-    xclip_.start(QStringLiteral("xclip"),
-                 {QStringLiteral("-quiet"), QStringLiteral("-selection"),
-                  QStringLiteral("clipboard"), QStringLiteral("-t"), QStringLiteral("text/html"),
-                  QStringLiteral("-i")});
+    xclip_.start(QStringLiteral("xclip"), {QStringLiteral("-quiet"), QStringLiteral("-selection"),
+                                           QStringLiteral("clipboard"), QStringLiteral("-t"),
+                                           QStringLiteral("text/html"), QStringLiteral("-i")});
     if (!xclip_.waitForStarted()) return false;
     xclip_.write(html);
     xclip_.closeWriteChannel();
@@ -254,17 +254,16 @@ class DISABLED_X11TextPasteTest : public DISABLED_TextImportPeerTest {
 
 TEST_F(DISABLED_X11TextPasteTest, PastesAnotherProgramsHtmlWithItsPicturesStoredOnce) {
   ASSERT_TRUE(QDir(files_.path()).mkpath(QStringLiteral("web")));
-  ASSERT_TRUE(RunPeer(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("6x4"),
-                                                  QStringLiteral("xc:red"),
-                                                  Path(QStringLiteral("web/red.png"))}));
+  ASSERT_TRUE(RunPeer(QStringLiteral("convert"),
+                      {QStringLiteral("-size"), QStringLiteral("6x4"), QStringLiteral("xc:red"),
+                       Path(QStringLiteral("web/red.png"))}));
   const int port = ServeFolder(Path(QStringLiteral("web")));
   ASSERT_NE(port, 0);
   const QByteArray picture = "http://127.0.0.1:" + QByteArray::number(port) + "/red.png";
   RecordingEditor editor;
   TextImporter importer(&facade_, NotebookFile());
 
-  ASSERT_TRUE(Offer("<p>Two <img src=\"" + picture + "\"> and <img src=\"" + picture +
-                    "\"></p>"));
+  ASSERT_TRUE(Offer("<p>Two <img src=\"" + picture + "\"> and <img src=\"" + picture + "\"></p>"));
   importer.PasteFromClipboard(editor);
   ASSERT_EQ(editor.inserted.size(), 1u);
   ASSERT_EQ(Pictures().size(), 1u);

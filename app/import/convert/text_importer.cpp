@@ -17,8 +17,6 @@
 #include "base/file_utils.h"
 #include "base/url_utils.h"
 #include "base/xml_utils.h"
-#include "interop/core_strings.h"
-#include "interop/html_titles.h"
 #include "import/convert/address_safety.h"
 #include "import/convert/clipboard_formats.h"
 #include "import/convert/html_cleanup.h"
@@ -27,6 +25,8 @@
 #include "import/convert/nodus_converter.h"
 #include "import/convert/rvf_to_nodus.h"
 #include "import/pictures/graphics.h"
+#include "interop/core_strings.h"
+#include "interop/html_titles.h"
 #include "net/http_utils.h"
 #include "sessions/app_link_utils.h"
 #include "sessions/core_lookups.h"
@@ -112,8 +112,9 @@ QByteArray ExtractPlainListItems(const QByteArray& text) {
 }
 
 QString ReplacePreLineBreaks(const QString& html) {
-  static const QRegularExpression pre(QStringLiteral("<pre\\b[^>]*>(?!\\s*<code\\b)[\\s\\S]*?<\\/pre>"),
-                                      QRegularExpression::MultilineOption);
+  static const QRegularExpression pre(
+      QStringLiteral("<pre\\b[^>]*>(?!\\s*<code\\b)[\\s\\S]*?<\\/pre>"),
+      QRegularExpression::MultilineOption);
   static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"),
                                             QRegularExpression::MultilineOption);
   QString result;
@@ -159,8 +160,8 @@ std::set<std::string> TextImporter::GetAllowedClasses() const {
 QByteArray TextImporter::ConvertHtml(const QString& html, const QString& basePath, int isMarkdown,
                                      bool findTitle) {
   DiscardImportedResources();
-  const QByteArray cleaned = CleanHtmlUtf8(ReplacePreLineBreaks(html).toUtf8(),
-                                           CleanHtmlPart::Document);
+  const QByteArray cleaned =
+      CleanHtmlUtf8(ReplacePreLineBreaks(html).toUtf8(), CleanHtmlPart::Document);
   tinyxml2::XMLDocument document(false, tinyxml2::PRESERVE_WHITESPACE);
   if (!ParseMarkupDocument(document, cleaned) || !document.RootElement()) return QByteArray();
   if (findTitle && note_) {

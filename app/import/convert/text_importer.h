@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "api/resource.h"
-#include "import/convert/rich_document.h"
 #include "import/convert/import_editor_target.h"
+#include "import/convert/rich_document.h"
 #include "import/convert/rv_styles.h"
 #include "sessions/note_facade.h"
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QClipboard>
 #include <QMimeData>
 #include <QProcess>
 #include <QRegularExpression>
@@ -15,9 +15,9 @@
 
 #include "api/resource.h"
 #include "api/resource_uri.h"
-#include "interop/core_strings.h"
 #include "import/convert/html_utils.h"
 #include "import/convert/import_test_notebook.h"
+#include "interop/core_strings.h"
 #include "platform/test_application.h"
 #include "settings/options.h"
 
@@ -32,7 +32,8 @@ TEST(ClipboardHtmlInfoTest, ReadsByteOffsetsAndRefusesOffsetsOutsideTheText) {
   const QByteArray envelope = Envelope("caf\xC3\xA9 <b>x</b>", "https://example.com/a");
   const ClipboardHtmlInfo info = ClipboardHtmlInfo::Parse(envelope);
   ASSERT_TRUE(info.valid);
-  EXPECT_EQ(info.fragment, QByteArray("<!--StartFragment-->caf\xC3\xA9 <b>x</b><!--EndFragment-->"));
+  EXPECT_EQ(info.fragment,
+            QByteArray("<!--StartFragment-->caf\xC3\xA9 <b>x</b><!--EndFragment-->"));
   EXPECT_EQ(info.sourceUrl, QStringLiteral("https://example.com/a"));
 
   struct Case {
@@ -40,7 +41,7 @@ TEST(ClipboardHtmlInfoTest, ReadsByteOffsetsAndRefusesOffsetsOutsideTheText) {
     const char* end;
     bool valid;
   };
-  const Case cases[] = {{"10", "10", true},  {"-1", "12", false}, {"x", "12", false},
+  const Case cases[] = {{"10", "10", true},  {"-1", "12", false},  {"x", "12", false},
                         {"10", "9", false},  {"10", "999", false}, {"999", "999", false},
                         {" 10", "12 ", true}};
   for (const Case& c : cases) {
@@ -106,9 +107,10 @@ TEST_F(TextImporterTest, StoresEachPictureOnceAndReadsOnlyFilesInsideThePagesFol
   const QByteArray data = "data:image/png;base64," + PngBytes(Qt::green).toBase64();
   WriteFile(Path("page/index.html"),
             "<html><head><title>Page title</title></head><body>"
-            "<p><img src=\"img/red.png\"><img src=\"./img/red.png\"><img src=\"" + data +
-                "\"><img src=\"../secret.png\"><img src=\"file://" +
-                Path("secret.png").toUtf8() + "\"></p><p><a href=\"other.html\">o</a>"
+            "<p><img src=\"img/red.png\"><img src=\"./img/red.png\"><img src=\"" +
+                data + "\"><img src=\"../secret.png\"><img src=\"file://" +
+                Path("secret.png").toUtf8() +
+                "\"></p><p><a href=\"other.html\">o</a>"
                 "<a href=\"#top\">t</a></p></body></html>");
   TextImporter importer(&facade_, NotebookFile());
   ASSERT_EQ(importer.ImportHtmlFile(Path("page/index.html"), true), TextImporter::kImported);
@@ -169,7 +171,8 @@ TEST_F(TextImporterTest, HostileHtmlLosesEveryActivePart) {
       "<html><body><script>alert(1)</script><iframe src=\"https://evil.example\"></iframe>"
       "<p><img src=\"x.png\" onerror=\"alert(2)\"></p>"
       "<p><a href=\"x%22%20onclick=%22alert(3)\">a</a><a href=\"JaVaScRiPt:alert(4)\">b</a>"
-      "<a href=\" \x01javascript:alert(5)\">c</a><a href=\"data:text/html;base64,PHNjcmlwdD4=\">d</a>"
+      "<a href=\" \x01javascript:alert(5)\">c</a><a "
+      "href=\"data:text/html;base64,PHNjcmlwdD4=\">d</a>"
       "<a href=\"&#106;avascript:alert(6)\">e</a><a href=\"java%0ascript:alert(7)\">f</a></p>"
       "<form action=\"javascript:alert(10)\"><p>form</p></form>"
       "<svg width=\"10\" height=\"10\" onload=\"alert(8)\"><a xlink:href=\"javascript:alert(9)\">"
@@ -178,14 +181,16 @@ TEST_F(TextImporterTest, HostileHtmlLosesEveryActivePart) {
   TextImporter importer(&facade_, NotebookFile());
   ASSERT_EQ(importer.ImportHtmlFile(Path("hostile.html"), false), TextImporter::kImported);
   const QString content = Content();
-  for (const char* gone : {"<script", "<iframe", "onerror", "onload", "javascript",
-                           "data:text/html"}) {
+  for (const char* gone :
+       {"<script", "<iframe", "onerror", "onload", "javascript", "data:text/html"}) {
     EXPECT_FALSE(content.contains(QString::fromLatin1(gone), Qt::CaseInsensitive))
-        << gone << "\n" << content.toStdString();
+        << gone << "\n"
+        << content.toStdString();
   }
   // The escaped quote stays inside the link's value: no element gains an event attribute.
   tinyxml2::XMLDocument stored;
-  ASSERT_EQ(stored.Parse(("<body>" + content.toUtf8() + "</body>").constData()), tinyxml2::XML_SUCCESS);
+  ASSERT_EQ(stored.Parse(("<body>" + content.toUtf8() + "</body>").constData()),
+            tinyxml2::XML_SUCCESS);
   std::vector<const tinyxml2::XMLElement*> open = {stored.RootElement()};
   while (!open.empty()) {
     const tinyxml2::XMLElement* element = open.back();
@@ -208,8 +213,8 @@ TEST_F(TextImporterTest, HostileHtmlLosesEveryActivePart) {
 
   // Outside checkers read the stored markup as a page without complaint.
   const QString page = Path("stored.html");
-  WriteFile(page, "<!DOCTYPE html><html><head><title>t</title></head><body>" +
-                      content.toUtf8() + "</body></html>");
+  WriteFile(page, "<!DOCTYPE html><html><head><title>t</title></head><body>" + content.toUtf8() +
+                      "</body></html>");
   QProcess tidy;
   tidy.start(QStringLiteral("tidy"), {QStringLiteral("-q"), QStringLiteral("-e"), page});
   ASSERT_TRUE(tidy.waitForFinished());
@@ -240,9 +245,11 @@ TEST_F(TextImporterTest, ClipboardTextImportsAnEnvelopeFragmentOrTheWholeText) {
             TextImporter::kImported);
   EXPECT_EQ(Content(), QStringLiteral("<p>Version: plain</p>"));
   // The blanks between two elements stay, in text and in a pre block alike.
-  EXPECT_EQ(importer.ImportHtml(QStringLiteral("<p><b>bold</b> <i>it</i></p><pre><code><b>a</b>\n<b>b</b></code></pre>"),
-                                QString(), false),
-            TextImporter::kImported);
+  EXPECT_EQ(
+      importer.ImportHtml(
+          QStringLiteral("<p><b>bold</b> <i>it</i></p><pre><code><b>a</b>\n<b>b</b></code></pre>"),
+          QString(), false),
+      TextImporter::kImported);
   EXPECT_EQ(Content().toStdString(),
             "<p><b>bold</b> <i>it</i></p>\n<pre><code><b>a</b>\n<b>b</b></code></pre>");
 }
@@ -253,9 +260,9 @@ TEST_F(TextImporterTest, PasteInsertsAListsItemsOrTheConvertedFragmentWithItsSou
   auto offer = [](const QString& page, const QString& source) {
     auto* data = new QMimeData;
     data->setHtml(page);
-    if (!source.isEmpty()) data->setData(QStringLiteral("text/x-moz-url-priv"),
-                                         QByteArray(reinterpret_cast<const char*>(source.utf16()),
-                                                    source.size() * 2));
+    if (!source.isEmpty())
+      data->setData(QStringLiteral("text/x-moz-url-priv"),
+                    QByteArray(reinterpret_cast<const char*>(source.utf16()), source.size() * 2));
     QGuiApplication::clipboard()->setMimeData(data);
   };
   RecordingEditor editor;

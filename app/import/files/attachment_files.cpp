@@ -14,10 +14,10 @@
 #include "base/file_utils.h"
 #include "base/fixed_names.h"
 #include "base/ui_texts.h"
+#include "commands/file_dialogs.h"
 #include "interop/core_conversions.h"
 #include "interop/core_links.h"
 #include "interop/core_strings.h"
-#include "commands/file_dialogs.h"
 #include "sessions/note_facade.h"
 #include "sessions/note_file_import.h"
 #include "sessions/resource_utils.h"
@@ -63,9 +63,7 @@ QByteArray FileSha1(const QString& path) {
   return hash.result().toHex();
 }
 
-void MakeReadOnly(const QString& path) {
-  QFile::setPermissions(path, QFileDevice::ReadOwner);
-}
+void MakeReadOnly(const QString& path) { QFile::setPermissions(path, QFileDevice::ReadOwner); }
 
 bool ConfirmDangerousFile() {
   return TaskDialog()

@@ -12,14 +12,14 @@
 #include "api/large_object.h"
 #include "api/outline.h"
 #include "api/perspective.h"
+#include "api/section.h"
 #include "api/section_group.h"
+#include "api/section_service.h"
 #include "api/uuid.h"
 #include "base/file_locations.h"
-#include "interop/core_conversions.h"
-#include "api/section.h"
-#include "api/section_service.h"
-#include "interop/core_strings.h"
 #include "commands/dialog_test_support.h"
+#include "interop/core_conversions.h"
+#include "interop/core_strings.h"
 #include "platform/desktop_launcher.h"
 #include "platform/test_application.h"
 #include "sessions/core_lookups.h"
@@ -193,7 +193,8 @@ TEST_F(AttachmentFilesTest, EditingStoresTheFileAndRemovesBothCopies) {
   EXPECT_TRUE(EditAttachment(draft));
   ASSERT_EQ(launcher_.opened.size(), 1u);
   const QString editing = launcher_.opened.front();
-  EXPECT_TRUE(editing.endsWith(QStringLiteral("Edit Attachments/draft.txt"))) << editing.toStdString();
+  EXPECT_TRUE(editing.endsWith(QStringLiteral("Edit Attachments/draft.txt")))
+      << editing.toStdString();
   EXPECT_EQ(DataOf(draft), QByteArray("new text"));
   EXPECT_FALSE(QFileInfo::exists(editing));
   EXPECT_FALSE(QFileInfo::exists(viewing));
@@ -210,22 +211,28 @@ TEST_F(AttachmentFilesTest, NamesNeverLeaveTheirFolders) {
     QString name;
     QString safe;
   };
-  const Case cases[] = {{"plain.txt", "plain.txt"},     {"../../evil.sh", ".._.._evil.sh"},
-                        {"a\\b.doc", "a_b.doc"},        {"-rf", "_-rf"},
-                        {"..", "_.."},                  {QString(), "_"},
+  const Case cases[] = {{"plain.txt", "plain.txt"},
+                        {"../../evil.sh", ".._.._evil.sh"},
+                        {"a\\b.doc", "a_b.doc"},
+                        {"-rf", "_-rf"},
+                        {"..", "_.."},
+                        {QString(), "_"},
                         {QString::fromUtf16(u"nul\0x", 5), "nul_x"}};
-  for (const Case& c : cases) EXPECT_EQ(SafeAttachmentFileName(c.name), c.safe) << c.name.toStdString();
+  for (const Case& c : cases)
+    EXPECT_EQ(SafeAttachmentFileName(c.name), c.safe) << c.name.toStdString();
 
   KestrinCore::Resource& evil = Attach(QStringLiteral("../../../evil"), QStringLiteral("txt"), "x");
   const QString path = ExtractAttachmentForViewing(evil);
   EXPECT_TRUE(QDir::cleanPath(path).startsWith(QDir::cleanPath(GetTempResourcesFolder())));
 
   // A path past 259 characters is shortened, its extension kept; the address follows it.
-  KestrinCore::Resource& longName = Attach(QString(300, QLatin1Char('n')), QStringLiteral("txt"), "y");
+  KestrinCore::Resource& longName =
+      Attach(QString(300, QLatin1Char('n')), QStringLiteral("txt"), "y");
   const QString shortened = AttachmentTempFilePath(longName);
   EXPECT_LE(shortened.size(), 259);
   EXPECT_TRUE(shortened.endsWith(QStringLiteral(".txt")));
-  EXPECT_EQ(AttachmentTempFileUri(longName), QUrl::fromLocalFile(shortened).toString(QUrl::FullyEncoded));
+  EXPECT_EQ(AttachmentTempFileUri(longName),
+            QUrl::fromLocalFile(shortened).toString(QUrl::FullyEncoded));
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 
 #include "api/outline.h"
 #include "api/outline_builder.h"
-#include "interop/core_links.h"
 #include "import/convert/text_importer.h"
 #include "import/importers/import_dates.h"
+#include "interop/core_links.h"
 #include "sessions/note_facade.h"
 #include "sessions/note_value_texts.h"
 #include "sessions/notebook_opening.h"
@@ -40,15 +40,24 @@ QByteArray ReadActionOutlineTitle(BinaryFileReader& reader) {
 
 int ActionOutlineIcon(int code) {
   switch (code) {
-    case 3: return 7;
-    case 4: return 9;
-    case 5: return 8;
-    case 6: return 10;
-    case 7: return 11;
-    case 8: return 12;
-    case 9: return 13;
-    case 10: return 6;
-    default: return 0;
+    case 3:
+      return 7;
+    case 4:
+      return 9;
+    case 5:
+      return 8;
+    case 6:
+      return 10;
+    case 7:
+      return 11;
+    case 8:
+      return 12;
+    case 9:
+      return 13;
+    case 10:
+      return 6;
+    default:
+      return 0;
   }
 }
 
@@ -66,7 +75,8 @@ ImportResult ActionOutlineTransactedImport::Prepare() {
 
 ImportResult ActionOutlineTransactedImport::DoImport() {
   reader_->Skip(8);
-  const OutlineBuilderPtr builder = CreateOutlineBuilder(*entityManager->GetOutline(GetSectionId()));
+  const OutlineBuilderPtr builder =
+      CreateOutlineBuilder(*entityManager->GetOutline(GetSectionId()));
   KestrinCore::Note* const anchor = GetImportParentNote();
   KestrinCore::Note* parent = anchor;
   // The last record placed at the import's own top level: the next one follows it, so records

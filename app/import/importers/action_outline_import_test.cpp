@@ -134,8 +134,8 @@ TEST_F(ActionOutlineImportTest, BadHeadersAndCutRecordsLeaveNothing) {
   cut.chop(2);
   QByteArray huge = AoBytes(kV1, {{"A", "", 0}});
   huge[25 + 3] = '\x7f';  // a title length far beyond the file
-  for (const QByteArray& bad : {AoBytes("[GP][AO][3.0][01]", {{"A", "", 0}}), QByteArray("[GP][AO][1.0]"),
-                                cut, huge}) {
+  for (const QByteArray& bad :
+       {AoBytes("[GP][AO][3.0][01]", {{"A", "", 0}}), QByteArray("[GP][AO][1.0]"), cut, huge}) {
     EXPECT_EQ(Import(bad), ImportResult::kFailed);
   }
   EXPECT_EQ(Outline(section_), (Lines{"Anchor", "After"}));

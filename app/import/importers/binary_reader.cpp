@@ -4,7 +4,8 @@ namespace Kestrin {
 
 BinaryFileReader::BinaryFileReader(const QString& path) : file_(path) {
   if (!file_.open(QIODevice::ReadOnly)) {
-    throw ImportReadError(QStringLiteral("Cannot open file '%1': %2").arg(path, file_.errorString()));
+    throw ImportReadError(
+        QStringLiteral("Cannot open file '%1': %2").arg(path, file_.errorString()));
   }
   size_ = static_cast<uint64_t>(file_.size());
 }

@@ -18,7 +18,6 @@
 #include "api/section_group.h"
 #include "api/section_repository.h"
 #include "base/file_locations.h"
-#include "interop/core_strings.h"
 #include "editor/rich_doc.h"
 #include "editor/rich_doc_builder.h"
 #include "editor/rich_formatting.h"
@@ -26,6 +25,7 @@
 #include "import/convert/text_importer.h"
 #include "import/files/file_info.h"
 #include "import/importers/transacted_import.h"
+#include "interop/core_strings.h"
 #include "logging/logger.h"
 #include "sessions/core_lookups.h"
 #include "sessions/note_import_reports.h"
@@ -44,20 +44,23 @@ using KestrinCore::StatementResult;
 
 const char kSectionsQuery[] = "SELECT id, name, color FROM Sections ORDER BY num";
 const char* const kItemsQueryLines[] = {
-    "SELECT DISTINCT n.id, nd.c0title AS title, nd.c1text AS text, nd.c2remarks AS comment, n.link,",
+    "SELECT DISTINCT n.id, nd.c0title AS title, nd.c1text AS text, nd.c2remarks AS comment, "
+    "n.link,",
     "CASE WHEN tf.noteid IS NULL THEN 0 ELSE 1 END AS has_text_format",
     "FROM Notes n",
     "LEFT JOIN NotesData_content nd ON nd.docid = n.id",
     "LEFT JOIN TextFormat tf ON tf.noteid = n.id",
     "WHERE sectionid = "};
-const char kTagsQuery[] = "SELECT name FROM Tags LEFT JOIN Notes_Tags nt ON nt.tagid = id WHERE noteid = ";
+const char kTagsQuery[] =
+    "SELECT name FROM Tags LEFT JOIN Notes_Tags nt ON nt.tagid = id WHERE noteid = ";
 const char kLinksQuery[] =
     "SELECT start, length, effects, noteuid AS target FROM TextFormat tf         LEFT JOIN "
     "NoteLinks nl ON nl.id = tf.id WHERE effects IN (64,128) AND tf.noteid = ";
 const char kFormatsQuery[] =
     "SELECT start, length, effects, noteuid AS target FROM TextFormat tf         LEFT JOIN "
     "NoteLinks nl ON nl.id = tf.id WHERE effects IN (1,2,4,8,16,32) AND tf.noteid = ";
-const char kParagraphsQuery[] = "SELECT start, liststyle, indent, align FROM ParaFormat WHERE noteid = ";
+const char kParagraphsQuery[] =
+    "SELECT start, liststyle, indent, align FROM ParaFormat WHERE noteid = ";
 const char kParagraphsOrder[] = " ORDER BY start";
 const char kSinglePieceQuery[] =
     "SELECT SQ.name, FD.data FROM     (     SELECT A.noteid, A.num, A.name, A.fileid, "
@@ -77,7 +80,8 @@ const char kPiecesQuery[] = "SELECT id, offset, data FROM FilesData WHERE fileid
 const char kPiecesOrder[] = " ORDER BY offset";
 
 constexpr int kLinkEffect = 128;
-constexpr int kBold = 1, kItalic = 2, kUnderline = 4, kStrikeOut = 8, kHighlight = 16, kMonospace = 32;
+constexpr int kBold = 1, kItalic = 2, kUnderline = 4, kStrikeOut = 8, kHighlight = 16,
+              kMonospace = 32;
 constexpr int kAlignRight = 1, kAlignCentre = 2;
 constexpr int kListBullets = 1, kListNumbers = 2;
 constexpr int kIndentPoints = 48;
@@ -101,7 +105,7 @@ QString Text(KestrinCore::Statement& statement, size_t column) {
 }
 
 KestrinCore::DestroyingPtr<KestrinCore::Statement> Query(KestrinCore::Database& database,
-                                                          const QString& sql) {
+                                                         const QString& sql) {
   return KestrinCore::DestroyingPtr<KestrinCore::Statement>(
       database.CreateStatement(*ToCoreString(sql)));
 }
@@ -131,7 +135,8 @@ void Select(RichDoc& doc, int start, int length) {
   doc.Caret() = cursor;
 }
 
-void SetParagraphLook(RichDoc& doc, QTextBlock block, const std::function<void(RichParaStyle&)>& change) {
+void SetParagraphLook(RichDoc& doc, QTextBlock block,
+                      const std::function<void(RichParaStyle&)>& change) {
   RichParaStyle look = doc.Styles().ParaStyle(block.blockFormat().intProperty(kParaStyleProperty));
   change(look);
   const int index = FindOrAddParaStyle(doc.Styles(), look);
@@ -145,7 +150,8 @@ class DatabaseCopy {
   explicit DatabaseCopy(const QString& fileName) {
     // The copy holds the user's notes: only inside the private temporary folder.
     if (!PrepareTempFolder() || !QDir().mkpath(GetTempImportFolder())) return;
-    folder_ = std::make_unique<QTemporaryDir>(GetTempImportFolder() + QStringLiteral("/cintanotes-XXXXXX"));
+    folder_ = std::make_unique<QTemporaryDir>(GetTempImportFolder() +
+                                              QStringLiteral("/cintanotes-XXXXXX"));
     if (!folder_->isValid()) return;
     copy_ = folder_->filePath(QStringLiteral("notebook.db"));
     if (!QFile::copy(fileName, copy_)) {
@@ -229,7 +235,8 @@ CintaNotesItemEnumeratorPtr CreateCintaNotesItemEnumerator(KestrinCore::Database
       database.CreateStatement(*ToCoreString(CintaNotesItemsQuery(sectionId))));
 }
 
-CintaNotesItemImporter::CintaNotesItemImporter(KestrinCore::Database& database, CoreSession& session)
+CintaNotesItemImporter::CintaNotesItemImporter(KestrinCore::Database& database,
+                                               CoreSession& session)
     : database_(database), session_(session), doc_(std::make_unique<RichDoc>(MarkedSheet())) {}
 
 CintaNotesItemImporter::~CintaNotesItemImporter() = default;
@@ -239,7 +246,8 @@ QByteArray CintaNotesItemImporter::FormatText(const CintaNotesItem& item) {
   doc.Clear();
   doc.Styles() = MarkedSheet();
   QString text = item.text;
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+      .replace(QLatin1Char('\r'), QLatin1Char('\n'));
   const QStringList lines = text.split(QLatin1Char('\n'));
   for (const QString& line : lines) doc.AddParagraph(line);
 
@@ -265,13 +273,26 @@ QByteArray CintaNotesItemImporter::FormatText(const CintaNotesItem& item) {
     Select(doc, formats->GetInt(0), formats->GetInt(1));
     FontFormatting change;
     switch (formats->GetInt(2)) {
-      case kBold: change.SetStyle(FontStyle::Bold, true); break;
-      case kItalic: change.SetStyle(FontStyle::Italic, true); break;
-      case kUnderline: change.SetStyle(FontStyle::Underline, true); break;
-      case kStrikeOut: change.SetStyle(FontStyle::Strikeout, true); break;
-      case kHighlight: change.SetBackgroundColor(Color::FromRgb(255, 255, 0)); break;
-      case kMonospace: change.SetName(QString::fromLatin1(kMonospaceFont)); break;
-      default: continue;
+      case kBold:
+        change.SetStyle(FontStyle::Bold, true);
+        break;
+      case kItalic:
+        change.SetStyle(FontStyle::Italic, true);
+        break;
+      case kUnderline:
+        change.SetStyle(FontStyle::Underline, true);
+        break;
+      case kStrikeOut:
+        change.SetStyle(FontStyle::Strikeout, true);
+        break;
+      case kHighlight:
+        change.SetBackgroundColor(Color::FromRgb(255, 255, 0));
+        break;
+      case kMonospace:
+        change.SetName(QString::fromLatin1(kMonospaceFont));
+        break;
+      default:
+        continue;
     }
     ApplyFontFormatting(doc, change);
   }
@@ -314,7 +335,8 @@ void CintaNotesItemImporter::ImportText(const CintaNotesItem& item, const NoteFa
 
 void CintaNotesItemImporter::AddAttachment(const NoteFacade& note, const QString& name,
                                            const KestrinCore::LargeObject& data) {
-  const KestrinCore::DestroyingPtr<KestrinCore::LargeObject> inflated(DecompressZlibLargeObject(&data));
+  const KestrinCore::DestroyingPtr<KestrinCore::LargeObject> inflated(
+      DecompressZlibLargeObject(&data));
   if (!inflated) return;
   if (!note.CanAddBytes(inflated->GetSize())) {
     notAttached_ << name;
@@ -356,8 +378,9 @@ void CintaNotesItemImporter::ImportAttachments(const CintaNotesItem& item, const
       notAttached_ << name;
       continue;
     }
-    const KestrinCore::DestroyingPtr<KestrinCore::LargeObject> whole(CreateLargeObject(
-        reinterpret_cast<const uint8_t*>(joined.constData()), static_cast<uint32_t>(joined.size())));
+    const KestrinCore::DestroyingPtr<KestrinCore::LargeObject> whole(
+        CreateLargeObject(reinterpret_cast<const uint8_t*>(joined.constData()),
+                          static_cast<uint32_t>(joined.size())));
     if (whole) AddAttachment(note, name, *whole);
   }
 }
@@ -406,8 +429,8 @@ ImportResult RunCintaNotesImport(CoreSession& session, const KestrinCore::Uuid& 
   CintaNotesItemImporter importer(*database, session);
   int count = 0;
   for (const ThirdPartySection& source : chosen) {
-    KestrinCore::Section* section = CreateSection(*manager, sectionGroupId, source.name,
-                                                  KestrinCore::PerspectiveType::List, *GetNullUuid());
+    KestrinCore::Section* section = CreateSection(
+        *manager, sectionGroupId, source.name, KestrinCore::PerspectiveType::List, *GetNullUuid());
     OutlineBuilderPtr builder = CreateOutlineBuilder(*manager->GetOutline(section->GetId()));
     CintaNotesItemEnumeratorPtr items = CreateCintaNotesItemEnumerator(*database, source.id);
     while (items->MoveNext()) {
@@ -437,8 +460,9 @@ ImportResult ImportCintaNotesFile(ViewFrameCore& context, const QString& fileNam
       if (NoteList* list = view->GetActiveNoteList()) list->Refresh();
     }
   } reload{view};
-  return RunCintaNotesImport(*session, group.Get(), fileName,
-                             [] { return std::unique_ptr<ProgressIndicator>(NewImportProgressIndicator()); });
+  return RunCintaNotesImport(*session, group.Get(), fileName, [] {
+    return std::unique_ptr<ProgressIndicator>(NewImportProgressIndicator());
+  });
 }
 
 }  // namespace Kestrin

@@ -74,7 +74,8 @@ class CintaNotesItemImporter {
  private:
   void ImportText(const CintaNotesItem& item, const NoteFacade& note);
   void ImportAttachments(const CintaNotesItem& item, const NoteFacade& note);
-  void AddAttachment(const NoteFacade& note, const QString& name, const KestrinCore::LargeObject& data);
+  void AddAttachment(const NoteFacade& note, const QString& name,
+                     const KestrinCore::LargeObject& data);
 
   KestrinCore::Database& database_;
   CoreSession& session_;
@@ -85,7 +86,8 @@ class CintaNotesItemImporter {
 // What the import asks of the user; the program's dialogs unless a test puts its own in place.
 struct CintaNotesPrompts {
   // False for anything but OK; the ticked sections go into chosen.
-  std::function<bool(const ThirdPartySections& sections, ThirdPartySections& chosen)> chooseSections;
+  std::function<bool(const ThirdPartySections& sections, ThirdPartySections& chosen)>
+      chooseSections;
   std::function<void(const QString& message)> showInformation;
 };
 void SetCintaNotesPrompts(CintaNotesPrompts prompts);

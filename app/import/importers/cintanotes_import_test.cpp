@@ -13,8 +13,8 @@
 #include "base/file_locations.h"
 #include "commands/dialog_test_support.h"
 #include "import/importers/cintanotes_test_database.h"
-#include "import/importers/transacted_import.h"
 #include "import/importers/import_test_frame.h"
+#include "import/importers/transacted_import.h"
 
 namespace Kestrin {
 namespace {
@@ -51,7 +51,8 @@ class CintaNotesImportTest : public ImportTargetTest {
     ImportTargetTest::SetUp();
     path_ = FilePath(QStringLiteral("cinta.db"));
     MakeCintaNotesDatabase(path_);
-    SetCintaNotesPrompts({nullptr, [this](const QString& message) { messages_.push_back(message); }});
+    SetCintaNotesPrompts(
+        {nullptr, [this](const QString& message) { messages_.push_back(message); }});
   }
   void TearDown() override {
     SetCintaNotesPrompts({});
@@ -81,12 +82,13 @@ TEST_F(CintaNotesImportTest, SectionsAndNotesAsTheQueriesRead) {
   KestrinCore::Database& database = Open();
   const ThirdPartySections sections = ReadCintaNotesSections(database);
   EXPECT_EQ(sections, ThirdPartySections({{1, "Work", 16}, {2, "Empty", 16}, {3, "Home", 16}}));
-  EXPECT_EQ(CintaNotesItemsQuery(7),
-            QStringLiteral("SELECT DISTINCT n.id, nd.c0title AS title, nd.c1text AS text, "
-                           "nd.c2remarks AS comment, n.link,\nCASE WHEN tf.noteid IS NULL THEN 0 "
-                           "ELSE 1 END AS has_text_format\nFROM Notes n\nLEFT JOIN NotesData_content "
-                           "nd ON nd.docid = n.id\nLEFT JOIN TextFormat tf ON tf.noteid = n.id\nWHERE "
-                           "sectionid = 7"));
+  EXPECT_EQ(
+      CintaNotesItemsQuery(7),
+      QStringLiteral("SELECT DISTINCT n.id, nd.c0title AS title, nd.c1text AS text, "
+                     "nd.c2remarks AS comment, n.link,\nCASE WHEN tf.noteid IS NULL THEN 0 "
+                     "ELSE 1 END AS has_text_format\nFROM Notes n\nLEFT JOIN NotesData_content "
+                     "nd ON nd.docid = n.id\nLEFT JOIN TextFormat tf ON tf.noteid = n.id\nWHERE "
+                     "sectionid = 7"));
   auto items = CreateCintaNotesItemEnumerator(database, 1);
   std::map<int, CintaNotesItem> read;
   while (items->MoveNext()) read[items->GetCurrent()->id] = *items->GetCurrent();
@@ -141,15 +143,16 @@ TEST_F(CintaNotesImportTest, FilesThatCannotBeImported) {
   // A notebook without sections.
   const QString empty = FilePath(QStringLiteral("empty.db"));
   QProcess sqlite;
-  sqlite.start(QStringLiteral("sqlite3"),
-               {empty, QStringLiteral("CREATE TABLE Sections(id INTEGER, name TEXT, color INTEGER, num INTEGER);")});
+  sqlite.start(
+      QStringLiteral("sqlite3"),
+      {empty, QStringLiteral(
+                  "CREATE TABLE Sections(id INTEGER, name TEXT, color INTEGER, num INTEGER);")});
   ASSERT_TRUE(sqlite.waitForFinished());
   EXPECT_EQ(RunCintaNotesImport(*session_, group.Get(), empty, {}), ImportResult::kFailed);
   EXPECT_EQ(messages_, std::vector<QString>({QStringLiteral("CintaNotes notebook is empty!")}));
   // Cancelled in the chooser.
-  AnswerNextDialog<TChooseImportSectionsDialog>([](TChooseImportSectionsDialog& dialog) {
-    dialog.CancelButton->click();
-  });
+  AnswerNextDialog<TChooseImportSectionsDialog>(
+      [](TChooseImportSectionsDialog& dialog) { dialog.CancelButton->click(); });
   EXPECT_EQ(RunCintaNotesImport(*session_, group.Get(), path_, {}), ImportResult::kCancelled);
   EXPECT_EQ(SectionCount(), before);
 }
@@ -172,15 +175,17 @@ TEST_F(DISABLED_CintaNotesPeerTest, LibreOfficeSeesBoldItalicAndTheLink) {
   }
   const QString out = FilePath(QStringLiteral("lo"));
   QProcess soffice;
-  soffice.start(QStringLiteral("soffice"),
-                {QStringLiteral("-env:UserInstallation=file://") + FilePath(QStringLiteral("profile")),
-                 QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("html"),
-                 QStringLiteral("--outdir"), out, rtf});
+  soffice.start(
+      QStringLiteral("soffice"),
+      {QStringLiteral("-env:UserInstallation=file://") + FilePath(QStringLiteral("profile")),
+       QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("html"),
+       QStringLiteral("--outdir"), out, rtf});
   ASSERT_TRUE(soffice.waitForFinished(180000));
   QFile html(out + QStringLiteral("/formatted.html"));
   ASSERT_TRUE(html.open(QIODevice::ReadOnly));
   const QString page = QString::fromUtf8(html.readAll());
-  EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("<b>\\s*<i>\\s*Bold|<i>\\s*<b>\\s*Bold"))))
+  EXPECT_TRUE(
+      page.contains(QRegularExpression(QStringLiteral("<b>\\s*<i>\\s*Bold|<i>\\s*<b>\\s*Bold"))))
       << page.toStdString();
   // LibreOffice writes the target relative to its output folder.
   EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("href=\"[./]*cn-uid-77\""))))

@@ -58,7 +58,8 @@ inline QByteArray CintaNotesThreePieceBytes() {
 // Writes the notebook to the path with the outside programs.
 inline void MakeCintaNotesDatabase(const QString& path) {
   QProcess python;
-  python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(kCintaNotesScript)});
+  python.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral("-c"), QString::fromLatin1(kCintaNotesScript)});
   ASSERT_TRUE(python.waitForFinished(60000));
   ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
   QProcess sqlite;

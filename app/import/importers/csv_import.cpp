@@ -8,8 +8,8 @@
 #include "api/attribute_repository.h"
 #include "api/system_attributes.h"
 #include "base/ui_texts.h"
-#include "interop/core_links.h"
 #include "import/importers/import_columns.h"
+#include "interop/core_links.h"
 #include "panes/note_list_columns.h"
 #include "platform/res_string.h"
 #include "sessions/attribute_facade.h"
@@ -19,7 +19,6 @@
 #include "sessions/note_value_texts.h"
 #include "settings/options.h"
 #include "widgets/control_utils.h"
-
 
 namespace Kestrin {
 namespace {
@@ -68,7 +67,8 @@ AutoUuid FindFieldAttribute(KestrinCore::EntityManager& manager, const QString& 
   const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Attribute*>> all(
       repository->GetAll());
   for (int32_t i = 0; i < all->GetCount(); ++i) {
-    if (AttributeFacade(all->Get(i)).GetDisplayName() == name) return AutoUuid(all->Get(i)->GetId());
+    if (AttributeFacade(all->Get(i)).GetDisplayName() == name)
+      return AutoUuid(all->Get(i)->GetId());
   }
   return AutoUuid();
 }
@@ -84,7 +84,8 @@ ImportResult CsvTransactedImport::Prepare() {
   TCsvImportDialog dialog(nullptr, view);
   KestrinCore::EntityManager* manager = entityManager;
   dialog.SetFillRoutine([manager] { return GetImportFieldItems(*manager); });
-  dialog.SetTitleName(AttributeName(*entityManager, GetSystemAttributeId(SystemAttributeIndex::kTitle)));
+  dialog.SetTitleName(
+      AttributeName(*entityManager, GetSystemAttributeId(SystemAttributeIndex::kTitle)));
   parser_ = std::make_unique<CsvParser>(path_);
   dialog.SetParser(parser_.get());
   SetComboItemIndexSafe(dialog.DelimitersEdit, options.fieldDelimiter);
@@ -200,7 +201,8 @@ void CsvTransactedImport::SetNoteFields(const NoteFacade& note, const QStringLis
       double value = 0;
       if (ParseLocaleNumber(kept, value)) note.SetDouble(value, id);
     } else if (facade.IsCheckbox()) {
-      if (field.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0) note.SetBoolean(true, id);
+      if (field.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0)
+        note.SetBoolean(true, id);
     }
   }
   const QString title = note.GetTitle();
@@ -222,9 +224,9 @@ ImportResult CsvTransactedImport::DoImport() {
       AttributeName(*entityManager, GetSystemAttributeId(SystemAttributeIndex::kTitle));
   const QString levelName =
       AttributeName(*entityManager, GetVirtualAttributeId(VirtualAttributeIndex::kLevel));
-  builder_ = std::make_unique<IndentOutlineBuilder>(*entityManager->GetOutline(GetSectionId()),
-                                                    *GetImportParentNote(),
-                                                    ChooseNoteTemplateId(*entityManager, GetSectionId()));
+  builder_ = std::make_unique<IndentOutlineBuilder>(
+      *entityManager->GetOutline(GetSectionId()), *GetImportParentNote(),
+      ChooseNoteTemplateId(*entityManager, GetSectionId()));
   int count = 0;
   while (parser_->ReadRecord()) {
     const QStringList fields = parser_->GetRecordFields();

@@ -75,7 +75,8 @@ TCsvImportDialog::TCsvImportDialog(QWidget* owner, View* view) : BaseDialog(owne
   DelimitersLabel->setBuddy(DelimitersEdit);
   TextQualifierLabel = new QLabel(QStringLiteral("&Text Qualifier:"), this);
   TextQualifierEdit = new QComboBox(this);
-  TextQualifierEdit->addItems({QStringLiteral("\""), QStringLiteral("'"), QStringLiteral("<NONE>")});
+  TextQualifierEdit->addItems(
+      {QStringLiteral("\""), QStringLiteral("'"), QStringLiteral("<NONE>")});
   TextQualifierLabel->setBuddy(TextQualifierEdit);
   FirstRowEdit = new QCheckBox(QStringLiteral("First &row contains field names"), this);
   FirstRowEdit->setChecked(true);
@@ -130,7 +131,8 @@ void TCsvImportDialog::FormShow() {
   FillMapItems();
   if (!connected_) {
     connected_ = true;
-    connect(DelimitersEdit, &QComboBox::currentIndexChanged, this, [this] { ImportSettingsUpdate(); });
+    connect(DelimitersEdit, &QComboBox::currentIndexChanged, this,
+            [this] { ImportSettingsUpdate(); });
     connect(TextQualifierEdit, &QComboBox::currentIndexChanged, this,
             [this] { ImportSettingsUpdate(); });
     connect(FirstRowEdit, &QCheckBox::clicked, this, [this] { ImportSettingsUpdate(); });
@@ -142,15 +144,29 @@ void TCsvImportDialog::ImportSettingsUpdate() { RefreshMapping(); }
 
 void TCsvImportDialog::ApplySettings(bool readPreview) {
   switch (DelimitersEdit->currentIndex()) {
-    case 1: parser_->SetDelimiter(CsvDelimiterKind::Semicolon); break;
-    case 2: parser_->SetDelimiter(CsvDelimiterKind::Tab); break;
-    case 3: parser_->SetDelimiter(CsvDelimiterKind::Space); break;
-    default: parser_->SetDelimiter(CsvDelimiterKind::Comma); break;
+    case 1:
+      parser_->SetDelimiter(CsvDelimiterKind::Semicolon);
+      break;
+    case 2:
+      parser_->SetDelimiter(CsvDelimiterKind::Tab);
+      break;
+    case 3:
+      parser_->SetDelimiter(CsvDelimiterKind::Space);
+      break;
+    default:
+      parser_->SetDelimiter(CsvDelimiterKind::Comma);
+      break;
   }
   switch (TextQualifierEdit->currentIndex()) {
-    case 1: parser_->SetTextQualifier(CsvTextQualifierKind::Apostrophe); break;
-    case 2: parser_->SetTextQualifier(CsvTextQualifierKind::None); break;
-    default: parser_->SetTextQualifier(CsvTextQualifierKind::DoubleQuote); break;
+    case 1:
+      parser_->SetTextQualifier(CsvTextQualifierKind::Apostrophe);
+      break;
+    case 2:
+      parser_->SetTextQualifier(CsvTextQualifierKind::None);
+      break;
+    default:
+      parser_->SetTextQualifier(CsvTextQualifierKind::DoubleQuote);
+      break;
   }
   parser_->SetFirstRowHasNames(FirstRowEdit->isChecked());
   if (!readPreview) return;

@@ -77,7 +77,8 @@ TEST_F(CsvImportDialogTest, MapsNamesByCaseThenTrimmedAndRemapsOnEverySettingsCh
   EXPECT_EQ(MapTos(*dialog), QStringList({QString(), QString(), QString(), QString()}));
   dialog->AttributesButton->click();
   dialog->TextQualifierEdit->setCurrentIndex(2);
-  EXPECT_EQ(MapTos(*dialog), QStringList({QString(), QStringLiteral("Field 2"), QString(), QString()}));
+  EXPECT_EQ(MapTos(*dialog),
+            QStringList({QString(), QStringLiteral("Field 2"), QString(), QString()}));
 }
 
 TEST_F(CsvImportDialogTest, OkChecksTheTitleAndRepeatedTargetsAndAttributesClearsVanishedChoices) {
@@ -85,8 +86,9 @@ TEST_F(CsvImportDialogTest, OkChecksTheTitleAndRepeatedTargetsAndAttributesClear
   QStringList items{QString(), kText, QStringLiteral("Gone"), QStringLiteral("Title")};
   auto dialog = Open(parser, &items);
   dialog->OkButton->click();
-  EXPECT_EQ(app_.shown, QStringList({QStringLiteral(
-                            "You need to select at least the input field for the Title attribute!")}));
+  EXPECT_EQ(app_.shown,
+            QStringList({QStringLiteral(
+                "You need to select at least the input field for the Title attribute!")}));
   dialog->SetMapTo(0, QStringLiteral("Title"));
   dialog->SetMapTo(1, kText);
   dialog->SetMapTo(2, kText.toUpper());

@@ -118,18 +118,25 @@ class CsvParser::Reader {
 
 QChar CsvDelimiterChar(CsvDelimiterKind kind) {
   switch (kind) {
-    case CsvDelimiterKind::Tab: return u'\t';
-    case CsvDelimiterKind::Semicolon: return u';';
-    case CsvDelimiterKind::Space: return u' ';
-    default: return u',';
+    case CsvDelimiterKind::Tab:
+      return u'\t';
+    case CsvDelimiterKind::Semicolon:
+      return u';';
+    case CsvDelimiterKind::Space:
+      return u' ';
+    default:
+      return u',';
   }
 }
 
 QChar CsvQualifierChar(CsvTextQualifierKind kind) {
   switch (kind) {
-    case CsvTextQualifierKind::DoubleQuote: return u'"';
-    case CsvTextQualifierKind::Apostrophe: return u'\'';
-    default: return QChar();
+    case CsvTextQualifierKind::DoubleQuote:
+      return u'"';
+    case CsvTextQualifierKind::Apostrophe:
+      return u'\'';
+    default:
+      return QChar();
   }
 }
 

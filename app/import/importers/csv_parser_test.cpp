@@ -62,33 +62,55 @@ TEST_F(CsvParserTest, SplitsRecordsIntoFields) {
     Records expected;
   };
   const Case cases[] = {
-      {"shorter record filled", "a,b,c\nd,e\n", D::Comma, Q::DoubleQuote,
+      {"shorter record filled",
+       "a,b,c\nd,e\n",
+       D::Comma,
+       Q::DoubleQuote,
        {{"a", "b", "c"}, {"d", "e", ""}}},
-      {"longer record cut", "a,b,c\nd,e,f,g\n", D::Comma, Q::DoubleQuote,
+      {"longer record cut",
+       "a,b,c\nd,e,f,g\n",
+       D::Comma,
+       Q::DoubleQuote,
        {{"a", "b", "c"}, {"d", "e", "f"}}},
-      {"trailing delimiter fixes width two", "a,b,\nc,d,e\n", D::Comma, Q::DoubleQuote,
+      {"trailing delimiter fixes width two",
+       "a,b,\nc,d,e\n",
+       D::Comma,
+       Q::DoubleQuote,
        {{"a", "b"}, {"c", "d"}}},
-      {"delimiter, doubled qualifier and CR LF inside", "\"x,\"\"y\"\"\r\nz\",w\r\n", D::Comma,
-       Q::DoubleQuote, {{"x,\"y\"\r\nz", "w"}}},
-      {"qualified part inside text kept", "ab\"c,d\"ef,g\n", D::Comma, Q::DoubleQuote,
+      {"delimiter, doubled qualifier and CR LF inside",
+       "\"x,\"\"y\"\"\r\nz\",w\r\n",
+       D::Comma,
+       Q::DoubleQuote,
+       {{"x,\"y\"\r\nz", "w"}}},
+      {"qualified part inside text kept",
+       "ab\"c,d\"ef,g\n",
+       D::Comma,
+       Q::DoubleQuote,
        {{"ab\"c,d\"ef", "g"}}},
-      {"blank lines skipped, spaces kept", "\n\r\n a ,b\n\n\r\n\rc,d\n\n", D::Comma,
-       Q::DoubleQuote, {{" a ", "b"}, {"c", "d"}}},
-      {"CR, LF and CR LF end records", "a\rb\nc\r\nd", D::Comma, Q::DoubleQuote,
+      {"blank lines skipped, spaces kept",
+       "\n\r\n a ,b\n\n\r\n\rc,d\n\n",
+       D::Comma,
+       Q::DoubleQuote,
+       {{" a ", "b"}, {"c", "d"}}},
+      {"CR, LF and CR LF end records",
+       "a\rb\nc\r\nd",
+       D::Comma,
+       Q::DoubleQuote,
        {{"a"}, {"b"}, {"c"}, {"d"}}},
       {"no qualifier", "\"a,b\",c\n", D::Comma, Q::None, {{"\"a", "b\"", "c"}}},
       {"space delimiter, two in a row", "a  b\n", D::Space, Q::DoubleQuote, {{"a", "", "b"}}},
       {"apostrophe", "'it''s',\"x\"\n", D::Comma, Q::Apostrophe, {{"it's", "\"x\""}}},
       {"tab", "a\tb;c\n", D::Tab, Q::DoubleQuote, {{"a", "b;c"}}},
       {"semicolon", "a\tb;c\n", D::Semicolon, Q::DoubleQuote, {{"a\tb", "c"}}},
-      {"unknown delimiter is comma", "a,b;c\n", static_cast<D>(9), Q::DoubleQuote,
-       {{"a", "b;c"}}},
+      {"unknown delimiter is comma", "a,b;c\n", static_cast<D>(9), Q::DoubleQuote, {{"a", "b;c"}}},
       {"unknown qualifier is none", "\"a\",b\n", D::Comma, static_cast<Q>(7), {{"\"a\"", "b"}}},
       {"lone qualifier becomes empty", "a,\"", D::Comma, Q::DoubleQuote, {{"a", ""}}},
-      {"unbalanced qualifier runs to the end", "\"a,b\nc,d\n", D::Comma, Q::DoubleQuote,
+      {"unbalanced qualifier runs to the end",
+       "\"a,b\nc,d\n",
+       D::Comma,
+       Q::DoubleQuote,
        {{"\"a,b\nc,d\n"}}},
-      {"qualified delimiter", "a,\",b\"\n", D::Comma, Q::DoubleQuote,
-       {{"a", ",b"}}},
+      {"qualified delimiter", "a,\",b\"\n", D::Comma, Q::DoubleQuote, {{"a", ",b"}}},
       {"only blank lines", "\r\n\n\r", D::Comma, Q::DoubleQuote, {}},
   };
   for (const Case& c : cases) {
@@ -182,7 +204,9 @@ TEST_F(CsvParserTest, DecodesByTheByteOrderMarkOrTheWholeFile) {
 }
 
 TEST_F(CsvParserTest, KeepsBrokenSequencesOfAMarkedFileAsReplacementCharacters) {
-  CsvParser parser(WriteFile("\xEF\xBB\xBF" "a\xFF,b\n\xE2\x82"));
+  CsvParser parser(
+      WriteFile("\xEF\xBB\xBF"
+                "a\xFF,b\n\xE2\x82"));
   ASSERT_TRUE(parser.ReadRecord());
   EXPECT_EQ(parser.GetRecordFields(), (QStringList{QStringLiteral("a\ufffd"), "b"}));
   ASSERT_TRUE(parser.ReadRecord());

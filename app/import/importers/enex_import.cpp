@@ -11,15 +11,15 @@
 #include "base/format_text.h"
 #include "base/ui_texts.h"
 #include "base/xml_utils.h"
-#include "interop/core_objects.h"
-#include "interop/core_strings.h"
-#include "interop/html_titles.h"
 #include "import/convert/html_utils.h"
 #include "import/convert/markup_parsing.h"
 #include "import/convert/text_importer.h"
 #include "import/files/file_info.h"
 #include "import/importers/binary_reader.h"
 #include "import/importers/import_memory.h"
+#include "interop/core_objects.h"
+#include "interop/core_strings.h"
+#include "interop/html_titles.h"
 #include "logging/logger.h"
 #include "platform/res_string.h"
 #include "sessions/app_link_utils.h"
@@ -66,7 +66,8 @@ const char* FirstChildText(const tinyxml2::XMLElement& element) {
 std::string Print(const tinyxml2::XMLDocument& document) {
   tinyxml2::XMLPrinter printer;
   document.Print(&printer);
-  return std::string(printer.CStr(), static_cast<size_t>(printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0));
+  return std::string(printer.CStr(),
+                     static_cast<size_t>(printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0));
 }
 
 QString Md5Hex(const QByteArray& bytes) {
@@ -242,8 +243,8 @@ bool EnexLinkConverter::VisitEnter(const tinyxml2::XMLElement& constElement,
   auto& element = const_cast<tinyxml2::XMLElement&>(constElement);
   const QString href = QString::fromUtf8(element.Attribute("href"));
   const auto setLink = [&](const AutoUuid& id) {
-    element.SetAttribute("href",
-                         CreateInternalAppLinkText(id.Get(), QString(), QString()).toUtf8().constData());
+    element.SetAttribute(
+        "href", CreateInternalAppLinkText(id.Get(), QString(), QString()).toUtf8().constData());
     modified_ = true;
   };
   if (const auto found = resolved_->find(href); found != resolved_->end()) {
@@ -293,8 +294,9 @@ int MarkEnexEncrypted(tinyxml2::XMLElement* element) {
       tinyxml2::XMLDocument& document = *element->GetDocument();
       // The document keeps references as written, so the file's own text goes in as it stands.
       const char* hint = child->Attribute("hint");
-      const std::string caption = hint && *hint ? std::string(kEncryptedCaption) + " (hint: " + hint + ")"
-                                                : std::string(kEncryptedCaption);
+      const std::string caption = hint && *hint
+                                      ? std::string(kEncryptedCaption) + " (hint: " + hint + ")"
+                                      : std::string(kEncryptedCaption);
       tinyxml2::XMLElement* block = document.NewElement("div");
       tinyxml2::XMLElement* heading = block->InsertNewChildElement("p");
       heading->InsertNewChildElement("b")->SetText(caption.c_str());
@@ -323,9 +325,9 @@ bool ReadEnml(const std::string& text, tinyxml2::XMLDocument& document) {
   if (document.Parse(text.data(), text.size()) == tinyxml2::XML_SUCCESS) return true;
   // Real exports hold notes that are not well-formed XML (an end tag of nothing open, a "<br>"
   // left open): they are read as a browser reads HTML, ENML's own elements kept.
-  const QByteArray cleaned = CleanHtmlUtf8KeepingTags(QByteArray::fromStdString(text),
-                                                      CleanHtmlPart::Body, kEnmlEmptyElements,
-                                                      kEnmlInlineElements, QByteArray());
+  const QByteArray cleaned =
+      CleanHtmlUtf8KeepingTags(QByteArray::fromStdString(text), CleanHtmlPart::Body,
+                               kEnmlEmptyElements, kEnmlInlineElements, QByteArray());
   const QByteArray repaired = "<en-note>" + cleaned + "</en-note>";
   if (cleaned.isEmpty() ||
       document.Parse(repaired.constData(), static_cast<size_t>(repaired.size())) !=
@@ -406,12 +408,13 @@ void EnexTransactedImport::ImportContent(const tinyxml2::XMLElement& content,
   const std::string html = Print(*second);
 
   TextImporter importer(&note, coreSession->GetFileName());
-  importer.ImportHtml(QString::fromUtf8(html.data(), static_cast<qsizetype>(html.size())), QString(),
-                      false);
+  importer.ImportHtml(QString::fromUtf8(html.data(), static_cast<qsizetype>(html.size())),
+                      QString(), false);
 }
 
 ImportResult EnexTransactedImport::DoImport() {
-  const OutlineBuilderPtr builder = CreateOutlineBuilder(*entityManager->GetOutline(GetSectionId()));
+  const OutlineBuilderPtr builder =
+      CreateOutlineBuilder(*entityManager->GetOutline(GetSectionId()));
   KestrinCore::Note* anchor = GetImportParentNote();
   const int total = CountEnexNotes(*root_);
   std::vector<std::pair<const tinyxml2::XMLElement*, KestrinCore::Note*>> made;
@@ -429,7 +432,8 @@ ImportResult EnexTransactedImport::DoImport() {
   // First every note with its title, so that a link finds a note further down the file.
   for (const tinyxml2::XMLElement* element = root_->FirstChildElement("note"); element;
        element = element->NextSiblingElement("note")) {
-    KestrinCore::Note* note = anchor->IsRoot() ? builder->AddLastChild(anchor) : builder->AddAfter(anchor);
+    KestrinCore::Note* note =
+        anchor->IsRoot() ? builder->AddLastChild(anchor) : builder->AddAfter(anchor);
     const NoteFacade facade(note, entityManager);
     if (firstNoteId_.Get().IsNull()) firstNoteId_ = note->GetId();
     if (const char* title = ElementText(element->FirstChildElement("title")))
@@ -489,15 +493,17 @@ QString FormatEnexRefusal(const QString& path, EnexRefusal reason, int line) {
     case EnexRefusal::kNotAnExport:
       return QStringLiteral("The file '%1' is not an ENEX export: nothing was imported.").arg(path);
     case EnexRefusal::kTooDeep:
-      return QStringLiteral("The ENEX file '%1' nests its elements too deeply (line %2): nothing "
-                            "was imported.")
+      return QStringLiteral(
+                 "The ENEX file '%1' nests its elements too deeply (line %2): nothing "
+                 "was imported.")
           .arg(path)
           .arg(line);
     case EnexRefusal::kDamaged:
       break;
   }
-  return QStringLiteral("The ENEX file '%1' is damaged or ends early (line %2): nothing was "
-                        "imported.")
+  return QStringLiteral(
+             "The ENEX file '%1' is damaged or ends early (line %2): nothing was "
+             "imported.")
       .arg(path)
       .arg(line);
 }

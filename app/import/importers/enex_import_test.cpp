@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
-#include <cstring>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <cstring>
 
 #include "api/resource.h"
 #include "import/importers/import_test_frame.h"
@@ -21,9 +21,11 @@ namespace {
 
 // A 1 × 1 PNG picture.
 const QByteArray kPng = QByteArray::fromBase64(
-    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==");
+    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg"
+    "==");
 // A 1 × 1 GIF picture.
-const QByteArray kGif = QByteArray::fromBase64("R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7");
+const QByteArray kGif =
+    QByteArray::fromBase64("R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7");
 const QByteArray kPdf("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj << >> endobj\ntrailer << >>\n%%EOF\n");
 
 QByteArray Md5(const QByteArray& bytes) {
@@ -41,16 +43,19 @@ QByteArray Resource(const QByteArray& bytes, const QByteArray& mime, const QByte
 QByteArray Note(const QByteArray& title, const QByteArray& body, const QByteArray& extra = {}) {
   QByteArray xml = "<note>";
   if (!title.isNull()) xml += "<title>" + title + "</title>";
-  xml += "<content><![CDATA[<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-         "<!DOCTYPE en-note SYSTEM \"http://xml.evernote.com/pub/enml2.dtd\">"
-         "<en-note>" + body + "</en-note>]]>   </content>";
+  xml +=
+      "<content><![CDATA[<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+      "<!DOCTYPE en-note SYSTEM \"http://xml.evernote.com/pub/enml2.dtd\">"
+      "<en-note>" +
+      body + "</en-note>]]>   </content>";
   return xml + extra + "</note>";
 }
 
 QByteArray Export(const QByteArray& notes, const QByteArray& root = "en-export") {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<!DOCTYPE en-export SYSTEM \"http://xml.evernote.com/pub/evernote-export3.dtd\">\n<" +
-         root + " export-date=\"20200102T030405Z\" application=\"Test\">" + notes + "</" + root + ">\n";
+         root + " export-date=\"20200102T030405Z\" application=\"Test\">" + notes + "</" + root +
+         ">\n";
 }
 
 class EnexImportTest : public ImportTargetTest {
@@ -138,25 +143,34 @@ TEST_F(EnexImportTest, RefusedFilesSayWhyAndLeaveTheSectionAlone) {
 TEST_F(EnexImportTest, NotesKeepOrderTagsPicturesAttachmentsAndTodos) {
   const QByteArray png = Md5(kPng);
   const QByteArray pdf = Md5(kPdf);
-  const QByteArray first = Note(
-      "Tom &amp; Jerry",
-      "<div><en-todo checked=\"true\"/>done <en-todo checked=\"True\"/>open</div>"
-      "<div><en-media type=\"image/png\" hash=\"" + png + "\"/></div>"
-      "<div><en-media type=\"image/gif\" hash=\"" + Md5(kGif) + "\"/></div>"
-      "<div><en-media type=\"application/pdf\" hash=\"" + pdf + "\"/></div>"
-      "<div><en-media type=\"image/png\" hash=\"" + png.toUpper() + "\"/>upper</div>"
-      "<div><en-media type=\"image/png\"/>nohash</div>",
-      "<created>20200102T030405Z</created><updated>2021-06-07T08:09:10Z</updated>"
-      "<tag>red</tag><tag>blue</tag>" +
-          Resource(kPng, "image/png", "photo.JPG") + Resource(kPdf, "application/pdf", "") +
-          Resource(kGif, "image/gif", ""));
-  const QByteArray bytes =
-      Export(first + "<note></note>" + Note(QByteArray(), "<p>untitled</p>", "<created>bad</created>"));
+  const QByteArray first =
+      Note("Tom &amp; Jerry",
+           "<div><en-todo checked=\"true\"/>done <en-todo checked=\"True\"/>open</div>"
+           "<div><en-media type=\"image/png\" hash=\"" +
+               png +
+               "\"/></div>"
+               "<div><en-media type=\"image/gif\" hash=\"" +
+               Md5(kGif) +
+               "\"/></div>"
+               "<div><en-media type=\"application/pdf\" hash=\"" +
+               pdf +
+               "\"/></div>"
+               "<div><en-media type=\"image/png\" hash=\"" +
+               png.toUpper() +
+               "\"/>upper</div>"
+               "<div><en-media type=\"image/png\"/>nohash</div>",
+           "<created>20200102T030405Z</created><updated>2021-06-07T08:09:10Z</updated>"
+           "<tag>red</tag><tag>blue</tag>" +
+               Resource(kPng, "image/png", "photo.JPG") + Resource(kPdf, "application/pdf", "") +
+               Resource(kGif, "image/gif", ""));
+  const QByteArray bytes = Export(first + "<note></note>" +
+                                  Note(QByteArray(), "<p>untitled</p>", "<created>bad</created>"));
   const QString path = Write(bytes);
   // The fixture is well-formed XML to an independent reader.
   if (!QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty()) {
     QProcess lint;
-    lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), path});
+    lint.start(QStringLiteral("xmllint"),
+               {QStringLiteral("--noout"), QStringLiteral("--nonet"), path});
     ASSERT_TRUE(lint.waitForFinished(30000));
     EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
   }
@@ -199,14 +213,17 @@ TEST_F(EnexImportTest, NotesKeepOrderTagsPicturesAttachmentsAndTodos) {
 TEST_F(EnexImportTest, EvernoteLinksBecomeNoteLinksThroughTheIndexThenTheirText) {
   // "Links" comes before the notes it names: the links find notes further down the file too.
   const QByteArray notes =
-      Note("INDEX", "<div><a href=\"evernote:///view/1/s1/H1/H1/\">Beta</a></div>"
-                    "<div><a href=\"evernote:///view/1/s1/H2/H2/\"/></div>"
-                    "<div><a href=\"evernote:///view/1/s1/H6/H6/\">A &amp; B</a></div>") +
+      Note("INDEX",
+           "<div><a href=\"evernote:///view/1/s1/H1/H1/\">Beta</a></div>"
+           "<div><a href=\"evernote:///view/1/s1/H2/H2/\"/></div>"
+           "<div><a href=\"evernote:///view/1/s1/H6/H6/\">A &amp; B</a></div>") +
       Note("Links",
-           "<div><a href=\"evernote:///view/1/s1/H1/H1/\" style=\"color: #69aa35;\">whatever</a></div>"
+           "<div><a href=\"evernote:///view/1/s1/H1/H1/\" style=\"color: "
+           "#69aa35;\">whatever</a></div>"
            "<div><a href=\"evernote:///view/1/s1/H3/H3/\" style=\"color:#69AA35\">Gamma</a></div>"
            "<div><a href=\"https://example.org/\" style=\"color:#69aa35\">Beta</a></div>"
-           "<div><a href=\"evernote:///view/1/s1/H4/H4/\" style=\"color: rgb(105, 170, 53);\">nobody</a></div>"
+           "<div><a href=\"evernote:///view/1/s1/H4/H4/\" style=\"color: rgb(105, 170, "
+           "53);\">nobody</a></div>"
            "<div><a href=\"evernote:///view/1/s1/H5/H5/\">Tom &amp; Jerry &lt;3 &gt;</a></div>"
            "<div><a href=\"evernote:///view/1/s1/H6/H6/\">see</a></div>") +
       Note("Beta", "<p>beta</p>") + Note("Gamma", "<p>gamma</p>") +
@@ -218,38 +235,47 @@ TEST_F(EnexImportTest, EvernoteLinksBecomeNoteLinksThroughTheIndexThenTheirText)
   EXPECT_TRUE(content.contains(QStringLiteral("href=\"%1\"").arg(beta))) << content.toStdString();
   EXPECT_TRUE(content.contains(QStringLiteral("href=\"%1\"").arg(gamma))) << content.toStdString();
   EXPECT_TRUE(content.contains(QStringLiteral("color:#69AA35"))) << content.toStdString();
-  EXPECT_TRUE(content.contains(QStringLiteral("href=\"https://example.org/\""))) << content.toStdString();
+  EXPECT_TRUE(content.contains(QStringLiteral("href=\"https://example.org/\"")))
+      << content.toStdString();
   EXPECT_TRUE(content.contains(QStringLiteral("color:#69aa35"))) << content.toStdString();
-  EXPECT_TRUE(content.contains(QStringLiteral("evernote:///view/1/s1/H4/H4/"))) << content.toStdString();
+  EXPECT_TRUE(content.contains(QStringLiteral("evernote:///view/1/s1/H4/H4/")))
+      << content.toStdString();
   EXPECT_FALSE(content.contains(QStringLiteral("105, 170, 53"))) << content.toStdString();
   EXPECT_FALSE(content.contains(QStringLiteral("H1/H1"))) << content.toStdString();
   // Titles with "&", "<" and ">" are met by the link text and by the index alike.
-  EXPECT_TRUE(content.contains(QStringLiteral("href=\"%1\"").arg(LinkTo(QStringLiteral("Tom & Jerry <3 >")))))
+  EXPECT_TRUE(content.contains(
+      QStringLiteral("href=\"%1\"").arg(LinkTo(QStringLiteral("Tom & Jerry <3 >")))))
       << content.toStdString();
   EXPECT_TRUE(content.contains(QStringLiteral("href=\"%1\"").arg(LinkTo(QStringLiteral("A & B")))))
       << content.toStdString();
-  EXPECT_FALSE(content.contains(QStringLiteral("evernote:///view/1/s1/H5"))) << content.toStdString();
-  EXPECT_FALSE(content.contains(QStringLiteral("evernote:///view/1/s1/H6"))) << content.toStdString();
+  EXPECT_FALSE(content.contains(QStringLiteral("evernote:///view/1/s1/H5")))
+      << content.toStdString();
+  EXPECT_FALSE(content.contains(QStringLiteral("evernote:///view/1/s1/H6")))
+      << content.toStdString();
 }
 
 TEST_F(EnexImportTest, EncryptedPartsStayMarkedAndTheReportNamesTheirNotes) {
   const QByteArray cipher = QByteArray("RU5DMJfQ2N3ZgU5rZWVwT3V0VGhpc0Jhc2U2NA==").repeated(4);
   RecordingEnexImport import(
-      *frame_, Write(Export(Note("Secret", "<div>before</div><en-crypt hint=\"Tom &amp; pet\" "
-                                           "cipher=\"AES\" length=\"128\">" + cipher +
-                                           "</en-crypt><div>after <en-crypt>QUJD</en-crypt></div>") +
-                            Note("Plain", "<div>open</div>"))));
+      *frame_,
+      Write(Export(Note("Secret",
+                        "<div>before</div><en-crypt hint=\"Tom &amp; pet\" "
+                        "cipher=\"AES\" length=\"128\">" +
+                            cipher + "</en-crypt><div>after <en-crypt>QUJD</en-crypt></div>") +
+                   Note("Plain", "<div>open</div>"))));
   ASSERT_EQ(import.Run(), ImportResult::kCommitted);
   const QString content = Content(QStringLiteral("Secret"));
   // The cipher in lines of 64 characters, each of them kept.
-  EXPECT_TRUE(content.contains(QLatin1String(cipher.left(64) + "<br />" + cipher.mid(64, 64) + "<br />")) &&
-              content.contains(QLatin1String("QUJD")))
+  EXPECT_TRUE(
+      content.contains(QLatin1String(cipher.left(64) + "<br />" + cipher.mid(64, 64) + "<br />")) &&
+      content.contains(QLatin1String("QUJD")))
       << content.toStdString();
   EXPECT_TRUE(content.contains(QStringLiteral("Encrypted text (hint: Tom &amp; pet)")))
       << content.toStdString();
   EXPECT_EQ(content.count(QStringLiteral("Encrypted text")), 2) << content.toStdString();
   EXPECT_FALSE(content.contains(QStringLiteral("en-crypt"))) << content.toStdString();
-  EXPECT_TRUE(content.contains(QStringLiteral("before")) && content.contains(QStringLiteral("after")))
+  EXPECT_TRUE(content.contains(QStringLiteral("before")) &&
+              content.contains(QStringLiteral("after")))
       << content.toStdString();
   EXPECT_EQ(import.encrypted, QStringList{QStringLiteral("Secret")});
   EXPECT_TRUE(import.unread.isEmpty());
@@ -264,15 +290,18 @@ TEST_F(EnexImportTest, NotesThatAreNotWellFormedXmlKeepTheirText) {
     QByteArray body;
     QStringList expected;
   } cases[] = {
-      {"Span", "<div>one <span>two</span></span> three</div><div>four</div>",
+      {"Span",
+       "<div>one <span>two</span></span> three</div><div>four</div>",
        {"one", "two", "three", "four"}},
       {"Break", "<div>line<br></div><div>next line</div>", {"line", "next line", "<br"}},
       {"Pair", "<div><p></p><br></br>words</div><div>more</div>", {"words", "more"}},
       {"Mixed",
        "<div><en-todo checked=\"true\"/>done</span></div><div><en-todo/>open<br></div>"
        "<ul><li>item</li></ul><table><tr><td>cell</td></tr></table>"
-       "<div><en-media type=\"image/png\" hash=\"" + png + "\"/></div>"
-       "<en-crypt hint=\"h\">QUJD</en-crypt>",
+       "<div><en-media type=\"image/png\" hash=\"" +
+           png +
+           "\"/></div>"
+           "<en-crypt hint=\"h\">QUJD</en-crypt>",
        {"done", "open", "<li>item</li>", "<td>cell</td>", "kx-todo kx-todo-checked",
         "class=\"kx-todo\"", "QUJD", "Encrypted text (hint: h)"}},
   };
@@ -280,19 +309,20 @@ TEST_F(EnexImportTest, NotesThatAreNotWellFormedXmlKeepTheirText) {
   for (const auto& item : cases)
     notes += Note(item.title, item.body,
                   std::strcmp(item.title, "Mixed") == 0 ? Resource(kPng, "image/png", "p.png")
-                                                         : QByteArray());
+                                                        : QByteArray());
   RecordingEnexImport import(*frame_, Write(Export(notes)));
   ASSERT_EQ(import.Run(), ImportResult::kCommitted);
   for (const auto& item : cases) {
     const QString content = Content(QString::fromLatin1(item.title));
     for (const QString& expected : item.expected)
-      EXPECT_TRUE(content.contains(expected)) << item.title << ": " << expected.toStdString()
-                                              << " in " << content.toStdString();
+      EXPECT_TRUE(content.contains(expected))
+          << item.title << ": " << expected.toStdString() << " in " << content.toStdString();
   }
   const NoteFacade mixed = Find(QStringLiteral("Mixed"));
   const auto pictures = mixed.GetResources(SystemAttributeIndex::kNoteContentResources);
   ASSERT_EQ(pictures.size(), 1u);
-  EXPECT_TRUE(QString::fromUtf8(mixed.GetContentUtf8()).contains(GetResourceFileName(*pictures[0])));
+  EXPECT_TRUE(
+      QString::fromUtf8(mixed.GetContentUtf8()).contains(GetResourceFileName(*pictures[0])));
   EXPECT_TRUE(import.unread.isEmpty()) << import.unread.join(u',').toStdString();
   EXPECT_EQ(import.encrypted, QStringList{QStringLiteral("Mixed")});
 }
@@ -338,8 +368,9 @@ TEST_F(EnexImportTest, EscLeavesNothingAndDatesCanStayTheImports) {
   EXPECT_EQ(ImportEnexFile(*frame_, Write(Export(QByteArray()))), ImportResult::kCommitted);
   {
     ScopedTestProgress progress(3);
-    EXPECT_EQ(ImportEnexFile(*frame_, Write(Export(Note("A", "a") + Note("B", "b") + Note("C", "c")))),
-              ImportResult::kCancelled);
+    EXPECT_EQ(
+        ImportEnexFile(*frame_, Write(Export(Note("A", "a") + Note("B", "b") + Note("C", "c")))),
+        ImportResult::kCancelled);
   }
   EXPECT_EQ(Outline(section_), (Lines{"Anchor"}));
   GetOptions()->preserveImportedDates = false;

@@ -9,7 +9,8 @@ FolderFileContent ImportFolderFileContent(const NoteFacade& note, const QString&
                                           bool importWordFiles) {
   FileImportResult result;
   FolderFileContent content;
-  content.result = ImportFileIntoNote(note, notebookFile, path, useHtmlTitle, importWordFiles, result);
+  content.result =
+      ImportFileIntoNote(note, notebookFile, path, useHtmlTitle, importWordFiles, result);
   content.textTooBig = result.textTooBig;
   content.imagesSkipped = result.imagesSkipped;
   return content;

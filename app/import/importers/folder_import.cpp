@@ -14,12 +14,12 @@
 #include "base/fixed_captions.h"
 #include "base/ui_texts.h"
 #include "base/xml_utils.h"
-#include "platform/res_string.h"
-#include "interop/resource_facade.h"
 #include "commands/file_dialogs.h"
 #include "import/convert/markup_parsing.h"
 #include "import/files/file_info.h"
 #include "import/importers/folder_file_content.h"
+#include "interop/resource_facade.h"
+#include "platform/res_string.h"
 #include "sessions/note_file_attach.h"
 #include "sessions/note_import_reports.h"
 #include "sessions/note_value_texts.h"
@@ -29,10 +29,10 @@ namespace Kestrin {
 namespace {
 
 constexpr const char* kPageFolderSuffixes[] = {
-    "_archivos", "_arquivos", "_bestanden", "_bylos",    "-Dateien", "_datoteke",
-    "_dosyalar", "_elemei",   "_failid",    "_fails",    "_fajlovi", "_ficheiros",
-    "_fichiers", "-filer",    ".files",     "_files",    "_file",    "_fitxers",
-    "_fitxategiak", "_pliki", "_soubory",   "_tiedostot"};
+    "_archivos",    "_arquivos", "_bestanden", "_bylos",    "-Dateien", "_datoteke",
+    "_dosyalar",    "_elemei",   "_failid",    "_fails",    "_fajlovi", "_ficheiros",
+    "_fichiers",    "-filer",    ".files",     "_files",    "_file",    "_fitxers",
+    "_fitxategiak", "_pliki",    "_soubory",   "_tiedostot"};
 
 QString LastComponent(const QString& path) {
   QString trimmed = path;
@@ -53,8 +53,8 @@ bool IsPageFolder(const QString& folder) {
 QString FindFolderContentFile(const QString& folder) {
   QString path = folder;
   while (path.size() > 1 && path.endsWith(u'/')) path.chop(1);
-  static constexpr const char* kFolderContentExtensions[] = {".rtf", ".html", ".htm", ".docx", ".txt",
-                                       ".md",  ".markdown", ".mkd", ".mkdn", ".mdown"};
+  static constexpr const char* kFolderContentExtensions[] = {
+      ".rtf", ".html", ".htm", ".docx", ".txt", ".md", ".markdown", ".mkd", ".mkdn", ".mdown"};
   for (const char* extension : kFolderContentExtensions) {
     const QString candidate = path + QLatin1String(extension);
     if (QFileInfo(candidate).isFile()) return candidate;
@@ -142,9 +142,8 @@ void FolderImporter::ImportFolder(const QString& path, KestrinCore::Note* parent
     return;
   const AutoUuid parentId(parentNote->GetId());
   QDir dir(path);
-  const QStringList names =
-      dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDir::Unsorted);
+  const QStringList names = dir.entryList(
+      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
   const QString base = path.endsWith(u'/') ? path : path + u'/';
   for (const QString& name : names) {
     if (cancelled_ || Progress().IsCancelled()) {
@@ -186,7 +185,7 @@ int FolderImporter::ImportFile(const NoteFacade& note, const QString& file) {
   if (!QFileInfo::exists(file)) return 4;
   const FileInfo info(file);
   note.SetTitle(Has(FolderImportOption::kImportFileExtension) ? info.GetName()
-                                                                : info.GetNameWithoutExtension());
+                                                              : info.GetNameWithoutExtension());
   if (Has(FolderImportOption::kAutoAssignState)) {
     if (const int icon = GetStateIconForExtension(info.GetExtensionWithDot())) note.SetIcon(icon);
   }
@@ -218,7 +217,8 @@ int FolderImporter::ImportFileContent(const NoteFacade& note, const QString& fil
       Has(FolderImportOption::kImportWordFiles));
   skippedImageCount_ += result.imagesSkipped;
   const bool notImported = result.result == 2 || result.result == 3;
-  if (!note.GetUrl().isEmpty() || (!notImported && !Has(FolderImportOption::kSaveOriginal))) return 0;
+  if (!note.GetUrl().isEmpty() || (!notImported && !Has(FolderImportOption::kSaveOriginal)))
+    return 0;
   const int r = AttachFileToNote(note, file);
   if (r == AttachStatus::kTooBigWithContent || r == AttachStatus::kTooBigWithoutContent) {
     filesNotAttached_.append(file);
@@ -241,8 +241,9 @@ void FolderImporter::ConvertLinks() {
       tinyxml2::XMLDocument document(false, tinyxml2::PRESERVE_WHITESPACE);
       if (ReadNoteMarkupDocument(document, facade.GetContentUtf8(),
                                  KestrinCore::MarkupRepair::Refused)) {
-        ImportLinkConverter converter(QFileInfo(importedFiles_.GetFileName(id.Get())).absolutePath(),
-                                      &importedFiles_, folderPath_);
+        ImportLinkConverter converter(
+            QFileInfo(importedFiles_.GetFileName(id.Get())).absolutePath(), &importedFiles_,
+            folderPath_);
         document.Accept(&converter);
         if (converter.IsModified()) {
           Html5Printer printer(nullptr, true);
@@ -261,10 +262,14 @@ ImportResult ImportFromFolder(ViewFrameCore& context, const QString& path) {
   const ImportResult result = importer.Run();
   if (result != ImportResult::kCommitted) return result;
   KestrinCore::EntityManager& manager = *context.GetEntityManager();
-  if (importer.GetSkippedImageCount() > 0) ReportLargeImagesSkipped(manager, importer.GetSkippedImageCount());
-  if (!importer.GetTextNotImported().isEmpty()) ReportTextNotImported(manager, importer.GetTextNotImported());
-  if (!importer.GetFilesNotAttached().isEmpty()) ReportFilesNotAttached(manager, importer.GetFilesNotAttached());
-  if (!importer.GetFilesLowMemory().isEmpty()) ReportFilesSkippedLowMemory(importer.GetFilesLowMemory());
+  if (importer.GetSkippedImageCount() > 0)
+    ReportLargeImagesSkipped(manager, importer.GetSkippedImageCount());
+  if (!importer.GetTextNotImported().isEmpty())
+    ReportTextNotImported(manager, importer.GetTextNotImported());
+  if (!importer.GetFilesNotAttached().isEmpty())
+    ReportFilesNotAttached(manager, importer.GetFilesNotAttached());
+  if (!importer.GetFilesLowMemory().isEmpty())
+    ReportFilesSkippedLowMemory(importer.GetFilesLowMemory());
   if (!importer.GetFilesUnreadable().isEmpty()) ReportFilesSkipped(importer.GetFilesUnreadable());
   return result;
 }

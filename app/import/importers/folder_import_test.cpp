@@ -17,11 +17,11 @@ OptionSet Options(std::initializer_list<int> elements) {
   return set;
 }
 
-const OptionSet kDefaults = Options(
-    {FolderImportOption::kAutoAssignState, FolderImportOption::kImportFileExtension,
-     FolderImportOption::kImportHtmlTitle, FolderImportOption::kImportWordFiles,
-     FolderImportOption::kPreserveImportedDates, FolderImportOption::kSkipFilesFoldersImport,
-     FolderImportOption::kSmartFolderImport});
+const OptionSet kDefaults =
+    Options({FolderImportOption::kAutoAssignState, FolderImportOption::kImportFileExtension,
+             FolderImportOption::kImportHtmlTitle, FolderImportOption::kImportWordFiles,
+             FolderImportOption::kPreserveImportedDates,
+             FolderImportOption::kSkipFilesFoldersImport, FolderImportOption::kSmartFolderImport});
 
 class FolderImportTest : public ImportTargetTest {
  protected:
@@ -78,7 +78,8 @@ TEST_F(FolderImportTest, PageFoldersSmartFoldersDotFilesLoopsLinksAndDates) {
   Write(QStringLiteral(".hidden.txt"), "hidden");
   Write(QStringLiteral(".dot/inside.txt"), "hidden");
   Write(QStringLiteral("sub/page3.html"),
-        "<html><body><p><a href=\"../Report.html#top\">up</a> <a href=\"https://example.org/\">web</a>"
+        "<html><body><p><a href=\"../Report.html#top\">up</a> <a "
+        "href=\"https://example.org/\">web</a>"
         "</p></body></html>");
   ASSERT_TRUE(QFile::link(root_, root_ + QStringLiteral("/sub/loop")));
   QFile dated(root_ + QStringLiteral("/Report_Files/kept.txt"));
@@ -143,7 +144,8 @@ TEST(FolderImportRulesTest, PageFoldersAndContentFiles) {
   EXPECT_FALSE(IsPageFolder(QStringLiteral("/x/files")));
   for (const char* name : {"a.rtf", "a.DOCX", "a.md", "a.htm", "a.TXT"})
     EXPECT_TRUE(IsContentFileKind(QString::fromUtf8(name))) << name;
-  for (const char* name : {"a.png", "a.csv", "a"}) EXPECT_FALSE(IsContentFileKind(QString::fromUtf8(name))) << name;
+  for (const char* name : {"a.png", "a.csv", "a"})
+    EXPECT_FALSE(IsContentFileKind(QString::fromUtf8(name))) << name;
   EXPECT_FALSE(ReadFileDates(QStringLiteral("/no/such/path")).hasCreated);
 }
 

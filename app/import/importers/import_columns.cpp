@@ -6,8 +6,8 @@
 #include "api/attributes.h"
 #include "api/entity_limits.h"
 #include "base/legacy_encoding.h"
-#include "interop/core_strings.h"
 #include "import/convert/text_importer.h"
+#include "interop/core_strings.h"
 #include "sessions/attribute_facade.h"
 #include "sessions/core_lookups.h"
 #include "sessions/scoped_transaction.h"
@@ -47,12 +47,18 @@ QByteArray CutLegacy(const QString& name, int maxBytes) {
 
 int GetLegacyFieldType(const KestrinCore::Attribute& attribute) {
   switch (attribute.GetType()) {
-    case KestrinCore::AttributeType::Checkbox: return 3;
-    case KestrinCore::AttributeType::Currency: return 2;
-    case KestrinCore::AttributeType::DateTime: return 6;
-    case KestrinCore::AttributeType::Number: return 1;
-    case KestrinCore::AttributeType::SingleSelectList: return 4;
-    default: return 0;
+    case KestrinCore::AttributeType::Checkbox:
+      return 3;
+    case KestrinCore::AttributeType::Currency:
+      return 2;
+    case KestrinCore::AttributeType::DateTime:
+      return 6;
+    case KestrinCore::AttributeType::Number:
+      return 1;
+    case KestrinCore::AttributeType::SingleSelectList:
+      return 4;
+    default:
+      return 0;
   }
 }
 
@@ -97,7 +103,8 @@ AutoUuid ResolveImportColumn(ViewFrameCore& context, PluginColumnInfo& record) {
       break;
     }
   }
-  const CoreUuidPtr id = FindOrCreateColumnAttribute(manager, MakeColumnBlueprint(record), GetCategoryName());
+  const CoreUuidPtr id =
+      FindOrCreateColumnAttribute(manager, MakeColumnBlueprint(record), GetCategoryName());
   FlushOrThrow(&manager);
   return AutoUuid(*id);
 }

@@ -30,7 +30,8 @@ class ImportColumnsTest : public ImportTargetTest {
     frame_ = std::make_unique<ImportFrame>(session_.get(), section_.Get(),
                                            KestrinCore::PerspectiveType::Tree);
     AddColumn(QStringLiteral(" amount "), {QStringLiteral("Amount"), 1, 1, QString()});
-    AddColumn(QStringLiteral("Stage"), {QStringLiteral("Stage"), 4, 0, QStringLiteral("a\r\nb\r\n")});
+    AddColumn(QStringLiteral("Stage"),
+              {QStringLiteral("Stage"), 4, 0, QStringLiteral("a\r\nb\r\n")});
     SetColumnAttribute(frame_->tree.CreateColumn(QStringLiteral("Priority")),
                        GetSystemAttributeId(SystemAttributeIndex::kPriority));
   }
@@ -47,7 +48,8 @@ class ImportColumnsTest : public ImportTargetTest {
 };
 
 TEST_F(ImportColumnsTest, ColumnsAreReusedOnlyForAUserAttributeOfTheSameTypeAndItems) {
-  EXPECT_EQ(FindColumnByCaption(frame_->tree, QStringLiteral("AMOUNT  ")), frame_->tree.GetColumn(0));
+  EXPECT_EQ(FindColumnByCaption(frame_->tree, QStringLiteral("AMOUNT  ")),
+            frame_->tree.GetColumn(0));
   EXPECT_EQ(FindColumnByCaption(frame_->tree, QStringLiteral("Amounts")), nullptr);
 
   struct Case {
@@ -58,12 +60,9 @@ TEST_F(ImportColumnsTest, ColumnsAreReusedOnlyForAUserAttributeOfTheSameTypeAndI
     const char* nameAfter;
   };
   const Case cases[] = {
-      {"AMOUNT", 1, "", 0, "AMOUNT"},
-      {"Amount", 0, "", -1, "Amount2"},
-      {"Stage", 4, "a\r\nb\r\n", 1, "Stage"},
-      {"Stage", 4, "b\r\na\r\n", -1, "Stage2"},
-      {"Stage", 4, "a\r\nb", -1, "Stage2"},
-      {"Priority", 1, "", -1, "Priority2"},
+      {"AMOUNT", 1, "", 0, "AMOUNT"},         {"Amount", 0, "", -1, "Amount2"},
+      {"Stage", 4, "a\r\nb\r\n", 1, "Stage"}, {"Stage", 4, "b\r\na\r\n", -1, "Stage2"},
+      {"Stage", 4, "a\r\nb", -1, "Stage2"},   {"Priority", 1, "", -1, "Priority2"},
   };
   for (const Case& c : cases) {
     PluginColumnInfo record = Record(c.name, c.type, c.items);
@@ -87,7 +86,8 @@ TEST_F(ImportColumnsTest, ColumnsAreReusedOnlyForAUserAttributeOfTheSameTypeAndI
 TEST_F(ImportColumnsTest, TextStopsAtItsFirstZeroByteAndRtfUsesEveryByte) {
   ScopedTransaction transaction(session_.get());
   const NoteFacade text(AddTopLevelNote(*manager_, section_.Get()), manager_);
-  ImportNoteContent(text, session_->GetFileName(), QByteArray("kept\0dropped", 12), kImportContentText,
+  ImportNoteContent(text, session_->GetFileName(), QByteArray("kept\0dropped", 12),
+                    kImportContentText,
                     [](const QByteArray& bytes) { return QString::fromUtf8(bytes); });
   EXPECT_TRUE(QString::fromUtf8(text.GetContentUtf8()).contains(QStringLiteral("kept")));
   EXPECT_FALSE(QString::fromUtf8(text.GetContentUtf8()).contains(QStringLiteral("dropped")));

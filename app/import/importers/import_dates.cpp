@@ -198,7 +198,8 @@ bool ParseIsoDateTime(const QString& text, DateTime& out) {
     if (hours > 23 || minutes > 59) return false;
     offsetSeconds = (hours * 60 + minutes) * 60 * (zone.startsWith(u'-') ? -1 : 1);
   }
-  out = DateTime::FromQDateTime(QDateTime(date, time, Qt::OffsetFromUTC, offsetSeconds).toLocalTime());
+  out = DateTime::FromQDateTime(
+      QDateTime(date, time, Qt::OffsetFromUTC, offsetSeconds).toLocalTime());
   return true;
 }
 

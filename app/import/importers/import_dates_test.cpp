@@ -119,11 +119,16 @@ TEST(ImportDatesTest, PluginDateTextsCountByLengthAndDigitsNotSeparators) {
     const char* text;
     bool parses;
     int hour;
-  } cases[] = {{"2023-07-01", true, 0},          {"2023-07-01T12:30:45", true, 12},
-               {"2023-07-01 12:30:45", true, 12}, {"2023/07/01", true, 0},
-               {"2023-7-1", false, 0},            {"2023-02-30", false, 0},
-               {"2023-07-01T12:30", false, 0},    {"2023-07-01T25:00:00", false, 0},
-               {"2023-07-0x", false, 0},          {"", false, 0}};
+  } cases[] = {{"2023-07-01", true, 0},
+               {"2023-07-01T12:30:45", true, 12},
+               {"2023-07-01 12:30:45", true, 12},
+               {"2023/07/01", true, 0},
+               {"2023-7-1", false, 0},
+               {"2023-02-30", false, 0},
+               {"2023-07-01T12:30", false, 0},
+               {"2023-07-01T25:00:00", false, 0},
+               {"2023-07-0x", false, 0},
+               {"", false, 0}};
   for (const Case& c : cases) {
     DateTime value{0.0};
     ASSERT_EQ(TryParsePluginDateTime(QString::fromLatin1(c.text), value), c.parses) << c.text;

@@ -56,8 +56,8 @@ void RegisterImportModules() {
                    QStringLiteral("CintaNotes Notebooks (*.db)|*.db"), ImportCintaNotesFile, 2});
   AddImportModule({10, QStringLiteral("Evernote (ENEX) Notebook"),
                    QStringLiteral("Evernote Notes (*.enex)|*.enex"), ImportEnexFile});
-  AddImportModule({11, QStringLiteral("Vault 1.0 - 2.0"), QStringLiteral("Vault Files (*.vlt)|*.vlt"),
-                   ImportVaultFile});
+  AddImportModule({11, QStringLiteral("Vault 1.0 - 2.0"),
+                   QStringLiteral("Vault Files (*.vlt)|*.vlt"), ImportVaultFile});
 }
 
 }  // namespace Kestrin

@@ -64,7 +64,8 @@ QString ImportLinkConverter::ConvertLink(const QString& href) {
   // The text importer writes the links of a page as absolute paths; the combination of a folder
   // with a rooted path is that path.
   const QString target = UrlPathToFilePath(href);
-  QString path = QDir::isAbsolutePath(target) ? QDir::cleanPath(target) : CombinePath(baseFolder_, target);
+  QString path =
+      QDir::isAbsolutePath(target) ? QDir::cleanPath(target) : CombinePath(baseFolder_, target);
   const qsizetype fragment = path.indexOf(u'#');
   QString anchor;
   if (fragment >= 0) {

@@ -12,15 +12,15 @@
 #include "api/outline.h"
 #include "api/perspective.h"
 #include "api/revision_service.h"
+#include "api/tree_item.h"
 #include "base/command_ids.h"
-#include "interop/core_strings.h"
-#include "interop/uuid_command_args.h"
 #include "import/importers/import_frame.h"
 #include "import/importers/transacted_import.h"
-#include "sessions/indent_outline_builder.h"
-#include "api/tree_item.h"
+#include "interop/core_strings.h"
+#include "interop/uuid_command_args.h"
 #include "platform/test_application.h"
 #include "platform/tree_list.h"
+#include "sessions/indent_outline_builder.h"
 #include "sessions/note_facade.h"
 #include "sessions/note_value_texts.h"
 #include "sessions/scoped_transaction.h"
@@ -96,9 +96,8 @@ class TestProgress : public CancelableProgressIndicator {
 class ScopedTestProgress {
  public:
   explicit ScopedTestProgress(int cancelAfter = -1) {
-    SetImportProgressFactory([this, cancelAfter] {
-      return std::make_unique<TestProgress>(&texts, cancelAfter);
-    });
+    SetImportProgressFactory(
+        [this, cancelAfter] { return std::make_unique<TestProgress>(&texts, cancelAfter); });
   }
   ~ScopedTestProgress() { SetImportProgressFactory(nullptr); }
   std::vector<QString> texts;

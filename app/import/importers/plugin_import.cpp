@@ -138,7 +138,8 @@ void ImportPluginDocument(CoreSession& session, IndentOutlineBuilder& builder,
     const QString& line = lines[static_cast<qsizetype>(i)];
     if (facade.GetValueType() == KestrinCore::ValueType::DateTime) {
       DateTime value{0.0};
-      if (!line.isEmpty() && TryParsePluginDateTime(line, value)) note.SetDateTime(value, facade.GetId());
+      if (!line.isEmpty() && TryParsePluginDateTime(line, value))
+        note.SetDateTime(value, facade.GetId());
       continue;
     }
     const QString text = DecodeLineBreaks(TrimControl(line));
@@ -146,8 +147,8 @@ void ImportPluginDocument(CoreSession& session, IndentOutlineBuilder& builder,
   }
 
   if (const int32_t bytes = record.GetContentBytes(); bytes > 0) {
-    ImportNoteContent(note, session.GetFileName(), QByteArray(document.Content, bytes), contentFormat,
-                      [decoder](const QByteArray& text) { return decoder(text); });
+    ImportNoteContent(note, session.GetFileName(), QByteArray(document.Content, bytes),
+                      contentFormat, [decoder](const QByteArray& text) { return decoder(text); });
   }
   const int32_t attachmentBytes = record.GetAttachmentBytes();
   const QString attachmentName = Decode(document.AttachmentName, decoder);
@@ -166,8 +167,8 @@ void ImportPluginDocument(CoreSession& session, IndentOutlineBuilder& builder,
   }
 }
 
-PluginTransactedImport::PluginTransactedImport(ViewFrameCore& context, const PluginInformation& plugin,
-                                               const QString& path)
+PluginTransactedImport::PluginTransactedImport(ViewFrameCore& context,
+                                               const PluginInformation& plugin, const QString& path)
     : TransactedImport(context),
       plugin_(plugin),
       path_(path),
@@ -211,11 +212,13 @@ std::vector<AutoUuid> PluginTransactedImport::ImportCustomColumns() {
 
 ImportResult PluginTransactedImport::DoImport() {
   auto importDocument = library_->Find<KestrinImportDocumentFunction>("ImportDocument");
-  if (importDocument == nullptr || !library_->Exports("EndImportSession")) return ImportResult::kFailed;
+  if (importDocument == nullptr || !library_->Exports("EndImportSession"))
+    return ImportResult::kFailed;
   const TextDecoder decoder =
       plugin_.ImportInterface == kPluginUtf8Interface ? &DecodeUtf8Text : &DecodeAnsiText;
 
-  if (auto available = library_->Find<KestrinGetAvailableCustomColumnsFunction>("GetAvailableCustomColumns")) {
+  if (auto available =
+          library_->Find<KestrinGetAvailableCustomColumnsFunction>("GetAvailableCustomColumns")) {
     std::vector<KestrinPluginColumnInfo> records(static_cast<size_t>(kMaxPluginColumns));
     std::memset(records.data(), 0, records.size() * sizeof(KestrinPluginColumnInfo));
     const int count = FillAvailableColumns(*frame, records);
@@ -224,9 +227,9 @@ ImportResult PluginTransactedImport::DoImport() {
   const std::vector<AutoUuid> columns = ImportCustomColumns();
 
   const int baseLevel = GetImportParentLevel();
-  builder_ = std::make_unique<IndentOutlineBuilder>(*entityManager->GetOutline(GetSectionId()),
-                                                    *GetImportParentNote(),
-                                                    ChooseNoteTemplateId(*entityManager, GetSectionId()));
+  builder_ = std::make_unique<IndentOutlineBuilder>(
+      *entityManager->GetOutline(GetSectionId()), *GetImportParentNote(),
+      ChooseNoteTemplateId(*entityManager, GetSectionId()));
   const Options* options = GetOptions();
   const bool preserveDates = options == nullptr || options->preserveImportedDates;
   ImportedNoteDatesForNotes dates;
@@ -242,7 +245,8 @@ ImportResult PluginTransactedImport::DoImport() {
     if (result != 1) break;
     if (!record.HasOnlyOwnBuffers()) {
       // Memory the program did not hand out is neither read nor freed.
-      LogPluginRefusal(QStringLiteral("Plug-in '%1' returned a buffer it was not given").arg(plugin_.FileName));
+      LogPluginRefusal(
+          QStringLiteral("Plug-in '%1' returned a buffer it was not given").arg(plugin_.FileName));
       document.Content = nullptr;
       document.Attachment = nullptr;
       EndSession();

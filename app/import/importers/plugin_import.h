@@ -8,13 +8,13 @@
 #include <memory>
 #include <vector>
 
-#include "interop/auto_uuid.h"
 #include "import/importers/import_columns.h"
 #include "import/importers/import_dates.h"
 #include "import/importers/transacted_import.h"
 #include "import/plugins/plugin_information.h"
 #include "import/plugins/plugin_library.h"
 #include "import/plugins/plugin_records.h"
+#include "interop/auto_uuid.h"
 #include "sessions/indent_outline_builder.h"
 
 namespace Kestrin {
@@ -22,7 +22,8 @@ namespace Kestrin {
 class PluginTransactedImport : public TransactedImport {
  public:
   // The library is loaded here and closed when the importer goes.
-  PluginTransactedImport(ViewFrameCore& context, const PluginInformation& plugin, const QString& path);
+  PluginTransactedImport(ViewFrameCore& context, const PluginInformation& plugin,
+                         const QString& path);
   // Ends a session that "BeginImportSession" opened and nothing else ended.
   ~PluginTransactedImport() override;
 

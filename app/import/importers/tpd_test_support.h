@@ -53,7 +53,7 @@ struct Entry {
 
 // Block 0 the header, then the directory chain, then per file one index block and its data.
 inline QByteArray Archive(uint32_t blockSize, const std::vector<Entry>& entries,
-                   uint32_t declaredSize = 0) {
+                          uint32_t declaredSize = 0) {
   const uint32_t payload = blockSize - 32;
   const uint32_t perBlock = payload / 512;
   const uint32_t directoryBlocks =

@@ -178,7 +178,8 @@ ImportResult TransactedImport::RunInTransaction() {
 }
 
 void TransactedImport::RecordSingleNoteSection() {
-  sectionHadSingleNote = entityManager->GetNoteRepository()->CountNotesInSection(GetSectionId()) == 1;
+  sectionHadSingleNote =
+      entityManager->GetNoteRepository()->CountNotesInSection(GetSectionId()) == 1;
 }
 
 bool TransactedImport::ConfirmListSectionConversion() {
@@ -187,8 +188,8 @@ bool TransactedImport::ConfirmListSectionConversion() {
   if (KestrinCore::Section* section = entityManager->GetSectionRepository()->Find(GetSectionId())) {
     title = ToUnicodeString(section->GetTitle());
   }
-  return AskToConvertListSection(
-      FormatText(LoadResString(Reconst::ImportTreeIntoListSectionQuestion), {TruncateText(title, 64)}));
+  return AskToConvertListSection(FormatText(
+      LoadResString(Reconst::ImportTreeIntoListSectionQuestion), {TruncateText(title, 64)}));
 }
 
 bool TransactedImport::AskToConvertListSection(const QString& message) {
@@ -248,7 +249,8 @@ void TransactedImport::ShowImported() {
 }
 
 QString FormatImportProgressText(int count) {
-  return FormatCountResString(Reconst::ImportNotesSingleCountStatus, Reconst::ImportNotesMultipleCountStatus, count);
+  return FormatCountResString(Reconst::ImportNotesSingleCountStatus,
+                              Reconst::ImportNotesMultipleCountStatus, count);
 }
 
 QString FormatCancelableImportProgressText(int count) {

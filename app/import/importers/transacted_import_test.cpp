@@ -74,8 +74,8 @@ TEST_F(TransactedImportTest, ATreeGoesInAsOneUndoStepBelowTheShownNote) {
 }
 
 TEST_F(TransactedImportTest, NothingOpensWhenTheNotebookIsGoneOrPrepareRefuses) {
-  const AutoUuid section =
-      MakeSection(QStringLiteral("Tree"), KestrinCore::PerspectiveType::Tree, {QStringLiteral("X")});
+  const AutoUuid section = MakeSection(QStringLiteral("Tree"), KestrinCore::PerspectiveType::Tree,
+                                       {QStringLiteral("X")});
   ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
   frame.unavailable = true;
   ListImport gone(frame, kNested);
@@ -93,8 +93,8 @@ TEST_F(TransactedImportTest, NothingOpensWhenTheNotebookIsGoneOrPrepareRefuses) 
 }
 
 TEST_F(TransactedImportTest, AFailureWhileImportingLeavesNothingAndIsShown) {
-  const AutoUuid section =
-      MakeSection(QStringLiteral("Tree"), KestrinCore::PerspectiveType::Tree, {QStringLiteral("X")});
+  const AutoUuid section = MakeSection(QStringLiteral("Tree"), KestrinCore::PerspectiveType::Tree,
+                                       {QStringLiteral("X")});
   ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
   const uint32_t before = Revisions();
   ListImport import(frame, kNested);
@@ -117,10 +117,11 @@ TEST_F(TransactedImportTest, ATreeIntoAListSectionAsksFirst) {
   declined.answer = false;
   EXPECT_EQ(declined.Run(), ImportResult::kCancelled);
   ASSERT_EQ(declined.questions.size(), 1u);
-  EXPECT_EQ(declined.questions[0],
-            QStringLiteral("You are trying to import tree of notes into list section.\r\rDo you want "
-                           "to convert section 'Reading list with a rather long title that goes on "
-                           "and on past t..' to tree-based, so that the import can proceed?"));
+  EXPECT_EQ(
+      declined.questions[0],
+      QStringLiteral("You are trying to import tree of notes into list section.\r\rDo you want "
+                     "to convert section 'Reading list with a rather long title that goes on "
+                     "and on past t..' to tree-based, so that the import can proceed?"));
   EXPECT_EQ(Outline(section), (Lines{"X"}));
   EXPECT_TRUE(frame.executed.empty());
 
@@ -135,8 +136,8 @@ TEST_F(TransactedImportTest, ATreeIntoAListSectionAsksFirst) {
 }
 
 TEST_F(TransactedImportTest, FlatNotesIntoAListSectionAskNothing) {
-  const AutoUuid section =
-      MakeSection(QStringLiteral("List"), KestrinCore::PerspectiveType::List, {QStringLiteral("X")});
+  const AutoUuid section = MakeSection(QStringLiteral("List"), KestrinCore::PerspectiveType::List,
+                                       {QStringLiteral("X")});
   ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::List);
   frame.listKind = NoteListKind::kFlatList;
   ListImport import(frame, {{0, QStringLiteral("A")}, {0, QStringLiteral("B")}});

@@ -11,13 +11,13 @@
 #include "base/file_utils.h"
 #include "base/legacy_encoding.h"
 #include "base/xml_utils.h"
-#include "interop/unique_names.h"
 #include "import/convert/markup_parsing.h"
 #include "import/convert/text_importer.h"
 #include "import/importers/import_dates.h"
 #include "import/importers/tpd_archive.h"
 #include "import/importers/treepad_import.h"
 #include "import/zip/zip_archive.h"
+#include "interop/unique_names.h"
 #include "logging/logger.h"
 
 namespace Kestrin {
@@ -289,9 +289,9 @@ TreePadNodeContentImporter::TreePadNodeContentImporter(const QString& notebookFi
     } catch (const ZipArchiveException& error) {
       // A refused archive costs the nodes their pictures, not the nodes themselves.
       if (Logger* logger = GetLogger()) {
-        logger->Error(QStringLiteral("The pictures of \"%1\" are left out: %2")
-                          .arg(path, error.Message()),
-                      __FILE__, __LINE__);
+        logger->Error(
+            QStringLiteral("The pictures of \"%1\" are left out: %2").arg(path, error.Message()),
+            __FILE__, __LINE__);
       }
       return;
     }

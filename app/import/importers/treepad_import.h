@@ -10,9 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "interop/auto_uuid.h"
 #include "import/importers/import_dates.h"
 #include "import/importers/transacted_import.h"
+#include "interop/auto_uuid.h"
 
 namespace Kestrin {
 

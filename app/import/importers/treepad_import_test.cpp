@@ -145,11 +145,13 @@ TEST(TreePadRtfTest, PreparationRewritesTreePadsRtf) {
             QByteArray("<div><hr/><p>b</p></div>"));
   // HTML's short forms read as the library reads them; broken markup is never replaced by a
   // repaired copy, only its placeholder by a rule.
-  EXPECT_EQ(ReplaceTreePadHorizontalRules(
-                "<div><p>a<br><b>KestrinTreePadHorizontalRulePlaceholder</b></p><p>b<br></p></div>"),
-            QByteArray("<div><hr/><p>b<br/></p></div>"));
-  EXPECT_EQ(ReplaceTreePadHorizontalRules("<p>a</i><b>KestrinTreePadHorizontalRulePlaceholder</b></p>"),
-            QByteArray("<p>a</i><b><hr /></b></p>"));
+  EXPECT_EQ(
+      ReplaceTreePadHorizontalRules(
+          "<div><p>a<br><b>KestrinTreePadHorizontalRulePlaceholder</b></p><p>b<br></p></div>"),
+      QByteArray("<div><hr/><p>b<br/></p></div>"));
+  EXPECT_EQ(
+      ReplaceTreePadHorizontalRules("<p>a</i><b>KestrinTreePadHorizontalRulePlaceholder</b></p>"),
+      QByteArray("<p>a</i><b><hr /></b></p>"));
 }
 
 class TreePadImportTest : public ImportTargetTest {

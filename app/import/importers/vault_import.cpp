@@ -32,16 +32,17 @@ ImportResult VaultTransactedImport::Prepare() {
   }
   // A count whose records cannot fit the file is no vault file.
   if (count_ > reader_->GetRemaining() / kSmallestRecord) {
-    throw ImportReadError(
-        QStringLiteral("The file '%1' announces %2 notes, more than it can hold").arg(path_).arg(count_));
+    throw ImportReadError(QStringLiteral("The file '%1' announces %2 notes, more than it can hold")
+                              .arg(path_)
+                              .arg(count_));
   }
   return ImportResult::kCommitted;
 }
 
 ImportResult VaultTransactedImport::DoImport() {
-  builder_ = std::make_unique<IndentOutlineBuilder>(*entityManager->GetOutline(GetSectionId()),
-                                                    *GetImportParentNote(),
-                                                    ChooseNoteTemplateId(*entityManager, GetSectionId()));
+  builder_ = std::make_unique<IndentOutlineBuilder>(
+      *entityManager->GetOutline(GetSectionId()), *GetImportParentNote(),
+      ChooseNoteTemplateId(*entityManager, GetSectionId()));
   const uint16_t startLevel = static_cast<uint16_t>(GetImportParentLevel());
   for (uint32_t i = 0; i < count_; ++i) {
     const QByteArray title = reader_->ReadBytes(reader_->ReadUInt8());

@@ -134,7 +134,8 @@ TEST_F(VaultImportTest, ProtectedShortAndEmptyFiles) {
   QByteArray huge = VaultBytes({{"A", "", 0}});
   huge[6] = '\xff';
   huge[7] = '\xff';
-  for (const QByteArray& bad : {cut, huge, VaultBytes({{"A", "", 0}}, 1000), QByteArray("\1\0", 2)}) {
+  for (const QByteArray& bad :
+       {cut, huge, VaultBytes({{"A", "", 0}}, 1000), QByteArray("\1\0", 2)}) {
     EXPECT_EQ(Import(bad, &messages), ImportResult::kFailed);
     EXPECT_EQ(messages.size(), 1u);
   }
@@ -143,14 +144,16 @@ TEST_F(VaultImportTest, ProtectedShortAndEmptyFiles) {
 
 TEST_F(VaultImportTest, EscStopsTheImportAndLeavesNothing) {
   ScopedTestProgress progress(2);
-  EXPECT_EQ(Import(VaultBytes({{"A", "", 0}, {"B", "", 0}, {"C", "", 0}})), ImportResult::kCancelled);
+  EXPECT_EQ(Import(VaultBytes({{"A", "", 0}, {"B", "", 0}, {"C", "", 0}})),
+            ImportResult::kCancelled);
   EXPECT_EQ(progress.texts.size(), 2u);
   EXPECT_EQ(Outline(section_), (Lines{"Anchor"}));
 }
 
 TEST_F(VaultImportTest, TheEntryFunctionRunsTheImport) {
   EXPECT_EQ(ImportVaultFile(*frame_, Write(VaultBytes({{"A", "", 0}}))), ImportResult::kCommitted);
-  EXPECT_EQ(ImportVaultFile(*frame_, FilePath(QStringLiteral("missing.vlt"))), ImportResult::kFailed);
+  EXPECT_EQ(ImportVaultFile(*frame_, FilePath(QStringLiteral("missing.vlt"))),
+            ImportResult::kFailed);
   EXPECT_EQ(Outline(section_), (Lines{"Anchor", "A"}));
 }
 

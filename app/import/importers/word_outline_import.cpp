@@ -25,7 +25,8 @@ constexpr int kHeadingTextLimit = 255;
 
 }  // namespace
 
-WordOutlineTransactedImport::WordOutlineTransactedImport(ViewFrameCore& context, const QString& path)
+WordOutlineTransactedImport::WordOutlineTransactedImport(ViewFrameCore& context,
+                                                         const QString& path)
     : TransactedImport(context), path_(path) {}
 
 WordOutlineTransactedImport::~WordOutlineTransactedImport() = default;
@@ -47,8 +48,10 @@ ImportResult WordOutlineTransactedImport::Prepare() {
   RichViewEditAdaptor adaptor(richView_.get(), false);
   bool read = true;
   try {
-    if (IsRtfFileName(path_)) read = adaptor.InsertRtfFile(path_, coreSession->GetFileName());
-    else if (IsDocxFileName(path_)) read = adaptor.InsertDocxFile(path_, coreSession->GetFileName());
+    if (IsRtfFileName(path_))
+      read = adaptor.InsertRtfFile(path_, coreSession->GetFileName());
+    else if (IsDocxFileName(path_))
+      read = adaptor.InsertDocxFile(path_, coreSession->GetFileName());
   } catch (const FileNotFoundException&) {
     read = false;
   }
@@ -108,7 +111,8 @@ ImportResult WordOutlineTransactedImport::DoImport() {
     if (level <= 0 && i != 0) continue;
     const QString title = GetFirstNonBlankLine(GetHeadingText(i));
     if (title.isEmpty()) continue;
-    const NoteFacade note(outlineBuilder_->AddAtLevel(i == 0 ? 0 : base + level - 1), entityManager);
+    const NoteFacade note(outlineBuilder_->AddAtLevel(i == 0 ? 0 : base + level - 1),
+                          entityManager);
     note.SetTitle(title);
     QBuffer section;
     section.open(QIODevice::ReadWrite);

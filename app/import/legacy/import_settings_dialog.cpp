@@ -86,7 +86,8 @@ TImportSettingsDialog::TImportSettingsDialog(QWidget* owner) : ModalDialog(nullp
   }
   themes->addWidget(themePanel);
   layout->addLayout(themes);
-  ThemeLabel = new QLabel(QStringLiteral("You can change selected theme in Options anytime."), this);
+  ThemeLabel =
+      new QLabel(QStringLiteral("You can change selected theme in Options anytime."), this);
   layout->addWidget(ThemeLabel);
   layout->addSpacing(8);
 
@@ -99,8 +100,10 @@ TImportSettingsDialog::TImportSettingsDialog(QWidget* owner) : ModalDialog(nullp
   Kestrin6RadioEdit = new QRadioButton(QStringLiteral("Previous version (Kestrin &6)"), sources);
   Kestrin5RadioEdit = new QRadioButton(QStringLiteral("Previous version (Kestrin &5)"), sources);
   KestrinPortableRadioEdit = new QRadioButton(
-      QStringLiteral("Previous &portable version. Browse for portable installation folder:"), sources);
-  for (QRadioButton* radio : {Kestrin7RadioEdit, Kestrin6RadioEdit, Kestrin5RadioEdit, KestrinPortableRadioEdit})
+      QStringLiteral("Previous &portable version. Browse for portable installation folder:"),
+      sources);
+  for (QRadioButton* radio :
+       {Kestrin7RadioEdit, Kestrin6RadioEdit, Kestrin5RadioEdit, KestrinPortableRadioEdit})
     sourceLayout->addWidget(radio);
   auto* portableRow = new QHBoxLayout;
   PortableLocationEdit = new QLineEdit(sources);
@@ -114,7 +117,8 @@ TImportSettingsDialog::TImportSettingsDialog(QWidget* owner) : ModalDialog(nullp
   sourceLayout->addWidget(DoNotImportRadioEdit);
   layout->addWidget(sources);
   layout->addSpacing(8);
-  ImportLegacyTopicsEdit = new QCheckBox(QStringLiteral("&Import topics from Kestrin 6 or earlier"), this);
+  ImportLegacyTopicsEdit =
+      new QCheckBox(QStringLiteral("&Import topics from Kestrin 6 or earlier"), this);
   layout->addWidget(ImportLegacyTopicsEdit);
   layout->addStretch();
   auto* buttons = new QHBoxLayout;
@@ -217,10 +221,14 @@ void TImportSettingsDialog::ApplyProbe(const OlderSettingsProbe& probe) {
 MigrationInfo TImportSettingsDialog::GetMigrationInfo(int modalResult) const {
   MigrationInfo info;
   if (modalResult == kModalCancel) return info;
-  if (Kestrin7RadioEdit->isChecked()) info.source = Version7MigrationMarker.toString();
-  else if (Kestrin6RadioEdit->isChecked()) info.source = Version6MigrationMarker.toString();
-  else if (Kestrin5RadioEdit->isChecked()) info.source = Version5MigrationMarker.toString();
-  else if (KestrinPortableRadioEdit->isChecked()) info.source = PortableLocationEdit->text();
+  if (Kestrin7RadioEdit->isChecked())
+    info.source = Version7MigrationMarker.toString();
+  else if (Kestrin6RadioEdit->isChecked())
+    info.source = Version6MigrationMarker.toString();
+  else if (Kestrin5RadioEdit->isChecked())
+    info.source = Version5MigrationMarker.toString();
+  else if (KestrinPortableRadioEdit->isChecked())
+    info.source = PortableLocationEdit->text();
   info.themeMode = LightThemeRadioButton->isChecked()  ? kLightMode
                    : DarkThemeRadioButton->isChecked() ? kDarkMode
                                                        : kSystemMode;

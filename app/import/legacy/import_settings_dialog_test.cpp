@@ -108,7 +108,9 @@ TEST_F(ImportSettingsDialogTest, APortableFolderNeedsItsMarker) {
     form.OkButton->click();
   });
   dialog.OkButton->click();
-  EXPECT_EQ(message, QStringLiteral("'%1/' is not a valid Kestrin Portable install folder!").arg(folder.path()));
+  EXPECT_EQ(
+      message,
+      QStringLiteral("'%1/' is not a valid Kestrin Portable install folder!").arg(folder.path()));
   EXPECT_TRUE(dialog.isVisible());
 
   QFile marker(folder.filePath(QStringLiteral("portable")));

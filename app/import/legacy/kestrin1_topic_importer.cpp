@@ -25,11 +25,13 @@ constexpr int kHeaderBlocks = 5;
 // A node needs at least its five numbers, each a digit and a separator.
 constexpr int kSmallestNode = 10;
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 bool IsUrlTitle(const QString& title) {
   static const std::array<QString, 6> kPrefixes = {
-      QStringLiteral("http://"), QStringLiteral("mailto:"), QStringLiteral("file:"),
+      QStringLiteral("http://"), QStringLiteral("mailto:"),  QStringLiteral("file:"),
       QStringLiteral("ftp://"),  QStringLiteral("https://"), QStringLiteral("news:")};
   for (const QString& prefix : kPrefixes)
     if (title.startsWith(prefix, Qt::CaseSensitive)) return true;
@@ -40,13 +42,20 @@ bool IsUrlTitle(const QString& title) {
 
 int MapVersion1StateIcon(int older) {
   switch (older) {
-    case 1: return 0;
-    case 3: return 6;
-    case 4: return 1;
-    case 6: return 3;
-    case 7: return 4;
-    case 8: return 5;
-    default: return older - 2 < 0 ? 0 : older - 2;
+    case 1:
+      return 0;
+    case 3:
+      return 6;
+    case 4:
+      return 1;
+    case 6:
+      return 3;
+    case 7:
+      return 4;
+    case 8:
+      return 5;
+    default:
+      return older - 2 < 0 ? 0 : older - 2;
   }
 }
 
@@ -85,7 +94,8 @@ bool Version1TextReader::ReadNumber(int& value) {
 
 QByteArray Version1TextReader::ReadBlock(int n) {
   if (n > GetRemaining())
-    throw LegacyTopicCorrupted(QStringLiteral("A block of %1 characters passes the end of the file").arg(n));
+    throw LegacyTopicCorrupted(
+        QStringLiteral("A block of %1 characters passes the end of the file").arg(n));
   if (n <= 0) return QByteArray();
   const QByteArray block = bytes_.mid(position_ + 1, n - 1);
   position_ += n;

@@ -6,10 +6,10 @@
 
 #include "base/localization_hook.h"
 #include "commands/import_modules.h"
-#include "import/importers/transacted_import.h"
 #include "import/importers/import_test_frame.h"
-#include "import/legacy/legacy_topic_format.h"
+#include "import/importers/transacted_import.h"
 #include "import/legacy/legacy_test_support.h"
+#include "import/legacy/legacy_topic_format.h"
 #include "import/legacy/legacy_topic_operation.h"
 
 namespace Kestrin {
@@ -64,7 +64,8 @@ TEST(Version1ReaderTest, BlocksDropTheirFirstCharacterAndNumbersSkipWhiteSpace) 
 }
 
 TEST(Version1ReaderTest, OlderIconNumbers) {
-  const int cases[][2] = {{1, 0}, {2, 0}, {3, 6}, {4, 1}, {5, 3}, {6, 3}, {7, 4}, {8, 5}, {9, 7}, {0, 0}};
+  const int cases[][2] = {{1, 0}, {2, 0}, {3, 6}, {4, 1}, {5, 3},
+                          {6, 3}, {7, 4}, {8, 5}, {9, 7}, {0, 0}};
   for (const auto& c : cases) EXPECT_EQ(MapVersion1StateIcon(c[0]), c[1]) << c[0];
 }
 
@@ -73,7 +74,8 @@ TEST_F(Version1ImportTest, NodesNestUnderTheRootWithIconsUrlsAndTexts) {
                                   {"", "HTTPS://EXAMPLE.ORG", 1, 5},
                                   {"", "Second", 0, 2}})),
             ImportResult::kCommitted);
-  EXPECT_EQ(Outline(section_), (Lines{"Root", " https://example.org", "  HTTPS://EXAMPLE.ORG", " Second"}));
+  EXPECT_EQ(Outline(section_),
+            (Lines{"Root", " https://example.org", "  HTTPS://EXAMPLE.ORG", " Second"}));
   const NoteFacade web = Find(QStringLiteral("https://example.org"));
   EXPECT_EQ(web.GetUrl(), QStringLiteral("https://example.org"));
   EXPECT_TRUE(QString::fromUtf8(web.GetContentUtf8()).contains(QStringLiteral("first text")));

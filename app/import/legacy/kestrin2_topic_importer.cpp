@@ -98,8 +98,8 @@ bool Kestrin2TopicImporter::ExtractStructure(const QString& path) {
   archive_.SetPassword(QByteArray());
   Extract(archive_, kStructureEntry, structure_);
   if (structure_.isEmpty()) {
-    ui.ShowError(FormatText(LoadResString(Reconst::ErrorReadingInputFile),
-                            {QFileInfo(path).fileName()}));
+    ui.ShowError(
+        FormatText(LoadResString(Reconst::ErrorReadingInputFile), {QFileInfo(path).fileName()}));
     return false;
   }
   return true;

@@ -9,8 +9,8 @@
 #include "api/system_attributes.h"
 #include "base/localization_hook.h"
 #include "commands/import_modules.h"
-#include "import/importers/transacted_import.h"
 #include "import/importers/import_test_frame.h"
+#include "import/importers/transacted_import.h"
 #include "import/legacy/legacy_test_support.h"
 #include "import/legacy/legacy_topic_operation.h"
 #include "sessions/core_lookups.h"
@@ -39,8 +39,8 @@ class Version2ImportTest : public ImportTargetTest {
   }
   bool Import(const QString& path) {
     ScopedTransaction transaction(session_.get());
-    const bool imported = ImportLegacyTopic(path, session_.get(), section_.Get(), &outline_,
-                                            &view_, nullptr);
+    const bool imported =
+        ImportLegacyTopic(path, session_.get(), section_.Get(), &outline_, &view_, nullptr);
     if (imported)
       transaction.Commit();
     else
@@ -79,7 +79,8 @@ TEST_F(Version2ImportTest, TopicsWrittenByPythonsZipfileImportAlike) {
     section_ = MakeSection(QStringLiteral("Zipfile"), KestrinCore::PerspectiveType::Tree, {});
     ASSERT_TRUE(Import(WriteTopic(Version2Structure(nodes_, 2, {1, 0, 0}), QString(), writer)));
     EXPECT_EQ(Outline(section_), (Lines{"Alpha", " Beta", "Gamma"}));
-    EXPECT_TRUE(QString::fromUtf8(Find(QStringLiteral("Alpha")).GetContentUtf8()).contains(QStringLiteral("Hello plain")));
+    EXPECT_TRUE(QString::fromUtf8(Find(QStringLiteral("Alpha")).GetContentUtf8())
+                    .contains(QStringLiteral("Hello plain")));
   }
 }
 
@@ -95,8 +96,10 @@ TEST_F(Version2ImportTest, ColumnsValuesTextsAndViewState) {
   EXPECT_GE(alpha.GetCreated().Value(), before.Value() - 1.0 / 86400);
   EXPECT_EQ(alpha.GetPriority(), 1);  // the unknown column's value went nowhere
 
-  KestrinCore::Attribute* status = manager_->GetAttributeRepository()->FindByTitle(*ToCoreString("Status"));
-  KestrinCore::Attribute* done = manager_->GetAttributeRepository()->FindByTitle(*ToCoreString("Done"));
+  KestrinCore::Attribute* status =
+      manager_->GetAttributeRepository()->FindByTitle(*ToCoreString("Status"));
+  KestrinCore::Attribute* done =
+      manager_->GetAttributeRepository()->FindByTitle(*ToCoreString("Done"));
   ASSERT_TRUE(status && done);
   EXPECT_EQ(status->GetType(), KestrinCore::AttributeType::Text);
   EXPECT_EQ(done->GetType(), KestrinCore::AttributeType::Checkbox);
@@ -123,11 +126,12 @@ TEST_F(Version2ImportTest, ColumnsValuesTextsAndViewState) {
 }
 
 TEST_F(Version2ImportTest, AProtectedStructureAsksUntilThePasswordFits) {
-  const QString path = WriteTopic(Version2Structure(nodes_, 0, {0, 0, 0}), QStringLiteral("secret"));
+  const QString path =
+      WriteTopic(Version2Structure(nodes_, 0, {0, 0, 0}), QStringLiteral("secret"));
   ui_.passwords = {QStringLiteral("wrong"), QStringLiteral("secret")};
   ASSERT_TRUE(Import(path));
-  EXPECT_EQ(ui_.messages,
-            std::vector<QString>{QStringLiteral("The password you entered does not match! Please try again.")});
+  EXPECT_EQ(ui_.messages, std::vector<QString>{QStringLiteral(
+                              "The password you entered does not match! Please try again.")});
   EXPECT_EQ(ui_.prefilled, (std::vector<QString>{QString(), QStringLiteral("wrong")}));
   EXPECT_EQ(session_->GetLegacyPassword1(), QStringLiteral("secret"));
   EXPECT_EQ(session_->GetLegacyPassword2(), QStringLiteral("secret"));
@@ -149,7 +153,8 @@ TEST_F(Version2ImportTest, BrokenTopicsLeaveNothing) {
   for (const QByteArray& bad : {cut, activeOutside, tooManyNodes}) {
     ui_.messages.clear();
     EXPECT_FALSE(Import(WriteTopic(bad)));
-    EXPECT_EQ(ui_.messages, std::vector<QString>{QStringLiteral("The topic is corrupted and can't be opened.")});
+    EXPECT_EQ(ui_.messages,
+              std::vector<QString>{QStringLiteral("The topic is corrupted and can't be opened.")});
     EXPECT_TRUE(Outline(section_).empty());
   }
   // No archive at all: the structure cannot be read.
@@ -159,7 +164,8 @@ TEST_F(Version2ImportTest, BrokenTopicsLeaveNothing) {
   file.write("not a zip");
   file.close();
   EXPECT_FALSE(Import(notZip));
-  EXPECT_EQ(ui_.errors, std::vector<QString>{QStringLiteral("Error reading plain.out. Required data does not exist!")});
+  EXPECT_EQ(ui_.errors, std::vector<QString>{QStringLiteral(
+                            "Error reading plain.out. Required data does not exist!")});
 }
 
 TEST_F(Version2ImportTest, EscapeStopsAfterTheCurrentNode) {

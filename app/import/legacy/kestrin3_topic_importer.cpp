@@ -22,14 +22,14 @@
 #include "base/format_text.h"
 #include "base/string_utils.h"
 #include "base/ui_texts.h"
-#include "interop/core_strings.h"
-#include "interop/resource_facade.h"
 #include "import/convert/rich_document.h"
-#include "import/pictures/graphics.h"
 #include "import/convert/text_importer.h"
 #include "import/importers/import_dates.h"
 #include "import/legacy/legacy_columns.h"
 #include "import/legacy/legacy_values.h"
+#include "import/pictures/graphics.h"
+#include "interop/core_strings.h"
+#include "interop/resource_facade.h"
 #include "logging/logger.h"
 #include "panes/note_list_columns.h"
 #include "platform/res_string.h"
@@ -105,7 +105,9 @@ class FormFieldList : public KestrinCore::List<KestrinCore::FormField*> {
     const int32_t index = IndexOf(item);
     if (index >= 0) items_.erase(items_.begin() + index);
   }
-  KestrinCore::FormField*& Get(int32_t index) override { return items_[static_cast<size_t>(index)]; }
+  KestrinCore::FormField*& Get(int32_t index) override {
+    return items_[static_cast<size_t>(index)];
+  }
   void Set(int32_t index, KestrinCore::FormField* item) override {
     items_[static_cast<size_t>(index)] = item;
   }
@@ -184,7 +186,7 @@ const Uuid& FindLegacyColumnTitleAttribute(const QString& title) {
   // Built once: the ids are the library's, which lives for the whole run.
   static const std::map<QString, const Uuid*> kMap = [] {
     std::map<QString, const Uuid*> map;
-    static constexpr int32_t kIds[] = {-1, -2, -3, -5, -7, -11, -12, -13, -14, -15,
+    static constexpr int32_t kIds[] = {-1,  -2,  -3,  -5,  -7,  -11, -12, -13, -14, -15,
                                        -16, -17, -18, -19, -20, -23, -24, -25, -26};
     for (const int32_t id : kIds) {
       const AttributeTraits traits(id);
@@ -501,7 +503,8 @@ void Kestrin3TopicImporter::ReadNode(LegacyEntryReader& reader, IndentOutlineBui
 
   FontFormatting formatting;
   int32_t background = reader.ReadInt32();
-  if (version_ < kFirstVersionWithoutBlackBackground && background == 0) background = kLegacyNoColor;
+  if (version_ < kFirstVersionWithoutBlackBackground && background == 0)
+    background = kLegacyNoColor;
   formatting.SetBackgroundColor(Color(static_cast<uint32_t>(background)));
   if (!reader.ReadFlag()) {
     const QString fontName = reader.ReadString(IsAnsi());
@@ -523,7 +526,8 @@ void Kestrin3TopicImporter::ReadNode(LegacyEntryReader& reader, IndentOutlineBui
   const QStringList lines = SplitLegacyLines(reader.ReadString(IsAnsi()));
   if (!formId_.Get().IsNull())
     facade.SetUuid(formId_.Get(), GetSystemAttributeId(SystemAttributeIndex::kForm));
-  facade.SetNumber(static_cast<int>(legacyId), GetSystemAttributeId(SystemAttributeIndex::kLegacyId));
+  facade.SetNumber(static_cast<int>(legacyId),
+                   GetSystemAttributeId(SystemAttributeIndex::kLegacyId));
   facade.SetUrl(url);
   facade.SetComment(comment);
 
@@ -587,7 +591,8 @@ void Kestrin3TopicImporter::ReadValues(const NoteFacade& facade, NodeInfo& node,
     }
     if (traits.IsDateValued()) {
       const bool optional =
-          IsOptionalLegacyDate(id) || id == static_cast<int32_t>(BuiltinAttributeType::EmbeddedFileModifiedAt);
+          IsOptionalLegacyDate(id) ||
+          id == static_cast<int32_t>(BuiltinAttributeType::EmbeddedFileModifiedAt);
       const DateTime date =
           ParseLegacyDateTime(value, version_ < kFirstVersionWithDayNumbers, optional);
       switch (static_cast<BuiltinAttributeType>(id)) {
@@ -647,7 +652,8 @@ bool Kestrin3TopicImporter::ConvertNoteText(NodeInfo& node) {
     const int result = converter.Convert(&facade);
     skippedImages_ += converter.GetCount();
     if (result == RvfToNodusConverter::kTooLarge) {
-      ShowMessage(FormatText(LoadResString(Reconst::ErrorLegacyNoteTextTooBig), {facade.GetTitle()}));
+      ShowMessage(
+          FormatText(LoadResString(Reconst::ErrorLegacyNoteTextTooBig), {facade.GetTitle()}));
       return false;
     }
   } catch (const std::bad_alloc&) {
@@ -693,7 +699,8 @@ void Kestrin3TopicImporter::ShowSkippedNotes() {
                       __FILE__, __LINE__);
     return;
   }
-  GetLegacyImportUi().ShowInformation(FormatText(LoadResString(Reconst::NotesTextLeftOutList), {list}));
+  GetLegacyImportUi().ShowInformation(
+      FormatText(LoadResString(Reconst::NotesTextLeftOutList), {list}));
 }
 
 }  // namespace Kestrin

@@ -14,10 +14,10 @@
 #include "api/section_repository.h"
 #include "api/system_attributes.h"
 #include "base/localization_hook.h"
-#include "interop/core_strings.h"
-#include "import/importers/transacted_import.h"
 #include "import/importers/import_test_frame.h"
+#include "import/importers/transacted_import.h"
 #include "import/legacy/legacy_test_support.h"
+#include "interop/core_strings.h"
 #include "sessions/app_link_utils.h"
 #include "sessions/core_lookups.h"
 
@@ -31,7 +31,8 @@ class Version3ImportTest : public ImportTargetTest {
     InstallResStringHook();
     section_ = MakeSection(QStringLiteral("Topic"), KestrinCore::PerspectiveType::Tree, {});
   }
-  QString WriteTopic(const Version3Topic& topic, const QString& name = QStringLiteral("Project.kio")) {
+  QString WriteTopic(const Version3Topic& topic,
+                     const QString& name = QStringLiteral("Project.kio")) {
     const QString path = FilePath(name);
     EXPECT_TRUE(WriteVersion3Topic(path, topic));
     return path;
@@ -85,7 +86,8 @@ class Version3ImportTest : public ImportTargetTest {
 TEST_F(Version3ImportTest, NotesValuesColumnsAndTheSectionsViewOptions) {
   for (const int version : {30, 43, 50, 54}) {
     SCOPED_TRACE(version);
-    section_ = MakeSection(QStringLiteral("V%1").arg(version), KestrinCore::PerspectiveType::Tree, {});
+    section_ =
+        MakeSection(QStringLiteral("V%1").arg(version), KestrinCore::PerspectiveType::Tree, {});
     const DateTime before = DateTime::Now();
     auto importer = NewImporter();
     ASSERT_EQ(Import(*importer, WriteTopic(SampleTopic(version))), 0);
@@ -99,7 +101,8 @@ TEST_F(Version3ImportTest, NotesValuesColumnsAndTheSectionsViewOptions) {
       EXPECT_GE(first.GetCreated().Value(), before.Value() - 1.0 / 86400);
     EXPECT_FALSE(first.HasDueDate());
     // Below 51 tags were separated by blanks.
-    EXPECT_EQ(first.GetTagsText(), version < 51 ? QStringLiteral("home, work") : QStringLiteral("work home"));
+    EXPECT_EQ(first.GetTagsText(),
+              version < 51 ? QStringLiteral("home, work") : QStringLiteral("work home"));
     EXPECT_EQ(first.GetTexts(Attribute("Colors")->GetId()), (QStringList{"blue", "green", "red"}));
     EXPECT_DOUBLE_EQ(first.GetNumber(Attribute("Amount")->GetId()), 1.5);
     EXPECT_EQ(first.GetExternalContentName(), QStringLiteral("doc.txt"));
@@ -140,9 +143,10 @@ TEST_F(Version3ImportTest, NotesValuesColumnsAndTheSectionsViewOptions) {
     EXPECT_EQ(view_.GetNoteListWidth(), 330);
     EXPECT_TRUE(UuidEquals(view_.GetActiveNoteId(), second.GetId()));
     EXPECT_TRUE(outline_.GetHeading(first.GetId()).IsExpanded());
-    const PerspectiveSession& columns = session_->GetNotebookSession()
-                                            ->GetSectionSession(section_.Get())
-                                            .GetPerspectiveSession(section->GetDefaultPerspectiveId());
+    const PerspectiveSession& columns =
+        session_->GetNotebookSession()
+            ->GetSectionSession(section_.Get())
+            .GetPerspectiveSession(section->GetDefaultPerspectiveId());
     ASSERT_FALSE(columns.GetColumns().empty());
     EXPECT_EQ(columns.GetColumns()[0].GetWidth().GetValue(), 250);  // the low 16 bits
 
@@ -180,7 +184,8 @@ TEST_F(Version3ImportTest, TopicsInEveryZipWritersContainerImportAlike) {
 
 TEST_F(Version3ImportTest, FormsAreReusedWhenTheirFieldsAgreeElseNamedAnew) {
   Version3Topic topic = SampleTopic(50);
-  topic.formFields = {QStringLiteral("Comment"), QStringLiteral("Colors"), QStringLiteral("Due Date")};
+  topic.formFields = {QStringLiteral("Comment"), QStringLiteral("Colors"),
+                      QStringLiteral("Due Date")};
   const QString path = WriteTopic(topic);
   ASSERT_EQ(Import(*NewImporter(), path), 0);
   KestrinCore::FormRepository* forms = manager_->GetFormRepository();
@@ -192,9 +197,11 @@ TEST_F(Version3ImportTest, FormsAreReusedWhenTheirFieldsAgreeElseNamedAnew) {
 
   auto projectForms = [&] {
     manager_->ClearCache();
-    const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Form*>> all(forms->GetAll());
+    const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Form*>> all(
+        forms->GetAll());
     QStringList titles;
-    const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<KestrinCore::Form*>> each(all->GetEnumerator());
+    const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<KestrinCore::Form*>> each(
+        all->GetEnumerator());
     while (each->MoveNext()) titles << ToUnicodeString(each->GetCurrent()->GetTitle());
     return titles.filter(QStringLiteral("Project"));
   };
@@ -213,7 +220,8 @@ TEST_F(Version3ImportTest, NotesWhoseTextCannotBeReadAreListed) {
   topic.nodes[1].content = QStringLiteral("text18");
   ASSERT_EQ(Import(*NewImporter(), WriteTopic(topic)), 0);
   ASSERT_EQ(ui_.messages.size(), 1u);
-  EXPECT_TRUE(ui_.messages[0].startsWith(QStringLiteral("The text of the following notes could not be included")));
+  EXPECT_TRUE(ui_.messages[0].startsWith(
+      QStringLiteral("The text of the following notes could not be included")));
   EXPECT_TRUE(ui_.messages[0].endsWith(QStringLiteral("Second")));
 }
 
@@ -229,16 +237,18 @@ TEST_F(Version3ImportTest, UnsupportedEmptyAndBrokenFiles) {
   }
   section_ = MakeSection(QStringLiteral("Broken"), KestrinCore::PerspectiveType::Tree, {});
   EXPECT_EQ(Import(*NewImporter(), WriteTopic(SampleTopic(44))), Legacy3Result::kCancelled);
-  EXPECT_EQ(ui_.messages.back().left(40), QStringLiteral("This file uses a file format, which is n"));
+  EXPECT_EQ(ui_.messages.back().left(40),
+            QStringLiteral("This file uses a file format, which is n"));
 
   const QString path = FilePath(QStringLiteral("cut.kio"));
   QByteArray cut = Version3Structure(SampleTopic(50));
   cut.chop(40);
-  ASSERT_TRUE(WriteZipArchive(path, {{QStringLiteral("properties"), Properties(50)},
-                                     {QStringLiteral("structure"), cut}}));
+  ASSERT_TRUE(WriteZipArchive(
+      path, {{QStringLiteral("properties"), Properties(50)}, {QStringLiteral("structure"), cut}}));
   ui_.messages.clear();
   EXPECT_EQ(Import(*NewImporter(), path), Legacy3Result::kCorrupted);
-  EXPECT_EQ(ui_.messages, std::vector<QString>{QStringLiteral("The topic is corrupted and can't be opened.")});
+  EXPECT_EQ(ui_.messages,
+            std::vector<QString>{QStringLiteral("The topic is corrupted and can't be opened.")});
   EXPECT_TRUE(Outline(section_).empty());
 
   // Silent: nothing is shown.

@@ -11,7 +11,8 @@
 namespace Kestrin {
 namespace {
 
-const KestrinCore::Uuid& DefaultPerspectiveId(CoreSession& session, const KestrinCore::Uuid& sectionId) {
+const KestrinCore::Uuid& DefaultPerspectiveId(CoreSession& session,
+                                              const KestrinCore::Uuid& sectionId) {
   KestrinCore::Section* section =
       session.GetEntityManager()->GetSectionRepository()->Find(sectionId);
   return section ? section->GetDefaultPerspectiveId() : *GetNullUuid();

@@ -12,8 +12,8 @@
 namespace Kestrin {
 
 struct LegacyFavorite {
-  QString link;        // an older link
-  ShortCut shortcut;   // none when the text names none
+  QString link;       // an older link
+  ShortCut shortcut;  // none when the text names none
   bool startsGroup = false;
 };
 using LegacyFavoriteVector = std::vector<LegacyFavorite>;

@@ -24,10 +24,10 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
-#include <QTextEdit>
-#include <QVBoxLayout>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextEdit>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <set>
 
@@ -68,8 +68,8 @@ QString WithFolderDelimiter(QString folder) {
 
 QString NotebooksFolder() {
   Options* options = TheOptions();
-  return WithFolderDelimiter(options != nullptr ? options->GetResolvedFileLocation(kNotebooksLocation)
-                                          : QString());
+  return WithFolderDelimiter(
+      options != nullptr ? options->GetResolvedFileLocation(kNotebooksLocation) : QString());
 }
 
 QLabel* TitleLabel(const QString& text, QWidget* parent) {
@@ -209,7 +209,8 @@ TLegacyImportDialog::TLegacyImportDialog(QWidget* owner, const ImageList* stateI
     : ModalDialog(owner),
       UserStatesImageList(QStringLiteral("UserStatesImageList"), kUserIconSize,
                           ImageList::Kind::Transparent),
-      HelperImageList(QStringLiteral("HelperImageList"), kUserIconSize, ImageList::Kind::Transparent),
+      HelperImageList(QStringLiteral("HelperImageList"), kUserIconSize,
+                      ImageList::Kind::Transparent),
       importer_(importer),
       stateImages_(stateImages),
       topicsFolder_(topicsFolder) {
@@ -240,7 +241,8 @@ TLegacyImportDialog::TLegacyImportDialog(QWidget* owner, const ImageList* stateI
     listRow->addWidget(TopicsListEdit);
     auto* selectButtons = new QVBoxLayout;
     SelectAllButton = Button(QStringLiteral("&Select All"), SelectContentTab, "SelectAllButton");
-    UnselectAllButton = Button(QStringLiteral("&Unselect All"), SelectContentTab, "UnselectAllButton");
+    UnselectAllButton =
+        Button(QStringLiteral("&Unselect All"), SelectContentTab, "UnselectAllButton");
     selectButtons->addWidget(SelectAllButton);
     selectButtons->addWidget(UnselectAllButton);
     selectButtons->addStretch();
@@ -255,12 +257,14 @@ TLegacyImportDialog::TLegacyImportDialog(QWidget* owner, const ImageList* stateI
     SelectContentLocationEdit->setReadOnly(true);
     SelectContentLocationEdit->setAccessibleName(QStringLiteral("Topic folder"));
     SelectContentLocationEdit->hide();
-    SelectContentBrowseButton = Button(QStringLiteral("&Browse.."), SelectContentTab, "SelectContentBrowseButton");
+    SelectContentBrowseButton =
+        Button(QStringLiteral("&Browse.."), SelectContentTab, "SelectContentBrowseButton");
     SelectContentBrowseButton->hide();
     locationRow->addWidget(SelectContentLocationEdit, 1);
     locationRow->addWidget(SelectContentBrowseButton);
     page->addLayout(locationRow);
-    SelectContentNextButton = Button(QStringLiteral("&Next"), SelectContentTab, "SelectContentNextButton");
+    SelectContentNextButton =
+        Button(QStringLiteral("&Next"), SelectContentTab, "SelectContentNextButton");
     page->addLayout(ButtonRow(nullptr, SelectContentNextButton));
   }
 
@@ -269,14 +273,16 @@ TLegacyImportDialog::TLegacyImportDialog(QWidget* owner, const ImageList* stateI
   {
     auto* page = new QVBoxLayout(SelectTargetTab);
     page->addWidget(TitleLabel(QStringLiteral("Where to import"), SelectTargetTab));
-    page->addWidget(new QLabel(QStringLiteral("How do you want to import selected topics:"), SelectTargetTab));
+    page->addWidget(
+        new QLabel(QStringLiteral("How do you want to import selected topics:"), SelectTargetTab));
     SingleNotebookRadioEdit = new QRadioButton(
-        QStringLiteral("&All topics as sections in a single notebook file (recommended)"), SelectTargetTab);
+        QStringLiteral("&All topics as sections in a single notebook file (recommended)"),
+        SelectTargetTab);
     SingleNotebookRadioEdit->setChecked(true);
     SeparateNotebooksRadioEdit =
         new QRadioButton(QStringLiteral("&Each topic as separate notebook"), SelectTargetTab);
-    CustomNotebookRadioEdit =
-        new QRadioButton(QStringLiteral("Let me &choose notebook file for each topic"), SelectTargetTab);
+    CustomNotebookRadioEdit = new QRadioButton(
+        QStringLiteral("Let me &choose notebook file for each topic"), SelectTargetTab);
     ImportFavoritesRadioEdit = new QCheckBox(QStringLiteral("Import &favorites"), SelectTargetTab);
     ImportFavoritesRadioEdit->setChecked(true);
     ImportUserStatesRadioEdit =
@@ -288,8 +294,10 @@ TLegacyImportDialog::TLegacyImportDialog(QWidget* owner, const ImageList* stateI
     page->addWidget(ImportFavoritesRadioEdit);
     page->addWidget(ImportUserStatesRadioEdit);
     page->addStretch();
-    SelectTargetBackButton = Button(QStringLiteral("&Back"), SelectTargetTab, "SelectTargetBackButton");
-    SelectTargetNextButton = Button(QStringLiteral("&Next"), SelectTargetTab, "SelectTargetNextButton");
+    SelectTargetBackButton =
+        Button(QStringLiteral("&Back"), SelectTargetTab, "SelectTargetBackButton");
+    SelectTargetNextButton =
+        Button(QStringLiteral("&Next"), SelectTargetTab, "SelectTargetNextButton");
     page->addLayout(ButtonRow(SelectTargetBackButton, SelectTargetNextButton));
   }
 
@@ -299,7 +307,8 @@ TLegacyImportDialog::TLegacyImportDialog(QWidget* owner, const ImageList* stateI
     auto* page = new QVBoxLayout(SelectNotebooksTab);
     page->addWidget(TitleLabel(QStringLiteral("Select notebooks"), SelectNotebooksTab));
     auto* hint = new QLabel(
-        QStringLiteral("Select into which notebook to import each topic (or type new notebook title):"),
+        QStringLiteral(
+            "Select into which notebook to import each topic (or type new notebook title):"),
         SelectNotebooksTab);
     hint->setWordWrap(true);
     page->addWidget(hint);
@@ -321,9 +330,10 @@ TLegacyImportDialog::TLegacyImportDialog(QWidget* owner, const ImageList* stateI
   {
     auto* page = new QVBoxLayout(UserStatesTab);
     page->addWidget(TitleLabel(QStringLiteral("Map user state icons"), UserStatesTab));
-    auto* hint = new QLabel(QStringLiteral("Kestrin 8 does not support user state icons. Double click "
-                                           "on a user icon to select replacement:"),
-                            UserStatesTab);
+    auto* hint =
+        new QLabel(QStringLiteral("Kestrin 8 does not support user state icons. Double click "
+                                  "on a user icon to select replacement:"),
+                   UserStatesTab);
     hint->setWordWrap(true);
     page->addWidget(hint);
     StatesGrid = new QTableWidget(1, kStatesGridColumns, UserStatesTab);
@@ -342,15 +352,18 @@ TLegacyImportDialog::TLegacyImportDialog(QWidget* owner, const ImageList* stateI
     StatesGrid->setItemDelegate(new StatesGridDelegate(this));
     page->addWidget(StatesGrid, 1);
     auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(new QLabel(QStringLiteral("Kestrin 6 user state icons file:"), UserStatesTab));
+    fileRow->addWidget(
+        new QLabel(QStringLiteral("Kestrin 6 user state icons file:"), UserStatesTab));
     UserStatesTabLocationLabel = new QLabel(QStringLiteral("(none)"), UserStatesTab);
     fileRow->addWidget(UserStatesTabLocationLabel, 1);
     UserStatesTabLocationButton =
         Button(QStringLiteral("&Change.."), UserStatesTab, "UserStatesTabLocationButton");
     fileRow->addWidget(UserStatesTabLocationButton);
     page->addLayout(fileRow);
-    UserStatesTabBackButton = Button(QStringLiteral("&Back"), UserStatesTab, "UserStatesTabBackButton");
-    UserStatesTabNextButton = Button(QStringLiteral("&Import"), UserStatesTab, "UserStatesTabNextButton");
+    UserStatesTabBackButton =
+        Button(QStringLiteral("&Back"), UserStatesTab, "UserStatesTabBackButton");
+    UserStatesTabNextButton =
+        Button(QStringLiteral("&Import"), UserStatesTab, "UserStatesTabNextButton");
     page->addLayout(ButtonRow(UserStatesTabBackButton, UserStatesTabNextButton));
   }
 
@@ -407,31 +420,38 @@ TLegacyImportDialog::TLegacyImportDialog(QWidget* owner, const ImageList* stateI
 
   connect(TopicsListEdit, &QListWidget::itemChanged, this, [this] { UpdateContentNextButton(); });
   connect(SelectAllButton, &QPushButton::clicked, this, [this] {
-    for (int i = 0; i < TopicsListEdit->count(); ++i) TopicsListEdit->item(i)->setCheckState(Qt::Checked);
+    for (int i = 0; i < TopicsListEdit->count(); ++i)
+      TopicsListEdit->item(i)->setCheckState(Qt::Checked);
     UpdateContentNextButton();
   });
   connect(UnselectAllButton, &QPushButton::clicked, this, [this] {
-    for (int i = 0; i < TopicsListEdit->count(); ++i) TopicsListEdit->item(i)->setCheckState(Qt::Unchecked);
+    for (int i = 0; i < TopicsListEdit->count(); ++i)
+      TopicsListEdit->item(i)->setCheckState(Qt::Unchecked);
     UpdateContentNextButton();
   });
-  connect(SelectContentBrowseLabel, &QLabel::linkActivated, this, [this] { SelectContentBrowseLabelClick(); });
-  connect(SelectContentBrowseButton, &QPushButton::clicked, this, [this] { SelectContentBrowseButtonClick(); });
+  connect(SelectContentBrowseLabel, &QLabel::linkActivated, this,
+          [this] { SelectContentBrowseLabelClick(); });
+  connect(SelectContentBrowseButton, &QPushButton::clicked, this,
+          [this] { SelectContentBrowseButtonClick(); });
   connect(SelectContentNextButton, &QPushButton::clicked, this, [this] {
     Pages->setCurrentWidget(SelectTargetTab);
     UpdateTargetNextCaption();
   });
-  for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
-           SingleNotebookRadioEdit, SeparateNotebooksRadioEdit, CustomNotebookRadioEdit,
-           ImportUserStatesRadioEdit})
+  for (QAbstractButton* button :
+       std::initializer_list<QAbstractButton*>{SingleNotebookRadioEdit, SeparateNotebooksRadioEdit,
+                                               CustomNotebookRadioEdit, ImportUserStatesRadioEdit})
     connect(button, &QAbstractButton::clicked, this, [this] { UpdateTargetNextCaption(); });
   connect(SelectTargetBackButton, &QPushButton::clicked, this,
           [this] { Pages->setCurrentWidget(SelectContentTab); });
-  connect(SelectTargetNextButton, &QPushButton::clicked, this, [this] { SelectTargetNextButtonClick(); });
+  connect(SelectTargetNextButton, &QPushButton::clicked, this,
+          [this] { SelectTargetNextButtonClick(); });
   for (QPushButton* back : {SelectNotebooksTabBackButton, UserStatesTabBackButton})
-    connect(back, &QPushButton::clicked, this, [this] { Pages->setCurrentWidget(SelectTargetTab); });
+    connect(back, &QPushButton::clicked, this,
+            [this] { Pages->setCurrentWidget(SelectTargetTab); });
   connect(SelectNotebooksTabNextButton, &QPushButton::clicked, this,
           [this] { SelectNotebooksTabNextButtonClick(); });
-  connect(UserStatesTabNextButton, &QPushButton::clicked, this, [this] { UserStatesTabNextButtonClick(); });
+  connect(UserStatesTabNextButton, &QPushButton::clicked, this,
+          [this] { UserStatesTabNextButtonClick(); });
   connect(UserStatesTabLocationButton, &QPushButton::clicked, this,
           [this] { UserStatesTabLocationButtonClick(); });
   connect(StatesGrid, &QTableWidget::cellDoubleClicked, this,
@@ -493,7 +513,8 @@ void TLegacyImportDialog::FillTopicList() {
   }
   {
     const QSignalBlocker batch(TopicsListEdit);
-    for (int i = 0; i < TopicsListEdit->count(); ++i) TopicsListEdit->item(i)->setCheckState(Qt::Checked);
+    for (int i = 0; i < TopicsListEdit->count(); ++i)
+      TopicsListEdit->item(i)->setCheckState(Qt::Checked);
   }
   UpdateContentNextButton();
 }
@@ -613,7 +634,8 @@ bool TLegacyImportDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut)
     if (auto* combo = qobject_cast<QComboBox*>(watched)) {
       // The popup of the combo box itself is no leaving.
-      if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) CheckNotebookName(combo);
+      if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        CheckNotebookName(combo);
     }
   return ModalDialog::eventFilter(watched, event);
 }
@@ -675,9 +697,8 @@ void TLegacyImportDialog::ShowUserStatesPage() {
 void TLegacyImportDialog::ShowUserStatesFile() {
   Options* options = TheOptions();
   const QString file = options != nullptr ? options->userStateIconsLegacyFile : QString();
-  UserStatesTabLocationLabel->setText(FileExists(file)
-                                          ? file
-                                          : LoadResString(Reconst::MassImportNoStateIconsFileCaption));
+  UserStatesTabLocationLabel->setText(
+      FileExists(file) ? file : LoadResString(Reconst::MassImportNoStateIconsFileCaption));
 }
 
 const QStringList* TLegacyImportDialog::Replacements() const {
@@ -789,11 +810,11 @@ void TLegacyImportDialog::reject() {
 }
 
 void TLegacyImportDialog::OnProgress(const LegacyMassImportProgress& progress, bool& cancel) {
-  ImportProgressLabel->setText(FormatPluralResString(
-      Reconst::MassImportProgressSingleCountStatus, Reconst::MassImportProgressMultipleCountStatus,
-      progress.count,
-      {progress.caption, static_cast<long long>(progress.position),
-       static_cast<long long>(progress.count)}));
+  ImportProgressLabel->setText(
+      FormatPluralResString(Reconst::MassImportProgressSingleCountStatus,
+                            Reconst::MassImportProgressMultipleCountStatus, progress.count,
+                            {progress.caption, static_cast<long long>(progress.position),
+                             static_cast<long long>(progress.count)}));
   ImportProgressEdit->setValue(static_cast<int>(kProgressMaximum * progress.overallPercent / 100));
   cancel = cancelled_;
   QApplication::processEvents();

@@ -25,12 +25,12 @@
 #include "base/file_locations.h"
 #include "base/localization_hook.h"
 #include "base/ui_texts.h"
-#include "interop/auto_uuid.h"
 #include "commands/dialog_test_support.h"
 #include "commands/legacy_file_import.h"
 #include "import/legacy/legacy_notebooks_test_support.h"
-#include "options/options_choosers.h"
 #include "import/legacy/legacy_topics_wizard.h"
+#include "interop/auto_uuid.h"
+#include "options/options_choosers.h"
 #include "platform/test_application.h"
 #include "settings/options.h"
 #include "widgets/task_dialog_form.h"
@@ -69,8 +69,8 @@ class LegacyImportDialogTest : public LegacyNotebooksTest {
   TLegacyImportDialog& Open() {
     dialog_.reset();  // before the importer it listens to
     importer_ = std::make_unique<LegacyMassImporter>(&open_, &favorites_, nullptr, this);
-    dialog_ = std::make_unique<TLegacyImportDialog>(nullptr, &stateImages_,
-                                                     FilePath(QStringLiteral("topics")), importer_.get());
+    dialog_ = std::make_unique<TLegacyImportDialog>(
+        nullptr, &stateImages_, FilePath(QStringLiteral("topics")), importer_.get());
     dialog_->show();
     QApplication::processEvents();
     return *dialog_;
@@ -100,7 +100,8 @@ class LegacyImportDialogTest : public LegacyNotebooksTest {
 TEST_F(LegacyImportDialogTest, TheTopicListDecidesNext) {
   {
     TLegacyImportDialog& empty = Open();
-    EXPECT_EQ(empty.FoundTopicsLabel->text(), LoadResString(Reconst::MassImportNoTopicsFoundCaption));
+    EXPECT_EQ(empty.FoundTopicsLabel->text(),
+              LoadResString(Reconst::MassImportNoTopicsFoundCaption));
     EXPECT_TRUE(empty.TopicsListEdit->isHidden());
     EXPECT_TRUE(empty.SelectContentBrowseButton->isVisible());
     EXPECT_FALSE(empty.SelectContentNextButton->isEnabled());
@@ -192,7 +193,8 @@ TEST_F(LegacyImportDialogTest, SeparateNotebooksAskOnceAboutTheRunsExistingFiles
   answer(true);
   dialog.SelectTargetNextButton->click();
   EXPECT_EQ(questions, 2);
-  EXPECT_EQ(SectionTitles(Notebook(QStringLiteral("Alpha"))), (std::vector<QString>{"Section 1", "Alpha"}));
+  EXPECT_EQ(SectionTitles(Notebook(QStringLiteral("Alpha"))),
+            (std::vector<QString>{"Section 1", "Alpha"}));
   EXPECT_EQ(SectionTitles(Notebook(QStringLiteral("Beta"))), (std::vector<QString>{"Beta"}));
   EXPECT_EQ(dialog.GetImportedNotebookFile(), Notebook(QStringLiteral("Gamma")));
 }
@@ -298,7 +300,8 @@ TEST_F(LegacyImportDialogTest, TheUserStatesGridShowsOneCellPerNonEmptyIcon) {
 
   EXPECT_EQ(dialog.UserStatesTabNextButton->text(), QStringLiteral("&Import"));
   dialog.UserStatesTabNextButton->click();
-  EXPECT_EQ(SectionTitles(Notebook(QStringLiteral("My Notebook"))), (std::vector<QString>{"Alpha"}));
+  EXPECT_EQ(SectionTitles(Notebook(QStringLiteral("My Notebook"))),
+            (std::vector<QString>{"Alpha"}));
 
   // A missing file shows "(none)" and empties the list.
   QFile::remove(GetOptions()->userStateIconsLegacyFile);
@@ -353,14 +356,17 @@ TEST_F(LegacyImportDialogTest, CancelAsksAndYesEndsTheRun) {
   EXPECT_EQ(questions, (QStringList{"Are you sure you want to cancel import?",
                                     "Are you sure you want to cancel import?"}));
   EXPECT_TRUE(stillImporting);
-  EXPECT_TRUE(progressText.startsWith(QStringLiteral("Importing 'B.kio' ("))) << progressText.toStdString();
-  EXPECT_TRUE(progressText.endsWith(QStringLiteral(" of 4 documents done)"))) << progressText.toStdString();
+  EXPECT_TRUE(progressText.startsWith(QStringLiteral("Importing 'B.kio' (")))
+      << progressText.toStdString();
+  EXPECT_TRUE(progressText.endsWith(QStringLiteral(" of 4 documents done)")))
+      << progressText.toStdString();
   EXPECT_GE(progressValue, 333);
   EXPECT_LE(progressValue, 667);
   EXPECT_EQ(dialog.Pages->currentWidget(), dialog.DoneTab);
   EXPECT_EQ(dialog.DoneTitleLabel->text(), QStringLiteral("Import canceled"));
   EXPECT_EQ(dialog.DoneLabel->text(),
-            QStringLiteral("You have canceled the import, but the following topics were already imported:"));
+            QStringLiteral(
+                "You have canceled the import, but the following topics were already imported:"));
   EXPECT_EQ(dialog.DoneTopicsEdit->toPlainText(), QStringLiteral("A"));
   EXPECT_TRUE(dialog.DoneProgressEdit->isHidden());
   // Nothing is opened after a cancel, though a topic came in.
@@ -397,7 +403,8 @@ TEST_F(LegacyImportDialogTest, TheProgramsReaderServesTheOpenCommandsTopics) {
   ASSERT_TRUE(session);
   KestrinCore::EntityManager& manager = *session->GetEntityManager();
   const AutoUuid sectionId(FirstSection(manager)->GetId());
-  EXPECT_TRUE(ImportLegacyFileIntoSection(*session, sectionId.Get(), Topic(QStringLiteral("Alpha"), 3)));
+  EXPECT_TRUE(
+      ImportLegacyFileIntoSection(*session, sectionId.Get(), Topic(QStringLiteral("Alpha"), 3)));
   EXPECT_EQ(manager.GetNoteRepository()->CountNotesInSection(sectionId.Get()), 3u);
   RemoveLegacyTopicsImport();
   EXPECT_FALSE(GetLegacyTopicsWizard());

@@ -60,8 +60,8 @@ void BaseKestrinLegacyImporter::ReportProgress(const QString& filePath, const QS
   progress.filePath = filePath;
   progress.position = position;
   progress.count = count;
-  progress.percent = count > 0 ? static_cast<float>(static_cast<double>(position) / count * 100.0)
-                               : 0.0f;
+  progress.percent =
+      count > 0 ? static_cast<float>(static_cast<double>(position) / count * 100.0) : 0.0f;
   listener_->OnProgress(progress, cancelled_);
 }
 

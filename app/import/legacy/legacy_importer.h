@@ -28,7 +28,7 @@ namespace Kestrin {
 class ScreenCursorChanger;
 
 struct LegacyImportProgress {
-  QString caption;   // the file name with its extension
+  QString caption;  // the file name with its extension
   QString filePath;
   int position = 0;  // nodes done
   int count = 0;     // nodes in the topic

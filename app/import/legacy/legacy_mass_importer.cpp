@@ -13,9 +13,9 @@
 #include "base/command_ids.h"
 #include "base/file_names.h"
 #include "base/ui_texts.h"
+#include "commands/main_form_collection.h"
 #include "interop/auto_uuid.h"
 #include "interop/core_strings.h"
-#include "commands/main_form_collection.h"
 #include "logging/logger.h"
 #include "platform/res_string.h"
 #include "sessions/app_link_utils.h"
@@ -94,7 +94,8 @@ LegacyTopicResultVector LegacyMassImporter::Import(LegacyTopicTargetVector targe
   return results;
 }
 
-bool LegacyMassImporter::ImportTopic(const LegacyTopicTarget& target, LegacyStateIconMapper* mapper) {
+bool LegacyMassImporter::ImportTopic(const LegacyTopicTarget& target,
+                                     LegacyStateIconMapper* mapper) {
   currentTopicName_ = target.topic.name;
   NotebookForTopic notebook(*openSessions_, target.notebookFile);
   if (!openSessions_->IsOpenFileName(target.notebookFile)) {
@@ -120,9 +121,8 @@ bool LegacyMassImporter::ImportTopic(const LegacyTopicTarget& target, LegacyStat
   const AutoUuid sectionId(section->GetId());
   OutlineSession outlineSession;
   ViewSession viewSession;
-  std::unique_ptr<KestrinLegacyImporter> importer =
-      CreateLegacyTopicImporter(target.topic.path, session, sectionId.Get(), &outlineSession,
-                                &viewSession, mapper, true);
+  std::unique_ptr<KestrinLegacyImporter> importer = CreateLegacyTopicImporter(
+      target.topic.path, session, sectionId.Get(), &outlineSession, &viewSession, mapper, true);
   importer->SetEventListener(this);
   if (!importer->Import(target.topic.path)) {
     transaction.Abandon();
@@ -168,10 +168,10 @@ void LegacyMassImporter::OnProgress(const LegacyImportProgress& progress, bool& 
   record.percent = progress.percent;
   record.topicNumber = finished_ + 1;
   record.topicCount = topicCount_;
-  record.overallPercent = topicCount_ > 0
-                              ? static_cast<float>(finished_ * 100.0 / topicCount_ +
-                                                   static_cast<double>(progress.percent) / topicCount_)
-                              : 0.0f;
+  record.overallPercent =
+      topicCount_ > 0 ? static_cast<float>(finished_ * 100.0 / topicCount_ +
+                                           static_cast<double>(progress.percent) / topicCount_)
+                      : 0.0f;
   listener_->OnProgress(record, cancelled_);
   cancel = cancelled_;
 }

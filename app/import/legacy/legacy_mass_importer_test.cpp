@@ -10,16 +10,16 @@
 #include "api/section.h"
 #include "api/section_group.h"
 #include "api/section_repository.h"
+#include "base/file_utils.h"
 #include "base/localization_hook.h"
 #include "commands/main_core.h"
 #include "commands/main_form_collection.h"
-#include "import/importers/transacted_import.h"
 #include "import/importers/import_test_frame.h"
+#include "import/importers/transacted_import.h"
 #include "import/legacy/legacy_notebooks_test_support.h"
-#include "base/file_utils.h"
 #include "sessions/app_link_utils.h"
-#include "sessions/legacy_app_link.h"
 #include "sessions/core_session_collection.h"
+#include "sessions/legacy_app_link.h"
 #include "sessions/session_store.h"
 
 namespace Kestrin {
@@ -113,7 +113,8 @@ TEST_F(LegacyMassImportTest, FindTopicsListsTheFoldersOwnTopicFiles) {
   QDir().mkpath(FilePath(QStringLiteral("topics/below")));
   QFile(FilePath(QStringLiteral("topics/below/Deep.kio"))).open(QIODevice::WriteOnly);
   QFile(FilePath(QStringLiteral("topics/other.out"))).open(QIODevice::WriteOnly);
-  const LegacyTopicVector topics = LegacyMassImporter::FindTopics(FilePath(QStringLiteral("topics")));
+  const LegacyTopicVector topics =
+      LegacyMassImporter::FindTopics(FilePath(QStringLiteral("topics")));
   ASSERT_EQ(topics.size(), 2u);
   EXPECT_EQ(topics[0].name, QStringLiteral("Alpha"));
   EXPECT_EQ(topics[1].path, FilePath(QStringLiteral("topics/Beta.kio")));
@@ -136,12 +137,14 @@ TEST_F(LegacyMassImportTest, TwoTopicsIntoOneNewNotebookWithTheirProgress) {
 
   CoreSession* session = open_.FindByFileName(FilePath("New.knb"));
   KestrinCore::EntityManager* manager = session->GetEntityManager();
-  KestrinCore::Section* alpha = manager->GetSectionRepository()->FindByTitle(*ToCoreString("Alpha"));
+  KestrinCore::Section* alpha =
+      manager->GetSectionRepository()->FindByTitle(*ToCoreString("Alpha"));
   EXPECT_TRUE(UuidEquals(session->GetNotebookSession()->GetActiveSectionId(), alpha->GetId()));
   const std::string key = MakeSessionStoreKey2(*manager->GetNotebookId(), alpha->GetId());
   ASSERT_TRUE(window_->views.Get(key));
   EXPECT_FALSE(window_->views.Get(key)->GetActiveNoteId().IsNull());
-  EXPECT_TRUE(window_->outlines.Contains(MakeSessionStoreKey(*manager->GetNotebookId(), alpha->GetId())));
+  EXPECT_TRUE(
+      window_->outlines.Contains(MakeSessionStoreKey(*manager->GetNotebookId(), alpha->GetId())));
 
   // Half of the first topic is a quarter of the run; the second starts at half.
   auto near = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
@@ -213,11 +216,17 @@ TEST_F(LegacyMassImportTest, CancelAndFailuresOfSingleTopics) {
 TEST_F(LegacyMassImportTest, FavouritesIntoTheTopicFollowIt) {
   const QString alpha = Topic(QStringLiteral("Alpha"));
   const QString alphaLink = FormatLegacyAppLink(alpha, 18, QString(), QStringLiteral("Second"));
-  const QString otherLink = FormatLegacyAppLink(FilePath("topics/Other.kio"), 17, QString(), QString());
+  const QString otherLink =
+      FormatLegacyAppLink(FilePath("topics/Other.kio"), 17, QString(), QString());
   shortcuts_.taken = ParseShortcutText(QStringLiteral("Ctrl+F2"));
-  const LegacyFavoriteVector favorites = ParseLegacyFavorites(
-      alphaLink + QStringLiteral("\x000B" "Ctrl+F1\r\n-\r\n") + otherLink + QStringLiteral("\x000B\r\n") +
-      FormatLegacyAppLink(alpha, 17, QString(), QString()) + QStringLiteral("\x000B" "Ctrl+F2\r\n"));
+  const LegacyFavoriteVector favorites =
+      ParseLegacyFavorites(alphaLink +
+                           QStringLiteral("\x000B"
+                                          "Ctrl+F1\r\n-\r\n") +
+                           otherLink + QStringLiteral("\x000B\r\n") +
+                           FormatLegacyAppLink(alpha, 17, QString(), QString()) +
+                           QStringLiteral("\x000B"
+                                          "Ctrl+F2\r\n"));
   ASSERT_EQ(favorites.size(), 3u);
   EXPECT_TRUE(favorites[1].startsGroup);
 

@@ -10,9 +10,9 @@
 
 #include "api/collections.h"
 #include "api/object_deleter.h"
-#include "interop/core_strings.h"
 #include "import/legacy/legacy_mass_importer.h"
 #include "import/legacy/legacy_test_support.h"
+#include "interop/core_strings.h"
 #include "sessions/core_session_collection.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/open_core_sessions.h"
@@ -56,7 +56,8 @@ class LegacyNotebooksTest : public SessionsTest, public LegacyNotebookOpener {
     const QString path = FilePath(QStringLiteral("topics/") + name + QStringLiteral(".kio"));
     Version3Topic topic;
     for (int i = 0; i < nodes; ++i)
-      topic.nodes.push_back({0, 17 + i, 0, "", QStringLiteral("Node %1\n\n\n\n\n\n").arg(i), "", ""});
+      topic.nodes.push_back(
+          {0, 17 + i, 0, "", QStringLiteral("Node %1\n\n\n\n\n\n").arg(i), "", ""});
     EXPECT_TRUE(WriteVersion3Topic(path, topic));
     return path;
   }

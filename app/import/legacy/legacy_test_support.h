@@ -38,7 +38,8 @@ class RecordingLegacyUi : public LegacyImportUi {
 class EntryWriter {
  public:
   EntryWriter& Int(int32_t value) {
-    for (int i = 0; i < 4; ++i) bytes.append(static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 4; ++i)
+      bytes.append(static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF));
     return *this;
   }
   EntryWriter& Ints(std::initializer_list<int32_t> values) {
@@ -85,17 +86,19 @@ inline bool WriteZipArchive(const QString& path, const std::map<QString, QByteAr
   const bool python = writer == ZipWriter::PythonZipfile || writer == ZipWriter::PythonZip64;
   QStringList arguments;
   if (python) {
-    arguments << QStringLiteral("-c")
-              << QStringLiteral(
-                     "import os, sys, zipfile\n"
-                     "zip64 = sys.argv[2] == '1'\n"
-                     "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
-                     "    for i, name in enumerate(sys.argv[3:]):\n"
-                     "        info = zipfile.ZipInfo(os.path.basename(name), (2009, 3, 4, 5, 6, 8))\n"
-                     "        info.compress_type = zipfile.ZIP_STORED if i == 0 else zipfile.ZIP_DEFLATED\n"
-                     "        with open(name, 'rb') as f, z.open(info, 'w', force_zip64=zip64) as out:\n"
-                     "            out.write(f.read())\n")
-              << path << (writer == ZipWriter::PythonZip64 ? QStringLiteral("1") : QStringLiteral("0"));
+    arguments
+        << QStringLiteral("-c")
+        << QStringLiteral(
+               "import os, sys, zipfile\n"
+               "zip64 = sys.argv[2] == '1'\n"
+               "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+               "    for i, name in enumerate(sys.argv[3:]):\n"
+               "        info = zipfile.ZipInfo(os.path.basename(name), (2009, 3, 4, 5, 6, 8))\n"
+               "        info.compress_type = zipfile.ZIP_STORED if i == 0 else "
+               "zipfile.ZIP_DEFLATED\n"
+               "        with open(name, 'rb') as f, z.open(info, 'w', force_zip64=zip64) as out:\n"
+               "            out.write(f.read())\n")
+        << path << (writer == ZipWriter::PythonZip64 ? QStringLiteral("1") : QStringLiteral("0"));
   } else {
     arguments << QStringLiteral("-q") << QStringLiteral("-j");
     if (writer == ZipWriter::InfoZip64) arguments << QStringLiteral("-fz");
@@ -110,7 +113,8 @@ inline bool WriteZipArchive(const QString& path, const std::map<QString, QByteAr
   }
   QFile::remove(path);
   const bool made =
-      QProcess::execute(python ? QStringLiteral("/usr/bin/python3") : QStringLiteral("zip"), arguments) == 0;
+      QProcess::execute(python ? QStringLiteral("/usr/bin/python3") : QStringLiteral("zip"),
+                        arguments) == 0;
   QDir(folder).removeRecursively();
   return made;
 }
@@ -169,7 +173,12 @@ inline QByteArray Version2Structure(const std::vector<Version2Node>& nodes, int 
   w.Int(-5).Ints({90, 0, 0});
   w.Int(-13).Ints({40, 0, 1});  // past the second generation's table
   for (const Version2Node& n : nodes) {
-    w.Int(0).Utf8(n.comment).Utf8(QString()).Ints({0, 0, n.icon, n.level}).Utf8(n.content).Utf8(n.values);
+    w.Int(0)
+        .Utf8(n.comment)
+        .Utf8(QString())
+        .Ints({0, 0, n.icon, n.level})
+        .Utf8(n.content)
+        .Utf8(n.values);
   }
   for (int e : expanded) w.Int(e);
   w.Int(active);
@@ -216,11 +225,11 @@ inline QByteArray Version3Structure(const Version3Topic& topic) {
   w.Int(1).Int(0x100);
   text(QStringLiteral("Amount"));
   w.Ints({50, 0, 0});
-  w.Ints({1, 0, 0, 0});           // state icons, default width, vertical panes
-  w.Ints({1, 1});                 // multiline titles
-  w.Ints({1, 0, 0, 0, 0, 0});     // five unused
-  w.Ints({1, 22});                // colour, clamped
-  w.Ints({1, 0});                 // one unused
+  w.Ints({1, 0, 0, 0});        // state icons, default width, vertical panes
+  w.Ints({1, 1});              // multiline titles
+  w.Ints({1, 0, 0, 0, 0, 0});  // five unused
+  w.Ints({1, 22});             // colour, clamped
+  w.Ints({1, 0});              // one unused
   if (topic.formFields.empty()) {
     w.Int(0);
   } else {
@@ -272,7 +281,8 @@ inline Version3Topic SampleTopic(int version) {
   const QString created = version >= 43 ? QStringLiteral("46000.5") : QStringLiteral("garbage");
   const QString third = QStringLiteral("Third\n\n46100\n\n\n2\n");
   topic.nodes = {
-      {0, 17, 5, "", "First\n" + created + "\nnot a date\nwork home\nred, green,blue\n1,5\n", "", "doc.txt", true},
+      {0, 17, 5, "", "First\n" + created + "\nnot a date\nwork home\nred, green,blue\n1,5\n", "",
+       "doc.txt", true},
       {1, 18, 600, "", "Second\ngarbage\n\nwork , home\nred\n0\n", "", ""},
       {0, 19, 7, "https://example.org", third, "", ""},
       {0, 20, 7, "https://example.org", third, "", ""},

@@ -23,7 +23,8 @@ constexpr int32_t kLastLegacyColumnId = -26;
 LegacyTopicKind GetLegacyTopicKind(const QString& path) {
   if (HasFileExtension(path, QStringLiteral("kbf"))) return LegacyTopicKind::Version1;
   if (HasFileExtension(path, QStringLiteral("out"))) return LegacyTopicKind::Version2;
-  if (HasFileExtension(path, QStringLiteral("kio")) || HasFileExtension(path, QStringLiteral("kib")))
+  if (HasFileExtension(path, QStringLiteral("kio")) ||
+      HasFileExtension(path, QStringLiteral("kib")))
     return LegacyTopicKind::Version3;
   return LegacyTopicKind::None;
 }

@@ -22,9 +22,9 @@ bool ProgramLegacyNotebookOpener::OpenNotebook(const QString& path) {
 QString RunLegacyTopicsWizard(AppFavorites& favorites, ShortcutManager* shortcuts) {
   ProgramLegacyNotebookOpener opener;
   LegacyMassImporter importer(GetOpenCoreSessions(), &favorites, shortcuts, &opener);
-  TLegacyImportDialog dialog(nullptr,
-                             SharedResources != nullptr ? &SharedResources->OriginalStateImages : nullptr,
-                             GetLegacyTopicsFolder(), &importer);
+  TLegacyImportDialog dialog(
+      nullptr, SharedResources != nullptr ? &SharedResources->OriginalStateImages : nullptr,
+      GetLegacyTopicsFolder(), &importer);
   dialog.exec();
   return dialog.HasImportedNotebook() ? dialog.GetImportedNotebookFile() : QString();
 }
@@ -35,7 +35,8 @@ void InstallLegacyTopicsImport() {
   SetLegacyTopicImporter([](const QString& fileName, CoreSession& session,
                             const KestrinCore::Uuid& sectionId, OutlineSession& outlineSession,
                             ViewSession& viewSession, const CancelableProgressFactory& progress) {
-    return ImportLegacyTopic(fileName, &session, sectionId, &outlineSession, &viewSession, progress);
+    return ImportLegacyTopic(fileName, &session, sectionId, &outlineSession, &viewSession,
+                             progress);
   });
 }
 

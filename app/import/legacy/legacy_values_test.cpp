@@ -22,12 +22,12 @@ TEST(LegacyValuesTest, FixLegacyValueClampsBuiltInNumbersAndReadsUserNumbersAgai
     QString expected;
   };
   const Case cases[] = {
-      {-13, "", kPointLocale, "1"},    {-13, "5", kPointLocale, "1"},
-      {-13, "0", kPointLocale, "0"},   {-13, "x", kPointLocale, "1"},
-      {-7, "7", kPointLocale, "0"},    {-7, "3", kPointLocale, "3"},
-      {-19, "150", kPointLocale, "0"}, {-19, "75", kPointLocale, "75"},
-      {1, "1,5", kPointLocale, "1.5"}, {1, "1.5", kCommaLocale, "1,5"},
-      {1, "abc", kPointLocale, ""},    {1, "0", kPointLocale, ""},
+      {-13, "", kPointLocale, "1"},      {-13, "5", kPointLocale, "1"},
+      {-13, "0", kPointLocale, "0"},     {-13, "x", kPointLocale, "1"},
+      {-7, "7", kPointLocale, "0"},      {-7, "3", kPointLocale, "3"},
+      {-19, "150", kPointLocale, "0"},   {-19, "75", kPointLocale, "75"},
+      {1, "1,5", kPointLocale, "1.5"},   {1, "1.5", kCommaLocale, "1,5"},
+      {1, "abc", kPointLocale, ""},      {1, "0", kPointLocale, ""},
       {1, "2.25", kPointLocale, "2.25"}, {0, " as is ", kPointLocale, " as is "},
   };
   for (const Case& c : cases)
@@ -68,7 +68,8 @@ TEST(LegacyValuesTest, SearchQueriesTakeTheCurrentWords) {
       {"cat NEAR dog", "cat NEAR dog"},
       {"cat adj/2 dog", "cat adj/2 dog"},
       {"attachment-name:x.doc", "filename:x.doc"},
-      {"file:a attributes:b Tags:c user:d link:e document:f", "filename:a value:b tag:c custom:d url:e title:f"},
+      {"file:a attributes:b Tags:c user:d link:e document:f",
+       "filename:a value:b tag:c custom:d url:e title:f"},
       {"body cat", "body cat"},
   };
   for (const Case& c : cases) EXPECT_EQ(ConvertLegacySearchQuery(c.older), c.current);
@@ -93,9 +94,11 @@ TEST(LegacyTopicFormatTest, KindsTitlesAndTheSecondGenerationsNumbers) {
   EXPECT_EQ(GetLegacyColumnTitle(-26), QStringLiteral("Reminder At"));
   EXPECT_TRUE(GetLegacyColumnTitle(-27).isEmpty());
 
-  const int32_t mapped[][2] = {{0, 0}, {-1, -1}, {-2, -24}, {-3, -13}, {-4, 0}, {-5, -3}, {-6, -4}, {-9, -9}};
+  const int32_t mapped[][2] = {{0, 0},  {-1, -1}, {-2, -24}, {-3, -13},
+                               {-4, 0}, {-5, -3}, {-6, -4},  {-9, -9}};
   for (const auto& m : mapped) EXPECT_EQ(MapVersion2AttributeId(m[0]), m[1]);
-  const int32_t types[][2] = {{0, 0}, {4, 4}, {5, 6}, {7, 6}, {8, 9}, {12, 9}, {13, 11}, {14, 9}, {40, 9}};
+  const int32_t types[][2] = {{0, 0},  {4, 4},   {5, 6},  {7, 6}, {8, 9},
+                              {12, 9}, {13, 11}, {14, 9}, {40, 9}};
   for (const auto& t : types) EXPECT_EQ(TranslateVersion2ColumnType(t[0]), t[1]);
   EXPECT_EQ(GetEmbeddedFileEntryName(17), QStringLiteral("17.original"));
   EXPECT_EQ(SplitLegacyLines(QStringLiteral("a\r\nb\rc\n")), (QStringList{"a", "b", "c"}));
@@ -137,7 +140,9 @@ namespace Kestrin {
 namespace {
 
 TEST(LegacyFavoritesTest, LinesGroupsAndShortcuts) {
-  const QString text = QStringLiteral("kestrin:///t/a.kio*3\x000B" "Ctrl+F1\r\n-\r\nitem:*5\x000B\r\nplain text\x000BCtrl+F2\r\n");
+  const QString text = QStringLiteral(
+      "kestrin:///t/a.kio*3\x000B"
+      "Ctrl+F1\r\n-\r\nitem:*5\x000B\r\nplain text\x000BCtrl+F2\r\n");
   const LegacyFavoriteVector favorites = ParseLegacyFavorites(text);
   ASSERT_EQ(favorites.size(), 2u);
   EXPECT_EQ(favorites[0].link, QStringLiteral("kestrin:///t/a.kio*3"));

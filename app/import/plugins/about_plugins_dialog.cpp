@@ -105,7 +105,8 @@ TAboutPluginsDialog::TAboutPluginsDialog(QWidget* owner)
   Pages->addTab(Plugins, QStringLiteral("Plugins  "));
 
   DictionariesPage = new QWidget(Pages);
-  SpellingDictionaryLabel = new QLabel(QStringLiteral("Installed &dictionaries:"), DictionariesPage);
+  SpellingDictionaryLabel =
+      new QLabel(QStringLiteral("Installed &dictionaries:"), DictionariesPage);
   DictionariesList = new QTreeWidget(DictionariesPage);
   DictionariesList->setColumnCount(2);
   DictionariesList->setHeaderHidden(true);
@@ -151,7 +152,8 @@ TAboutPluginsDialog::TAboutPluginsDialog(QWidget* owner)
     if (list->isVisible() && list->isEnabled()) list->setFocus();
   });
   connect(PluginsList, &QListWidget::itemClicked, this, [this] { ShowSelectedPluginDetails(); });
-  connect(PluginsList, &QListWidget::currentRowChanged, this, [this] { ShowSelectedPluginDetails(); });
+  connect(PluginsList, &QListWidget::currentRowChanged, this,
+          [this] { ShowSelectedPluginDetails(); });
   connect(PluginOptionsButton, &QPushButton::clicked, this, [this] {
     const PluginInformation plugin = GetListItemPlugin(PluginsList->currentItem());
     if (options_ && !plugin.FileName.isEmpty()) options_(plugin.FileName);
@@ -159,21 +161,29 @@ TAboutPluginsDialog::TAboutPluginsDialog(QWidget* owner)
   connect(InstallPluginButton, &QPushButton::clicked, this, [this] { InstallPluginClick(); });
   connect(UninstallPluginButton, &QPushButton::clicked, this, [this] { UninstallPluginClick(); });
   DownloadPluginsLabel->installEventFilter(this);
-  connect(DictionariesList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateDictionaryButtons(); });
+  connect(DictionariesList, &QTreeWidget::itemSelectionChanged, this,
+          [this] { UpdateDictionaryButtons(); });
   connect(DictionariesList, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     UpdateDictionaryMenu();
     DictionariesPopupMenu->popup(DictionariesList->viewport()->mapToGlobal(at));
   });
-  connect(DictionariesList, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
-    if (column == 0) DictionaryCheckChanged(item);
-  });
-  connect(EnableDictionaryMenuItem, &QAction::triggered, this, [this] { SetSelectedChecked(true); });
-  connect(DisableDictionaryMenuItem, &QAction::triggered, this, [this] { SetSelectedChecked(false); });
-  connect(UninstallDictionaryMenuItem, &QAction::triggered, this, [this] { UninstallDictionariesClick(); });
-  connect(UninstallDictionaryButton, &QPushButton::clicked, this, [this] { UninstallDictionariesClick(); });
-  connect(InstallDictionaryButton, &QPushButton::clicked, this, [this] { InstallDictionaryClick(); });
+  connect(DictionariesList, &QTreeWidget::itemChanged, this,
+          [this](QTreeWidgetItem* item, int column) {
+            if (column == 0) DictionaryCheckChanged(item);
+          });
+  connect(EnableDictionaryMenuItem, &QAction::triggered, this,
+          [this] { SetSelectedChecked(true); });
+  connect(DisableDictionaryMenuItem, &QAction::triggered, this,
+          [this] { SetSelectedChecked(false); });
+  connect(UninstallDictionaryMenuItem, &QAction::triggered, this,
+          [this] { UninstallDictionariesClick(); });
+  connect(UninstallDictionaryButton, &QPushButton::clicked, this,
+          [this] { UninstallDictionariesClick(); });
+  connect(InstallDictionaryButton, &QPushButton::clicked, this,
+          [this] { InstallDictionaryClick(); });
   connect(RemoveDictionaryButton, &QPushButton::clicked, this, [this] { RemoveDictionaryClick(); });
-  connect(AddDictionaryComboBox, &QComboBox::currentIndexChanged, this, [this] { AddDictionaryChange(); });
+  connect(AddDictionaryComboBox, &QComboBox::currentIndexChanged, this,
+          [this] { AddDictionaryChange(); });
   connect(AddDictionaryButton, &QPushButton::clicked, this, [this] { AddDictionaryClick(); });
 }
 
@@ -268,7 +278,8 @@ void TAboutPluginsDialog::FillDictionariesPage() {
       // A dictionary without its file but with a switched-off one is listed unchecked.
       QString disabled;
       if (item->text(kDictionaryFileColumn).isEmpty()) {
-        const std::unique_ptr<SpellingDictionary> dictionary = DictionaryOfEntry(item->data(0, Qt::UserRole));
+        const std::unique_ptr<SpellingDictionary> dictionary =
+            DictionaryOfEntry(item->data(0, Qt::UserRole));
         if (dictionary != nullptr) disabled = FindDisabledDictionaryFile(dictionary->GetCode());
       }
       if (!disabled.isEmpty()) item->setText(kDictionaryFileColumn, disabled);

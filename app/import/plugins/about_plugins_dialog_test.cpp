@@ -22,11 +22,11 @@
 #include "base/file_locations.h"
 #include "import/plugins/plugin_information.h"
 #include "import/plugins/plugin_list_items.h"
-#include "settings/dictionary_packages.h"
-#include "settings/spelling_dictionaries.h"
 #include "import/plugins/test_support_plugins.h"
 #include "platform/test_application.h"
+#include "settings/dictionary_packages.h"
 #include "settings/options.h"
+#include "settings/spelling_dictionaries.h"
 #include "widgets/task_dialog_form.h"
 
 namespace Kestrin {
@@ -40,7 +40,8 @@ void AddZipEntry(zip_t* archive, const char* name, const QString& file) {
 
 void ZipFile(const QString& zipName, const char* entryName, const QString& file) {
   int error = 0;
-  zip_t* archive = zip_open(QFile::encodeName(zipName).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  zip_t* archive =
+      zip_open(QFile::encodeName(zipName).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   ASSERT_NE(archive, nullptr);
   AddZipEntry(archive, entryName, file);
   ASSERT_EQ(zip_close(archive), 0);
@@ -77,7 +78,8 @@ TEST_F(AboutPluginsDialogTest, APackageInstallsIntoASubFolderIsShownSelectedAndU
   EXPECT_EQ(dialog.Pages->currentIndex(), 0);
   // Nothing installed: only the text and the install controls.
   EXPECT_TRUE(dialog.NoPluginsLabel->isVisible());
-  EXPECT_EQ(dialog.NoPluginsLabel->text(), QStringLiteral("There are no plugins installed currently!"));
+  EXPECT_EQ(dialog.NoPluginsLabel->text(),
+            QStringLiteral("There are no plugins installed currently!"));
   EXPECT_FALSE(dialog.PluginsList->isVisible());
   EXPECT_FALSE(dialog.PluginInfoGroup->isVisible());
   EXPECT_TRUE(dialog.InstallPluginButton->isVisible());
@@ -95,8 +97,10 @@ TEST_F(AboutPluginsDialogTest, APackageInstallsIntoASubFolderIsShownSelectedAndU
   EXPECT_EQ(dialog.PluginFileLabel->text(), QStringLiteral("test.so"));
   EXPECT_EQ(dialog.PluginVersionLabel->text(), QStringLiteral("1.2.3"));
   EXPECT_EQ(dialog.PluginAuthorLabel->text(), QStringLiteral("The test author"));
-  EXPECT_EQ(dialog.PluginTypeLabel->text(), QStringLiteral("Import plugin, Export plugin, Test Plugin Files"));
-  EXPECT_TRUE(dialog.PluginDescriptionMemo->toPlainText().startsWith(QStringLiteral("Imports and exports")));
+  EXPECT_EQ(dialog.PluginTypeLabel->text(),
+            QStringLiteral("Import plugin, Export plugin, Test Plugin Files"));
+  EXPECT_TRUE(dialog.PluginDescriptionMemo->toPlainText().startsWith(
+      QStringLiteral("Imports and exports")));
   EXPECT_TRUE(dialog.PluginOptionsButton->isVisible());
   EXPECT_TRUE(dialog.UninstallPluginButton->isEnabled());
   dialog.PluginOptionsButton->click();
@@ -158,7 +162,8 @@ TEST_F(AboutPluginsDialogTest, DictionariesInstallUninstallAddRemoveAndCheck) {
   dialog.SetDictionaryPackageChooser([package] { return package; });
   dialog.show();
   EXPECT_EQ(dialog.Pages->currentIndex(), 1);
-  EXPECT_EQ(dialog.AddDictionaryComboBox->itemText(0), QStringLiteral("[Add additional spelling dictionaries]"));
+  EXPECT_EQ(dialog.AddDictionaryComboBox->itemText(0),
+            QStringLiteral("[Add additional spelling dictionaries]"));
   EXPECT_FALSE(dialog.AddDictionaryButton->isEnabled());
   ASSERT_EQ(dialog.DictionariesList->topLevelItemCount(), 1);
   EXPECT_EQ(dialog.DictionariesList->topLevelItem(0)->text(1), QString());
@@ -212,12 +217,15 @@ TEST_F(AboutPluginsDialogTest, DictionariesInstallUninstallAddRemoveAndCheck) {
             QStringList{QStringLiteral("en-US-10-1")});
   dialog.DictionariesList->topLevelItem(1)->setSelected(true);
   dialog.RemoveDictionaryButton->click();
-  EXPECT_EQ(ListSpellingDictionaryNames(GetOptions()->GetSpellingDictionaries()), QStringList{"en-US"});
+  EXPECT_EQ(ListSpellingDictionaryNames(GetOptions()->GetSpellingDictionaries()),
+            QStringList{"en-US"});
 
   // Uninstalling asks with Yes as the default and deletes the files.
   dialog.DictionariesList->topLevelItem(0)->setSelected(true);
   dialog.UninstallDictionaryButton->click();
-  EXPECT_EQ(app_.asked, QStringList{QStringLiteral("Are you sure you want to uninstall selected dictionaries?")});
+  EXPECT_EQ(
+      app_.asked,
+      QStringList{QStringLiteral("Are you sure you want to uninstall selected dictionaries?")});
   EXPECT_EQ(app_.askedDefault, DialogAnswer::Yes);
   EXPECT_EQ(dialog.DictionariesList->topLevelItemCount(), 0);
   EXPECT_FALSE(QFile::exists(GetDictionariesFolder() + QStringLiteral("/en-US-10-1.bdic")));

@@ -14,9 +14,9 @@
 #include "base/format_text.h"
 #include "base/shared_types.h"
 #include "base/ui_texts.h"
-#include "interop/unique_names.h"
 #include "import/plugins/plugin_library.h"
 #include "import/zip/zip_archive.h"
+#include "interop/unique_names.h"
 #include "logging/logger.h"
 #include "platform/res_string.h"
 #include "startup/app.h"
@@ -55,8 +55,8 @@ void ShowErrorText(const QString& text) {
   if (theApp != nullptr) theApp->ShowError(text);
 }
 void ShowInvalidPlugin(const QString& path) {
-  ShowErrorText(FormatText(LoadResString(Reconst::ErrorInvalidPluginPackage),
-                           {QFileInfo(path).fileName()}));
+  ShowErrorText(
+      FormatText(LoadResString(Reconst::ErrorInvalidPluginPackage), {QFileInfo(path).fileName()}));
 }
 
 QString& LastInstallFolder() {
@@ -159,8 +159,8 @@ bool PluginIterator::First(PluginInformation& information) {
   const QString root = GetPluginsFolder();
   QStringList folders{root};
   const QDir rootDir(root);
-  for (const QString& name : rootDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
-                                               QDir::Name))
+  for (const QString& name :
+       rootDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name))
     folders << rootDir.filePath(name);
   for (const QString& folder : folders) {
     for (const QString& file : PluginFilesIn(folder)) {
@@ -199,8 +199,8 @@ void ShowPluginOptions(const QString& path) {
 
 QIcon LoadPluginIcon(const QString& path, bool large) {
   const QFileInfo library(path);
-  const QString iconFile = library.absolutePath() + u'/' + library.completeBaseName() +
-                           QStringLiteral(".ico");
+  const QString iconFile =
+      library.absolutePath() + u'/' + library.completeBaseName() + QStringLiteral(".ico");
   if (!QFileInfo::exists(iconFile)) return QIcon();
   const int size = large ? kLargeIconSize : kSmallIconSize;
   QImageReader reader(iconFile, "ico");
@@ -213,7 +213,8 @@ QIcon LoadPluginIcon(const QString& path, bool large) {
     if (image.width() == size) break;
   } while (reader.jumpToNextImage());
   if (best.isNull()) return QIcon();
-  if (best.width() != size) best = best.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  if (best.width() != size)
+    best = best.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   return QIcon(QPixmap::fromImage(best));
 }
 
@@ -263,7 +264,8 @@ bool InstallPluginLibrary(const QString& path, QString& installedPath) {
   QFile stagedFile(staged);
   const QString partial = target + QStringLiteral(".part");
   QFile::remove(partial);
-  if (folder.isEmpty() || !stagedFile.copy(partial) || !QFile::setPermissions(partial, kOwnerOnly) ||
+  if (folder.isEmpty() || !stagedFile.copy(partial) ||
+      !QFile::setPermissions(partial, kOwnerOnly) ||
       (QFileInfo::exists(target) && !QFile::remove(target)) || !QFile::rename(partial, target)) {
     const QString why = stagedFile.errorString();
     QFile::remove(partial);
@@ -279,7 +281,8 @@ bool InstallPluginPackage(const QString& path, QString& installedPath) {
   try {
     PluginPackage package(path);
     const QString folder = PreparePluginsFolder();
-    const QString installed = folder.isEmpty() || !package.Validate() ? QString() : package.Install(folder);
+    const QString installed =
+        folder.isEmpty() || !package.Validate() ? QString() : package.Install(folder);
     if (installed.isEmpty()) {
       ShowInvalidPlugin(path);
       return false;

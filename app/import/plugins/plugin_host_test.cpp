@@ -44,7 +44,8 @@ struct ZipEntry {
 
 void MakeZip(const QString& fileName, const std::vector<ZipEntry>& entries) {
   int error = 0;
-  zip_t* archive = zip_open(QFile::encodeName(fileName).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  zip_t* archive =
+      zip_open(QFile::encodeName(fileName).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   ASSERT_NE(archive, nullptr);
   for (const ZipEntry& entry : entries) {
     zip_source_t* source = zip_source_buffer(archive, entry.content.constData(),
@@ -96,8 +97,10 @@ TEST_F(PluginHostTest, DiscoveryFindsTheFolderAndItsSubFoldersInReverseOrderAndR
 
   // Kind 0 becomes 1; the plug-in doing neither is in both module lists but not in the dialog.
   EXPECT_EQ(Names(ListPlugins(-1, -1)), (QStringList{"c.so:1", "b-sections.so:2", "a.so:1"}));
-  EXPECT_EQ(Names(ListPlugins(-1, 0)), (QStringList{"c.so:1", "none.so:1", "b-sections.so:2", "a.so:1"}));
-  EXPECT_EQ(Names(ListPlugins(0, -1)), (QStringList{"c.so:1", "none.so:1", "b-sections.so:2", "a.so:1"}));
+  EXPECT_EQ(Names(ListPlugins(-1, 0)),
+            (QStringList{"c.so:1", "none.so:1", "b-sections.so:2", "a.so:1"}));
+  EXPECT_EQ(Names(ListPlugins(0, -1)),
+            (QStringList{"c.so:1", "none.so:1", "b-sections.so:2", "a.so:1"}));
 
   PluginInformation information;
   ASSERT_TRUE(LoadPluginInformation(home_.PluginsFolder() + QStringLiteral("a.so"), information));
@@ -118,7 +121,9 @@ TEST_F(PluginHostTest, DiscoveryFindsTheFolderAndItsSubFoldersInReverseOrderAndR
   EXPECT_FALSE(IsPluginFile(shared));
   // The folder is the user's alone once the host prepared it.
   PreparePluginsFolder();
-  EXPECT_EQ((QFileInfo(GetPluginsFolder()).permissions() & (QFile::ReadGroup | QFile::ReadOther)).toInt(), 0);
+  EXPECT_EQ(
+      (QFileInfo(GetPluginsFolder()).permissions() & (QFile::ReadGroup | QFile::ReadOther)).toInt(),
+      0);
 }
 
 // A plug-in folder left open to others is made private before a library is loaded from it;
@@ -144,9 +149,9 @@ TEST_F(PluginHostTest, FiltersAndModuleTraits) {
   struct Case {
     int importInterface, exportInterface, importFilter, exportFilter;
     bool passes;
-  } cases[] = {{1, 0, -1, -1, true},  {0, 1, -1, -1, true},  {0, 0, -1, -1, false},
-               {0, 0, -1, 0, true},   {0, 0, 0, -1, true},   {2, 1, 1, 0, false},
-               {2, 1, 2, 0, true},    {0, 3, 0, 3, true},    {1, 1, 0, 0, false}};
+  } cases[] = {{1, 0, -1, -1, true}, {0, 1, -1, -1, true}, {0, 0, -1, -1, false},
+               {0, 0, -1, 0, true},  {0, 0, 0, -1, true},  {2, 1, 1, 0, false},
+               {2, 1, 2, 0, true},   {0, 3, 0, 3, true},   {1, 1, 0, 0, false}};
   for (const Case& c : cases) {
     PluginInformation plugin;
     plugin.ImportInterface = c.importInterface;
@@ -246,7 +251,8 @@ TEST_F(PluginHostTest, InstallsALibraryAskingBeforeItReplacesOne) {
   AnswerTaskDialog(false, &question);
   EXPECT_FALSE(InstallPlugin(source, installed));
   EXPECT_EQ(question.replace(u'\n', u'\r'),
-            QStringLiteral("Plugin with the name 'Mine.so' already exists!\r\rDo you want to overwrite it?"));
+            QStringLiteral(
+                "Plugin with the name 'Mine.so' already exists!\r\rDo you want to overwrite it?"));
   EXPECT_EQ(QFileInfo(installed).size(), 10);
   EXPECT_TRUE(app_.shown.isEmpty());
   AnswerTaskDialog(true, &question);
@@ -261,12 +267,15 @@ TEST_F(PluginHostTest, InstallsALibraryAskingBeforeItReplacesOne) {
   ASSERT_TRUE(text.open(QIODevice::WriteOnly));
   text.close();
   EXPECT_FALSE(InstallPlugin(text.fileName(), installed));
-  EXPECT_EQ(app_.shown,
-            (QStringList{QStringLiteral("Error installing 'refuse.so'!\r\rThis is not a valid plugin package."),
-                         QStringLiteral("Error installing 'notes.txt'!\r\rThis is not a valid plugin package.")}));
+  EXPECT_EQ(
+      app_.shown,
+      (QStringList{
+          QStringLiteral("Error installing 'refuse.so'!\r\rThis is not a valid plugin package."),
+          QStringLiteral("Error installing 'notes.txt'!\r\rThis is not a valid plugin package.")}));
   EXPECT_FALSE(QFile::exists(home_.PluginsFolder() + QStringLiteral("refuse.so")));
   // The private folder where libraries were tried is left empty.
-  EXPECT_TRUE(QDir(GetTempPackagesFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+  EXPECT_TRUE(
+      QDir(GetTempPackagesFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
 TEST_F(PluginHostTest, InstallsPackagesIntoSubFoldersAndRefusesEscapingEntries) {
@@ -297,8 +306,10 @@ TEST_F(PluginHostTest, InstallsPackagesIntoSubFoldersAndRefusesEscapingEntries) 
   EXPECT_FALSE(InstallPlugin(broken.fileName(), installed));
   EXPECT_EQ(app_.shown.size(), 3);
   for (const QString& message : app_.shown)
-    EXPECT_TRUE(message.endsWith(QStringLiteral("This is not a valid plugin package."))) << message.toStdString();
-  EXPECT_FALSE(QFile::exists(QFileInfo(GetPluginsFolder()).absolutePath() + QStringLiteral("/evil.so")));
+    EXPECT_TRUE(message.endsWith(QStringLiteral("This is not a valid plugin package.")))
+        << message.toStdString();
+  EXPECT_FALSE(
+      QFile::exists(QFileInfo(GetPluginsFolder()).absolutePath() + QStringLiteral("/evil.so")));
   EXPECT_TRUE(ListPlugins(-1, -1).empty());
 
   // A library directly in the folder goes alone.

@@ -35,18 +35,30 @@ void ReadPluginInformationRecord(const KestrinPluginInformation& record, PluginI
 
 QString GetImportExportModuleAnalyticsName(const PluginInformation& module) {
   switch (module.BuiltInModuleId) {
-    case 1: return QStringLiteral("NotebookInternal");
-    case 3: return QStringLiteral("FolderInternal");
-    case 5: return QStringLiteral("WordOutlineInternal");
-    case 6: return QStringLiteral("DelimitedTextInternal");
-    case 7: return QStringLiteral("AoInternal");
-    case 8: return QStringLiteral("TreePadInternal");
-    case 11: return QStringLiteral("VaultInternal");
-    case 12: return QStringLiteral("WebPageInternal");
-    case 13: return QStringLiteral("NotebookInternal");
-    case 14: return QStringLiteral("WebSiteInternal");
-    case 15: return QStringLiteral("TreePadInternal");
-    default: break;
+    case 1:
+      return QStringLiteral("NotebookInternal");
+    case 3:
+      return QStringLiteral("FolderInternal");
+    case 5:
+      return QStringLiteral("WordOutlineInternal");
+    case 6:
+      return QStringLiteral("DelimitedTextInternal");
+    case 7:
+      return QStringLiteral("AoInternal");
+    case 8:
+      return QStringLiteral("TreePadInternal");
+    case 11:
+      return QStringLiteral("VaultInternal");
+    case 12:
+      return QStringLiteral("WebPageInternal");
+    case 13:
+      return QStringLiteral("NotebookInternal");
+    case 14:
+      return QStringLiteral("WebSiteInternal");
+    case 15:
+      return QStringLiteral("TreePadInternal");
+    default:
+      break;
   }
   if (module.FileName.isEmpty()) return QString();
   // Plug-in files may name Windows folders.

@@ -17,18 +17,26 @@ TEST(PluginInformationTest, ModulesAreNamedByNumberElseByTheirFile) {
     int id;
     const char* file;
     const char* name;
-  } cases[] = {{1, "", "NotebookInternal"},       {3, "", "FolderInternal"},
-               {5, "", "WordOutlineInternal"},    {6, "", "DelimitedTextInternal"},
-               {7, "", "AoInternal"},             {8, "", "TreePadInternal"},
-               {11, "", "VaultInternal"},         {12, "", "WebPageInternal"},
-               {13, "", "NotebookInternal"},      {14, "", "WebSiteInternal"},
-               {15, "", "TreePadInternal"},       {9, "", ""},
-               {2, "", ""},                       {16, "", ""},
+  } cases[] = {{1, "", "NotebookInternal"},
+               {3, "", "FolderInternal"},
+               {5, "", "WordOutlineInternal"},
+               {6, "", "DelimitedTextInternal"},
+               {7, "", "AoInternal"},
+               {8, "", "TreePadInternal"},
+               {11, "", "VaultInternal"},
+               {12, "", "WebPageInternal"},
+               {13, "", "NotebookInternal"},
+               {14, "", "WebSiteInternal"},
+               {15, "", "TreePadInternal"},
+               {9, "", ""},
+               {2, "", ""},
+               {16, "", ""},
                {0, "/opt/plugins/Example.dll", "Example"},
                {0, "C:\\Plugins\\Example.dll", "Example"},
                {0, "my.export.so", "my.export"}};
   for (const Case& c : cases) {
-    EXPECT_EQ(GetImportExportModuleAnalyticsName(Module(c.id, QString::fromUtf8(c.file))), QString::fromUtf8(c.name))
+    EXPECT_EQ(GetImportExportModuleAnalyticsName(Module(c.id, QString::fromUtf8(c.file))),
+              QString::fromUtf8(c.name))
         << c.id << " " << c.file;
   }
 }
@@ -36,12 +44,14 @@ TEST(PluginInformationTest, ModulesAreNamedByNumberElseByTheirFile) {
 TEST(PluginInformationTest, ImportAndExportEventsCarryTheirIdAndModule) {
   AppAnalyticsEvent imported(QStringLiteral("command"));
   AddImportAnalyticsAttributes(imported, Module(9, QString()));
-  EXPECT_EQ(imported.GetAttributes().at(QStringLiteral("id")), QStringLiteral("Application.Import"));
+  EXPECT_EQ(imported.GetAttributes().at(QStringLiteral("id")),
+            QStringLiteral("Application.Import"));
   EXPECT_EQ(imported.GetAttributes().at(QStringLiteral("plugin")), QString());
   AppAnalyticsEvent exported(QStringLiteral("command"));
   AddExportAnalyticsAttributes(exported, Module(14, QString()));
   EXPECT_EQ(exported.GetAttributes().at(QStringLiteral("id")), QStringLiteral("View.Export"));
-  EXPECT_EQ(exported.GetAttributes().at(QStringLiteral("plugin")), QStringLiteral("WebSiteInternal"));
+  EXPECT_EQ(exported.GetAttributes().at(QStringLiteral("plugin")),
+            QStringLiteral("WebSiteInternal"));
 }
 
 }  // namespace

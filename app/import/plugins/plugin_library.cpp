@@ -16,7 +16,8 @@ namespace {
 
 void LogRefusal(const QString& path, const QString& why) {
   if (Logger* logger = GetLogger(); logger != nullptr && logger->IsWarningEnabled())
-    logger->Warning(QStringLiteral("Plug-in '%1' not loaded: %2").arg(path, why), __FILE__, __LINE__);
+    logger->Warning(QStringLiteral("Plug-in '%1' not loaded: %2").arg(path, why), __FILE__,
+                    __LINE__);
 }
 
 // The folder's canonical path with a trailing "/", empty when it does not exist.

@@ -63,7 +63,9 @@ void PluginDocumentRecord::Clear() {
   FreeBuffers();
   std::memset(record_.get(), 0, sizeof(KestrinPluginDocument));
   record_->Level = kNotGiven;
-  WritePluginField(record_->Title, EncodeLegacyText(StripResStringContext(LoadResString(Reconst::UntitledNoteTitle))));
+  WritePluginField(
+      record_->Title,
+      EncodeLegacyText(StripResStringContext(LoadResString(Reconst::UntitledNoteTitle))));
   record_->Priority = kDefaultPriority;
 }
 

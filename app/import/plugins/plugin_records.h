@@ -65,7 +65,8 @@ class PluginDocumentRecord {
 // allocates size + 1 zeroed bytes, which 2 frees its attachment and allocates size zeroed bytes;
 // 1 when done. Any other which, a negative size, one the program will not allocate, or a record
 // the program does not own gives 0 and changes nothing.
-extern "C" int32_t AllocatePluginBuffer(KestrinPluginDocument* document, int32_t which, int32_t size);
+extern "C" int32_t AllocatePluginBuffer(KestrinPluginDocument* document, int32_t which,
+                                        int32_t size);
 
 // The most bytes one buffer may take.
 inline constexpr int32_t kMaxPluginBufferBytes = int32_t{1} << 30;

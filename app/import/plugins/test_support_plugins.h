@@ -8,8 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringList>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include "base/file_locations.h"
@@ -67,7 +67,9 @@ class TestPluginHome {
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return target;
   }
-  static void SetScenario(const char* scenario) { qputenv("KESTRIN_TEST_PLUGIN_SCENARIO", scenario); }
+  static void SetScenario(const char* scenario) {
+    qputenv("KESTRIN_TEST_PLUGIN_SCENARIO", scenario);
+  }
   QString LogFile() const { return home_.path() + QStringLiteral("/plugin.log"); }
   // The calls received so far, one a line, and forgets them.
   QStringList TakeCalls() const {

@@ -2,13 +2,13 @@
 
 #include <zip.h>
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QSaveFile>
 #include <QStorageInfo>
-#include <sys/stat.h>
 #include <vector>
 
 #include "base/legacy_encoding.h"
@@ -111,9 +111,9 @@ struct FileCloser {
 using ZipFilePtr = std::unique_ptr<zip_file_t, FileCloser>;
 
 ZipFilePtr OpenEntry(zip_t* archive, const Entry& entry, const QByteArray& password) {
-  return ZipFilePtr(entry.encrypted ? zip_fopen_index_encrypted(archive, entry.index, 0,
-                                                                password.constData())
-                                    : zip_fopen_index(archive, entry.index, 0));
+  return ZipFilePtr(entry.encrypted
+                        ? zip_fopen_index_encrypted(archive, entry.index, 0, password.constData())
+                        : zip_fopen_index(archive, entry.index, 0));
 }
 
 // Copies the entry into the device; false when the archive side fails (a wrong password shows
@@ -245,19 +245,19 @@ void ZipArchive::ExtractFiles(const QString& mask, const QString& folder) const 
     QSaveFile file(target);
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
-      throw ZipArchiveException(QStringLiteral("Cannot write \"%1\": %2")
-                                    .arg(target, file.errorString()));
+      throw ZipArchiveException(
+          QStringLiteral("Cannot write \"%1\": %2").arg(target, file.errorString()));
     if (!CopyEntry(source.get(), *entry, file)) {
       file.cancelWriting();
       // A traditional password passes its one-byte check about once in 256 and then fails
       // the CRC: that is still the wrong password, not a broken archive.
       if (entry->encrypted) continue;
-      throw ZipArchiveException(QStringLiteral("The entry \"%1\" of \"%2\" is damaged.")
-                                    .arg(entry->name, fileName_));
+      throw ZipArchiveException(
+          QStringLiteral("The entry \"%1\" of \"%2\" is damaged.").arg(entry->name, fileName_));
     }
     if (!file.commit())
-      throw ZipArchiveException(QStringLiteral("Cannot write \"%1\": %2")
-                                    .arg(target, file.errorString()));
+      throw ZipArchiveException(
+          QStringLiteral("Cannot write \"%1\": %2").arg(target, file.errorString()));
     if (fileDoneHandler_) fileDoneHandler_(entry->name, target);
   }
 }
@@ -266,7 +266,9 @@ void ZipArchive::ExtractFilesWithExtension(const QString& extension, const QStri
   ExtractFiles(QStringLiteral("*.") + extension, folder);
 }
 
-void ZipArchive::ExtractAll(const QString& folder) const { ExtractFiles(QStringLiteral("*"), folder); }
+void ZipArchive::ExtractAll(const QString& folder) const {
+  ExtractFiles(QStringLiteral("*"), folder);
+}
 
 void ZipArchiveDeleter::operator()(ZipArchive* archive) const {
   if (archive && archive->IsOpen()) archive->Close();

@@ -68,9 +68,10 @@ class ZipArchiveTest : public ::testing::Test {
   // a.dll and Docs/Read Me.txt in the clear, secret.txt encrypted with "pw".
   QString MixedArchive(const QStringList& extra = {}) {
     const QString archive = dir_.filePath("mixed.zip");
-    RunTool("zip", QStringList{"-q", "-r"} + extra + QStringList{archive, "a.dll", "Docs"}, source_);
+    RunTool("zip", QStringList{"-q", "-r"} + extra + QStringList{archive, "a.dll", "Docs"},
+            source_);
     RunTool("zip", QStringList{"-q", "-e", "-P", "pw"} + extra + QStringList{archive, "secret.txt"},
-        source_);
+            source_);
     return archive;
   }
 
@@ -85,11 +86,16 @@ TEST(ZipMaskTest, MatchesWholeNamesWithoutCase) {
     bool matches;
   };
   const Case cases[] = {
-      {"*", "a/b/c.txt", true},        {"*.dll", "A.DLL", true},
-      {"*.dll", "x/a.dll", true},      {"*.dll", "a.dll.txt", false},
-      {"a?c", "abc", true},            {"a?c", "ac", false},
-      {"treepad/*.hjt", "TreePad/Tree.HJT", true}, {"a.dll", "x/a.dll", false},
-      {"*a*b", "xxaxxbxb", true},      {"", "", true},
+      {"*", "a/b/c.txt", true},
+      {"*.dll", "A.DLL", true},
+      {"*.dll", "x/a.dll", true},
+      {"*.dll", "a.dll.txt", false},
+      {"a?c", "abc", true},
+      {"a?c", "ac", false},
+      {"treepad/*.hjt", "TreePad/Tree.HJT", true},
+      {"a.dll", "x/a.dll", false},
+      {"*a*b", "xxaxxbxb", true},
+      {"", "", true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(MatchesZipMask(c.mask, c.name), c.matches) << c.mask << " " << c.name;
@@ -211,7 +217,8 @@ TEST_F(ZipArchiveTest, WritesNothingOutsideTheTargetFolder) {
   const QString archive = dir_.filePath("evil.zip");
   ASSERT_TRUE(QFile::link("../../outside-link-target", source_ + "/link"));
   RunTool("zip", {"-q", "-y", archive, "link", "a.dll"}, source_);
-  RunTool("python3",
+  RunTool(
+      "python3",
       {"-c",
        "import sys, zipfile\n"
        "with zipfile.ZipFile(sys.argv[1], 'a') as z:\n"
@@ -252,13 +259,13 @@ TEST_F(ZipArchiveTest, WritesNothingOutsideTheTargetFolder) {
 TEST_F(ZipArchiveTest, DoesNotFollowAnExistingLinkOutOfTheFolder) {
   const QString archive = dir_.filePath("through.zip");
   RunTool("python3",
-      {"-c",
-       "import sys, zipfile\n"
-       "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
-       "    z.writestr('hop/x.txt', 'escaped')\n"
-       "    z.writestr('kept.txt', 'kept')\n",
-       archive},
-      dir_.path());
+          {"-c",
+           "import sys, zipfile\n"
+           "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+           "    z.writestr('hop/x.txt', 'escaped')\n"
+           "    z.writestr('kept.txt', 'kept')\n",
+           archive},
+          dir_.path());
   const QString target = dir_.filePath("target");
   const QString elsewhere = dir_.filePath("elsewhere");
   QDir().mkpath(target);

@@ -21,15 +21,15 @@
 #include "api/object_deleter.h"
 #include "base/formatting.h"
 #include "base/ui_texts.h"
+#include "info/attributes/dialog_messages.h"
 #include "interop/core_list.h"
 #include "interop/core_strings.h"
-#include "info/attributes/dialog_messages.h"
 #include "panes/attribute_ui_builders.h"
 #include "platform/date_time.h"
+#include "settings/options.h"
 #include "widgets/accessible_names.h"
 #include "widgets/control_utils.h"
 #include "widgets/widget_utils.h"
-#include "settings/options.h"
 
 namespace Kestrin {
 namespace {
@@ -48,7 +48,7 @@ constexpr int kMinimumEditorWidth = 80;
 constexpr int kCommonCategory = 1;
 
 const ResStringRec* const kDecimalTexts[] = {
-    &Reconst::AttributeFormat1DecimalNumber, &Reconst::AttributeFormat2DecimalsNumber,
+    &Reconst::AttributeFormat1DecimalNumber,  &Reconst::AttributeFormat2DecimalsNumber,
     &Reconst::AttributeFormat3DecimalsNumber, &Reconst::AttributeFormat4DecimalsNumber,
     &Reconst::AttributeFormat5DecimalsNumber, &Reconst::AttributeFormat6DecimalsNumber};
 
@@ -96,7 +96,8 @@ TAttributeDialog::TAttributeDialog(QWidget* owner, const ImageList* images)
   place(OptionsBox, 8, 124, 404, 132);
   auto* options = new QVBoxLayout(OptionsBox);
 
-  CommonPanel = new QLabel(QStringLiteral("There are no options for this attribute type"), OptionsBox);
+  CommonPanel =
+      new QLabel(QStringLiteral("There are no options for this attribute type"), OptionsBox);
   CommonPanel->setAlignment(Qt::AlignCenter);
   options->addWidget(CommonPanel);
 
@@ -127,7 +128,8 @@ TAttributeDialog::TAttributeDialog(QWidget* owner, const ImageList* images)
   PickListPanel = new QWidget(OptionsBox);
   auto* pickLayout = new QVBoxLayout(PickListPanel);
   pickLayout->setContentsMargins(0, 0, 0, 0);
-  ListInstructions = new QLabel(QStringLiteral("Type list items below (one per line):"), PickListPanel);
+  ListInstructions =
+      new QLabel(QStringLiteral("Type list items below (one per line):"), PickListPanel);
   PickListEdit = new QPlainTextEdit(PickListPanel);
   PickListEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   ListInstructions->setBuddy(PickListEdit);
@@ -155,10 +157,12 @@ TAttributeDialog::TAttributeDialog(QWidget* owner, const ImageList* images)
   connect(TypeEdit, &QComboBox::activated, this, [this] { TypeEditClick(); });
   connect(OkButton, &QPushButton::clicked, this, [this] { OkButtonClick(); });
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-  connect(PickListEdit, &QPlainTextEdit::textChanged, this, [this] { SyncPickListToDefaultValueEditor(); });
+  connect(PickListEdit, &QPlainTextEdit::textChanged, this,
+          [this] { SyncPickListToDefaultValueEditor(); });
   connect(IncrementEdit, &QCheckBox::toggled, this,
           [this](bool checked) { IncrementStepEdit->setEnabled(checked); });
-  connect(MaximumRatingEdit, &QSpinBox::valueChanged, this, [this](int value) { MaximumRatingChanged(value); });
+  connect(MaximumRatingEdit, &QSpinBox::valueChanged, this,
+          [this](int value) { MaximumRatingChanged(value); });
   connect(DefaultValueCheckbox, &QCheckBox::toggled, this, [this](bool checked) {
     if (defaultValueEditor_ != nullptr) defaultValueEditor_->setEnabled(checked);
   });
@@ -181,7 +185,8 @@ bool TAttributeDialog::SelectAttributeType(AttributeType type) {
 void TAttributeDialog::showEvent(QShowEvent* event) {
   FormShow();
   BaseDialog::showEvent(event);
-  if (Options* options = GetOptions()) options->RestoreFormPlacement(this, QLatin1String(kPlacementKey));
+  if (Options* options = GetOptions())
+    options->RestoreFormPlacement(this, QLatin1String(kPlacementKey));
 }
 
 void TAttributeDialog::FormShow() {
@@ -197,7 +202,8 @@ void TAttributeDialog::FormShow() {
 }
 
 void TAttributeDialog::UpdateOkButton() {
-  OkButton->setEnabled(!NameEdit->text().trimmed().isEmpty() && !CategoryEdit->currentText().trimmed().isEmpty());
+  OkButton->setEnabled(!NameEdit->text().trimmed().isEmpty() &&
+                       !CategoryEdit->currentText().trimmed().isEmpty());
 }
 
 void TAttributeDialog::FillFormats() {
@@ -210,7 +216,8 @@ void TAttributeDialog::FillFormats() {
       break;
     case AttributeType::DateTime: {
       const DateTime now = DateTime::Now();
-      for (int kind = 0; kind < kDateTimeFormatCount; ++kind) FormatEdit->addItem(FormatDateTimeByKind(kind, now));
+      for (int kind = 0; kind < kDateTimeFormatCount; ++kind)
+        FormatEdit->addItem(FormatDateTimeByKind(kind, now));
       break;
     }
     case AttributeType::Number:
@@ -236,32 +243,35 @@ void TAttributeDialog::ShowOptionsPanel() {
   if (type == AttributeType::Number) shown = NumberPanel;
   if (IsPickListType(type)) shown = PickListPanel;
   if (type == AttributeType::Rating) shown = RatingPanel;
-  for (QWidget* panel : {static_cast<QWidget*>(CommonPanel), NumberPanel, RatingPanel, PickListPanel})
+  for (QWidget* panel :
+       {static_cast<QWidget*>(CommonPanel), NumberPanel, RatingPanel, PickListPanel})
     panel->setVisible(panel == shown);
 }
 
 void TAttributeDialog::TypeEditClick() {
   FillFormats();
   ShowOptionsPanel();
-  FormatEdit->setCurrentIndex(GetSelectedAttributeType() == AttributeType::Currency ? kCurrencyInitialFormat : 0);
+  FormatEdit->setCurrentIndex(
+      GetSelectedAttributeType() == AttributeType::Currency ? kCurrencyInitialFormat : 0);
   RebuildDefaultValueEditor();
 }
 
 void TAttributeDialog::RebuildDefaultValueEditor() {
-  const KestrinCore::DestroyingPtr<KestrinCore::Attribute> attribute(
-      CreateAttribute(GetSelectedAttributeType(), KestrinCore::AttributeEditable::Editable, nullptr, nullptr));
+  const KestrinCore::DestroyingPtr<KestrinCore::Attribute> attribute(CreateAttribute(
+      GetSelectedAttributeType(), KestrinCore::AttributeEditable::Editable, nullptr, nullptr));
   if (!attribute) return;
   if (auto* rating = AsRatingAttribute(attribute.get()))
     rating->SetMaximalRating(static_cast<uint8_t>(MaximumRatingEdit->value()));
   const std::unique_ptr<BaseAttributeUiBuilder> builder =
       CreateAttributeUiBuilder(*attribute, nullptr, images_, AttributeUiMode::Standalone);
-  const int editorWidth = std::max(this->width() - DipToSize(DIP(6)) - DipToSize(DIP(8)) - GetRightEdge(DefaultValueCheckbox),
-                             DipToSize(DIP(kMinimumEditorWidth)));
+  const int editorWidth = std::max(
+      this->width() - DipToSize(DIP(6)) - DipToSize(DIP(8)) - GetRightEdge(DefaultValueCheckbox),
+      DipToSize(DIP(kMinimumEditorWidth)));
   QWidget* editor = builder->CreateEditor(editorWidth);
   editor->setParent(this);
   // A built editor has never been laid out: its height is a new widget's, not what it needs.
-  editor->setGeometry(GetRightEdge(DefaultValueCheckbox) + DipToSize(DIP(8)), DefaultValueCheckbox->y(), editorWidth,
-                      editor->sizeHint().height());
+  editor->setGeometry(GetRightEdge(DefaultValueCheckbox) + DipToSize(DIP(8)),
+                      DefaultValueCheckbox->y(), editorWidth, editor->sizeHint().height());
   editor->setEnabled(DefaultValueCheckbox->isChecked());
   editor->show();
   delete defaultValueEditor_;
@@ -310,7 +320,8 @@ void TAttributeDialog::done(int result) {
     if (auto* rating = dynamic_cast<RatingEdit*>(defaultValueEditor_))
       rating->setValue(std::min(rating->value(), MaximumRatingEdit->value()));
   }
-  if (Options* options = GetOptions()) options->SaveFormPlacement(this, QLatin1String(kPlacementKey));
+  if (Options* options = GetOptions())
+    options->SaveFormPlacement(this, QLatin1String(kPlacementKey));
   BaseDialog::done(result);
 }
 
@@ -355,7 +366,8 @@ void AddCreatableAttributeTypes(QComboBox* types) {
   if (traits == nullptr) return;
   for (int32_t i = 0; i < traits->GetCount(); ++i) {
     const KestrinCore::AttributeTypeTraits* kind = GetConstListItem(*traits, i);
-    if (kind->IsUserCreatable()) types->addItem(ToUnicodeString(kind->GetName()), static_cast<int>(kind->GetType()));
+    if (kind->IsUserCreatable())
+      types->addItem(ToUnicodeString(kind->GetName()), static_cast<int>(kind->GetType()));
   }
   // No type is chosen until the opener chooses one; showing the dialog then picks Text.
   types->setCurrentIndex(-1);

@@ -32,7 +32,8 @@ QString PickListText(const KestrinCore::SelectAttribute& select) {
 
 }  // namespace
 
-std::unique_ptr<TAttributeDialog> CreateAttributeDialog(QWidget* owner, KestrinCore::AttributeRepository& repository) {
+std::unique_ptr<TAttributeDialog> CreateAttributeDialog(
+    QWidget* owner, KestrinCore::AttributeRepository& repository) {
   auto dialog = std::make_unique<TAttributeDialog>(
       owner, SharedResources != nullptr ? &SharedResources->TreeFieldImages : nullptr);
   AddCreatableAttributeTypes(dialog->TypeEdit);
@@ -50,7 +51,8 @@ void FillAttributeDialog(TAttributeDialog& dialog, const KestrinCore::Attribute&
   const AttributeType type = attribute.GetType();
   if (const auto* number = AsConstNumberAttribute(&attribute)) {
     dialog.IncrementEdit->setChecked(number->HasIncrement());
-    if (number->HasIncrement()) dialog.IncrementStepEdit->setValue(number->GetIncrement().GetValue());
+    if (number->HasIncrement())
+      dialog.IncrementStepEdit->setValue(number->GetIncrement().GetValue());
   } else if (const auto* select = AsConstSelectAttribute(&attribute)) {
     dialog.PickListEdit->setPlainText(PickListText(*select));
   } else if (const auto* rating = AsConstRatingAttribute(&attribute)) {
@@ -65,7 +67,8 @@ void FillAttributeDialog(TAttributeDialog& dialog, const KestrinCore::Attribute&
     dialog.FormatEdit->setCurrentIndex(date->GetFormat());
   } else if (const auto* number = AsConstNumberAttribute(&attribute)) {
     dialog.FormatEdit->setCurrentIndex(number->GetFormat());
-  } else if (const auto* text = AsConstTextAttribute(&attribute); text != nullptr && type == AttributeType::Text) {
+  } else if (const auto* text = AsConstTextAttribute(&attribute);
+             text != nullptr && type == AttributeType::Text) {
     dialog.FormatEdit->setCurrentIndex(text->IsMultiline() ? 1 : 0);
   }
   const Variant value = ValueToVariant(attribute.GetDefaultValue(), &attribute);
@@ -92,7 +95,8 @@ void ApplyAttributeDialog(KestrinCore::Attribute& attribute, const TAttributeDia
       // Rewriting an unchanged list would still be stored as a change.
       if (text == PickListText(*select)) break;
       select->GetValues().Clear();
-      for (const QString& line : text.split(QLatin1Char('\n'))) select->GetValues().Add(ToCoreString(line).get());
+      for (const QString& line : text.split(QLatin1Char('\n')))
+        select->GetValues().Add(ToCoreString(line).get());
       break;
     }
     case AttributeType::Number: {
@@ -105,7 +109,8 @@ void ApplyAttributeDialog(KestrinCore::Attribute& attribute, const TAttributeDia
       break;
     }
     case AttributeType::Rating:
-      AsRatingAttribute(&attribute)->SetMaximalRating(static_cast<uint8_t>(dialog.MaximumRatingEdit->value()));
+      AsRatingAttribute(&attribute)
+          ->SetMaximalRating(static_cast<uint8_t>(dialog.MaximumRatingEdit->value()));
       break;
     case AttributeType::Text:
       AsTextAttribute(&attribute)->SetMultiline(format != 0);

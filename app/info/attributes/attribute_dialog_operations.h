@@ -11,7 +11,8 @@
 namespace Kestrin {
 
 // The user-creatable types and the notebook's categories, with the shared field pictures.
-std::unique_ptr<TAttributeDialog> CreateAttributeDialog(QWidget* owner, KestrinCore::AttributeRepository& repository);
+std::unique_ptr<TAttributeDialog> CreateAttributeDialog(
+    QWidget* owner, KestrinCore::AttributeRepository& repository);
 // The existing attribute's settings, captioned "Format Attribute", its type fixed.
 void FillAttributeDialog(TAttributeDialog& dialog, const KestrinCore::Attribute& attribute);
 // Name, category, the per-type options and the default value. An unchanged pick list keeps its

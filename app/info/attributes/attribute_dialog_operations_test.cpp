@@ -26,7 +26,8 @@ class AttributeCommandDialogTest : public ::testing::Test {
 
   using AttributePtr = KestrinCore::DestroyingPtr<KestrinCore::Attribute>;
   static AttributePtr Make(AttributeType type, const QString& name) {
-    return AttributePtr(CreateAttribute(type, KestrinCore::AttributeEditable::Editable, ToCoreString(name).get(),
+    return AttributePtr(CreateAttribute(type, KestrinCore::AttributeEditable::Editable,
+                                        ToCoreString(name).get(),
                                         ToCoreString(QStringLiteral("Work")).get()));
   }
 
@@ -44,7 +45,8 @@ class AttributeCommandDialogTest : public ::testing::Test {
 TEST_F(AttributeCommandDialogTest, PickListIsRewrittenOnlyWhenItsTextChanged) {
   AttributePtr list = Make(AttributeType::SingleSelectList, QStringLiteral("Stage"));
   auto& values = AsSelectAttribute(list.get())->GetValues();
-  for (const char* item : {"sown", "grown", "cut"}) values.Add(ToCoreString(QString::fromLatin1(item)).get());
+  for (const char* item : {"sown", "grown", "cut"})
+    values.Add(ToCoreString(QString::fromLatin1(item)).get());
   const KestrinCore::String* firstBefore = values.Get(0);
 
   std::unique_ptr<TAttributeDialog> dialog = Open(*list);
@@ -100,7 +102,8 @@ TEST_F(AttributeCommandDialogTest, DefaultValueFollowsItsCheckBox) {
   EXPECT_FALSE(dialog->DefaultValueCheckbox->isChecked());
   dialog->DefaultValueCheckbox->setChecked(true);
   ASSERT_NE(dialog->GetDefaultValueEditor(), nullptr);
-  ASSERT_TRUE(WriteAttributeEditorValue(dialog->GetDefaultValueEditor(), Variant(QStringLiteral("home"))));
+  ASSERT_TRUE(
+      WriteAttributeEditorValue(dialog->GetDefaultValueEditor(), Variant(QStringLiteral("home"))));
   ApplyAttributeDialog(*text, *dialog);
   EXPECT_FALSE(text->GetDefaultValue().IsNull());
 

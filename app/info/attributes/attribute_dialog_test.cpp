@@ -12,12 +12,12 @@
 #include <QStandardItemModel>
 #include <memory>
 
-#include "base/ui_texts.h"
-#include "info/attributes/attributes_test_support.h"
-#include "panes/attribute_ui_builders.h"
 #include <QDoubleSpinBox>
 #include <QPointer>
 #include <QSignalBlocker>
+#include "base/ui_texts.h"
+#include "info/attributes/attributes_test_support.h"
+#include "panes/attribute_ui_builders.h"
 #include "widgets/shared_resources.h"
 
 namespace Kestrin {
@@ -42,7 +42,8 @@ class AttributeDialogTest : public ::testing::Test {
 
   QStringList FormatTexts() const {
     QStringList texts;
-    for (int i = 0; i < dialog_->FormatEdit->count(); ++i) texts << dialog_->FormatEdit->itemText(i);
+    for (int i = 0; i < dialog_->FormatEdit->count(); ++i)
+      texts << dialog_->FormatEdit->itemText(i);
     return texts;
   }
 
@@ -65,8 +66,9 @@ class AttributeDialogTest : public ::testing::Test {
 TEST_F(AttributeDialogTest, OffersTheCreatableTypesAndStartsAsText) {
   QStringList types;
   for (int i = 0; i < dialog_->TypeEdit->count(); ++i) types << dialog_->TypeEdit->itemText(i);
-  EXPECT_EQ(types, (QStringList{"Checkbox", "Currency", "Date/time", "Duration", "Email", "Multi-Select List",
-                                "Number", "Phone", "Rating", "Single-Select List", "Text", "URL"}));
+  EXPECT_EQ(types, (QStringList{"Checkbox", "Currency", "Date/time", "Duration", "Email",
+                                "Multi-Select List", "Number", "Phone", "Rating",
+                                "Single-Select List", "Text", "URL"}));
   dialog_->show();
   EXPECT_EQ(dialog_->GetSelectedAttributeType(), AttributeType::Text);
   EXPECT_EQ(FormatTexts(), (QStringList{"Single-line Text", "Multi-line Text"}));
@@ -97,17 +99,88 @@ TEST_F(AttributeDialogTest, ValidatesInTheOrderOfItsChecks) {
   const Case cases[] = {
       {"blank name", AttributeType::Text, "   ", "Common", "", {}, "", false, ""},
       {"blank category", AttributeType::Text, "Price", "  ", "", {}, "", false, ""},
-      {"taken, other case", AttributeType::Text, "price", "Common", "", {"Price"}, "", true, exists},
-      {"leading blanks count", AttributeType::Text, " Price", "Common", "", {"Price"}, "", true, ""},
+      {"taken, other case",
+       AttributeType::Text,
+       "price",
+       "Common",
+       "",
+       {"Price"},
+       "",
+       true,
+       exists},
+      {"leading blanks count",
+       AttributeType::Text,
+       " Price",
+       "Common",
+       "",
+       {"Price"},
+       "",
+       true,
+       ""},
       {"free name", AttributeType::Number, "Cost", "Common", "", {"Price"}, "", true, ""},
-      {"empty pick list", AttributeType::SingleSelectList, "Pick", "Common", "", {}, "", true, empty},
-      {"equal lines", AttributeType::MultiSelectList, "Pick", "Common", "a\nb\na", {}, "", true, duplicates},
-      {"two empty lines", AttributeType::SingleSelectList, "Pick", "Common", "a\n\n\nb", {}, "", true, duplicates},
-      {"lines differing in case", AttributeType::SingleSelectList, "Pick", "Common", "a\nA", {}, "", true, ""},
-      {"list checked before the name", AttributeType::SingleSelectList, "Price", "Common", "", {"Price"}, "", true,
+      {"empty pick list",
+       AttributeType::SingleSelectList,
+       "Pick",
+       "Common",
+       "",
+       {},
+       "",
+       true,
        empty},
-      {"own name in other case", AttributeType::Text, "OLD", "Common", "", {"Old", "Other"}, "Old", true, ""},
-      {"another attribute's name", AttributeType::Text, "other", "Common", "", {"Other"}, "Old", true, exists},
+      {"equal lines",
+       AttributeType::MultiSelectList,
+       "Pick",
+       "Common",
+       "a\nb\na",
+       {},
+       "",
+       true,
+       duplicates},
+      {"two empty lines",
+       AttributeType::SingleSelectList,
+       "Pick",
+       "Common",
+       "a\n\n\nb",
+       {},
+       "",
+       true,
+       duplicates},
+      {"lines differing in case",
+       AttributeType::SingleSelectList,
+       "Pick",
+       "Common",
+       "a\nA",
+       {},
+       "",
+       true,
+       ""},
+      {"list checked before the name",
+       AttributeType::SingleSelectList,
+       "Price",
+       "Common",
+       "",
+       {"Price"},
+       "",
+       true,
+       empty},
+      {"own name in other case",
+       AttributeType::Text,
+       "OLD",
+       "Common",
+       "",
+       {"Old", "Other"},
+       "Old",
+       true,
+       ""},
+      {"another attribute's name",
+       AttributeType::Text,
+       "other",
+       "Common",
+       "",
+       {"Other"},
+       "Old",
+       true,
+       exists},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

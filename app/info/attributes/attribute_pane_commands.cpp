@@ -27,8 +27,8 @@ namespace {
 
 void TellSkipped(int skipped) {
   if (skipped > 0)
-    ShowViewCommandMessage(
-        FormatCountResString(Reconst::ValueSkippedNoteSingle, Reconst::ValueSkippedNotesMultiple, skipped));
+    ShowViewCommandMessage(FormatCountResString(Reconst::ValueSkippedNoteSingle,
+                                                Reconst::ValueSkippedNotesMultiple, skipped));
 }
 
 }  // namespace
@@ -54,7 +54,8 @@ void ApplyAttributeToChildrenCommand::DoExecute(CommandArgs*) {
   int skipped = 0;
   {
     ScopedTransaction transaction(session);
-    skipped = SetValueFromTextOnNotes(frame->GetView(), manager, facade, GetPane().GetFocusedValue(), true);
+    skipped = SetValueFromTextOnNotes(frame->GetView(), manager, facade,
+                                      GetPane().GetFocusedValue(), true);
     transaction.CommitWithUndo(CommandIds::Misc::ApplyAttributeToChildren, facade.GetDisplayName());
   }
   TellSkipped(skipped);
@@ -87,10 +88,11 @@ void RemoveValueCommand::DoExecute(CommandArgs*) {
   if (session == nullptr || manager == nullptr || properties.attributeId.Get().IsNull()) return;
   ResetUnitOfWorkOutsideTransaction(manager);
   int removed = 0;
-  const int skipped = ChangeSelectedNotes(frame->GetView(), manager, false, [&](const NoteFacade& note) {
-    note.RemoveValue(properties.attributeId.Get());
-    ++removed;
-  });
+  const int skipped =
+      ChangeSelectedNotes(frame->GetView(), manager, false, [&](const NoteFacade& note) {
+        note.RemoveValue(properties.attributeId.Get());
+        ++removed;
+      });
   // Every note skipped: nothing changed, so neither a step nor a lost row.
   if (removed > 0) {
     FlushWithUndo(session, CommandIds::Misc::RemoveValue, properties.caption);

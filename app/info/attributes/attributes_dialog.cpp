@@ -29,7 +29,11 @@ constexpr int32_t kUserOrigin = 1;
 
 TAttributesDialog::TAttributesDialog(QWidget* owner, KestrinCore::AttributeRepository* repository,
                                      AttributeListFilter filter, void* filterContext, View* view)
-    : BaseDialog(owner), repository_(repository), filter_(filter), filterContext_(filterContext), view_(view) {
+    : BaseDialog(owner),
+      repository_(repository),
+      filter_(filter),
+      filterContext_(filterContext),
+      view_(view) {
   setWindowTitle(QStringLiteral("Attributes"));
   SetHelpKeyword(QStringLiteral("attributes-dialog"));
   setWindowFlags(windowFlags() | Qt::WindowContextHelpButtonHint);
@@ -47,13 +51,15 @@ TAttributesDialog::TAttributesDialog(QWidget* owner, KestrinCore::AttributeRepos
   OkButton = new QPushButton(QStringLiteral("OK"), this);
   OkButton->hide();
   CancelButton = new QPushButton(QStringLiteral("Close"), this);
-  for (QPushButton* button : {NewButton, PropertiesButton, DeleteButton, OkButton}) button->setAutoDefault(false);
+  for (QPushButton* button : {NewButton, PropertiesButton, DeleteButton, OkButton})
+    button->setAutoDefault(false);
   CancelButton->setDefault(true);
 
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(AttributeListEdit);
   auto* buttons = new QVBoxLayout;
-  for (QPushButton* button : {NewButton, PropertiesButton, DeleteButton}) buttons->addWidget(button);
+  for (QPushButton* button : {NewButton, PropertiesButton, DeleteButton})
+    buttons->addWidget(button);
   buttons->addStretch();
   buttons->addWidget(OkButton);
   buttons->addWidget(CancelButton);
@@ -79,11 +85,13 @@ void TAttributesDialog::showEvent(QShowEvent* event) {
   Refresh();
   NewButton->setEnabled(true);
   BaseDialog::showEvent(event);
-  if (Options* options = GetOptions()) options->RestoreFormPlacement(this, QLatin1String(kAttributesPlacementKey));
+  if (Options* options = GetOptions())
+    options->RestoreFormPlacement(this, QLatin1String(kAttributesPlacementKey));
 }
 
 void TAttributesDialog::done(int result) {
-  if (Options* options = GetOptions()) options->SaveFormPlacement(this, QLatin1String(kAttributesPlacementKey));
+  if (Options* options = GetOptions())
+    options->SaveFormPlacement(this, QLatin1String(kAttributesPlacementKey));
   BaseDialog::done(result);
 }
 
@@ -107,7 +115,9 @@ KestrinCore::Attribute* TAttributesDialog::FocusedAttribute() const {
   return id != nullptr ? repository_->Find(*id) : nullptr;
 }
 
-int TAttributesDialog::CountUserAttributes() const { return repository_->CountByOrigin(kUserOrigin); }
+int TAttributesDialog::CountUserAttributes() const {
+  return repository_->CountByOrigin(kUserOrigin);
+}
 
 void TAttributesDialog::Refresh() {
   {
@@ -148,7 +158,8 @@ void TAttributesDialog::UpdateButtons() {
   }
   PropertiesButton->setEnabled(view_ != nullptr && view_->CanModify());
   AttributeIdCommandArgs args(attribute->GetId());
-  DeleteButton->setEnabled(view_ != nullptr && view_->GetState(CommandIds::View::DeleteAttribute, &args).GetEnabled());
+  DeleteButton->setEnabled(view_ != nullptr &&
+                           view_->GetState(CommandIds::View::DeleteAttribute, &args).GetEnabled());
 }
 
 void TAttributesDialog::SelectAttribute(const KestrinCore::Uuid& id) {
@@ -212,15 +223,15 @@ void TAttributesDialog::DeleteButtonClick() {
   UpdateButtons();
 }
 
-std::unique_ptr<TAttributesDialog> CreateAttributesDialog(QWidget* owner, KestrinCore::AttributeRepository* repository,
-                                                          AttributeListFilter filter, void* filterContext, View* view) {
+std::unique_ptr<TAttributesDialog> CreateAttributesDialog(
+    QWidget* owner, KestrinCore::AttributeRepository* repository, AttributeListFilter filter,
+    void* filterContext, View* view) {
   return std::make_unique<TAttributesDialog>(owner, repository, filter, filterContext, view);
 }
 
-std::unique_ptr<TAttributesDialog> CreateAddAttributeValueDialog(QWidget* owner,
-                                                                 KestrinCore::AttributeRepository* repository,
-                                                                 AttributeListFilter filter, void* filterContext,
-                                                                 View* view) {
+std::unique_ptr<TAttributesDialog> CreateAddAttributeValueDialog(
+    QWidget* owner, KestrinCore::AttributeRepository* repository, AttributeListFilter filter,
+    void* filterContext, View* view) {
   auto dialog = std::make_unique<TAttributesDialog>(owner, repository, filter, filterContext, view);
   dialog->setWindowTitle(LoadResString(Reconst::AddAttributeValueDialogCaption));
   dialog->OkButton->show();

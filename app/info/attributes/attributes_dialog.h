@@ -28,8 +28,8 @@ class TAttributesDialog : public BaseDialog {
  public:
   // Nothing is owned; the repository and the view must outlive the dialog. A null filter
   // leaves nothing out.
-  TAttributesDialog(QWidget* owner, KestrinCore::AttributeRepository* repository, AttributeListFilter filter,
-                    void* filterContext, View* view);
+  TAttributesDialog(QWidget* owner, KestrinCore::AttributeRepository* repository,
+                    AttributeListFilter filter, void* filterContext, View* view);
   ~TAttributesDialog() override;
 
   // The attribute of the focused row when that row is selected and the attribute still
@@ -71,12 +71,12 @@ class TAttributesDialog : public BaseDialog {
 };
 
 // The management dialog, as laid out.
-std::unique_ptr<TAttributesDialog> CreateAttributesDialog(QWidget* owner, KestrinCore::AttributeRepository* repository,
-                                                          AttributeListFilter filter, void* filterContext, View* view);
+std::unique_ptr<TAttributesDialog> CreateAttributesDialog(
+    QWidget* owner, KestrinCore::AttributeRepository* repository, AttributeListFilter filter,
+    void* filterContext, View* view);
 // The pick-mode dialog: "Add Attribute Value", OK shown and default, "Cancel".
-std::unique_ptr<TAttributesDialog> CreateAddAttributeValueDialog(QWidget* owner,
-                                                                 KestrinCore::AttributeRepository* repository,
-                                                                 AttributeListFilter filter, void* filterContext,
-                                                                 View* view);
+std::unique_ptr<TAttributesDialog> CreateAddAttributeValueDialog(
+    QWidget* owner, KestrinCore::AttributeRepository* repository, AttributeListFilter filter,
+    void* filterContext, View* view);
 
 }  // namespace Kestrin

@@ -14,10 +14,10 @@
 #include "base/command_ids.h"
 #include "base/test_commands.h"
 #include "base/ui_texts.h"
-#include "interop/uuid_command_args.h"
 #include "commands/test_views.h"
 #include "info/attributes/attribute_dialog.h"
 #include "info/attributes/attributes_test_support.h"
+#include "interop/uuid_command_args.h"
 #include "sessions/core_lookups.h"
 #include "sessions/scoped_transaction.h"
 #include "sessions/test_notebook.h"
@@ -32,7 +32,8 @@ namespace Ids = CommandIds::View;
 // A view command whose enabling depends on its arguments.
 class AttributeCommand : public TestCommand {
  public:
-  AttributeCommand(std::function<void(CommandArgs*)> body, std::function<bool(CommandArgs*)> enabledFor)
+  AttributeCommand(std::function<void(CommandArgs*)> body,
+                   std::function<bool(CommandArgs*)> enabledFor)
       : TestCommand(std::move(body)), enabledFor_(std::move(enabledFor)) {}
   bool IsEnabled(CommandArgs* args) override { return !enabledFor_ || enabledFor_(args); }
 
@@ -67,41 +68,44 @@ class AttributesDialogTest : public NotebookTest {
     view_ = std::make_unique<TestView>(nullptr, 1, session_.get(), AutoUuid(), &log_);
     KestrinCore::EntityManager* manager = manager_.get();
     const ImageList* images = &images_;
-    view_->container.GetBucket()->Add(Ids::NewAttribute, std::make_unique<AttributeCommand>(
-                                                             [manager, images](CommandArgs*) {
-                                                               NewAttribute(*manager, images);
-                                                             },
-                                                             nullptr));
+    view_->container.GetBucket()->Add(
+        Ids::NewAttribute,
+        std::make_unique<AttributeCommand>(
+            [manager, images](CommandArgs*) { NewAttribute(*manager, images); }, nullptr));
     view_->container.GetBucket()->Add(Ids::AttributeProperties,
                                       std::make_unique<AttributeCommand>(
                                           [manager, images](CommandArgs* args) {
-                                            ChangeAttribute(*manager, images, *AsAttributeIdCommandArgs(args));
+                                            ChangeAttribute(*manager, images,
+                                                            *AsAttributeIdCommandArgs(args));
                                           },
                                           nullptr));
     view_->container.GetBucket()->Add(
         Ids::DeleteAttribute,
         std::make_unique<AttributeCommand>(
             [manager](CommandArgs* args) {
-              KestrinCore::Attribute* attribute =
-                  manager->GetAttributeRepository()->Find(AsAttributeIdCommandArgs(args)->GetValue().Get());
+              KestrinCore::Attribute* attribute = manager->GetAttributeRepository()->Find(
+                  AsAttributeIdCommandArgs(args)->GetValue().Get());
               manager->GetAttributeRepository()->Remove(attribute);
               FlushOrThrow(manager);
             },
             [manager](CommandArgs* args) {
               const AttributeIdCommandArgs* id = AsAttributeIdCommandArgs(args);
               const KestrinCore::Attribute* attribute =
-                  id != nullptr ? manager->GetAttributeRepository()->Find(id->GetValue().Get()) : nullptr;
+                  id != nullptr ? manager->GetAttributeRepository()->Find(id->GetValue().Get())
+                                : nullptr;
               return attribute != nullptr && attribute->GetOrigin() == KestrinCore::Origin::User;
             }));
   }
 
-  static QStringList Titles(KestrinCore::EntityManager& manager, const KestrinCore::Uuid* except = nullptr) {
+  static QStringList Titles(KestrinCore::EntityManager& manager,
+                            const KestrinCore::Uuid* except = nullptr) {
     QStringList titles;
     const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Attribute*>> all(
         manager.GetAttributeRepository()->GetAll());
     for (int32_t i = 0; i < all->GetCount(); ++i) {
       const KestrinCore::Attribute* attribute = all->Get(i);
-      if (except == nullptr || !UuidEquals(attribute->GetId(), *except)) titles << ToUnicodeString(attribute->GetTitle());
+      if (except == nullptr || !UuidEquals(attribute->GetId(), *except))
+        titles << ToUnicodeString(attribute->GetTitle());
     }
     return titles;
   }
@@ -112,15 +116,16 @@ class AttributesDialogTest : public NotebookTest {
     dialog.CategoryEdit->setEditText(GetNewAttributeCategory());
     dialog.SetTakenNames(Titles(manager));
     if (dialog.exec() != QDialog::Accepted) return;
-    manager.GetAttributeRepository()->Add(CreateAttribute(dialog.GetSelectedAttributeType(),
-                                                          KestrinCore::AttributeEditable::Editable,
-                                                          ToCoreString(dialog.NameEdit->text()).get(),
-                                                          ToCoreString(dialog.CategoryEdit->currentText()).get()));
+    manager.GetAttributeRepository()->Add(
+        CreateAttribute(dialog.GetSelectedAttributeType(), KestrinCore::AttributeEditable::Editable,
+                        ToCoreString(dialog.NameEdit->text()).get(),
+                        ToCoreString(dialog.CategoryEdit->currentText()).get()));
     FlushOrThrow(&manager);
   }
   static void ChangeAttribute(KestrinCore::EntityManager& manager, const ImageList* images,
                               const AttributeIdCommandArgs& args) {
-    KestrinCore::Attribute* attribute = manager.GetAttributeRepository()->Find(args.GetValue().Get());
+    KestrinCore::Attribute* attribute =
+        manager.GetAttributeRepository()->Find(args.GetValue().Get());
     TAttributeDialog dialog(nullptr, images);
     dialog.setWindowTitle(LoadResString(Reconst::FormatAttributeDialogCaption));
     AddCreatableAttributeTypes(dialog.TypeEdit);
@@ -137,12 +142,14 @@ class AttributesDialogTest : public NotebookTest {
   }
 
   std::unique_ptr<TAttributesDialog> Manage(void* context = nullptr) {
-    auto dialog = CreateAttributesDialog(nullptr, &Attributes(), LeavesOutBuiltIns, context, view_.get());
+    auto dialog =
+        CreateAttributesDialog(nullptr, &Attributes(), LeavesOutBuiltIns, context, view_.get());
     dialog->show();
     return dialog;
   }
   void Focus(TAttributesDialog& dialog, const QString& title) {
-    const QList<QListWidgetItem*> found = dialog.AttributeListEdit->findItems(title, Qt::MatchExactly);
+    const QList<QListWidgetItem*> found =
+        dialog.AttributeListEdit->findItems(title, Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1) << title.toStdString();
     dialog.AttributeListEdit->setCurrentItem(found.first());
   }
@@ -167,7 +174,8 @@ TEST_F(AttributesDialogTest, TheButtonsCreateChangeAndDeleteThroughTheView) {
     form.OkButton->click();
   });
   dialog->NewButton->click();
-  EXPECT_EQ(Texts(dialog->AttributeListEdit), (QStringList{"Alpha", "Beta", "Delta", "Gamma", "Legacy ID"}));
+  EXPECT_EQ(Texts(dialog->AttributeListEdit),
+            (QStringList{"Alpha", "Beta", "Delta", "Gamma", "Legacy ID"}));
   EXPECT_EQ(Focused(dialog->AttributeListEdit), "Beta") << "the focus goes back";
 
   AnswerNextModal<TAttributeDialog>([](TAttributeDialog& form) {
@@ -200,7 +208,8 @@ TEST_F(AttributesDialogTest, TheButtonsCreateChangeAndDeleteThroughTheView) {
 TEST_F(AttributesDialogTest, DeletingMovesTheFocusToTheRowBeforeOrTheNewFirst) {
   const QString leftOut = QStringLiteral("Legacy ID");
   const auto dialog = Manage(const_cast<QString*>(&leftOut));
-  EXPECT_EQ(Texts(dialog->AttributeListEdit), (QStringList{"Alpha", "Beta", "Gamma"})) << "the context is handed on";
+  EXPECT_EQ(Texts(dialog->AttributeListEdit), (QStringList{"Alpha", "Beta", "Gamma"}))
+      << "the context is handed on";
   dialog->DeleteButton->click();
   EXPECT_EQ(Texts(dialog->AttributeListEdit), (QStringList{"Beta", "Gamma"}));
   EXPECT_EQ(Focused(dialog->AttributeListEdit), "Beta");
@@ -225,10 +234,12 @@ TEST_F(AttributesDialogTest, LegacyIdOpensButIsNotDeleted) {
 TEST_F(AttributesDialogTest, PickModeChoosesWithOkOrADoubleClick) {
   const auto manage = Manage();
   QListWidget* list = manage->AttributeListEdit;
-  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                     list->visualItemRect(list->item(1)).center());
   EXPECT_TRUE(manage->isVisible()) << "the management dialog has no choice to make";
 
-  auto pick = CreateAddAttributeValueDialog(nullptr, &Attributes(), LeavesOutBuiltIns, nullptr, view_.get());
+  auto pick = CreateAddAttributeValueDialog(nullptr, &Attributes(), LeavesOutBuiltIns, nullptr,
+                                            view_.get());
   pick->show();
   EXPECT_EQ(pick->windowTitle(), "Add Attribute Value");
   EXPECT_TRUE(pick->OkButton->isVisible());
@@ -240,10 +251,12 @@ TEST_F(AttributesDialogTest, PickModeChoosesWithOkOrADoubleClick) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, beta.center(), 500);
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, beta.center());
   EXPECT_EQ(pick->result(), QDialog::Accepted);
-  EXPECT_EQ(pick->GetSelectedAttributeId(), AutoUuid(Attributes().FindByTitle(*ToCoreString("Beta"))->GetId()));
+  EXPECT_EQ(pick->GetSelectedAttributeId(),
+            AutoUuid(Attributes().FindByTitle(*ToCoreString("Beta"))->GetId()));
 
   auto empty = CreateAddAttributeValueDialog(
-      nullptr, &Attributes(), [](void*, const KestrinCore::Attribute&) { return true; }, nullptr, view_.get());
+      nullptr, &Attributes(), [](void*, const KestrinCore::Attribute&) { return true; }, nullptr,
+      view_.get());
   empty->show();
   EXPECT_FALSE(empty->OkButton->isEnabled());
   EXPECT_FALSE(empty->PropertiesButton->isEnabled());

@@ -18,9 +18,10 @@ namespace {
 class AttributesPane final : public MainWindowPane {
  public:
   AttributesPane(TMain& window, QDockWidget& dock, CoreSessionCollection& sessions) {
-    const ImageList* images = SharedResources != nullptr ? &SharedResources->TreeFieldImages : nullptr;
-    view_ = std::make_unique<NoteAttributesPaneViewImpl>(&dock, images, window.GetScaleFactor().Ratio(),
-                                                         [&window] { window.ArrangeRightPanes(); });
+    const ImageList* images =
+        SharedResources != nullptr ? &SharedResources->TreeFieldImages : nullptr;
+    view_ = std::make_unique<NoteAttributesPaneViewImpl>(
+        &dock, images, window.GetScaleFactor().Ratio(), [&window] { window.ArrangeRightPanes(); });
     view_->SetContextMenu(window.FindMenu(QStringLiteral("AttributesPanelPopupMenu")));
     presenter_ = std::make_unique<NoteAttributesPanePresenter>(
         *view_, sessions, window.GetWindowImpl(), *window.GetPopupVars(), MainWindowOptions());
@@ -48,14 +49,16 @@ void RegisterInfoAttributes(ProgramRegistry& registry) {
   registry.AddStartUp([] {
     SetStateImageChooser(ChooseStateyInDialog);
     InplaceEditor() = std::make_unique<TInplaceEditor>();
-    if (SharedResources != nullptr) InplaceEditor()->SetContextMenu(SharedResources->RichViewPopupMenu);
+    if (SharedResources != nullptr)
+      InplaceEditor()->SetContextMenu(SharedResources->RichViewPopupMenu);
     SetCommentEditor(InplaceEditor().get());
   });
   MainWindowParts parts;
   parts.panes[WindowPane::Attributes] = [](TMain& window, QDockWidget& dock) {
     CoreSessionCollection* sessions = GetCoreSessionCollection();
     if (sessions == nullptr) return std::unique_ptr<MainWindowPane>();
-    return std::unique_ptr<MainWindowPane>(std::make_unique<AttributesPane>(window, dock, *sessions));
+    return std::unique_ptr<MainWindowPane>(
+        std::make_unique<AttributesPane>(window, dock, *sessions));
   };
   registry.Add(std::move(parts));
   registry.AddShutDown([] {

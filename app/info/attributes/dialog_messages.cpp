@@ -13,6 +13,8 @@ void ShowDialogInformation(const QString& message) {
   TaskDialog().SetIcon(TaskDialog::Information).SetMessage(message).NoCancelButton().Execute();
 }
 
-TaskDialog CreateDialogQuestion() { return theApp != nullptr ? theApp->CreateOkCancelDialog() : TaskDialog(); }
+TaskDialog CreateDialogQuestion() {
+  return theApp != nullptr ? theApp->CreateOkCancelDialog() : TaskDialog();
+}
 
 }  // namespace Kestrin

@@ -50,7 +50,8 @@ void ClearRows(QListWidget* list) {
 
 }  // namespace
 
-TFormEditorDialog::TFormEditorDialog(QWidget* owner, FormNameCheck nameCheck, const KestrinCore::Uuid& editedFormId)
+TFormEditorDialog::TFormEditorDialog(QWidget* owner, FormNameCheck nameCheck,
+                                     const KestrinCore::Uuid& editedFormId)
     : BaseDialog(owner), nameCheck_(std::move(nameCheck)), editedFormId_(editedFormId) {
   setWindowTitle(QStringLiteral("Form Editor"));
   SetHelpKeyword(QStringLiteral("form-editor-dialog"));
@@ -104,12 +105,15 @@ TFormEditorDialog::TFormEditorDialog(QWidget* owner, FormNameCheck nameCheck, co
 
   AddAvailableRow(LoadResString(Reconst::EmptyRowCaption), *GetNullUuid());
 
-  connect(AvailableAttributesList, &QListWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
-  connect(FormAttributesList, &QListWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
-  connect(AvailableAttributesList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-    AvailableAttributesList->setCurrentItem(item);
-    AddSelectedAttribute();
-  });
+  connect(AvailableAttributesList, &QListWidget::itemSelectionChanged, this,
+          [this] { UpdateButtons(); });
+  connect(FormAttributesList, &QListWidget::itemSelectionChanged, this,
+          [this] { UpdateButtons(); });
+  connect(AvailableAttributesList, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem* item) {
+            AvailableAttributesList->setCurrentItem(item);
+            AddSelectedAttribute();
+          });
   connect(FormAttributesList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
     FormAttributesList->setCurrentItem(item);
     RemoveSelectedAttribute();
@@ -140,7 +144,8 @@ void TFormEditorDialog::AddFormRow(const QString& text, const KestrinCore::Uuid&
 
 std::vector<AutoUuid> TFormEditorDialog::GetFormRowIds() const {
   std::vector<AutoUuid> ids;
-  for (int i = 0; i < FormAttributesList->count(); ++i) ids.emplace_back(RowId(FormAttributesList->item(i)));
+  for (int i = 0; i < FormAttributesList->count(); ++i)
+    ids.emplace_back(RowId(FormAttributesList->item(i)));
   return ids;
 }
 
@@ -148,11 +153,13 @@ void TFormEditorDialog::showEvent(QShowEvent* event) {
   SelectNear(AvailableAttributesList, 0);
   UpdateButtons();
   BaseDialog::showEvent(event);
-  if (Options* options = GetOptions()) options->RestoreFormPlacement(this, QLatin1String(kFormEditorPlacementKey));
+  if (Options* options = GetOptions())
+    options->RestoreFormPlacement(this, QLatin1String(kFormEditorPlacementKey));
 }
 
 void TFormEditorDialog::done(int result) {
-  if (Options* options = GetOptions()) options->SaveFormPlacement(this, QLatin1String(kFormEditorPlacementKey));
+  if (Options* options = GetOptions())
+    options->SaveFormPlacement(this, QLatin1String(kFormEditorPlacementKey));
   BaseDialog::done(result);
 }
 
@@ -174,8 +181,8 @@ void TFormEditorDialog::AddSelectedAttribute() {
   const AutoUuid id(RowId(available));
   QListWidgetItem* row = MakeRow(available->text(), id.Get());
   const QListWidgetItem* below = SelectedRow(FormAttributesList);
-  FormAttributesList->insertItem(below != nullptr ? FormAttributesList->row(below) + 1 : FormAttributesList->count(),
-                                 row);
+  FormAttributesList->insertItem(
+      below != nullptr ? FormAttributesList->row(below) + 1 : FormAttributesList->count(), row);
   FormAttributesList->setCurrentItem(row);
   if (!id.Get().IsNull()) {
     FreeListItemData(available);

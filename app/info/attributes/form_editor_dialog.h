@@ -22,7 +22,8 @@ class QPushButton;
 namespace Kestrin {
 
 // True when the name may be used by the edited form (the null id for a new or copied one).
-using FormNameCheck = std::function<bool(const QString& name, const KestrinCore::Uuid& editedFormId)>;
+using FormNameCheck =
+    std::function<bool(const QString& name, const KestrinCore::Uuid& editedFormId)>;
 
 class TFormEditorDialog : public BaseDialog {
  public:

@@ -10,9 +10,9 @@
 
 #include "api/core_values.h"
 #include "base/ui_texts.h"
+#include "info/attributes/attributes_test_support.h"
 #include "interop/core_conversions.h"
 #include "interop/unique_names.h"
-#include "info/attributes/attributes_test_support.h"
 
 namespace Kestrin {
 namespace {
@@ -43,7 +43,8 @@ class FormEditorDialogTest : public ::testing::Test {
 
   static AutoUuid NewId() { return AutoUuid(*ToCoreUuid(GenerateUuidString())); }
   void Pick(const QString& text) {
-    const QList<QListWidgetItem*> found = dialog_->AvailableAttributesList->findItems(text, Qt::MatchExactly);
+    const QList<QListWidgetItem*> found =
+        dialog_->AvailableAttributesList->findItems(text, Qt::MatchExactly);
     ASSERT_FALSE(found.isEmpty()) << text.toStdString();
     dialog_->AvailableAttributesList->setCurrentItem(found.first());
   }
@@ -54,8 +55,10 @@ class FormEditorDialogTest : public ::testing::Test {
 };
 
 TEST_F(FormEditorDialogTest, TheEmptyRowStaysAvailableHoweverOftenItIsAdded) {
-  EXPECT_EQ(Texts(dialog_->AvailableAttributesList), (QStringList{kEmpty, "Address", "Email", "Phone"}));
-  EXPECT_EQ(Selected(dialog_->AvailableAttributesList), kEmpty) << "the first row is selected on show";
+  EXPECT_EQ(Texts(dialog_->AvailableAttributesList),
+            (QStringList{kEmpty, "Address", "Email", "Phone"}));
+  EXPECT_EQ(Selected(dialog_->AvailableAttributesList), kEmpty)
+      << "the first row is selected on show";
   for (int i = 0; i < 3; ++i) {
     Pick(kEmpty);
     dialog_->AddButton->click();
@@ -124,7 +127,8 @@ TEST_F(FormEditorDialogTest, ARemovedAttributeReturnsToItsPlaceSelected) {
   QTest::mouseClick(form->viewport(), Qt::LeftButton, {}, onRow, 500);
   QTest::mouseDClick(form->viewport(), Qt::LeftButton, {}, onRow);
   EXPECT_TRUE(Texts(form).isEmpty());
-  EXPECT_EQ(Texts(dialog_->AvailableAttributesList), (QStringList{kEmpty, "Address", "Email", "Phone"}));
+  EXPECT_EQ(Texts(dialog_->AvailableAttributesList),
+            (QStringList{kEmpty, "Address", "Email", "Phone"}));
 }
 
 TEST_F(FormEditorDialogTest, OkNeedsANameAndARowAndTheNameCheck) {
@@ -145,7 +149,8 @@ TEST_F(FormEditorDialogTest, OkNeedsANameAndARowAndTheNameCheck) {
   dialog_->AddButton->click();
 
   dialog_->NameEdit->setText("Taken");
-  EXPECT_EQ(ClickAndReadMessage(dialog_->OkButton), LoadResString(Reconst::ErrorFormNameAlreadyUsed));
+  EXPECT_EQ(ClickAndReadMessage(dialog_->OkButton),
+            LoadResString(Reconst::ErrorFormNameAlreadyUsed));
   EXPECT_TRUE(dialog_->isVisible());
   dialog_->NameEdit->setText(" Free ");
   EXPECT_EQ(ClickAndReadMessage(dialog_->OkButton), QString());

@@ -17,9 +17,9 @@
 #include "api/system_attributes.h"
 #include "base/format_text.h"
 #include "base/ui_texts.h"
+#include "info/attributes/dialog_messages.h"
 #include "interop/core_list.h"
 #include "interop/core_strings.h"
-#include "info/attributes/dialog_messages.h"
 #include "sessions/attribute_filters.h"
 #include "sessions/core_lookups.h"
 #include "sessions/node_data.h"
@@ -34,7 +34,8 @@ constexpr char kFormsPlacementKey[] = "FormsDialog";
 constexpr uint32_t kSingleHeight = 1;
 constexpr uint32_t kMemoHeight = 3;
 
-using AttributeListPtr = KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Attribute*>>;
+using AttributeListPtr =
+    KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Attribute*>>;
 
 }  // namespace
 
@@ -65,7 +66,8 @@ TFormsDialog::TFormsDialog(QWidget* owner, KestrinCore::EntityManager* entityMan
   layout->addLayout(left);
   auto* right = new QVBoxLayout;
   right->addSpacing(DipToSize(DIP(16)));
-  for (QPushButton* button : {NewButton, CopyButton, EditButton, DeleteButton}) right->addWidget(button);
+  for (QPushButton* button : {NewButton, CopyButton, EditButton, DeleteButton})
+    right->addWidget(button);
   right->addStretch();
   right->addWidget(CloseButton);
   layout->addLayout(right);
@@ -88,11 +90,13 @@ TFormsDialog::~TFormsDialog() { ClearList(); }
 void TFormsDialog::showEvent(QShowEvent* event) {
   Reload(*GetNullUuid());
   BaseDialog::showEvent(event);
-  if (Options* options = GetOptions()) options->RestoreFormPlacement(this, QLatin1String(kFormsPlacementKey));
+  if (Options* options = GetOptions())
+    options->RestoreFormPlacement(this, QLatin1String(kFormsPlacementKey));
 }
 
 void TFormsDialog::done(int result) {
-  if (Options* options = GetOptions()) options->SaveFormPlacement(this, QLatin1String(kFormsPlacementKey));
+  if (Options* options = GetOptions())
+    options->SaveFormPlacement(this, QLatin1String(kFormsPlacementKey));
   BaseDialog::done(result);
 }
 
@@ -195,10 +199,11 @@ void TFormsDialog::DeleteButtonClick() {
 }
 
 AutoUuid TFormsDialog::NewForm(const KestrinCore::Form* pattern) {
-  const QString proposed =
-      pattern != nullptr ? FormatText(LoadResString(Reconst::FormCopy), {ToUnicodeString(pattern->GetTitle())})
-                         : QString();
-  const std::unique_ptr<TFormEditorDialog> editor = CreateFormEditorDialog(pattern, false, proposed);
+  const QString proposed = pattern != nullptr ? FormatText(LoadResString(Reconst::FormCopy),
+                                                           {ToUnicodeString(pattern->GetTitle())})
+                                              : QString();
+  const std::unique_ptr<TFormEditorDialog> editor =
+      CreateFormEditorDialog(pattern, false, proposed);
   if (editor->exec() != QDialog::Accepted) return AutoUuid();
   KestrinCore::Form* form = CreateForm(*ToCoreString(editor->NameEdit->text()));
   SetFieldsFromEditor(form, *editor);
@@ -227,8 +232,8 @@ void TFormsDialog::SetFieldsFromEditor(KestrinCore::Form* form, const TFormEdito
   form->SetFields(fields);
 }
 
-std::unique_ptr<TFormEditorDialog> TFormsDialog::CreateFormEditorDialog(const KestrinCore::Form* form, bool editing,
-                                                                         const QString& name) {
+std::unique_ptr<TFormEditorDialog> TFormsDialog::CreateFormEditorDialog(
+    const KestrinCore::Form* form, bool editing, const QString& name) {
   KestrinCore::AttributeRepository* attributes = entityManager_->GetAttributeRepository();
   // The form's rows: an attribute, or none for an empty row and for an attribute since deleted.
   std::vector<const KestrinCore::Attribute*> rows;
@@ -245,7 +250,8 @@ std::unique_ptr<TFormEditorDialog> TFormsDialog::CreateFormEditorDialog(const Ke
   }
   const AutoUuid editedId = editing && form != nullptr ? AutoUuid(form->GetId()) : AutoUuid();
   auto editor = std::make_unique<TFormEditorDialog>(
-      this, [this](const QString& text, const KestrinCore::Uuid& id) { return IsFormNameFree(text, id); },
+      this,
+      [this](const QString& text, const KestrinCore::Uuid& id) { return IsFormNameFree(text, id); },
       editedId.Get());
   const AttributeListPtr visible(attributes->GetVisible());
   if (visible) {
@@ -272,15 +278,19 @@ std::unique_ptr<TFormEditorDialog> TFormsDialog::CreateFormEditorDialog(const Ke
 }
 
 bool TFormsDialog::IsFormNameFree(const QString& name, const KestrinCore::Uuid& editedFormId) {
-  const KestrinCore::Form* found = entityManager_->GetFormRepository()->FindByTitle(*ToCoreString(name));
+  const KestrinCore::Form* found =
+      entityManager_->GetFormRepository()->FindByTitle(*ToCoreString(name));
   return found == nullptr || UuidEquals(found->GetId(), editedFormId);
 }
 
 uint32_t TFormsDialog::GetHeightMultiplier(const KestrinCore::Uuid& attributeId) {
   if (attributeId.IsNull()) return kSingleHeight;
-  if (UuidEquals(attributeId, GetSystemAttributeId(SystemAttributeIndex::kComment))) return kMemoHeight;
-  const KestrinCore::Attribute* attribute = entityManager_->GetAttributeRepository()->Find(attributeId);
-  if (attribute == nullptr || attribute->GetType() != KestrinCore::AttributeType::Text) return kSingleHeight;
+  if (UuidEquals(attributeId, GetSystemAttributeId(SystemAttributeIndex::kComment)))
+    return kMemoHeight;
+  const KestrinCore::Attribute* attribute =
+      entityManager_->GetAttributeRepository()->Find(attributeId);
+  if (attribute == nullptr || attribute->GetType() != KestrinCore::AttributeType::Text)
+    return kSingleHeight;
   const auto* text = AsConstTextAttribute(attribute);
   return text != nullptr && text->IsMultiline() ? kMemoHeight : kSingleHeight;
 }

@@ -10,8 +10,8 @@
 
 #include "api/entity_manager.h"
 #include "api/form.h"
-#include "interop/auto_uuid.h"
 #include "info/attributes/form_editor_dialog.h"
+#include "interop/auto_uuid.h"
 #include "widgets/base_form.h"
 
 class QLabel;
@@ -36,8 +36,8 @@ class TFormsDialog : public BaseDialog {
 
   // The editor for a new form (no form), a copy of one (the form, not editing) or the form's
   // own layout (editing); name, when not empty, goes into the name box. Owned by the caller.
-  std::unique_ptr<TFormEditorDialog> CreateFormEditorDialog(const KestrinCore::Form* form, bool editing,
-                                                            const QString& name);
+  std::unique_ptr<TFormEditorDialog> CreateFormEditorDialog(const KestrinCore::Form* form,
+                                                            bool editing, const QString& name);
   // Free when no form has the title (ignoring case) or the one that has it is the edited form.
   bool IsFormNameFree(const QString& name, const KestrinCore::Uuid& editedFormId);
   // 3 for multi-line text attributes and Comment, else 1 (empty rows too).

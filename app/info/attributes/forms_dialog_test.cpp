@@ -13,9 +13,9 @@
 #include "api/system_attributes.h"
 #include "base/format_text.h"
 #include "base/ui_texts.h"
+#include "info/attributes/attributes_test_support.h"
 #include "interop/core_conversions.h"
 #include "interop/core_list.h"
-#include "info/attributes/attributes_test_support.h"
 #include "sessions/test_notebook.h"
 
 namespace Kestrin {
@@ -56,7 +56,8 @@ class FormsDialogTest : public NotebookTest {
     const auto& fields = form.GetFields();
     for (int32_t i = 0; i < fields.GetCount(); ++i) {
       const KestrinCore::FormField* field = GetConstListItem(fields, i);
-      ids << UuidToUnicodeString(field->GetAttributeId()) + ":" + QString::number(field->GetHeightMultiplier());
+      ids << UuidToUnicodeString(field->GetAttributeId()) + ":" +
+                 QString::number(field->GetHeightMultiplier());
     }
     return ids;
   }
@@ -65,8 +66,8 @@ class FormsDialogTest : public NotebookTest {
     const KestrinCore::DestroyingPtr<KestrinCore::Fallible<KestrinCore::EntityManager>> made(
         GetEntityManagerFactory()->CreateFromFile(*ToCoreString(NotebookFile()), kProgramProfile));
     EXPECT_TRUE(made && made->IsValid());
-    return KestrinCore::DestroyingPtr<KestrinCore::EntityManager>(made && made->IsValid() ? made->GetValue()
-                                                                                          : nullptr);
+    return KestrinCore::DestroyingPtr<KestrinCore::EntityManager>(
+        made && made->IsValid() ? made->GetValue() : nullptr);
   }
 
   KestrinCore::Attribute* phone_ = nullptr;
@@ -127,7 +128,8 @@ TEST_F(FormsDialogTest, NewFormsAreStoredAtOnceWithTheirFieldHeights) {
   EXPECT_FALSE(manager_->IsTransaction());
   const auto second = SecondConnection();
   ASSERT_TRUE(second);
-  const KestrinCore::Form* stored = second->GetFormRepository()->FindByTitle(*ToCoreString("Journal"));
+  const KestrinCore::Form* stored =
+      second->GetFormRepository()->FindByTitle(*ToCoreString("Journal"));
   ASSERT_NE(stored, nullptr);
   const QStringList expected{UuidToUnicodeString(notes_->GetId()) + ":3",
                              UuidToUnicodeString(GetSystemAttributeId(3)) + ":3",

@@ -76,7 +76,8 @@ void InplaceCommentEdit::insertFromMimeData(const QMimeData* source) {
   textCursor().insertText(text);
 }
 
-TInplaceEditor::TInplaceEditor() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), screenDpi_(ScreenDpi()) {
+TInplaceEditor::TInplaceEditor()
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), screenDpi_(ScreenDpi()) {
   setObjectName(QStringLiteral("InplaceEditor"));
   setWindowTitle(QStringLiteral("InplaceEditor"));
   // The main window leaves its keys to the popup while it is active.
@@ -177,7 +178,8 @@ bool TInplaceEditor::event(QEvent* event) {
     case QEvent::WindowDeactivate:
       // The completion popup takes no activation of its own; should a window manager hand it
       // one, the edit goes on.
-      if (dynamic_cast<TAutoComplete*>(QApplication::activeWindow()) == nullptr && isVisible()) Finish(false);
+      if (dynamic_cast<TAutoComplete*>(QApplication::activeWindow()) == nullptr && isVisible())
+        Finish(false);
       break;
     default:
       break;
@@ -196,12 +198,14 @@ bool TInplaceEditor::OnKey(QKeyEvent* event) {
     case Qt::Key_Enter: {
       const Options* options = GetOptions();
       const bool older = options != nullptr && options->oldInplaceEditorCloseShortcut;
-      const bool closes = older ? (modifiers & Qt::ControlModifier) : !(modifiers & Qt::ShiftModifier);
+      const bool closes =
+          older ? (modifiers & Qt::ControlModifier) : !(modifiers & Qt::ShiftModifier);
       if (closes) {
         Finish(false);
         return true;
       }
-      if (editor_->document()->characterCount() - 1 < kInplaceEditorMaxLength || editor_->textCursor().hasSelection())
+      if (editor_->document()->characterCount() - 1 < kInplaceEditorMaxLength ||
+          editor_->textCursor().hasSelection())
         editor_->textCursor().insertText(QStringLiteral("\n"));
       return true;
     }

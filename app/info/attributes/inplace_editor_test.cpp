@@ -54,7 +54,8 @@ TEST_F(InplaceEditorTest, TypingAndPastingStopAt1024Characters) {
   QApplication::clipboard()->setText(QStringLiteral("bcdefgh"));
   editor_->GetEditor()->paste();
   QTest::keyClicks(Input(), QStringLiteral("xyz"));
-  EXPECT_EQ(editor_->GetEditor()->toPlainText(), QString(1020, QLatin1Char('a')) + QStringLiteral("bcde"));
+  EXPECT_EQ(editor_->GetEditor()->toPlainText(),
+            QString(1020, QLatin1Char('a')) + QStringLiteral("bcde"));
   QTest::keyClick(Input(), Qt::Key_Return);
   ASSERT_EQ(ended_.calls, 1);
   EXPECT_TRUE(ended_.changed);
@@ -77,7 +78,8 @@ TEST_F(InplaceEditorTest, EnterShiftEnterAndTheOlderShortcutOption) {
     Qt::KeyboardModifiers newLine;
     Qt::KeyboardModifiers closes;
   };
-  for (const Case& c : {Case{false, Qt::ShiftModifier, Qt::NoModifier}, Case{true, Qt::NoModifier, Qt::ControlModifier}}) {
+  for (const Case& c : {Case{false, Qt::ShiftModifier, Qt::NoModifier},
+                        Case{true, Qt::NoModifier, Qt::ControlModifier}}) {
     GetOptions()->oldInplaceEditorCloseShortcut = c.older;
     Open(QStringLiteral("a"));
     QTest::keyClick(Input(), Qt::Key_Return, c.newLine);

@@ -42,18 +42,21 @@ constexpr int kHiddenSystemAttributes[] = {
     SystemAttributeIndex::kExternalContent, SystemAttributeIndex::kIsLocked,
     SystemAttributeIndex::kNoteBackground,  SystemAttributeIndex::kPrimaryAttribute,
     SystemAttributeIndex::kRecurring};
-constexpr int kHiddenVirtualAttributes[] = {
-    VirtualAttributeIndex::kHasAttachments, VirtualAttributeIndex::kHasComment,
-    VirtualAttributeIndex::kHasExternalContent, VirtualAttributeIndex::kHasFormatting,
-    VirtualAttributeIndex::kHasTags,        VirtualAttributeIndex::kHasText,
-    VirtualAttributeIndex::kNote,           VirtualAttributeIndex::kTreePosition};
+constexpr int kHiddenVirtualAttributes[] = {VirtualAttributeIndex::kHasAttachments,
+                                            VirtualAttributeIndex::kHasComment,
+                                            VirtualAttributeIndex::kHasExternalContent,
+                                            VirtualAttributeIndex::kHasFormatting,
+                                            VirtualAttributeIndex::kHasTags,
+                                            VirtualAttributeIndex::kHasText,
+                                            VirtualAttributeIndex::kNote,
+                                            VirtualAttributeIndex::kTreePosition};
 
 // The kinds the pane hears, registered and unregistered in this order.
 constexpr DomainEventKind kDomainKinds[] = {
-    DomainEventKind::AttributeAdded,  DomainEventKind::AttributeChanged,
-    DomainEventKind::AttributeRemoved, DomainEventKind::FormAdded,
-    DomainEventKind::FormChanged,     DomainEventKind::FormRemoved,
-    DomainEventKind::NoteChanged,     DomainEventKind::NoteLockChanged,
+    DomainEventKind::AttributeAdded,      DomainEventKind::AttributeChanged,
+    DomainEventKind::AttributeRemoved,    DomainEventKind::FormAdded,
+    DomainEventKind::FormChanged,         DomainEventKind::FormRemoved,
+    DomainEventKind::NoteChanged,         DomainEventKind::NoteLockChanged,
     DomainEventKind::NoteTemplateChanged, DomainEventKind::SectionMoved};
 
 // The repository's list order that groups by category first.
@@ -135,10 +138,12 @@ void OpenAttributeLink(const QString& value, bool mail) {
   OpenWithShell(address);
 }
 
-NoteAttributesPanePresenter::NoteAttributesPanePresenter(
-    NoteAttributesPaneView& view, CoreSessionCollection& sessions, Window& window,
-    WindowPopupVars& popupVars, Options& options, AttributeEditErrorSink showError,
-    AttributeLinkOpener openLink)
+NoteAttributesPanePresenter::NoteAttributesPanePresenter(NoteAttributesPaneView& view,
+                                                         CoreSessionCollection& sessions,
+                                                         Window& window, WindowPopupVars& popupVars,
+                                                         Options& options,
+                                                         AttributeEditErrorSink showError,
+                                                         AttributeLinkOpener openLink)
     : view_(view),
       sessions_(sessions),
       window_(window),
@@ -146,9 +151,10 @@ NoteAttributesPanePresenter::NoteAttributesPanePresenter(
       options_(options),
       showError_(std::move(showError)),
       openLink_(std::move(openLink)) {
-  if (!showError_) showError_ = [](const QString& message) {
-    if (theApp != nullptr) theApp->ShowError(message);
-  };
+  if (!showError_)
+    showError_ = [](const QString& message) {
+      if (theApp != nullptr) theApp->ShowError(message);
+    };
   if (!openLink_) openLink_ = OpenAttributeLink;
   view_.SetListener(this);
   window_.AddListener(this);
@@ -195,7 +201,8 @@ std::unique_ptr<AttributeUiBuilder> NoteAttributesPanePresenter::CreateAttribute
 
 void NoteAttributesPanePresenter::OnContextPopup(const KestrinCore::Uuid& attributeId) {
   if (activeView_ == nullptr) return;
-  if (ViewSession* session = activeView_->GetViewSession()) session->SetColumnAttributeId(attributeId);
+  if (ViewSession* session = activeView_->GetViewSession())
+    session->SetColumnAttributeId(attributeId);
 }
 
 void NoteAttributesPanePresenter::OnValueEdited(const KestrinCore::Uuid& attributeId,
@@ -362,9 +369,9 @@ void NoteAttributesPanePresenter::BuildRows(bool grouping) {
   KestrinCore::EntityManager* manager = accessor_.GetEntityManager();
   const bool selectionEditable = list->AreSelectedNotesEditable();
   const bool templatesView = IsTemplatesView();
-  const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Attribute*>> attributes(
-      accessor_.GetAttributeRepository()->GetVisibleSorted(grouping ? kByCategoryAndTitle
-                                                                    : kByTitle));
+  const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Attribute*>>
+      attributes(accessor_.GetAttributeRepository()->GetVisibleSorted(grouping ? kByCategoryAndTitle
+                                                                               : kByTitle));
   const Variant templateValue =
       list->GetCommonValue(GetSystemAttributeId(SystemAttributeIndex::kTemplate));
   KestrinCore::Note* templateNote = nullptr;
@@ -383,8 +390,7 @@ void NoteAttributesPanePresenter::BuildRows(bool grouping) {
         id, facade.GetDisplayName(), CategoryOf(*attribute),
         selectionEditable && IsAttributeEditable(*attribute) &&
             HasAttributeUiBuilder(attribute->GetType()),
-        !pinned && !inTemplate,
-        selectionEditable && IsSystem(id, SystemAttributeIndex::kIcon));
+        !pinned && !inTemplate, selectionEditable && IsSystem(id, SystemAttributeIndex::kIcon));
     const Variant value = list->GetCommonValue(id);
     if (grouping) {
       view_.AddRowInCategory(properties, value);
@@ -403,8 +409,8 @@ void NoteAttributesPanePresenter::BuildRows(bool grouping) {
 void NoteAttributesPanePresenter::UpdateValues() {
   NoteList* list = ActiveList();
   if (list == nullptr || accessor_.GetCoreSession() == nullptr) return;
-  const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Attribute*>> attributes(
-      accessor_.GetAttributeRepository()->GetVisible());
+  const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Attribute*>>
+      attributes(accessor_.GetAttributeRepository()->GetVisible());
   for (int32_t i = 0; attributes && i < attributes->GetCount(); ++i) {
     const KestrinCore::Attribute* attribute = attributes->Get(i);
     if (IsPaneHiddenAttribute(*attribute, false)) continue;
@@ -451,7 +457,8 @@ void NoteAttributesPanePresenter::SetView(View* view) {
 void NoteAttributesPanePresenter::SetSession(SessionId sessionId) {
   if (sessionId == sessionId_) return;
   if (accessor_.GetCoreSession() != nullptr) {
-    for (DomainEventKind kind : kDomainKinds) accessor_.GetDomainEvents()->RemoveListener(kind, this);
+    for (DomainEventKind kind : kDomainKinds)
+      accessor_.GetDomainEvents()->RemoveListener(kind, this);
     accessor_.SetCoreSession(nullptr);
   }
   sessionId_ = sessionId;

@@ -68,8 +68,8 @@ class NoteAttributesPanePresenter final : public NoteAttributesPaneViewEventList
   // NoteAttributesPaneViewEventListener.
   void OnFragmentVisible() override { RebuildAttributes(); }
   void OnCloseRequested() override;
-  std::unique_ptr<AttributeUiBuilder> CreateAttributeUiBuilder(
-      const KestrinCore::Uuid& attributeId, const ImageList* images) override;
+  std::unique_ptr<AttributeUiBuilder> CreateAttributeUiBuilder(const KestrinCore::Uuid& attributeId,
+                                                               const ImageList* images) override;
   void OnContextPopup(const KestrinCore::Uuid& attributeId) override;
   void OnEditingStarted(const KestrinCore::Uuid&) override {}
   int GetSessionId() override { return sessionId_; }

@@ -23,13 +23,13 @@
 #include "api/section_group.h"
 #include "api/system_attributes.h"
 #include "base/fixed_captions.h"
-#include "interop/core_strings.h"
-#include "interop/unique_names.h"
 #include "commands/test_views.h"
 #include "commands/window.h"
 #include "commands/window_session.h"
 #include "info/attributes/note_attributes_pane_presenter.h"
 #include "info/attributes/note_attributes_pane_view_impl.h"
+#include "interop/core_strings.h"
+#include "interop/unique_names.h"
 #include "panes/attribute_ui_builders.h"
 #include "panes/inplace_tag_completion.h"
 #include "platform/date_time.h"
@@ -78,7 +78,9 @@ class RecordingPaneView final : public NoteAttributesPaneView {
   }
   void FocusAttribute(const KestrinCore::Uuid& id) override { focused = UuidToUnicodeString(id); }
   void AddRow(const NoteAttributeProperties& p, const Variant& v) override { Add(p, v, false); }
-  void AddRowInCategory(const NoteAttributeProperties& p, const Variant& v) override { Add(p, v, true); }
+  void AddRowInCategory(const NoteAttributeProperties& p, const Variant& v) override {
+    Add(p, v, true);
+  }
   void SetRowValue(const KestrinCore::Uuid& id, const Variant& v) override {
     if (auto row = rows.find(UuidToUnicodeString(id)); row != rows.end()) row->second.value = v;
   }
@@ -156,8 +158,10 @@ class SelectionList final : public NoteList {
     Variant common;
     for (size_t i = 0; i < selected.size(); ++i) {
       const Variant value = NoteValueToVariant(Note(selected[i]), attribute);
-      if (i == 0) common = value;
-      else if (!(value == common)) return Variant();
+      if (i == 0)
+        common = value;
+      else if (!(value == common))
+        return Variant();
     }
     return common;
   }
@@ -239,11 +243,12 @@ class AttributesPaneTest : public ::testing::Test {
   void SetUp() override {
     EnsureTestApplication();
     ASSERT_TRUE(folder_.isValid());
-    FallibleEntityManagerPtr opened = OpenEntityManager(folder_.filePath(QStringLiteral("Pane.knb")));
+    FallibleEntityManagerPtr opened =
+        OpenEntityManager(folder_.filePath(QStringLiteral("Pane.knb")));
     ASSERT_TRUE(opened && opened->IsValid());
     const SessionId id = sessions_.NextId();
-    session_ = new CoreSessionImpl(id, folder_.filePath(QStringLiteral("Pane.knb")), opened->GetValue(),
-                                   nullptr, false, ProgressFactory());
+    session_ = new CoreSessionImpl(id, folder_.filePath(QStringLiteral("Pane.knb")),
+                                   opened->GetValue(), nullptr, false, ProgressFactory());
     sessions_.Add(session_);
     manager_ = session_->GetEntityManager();
     ScopedTransaction transaction(session_);
@@ -266,7 +271,9 @@ class AttributesPaneTest : public ::testing::Test {
       presenter_ = std::make_unique<NoteAttributesPanePresenter>(
           pane_, sessions_, window_, popupVars_, options_,
           [this](const QString& message) { errors_ << message; },
-          [this](const QString& address, bool mail) { opened_ << (mail ? "mail " : "web ") + address; });
+          [this](const QString& address, bool mail) {
+            opened_ << (mail ? "mail " : "web ") + address;
+          });
       ActiveViewChangedArgs args(&window_, view_.get(), nullptr);
       for (WindowEventListener* listener : window_.listeners) listener->OnActiveViewChanged(args);
     }
@@ -281,10 +288,12 @@ class AttributesPaneTest : public ::testing::Test {
     transaction.Commit();
     return id;
   }
-  AutoUuid AddAttribute(KestrinCore::AttributeType type, const QString& title, const QString& category) {
+  AutoUuid AddAttribute(KestrinCore::AttributeType type, const QString& title,
+                        const QString& category) {
     ScopedTransaction transaction(session_);
-    KestrinCore::Attribute* attribute = CreateAttribute(
-        type, KestrinCore::AttributeEditable::Editable, ToCoreString(title).get(), ToCoreString(category).get());
+    KestrinCore::Attribute* attribute =
+        CreateAttribute(type, KestrinCore::AttributeEditable::Editable, ToCoreString(title).get(),
+                        ToCoreString(category).get());
     manager_->GetAttributeRepository()->Add(attribute);
     AutoUuid id(attribute->GetId());
     transaction.Commit();
@@ -326,8 +335,10 @@ TEST_F(AttributesPaneTest, RowsFollowTheHiddenPinnedAndValueRules) {
   const KestrinCore::Uuid& priority = SystemId(SystemAttributeIndex::kPriority);
   SetValue(a, priority, QStringLiteral("2"));
   SetValue(b, priority, QStringLiteral("3"));
-  const AutoUuid both = AddAttribute(KestrinCore::AttributeType::Text, QStringLiteral("Both"), QStringLiteral("Mine"));
-  const AutoUuid one = AddAttribute(KestrinCore::AttributeType::Text, QStringLiteral("One"), QStringLiteral("Mine"));
+  const AutoUuid both = AddAttribute(KestrinCore::AttributeType::Text, QStringLiteral("Both"),
+                                     QStringLiteral("Mine"));
+  const AutoUuid one =
+      AddAttribute(KestrinCore::AttributeType::Text, QStringLiteral("One"), QStringLiteral("Mine"));
   const AutoUuid pinned = AddAttribute(KestrinCore::AttributeType::Text, QStringLiteral("Pinned"),
                                        GetCategoryText(kCommonCategory));
   const AutoUuid stencil = AddAttribute(KestrinCore::AttributeType::Text, QStringLiteral("Stencil"),
@@ -353,8 +364,10 @@ TEST_F(AttributesPaneTest, RowsFollowTheHiddenPinnedAndValueRules) {
 
   // A templates view pins the template category and hides the Template attribute.
   view_->templates = true;
-  SetValue(a, SystemId(SystemAttributeIndex::kTemplate), UuidToUnicodeString(GetDefaultNoteTemplateId()));
-  SetValue(b, SystemId(SystemAttributeIndex::kTemplate), UuidToUnicodeString(GetDefaultNoteTemplateId()));
+  SetValue(a, SystemId(SystemAttributeIndex::kTemplate),
+           UuidToUnicodeString(GetDefaultNoteTemplateId()));
+  SetValue(b, SystemId(SystemAttributeIndex::kTemplate),
+           UuidToUnicodeString(GetDefaultNoteTemplateId()));
   Presenter().RebuildAttributes();
   EXPECT_NE(pane_.Find(stencil.Get()), nullptr);
   EXPECT_EQ(pane_.Find(SystemId(SystemAttributeIndex::kTemplate)), nullptr);
@@ -366,7 +379,8 @@ TEST_F(AttributesPaneTest, RowsFollowTheHiddenPinnedAndValueRules) {
 TEST_F(AttributesPaneTest, AnEditStoresOnEverySelectedNoteInOneTransaction) {
   const AutoUuid a = AddNote(QStringLiteral("A"));
   const AutoUuid b = AddNote(QStringLiteral("B"));
-  const AutoUuid text = AddAttribute(KestrinCore::AttributeType::Text, QStringLiteral("Colour"), QStringLiteral("Mine"));
+  const AutoUuid text = AddAttribute(KestrinCore::AttributeType::Text, QStringLiteral("Colour"),
+                                     QStringLiteral("Mine"));
   SetValue(a, text.Get(), QStringLiteral("red"));
   SetValue(b, text.Get(), QStringLiteral("blue"));
   list_->selected = {a, b};
@@ -375,7 +389,8 @@ TEST_F(AttributesPaneTest, AnEditStoresOnEverySelectedNoteInOneTransaction) {
   EXPECT_EQ(Value(a, text.Get()), QStringLiteral("green"));
   EXPECT_EQ(Value(b, text.Get()), QStringLiteral("green"));
   EXPECT_TRUE(errors_.isEmpty());
-  EXPECT_EQ(EditAttributeValueCaption(QStringLiteral("Colour"), false, QStringLiteral("A")), QStringLiteral("Colour"));
+  EXPECT_EQ(EditAttributeValueCaption(QStringLiteral("Colour"), false, QStringLiteral("A")),
+            QStringLiteral("Colour"));
   EXPECT_EQ(EditAttributeValueCaption(QStringLiteral("Colour"), true, QStringLiteral("A")),
             QStringLiteral("Colour\nA"));
 
@@ -397,7 +412,8 @@ TEST_F(AttributesPaneTest, AnEditStoresOnEverySelectedNoteInOneTransaction) {
 TEST_F(AttributesPaneTest, DomainEventsRefreshOnlyWhatTheyConcern) {
   const AutoUuid a = AddNote(QStringLiteral("A"));
   const AutoUuid b = AddNote(QStringLiteral("B"));
-  const AutoUuid text = AddAttribute(KestrinCore::AttributeType::Text, QStringLiteral("Colour"), QStringLiteral("Mine"));
+  const AutoUuid text = AddAttribute(KestrinCore::AttributeType::Text, QStringLiteral("Colour"),
+                                     QStringLiteral("Mine"));
   SetValue(a, text.Get(), QStringLiteral("red"));
   SetValue(b, text.Get(), QStringLiteral("blue"));
   list_->selected = {a};
@@ -409,7 +425,8 @@ TEST_F(AttributesPaneTest, DomainEventsRefreshOnlyWhatTheyConcern) {
   SetValue(a, text.Get(), QStringLiteral("cyan"));  // the focused note: values, no rebuild
   EXPECT_EQ(pane_.Find(text.Get())->value.ToText(), QStringLiteral("cyan"));
   EXPECT_EQ(pane_.clears, clears);
-  SetValue(a, SystemId(SystemAttributeIndex::kTemplate), UuidToUnicodeString(::GetSystemTemplateId(kTaskTemplateIndex)));
+  SetValue(a, SystemId(SystemAttributeIndex::kTemplate),
+           UuidToUnicodeString(::GetSystemTemplateId(kTaskTemplateIndex)));
   EXPECT_GT(pane_.clears, clears);  // a template change rebuilds
 }
 
@@ -419,8 +436,9 @@ TEST_F(AttributesPaneTest, ARebuildWhileStoringWaitsForTheQueuedRefresh) {
   Presenter().RebuildAttributes();
   const int clears = pane_.clears;
   // Storing a value raises a template change, which asks for a rebuild during the edit.
-  pane_.listener->OnValueEdited(SystemId(SystemAttributeIndex::kTemplate),
-                                Variant(UuidToUnicodeString(::GetSystemTemplateId(kTaskTemplateIndex))));
+  pane_.listener->OnValueEdited(
+      SystemId(SystemAttributeIndex::kTemplate),
+      Variant(UuidToUnicodeString(::GetSystemTemplateId(kTaskTemplateIndex))));
   EXPECT_TRUE(errors_.isEmpty());
   EXPECT_EQ(pane_.clears, clears);
   EXPECT_EQ(pane_.posted, 1);
@@ -430,14 +448,18 @@ TEST_F(AttributesPaneTest, ARebuildWhileStoringWaitsForTheQueuedRefresh) {
 
 TEST_F(AttributesPaneTest, ButtonsCommandsAndCategoriesGoWhereTheyBelong) {
   const AutoUuid a = AddNote(QStringLiteral("A"));
-  const AutoUuid site = AddAttribute(KestrinCore::AttributeType::Url, QStringLiteral("Site"), QStringLiteral("Mine"));
-  const AutoUuid mail = AddAttribute(KestrinCore::AttributeType::Email, QStringLiteral("Mail"), QStringLiteral("Mine"));
-  const AutoUuid rating = AddAttribute(KestrinCore::AttributeType::Rating, QStringLiteral("Stars"), QStringLiteral("Mine"));
+  const AutoUuid site =
+      AddAttribute(KestrinCore::AttributeType::Url, QStringLiteral("Site"), QStringLiteral("Mine"));
+  const AutoUuid mail = AddAttribute(KestrinCore::AttributeType::Email, QStringLiteral("Mail"),
+                                     QStringLiteral("Mine"));
+  const AutoUuid rating = AddAttribute(KestrinCore::AttributeType::Rating, QStringLiteral("Stars"),
+                                       QStringLiteral("Mine"));
   list_->selected = {a};
   NoteAttributesPanePresenter& presenter = Presenter();
   presenter.OnButtonClick(site.Get(), QStringLiteral("example.org"));
   presenter.OnButtonClick(mail.Get(), QStringLiteral("me@example.org"));
-  EXPECT_EQ(opened_, (QStringList{QStringLiteral("web example.org"), QStringLiteral("mail me@example.org")}));
+  EXPECT_EQ(opened_, (QStringList{QStringLiteral("web example.org"),
+                                  QStringLiteral("mail me@example.org")}));
   presenter.OnButtonClick(SystemId(SystemAttributeIndex::kIcon), QString());
   EXPECT_EQ(view_->executed, std::vector<std::string>{"View.StateIconDialog"});
   presenter.OnCloseRequested();
@@ -468,7 +490,8 @@ class GridListener final : public NoteAttributesPaneViewEventListener {
                                                                const ImageList* images) override {
     KestrinCore::Attribute* attribute = manager_->GetAttributeRepository()->Find(id);
     if (attribute == nullptr) return nullptr;
-    return Kestrin::CreateAttributeUiBuilder(*attribute, manager_, images, AttributeUiMode::OnNotes);
+    return Kestrin::CreateAttributeUiBuilder(*attribute, manager_, images,
+                                             AttributeUiMode::OnNotes);
   }
   void OnContextPopup(const KestrinCore::Uuid&) override { ++popups; }
   void OnEditingStarted(const KestrinCore::Uuid&) override {}
@@ -486,7 +509,9 @@ class GridListener final : public NoteAttributesPaneViewEventListener {
     const KestrinCore::Attribute* attribute = manager_->GetAttributeRepository()->Find(id);
     return attribute != nullptr && attribute->GetType() == KestrinCore::AttributeType::Rating;
   }
-  QStringList GetAutoCompleteItems(const KestrinCore::Uuid&) override { return {QStringLiteral("Work")}; }
+  QStringList GetAutoCompleteItems(const KestrinCore::Uuid&) override {
+    return {QStringLiteral("Work")};
+  }
   void OnCategoryCollapsed(const QString& name) override { collapsed << name; }
   void OnCategoryExpanded(const QString& name) override { expanded << name; }
   void OnDeferredRefresh() override { ++refreshes; }
@@ -535,7 +560,8 @@ class AttributesPaneGridTest : public AttributesPaneTest {
     AttributesPaneTest::TearDown();
   }
   NoteAttributeProperties Row(const AutoUuid& id, const QString& caption, bool editable = true) {
-    return NoteAttributeProperties(id.Get(), caption, QStringLiteral("Mine"), editable, true, false);
+    return NoteAttributeProperties(id.Get(), caption, QStringLiteral("Mine"), editable, true,
+                                   false);
   }
 
   std::unique_ptr<QMainWindow> host_;
@@ -555,15 +581,20 @@ void CollectEditorWarnings(QtMsgType, const QMessageLogContext&, const QString& 
 }
 
 TEST_F(AttributesPaneGridTest, OneClickStoresAChecksAndStarsAndNoMenuOpensWhileEditing) {
-  const AutoUuid rating = AddAttribute(KestrinCore::AttributeType::Rating, QStringLiteral("Stars"), QStringLiteral("Mine"));
-  const AutoUuid check = AddAttribute(KestrinCore::AttributeType::Checkbox, QStringLiteral("Done"), QStringLiteral("Mine"));
-  const AutoUuid text = AddAttribute(KestrinCore::AttributeType::Text, QStringLiteral("Colour"), QStringLiteral("Mine"));
+  const AutoUuid rating = AddAttribute(KestrinCore::AttributeType::Rating, QStringLiteral("Stars"),
+                                       QStringLiteral("Mine"));
+  const AutoUuid check = AddAttribute(KestrinCore::AttributeType::Checkbox, QStringLiteral("Done"),
+                                      QStringLiteral("Mine"));
+  const AutoUuid text = AddAttribute(KestrinCore::AttributeType::Text, QStringLiteral("Colour"),
+                                     QStringLiteral("Mine"));
   grid_->AddRow(Row(rating, QStringLiteral("Stars")), Variant(2.0));
   grid_->AddRow(Row(check, QStringLiteral("Done")), Variant(false));
   grid_->AddRow(Row(text, QStringLiteral("Colour")), Variant(QStringLiteral("red")));
   TreeList& tree = grid_->GetTree();
   TreeListColumn* values = tree.GetColumn(kAttributeValueColumn);
-  auto cellOf = [&](const AutoUuid& id) { return grid_->GetGrid()->GetCellRect(grid_->FindRow(id.Get()), values); };
+  auto cellOf = [&](const AutoUuid& id) {
+    return grid_->GetGrid()->GetCellRect(grid_->FindRow(id.Get()), values);
+  };
   auto click = [&](const AutoUuid& id, int x) {
     grid_->FocusAttribute(id.Get());
     QTest::mouseClick(grid_->GetGrid()->viewport(), Qt::LeftButton, Qt::NoModifier,
@@ -577,7 +608,8 @@ TEST_F(AttributesPaneGridTest, OneClickStoresAChecksAndStarsAndNoMenuOpensWhileE
 
   // Stars are drawn, filled up to the value; a click on a star sets it, on the current one
   // takes the rating away.
-  EXPECT_EQ(grid_->GetDisplayText(grid_->FindRow(rating.Get())), QStringLiteral("\u2605\u2605\u2606\u2606\u2606"));
+  EXPECT_EQ(grid_->GetDisplayText(grid_->FindRow(rating.Get())),
+            QStringLiteral("\u2605\u2605\u2606\u2606\u2606"));
   const int star = grid_->GetGrid()->fontMetrics().horizontalAdvance(QChar(0x2605));
   const int firstStar = cellOf(rating).left() + 4;
   struct StarCase {
@@ -587,7 +619,8 @@ TEST_F(AttributesPaneGridTest, OneClickStoresAChecksAndStarsAndNoMenuOpensWhileE
   for (const StarCase& c : {StarCase{4, "=4"}, StarCase{4, "=0"}, StarCase{1, "=1"}}) {
     click(rating, firstStar + (c.clickedStar - 1) * star + star / 2);
     ASSERT_FALSE(listener_->edits.isEmpty());
-    EXPECT_TRUE(listener_->edits.last().endsWith(QLatin1String(c.stored))) << listener_->edits.last().toStdString();
+    EXPECT_TRUE(listener_->edits.last().endsWith(QLatin1String(c.stored)))
+        << listener_->edits.last().toStdString();
     EXPECT_FALSE(grid_->IsEditing());
   }
 
@@ -632,7 +665,8 @@ TEST_F(AttributesPaneGridTest, OneClickStoresAChecksAndStarsAndNoMenuOpensWhileE
 }
 
 TEST_F(AttributesPaneGridTest, AListValueShowsItsItemsTextAndImage) {
-  const AutoUuid colour = AddAttribute(KestrinCore::AttributeType::ColorCode, QStringLiteral("Hue"), QStringLiteral("Mine"));
+  const AutoUuid colour = AddAttribute(KestrinCore::AttributeType::ColorCode, QStringLiteral("Hue"),
+                                       QStringLiteral("Mine"));
   grid_->AddRow(Row(colour, QStringLiteral("Hue")), Variant(5.0));
   TreeListNode* node = grid_->FindRow(colour.Get());
   TreeList& tree = grid_->GetTree();
@@ -652,7 +686,8 @@ TEST_F(AttributesPaneGridTest, AListValueShowsItsItemsTextAndImage) {
 }
 
 TEST_F(AttributesPaneGridTest, AnEmptyDateStartsNowAndStoresOnlyWhatThePersonChanges) {
-  const AutoUuid when = AddAttribute(KestrinCore::AttributeType::DateTime, QStringLiteral("When"), QStringLiteral("Mine"));
+  const AutoUuid when = AddAttribute(KestrinCore::AttributeType::DateTime, QStringLiteral("When"),
+                                     QStringLiteral("Mine"));
   grid_->AddRow(Row(when, QStringLiteral("When")), Variant());
   grid_->FocusAttribute(when.Get());
   grid_->ShowEdit();
@@ -674,7 +709,8 @@ TEST_F(AttributesPaneGridTest, AnEmptyDateStartsNowAndStoresOnlyWhatThePersonCha
   QApplication::processEvents();
   EXPECT_FALSE(grid_->IsEditing());
   ASSERT_EQ(listener_->edits.size(), 1);
-  EXPECT_TRUE(listener_->edits.last().endsWith(u'=' + Variant(DateTime::FromQDateTime(typed)).ToText()))
+  EXPECT_TRUE(
+      listener_->edits.last().endsWith(u'=' + Variant(DateTime::FromQDateTime(typed)).ToText()))
       << listener_->edits.last().toStdString();
 
   // A stored date comes back as itself.
@@ -687,9 +723,10 @@ TEST_F(AttributesPaneGridTest, AnEmptyDateStartsNowAndStoresOnlyWhatThePersonCha
 
 TEST_F(AttributesPaneGridTest, TagsCompleteAtTheCaretAndEnterGoesToAnOpenList) {
   int enters = 0;
-  SetInplaceTagCompleterFactory([&enters](QLineEdit&, const QStringList&, std::function<void(const QString&)>) {
-    return std::make_unique<OpenCompleter>(&enters);
-  });
+  SetInplaceTagCompleterFactory(
+      [&enters](QLineEdit&, const QStringList&, std::function<void(const QString&)>) {
+        return std::make_unique<OpenCompleter>(&enters);
+      });
   const AutoUuid tags(SystemId(SystemAttributeIndex::kTags));
   grid_->AddRow(Row(tags, QStringLiteral("Tags")), Variant(QStringLiteral("Home, Wo")));
   grid_->FocusAttribute(tags.Get());
@@ -716,15 +753,18 @@ TEST_F(AttributesPaneGridTest, TagsCompleteAtTheCaretAndEnterGoesToAnOpenList) {
                         Case{QStringLiteral("Wo"), 2, QStringLiteral("Work")},
                         Case{QStringLiteral("Wo, Home"), 1, QStringLiteral("Work, Home")}}) {
     int caret = c.caret;
-    EXPECT_EQ(ReplaceTagAtCaret(c.text, caret, QStringLiteral("Work")), c.expected) << c.text.toStdString();
+    EXPECT_EQ(ReplaceTagAtCaret(c.text, caret, QStringLiteral("Work")), c.expected)
+        << c.text.toStdString();
   }
 }
 
 TEST_F(AttributesPaneGridTest, CategoriesDragsAndDropsBehave) {
-  const AutoUuid text = AddAttribute(KestrinCore::AttributeType::Text, QStringLiteral("Colour"), QStringLiteral("Mine"));
+  const AutoUuid text = AddAttribute(KestrinCore::AttributeType::Text, QStringLiteral("Colour"),
+                                     QStringLiteral("Mine"));
   grid_->AddRowInCategory(Row(text, QStringLiteral("Colour")), Variant(QStringLiteral("red")));
-  grid_->AddRowInCategory(Row(AutoUuid(SystemId(SystemAttributeIndex::kTitle)), QStringLiteral("Title"), false),
-                          Variant(QStringLiteral("A")));
+  grid_->AddRowInCategory(
+      Row(AutoUuid(SystemId(SystemAttributeIndex::kTitle)), QStringLiteral("Title"), false),
+      Variant(QStringLiteral("A")));
   TreeListNode* category = grid_->GetTree().GetTopItem(0);
   ASSERT_NE(category, nullptr);
   // The user collapses it; a focus request opens it again without telling the window.

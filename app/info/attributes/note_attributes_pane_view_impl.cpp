@@ -14,9 +14,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QStandardItemModel>
 #include <QStyle>
-#include <QScopedValueRollback>
 #include <QTimer>
 #include <QToolTip>
 #include <algorithm>
@@ -122,34 +122,35 @@ NoteAttributesPaneViewImpl::NoteAttributesPaneViewImpl(QDockWidget* dock, const 
   tree_.SetCellTextCallback([this](const TreeListNode* node, const TreeListColumn* column) {
     const AttributeRow* row = RowOf(node);
     if (row == nullptr) return QString();
-    if (row->category) return column->GetItemIndex() == kAttributeCaptionColumn ? row->caption : QString();
+    if (row->category)
+      return column->GetItemIndex() == kAttributeCaptionColumn ? row->caption : QString();
     return column->GetItemIndex() == kAttributeCaptionColumn ? row->properties.caption
                                                              : GetDisplayText(node);
   });
-  tree_.SetCellStyleCallback([](const TreeListNode* node, const TreeListColumn* column,
-                                TreeList::CellStyle& style) {
-    const AttributeRow* row = RowOf(node);
-    if (row == nullptr) return;
-    if (row->category) {
-      style.font.setBold(true);
-    } else if (column->GetItemIndex() == kAttributeValueColumn && !row->properties.editable) {
-      style.textColor = Qt::gray;
-    }
-  });
+  tree_.SetCellStyleCallback(
+      [](const TreeListNode* node, const TreeListColumn* column, TreeList::CellStyle& style) {
+        const AttributeRow* row = RowOf(node);
+        if (row == nullptr) return;
+        if (row->category) {
+          style.font.setBold(true);
+        } else if (column->GetItemIndex() == kAttributeValueColumn && !row->properties.editable) {
+          style.textColor = Qt::gray;
+        }
+      });
   // A check box row has no editor: a click or Space toggles it in place.
   tree_.SetCanEditCallback([](TreeListNode* node, TreeListColumn* column) {
     const AttributeRow* row = AttributeRowOf(node);
     return row != nullptr && row->properties.editable && row->look != ValueLook::Check &&
            column != nullptr && column->GetItemIndex() == kAttributeValueColumn;
   });
-  tree_.SetCellCheckCallback([](const TreeListNode* node,
-                                const TreeListColumn* column) -> std::optional<bool> {
-    const AttributeRow* row = AttributeRowOf(node);
-    if (row == nullptr || row->look != ValueLook::Check || column == nullptr ||
-        column->GetItemIndex() != kAttributeValueColumn)
-      return std::nullopt;
-    return IsTicked(row->value);
-  });
+  tree_.SetCellCheckCallback(
+      [](const TreeListNode* node, const TreeListColumn* column) -> std::optional<bool> {
+        const AttributeRow* row = AttributeRowOf(node);
+        if (row == nullptr || row->look != ValueLook::Check || column == nullptr ||
+            column->GetItemIndex() != kAttributeValueColumn)
+          return std::nullopt;
+        return IsTicked(row->value);
+      });
   tree_.SetCellIconCallback([this](const TreeListNode* node, const TreeListColumn* column) {
     const AttributeRow* row = AttributeRowOf(node);
     if (row == nullptr || column == nullptr || column->GetItemIndex() != kAttributeValueColumn)
@@ -160,8 +161,9 @@ NoteAttributesPaneViewImpl::NoteAttributesPaneViewImpl(QDockWidget* dock, const 
   });
   // The view's own filter on the editor goes in after the delegate's, so that it sees the keys
   // first: Enter and Esc are the pane's, never the delegate's as well.
-  tree_.SetEditorOpenedCallback(
-      [this](TreeListNode*, TreeListColumn*, QWidget* editor) { editor->installEventFilter(this); });
+  tree_.SetEditorOpenedCallback([this](TreeListNode*, TreeListColumn*, QWidget* editor) {
+    editor->installEventFilter(this);
+  });
   tree_.GetColumn(kAttributeValueColumn)
       ->SetEditorFactory([this](QWidget* parent, TreeListNode* node, TreeListColumn*) {
         return CreateEditor(parent, node);
@@ -189,7 +191,9 @@ NoteAttributesPaneViewImpl::~NoteAttributesPaneViewImpl() {
   tree_.Clear();
 }
 
-bool NoteAttributesPaneViewImpl::IsVisible() const { return dock_ != nullptr && !dock_->isHidden(); }
+bool NoteAttributesPaneViewImpl::IsVisible() const {
+  return dock_ != nullptr && !dock_->isHidden();
+}
 
 void NoteAttributesPaneViewImpl::SetVisible(bool visible) {
   if (dock_ == nullptr) return;
@@ -414,13 +418,15 @@ void NoteAttributesPaneViewImpl::PostDeferredRefresh() {
 
 bool NoteAttributesPaneViewImpl::RequestContextMenu() {
   if (grid_->IsEditing()) return false;
-  if (listener_ != nullptr && HasFocusedAttribute()) listener_->OnContextPopup(FocusedAttributeId());
+  if (listener_ != nullptr && HasFocusedAttribute())
+    listener_->OnContextPopup(FocusedAttributeId());
   return true;
 }
 
 std::unique_ptr<AttributeDragControlObject> NoteAttributesPaneViewImpl::CreateDragObject() const {
   if (AttributeRowOf(tree_.GetFocusedNode()) == nullptr) return nullptr;
-  const SessionId session = listener_ != nullptr ? static_cast<SessionId>(listener_->GetSessionId()) : 0;
+  const SessionId session =
+      listener_ != nullptr ? static_cast<SessionId>(listener_->GetSessionId()) : 0;
   return std::make_unique<AttributeDragControlObject>(grid_, FocusedAttributeId(), session);
 }
 
@@ -531,7 +537,8 @@ void NoteAttributesPaneViewImpl::FitColumns() {
   const int room = grid_->viewport()->width();
   if (room <= 0) return;
   // Through the base: the tree view hides its own override, which counts the indentation.
-  const int wanted = static_cast<QAbstractItemView*>(grid_)->sizeHintForColumn(kAttributeCaptionColumn);
+  const int wanted =
+      static_cast<QAbstractItemView*>(grid_)->sizeHintForColumn(kAttributeCaptionColumn);
   const int width = std::max(1, std::min(wanted, room / 2));
   if (grid_->header()->sectionSize(kAttributeCaptionColumn) != width)
     grid_->header()->resizeSection(kAttributeCaptionColumn, width);
@@ -558,7 +565,8 @@ bool NoteAttributesPaneViewImpl::ShowValueTip(const QHelpEvent& event) {
 
 void NoteAttributesPaneViewImpl::PostEditSoon() {
   // After the editor's own signal has returned.
-  QMetaObject::invokeMethod(this, [this] { HideEdit(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { HideEdit(); }, Qt::QueuedConnection);
 }
 
 void NoteAttributesPaneViewImpl::OnExpandedChanged(TreeListNode* node) {
@@ -629,8 +637,8 @@ bool NoteAttributesPaneViewImpl::eventFilter(QObject* watched, QEvent* event) {
        type != QEvent::MouseMove && type != QEvent::MouseButtonRelease))
     return false;
   const bool editorEvent = grid_->GetEditor() != nullptr &&
-                           (watched == grid_->GetEditor() || grid_->GetEditor()->isAncestorOf(
-                                                                 qobject_cast<QWidget*>(watched)));
+                           (watched == grid_->GetEditor() ||
+                            grid_->GetEditor()->isAncestorOf(qobject_cast<QWidget*>(watched)));
   if ((watched == grid_ || editorEvent) && type == QEvent::KeyPress)
     return HandleKey(*static_cast<QKeyEvent*>(event));
   // An editor's own pop-ups (a context menu, a calendar, the completion list, which is a window
@@ -666,11 +674,13 @@ bool NoteAttributesPaneViewImpl::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease: {
       pressed_ = false;
       if (mouse->button() != Qt::LeftButton || listener_ == nullptr) return false;
-      const TreeListHitInfo hit = grid_->HitTest(grid_->viewport()->mapTo(grid_, mouse->position().toPoint()));
+      const TreeListHitInfo hit =
+          grid_->HitTest(grid_->viewport()->mapTo(grid_, mouse->position().toPoint()));
       const AttributeRow* row = AttributeRowOf(hit.node);
       if (row == nullptr || hit.node != tree_.GetFocusedNode()) return false;
       const KestrinCore::Uuid& id = row->properties.attributeId.Get();
-      const bool valueCell = hit.column != nullptr && hit.column->GetItemIndex() == kAttributeValueColumn;
+      const bool valueCell =
+          hit.column != nullptr && hit.column->GetItemIndex() == kAttributeValueColumn;
       if (listener_->IsIconAttribute(id)) {
         if (valueCell) listener_->OnButtonClick(id, QString());
         return false;

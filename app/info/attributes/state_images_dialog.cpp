@@ -57,8 +57,8 @@ class LibraryStateyCatalogue : public StateyCatalogue {
     return ToEntries(GetStateyTraitsByCategory(category));
   }
   std::vector<StateyEntry> Find(const QString& text) const override {
-    const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::StateyTraits*>> found(
-        GetStateyTraitsByKeyword(*ToCoreString(text)));
+    const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::StateyTraits*>>
+        found(GetStateyTraitsByKeyword(*ToCoreString(text)));
     return ToEntries(found.get());
   }
   int GetCategoryOf(int statey) const override { return GetStateyCategoryFor(statey); }
@@ -78,7 +78,8 @@ int StateyGridRowCount(int count) { return count / kStateyGridColumns + 1; }
 // edited and show nothing.
 class StateyGridModel : public QAbstractTableModel {
  public:
-  StateyGridModel(const ImageList* images, QObject* parent) : QAbstractTableModel(parent), images_(images) {}
+  StateyGridModel(const ImageList* images, QObject* parent)
+      : QAbstractTableModel(parent), images_(images) {}
 
   void SetItems(const std::vector<StateyEntry>* items) {
     beginResetModel();
@@ -96,7 +97,9 @@ class StateyGridModel : public QAbstractTableModel {
   int rowCount(const QModelIndex& parent) const override {
     return parent.isValid() ? 0 : StateyGridRowCount(Count());
   }
-  int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kStateyGridColumns; }
+  int columnCount(const QModelIndex& parent) const override {
+    return parent.isValid() ? 0 : kStateyGridColumns;
+  }
   QVariant data(const QModelIndex& index, int role) const override {
     const StateyEntry* entry = At(index.row(), index.column());
     if (entry == nullptr) return QVariant();
@@ -106,7 +109,8 @@ class StateyGridModel : public QAbstractTableModel {
     return QVariant();
   }
   Qt::ItemFlags flags(const QModelIndex& index) const override {
-    return At(index.row(), index.column()) != nullptr ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    return At(index.row(), index.column()) != nullptr ? Qt::ItemIsEnabled | Qt::ItemIsSelectable
+                                                      : Qt::NoItemFlags;
   }
 
  private:
@@ -120,7 +124,8 @@ namespace {
 class StateyCellDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
     const QColor background = GetSkinContentColor().ToQColor();
     QRect cell = option.rect;
     const QVariant picture = index.data(Qt::DecorationRole);
@@ -144,7 +149,8 @@ class StateyCellDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-TStateImagesDialog::TStateImagesDialog(QWidget* owner, const ImageList* images, const StateyCatalogue& catalogue)
+TStateImagesDialog::TStateImagesDialog(QWidget* owner, const ImageList* images,
+                                       const StateyCatalogue& catalogue)
     : BaseDialog(owner), images_(images), catalogue_(catalogue) {
   setWindowTitle(QStringLiteral("Choose State"));
   SetHelpKeyword(QStringLiteral("stateys-dialog"));
@@ -152,11 +158,15 @@ TStateImagesDialog::TStateImagesDialog(QWidget* owner, const ImageList* images, 
 
   SearchEdit = new QLineEdit(this);
   SearchEdit->setPlaceholderText(QStringLiteral("Find a statey.. (Ctrl+F)"));
-  SearchGlyph = SearchEdit->addAction(QIcon::fromTheme(QStringLiteral("edit-find"), style()->standardIcon(QStyle::SP_FileDialogContentsView)),
-                                      QLineEdit::LeadingPosition);
+  SearchGlyph = SearchEdit->addAction(
+      QIcon::fromTheme(QStringLiteral("edit-find"),
+                       style()->standardIcon(QStyle::SP_FileDialogContentsView)),
+      QLineEdit::LeadingPosition);
   SearchGlyph->setEnabled(false);
-  ClearButton = SearchEdit->addAction(QIcon::fromTheme(QStringLiteral("edit-clear"), style()->standardIcon(QStyle::SP_LineEditClearButton)),
-                                      QLineEdit::TrailingPosition);
+  ClearButton =
+      SearchEdit->addAction(QIcon::fromTheme(QStringLiteral("edit-clear"),
+                                             style()->standardIcon(QStyle::SP_LineEditClearButton)),
+                            QLineEdit::TrailingPosition);
   ClearButton->setText(QStringLiteral("&Clear"));
   ClearButton->setToolTip(QStringLiteral("Clear"));
   ClearButton->setVisible(false);
@@ -187,7 +197,8 @@ TStateImagesDialog::TStateImagesDialog(QWidget* owner, const ImageList* images, 
   QPalette palette = StatesGrid->palette();
   palette.setColor(QPalette::Base, GetSkinContentColor().ToQColor());
   StatesGrid->setPalette(palette);
-  StatesGrid->setFixedWidth(DipToSize(DIP(kCellSize * kStateyGridColumns)) + StatesGrid->verticalScrollBar()->sizeHint().width() +
+  StatesGrid->setFixedWidth(DipToSize(DIP(kCellSize * kStateyGridColumns)) +
+                            StatesGrid->verticalScrollBar()->sizeHint().width() +
                             2 * StatesGrid->frameWidth());
   StateyLabel = new QLabel(QStringLiteral("&Stateys:"), this);
   StateyLabel->setBuddy(StatesGrid);
@@ -215,9 +226,11 @@ TStateImagesDialog::TStateImagesDialog(QWidget* owner, const ImageList* images, 
   layout->addLayout(buttons);
   resize(DipToSize(DIP(470)), DipToSize(DIP(340)));
 
-  connect(SearchEdit, &QLineEdit::textChanged, this, [this](const QString& text) { SearchEditChange(text); });
+  connect(SearchEdit, &QLineEdit::textChanged, this,
+          [this](const QString& text) { SearchEditChange(text); });
   connect(ClearButton, &QAction::triggered, this, [this] { SearchEdit->clear(); });
-  connect(CategoriesList, &QListWidget::itemSelectionChanged, this, [this] { CategoriesListClick(); });
+  connect(CategoriesList, &QListWidget::itemSelectionChanged, this,
+          [this] { CategoriesListClick(); });
   connect(StatesGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this] { UpdateSelectedStatey(); });
   connect(StatesGrid, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -248,11 +261,13 @@ int TStateImagesDialog::GetStateyAt(int row, int column) const {
 void TStateImagesDialog::showEvent(QShowEvent* event) {
   FormShow();
   BaseDialog::showEvent(event);
-  if (Options* options = GetOptions()) options->RestoreFormPlacement(this, QLatin1String(kPlacementKey));
+  if (Options* options = GetOptions())
+    options->RestoreFormPlacement(this, QLatin1String(kPlacementKey));
 }
 
 void TStateImagesDialog::done(int result) {
-  if (Options* options = GetOptions()) options->SaveFormPlacement(this, QLatin1String(kPlacementKey));
+  if (Options* options = GetOptions())
+    options->SaveFormPlacement(this, QLatin1String(kPlacementKey));
   BaseDialog::done(result);
 }
 
@@ -315,7 +330,8 @@ void TStateImagesDialog::ShowStatey(int statey) {
 
 void TStateImagesDialog::UpdateSelectedStatey() {
   const QModelIndex current = StatesGrid->currentIndex();
-  if (const StateyEntry* entry = model_->At(current.row(), current.column())) SelectedStatey = entry->index;
+  if (const StateyEntry* entry = model_->At(current.row(), current.column()))
+    SelectedStatey = entry->index;
 }
 
 void TStateImagesDialog::CategoriesListClick() {
@@ -360,7 +376,8 @@ bool TStateImagesDialog::eventFilter(QObject* watched, QEvent* event) {
       CategoriesList->count() > 0) {
     // A press below the last row picks the last category.
     const auto* press = static_cast<QMouseEvent*>(event);
-    const QRect last = CategoriesList->visualItemRect(CategoriesList->item(CategoriesList->count() - 1));
+    const QRect last =
+        CategoriesList->visualItemRect(CategoriesList->item(CategoriesList->count() - 1));
     if (press->position().y() > last.bottom()) {
       CategoriesList->setCurrentRow(CategoriesList->count() - 1);
       return true;

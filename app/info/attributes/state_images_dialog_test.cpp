@@ -31,7 +31,8 @@ class StateImagesDialogTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { EnsureTestApplication(); }
 
-  std::unique_ptr<TStateImagesDialog> Open(int preset, const StateyCatalogue& catalogue = GetStateyCatalogue()) {
+  std::unique_ptr<TStateImagesDialog> Open(
+      int preset, const StateyCatalogue& catalogue = GetStateyCatalogue()) {
     auto dialog = std::make_unique<TStateImagesDialog>(nullptr, &images_, catalogue);
     dialog->SelectedStatey = preset;
     // Short enough that a category of many stateys scrolls.
@@ -39,8 +40,12 @@ class StateImagesDialogTest : public ::testing::Test {
     dialog->show();
     return dialog;
   }
-  static QModelIndex Current(const TStateImagesDialog& dialog) { return dialog.StatesGrid->currentIndex(); }
-  static int CellIndex(const QModelIndex& index) { return index.row() * kStateyGridColumns + index.column(); }
+  static QModelIndex Current(const TStateImagesDialog& dialog) {
+    return dialog.StatesGrid->currentIndex();
+  }
+  static int CellIndex(const QModelIndex& index) {
+    return index.row() * kStateyGridColumns + index.column();
+  }
 
   ImageList images_{QStringLiteral("states"), QSize(16, 16), ImageList::Kind::Scaled};
   const StateyCatalogue& catalogue_ = GetStateyCatalogue();
@@ -49,9 +54,10 @@ class StateImagesDialogTest : public ::testing::Test {
 TEST_F(StateImagesDialogTest, ListsTheEightCategories) {
   const auto dialog = Open(0);
   QStringList names;
-  for (int i = 0; i < dialog->CategoriesList->count(); ++i) names << dialog->CategoriesList->item(i)->text();
-  EXPECT_EQ(names, (QStringList{"General", "Nature & Food", "Travel & Places", "Activities", "Objects", "Symbols",
-                                "Emotion", "Apps"}));
+  for (int i = 0; i < dialog->CategoriesList->count(); ++i)
+    names << dialog->CategoriesList->item(i)->text();
+  EXPECT_EQ(names, (QStringList{"General", "Nature & Food", "Travel & Places", "Activities",
+                                "Objects", "Symbols", "Emotion", "Apps"}));
   EXPECT_EQ(dialog->SearchEdit->placeholderText(), "Find a statey.. (Ctrl+F)");
   EXPECT_EQ(dialog->StatesGrid->model()->columnCount(), 12);
 }
@@ -66,7 +72,8 @@ TEST_F(StateImagesDialogTest, ThePresetChoosesTheCategoryAndCell) {
     int category;
     int statey;
   };
-  const Case cases[] = {{0, 1, firstGeneral}, {99999, 1, firstGeneral}, {lastObject, 5, lastObject}};
+  const Case cases[] = {
+      {0, 1, firstGeneral}, {99999, 1, firstGeneral}, {lastObject, 5, lastObject}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.preset);
     const auto dialog = Open(c.preset);
@@ -74,7 +81,8 @@ TEST_F(StateImagesDialogTest, ThePresetChoosesTheCategoryAndCell) {
     EXPECT_EQ(dialog->SelectedStatey, c.statey);
     const QModelIndex cell = Current(*dialog);
     EXPECT_EQ(dialog->GetStateyAt(cell.row(), cell.column()), c.statey);
-    EXPECT_TRUE(dialog->StatesGrid->viewport()->rect().contains(dialog->StatesGrid->visualRect(cell)))
+    EXPECT_TRUE(
+        dialog->StatesGrid->viewport()->rect().contains(dialog->StatesGrid->visualRect(cell)))
         << "the cell is scrolled into view";
     if (c.category == 5) {
       EXPECT_GT(dialog->StatesGrid->verticalScrollBar()->value(), 0);
@@ -166,7 +174,8 @@ TEST_F(StateImagesDialogTest, CtrlFFocusesTheSearchBoxAndIsConsumedThere) {
   dialog->SearchEdit->deselect();
   QTest::keyClick(dialog->SearchEdit, Qt::Key_F, Qt::ControlModifier);
   EXPECT_EQ(dialog->SearchEdit->text(), "ab");
-  EXPECT_TRUE(dialog->SearchEdit->selectedText().isEmpty()) << "nothing happens with the box focused";
+  EXPECT_TRUE(dialog->SearchEdit->selectedText().isEmpty())
+      << "nothing happens with the box focused";
 }
 
 TEST_F(StateImagesDialogTest, ADoubleClickOnAStateyChoosesIt) {

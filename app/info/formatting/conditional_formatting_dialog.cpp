@@ -21,13 +21,13 @@
 #include "base/format_text.h"
 #include "base/formatting.h"
 #include "base/ui_texts.h"
+#include "info/formatting/formatting_rule_dialog.h"
+#include "info/search/criteria_frame.h"
+#include "info/search/criteria_presenter.h"
 #include "interop/color_utils.h"
 #include "interop/core_conversions.h"
 #include "interop/core_formatting.h"
 #include "interop/core_strings.h"
-#include "info/formatting/formatting_rule_dialog.h"
-#include "info/search/criteria_frame.h"
-#include "info/search/criteria_presenter.h"
 #include "widgets/task_dialog.h"
 
 namespace Kestrin {
@@ -43,9 +43,11 @@ constexpr int kEnabledRole = Qt::UserRole + 1;
 constexpr int kDialogWidth = 560;
 constexpr int kDialogHeight = 320;
 
-using Rules = KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::FormattingRule*>>;
+using Rules =
+    KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::FormattingRule*>>;
 
-QString CriteriaText(const KestrinCore::CriteriaList& criteria, KestrinCore::EntityManager& manager) {
+QString CriteriaText(const KestrinCore::CriteriaList& criteria,
+                     KestrinCore::EntityManager& manager) {
   const CoreStringPtr text(CriteriaListToString(&criteria, manager.GetAttributeRepository()));
   return text ? ToUnicodeString(*text) : QString();
 }
@@ -58,9 +60,11 @@ Color CoreToColor(const KestrinCore::Color& color) {
 // "No Format Set", inside a silver frame.
 class FormattingDelegate final : public QStyledItemDelegate {
  public:
-  FormattingDelegate(TConditionalFormattingDialog& dialog) : QStyledItemDelegate(&dialog), dialog_(dialog) {}
+  FormattingDelegate(TConditionalFormattingDialog& dialog)
+      : QStyledItemDelegate(&dialog), dialog_(dialog) {}
 
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
     if (index.column() != TConditionalFormattingDialog::kFormattingColumn) {
       QStyledItemDelegate::paint(painter, option, index);
       return;
@@ -100,7 +104,8 @@ class FormattingDelegate final : public QStyledItemDelegate {
 // Drops go through the dialog's own rules.
 class RuleList final : public QTreeWidget {
  public:
-  RuleList(TConditionalFormattingDialog& dialog, QWidget* parent) : QTreeWidget(parent), dialog_(dialog) {
+  RuleList(TConditionalFormattingDialog& dialog, QWidget* parent)
+      : QTreeWidget(parent), dialog_(dialog) {
     setDragDropMode(QAbstractItemView::InternalMove);
   }
 
@@ -123,10 +128,9 @@ class RuleList final : public QTreeWidget {
 
 // --- presenter ---
 
-ConditionalFormattingDialogPresenter::ConditionalFormattingDialogPresenter(ConditionalFormattingDialogView& view,
-                                                                           KestrinCore::EntityManager& manager,
-                                                                           const KestrinCore::Uuid& sectionId,
-                                                                           const ImageList* images)
+ConditionalFormattingDialogPresenter::ConditionalFormattingDialogPresenter(
+    ConditionalFormattingDialogView& view, KestrinCore::EntityManager& manager,
+    const KestrinCore::Uuid& sectionId, const ImageList* images)
     : view_(view), manager_(manager), sectionId_(sectionId), images_(images) {
   runRuleDialog = [](TFormattingRuleDialog& dialog) { return dialog.exec(); };
   confirmDelete = [](const QString& message) {
@@ -140,7 +144,9 @@ ConditionalFormattingDialogPresenter::ConditionalFormattingDialogPresenter(Condi
   view_.SetListener(this);
 }
 
-ConditionalFormattingDialogPresenter::~ConditionalFormattingDialogPresenter() { view_.SetListener(nullptr); }
+ConditionalFormattingDialogPresenter::~ConditionalFormattingDialogPresenter() {
+  view_.SetListener(nullptr);
+}
 
 void ConditionalFormattingDialogPresenter::OnShow() { FillRules(); }
 
@@ -148,8 +154,9 @@ void ConditionalFormattingDialogPresenter::FillRules() {
   const Rules rules(manager_.GetFormattingRuleRepository()->GetAll());
   for (int i = 0; rules && i < rules->GetCount(); ++i) {
     KestrinCore::FormattingRule* rule = rules->Get(i);
-    view_.AddRule(rule->GetId(), ToUnicodeString(rule->GetTitle()), CriteriaText(rule->GetCriteria(), manager_),
-                  rule->GetFormatting(), ScopeText(rule->GetSectionId()), rule->IsEnabled());
+    view_.AddRule(rule->GetId(), ToUnicodeString(rule->GetTitle()),
+                  CriteriaText(rule->GetCriteria(), manager_), rule->GetFormatting(),
+                  ScopeText(rule->GetSectionId()), rule->IsEnabled());
   }
 }
 
@@ -173,7 +180,9 @@ KestrinCore::FormattingRule* ConditionalFormattingDialogPresenter::SelectedRule(
   return manager_.GetFormattingRuleRepository()->Find(selectedId_.Get());
 }
 
-void ConditionalFormattingDialogPresenter::OnRuleSelected(const KestrinCore::Uuid& ruleId) { selectedId_ = ruleId; }
+void ConditionalFormattingDialogPresenter::OnRuleSelected(const KestrinCore::Uuid& ruleId) {
+  selectedId_ = ruleId;
+}
 
 void ConditionalFormattingDialogPresenter::OnEnabledToggled() {
   if (KestrinCore::FormattingRule* rule = SelectedRule()) rule->SetEnabled(!rule->IsEnabled());
@@ -186,7 +195,8 @@ bool ConditionalFormattingDialogPresenter::CanDeleteRule() {
 
 std::unique_ptr<TFormattingRuleDialog> ConditionalFormattingDialogPresenter::CreateRuleDialog(
     const KestrinCore::CharacterFormatting& formatting, const KestrinCore::Uuid& scope) {
-  auto dialog = std::make_unique<TFormattingRuleDialog>(QApplication::activeWindow(), images_, formatting);
+  auto dialog =
+      std::make_unique<TFormattingRuleDialog>(QApplication::activeWindow(), images_, formatting);
   dialog->AddScope(LoadResString(Reconst::FormattingRuleNotebookScope), *GetNullUuid());
   KestrinCore::SectionRepository& sections = *manager_.GetSectionRepository();
   if (const KestrinCore::Section* current = sections.Find(sectionId_.Get()))
@@ -194,11 +204,13 @@ std::unique_ptr<TFormattingRuleDialog> ConditionalFormattingDialogPresenter::Cre
                                 {ToUnicodeString(current->GetTitle())}),
                      sectionId_.Get());
   // Every section, nested ones included: a rule of a nested section keeps its scope.
-  const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Section*>> all(sections.GetAll());
+  const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Section*>> all(
+      sections.GetAll());
   for (int i = 0; all && i < all->GetCount(); ++i) {
     const KestrinCore::Section* section = all->Get(i);
     const KestrinCore::Uuid& id = section->GetId();
-    if (sectionId_ == id || UuidEquals(id, GetDeletedNotesSectionId()) || UuidEquals(id, GetTemplatesSectionId()))
+    if (sectionId_ == id || UuidEquals(id, GetDeletedNotesSectionId()) ||
+        UuidEquals(id, GetTemplatesSectionId()))
       continue;
     dialog->AddScope(ToUnicodeString(section->GetTitle()), id);
   }
@@ -211,11 +223,12 @@ void ConditionalFormattingDialogPresenter::OnNewRule() {
   const KestrinCore::DestroyingPtr<KestrinCore::CriteriaList> criteria(CreateCriteriaList());
   {
     const KestrinCore::DestroyingPtr<KestrinCore::NumberValue> one(CreateNumberValue(1));
-    const KestrinCore::DestroyingPtr<KestrinCore::Criterion> level(
-        CreateCriterion(&GetVirtualAttributeId(kLevelAttribute), KestrinCore::Condition::Equals, one.get()));
+    const KestrinCore::DestroyingPtr<KestrinCore::Criterion> level(CreateCriterion(
+        &GetVirtualAttributeId(kLevelAttribute), KestrinCore::Condition::Equals, one.get()));
     criteria->Add(*level);
   }
-  const KestrinCore::DestroyingPtr<KestrinCore::CharacterFormatting> formatting(CreateCharacterFormatting());
+  const KestrinCore::DestroyingPtr<KestrinCore::CharacterFormatting> formatting(
+      CreateCharacterFormatting());
   std::unique_ptr<TFormattingRuleDialog> dialog = CreateRuleDialog(*formatting, *GetNullUuid());
   dialog->setWindowTitle(LoadResString(Reconst::NewFormattingRuleDialogCaption));
   {
@@ -225,9 +238,9 @@ void ConditionalFormattingDialogPresenter::OnNewRule() {
   const CoreStringPtr title = ToCoreString(dialog->TitleEdit->text());
   const AutoUuid scope = dialog->GetScope();
   KestrinCore::FormattingRule* rule =
-      scope.Get().IsNull()
-          ? CreateFormattingRule(*title, *criteria, dialog->GetFormatting(), true)
-          : CreateSectionFormattingRule(scope.Get(), *title, *criteria, dialog->GetFormatting(), true);
+      scope.Get().IsNull() ? CreateFormattingRule(*title, *criteria, dialog->GetFormatting(), true)
+                           : CreateSectionFormattingRule(scope.Get(), *title, *criteria,
+                                                         dialog->GetFormatting(), true);
   KestrinCore::FormattingRuleRepository& repository = *manager_.GetFormattingRuleRepository();
   repository.Add(rule);
   repository.MoveToEnd(rule);
@@ -242,7 +255,8 @@ void ConditionalFormattingDialogPresenter::OnEditRule() {
   working->Assign(rule->GetCriteria());
   const AutoUuid ruleId(rule->GetId());
   const AutoUuid oldScope(rule->GetSectionId());
-  std::unique_ptr<TFormattingRuleDialog> dialog = CreateRuleDialog(rule->GetFormatting(), oldScope.Get());
+  std::unique_ptr<TFormattingRuleDialog> dialog =
+      CreateRuleDialog(rule->GetFormatting(), oldScope.Get());
   dialog->setWindowTitle(LoadResString(Reconst::EditFormattingRuleDialogCaption));
   dialog->TitleEdit->setText(ToUnicodeString(rule->GetTitle()));
   const bool scopeListed = dialog->GetScope() == oldScope.Get();
@@ -267,7 +281,8 @@ void ConditionalFormattingDialogPresenter::OnDeleteRule() {
   QString name = ToUnicodeString(rule->GetTitle());
   if (name.isEmpty()) name = CriteriaText(rule->GetCriteria(), manager_);
   const AutoUuid ruleId(rule->GetId());
-  if (!confirmDelete(FormatText(LoadResString(Reconst::DeleteFormattingRuleQuestion), {TruncateText(name, kDisplayNameLimit)})))
+  if (!confirmDelete(FormatText(LoadResString(Reconst::DeleteFormattingRuleQuestion),
+                                {TruncateText(name, kDisplayNameLimit)})))
     return;
   // The confirmed rule, found again by its id.
   rule = manager_.GetFormattingRuleRepository()->Find(ruleId.Get());
@@ -278,14 +293,16 @@ void ConditionalFormattingDialogPresenter::OnDeleteRule() {
 
 // The repository orders by rising priority, the list by falling priority: above a row in the
 // list is after it in the repository.
-void ConditionalFormattingDialogPresenter::OnMoveBefore(const KestrinCore::Uuid& moved, const KestrinCore::Uuid& target) {
+void ConditionalFormattingDialogPresenter::OnMoveBefore(const KestrinCore::Uuid& moved,
+                                                        const KestrinCore::Uuid& target) {
   KestrinCore::FormattingRuleRepository& repository = *manager_.GetFormattingRuleRepository();
   KestrinCore::FormattingRule* rule = repository.Find(moved);
   KestrinCore::FormattingRule* other = repository.Find(target);
   if (rule != nullptr && other != nullptr) repository.MoveAfter(rule, other);
 }
 
-void ConditionalFormattingDialogPresenter::OnMoveAfter(const KestrinCore::Uuid& moved, const KestrinCore::Uuid& target) {
+void ConditionalFormattingDialogPresenter::OnMoveAfter(const KestrinCore::Uuid& moved,
+                                                       const KestrinCore::Uuid& target) {
   KestrinCore::FormattingRuleRepository& repository = *manager_.GetFormattingRuleRepository();
   KestrinCore::FormattingRule* rule = repository.Find(moved);
   KestrinCore::FormattingRule* other = repository.Find(target);
@@ -304,7 +321,8 @@ TConditionalFormattingDialog::TConditionalFormattingDialog(QWidget* owner) : Mod
   List->setSelectionMode(QAbstractItemView::SingleSelection);
   List->setSelectionBehavior(QAbstractItemView::SelectRows);
   List->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  List->setHeaderLabels({tr("Rule (high to low priority)"), tr("Criteria"), tr("Formatting"), tr("Applies To"), tr("Enabled")});
+  List->setHeaderLabels({tr("Rule (high to low priority)"), tr("Criteria"), tr("Formatting"),
+                         tr("Applies To"), tr("Enabled")});
   List->setColumnHidden(kCriteriaColumn, true);
   List->header()->setSectionsMovable(false);
   // The rule names take the room; the other columns fit their headers and values.
@@ -384,7 +402,8 @@ void TConditionalFormattingDialog::BeginUpdate() { List->setUpdatesEnabled(false
 void TConditionalFormattingDialog::EndUpdate() { List->setUpdatesEnabled(true); }
 
 void TConditionalFormattingDialog::AddRule(const KestrinCore::Uuid& ruleId, const QString& title,
-                                           const QString& criteriaText, const KestrinCore::CharacterFormatting& formatting,
+                                           const QString& criteriaText,
+                                           const KestrinCore::CharacterFormatting& formatting,
                                            const QString& scopeText, bool enabled) {
   const QString key = UuidToUnicodeString(ruleId);
   auto* item = new QTreeWidgetItem(List);
@@ -402,7 +421,8 @@ void TConditionalFormattingDialog::AddRule(const KestrinCore::Uuid& ruleId, cons
 void TConditionalFormattingDialog::PaintRow(QTreeWidgetItem* item) {
   const bool enabled = item->data(kRuleColumn, kEnabledRole).toBool();
   for (int column = 0; column < List->columnCount(); ++column)
-    item->setForeground(column, enabled ? List->palette().text() : QBrush(Color(kSilver).ToQColor()));
+    item->setForeground(column,
+                        enabled ? List->palette().text() : QBrush(Color(kSilver).ToQColor()));
 }
 
 void TConditionalFormattingDialog::RemoveRule(const KestrinCore::Uuid& ruleId) {
@@ -421,7 +441,8 @@ AutoUuid TConditionalFormattingDialog::GetRowRule(int row) const {
   return AutoUuid(*ToCoreUuid(item->data(kRuleColumn, kIdRole).toString()));
 }
 
-const KestrinCore::CharacterFormatting* TConditionalFormattingDialog::GetRowFormatting(int row) const {
+const KestrinCore::CharacterFormatting* TConditionalFormattingDialog::GetRowFormatting(
+    int row) const {
   const QTreeWidgetItem* item = List->topLevelItem(row);
   if (item == nullptr) return nullptr;
   const auto found = formattings_.find(item->data(kRuleColumn, kIdRole).toString());

@@ -12,8 +12,8 @@
 #include "api/character_formatting.h"
 #include "api/entity_manager.h"
 #include "api/object_deleter.h"
-#include "interop/auto_uuid.h"
 #include "commands/modal_dialog.h"
+#include "interop/auto_uuid.h"
 
 namespace KestrinCore {
 class FormattingRule;
@@ -46,16 +46,20 @@ class ConditionalFormattingDialogView {
   virtual void Clear() = 0;
   virtual void BeginUpdate() = 0;
   virtual void EndUpdate() = 0;
-  virtual void AddRule(const KestrinCore::Uuid& ruleId, const QString& title, const QString& criteriaText,
-                       const KestrinCore::CharacterFormatting& formatting, const QString& scopeText, bool enabled) = 0;
+  virtual void AddRule(const KestrinCore::Uuid& ruleId, const QString& title,
+                       const QString& criteriaText,
+                       const KestrinCore::CharacterFormatting& formatting, const QString& scopeText,
+                       bool enabled) = 0;
   // Removes the row that holds the rule.
   virtual void RemoveRule(const KestrinCore::Uuid& ruleId) = 0;
 };
 
-class ConditionalFormattingDialogPresenter final : public ConditionalFormattingDialogViewEventListener {
+class ConditionalFormattingDialogPresenter final
+    : public ConditionalFormattingDialogViewEventListener {
  public:
   // Everything is borrowed; the view's listener is cleared again on destruction.
-  ConditionalFormattingDialogPresenter(ConditionalFormattingDialogView& view, KestrinCore::EntityManager& manager,
+  ConditionalFormattingDialogPresenter(ConditionalFormattingDialogView& view,
+                                       KestrinCore::EntityManager& manager,
                                        const KestrinCore::Uuid& sectionId, const ImageList* images);
   ~ConditionalFormattingDialogPresenter() override;
 
@@ -77,8 +81,8 @@ class ConditionalFormattingDialogPresenter final : public ConditionalFormattingD
   void FillRules();
   void ReloadRules();
   QString ScopeText(const KestrinCore::Uuid& sectionId) const;
-  std::unique_ptr<TFormattingRuleDialog> CreateRuleDialog(const KestrinCore::CharacterFormatting& formatting,
-                                                          const KestrinCore::Uuid& scope);
+  std::unique_ptr<TFormattingRuleDialog> CreateRuleDialog(
+      const KestrinCore::CharacterFormatting& formatting, const KestrinCore::Uuid& scope);
   KestrinCore::FormattingRule* SelectedRule() const;
 
   ConditionalFormattingDialogView& view_;
@@ -88,20 +92,30 @@ class ConditionalFormattingDialogPresenter final : public ConditionalFormattingD
   AutoUuid selectedId_;
 };
 
-class TConditionalFormattingDialog final : public ModalDialog, public ConditionalFormattingDialogView {
+class TConditionalFormattingDialog final : public ModalDialog,
+                                           public ConditionalFormattingDialogView {
  public:
-  enum Column : int { kRuleColumn = 0, kCriteriaColumn, kFormattingColumn, kScopeColumn, kEnabledColumn };
+  enum Column : int {
+    kRuleColumn = 0,
+    kCriteriaColumn,
+    kFormattingColumn,
+    kScopeColumn,
+    kEnabledColumn
+  };
 
   explicit TConditionalFormattingDialog(QWidget* owner = nullptr);
   ~TConditionalFormattingDialog() override;
 
-  void SetListener(ConditionalFormattingDialogViewEventListener* listener) override { listener_ = listener; }
+  void SetListener(ConditionalFormattingDialogViewEventListener* listener) override {
+    listener_ = listener;
+  }
   void SelectRule(const KestrinCore::Uuid& ruleId) override;
   void Clear() override;
   void BeginUpdate() override;
   void EndUpdate() override;
   void AddRule(const KestrinCore::Uuid& ruleId, const QString& title, const QString& criteriaText,
-               const KestrinCore::CharacterFormatting& formatting, const QString& scopeText, bool enabled) override;
+               const KestrinCore::CharacterFormatting& formatting, const QString& scopeText,
+               bool enabled) override;
   void RemoveRule(const KestrinCore::Uuid& ruleId) override;
 
   // The rule id of a row; null past the end.

@@ -8,9 +8,9 @@
 
 #include "api/color.h"
 #include "base/ui_texts.h"
-#include "interop/core_formatting.h"
 #include "commands/character_formatting_dialog.h"
 #include "info/search/criteria_frame.h"
+#include "interop/core_formatting.h"
 #include "settings/options.h"
 #include "widgets/look_and_feel.h"
 
@@ -19,8 +19,8 @@ namespace {
 constexpr int kScopeRows = 12;
 }  // namespace
 
-bool RunRuleFormattingDialog(const KestrinCore::CharacterFormatting& start, Color defaultText, Color defaultBack,
-                             FormattingPtr& result) {
+bool RunRuleFormattingDialog(const KestrinCore::CharacterFormatting& start, Color defaultText,
+                             Color defaultBack, FormattingPtr& result) {
   std::unique_ptr<CharacterFormattingDialog> dialog = CreateCharacterFormattingDialog();
   dialog->SetDefaultTextColor(defaultText);
   dialog->SetDefaultBackgroundColor(defaultBack);
@@ -39,8 +39,10 @@ TFormattingRuleDialog::TFormattingRuleDialog(QWidget* owner, const ImageList* im
   SetHelpKeyword(QStringLiteral("formatting-rule-dialog"));
   formatDialog = [](const KestrinCore::CharacterFormatting& start, FormattingPtr& result) {
     const Options* options = GetOptions();
-    const Color text = options != nullptr ? GetTreePaneTextColor(options->GetTreePaneFormatting()) : Color(Color::kWindowText);
-    const Color back = options != nullptr ? GetThemedWindowColor(options->treePaneColor) : Color(Color::kWindow);
+    const Color text = options != nullptr ? GetTreePaneTextColor(options->GetTreePaneFormatting())
+                                          : Color(Color::kWindowText);
+    const Color back =
+        options != nullptr ? GetThemedWindowColor(options->treePaneColor) : Color(Color::kWindow);
     return RunRuleFormattingDialog(start, text, back, result);
   };
   TitleEdit = new QLineEdit(this);
@@ -121,7 +123,8 @@ bool TFormattingRuleDialog::Format() {
 
 void TFormattingRuleDialog::UpdatePreview() {
   const bool any = formatting_->HasAnyFormatting();
-  Preview->setText(LoadResString(any ? Reconst::ConditionalFormattingPreviewText : Reconst::ConditionalFormattingNoSet));
+  Preview->setText(LoadResString(any ? Reconst::ConditionalFormattingPreviewText
+                                     : Reconst::ConditionalFormattingNoSet));
   QFont font = this->font();
   Color text(Color::kWindowText);
   ApplyCharacterFormatting(*formatting_, font, text);

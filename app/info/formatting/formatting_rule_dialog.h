@@ -11,8 +11,8 @@
 
 #include "api/character_formatting.h"
 #include "api/object_deleter.h"
-#include "interop/auto_uuid.h"
 #include "commands/modal_dialog.h"
+#include "interop/auto_uuid.h"
 #include "platform/color.h"
 
 namespace Kestrin {
@@ -24,7 +24,8 @@ using FormattingPtr = KestrinCore::DestroyingPtr<KestrinCore::CharacterFormattin
 
 class TFormattingRuleDialog final : public ModalDialog {
  public:
-  TFormattingRuleDialog(QWidget* owner, const ImageList* images, const KestrinCore::CharacterFormatting& formatting);
+  TFormattingRuleDialog(QWidget* owner, const ImageList* images,
+                        const KestrinCore::CharacterFormatting& formatting);
   ~TFormattingRuleDialog() override;
 
   void AddScope(const QString& text, const KestrinCore::Uuid& id);
@@ -40,7 +41,8 @@ class TFormattingRuleDialog final : public ModalDialog {
   void done(int result) override;
 
   // The font dialog's run; tests put their own in place.
-  std::function<bool(const KestrinCore::CharacterFormatting& start, FormattingPtr& result)> formatDialog;
+  std::function<bool(const KestrinCore::CharacterFormatting& start, FormattingPtr& result)>
+      formatDialog;
 
   QLineEdit* TitleEdit;
   QComboBox* ScopeEdit;
@@ -56,7 +58,7 @@ class TFormattingRuleDialog final : public ModalDialog {
 };
 
 // The font dialog as rules and styles use it: no super- or subscript, emptied fields clear.
-bool RunRuleFormattingDialog(const KestrinCore::CharacterFormatting& start, Color defaultText, Color defaultBack,
-                             FormattingPtr& result);
+bool RunRuleFormattingDialog(const KestrinCore::CharacterFormatting& start, Color defaultText,
+                             Color defaultBack, FormattingPtr& result);
 
 }  // namespace Kestrin

@@ -4,10 +4,10 @@
 
 #include "api/core_values.h"
 #include "api/formatting.h"
-#include "interop/core_conversions.h"
-#include "interop/core_strings.h"
 #include "commands/character_formatting_dialog.h"
 #include "commands/dialog_test_support.h"
+#include "interop/core_conversions.h"
+#include "interop/core_strings.h"
 #include "platform/test_application.h"
 
 namespace Kestrin {

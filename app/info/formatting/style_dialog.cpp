@@ -13,11 +13,11 @@
 #include "api/text_style_service.h"
 #include "base/format_text.h"
 #include "base/ui_texts.h"
+#include "commands/dialog_functions.h"
+#include "info/shortcuts/shortcut_dialogs.h"
 #include "interop/core_conversions.h"
 #include "interop/core_formatting.h"
 #include "interop/core_strings.h"
-#include "commands/dialog_functions.h"
-#include "info/shortcuts/shortcut_dialogs.h"
 #include "sessions/scoped_transaction.h"
 #include "settings/options.h"
 #include "settings/shortcut_manager.h"
@@ -38,14 +38,17 @@ const QString kNormalIdentifier = QStringLiteral("normal");
 
 using Styles = KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::TextStyle*>>;
 
-bool IsBuiltIn(const KestrinCore::TextStyle& style) { return static_cast<int>(style.GetOrigin()) == kBuiltInOrigin; }
+bool IsBuiltIn(const KestrinCore::TextStyle& style) {
+  return static_cast<int>(style.GetOrigin()) == kBuiltInOrigin;
+}
 
 QString NameOf(const KestrinCore::TextStyle& style) { return ToUnicodeString(style.GetName()); }
 
 }  // namespace
 
 QString TextStyleShortcutDescription(const QString& name) {
-  const QString shown = name.size() > kDescriptionLimit ? name.left(kDescriptionLimit) + QStringLiteral("..") : name;
+  const QString shown =
+      name.size() > kDescriptionLimit ? name.left(kDescriptionLimit) + QStringLiteral("..") : name;
   return FormatText(LoadResString(Reconst::EditTextStyleShortcutCaption), {shown});
 }
 
@@ -80,7 +83,8 @@ TNewStyleDialog::TNewStyleDialog(QWidget* owner) : ModalDialog(owner) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addLayout(buttons);
-  connect(NameEdit, &QLineEdit::textChanged, this, [this] { OkButton->setEnabled(!GetName().isEmpty()); });
+  connect(NameEdit, &QLineEdit::textChanged, this,
+          [this] { OkButton->setEnabled(!GetName().isEmpty()); });
   connect(OkButton, &QPushButton::clicked, this, [this] {
     if (!accepting || accepting()) done(kModalOk);
   });
@@ -91,7 +95,9 @@ void TNewStyleDialog::AddBase(const QString& name, const KestrinCore::Uuid& id) 
   bases_.emplace_back(id);
   // Sorted by name, as the fixed list shows them.
   int at = 0;
-  while (at < BasedOnEdit->count() && QString::localeAwareCompare(BasedOnEdit->itemText(at), name) <= 0) ++at;
+  while (at < BasedOnEdit->count() &&
+         QString::localeAwareCompare(BasedOnEdit->itemText(at), name) <= 0)
+    ++at;
   BasedOnEdit->insertItem(at, name, static_cast<int>(bases_.size() - 1));
 }
 
@@ -108,8 +114,8 @@ AutoUuid TNewStyleDialog::GetBase() const {
 
 // --- styles ---
 
-TStyleDialog::TStyleDialog(QWidget* owner, const QString& initialStyle, KestrinCore::EntityManager& manager,
-                           ShortcutManager& shortcuts)
+TStyleDialog::TStyleDialog(QWidget* owner, const QString& initialStyle,
+                           KestrinCore::EntityManager& manager, ShortcutManager& shortcuts)
     : ModalDialog(owner),
       shortcuts_(shortcuts),
       manager_(manager),
@@ -124,18 +130,29 @@ TStyleDialog::TStyleDialog(QWidget* owner, const QString& initialStyle, KestrinC
     if (theApp != nullptr) theApp->ShowInformation(message);
   };
   confirm = [](const QString& caption, const QString& message, const QString& okCaption) {
-    return TaskDialog().SetCaption(caption).SetMessage(message).SetOkCaption(okCaption).SetCancelDefault(1).Execute();
+    return TaskDialog()
+        .SetCaption(caption)
+        .SetMessage(message)
+        .SetOkCaption(okCaption)
+        .SetCancelDefault(1)
+        .Execute();
   };
   fontDialog = [](const KestrinCore::CharacterFormatting& start, FormattingPtr& result) {
     const Options* options = GetOptions();
-    const Color text = options != nullptr ? GetNoteEditorTextColor(options->GetNoteEditorFormatting()) : Color(Color::kWindowText);
-    const Color back = options != nullptr ? GetThemedEditorBackColor(options->GetEditorPaneColor()) : Color(Color::kWindow);
+    const Color text = options != nullptr
+                           ? GetNoteEditorTextColor(options->GetNoteEditorFormatting())
+                           : Color(Color::kWindowText);
+    const Color back = options != nullptr ? GetThemedEditorBackColor(options->GetEditorPaneColor())
+                                          : Color(Color::kWindow);
     return RunRuleFormattingDialog(start, text, back, result);
   };
-  paragraphDialog = [](KestrinCore::ParagraphFormatting& formatting) { return ShowParagraphDialogForStyle(formatting); };
+  paragraphDialog = [](KestrinCore::ParagraphFormatting& formatting) {
+    return ShowParagraphDialogForStyle(formatting);
+  };
   shortcutDialog = [this](const QString& description, ShortCut start, ShortCut& result) {
-    return ShowEditShortcutDialog(this, description, start, [this](ShortCut key) { return shortcuts_.CheckShortcut(key); },
-                                  result);
+    return ShowEditShortcutDialog(
+        this, description, start, [this](ShortCut key) { return shortcuts_.CheckShortcut(key); },
+        result);
   };
 
   CategoryEdit = new QComboBox(this);
@@ -145,7 +162,9 @@ TStyleDialog::TStyleDialog(QWidget* owner, const QString& initialStyle, KestrinC
   Preview = new QLabel(this);
   Preview->setAutoFillBackground(true);
   Preview->setMinimumHeight(40);
-  BaseStyleLabel = new QLabel(FormatText(LoadResString(Reconst::BaseStyleCaption), {LoadResString(Reconst::NoBaseStyleCaption)}), this);
+  BaseStyleLabel = new QLabel(FormatText(LoadResString(Reconst::BaseStyleCaption),
+                                         {LoadResString(Reconst::NoBaseStyleCaption)}),
+                              this);
   ShortcutLabel = new QLabel(LoadResString(Reconst::EmptyKeyboardShortcutCaption), this);
   NewButton = new QPushButton(tr("&New..."), this);
   DeleteButton = new QPushButton(LoadResString(Reconst::DeleteButtonCaption), this);
@@ -170,7 +189,8 @@ TStyleDialog::TStyleDialog(QWidget* owner, const QString& initialStyle, KestrinC
   shortcutRow->addWidget(new QLabel(tr("Keyboard shortcut:"), this));
   shortcutRow->addWidget(ShortcutLabel, 1);
   right->addLayout(shortcutRow);
-  for (QPushButton* button : {NewButton, DeleteButton, FontButton, ParagraphButton, PropertiesButton, ShortcutButton})
+  for (QPushButton* button :
+       {NewButton, DeleteButton, FontButton, ParagraphButton, PropertiesButton, ShortcutButton})
     right->addWidget(button);
   right->addStretch();
   auto* body = new QHBoxLayout;
@@ -249,14 +269,17 @@ void TStyleDialog::UpdateState() {
   KestrinCore::TextStyle* style = SelectedStyle();
   QString base = LoadResString(Reconst::NoBaseStyleCaption);
   if (style != nullptr && !style->GetBaseStyleId().IsNull())
-    if (const KestrinCore::TextStyle* baseStyle = repository_.Find(style->GetBaseStyleId())) base = NameOf(*baseStyle);
+    if (const KestrinCore::TextStyle* baseStyle = repository_.Find(style->GetBaseStyleId()))
+      base = NameOf(*baseStyle);
   BaseStyleLabel->setText(FormatText(LoadResString(Reconst::BaseStyleCaption), {base}));
   const bool selected = style != nullptr;
-  for (QPushButton* button : {PropertiesButton, DeleteButton, FontButton, ParagraphButton, ShortcutButton})
+  for (QPushButton* button :
+       {PropertiesButton, DeleteButton, FontButton, ParagraphButton, ShortcutButton})
     button->setEnabled(selected);
   if (!selected) return;
   ParagraphButton->setEnabled(style->GetStyleType() == KestrinCore::StyleType::Paragraph);
-  DeleteButton->setText(LoadResString(IsBuiltIn(*style) ? Reconst::ResetButtonCaption : Reconst::DeleteButtonCaption));
+  DeleteButton->setText(LoadResString(IsBuiltIn(*style) ? Reconst::ResetButtonCaption
+                                                        : Reconst::DeleteButtonCaption));
   ShortcutLabel->setText(KeyboardShortcutToText(style->GetOptions()));
 
   const FormattingPtr formatting(service_.CascadedCharacterFormattingFrom(*style));
@@ -273,7 +296,8 @@ void TStyleDialog::UpdateState() {
                                               formatting->GetBackgroundColor().GetGreen(),
                                               formatting->GetBackgroundColor().GetBlue()));
   Preview->setPalette(palette);
-  const KestrinCore::DestroyingPtr<KestrinCore::ParagraphFormatting> paragraph(service_.CascadedParagraphFormattingFrom(*style));
+  const KestrinCore::DestroyingPtr<KestrinCore::ParagraphFormatting> paragraph(
+      service_.CascadedParagraphFormattingFrom(*style));
   const Qt::Alignment alignment = paragraph && !paragraph->GetAlignment().IsNull()
                                       ? ToVclAlignment(paragraph->GetAlignment().GetValue())
                                       : Qt::AlignLeft;
@@ -293,7 +317,8 @@ void TStyleDialog::FillBases(TNewStyleDialog& dialog, const KestrinCore::TextSty
 void TStyleDialog::NewStyle() {
   TNewStyleDialog dialog(this);
   FillBases(dialog, nullptr);
-  if (const KestrinCore::TextStyle* normal = repository_.FindByIdentifier(*ToCoreString(kNormalIdentifier)))
+  if (const KestrinCore::TextStyle* normal =
+          repository_.FindByIdentifier(*ToCoreString(kNormalIdentifier)))
     dialog.BasedOnEdit->setCurrentIndex(dialog.BasedOnEdit->findText(NameOf(*normal)));
   dialog.accepting = [this, &dialog] {
     if (repository_.FindByName(*ToCoreString(dialog.GetName())) == nullptr) return true;
@@ -303,9 +328,11 @@ void TStyleDialog::NewStyle() {
   if (runNewStyleDialog(dialog) != kModalOk) return;
   const QString name = dialog.GetName();
   const AutoUuid base = dialog.GetBase();
-  KestrinCore::TextStyle* style = CreateTextStyle(
-      *ToCoreString(name), *ToCoreString(dialog.ParagraphEdit->isChecked() ? QStringLiteral("p") : QStringLiteral("span")),
-      base.Get());
+  KestrinCore::TextStyle* style =
+      CreateTextStyle(*ToCoreString(name),
+                      *ToCoreString(dialog.ParagraphEdit->isChecked() ? QStringLiteral("p")
+                                                                      : QStringLiteral("span")),
+                      base.Get());
   repository_.Add(style);
   Flush();
   if (CategoryEdit->currentIndex() == kBuiltInStyles) {
@@ -341,7 +368,8 @@ void TStyleDialog::EditProperties() {
       return true;
     }
     // A change of letter case alone needs no check.
-    if (name.compare(oldName, Qt::CaseInsensitive) != 0 && repository_.FindByName(*ToCoreString(name)) != nullptr) {
+    if (name.compare(oldName, Qt::CaseInsensitive) != 0 &&
+        repository_.FindByName(*ToCoreString(name)) != nullptr) {
       showInformation(LoadResString(Reconst::ErrorStyleExists));
       return false;
     }
@@ -354,7 +382,8 @@ void TStyleDialog::EditProperties() {
   style->SetName(*ToCoreString(name));
   const KestrinCore::ErrorCode answer = service_.SetBaseStyle(style, dialog.GetBase().Get());
   Flush();
-  if (answer == KestrinCore::BaseStyleCycle) showInformation(LoadResString(Reconst::ErrorCircularReferenceStyle));
+  if (answer == KestrinCore::BaseStyleCycle)
+    showInformation(LoadResString(Reconst::ErrorCircularReferenceStyle));
   FillList();
   SelectStyle(name);
 }
@@ -364,7 +393,8 @@ void TStyleDialog::DeleteOrReset() {
   if (style == nullptr) return;
   const QString name = NameOf(*style);
   if (IsBuiltIn(*style)) {
-    if (!confirm(LoadResString(Reconst::ResetStyleDialogCaption), LoadResString(Reconst::ResetStyleQuestion),
+    if (!confirm(LoadResString(Reconst::ResetStyleDialogCaption),
+                 LoadResString(Reconst::ResetStyleQuestion),
                  LoadResString(Reconst::ResetButtonCaption)))
       return;
     service_.ResetToOriginal(style);
@@ -373,7 +403,8 @@ void TStyleDialog::DeleteOrReset() {
     SelectStyle(name);
     return;
   }
-  if (!confirm(LoadResString(Reconst::DeleteStyleDialogCaption), LoadResString(Reconst::DeleteStyleQuestion),
+  if (!confirm(LoadResString(Reconst::DeleteStyleDialogCaption),
+               LoadResString(Reconst::DeleteStyleQuestion),
                LoadResString(Reconst::DeleteButtonCaption)))
     return;
   const KestrinCore::ErrorCode answer = service_.RemoveTextStyle(style);
@@ -403,7 +434,8 @@ void TStyleDialog::EditParagraph() {
   KestrinCore::TextStyle* style = SelectedStyle();
   if (style == nullptr) return;
   const AutoUuid styleId(style->GetId());
-  const KestrinCore::DestroyingPtr<KestrinCore::ParagraphFormatting> own(service_.ParagraphFormattingFrom(*style));
+  const KestrinCore::DestroyingPtr<KestrinCore::ParagraphFormatting> own(
+      service_.ParagraphFormattingFrom(*style));
   if (!own || !paragraphDialog(*own)) return;
   style = repository_.Find(styleId.Get());
   if (style == nullptr) return;
@@ -417,7 +449,9 @@ void TStyleDialog::ChangeShortcut() {
   if (style == nullptr) return;
   const AutoUuid styleId(style->GetId());
   ShortCut key;
-  if (!shortcutDialog(TextStyleShortcutDescription(NameOf(*style)), ToVclShortCut(style->GetOptions()), key)) return;
+  if (!shortcutDialog(TextStyleShortcutDescription(NameOf(*style)),
+                      ToVclShortCut(style->GetOptions()), key))
+    return;
   style = repository_.Find(styleId.Get());
   if (style == nullptr) return;
   style->SetOptions(*ToCoreKeyboardShortcut(key));
@@ -426,8 +460,9 @@ void TStyleDialog::ChangeShortcut() {
   UpdateState();
 }
 
-bool ShowStyleDialog(QWidget* owner, const QString& initialStyle, KestrinCore::EntityManager& manager,
-                     ShortcutManager& shortcuts, bool withTextEditor, QString& applied) {
+bool ShowStyleDialog(QWidget* owner, const QString& initialStyle,
+                     KestrinCore::EntityManager& manager, ShortcutManager& shortcuts,
+                     bool withTextEditor, QString& applied) {
   TStyleDialog dialog(owner, initialStyle, manager, shortcuts);
   dialog.ApplyButton->setVisible(withTextEditor);
   if (dialog.exec() != kModalOk) return false;

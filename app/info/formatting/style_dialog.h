@@ -12,9 +12,9 @@
 #include <functional>
 
 #include "api/entity_manager.h"
-#include "interop/auto_uuid.h"
 #include "commands/modal_dialog.h"
 #include "info/formatting/formatting_rule_dialog.h"
+#include "interop/auto_uuid.h"
 #include "platform/shortcut.h"
 
 namespace KestrinCore {
@@ -73,8 +73,10 @@ class TStyleDialog final : public ModalDialog {
   // The other dialogs and messages; tests answer them.
   std::function<int(TNewStyleDialog& dialog)> runNewStyleDialog;
   std::function<void(const QString& message)> showInformation;
-  std::function<bool(const QString& caption, const QString& message, const QString& okCaption)> confirm;
-  std::function<bool(const KestrinCore::CharacterFormatting& start, FormattingPtr& result)> fontDialog;
+  std::function<bool(const QString& caption, const QString& message, const QString& okCaption)>
+      confirm;
+  std::function<bool(const KestrinCore::CharacterFormatting& start, FormattingPtr& result)>
+      fontDialog;
   std::function<bool(KestrinCore::ParagraphFormatting& formatting)> paragraphDialog;
   std::function<bool(const QString& description, ShortCut start, ShortCut& result)> shortcutDialog;
 
@@ -110,8 +112,9 @@ class TStyleDialog final : public ModalDialog {
 
 // The whole dialog: "&Apply" only with a text editor; true when closed with it, the style's name
 // then in applied.
-bool ShowStyleDialog(QWidget* owner, const QString& initialStyle, KestrinCore::EntityManager& manager,
-                     ShortcutManager& shortcuts, bool withTextEditor, QString& applied);
+bool ShowStyleDialog(QWidget* owner, const QString& initialStyle,
+                     KestrinCore::EntityManager& manager, ShortcutManager& shortcuts,
+                     bool withTextEditor, QString& applied);
 
 // "text style '%s'" with the name cut to 32 characters and ".." after it.
 QString TextStyleShortcutDescription(const QString& name);

@@ -86,8 +86,7 @@ void TBrowseForSectionDialog::AddNotebook(const QString& name, int colorCode,
 
 void TBrowseForSectionDialog::AddSection(const QString& name, int imageIndex,
                                          const KestrinCore::Uuid& sectionId,
-                                         const KestrinCore::Uuid& notebookId,
-                                         SessionId sessionId) {
+                                         const KestrinCore::Uuid& notebookId, SessionId sessionId) {
   TreeList& list = GetList();
   TreeListNode* parent = list.GetRoot();
   for (int i = 0; i < list.GetTopCount(); ++i) {
@@ -185,8 +184,8 @@ void TBrowseForSectionDialog::UpdateButtons() {
   const TreeListNode* focused = GetList().GetFocusedNode();
   const BrowseEntity* entity = EntityOf(focused);
   // Notebook rows can never be chosen.
-  const bool section = entity != nullptr && entity->GetKind() == BrowseEntity::kSection &&
-                       focused->IsVisible();
+  const bool section =
+      entity != nullptr && entity->GetKind() == BrowseEntity::kSection && focused->IsVisible();
   defaultButton_->setEnabled(section);
   secondaryButton_->setEnabled(section);
 }

@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "interop/auto_uuid.h"
 #include "info/goto/filter_picker.h"
+#include "interop/auto_uuid.h"
 #include "sessions/core_session.h"
 #include "sessions/node_data.h"
 

@@ -8,8 +8,8 @@
 #include <QString>
 #include <unordered_map>
 
-#include "interop/auto_uuid.h"
 #include "info/goto/filter_picker.h"
+#include "interop/auto_uuid.h"
 
 namespace Kestrin {
 

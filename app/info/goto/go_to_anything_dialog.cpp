@@ -2,12 +2,12 @@
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <QStyle>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -121,11 +121,12 @@ TGoToAnythingDialog::TGoToAnythingDialog(QWidget* owner, CoreSession& session,
       {"PerspectivesMenuItem", "&Perspectives", "Perspectives", GoToItemType::Perspective},
   };
   for (const auto& kind : kinds) {
-    QAction* button = addButton(kind.name, QString::fromUtf8(kind.caption),
-                                QString::fromUtf8(kind.hint));
+    QAction* button =
+        addButton(kind.name, QString::fromUtf8(kind.caption), QString::fromUtf8(kind.hint));
     kindButtons_.emplace_back(kind.type, button);
     connect(button, &QAction::triggered, this, [this, button] {
-      ItemTypeMenuItemClick(button, QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier);
+      ItemTypeMenuItemClick(button,
+                            QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier);
     });
   }
   // The owned list keeps the fixed order Notebooks, Sections, Notes, Perspectives, Tags.
@@ -185,20 +186,20 @@ TGoToAnythingDialog::TGoToAnythingDialog(QWidget* owner, CoreSession& session,
     const Row* row = RowOf(node);
     return row != nullptr ? row->image : -1;
   });
-  tree_.SetCellStyleCallback(
-      [this](const TreeListNode* node, const TreeListColumn* column, TreeList::CellStyle& style) {
-        style.backgroundColor = RowBackground(node).ToQColor();
-        if (column != nullptr && column->GetItemIndex() == kEntityTypeTextColumn)
-          style.textColor =
-              EnsureColorContrastBalanced(Color::FromQColor(palette().color(QPalette::PlaceholderText)),
-                                          RowBackground(node))
-                  .ToQColor();
-      });
-  tree_.SetCellHtmlCallback([this](const TreeListNode* node, const TreeListColumn* column,
-                                   const TreeList::CellStyle&) {
-    return column != nullptr && column->GetItemIndex() == kNameColumn ? GetTitleHtml(node)
-                                                                       : QString();
+  tree_.SetCellStyleCallback([this](const TreeListNode* node, const TreeListColumn* column,
+                                    TreeList::CellStyle& style) {
+    style.backgroundColor = RowBackground(node).ToQColor();
+    if (column != nullptr && column->GetItemIndex() == kEntityTypeTextColumn)
+      style.textColor =
+          EnsureColorContrastBalanced(Color::FromQColor(palette().color(QPalette::PlaceholderText)),
+                                      RowBackground(node))
+              .ToQColor();
   });
+  tree_.SetCellHtmlCallback(
+      [this](const TreeListNode* node, const TreeListColumn* column, const TreeList::CellStyle&) {
+        return column != nullptr && column->GetItemIndex() == kNameColumn ? GetTitleHtml(node)
+                                                                          : QString();
+      });
   tree_.SetFocusedNodeChangedCallback([this](TreeListNode*) { repainter_->PostRepaint(); });
   view_ = tree_.CreateView(this);
   view_->setObjectName(QStringLiteral("List"));
@@ -332,10 +333,12 @@ void TGoToAnythingDialog::SearchFinished() {
     const QFontMetrics metrics(view_->font());
     int width = 0;
     for (const Row& row : rows_)
-      width = std::max(width, metrics.horizontalAdvance(
-                                  GetGoToItemTypeName(static_cast<int>(row.type)) + QLatin1Char(' ')));
+      width =
+          std::max(width, metrics.horizontalAdvance(
+                              GetGoToItemTypeName(static_cast<int>(row.type)) + QLatin1Char(' ')));
     // The cell draws its text inside the style's margins on both sides.
-    const int margins = 2 * (view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1);
+    const int margins =
+        2 * (view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1);
     kindColumn->SetWidth(width + margins + DipToSize(DIP(kKindColumnExtra)));
   }
   tree_.EndUpdate();

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "interop/auto_uuid.h"
 #include "info/goto/go_to_item_finder.h"
+#include "interop/auto_uuid.h"
 #include "platform/tree_list.h"
 #include "widgets/base_form.h"
 #include "widgets/dialog_utils.h"

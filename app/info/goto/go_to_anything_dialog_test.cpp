@@ -35,8 +35,9 @@ class CannedFinder : public GoToItemFinder {
     listener_->SearchStarted();
     for (const Canned& canned : items)
       if (types_.count(canned.type)) {
-        const GoToItemImpl item(canned.type, canned.title, 0, {}, QStringLiteral("link:") + canned.title,
-                                canned.relevancy, *GetNullUuid());
+        const GoToItemImpl item(canned.type, canned.title, 0, {},
+                                QStringLiteral("link:") + canned.title, canned.relevancy,
+                                *GetNullUuid());
         listener_->ItemFound(item);
       }
     listener_->SearchFinished();
@@ -152,7 +153,8 @@ TEST_F(GoToAnythingDialogTest, KindButtonsChooseAloneOrAddWithCtrl) {
   EXPECT_FALSE(dialog.GetSearchTimer().isActive());
 
   dialog.AllMenuItemClick();
-  for (int type = 0; type < kGoToItemTypeCount; ++type) EXPECT_TRUE(dialog.IsItemTypeFiltered(type));
+  for (int type = 0; type < kGoToItemTypeCount; ++type)
+    EXPECT_TRUE(dialog.IsItemTypeFiltered(type));
   EXPECT_TRUE(dialog.GetAllButton()->isChecked());
   EXPECT_THROW(dialog.SetItemTypeFilter(5, true), InvalidArgumentException);
   EXPECT_THROW(dialog.IsItemTypeFiltered(-1), InvalidArgumentException);
@@ -169,7 +171,8 @@ TEST_F(GoToAnythingDialogTest, TitlesAreMarkedAtWordStartsOrAnywhereForCjk) {
   const Case cases[] = {
       {"Foobar bar barn", "bar", 2},
       {"Foobar", "bar", 0},
-      {"\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x82\xBF\xE3\x83\xAF\xE3\x83\xBC \xE4\xBA\xAC", "\xE4\xBA\xAC", 2},
+      {"\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x82\xBF\xE3\x83\xAF\xE3\x83\xBC \xE4\xBA\xAC", "\xE4\xBA\xAC",
+       2},
   };
   for (const Case& c : cases) {
     finder_.items = {{GoToItemType::Section, QString::fromUtf8(c.title), 0}};

@@ -45,7 +45,7 @@ int SectionImage(const KestrinCore::Section& section) {
 
 int PerspectiveImage(const KestrinCore::Perspective& perspective) {
   return perspective.GetType() == KestrinCore::PerspectiveType::Tree ? kGoToTreePerspectiveImage
-                                                                      : kGoToListPerspectiveImage;
+                                                                     : kGoToListPerspectiveImage;
 }
 
 }  // namespace
@@ -104,11 +104,10 @@ void GoToItemFinderImpl::FindNotebooks(const QString& text) {
     CoreSession* session = sessions_.GetAt(i);
     const QString name = session->GetName();
     if (!Matches(name, text)) continue;
-    const GoToItemImpl item(GoToItemType::Notebook, name, NotebookImage(session->GetEntityManager()),
-                            QString(),
-                            CreateAppLinkText(session->GetFileName(), *GetNullUuid(), QString(),
-                                              QString()),
-                            0, *GetNullUuid());
+    const GoToItemImpl item(
+        GoToItemType::Notebook, name, NotebookImage(session->GetEntityManager()), QString(),
+        CreateAppLinkText(session->GetFileName(), *GetNullUuid(), QString(), QString()), 0,
+        *GetNullUuid());
     listener_->ItemFound(item);
   }
 }
@@ -217,16 +216,15 @@ void GoToItemFinderImpl::ReportRecent(const QString& text, int relevancy) {
         manager_.GetSectionRepository()->Find(perspective->GetSectionId()) == nullptr) {
       return;
     }
-    item = std::make_unique<GoToItemImpl>(GoToItemType::Perspective,
-                                          ToUnicodeString(perspective->GetTitle()),
-                                          PerspectiveImage(*perspective), QString(), text,
-                                          relevancy, noteId);
+    item = std::make_unique<GoToItemImpl>(
+        GoToItemType::Perspective, ToUnicodeString(perspective->GetTitle()),
+        PerspectiveImage(*perspective), QString(), text, relevancy, noteId);
   } else if (IsSectionOnlyLink(*link) && Has(GoToItemType::Section)) {
     KestrinCore::Section* section = manager_.GetSectionRepository()->Find(link->GetSectionId());
     if (section == nullptr) return;
-    item = std::make_unique<GoToItemImpl>(GoToItemType::Section,
-                                          ToUnicodeString(section->GetTitle()),
-                                          SectionImage(*section), QString(), text, relevancy, noteId);
+    item =
+        std::make_unique<GoToItemImpl>(GoToItemType::Section, ToUnicodeString(section->GetTitle()),
+                                       SectionImage(*section), QString(), text, relevancy, noteId);
   } else if (notebookOnly && Has(GoToItemType::Notebook)) {
     // A closed notebook shows its file's name and no colour.
     CoreSession* open = sessions_.FindByFileName(fileName);

@@ -7,8 +7,8 @@
 #include <QString>
 
 #include "api/entity_manager.h"
-#include "interop/auto_uuid.h"
 #include "info/goto/go_to_item_finder.h"
+#include "interop/auto_uuid.h"
 
 namespace Kestrin {
 

@@ -50,9 +50,9 @@ TEST(GoToItemFinderNameTest, TheTextStartsTheNameOrAWordAfterABlank) {
     bool matches;
   };
   const Case cases[] = {
-      {"Foo bar", "bar", true},   {"Foobar", "bar", false},  {"Bar", "bar", true},
-      {"Foo-bar", "bar", false},  {"  Bar  ", "bar", true},  {"Foo bar", "foo b", true},
-      {"Foo bar", "oo", false},   {"foo BAR baz", "Bar b", true},
+      {"Foo bar", "bar", true},  {"Foobar", "bar", false},       {"Bar", "bar", true},
+      {"Foo-bar", "bar", false}, {"  Bar  ", "bar", true},       {"Foo bar", "foo b", true},
+      {"Foo bar", "oo", false},  {"foo BAR baz", "Bar b", true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(GoToNameMatches(QString::fromUtf8(c.name), QString::fromUtf8(c.text)), c.matches)

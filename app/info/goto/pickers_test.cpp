@@ -8,9 +8,9 @@
 #include "api/core_values.h"
 #include "api/object_deleter.h"
 #include "base/exceptions.h"
-#include "interop/auto_uuid.h"
 #include "info/goto/browse_for_section_dialog.h"
 #include "info/goto/browse_for_tag_dialog.h"
+#include "interop/auto_uuid.h"
 #include "panes/tree_list_utilities.h"
 
 namespace Kestrin {
@@ -50,8 +50,8 @@ struct SectionPicker {
       if (IsNodeShown(node)) shown << node->GetText();
     return shown;
   }
-  AutoUuid work = NewId(), home = NewId(), daily = NewId(), projects = NewId(),
-           garden = NewId(), loose = NewId();
+  AutoUuid work = NewId(), home = NewId(), daily = NewId(), projects = NewId(), garden = NewId(),
+           loose = NewId();
   TBrowseForSectionDialog dialog;
 };
 

@@ -40,10 +40,14 @@ int CompareTexts(const QString& a, const QString& b) { return a.compare(b, Qt::C
 
 const ResStringRec& SortingCaption(int mode) {
   switch (mode) {
-    case BacklinksSorting::kBySectionPath: return Reconst::BacklinksSortBySectionPath;
-    case BacklinksSorting::kBySectionTitle: return Reconst::BacklinksSortBySectionTitle;
-    case BacklinksSorting::kByNoteTitle: return Reconst::BacklinksSortByNoteTitle;
-    default: throw NotImplementedException();
+    case BacklinksSorting::kBySectionPath:
+      return Reconst::BacklinksSortBySectionPath;
+    case BacklinksSorting::kBySectionTitle:
+      return Reconst::BacklinksSortBySectionTitle;
+    case BacklinksSorting::kByNoteTitle:
+      return Reconst::BacklinksSortByNoteTitle;
+    default:
+      throw NotImplementedException();
   }
 }
 
@@ -76,18 +80,19 @@ TBacklinksFrame::TBacklinksFrame(QWidget* parent) : QWidget(parent) {
     if (row == nullptr) return -1;
     return row->link ? kBacklinkLinkStateImage : StateToImageIndex(row->icon);
   });
-  tree_.SetCellStyleCallback([this](const TreeListNode* node, const TreeListColumn*,
-                                    TreeList::CellStyle& style) {
-    const BacklinkRow* row = RowOf(node);
-    if (row != nullptr && row->link) style.textColor = palette().color(QPalette::Link);
-    if (style.hotTracked) style.font.setUnderline(true);
-  });
+  tree_.SetCellStyleCallback(
+      [this](const TreeListNode* node, const TreeListColumn*, TreeList::CellStyle& style) {
+        const BacklinkRow* row = RowOf(node);
+        if (row != nullptr && row->link) style.textColor = palette().color(QPalette::Link);
+        if (style.hotTracked) style.font.setUnderline(true);
+      });
 
   auto* commands = new QWidget(this);
   commands->setObjectName(QStringLiteral("BacklinkCommands"));
   // The outline's own pictures for the two: the bar keeps room for the sorting's words. Without a
   // picture in the theme, a button says what it does.
-  const auto pictureButton = [commands](const QString& name, const QString& text, const QString& command) {
+  const auto pictureButton = [commands](const QString& name, const QString& text,
+                                        const QString& command) {
     auto* button = new QToolButton(commands);
     button->setObjectName(name);
     button->setText(text);
@@ -178,7 +183,7 @@ void TBacklinksFrame::SetSorting(int mode) {
     }
     if (x.sectionPosition != y.sectionPosition) return x.sectionPosition < y.sectionPosition;
     return mode == BacklinksSorting::kBySectionPath ? x.path < y.path
-                                                   : CompareTexts(x.title, y.title) < 0;
+                                                    : CompareTexts(x.title, y.title) < 0;
   });
   for (int i = 0; i < static_cast<int>(notes.size()); ++i)
     if (notes[i]->GetIndex() != i) notes[i]->MoveTo(tree_.GetRoot(), i);
@@ -197,8 +202,9 @@ void TBacklinksFrame::AddNote(const QString& title, int icon, const QString& sec
   row->path = notePath;
   row->icon = icon;
   TreeListNode* node = tree_.GetRoot()->AddChild();
-  node->SetText(sectionText.isEmpty() ? title
-                                      : title + QString::fromUtf8(kBacklinkTitleSeparator) + sectionText);
+  node->SetText(sectionText.isEmpty()
+                    ? title
+                    : title + QString::fromUtf8(kBacklinkTitleSeparator) + sectionText);
   node->SetData(std::move(row));
 }
 
@@ -225,8 +231,10 @@ void TBacklinksFrame::AddLink(const QString& text, const QString& linkPath,
 void TBacklinksFrame::ExpandAll() { tree_.FullExpand(); }
 
 int TBacklinksFrame::GetSortingChoice() const {
-  if (sortItems_[BacklinksSorting::kBySectionTitle]->isChecked()) return BacklinksSorting::kBySectionTitle;
-  if (sortItems_[BacklinksSorting::kByNoteTitle]->isChecked()) return BacklinksSorting::kByNoteTitle;
+  if (sortItems_[BacklinksSorting::kBySectionTitle]->isChecked())
+    return BacklinksSorting::kBySectionTitle;
+  if (sortItems_[BacklinksSorting::kByNoteTitle]->isChecked())
+    return BacklinksSorting::kByNoteTitle;
   return BacklinksSorting::kBySectionPath;
 }
 
@@ -245,7 +253,8 @@ int TBacklinksFrame::WholeRowsWidth() const {
     const QRect cell = list_->GetCellRect(node);
     if (!cell.isValid()) continue;
     const int left = cell.left() + tree_.GetImageSize();
-    widest = std::max(widest, left + list_->fontMetrics().horizontalAdvance(node->GetText()) + kTextPadding);
+    widest = std::max(
+        widest, left + list_->fontMetrics().horizontalAdvance(node->GetText()) + kTextPadding);
   }
   return widest + 2 * list_->frameWidth() + list_->verticalScrollBar()->sizeHint().width();
 }
@@ -291,7 +300,8 @@ bool TBacklinksFrame::eventFilter(QObject* watched, QEvent* event) {
       const QRect cell = hit.node != nullptr ? list_->GetCellRect(hit.node) : QRect();
       const QString text = hit.node != nullptr ? hit.node->GetText() : QString();
       const int textLeft = cell.left() + tree_.GetImageSize();
-      if (!text.isEmpty() && textLeft + list_->fontMetrics().horizontalAdvance(text) > cell.right() - 6)
+      if (!text.isEmpty() &&
+          textLeft + list_->fontMetrics().horizontalAdvance(text) > cell.right() - 6)
         QToolTip::showText(help->globalPos(), text, list_->viewport(), cell);
       else
         QToolTip::hideText();
@@ -299,12 +309,14 @@ bool TBacklinksFrame::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::MouseMove) {
       const auto* mouse = static_cast<QMouseEvent*>(event);
-      const bool clickable = IsClickable(list_->HitTest(list_->viewport()->mapTo(list_, mouse->position().toPoint())));
+      const bool clickable =
+          IsClickable(list_->HitTest(list_->viewport()->mapTo(list_, mouse->position().toPoint())));
       list_->viewport()->setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
     } else if (event->type() == QEvent::MouseButtonRelease) {
       const auto* mouse = static_cast<QMouseEvent*>(event);
       if (mouse->button() == Qt::LeftButton) {
-        const TreeListHitInfo hit = list_->HitTest(list_->viewport()->mapTo(list_, mouse->position().toPoint()));
+        const TreeListHitInfo hit =
+            list_->HitTest(list_->viewport()->mapTo(list_, mouse->position().toPoint()));
         if (IsClickable(hit)) {
           ClickRow(hit.node);
           return true;

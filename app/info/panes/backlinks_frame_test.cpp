@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "base/exceptions.h"
-#include "interop/auto_uuid.h"
 #include "commands/test_views.h"
+#include "interop/auto_uuid.h"
 #include "platform/test_application.h"
 
 namespace Kestrin {
@@ -38,7 +38,8 @@ void Fill(TBacklinksFrame& frame, const std::vector<AutoUuid>& ids) {
   frame.BeginUpdate();
   frame.Clear();
   for (int i = 0; i < 3; ++i)
-    frame.AddNote(notes[i].title, 0, notes[i].section, notes[i].position, ids[i].Get(), notes[i].path);
+    frame.AddNote(notes[i].title, 0, notes[i].section, notes[i].position, ids[i].Get(),
+                  notes[i].path);
   frame.EndUpdate();
 }
 
@@ -55,8 +56,8 @@ TEST(BacklinksFrameTest, RowsShowTheSectionOfOtherSectionsAndLinksGoUnderTheirNo
   frame.AddLink("second", "/p[2]/a", ids[1].Get());
   frame.AddLink("lost", "/p", NewId().Get());
   EXPECT_FALSE(frame.GetListView()->isHidden());
-  EXPECT_EQ(frame.GetRowTexts(), (QStringList{"beta \u2022 Work", "Alpha", " first", " second",
-                                              "alpha \u2022 Home"}));
+  EXPECT_EQ(frame.GetRowTexts(),
+            (QStringList{"beta \u2022 Work", "Alpha", " first", " second", "alpha \u2022 Home"}));
 }
 
 TEST(BacklinksFrameTest, TitlesTakeTheListsWidthAndTellTheWidthThatShowsThemWhole) {

@@ -47,9 +47,12 @@ constexpr int kMaxTreeDepth = 1000;
 QString TreePathOf(const KestrinCore::Note& note) {
   QString path;
   int depth = 0;
-  for (const KestrinCore::Note* step = &note; step != nullptr && !step->IsRoot() && depth < kMaxTreeDepth;
+  for (const KestrinCore::Note* step = &note;
+       step != nullptr && !step->IsRoot() && depth < kMaxTreeDepth;
        step = step->GetParent(), ++depth)
-    path.prepend(QString::number(step->GetPosition()).rightJustified(kPathPartWidth, u'.').right(kPathPartWidth));
+    path.prepend(QString::number(step->GetPosition())
+                     .rightJustified(kPathPartWidth, u'.')
+                     .right(kPathPartWidth));
   return path;
 }
 
@@ -57,7 +60,11 @@ QString TreePathOf(const KestrinCore::Note& note) {
 
 BacklinksPresenter::BacklinksPresenter(BacklinksView& view, CoreSessionCollection& sessions,
                                        Window& window, Options& options, BacklinkOpener openLink)
-    : view_(view), sessions_(sessions), window_(window), options_(options), openLink_(std::move(openLink)) {
+    : view_(view),
+      sessions_(sessions),
+      window_(window),
+      options_(options),
+      openLink_(std::move(openLink)) {
   view_.SetListener(this);
   window_.AddListener(this);
   options_.AddListener(this);

@@ -9,9 +9,9 @@
 #include <functional>
 
 #include "api/domain_events.h"
-#include "interop/auto_uuid.h"
 #include "commands/window.h"
 #include "info/panes/backlinks_view.h"
+#include "interop/auto_uuid.h"
 #include "sessions/core_session_accessor.h"
 #include "sessions/view.h"
 #include "settings/options.h"

@@ -58,7 +58,9 @@ class BacklinksPane final : public MainWindowPane {
     layout->addWidget(frame_);
     popup_ = new TNoteBacklinksPopup(&window);
     const BacklinkOpener open = [this](const QString& link, const QString& path,
-                                       const KestrinCore::Uuid& noteId) { OpenLink(link, path, noteId); };
+                                       const KestrinCore::Uuid& noteId) {
+      OpenLink(link, path, noteId);
+    };
     Options& options = MainWindowOptions();
     paneBacklinks_ = std::make_unique<BacklinksPresenter>(*frame_, sessions, window.GetWindowImpl(),
                                                           options, open);
@@ -69,7 +71,8 @@ class BacklinksPane final : public MainWindowPane {
     });
     panePresenter_ = std::make_unique<NoteBacklinksPanePresenter>(
         paneView, window.GetWindowImpl(), *window.GetWindowSession(), ApplicationEvents());
-    popupPresenter_ = std::make_unique<NoteBacklinksPopupPresenter>(*popup_, *window.GetWindowSession());
+    popupPresenter_ =
+        std::make_unique<NoteBacklinksPopupPresenter>(*popup_, *window.GetWindowSession());
     // A pane shown before the presenters existed is active at once.
     frame_->SetActive(paneView.IsVisible());
     WindowInfoPanes& entry = Registry()[&window];
@@ -211,7 +214,8 @@ void RegisterInfoPanes(ProgramRegistry& registry) {
   MainWindowParts parts;
   parts.panes[WindowPane::Backlinks] = [](TMain& window, QDockWidget&) {
     CoreSessionCollection* sessions = GetCoreSessionCollection();
-    if (sessions == nullptr || window.GetWindowSession() == nullptr) return std::unique_ptr<MainWindowPane>();
+    if (sessions == nullptr || window.GetWindowSession() == nullptr)
+      return std::unique_ptr<MainWindowPane>();
     return std::unique_ptr<MainWindowPane>(std::make_unique<BacklinksPane>(window, *sessions));
   };
   parts.panes[WindowPane::NoteStructure] = [](TMain& window, QDockWidget& dock) {
@@ -220,7 +224,8 @@ void RegisterInfoPanes(ProgramRegistry& registry) {
   parts.panes[WindowPane::Revisions] = [](TMain& window, QDockWidget& dock) {
     OpenCoreSessions* sessions = GetOpenCoreSessions();
     if (sessions == nullptr) return std::unique_ptr<MainWindowPane>();
-    return std::unique_ptr<MainWindowPane>(std::make_unique<RevisionsPane>(window, dock, *sessions));
+    return std::unique_ptr<MainWindowPane>(
+        std::make_unique<RevisionsPane>(window, dock, *sessions));
   };
   registry.Add(std::move(parts));
   registry.AddStartUp([] { SetBacklinksPopupHost(std::make_unique<PopupHost>()); });

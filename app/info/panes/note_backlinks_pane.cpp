@@ -104,9 +104,11 @@ void TNoteBacklinksPopup::ShowAt(int x, int y) {
   QScreen* screen = QGuiApplication::screenAt(requested);
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
   // As wide as its titles need, from its own width up to two fifths of the screen.
-  const int widest = screen != nullptr ? screen->availableGeometry().width() * 2 / 5 : kBacklinksPopupWidth;
+  const int widest =
+      screen != nullptr ? screen->availableGeometry().width() * 2 / 5 : kBacklinksPopupWidth;
   const int wanted = frame_->WholeRowsWidth() + 2 * layout()->contentsMargins().left();
-  resize(std::clamp(wanted, kBacklinksPopupWidth, std::max(kBacklinksPopupWidth, widest)), height());
+  resize(std::clamp(wanted, kBacklinksPopupWidth, std::max(kBacklinksPopupWidth, widest)),
+         height());
   const QPoint place = screen != nullptr
                            ? PlaceBacklinksPopup(requested, size(), screen->availableGeometry())
                            : requested;

@@ -86,9 +86,7 @@ NoteStructurePaneViewImpl::NoteStructurePaneViewImpl(QDockWidget* dock, double s
   });
 }
 
-NoteStructurePaneViewImpl::~NoteStructurePaneViewImpl() {
-  tree_.SetExpandedChangedCallback({});
-}
+NoteStructurePaneViewImpl::~NoteStructurePaneViewImpl() { tree_.SetExpandedChangedCallback({}); }
 
 bool NoteStructurePaneViewImpl::IsVisible() const { return dock_ && !dock_->isHidden(); }
 
@@ -126,7 +124,8 @@ void NoteStructurePaneViewImpl::AddHeading(const QString& text, int level, const
       parent = last->GetParent();
     } else {
       TreeListNode* above = last->GetParent();
-      while (above != nullptr && !above->IsRoot() && LevelOf(above) > level) above = above->GetParent();
+      while (above != nullptr && !above->IsRoot() && LevelOf(above) > level)
+        above = above->GetParent();
       if (above != nullptr && !above->IsRoot())
         parent = LevelOf(above) == level ? above->GetParent() : above;
     }
@@ -198,7 +197,8 @@ bool NoteStructurePaneViewImpl::eventFilter(QObject* watched, QEvent* event) {
       ClickRow(hit.node);
   } else if (watched == list_ && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && tree_.GetFocusedNode() != nullptr) {
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        tree_.GetFocusedNode() != nullptr) {
       ClickRow(tree_.GetFocusedNode());
       return true;
     }
@@ -236,7 +236,8 @@ void NoteStructurePanePresenter::UpdateHeadings(int viewId, const NoteHeadings& 
   if (attachedView_ == nullptr || attachedView_->GetId() != viewId) return;
   view_.BeginUpdate();
   view_.Clear();
-  for (const NoteHeading& heading : headings) view_.AddHeading(heading.text, heading.level, heading.path);
+  for (const NoteHeading& heading : headings)
+    view_.AddHeading(heading.text, heading.level, heading.path);
   view_.EndUpdate();
   view_.SelectHeading(activePath);
   view_.SetInfoVisible(headings.empty() || !HasFocusedNote(attachedView_));

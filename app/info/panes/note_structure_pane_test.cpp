@@ -31,7 +31,8 @@ QStringList Shown(NoteStructurePaneViewImpl& view, const QString& report) {
   if (!headings) return {QStringLiteral("not parsed")};
   view.BeginUpdate();
   view.Clear();
-  for (const NoteHeading& heading : *headings) view.AddHeading(heading.text, heading.level, heading.path);
+  for (const NoteHeading& heading : *headings)
+    view.AddHeading(heading.text, heading.level, heading.path);
   view.EndUpdate();
   return view.GetRowTexts();
 }
@@ -55,7 +56,8 @@ TEST(NoteStructurePaneTest, HeadingsNestByLevelAndBadEntriesAreSkipped) {
       {QStringLiteral("[]"), {}},
       {QStringLiteral("{\"tx\":1}"), {"not parsed"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Shown(view, c.report), c.expected) << c.report.toStdString();
+  for (const Case& c : cases)
+    EXPECT_EQ(Shown(view, c.report), c.expected) << c.report.toStdString();
   // A missing key reads as the empty text.
   const std::optional<NoteHeadings> partial = ParseNoteHeadings(R"([{"tg":"h3"}])");
   ASSERT_TRUE(partial.has_value());

@@ -67,7 +67,11 @@ RevisionsPaneViewImpl::RevisionsPaneViewImpl(QDockWidget* dock, double scale,
                                              std::function<void()> relayout,
                                              std::function<void()> clearRevisions,
                                              std::function<QDateTime()> now)
-    : QObject(dock), dock_(dock), scale_(scale), relayout_(std::move(relayout)), now_(std::move(now)) {
+    : QObject(dock),
+      dock_(dock),
+      scale_(scale),
+      relayout_(std::move(relayout)),
+      now_(std::move(now)) {
   if (!now_) now_ = [] { return QDateTime::currentDateTime(); };
   auto* content = new QWidget(dock);
   content->setObjectName(QStringLiteral("RevisionsContent"));
@@ -123,19 +127,22 @@ RevisionsPaneViewImpl::RevisionsPaneViewImpl(QDockWidget* dock, double scale,
     const RevisionRow* row = RowOf(node);
     if (row == nullptr) return QString();
     switch (column->GetItemIndex()) {
-      case kActionColumn: return row->action;
-      case kPreviewColumn: return FormatRevisionDate(row->date, now_()) + row->meta;
-      default: return ButtonGlyph(row->kind);
+      case kActionColumn:
+        return row->action;
+      case kPreviewColumn:
+        return FormatRevisionDate(row->date, now_()) + row->meta;
+      default:
+        return ButtonGlyph(row->kind);
     }
   });
-  tree_.SetCellStyleCallback([](const TreeListNode* node, const TreeListColumn*,
-                                TreeList::CellStyle& style) {
-    const RevisionRow* row = RowOf(node);
-    if (row == nullptr || !IsGreyKind(row->kind)) return;
-    style.textColor = QApplication::palette().color(QPalette::Disabled, QPalette::Text);
-    style.backgroundColor = QApplication::palette().color(QPalette::AlternateBase);
-    style.font.setItalic(row->kind == RevisionRowKind::kUndone);
-  });
+  tree_.SetCellStyleCallback(
+      [](const TreeListNode* node, const TreeListColumn*, TreeList::CellStyle& style) {
+        const RevisionRow* row = RowOf(node);
+        if (row == nullptr || !IsGreyKind(row->kind)) return;
+        style.textColor = QApplication::palette().color(QPalette::Disabled, QPalette::Text);
+        style.backgroundColor = QApplication::palette().color(QPalette::AlternateBase);
+        style.font.setItalic(row->kind == RevisionRowKind::kUndone);
+      });
   clearButton_ = new QPushButton(tr("&Clear Revisions.."), content);
   clearButton_->setObjectName(QStringLiteral("ClearRevisionsButton"));
   clearButton_->setFlat(true);

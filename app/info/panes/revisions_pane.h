@@ -143,8 +143,8 @@ class RevisionsPanePresenter final : public RevisionsPaneViewEventListener,
  public:
   // application may be null. Everything is borrowed.
   RevisionsPanePresenter(RevisionsPaneView& view, OpenCoreSessions& sessions, Window& window,
-                         ApplicationEventDispatcherImpl* application,
-                         ProgressFactory progress, DataChangedPoster postDataChanged);
+                         ApplicationEventDispatcherImpl* application, ProgressFactory progress,
+                         DataChangedPoster postDataChanged);
   ~RevisionsPanePresenter() override;
   RevisionsPanePresenter(const RevisionsPanePresenter&) = delete;
   RevisionsPanePresenter& operator=(const RevisionsPanePresenter&) = delete;

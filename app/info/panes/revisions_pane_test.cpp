@@ -10,9 +10,9 @@
 #include "api/note.h"
 #include "api/revision_service.h"
 #include "api/section_group.h"
-#include "interop/core_strings.h"
 #include "commands/test_views.h"
 #include "info/panes/panes_test_support.h"
+#include "interop/core_strings.h"
 #include "platform/test_application.h"
 #include "sessions/core_session_collection.h"
 #include "sessions/core_session_impl.h"
@@ -43,13 +43,16 @@ TEST(RevisionsPaneTest, DatesAroundMidnightReadTodayYesterdayOrTheDate) {
   for (const Case& c : cases)
     EXPECT_EQ(FormatRevisionDate(c.value, justAfterMidnight, locale), c.expected);
   // New Year's Day: the last evening of the old year is yesterday, not a date with its year.
-  EXPECT_EQ(FormatRevisionDate(at(2025, 12, 31, 23, 59), QDateTime(QDate(2026, 1, 1), QTime(0, 1)), locale),
+  EXPECT_EQ(FormatRevisionDate(at(2025, 12, 31, 23, 59), QDateTime(QDate(2026, 1, 1), QTime(0, 1)),
+                               locale),
             "Yesterday, " + time2359);
 }
 
 struct RevisionsListener final : RevisionsPaneViewEventListener {
   void OnRefreshRequested() override { events.push_back("refresh"); }
-  void OnRevisionClicked(qint64 number) override { events.push_back("go " + std::to_string(number)); }
+  void OnRevisionClicked(qint64 number) override {
+    events.push_back("go " + std::to_string(number));
+  }
   std::vector<std::string> events;
 };
 
@@ -60,22 +63,28 @@ TEST(RevisionsPaneTest, OnlyTheButtonRevertsAndTheRefreshRowRefreshesAnywhere) {
   RevisionsPaneViewImpl view(dock.dock, 1.0, {}, [&] { ++clears; });
   RevisionsListener listener;
   view.SetListener(&listener);
-  view.AddRevision(kRefreshRowNumber, "Refresh To Enable Pane", {}, std::nullopt, RevisionRowKind::kRefresh, "Refresh Notebook");
-  view.AddRevision(3, "Edit", ", me", QDateTime::currentDateTime(), RevisionRowKind::kUndone, "Redo");
-  view.AddRevision(2, "Edit", ", me", QDateTime::currentDateTime(), RevisionRowKind::kApplied, "Undo");
-  view.AddRevision(1, "Edit", ", me", QDateTime::currentDateTime(), RevisionRowKind::kDisabled, "Redo");
+  view.AddRevision(kRefreshRowNumber, "Refresh To Enable Pane", {}, std::nullopt,
+                   RevisionRowKind::kRefresh, "Refresh Notebook");
+  view.AddRevision(3, "Edit", ", me", QDateTime::currentDateTime(), RevisionRowKind::kUndone,
+                   "Redo");
+  view.AddRevision(2, "Edit", ", me", QDateTime::currentDateTime(), RevisionRowKind::kApplied,
+                   "Undo");
+  view.AddRevision(1, "Edit", ", me", QDateTime::currentDateTime(), RevisionRowKind::kDisabled,
+                   "Redo");
   view.AddRevision(0, "Initial State", {}, std::nullopt, RevisionRowKind::kInitialState, {});
   TreeList& tree = view.GetTreeList();
   for (int row = 0; row < tree.GetTopCount(); ++row)
     for (int column : {RevisionsPaneViewImpl::kActionColumn, RevisionsPaneViewImpl::kPreviewColumn,
                        RevisionsPaneViewImpl::kButtonColumn})
       view.ClickRow(tree.GetTopItem(row), column);
-  EXPECT_EQ(listener.events, (std::vector<std::string>{"refresh", "refresh", "refresh", "go 3", "go 2"}));
+  EXPECT_EQ(listener.events,
+            (std::vector<std::string>{"refresh", "refresh", "refresh", "go 3", "go 2"}));
   view.GetClearButton()->click();
   EXPECT_EQ(clears, 1);
   // The preview line is the date text followed by the user.
-  EXPECT_TRUE(tree.GetCellText(tree.GetTopItem(1), tree.GetColumn(RevisionsPaneViewImpl::kPreviewColumn))
-                  .startsWith(QStringLiteral("Today, ")));
+  EXPECT_TRUE(
+      tree.GetCellText(tree.GetTopItem(1), tree.GetColumn(RevisionsPaneViewImpl::kPreviewColumn))
+          .startsWith(QStringLiteral("Today, ")));
 }
 
 // As a person meets the list in a narrow pane: the mark in sight at the right edge, a click on
@@ -87,8 +96,10 @@ TEST(RevisionsPaneTest, TheMarkADoubleClickAndEnterGoToARevision) {
   RevisionsPaneViewImpl view(dock.dock, 1.0, {}, {});
   RevisionsListener listener;
   view.SetListener(&listener);
-  view.AddRevision(3, "Delete", ", me", QDateTime::currentDateTime(), RevisionRowKind::kUndone, "Redo");
-  view.AddRevision(2, "Insert Note", ", me", QDateTime::currentDateTime(), RevisionRowKind::kApplied, "Undo");
+  view.AddRevision(3, "Delete", ", me", QDateTime::currentDateTime(), RevisionRowKind::kUndone,
+                   "Redo");
+  view.AddRevision(2, "Insert Note", ", me", QDateTime::currentDateTime(),
+                   RevisionRowKind::kApplied, "Undo");
   view.AddRevision(0, "Initial State", {}, std::nullopt, RevisionRowKind::kInitialState, {});
   dock.form.resize(400, 300);
   dock.form.show();
@@ -113,7 +124,8 @@ TEST(RevisionsPaneTest, TheMarkADoubleClickAndEnterGoToARevision) {
   listener.events.clear();
   const QPoint action = cell(0, RevisionsPaneViewImpl::kActionColumn).center();
   QTest::mouseDClick(viewport, Qt::LeftButton, {}, action);
-  QTest::mouseDClick(viewport, Qt::LeftButton, {}, cell(2, RevisionsPaneViewImpl::kActionColumn).center());
+  QTest::mouseDClick(viewport, Qt::LeftButton, {},
+                     cell(2, RevisionsPaneViewImpl::kActionColumn).center());
   EXPECT_EQ(listener.events, std::vector<std::string>{"go 3"});
 
   listener.events.clear();
@@ -168,7 +180,8 @@ TEST(RevisionsPaneTest, AReadOnlyNotebookListsEveryRevisionDisabled) {
                                       ProgressFactory());
   open.Add(session);
   const AutoUuid section(CreateSection(*manager, GetUserRootSectionGroupId(), QStringLiteral("S"),
-                                       KestrinCore::PerspectiveType::Tree, *GetNullUuid())->GetId());
+                                       KestrinCore::PerspectiveType::Tree, *GetNullUuid())
+                             ->GetId());
   manager->GetRevisionService()->ClearRevisions();
   for (const char* title : {"a", "b"}) {
     ScopedTransaction transaction(session);

@@ -141,8 +141,9 @@ void TColumnsDialog::Fill() {
 
 TreeListColumn* TColumnsDialog::GetRowColumn(int row) const {
   const QListWidgetItem* item = ColumnsListEdit->item(row);
-  return item != nullptr ? reinterpret_cast<TreeListColumn*>(item->data(kColumnRole).value<quintptr>())
-                         : nullptr;
+  return item != nullptr
+             ? reinterpret_cast<TreeListColumn*>(item->data(kColumnRole).value<quintptr>())
+             : nullptr;
 }
 
 int TColumnsDialog::GetRowWidth(int row) const {

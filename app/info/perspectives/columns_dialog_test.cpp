@@ -9,8 +9,8 @@
 
 #include "api/system_attributes.h"
 #include "info/perspectives/perspectives_test_support.h"
-#include "platform/test_application.h"
 #include "panes/note_list_columns.h"
+#include "platform/test_application.h"
 #include "platform/tree_list.h"
 #include "sessions/core_lookups.h"
 #include "sessions/section_session.h"
@@ -36,10 +36,12 @@ class ColumnsDialogTest : public InfoNotebooksTest {
       int index;
       bool visible;
     };
-    for (const ColumnRow& row :
-         {ColumnRow{SystemAttributeIndex::kTitle, true}, ColumnRow{SystemAttributeIndex::kPriority, true},
-          ColumnRow{SystemAttributeIndex::kUrl, false}, ColumnRow{SystemAttributeIndex::kNoteBackground, false},
-          ColumnRow{SystemAttributeIndex::kComment, false}, ColumnRow{SystemAttributeIndex::kTags, true}}) {
+    for (const ColumnRow& row : {ColumnRow{SystemAttributeIndex::kTitle, true},
+                                 ColumnRow{SystemAttributeIndex::kPriority, true},
+                                 ColumnRow{SystemAttributeIndex::kUrl, false},
+                                 ColumnRow{SystemAttributeIndex::kNoteBackground, false},
+                                 ColumnRow{SystemAttributeIndex::kComment, false},
+                                 ColumnRow{SystemAttributeIndex::kTags, true}}) {
       TreeListColumn* column = tree_.CreateColumn();
       SetColumnAttribute(column, System(row.index));
       column->SetVisible(row.visible);
@@ -62,13 +64,15 @@ class ColumnsDialogTest : public InfoNotebooksTest {
   }
   static QStringList Rows(const TColumnsDialog& form) {
     QStringList rows;
-    for (int i = 0; i < form.ColumnsListEdit->count(); ++i) rows << form.ColumnsListEdit->item(i)->text();
+    for (int i = 0; i < form.ColumnsListEdit->count(); ++i)
+      rows << form.ColumnsListEdit->item(i)->text();
     return rows;
   }
   // Attribute id, shown and width of the view state's columns.
   QStringList StateColumns() {
     QStringList columns;
-    for (const ColumnSession& column : sectionSession_->GetPerspectiveSession(perspective_.Get()).GetColumns())
+    for (const ColumnSession& column :
+         sectionSession_->GetPerspectiveSession(perspective_.Get()).GetColumns())
       columns << QStringLiteral("%1 %2 %3")
                      .arg(UuidToUnicodeString(column.GetAttributeId()))
                      .arg(column.IsVisible())
@@ -76,12 +80,19 @@ class ColumnsDialogTest : public InfoNotebooksTest {
     return columns;
   }
   static QString State(int index, bool visible, int width) {
-    return QStringLiteral("%1 %2 %3").arg(UuidToUnicodeString(System(index))).arg(visible).arg(width);
+    return QStringLiteral("%1 %2 %3")
+        .arg(UuidToUnicodeString(System(index)))
+        .arg(visible)
+        .arg(width);
   }
   QList<AutoUuid> Shown() {
     QList<AutoUuid> ids;
     const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<KestrinCore::Uuid*>> shown(
-        Manager(session_).GetPerspectiveRepository()->FindById(perspective_.Get())->GetVisibleAttributes().GetEnumerator());
+        Manager(session_)
+            .GetPerspectiveRepository()
+            ->FindById(perspective_.Get())
+            ->GetVisibleAttributes()
+            .GetEnumerator());
     while (shown && shown->MoveNext()) ids << AutoUuid(*shown->GetCurrent());
     return ids;
   }
@@ -104,8 +115,9 @@ class ColumnsDialogTest : public InfoNotebooksTest {
 
 TEST_F(ColumnsDialogTest, ShownColumnsComeFirstTitleStaysAndTheNeverListedAreLeftOut) {
   auto form = Show();
-  EXPECT_EQ(Rows(*form), (QStringList{QStringLiteral("Title"), QStringLiteral("Tags"), QStringLiteral("Priority"),
-                                      QStringLiteral("Comment"), QStringLiteral("URL")}));
+  EXPECT_EQ(Rows(*form), (QStringList{QStringLiteral("Title"), QStringLiteral("Tags"),
+                                      QStringLiteral("Priority"), QStringLiteral("Comment"),
+                                      QStringLiteral("URL")}));
   QListWidget& list = *form->ColumnsListEdit;
   EXPECT_EQ(list.item(0)->checkState(), Qt::Checked);
   EXPECT_EQ(list.item(3)->checkState(), Qt::Unchecked);
@@ -133,8 +145,8 @@ TEST_F(ColumnsDialogTest, ShownColumnsComeFirstTitleStaysAndTheNeverListedAreLef
 
 TEST_F(ColumnsDialogTest, OkWritesTheViewStateAndThePerspectivesColumns) {
   auto form = Show();
-  Check(*form, 1, false);               // Tags hidden
-  Check(*form, 3, true);                // Comment shown
+  Check(*form, 1, false);                      // Tags hidden
+  Check(*form, 3, true);                       // Comment shown
   TypeWidth(*form, 2, QStringLiteral("150"));  // Priority
   TypeWidth(*form, 3, QStringLiteral("5"));    // below the minimum: ignored
   // An empty box is "unchanged", and OK still saves the rest.

@@ -71,8 +71,10 @@ void TCopyPerspectiveDialog::showEvent(QShowEvent* event) {
   if (!shown_) {
     shown_ = true;
     if (SectionEdit->count() > 0) {
-      if (SectionEdit->currentIndex() == 0) SectionChanged();
-      else SectionEdit->setCurrentIndex(0);
+      if (SectionEdit->currentIndex() == 0)
+        SectionChanged();
+      else
+        SectionEdit->setCurrentIndex(0);
     }
   }
   ModalDialog::showEvent(event);
@@ -84,13 +86,13 @@ void TCopyPerspectiveDialog::SectionChanged() {
     const QSignalBlocker blocker(PerspectivesEdit);
     PerspectivesEdit->clear();
     if (!sectionText.isEmpty()) {
-      const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Perspective*>> found(
-          repository_.FindBySection(*ToCoreUuid(sectionText)));
+      const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Perspective*>>
+          found(repository_.FindBySection(*ToCoreUuid(sectionText)));
       for (int32_t i = 0; found && i < found->GetCount(); ++i) {
         const KestrinCore::Perspective& perspective = *found->Get(i);
-        auto* item = new QListWidgetItem(
-            ImageOf(PerspectiveImages, GetPerspectiveImageIndex(perspective)),
-            ToUnicodeString(perspective.GetTitle()), PerspectivesEdit);
+        auto* item =
+            new QListWidgetItem(ImageOf(PerspectiveImages, GetPerspectiveImageIndex(perspective)),
+                                ToUnicodeString(perspective.GetTitle()), PerspectivesEdit);
         // Copied or not: a box of two states.
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "api/perspective_repository.h"
-#include "interop/auto_uuid.h"
 #include "commands/modal_dialog.h"
+#include "interop/auto_uuid.h"
 
 class QComboBox;
 class QLabel;

@@ -5,12 +5,12 @@
 #include "api/section_group.h"
 #include "api/section_repository.h"
 #include "base/ui_texts.h"
-#include "interop/core_strings.h"
 #include "commands/modal_dialog.h"
 #include "info/perspectives/columns_dialog.h"
 #include "info/perspectives/copy_perspective_dialog.h"
 #include "info/perspectives/perspectives_dialog.h"
 #include "info/search/criteria_frame.h"
+#include "interop/core_strings.h"
 #include "platform/res_string.h"
 #include "sessions/scoped_transaction.h"
 #include "sessions/view.h"
@@ -54,7 +54,8 @@ void ShowPerspectivesDialog(View& view, const KestrinCore::Uuid& perspectiveId, 
 bool ShowColumnsDialog(View& view, SectionSession& section, TreeList& tree, QWidget* owner) {
   TColumnsDialog form(owner, view, section, tree);
   if (form.exec() != kModalOk) return false;
-  if (KestrinCore::EntityManager* manager = GetViewSessionEntityManager(&view)) FlushOrThrow(manager);
+  if (KestrinCore::EntityManager* manager = GetViewSessionEntityManager(&view))
+    FlushOrThrow(manager);
   return true;
 }
 

@@ -20,7 +20,8 @@ class View;
 void ShowPerspectivesDialog(View& view, const KestrinCore::Uuid& perspectiveId,
                             QWidget* owner = nullptr);
 // The columns of the view's note list; true when closed with OK.
-bool ShowColumnsDialog(View& view, SectionSession& section, TreeList& tree, QWidget* owner = nullptr);
+bool ShowColumnsDialog(View& view, SectionSession& section, TreeList& tree,
+                       QWidget* owner = nullptr);
 // The perspectives chosen among those of the notebook's other user sections, in list order;
 // none when cancelled. Without another section it says so and shows no dialog.
 std::vector<AutoUuid> ChoosePerspectivesToCopy(View& view, QWidget* owner = nullptr);

@@ -16,8 +16,8 @@
 
 #include "base/string_utils.h"
 #include "base/ui_texts.h"
-#include "interop/core_conversions.h"
 #include "info/search/criteria_frame.h"
+#include "interop/core_conversions.h"
 #include "platform/res_string.h"
 #include "widgets/shared_resources.h"
 
@@ -67,8 +67,10 @@ PerspectivesDialogList::PerspectivesDialogList(TPerspectivesDialog& form)
 }
 
 void PerspectivesDialogList::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->source() == this) event->acceptProposedAction();
-  else event->ignore();
+  if (event->source() == this)
+    event->acceptProposedAction();
+  else
+    event->ignore();
 }
 
 void PerspectivesDialogList::dragMoveEvent(QDragMoveEvent* event) {
@@ -216,7 +218,8 @@ TPerspectivesDialog::TPerspectivesDialog(QWidget* owner, const ImageList* images
   });
   connect(NewPopupMenu, &QMenu::aboutToShow, this, [this] { PrepareNewMenu(); });
   connect(MorePopupMenu, &QMenu::aboutToShow, this, [this] { PrepareMoreMenu(); });
-  const auto forward = [this](QAction* action, void (PerspectivesDialogViewEventListener::*call)()) {
+  const auto forward = [this](QAction* action,
+                              void (PerspectivesDialogViewEventListener::*call)()) {
     connect(action, &QAction::triggered, this, [this, call] {
       if (listener_ != nullptr) (listener_->*call)();
     });
@@ -329,7 +332,8 @@ void TPerspectivesDialog::FocusPerspectiveList() {
 
 void TPerspectivesDialog::AddTemplate(const KestrinCore::Uuid& id, const QString& title,
                                       int imageIndex) {
-  QAction* entry = FromTemplateMenuItem->addAction(PerspectiveImageOf(images_, imageIndex), EscapeAmpersands(title));
+  QAction* entry = FromTemplateMenuItem->addAction(PerspectiveImageOf(images_, imageIndex),
+                                                   EscapeAmpersands(title));
   const AutoUuid templateId(id);
   connect(entry, &QAction::triggered, this, [this, templateId] {
     if (listener_ != nullptr) listener_->NewFromTemplate(templateId.Get());
@@ -409,7 +413,8 @@ void TPerspectivesDialog::ChooseSortItem(int index) {
   const QString previous = sortIndex_ >= 0 ? SortEdit->itemData(sortIndex_).toString() : QString();
   sortIndex_ = SortEdit->currentIndex();
   if (listener_ == nullptr || id.isEmpty()) return;
-  listener_->OnSortChanged(*ToCoreUuid(id), previous.isEmpty() ? AutoUuid().Get() : *ToCoreUuid(previous));
+  listener_->OnSortChanged(*ToCoreUuid(id),
+                           previous.isEmpty() ? AutoUuid().Get() : *ToCoreUuid(previous));
 }
 
 void TPerspectivesDialog::PrepareMoreMenu() {

@@ -14,10 +14,10 @@
 #include "base/format_text.h"
 #include "base/string_utils.h"
 #include "base/ui_texts.h"
-#include "interop/core_strings.h"
-#include "interop/uuid_command_args.h"
 #include "commands/file_dialogs.h"
 #include "info/search/criteria_presenter.h"
+#include "interop/core_strings.h"
+#include "interop/uuid_command_args.h"
 #include "platform/res_string.h"
 #include "sessions/attribute_filters.h"
 #include "sessions/core_lookups.h"
@@ -223,7 +223,8 @@ void PerspectivesDialogPresenter::OnTitleChanged(const QString& text) {
 void PerspectivesDialogPresenter::OnGroupChanged(const KestrinCore::Uuid& attributeId) {
   Perspective* perspective = Current();
   if (perspective == nullptr) return;
-  const KestrinCore::Attribute* attribute = attributeId.IsNull() ? nullptr : attributes_.Find(attributeId);
+  const KestrinCore::Attribute* attribute =
+      attributeId.IsNull() ? nullptr : attributes_.Find(attributeId);
   if (attribute == nullptr) {
     perspective->SetGroupSpec(nullptr);
     return;
@@ -237,7 +238,8 @@ void PerspectivesDialogPresenter::OnSortChanged(const KestrinCore::Uuid& attribu
                                                 const KestrinCore::Uuid& previousAttributeId) {
   Perspective* perspective = Current();
   if (perspective == nullptr) return;
-  const KestrinCore::Attribute* attribute = attributeId.IsNull() ? nullptr : attributes_.Find(attributeId);
+  const KestrinCore::Attribute* attribute =
+      attributeId.IsNull() ? nullptr : attributes_.Find(attributeId);
   if (attribute == nullptr) return;
   const DestroyingPtr<KestrinCore::OrderSpec> order = Made(CreateOrderSpec(
       attribute->GetId(), attribute->GetValueType(), GetDefaultOrderDirection(*attribute)));
@@ -246,7 +248,8 @@ void PerspectivesDialogPresenter::OnSortChanged(const KestrinCore::Uuid& attribu
   const std::vector<AutoUuid> shown = ShownIds(*perspective);
   if (shown.size() < 2) {
     ShowPerspectiveAttribute(perspective, attributeId);
-  } else if (shown.size() == 2 && !previousAttributeId.IsNull() && shown[1] == previousAttributeId) {
+  } else if (shown.size() == 2 && !previousAttributeId.IsNull() &&
+             shown[1] == previousAttributeId) {
     const AutoUuid previous(previousAttributeId);
     HidePerspectiveAttribute(perspective, previous.Get());
     ShowPerspectiveAttribute(perspective, attributeId);
@@ -264,16 +267,18 @@ void PerspectivesDialogPresenter::AddAndSelect(Perspective* made) {
 
 void PerspectivesDialogPresenter::NewTreePerspective() {
   view_.FocusPerspectiveList();
-  const AutoUuid id(AddNewSectionPerspective(perspectives_, PerspectiveType::Tree,
-                                             sectionView_.GetSectionId())->GetId());
+  const AutoUuid id(
+      AddNewSectionPerspective(perspectives_, PerspectiveType::Tree, sectionView_.GetSectionId())
+          ->GetId());
   if (Perspective* added = Find(id.Get())) AddRow(*added);
   view_.SelectPerspective(id.Get());
 }
 
 void PerspectivesDialogPresenter::NewListPerspective() {
   view_.FocusPerspectiveList();
-  const AutoUuid id(AddNewSectionPerspective(perspectives_, PerspectiveType::List,
-                                             sectionView_.GetSectionId())->GetId());
+  const AutoUuid id(
+      AddNewSectionPerspective(perspectives_, PerspectiveType::List, sectionView_.GetSectionId())
+          ->GetId());
   if (Perspective* added = Find(id.Get())) AddRow(*added);
   view_.SelectPerspective(id.Get());
 }
@@ -332,8 +337,8 @@ void PerspectivesDialogPresenter::ImportLegacyFilter() {
   // imported one.
   if (!filter.LoadFromFile(file) || !filter.HasAllCriteria()) {
     if (ShowMessage)
-      ShowMessage(FormatText(LoadResString(Reconst::ErrorFilesUnreadable),
-                             {QFileInfo(file).fileName()}));
+      ShowMessage(
+          FormatText(LoadResString(Reconst::ErrorFilesUnreadable), {QFileInfo(file).fileName()}));
     return;
   }
   CorePerspectivePtr made =

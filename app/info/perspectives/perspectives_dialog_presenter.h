@@ -62,7 +62,8 @@ class PerspectivesDialogView {
   virtual void ClearPerspectives() = 0;
   virtual void BeginUpdate() = 0;
   virtual void EndUpdate() = 0;
-  virtual void AddPerspective(const KestrinCore::Uuid& id, const QString& title, int imageIndex) = 0;
+  virtual void AddPerspective(const KestrinCore::Uuid& id, const QString& title,
+                              int imageIndex) = 0;
   // Refreshes the details as a selection change does.
   virtual void RemovePerspective(const KestrinCore::Uuid& id) = 0;
   virtual void FocusPerspectiveList() = 0;

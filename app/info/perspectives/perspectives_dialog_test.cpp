@@ -12,19 +12,19 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
-#include <functional>
 #include <algorithm>
+#include <functional>
 
 #include "api/revision_service.h"
-#include "api/unit_of_work.h"
 #include "api/system_attributes.h"
+#include "api/unit_of_work.h"
 #include "base/command.h"
 #include "base/command_ids.h"
 #include "base/string_utils.h"
 #include "info/perspectives/perspectives_dialog_presenter.h"
 #include "info/perspectives/perspectives_test_support.h"
-#include "platform/test_application.h"
 #include "info/search/criteria_frame.h"
+#include "platform/test_application.h"
 #include "sessions/core_lookups.h"
 #include "sessions/filter_criteria.h"
 #include "sessions/scoped_transaction.h"
@@ -75,21 +75,26 @@ class PerspectivesDialogTest : public InfoNotebooksTest {
     if (session_ != nullptr) FlushOrThrow(&Manager(session_));
   }
 
-  KestrinCore::PerspectiveRepository& Repository() { return *Manager(session_).GetPerspectiveRepository(); }
+  KestrinCore::PerspectiveRepository& Repository() {
+    return *Manager(session_).GetPerspectiveRepository();
+  }
   KestrinCore::Perspective* Find(const KestrinCore::Uuid& id) { return Repository().FindById(id); }
   KestrinCore::Perspective* Current() { return Find(presenter_->GetCurrentPerspectiveId()); }
 
-  static QStringList TitlesIn(KestrinCore::PerspectiveRepository& repository, const KestrinCore::Uuid& section) {
+  static QStringList TitlesIn(KestrinCore::PerspectiveRepository& repository,
+                              const KestrinCore::Uuid& section) {
     QStringList titles;
     const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Perspective*>> list(
         repository.FindBySection(section));
-    for (int32_t i = 0; list && i < list->GetCount(); ++i) titles << ToUnicodeString(list->Get(i)->GetTitle());
+    for (int32_t i = 0; list && i < list->GetCount(); ++i)
+      titles << ToUnicodeString(list->Get(i)->GetTitle());
     return titles;
   }
   QStringList Titles() { return TitlesIn(Repository(), section_.Get()); }
   QStringList Rows() const {
     QStringList rows;
-    for (int i = 0; i < form_->PerspectivesList->topLevelItemCount(); ++i) rows << form_->GetRowText(i);
+    for (int i = 0; i < form_->PerspectivesList->topLevelItemCount(); ++i)
+      rows << form_->GetRowText(i);
     return rows;
   }
   QTreeWidgetItem* Row(int index) const { return form_->PerspectivesList->topLevelItem(index); }
@@ -168,8 +173,10 @@ TEST_F(PerspectivesDialogTest, TheDetailsFollowTheSelectedPerspective) {
   EXPECT_FALSE(form_->MoreButton->isEnabled());
 }
 
-TEST_F(PerspectivesDialogTest, NewAndDuplicatedPerspectivesSortingAndGroupingGoStraightToTheNotebook) {
-  const QString undoBefore = ToUnicodeString(Manager(session_).GetRevisionService()->GetUndoActionName());
+TEST_F(PerspectivesDialogTest,
+       NewAndDuplicatedPerspectivesSortingAndGroupingGoStraightToTheNotebook) {
+  const QString undoBefore =
+      ToUnicodeString(Manager(session_).GetRevisionService()->GetUndoActionName());
   Open(alpha_.Get());
   form_->NewListMenuItem->trigger();
   const AutoUuid first = form_->GetSelectedPerspectiveId();
@@ -227,7 +234,8 @@ TEST_F(PerspectivesDialogTest, NewAndDuplicatedPerspectivesSortingAndGroupingGoS
   FallibleEntityManagerPtr other = OpenEntityManager(FilePath(QStringLiteral("Dialog.knb")));
   ASSERT_TRUE(other && other->IsValid());
   EXPECT_EQ(TitlesIn(*other->GetValue()->GetPerspectiveRepository(), section_.Get()), expected);
-  EXPECT_EQ(ToUnicodeString(Manager(session_).GetRevisionService()->GetUndoActionName()), undoBefore);
+  EXPECT_EQ(ToUnicodeString(Manager(session_).GetRevisionService()->GetUndoActionName()),
+            undoBefore);
 }
 
 TEST_F(PerspectivesDialogTest, DeletingAsksAndDragsMoveTheRowAndThePerspective) {
@@ -262,7 +270,8 @@ TEST_F(PerspectivesDialogTest, DeletingAsksAndDragsMoveTheRowAndThePerspective) 
   // The sole perspective of a section stays.
   const AutoUuid lone = AddSection(session_, QStringLiteral("Lone"));
   EXPECT_EQ(TitlesIn(Repository(), lone.Get()).size(), 1);
-  const AutoUuid loneDefault = AutoUuid(Manager(session_).GetSectionRepository()->Find(lone.Get())->GetDefaultPerspectiveId());
+  const AutoUuid loneDefault = AutoUuid(
+      Manager(session_).GetSectionRepository()->Find(lone.Get())->GetDefaultPerspectiveId());
   Close();
   view_ = std::make_unique<SectionTestView>(session_, lone.Get());
   Open(loneDefault.Get());
@@ -271,7 +280,8 @@ TEST_F(PerspectivesDialogTest, DeletingAsksAndDragsMoveTheRowAndThePerspective) 
 }
 
 TEST_F(PerspectivesDialogTest, ShortcutsEndAtTheNinthRow) {
-  for (int i = 0; i < 8; ++i) AddPerspective(session_, section_.Get(), QStringLiteral("More %1").arg(i));
+  for (int i = 0; i < 8; ++i)
+    AddPerspective(session_, section_.Get(), QStringLiteral("More %1").arg(i));
   Open(alpha_.Get());
   ASSERT_EQ(Rows().size(), 11);
   EXPECT_EQ(Row(8)->text(1), GetPerspectiveShortcutText(9));
@@ -317,7 +327,8 @@ TEST_F(PerspectivesDialogTest, TemplatesAreListedByTitleWithoutShortcutsOrDrags)
   EXPECT_TRUE(Rows().contains(QStringLiteral("Eta & Co")));
   EXPECT_EQ(UuidToUnicodeString(form_->GetSelectedPerspectiveId().Get()), form_->GetRowId(Row(0)));
   EXPECT_TRUE(form_->FromTemplateMenuItem->actions().isEmpty());
-  for (int i = 0; i < form_->PerspectivesList->topLevelItemCount(); ++i) EXPECT_EQ(Row(i)->text(1), QString());
+  for (int i = 0; i < form_->PerspectivesList->topLevelItemCount(); ++i)
+    EXPECT_EQ(Row(i)->text(1), QString());
   EXPECT_FALSE(Visible(form_->ShortcutTitleLabel));
   EXPECT_FALSE(form_->CanDropOn(Row(1)));
 }
@@ -354,15 +365,19 @@ TEST_F(PerspectivesDialogTest, TheViewCommandsItRunsFindTheDialogsChangesWritten
   const AutoUuid remote = AddPerspective(session_, other.Get(), QStringLiteral("Remote"));
   KestrinCore::EntityManager& manager = Manager(session_);
   // The copy command copies one perspective in its own transaction.
-  auto copy = std::make_unique<ClearingCommand>(manager, [this, &manager, remote] {
-    ScopedTransaction transaction(session_);
-    KestrinCore::Perspective* made = Find(remote.Get())->CloneToSection(section_.Get());
-    manager.GetPerspectiveRepository()->Add(made);
-    transaction.Commit();
-  }, QString());
+  auto copy = std::make_unique<ClearingCommand>(
+      manager,
+      [this, &manager, remote] {
+        ScopedTransaction transaction(session_);
+        KestrinCore::Perspective* made = Find(remote.Get())->CloneToSection(section_.Get());
+        manager.GetPerspectiveRepository()->Add(made);
+        transaction.Commit();
+      },
+      QString());
   ClearingCommand* copying = copy.get();
   view_->commands.GetBucket()->Add(CommandIds::View::NewPerspectiveFromSection, std::move(copy));
-  auto convert = std::make_unique<ClearingCommand>(manager, nullptr, QStringLiteral("Con&vert to List"));
+  auto convert =
+      std::make_unique<ClearingCommand>(manager, nullptr, QStringLiteral("Con&vert to List"));
   ClearingCommand* converting = convert.get();
   view_->commands.GetBucket()->Add(CommandIds::View::ConvertDefaultPerspective, std::move(convert));
 
@@ -371,8 +386,8 @@ TEST_F(PerspectivesDialogTest, TheViewCommandsItRunsFindTheDialogsChangesWritten
   form_->FromAnotherSectionMenuItem->trigger();
   EXPECT_EQ(copying->runs, 1);
   // The rename made before the command survived it; the copy is listed; the selection stayed.
-  EXPECT_EQ(Titles(), (QStringList{Titles()[0], QStringLiteral("Renamed first"), QStringLiteral("Beta"),
-                                   QStringLiteral("Remote")}));
+  EXPECT_EQ(Titles(), (QStringList{Titles()[0], QStringLiteral("Renamed first"),
+                                   QStringLiteral("Beta"), QStringLiteral("Remote")}));
   EXPECT_EQ(Rows().size(), 4);
   EXPECT_EQ(form_->GetSelectedPerspectiveId(), alpha_);
   // The rules edit the reloaded perspective.
@@ -400,20 +415,25 @@ TEST_F(PerspectivesDialogTest, TheViewCommandsItRunsFindTheDialogsChangesWritten
 // The bytes of an older filter file.
 QByteArray Int(int32_t value) {
   QByteArray bytes;
-  for (int shift = 0; shift < 32; shift += 8) bytes.append(static_cast<char>(static_cast<uint32_t>(value) >> shift));
+  for (int shift = 0; shift < 32; shift += 8)
+    bytes.append(static_cast<char>(static_cast<uint32_t>(value) >> shift));
   return bytes;
 }
-QByteArray Text(const QString& text) { return Int(static_cast<int32_t>(text.toUtf8().size())) + text.toUtf8(); }
+QByteArray Text(const QString& text) {
+  return Int(static_cast<int32_t>(text.toUtf8().size())) + text.toUtf8();
+}
 
 TEST_F(PerspectivesDialogTest, ALegacyFilterFileBecomesAListPerspectiveUnlessItIsDamaged) {
   const QString good = FilePath(QStringLiteral("Old tasks.kif"));
   const QString damaged = FilePath(QStringLiteral("Broken.kif"));
-  const QByteArray criterion = Text(QStringLiteral("Documents")) + Int(0) + Int(0) + Text(QStringLiteral("abc")) + Int(1) + Int(1);
+  const QByteArray criterion = Text(QStringLiteral("Documents")) + Int(0) + Int(0) +
+                               Text(QStringLiteral("abc")) + Int(1) + Int(1);
   const struct {
     QString file;
     QByteArray bytes;
-  } files[] = {{good, Int(1) + criterion + Text(NoFilterGroupName()) + Int(0) + Text(QString()) + Int(0)},
-               {damaged, Int(3) + criterion}};
+  } files[] = {
+      {good, Int(1) + criterion + Text(NoFilterGroupName()) + Int(0) + Text(QString()) + Int(0)},
+      {damaged, Int(3) + criterion}};
   for (const auto& f : files) {
     QFile out(f.file);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -431,7 +451,8 @@ TEST_F(PerspectivesDialogTest, ALegacyFilterFileBecomesAListPerspectiveUnlessItI
   EXPECT_EQ(ToUnicodeString(Current()->GetTitle()), QStringLiteral("Old tasks"));
   EXPECT_EQ(Current()->GetType(), KestrinCore::PerspectiveType::List);
   ASSERT_EQ(Current()->GetCriteria().GetCount(), 1u);
-  EXPECT_TRUE(UuidEquals(Current()->GetCriteria().GetItem(0).GetAttributeId(), System(SystemAttributeIndex::kTitle)));
+  EXPECT_TRUE(UuidEquals(Current()->GetCriteria().GetItem(0).GetAttributeId(),
+                         System(SystemAttributeIndex::kTitle)));
   EXPECT_EQ(form_->GetCriteriaFrame()->GetCriteriaCount(), 1);
 
   for (const QString& file : {damaged, FilePath(QStringLiteral("Missing.kif"))}) {

@@ -8,7 +8,8 @@ namespace {
 
 class PerspectiveDialogsHostImpl final : public PerspectiveDialogsHost {
  public:
-  void RunPerspectives(QWidget* owner, View& view, const KestrinCore::Uuid& perspectiveId) override {
+  void RunPerspectives(QWidget* owner, View& view,
+                       const KestrinCore::Uuid& perspectiveId) override {
     ShowPerspectivesDialog(view, perspectiveId, owner);
   }
   bool RunColumns(QWidget* owner, View& view, SectionSession& section, TreeList& tree) override {
@@ -22,7 +23,8 @@ class PerspectiveDialogsHostImpl final : public PerspectiveDialogsHost {
 }  // namespace
 
 void RegisterInfoPerspectives(ProgramRegistry& registry) {
-  registry.AddStartUp([] { SetPerspectiveDialogsHost(std::make_unique<PerspectiveDialogsHostImpl>()); });
+  registry.AddStartUp(
+      [] { SetPerspectiveDialogsHost(std::make_unique<PerspectiveDialogsHostImpl>()); });
   registry.AddShutDown([] { SetPerspectiveDialogsHost(nullptr); });
 }
 

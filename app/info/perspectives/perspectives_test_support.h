@@ -8,8 +8,8 @@
 #include "api/section_repository.h"
 #include "api/system_attributes.h"
 #include "base/command_bucket.h"
-#include "interop/core_strings.h"
 #include "info/goto/info_test_notebooks.h"
+#include "interop/core_strings.h"
 #include "sessions/view.h"
 
 namespace Kestrin {
@@ -21,7 +21,9 @@ class SectionTestView final : public View {
   SectionTestView(CoreSession* session, const KestrinCore::Uuid& sectionId)
       : session_(session), sectionId_(sectionId) {}
 
-  bool Execute(const std::string& id, CommandArgs* args) override { return commands.Execute(id, args); }
+  bool Execute(const std::string& id, CommandArgs* args) override {
+    return commands.Execute(id, args);
+  }
   CommandState GetState(const std::string& id, CommandArgs* args) override {
     return commands.GetState(id, args);
   }
@@ -47,7 +49,8 @@ class SectionTestView final : public View {
     return Manager().GetPerspectiveRepository()->FindById(GetDefaultPerspectiveId().Get());
   }
   KestrinCore::Perspective* GetActivePerspective() override {
-    return active.Get().IsNull() ? nullptr : Manager().GetPerspectiveRepository()->FindById(active.Get());
+    return active.Get().IsNull() ? nullptr
+                                 : Manager().GetPerspectiveRepository()->FindById(active.Get());
   }
   void SetActivePerspective(KestrinCore::Perspective* perspective) override {
     if (perspective != nullptr) active = perspective->GetId();

@@ -50,8 +50,9 @@ TCriteriaFrame::TCriteriaFrame(QWidget* parent) : QWidget(parent) {
   matchAllLabel_ = new QLabel(QStringLiteral("Match the following rules:"), this);
   matchAllLabel_->setObjectName(QStringLiteral("MatchAllLabel"));
   matchAllLabel_->hide();
-  for (QWidget* part : {static_cast<QWidget*>(matchLabel_), static_cast<QWidget*>(matchEdit_),
-                        static_cast<QWidget*>(matchRestLabel_), static_cast<QWidget*>(matchAllLabel_)})
+  for (QWidget* part :
+       {static_cast<QWidget*>(matchLabel_), static_cast<QWidget*>(matchEdit_),
+        static_cast<QWidget*>(matchRestLabel_), static_cast<QWidget*>(matchAllLabel_)})
     matchLine->addWidget(part);
   matchLine->addStretch(1);
   layout->addLayout(matchLine);
@@ -195,7 +196,8 @@ QString TCriteriaFrame::CellText(const TreeListNode* node, int column) {
       if (!row->hasCondition || listener_ == nullptr) return QString();
       return listener_->GetConditionText(row->condition);
     case kCriteriaValueColumn: {
-      if (row->attributeId.isEmpty() || !row->hasCondition || listener_ == nullptr) return QString();
+      if (row->attributeId.isEmpty() || !row->hasCondition || listener_ == nullptr)
+        return QString();
       if (!listener_->ConditionHasValue(row->condition)) return QString();
       const AutoUuid id(*ToCoreUuid(row->attributeId));
       return listener_->GetValueText(id.Get(), AttributeEditorValueKey(row->value));
@@ -243,7 +245,8 @@ QWidget* TCriteriaFrame::CreateEditor(QWidget* parent, TreeListNode* node, int c
   QWidget* editor = builder != nullptr ? builder->CreateProperties(parent) : new QLineEdit(parent);
   if (builder != nullptr) builder->ConfigureEditProperties(editor);
   editor->installEventFilter(this);
-  if (auto* line = qobject_cast<QLineEdit*>(editor); line != nullptr && listener_->IsTagsAttribute(id.Get())) {
+  if (auto* line = qobject_cast<QLineEdit*>(editor);
+      line != nullptr && listener_->IsTagsAttribute(id.Get())) {
     tagEditor_ = line;
     completer_ = CreateInplaceTagCompleter(*line, listener_->GetTagNames(id.Get()),
                                            [this](const QString& tag) { OnTagChosen(tag); });
@@ -261,7 +264,8 @@ bool TCriteriaFrame::WriteEditor(QWidget* editor, const TreeListNode* node, int 
   if (column == kCriteriaAttributeColumn) {
     int index = -1;
     for (int i = 0; i < box->count() && index < 0; ++i)
-      if (box->itemData(i).toString().compare(row->attributeId, Qt::CaseInsensitive) == 0) index = i;
+      if (box->itemData(i).toString().compare(row->attributeId, Qt::CaseInsensitive) == 0)
+        index = i;
     box->setCurrentIndex(index);
   } else {
     box->setCurrentIndex(box->findData(row->condition));
@@ -285,9 +289,11 @@ void TCriteriaFrame::OnEdited(TreeListNode* node, int column) {
     }
   } else if (column == kCriteriaConditionColumn) {
     const auto* box = qobject_cast<QComboBox*>(editor);
-    if (box != nullptr && box->currentIndex() >= 0 && box->currentData().toInt() != row->condition) {
+    if (box != nullptr && box->currentIndex() >= 0 &&
+        box->currentData().toInt() != row->condition) {
       row->condition = box->currentData().toInt();
-      row->value = listener_->GetDefaultValue(GetAttributeId(node->GetIndex()).Get(), row->condition);
+      row->value =
+          listener_->GetDefaultValue(GetAttributeId(node->GetIndex()).Get(), row->condition);
     }
   } else {
     row->value = ReadAttributeEditorValue(editor);
@@ -302,7 +308,8 @@ void TCriteriaFrame::EndEdit() {
   if (editor == nullptr) return;
   QAbstractItemDelegate* delegate = edit_->itemDelegate();
   Q_EMIT delegate->commitData(editor);
-  if (edit_->GetEditor() == editor) Q_EMIT delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+  if (edit_->GetEditor() == editor)
+    Q_EMIT delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 bool TCriteriaFrame::EditCell(int row, int column) {
@@ -329,9 +336,11 @@ void TCriteriaFrame::ClickAdd() {
   const AutoUuid attribute = listener_->GetDefaultAttribute();
   const int32_t condition = listener_->GetDefaultCondition(attribute.Get());
   const Variant value = listener_->GetDefaultValue(attribute.Get(), condition);
-  TreeListNode* selected = tree_.GetSelectionCount() > 0 ? tree_.GetSelection(0) : tree_.GetFocusedNode();
+  TreeListNode* selected =
+      tree_.GetSelectionCount() > 0 ? tree_.GetSelection(0) : tree_.GetFocusedNode();
   const int index = selected != nullptr ? selected->GetIndex() + 1 : tree_.GetTopCount();
-  TreeListNode* node = FillNode(tree_.GetRoot()->InsertChild(index), attribute.Get(), condition, value);
+  TreeListNode* node =
+      FillNode(tree_.GetRoot()->InsertChild(index), attribute.Get(), condition, value);
   UpdateMatchLine();
   tree_.ClearSelection();
   node->SetSelected(true);
@@ -386,8 +395,7 @@ bool TCriteriaFrame::eventFilter(QObject* watched, QEvent* event) {
   if ((watched == edit_ || (editor != nullptr && watched == editor)) &&
       event->type() == QEvent::KeyPress)
     return HandleKey(*static_cast<QKeyEvent*>(event));
-  if (watched == edit_->viewport() && event->type() == QEvent::MouseButtonRelease &&
-      !readOnly_) {
+  if (watched == edit_->viewport() && event->type() == QEvent::MouseButtonRelease && !readOnly_) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() == Qt::LeftButton)
       OnMouseUp(edit_->viewport()->mapTo(edit_, mouse->position().toPoint()));

@@ -204,7 +204,8 @@ QString CriteriaPresenter::GetValueText(const KestrinCore::Uuid& attributeId,
       bool ok = false;
       const int index = valueText.toInt(&ok);
       auto& items = AsFixedSelectAttribute(attribute)->GetItems();
-      if (ok && index >= 0 && index < items.GetCount()) return ToUnicodeString(items.Get(index)->GetText());
+      if (ok && index >= 0 && index < items.GetCount())
+        return ToUnicodeString(items.Get(index)->GetText());
       return valueText;
     }
     case AttributeType::MultiSelectList:

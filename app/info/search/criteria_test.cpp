@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QTest>
 #include <QDate>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <map>
 
 #include "api/attribute_repository.h"
@@ -18,11 +18,11 @@
 #include "api/system_attributes.h"
 #include "base/exceptions.h"
 #include "base/fixed_captions.h"
+#include "info/search/criteria_frame.h"
+#include "info/search/criteria_presenter.h"
 #include "interop/core_conversions.h"
 #include "interop/core_strings.h"
 #include "interop/unique_names.h"
-#include "info/search/criteria_frame.h"
-#include "info/search/criteria_presenter.h"
 #include "platform/test_application.h"
 #include "sessions/core_lookups.h"
 #include "sessions/notebook_opening.h"
@@ -76,8 +76,8 @@ class CriteriaTest : public ::testing::Test {
   }
 
   KestrinCore::Attribute* Add(AttributeType type, const QString& title) {
-    KestrinCore::Attribute* attribute = CreateAttribute(type, KestrinCore::AttributeEditable::Editable,
-                                                        ToCoreString(title).get(), nullptr);
+    KestrinCore::Attribute* attribute = CreateAttribute(
+        type, KestrinCore::AttributeEditable::Editable, ToCoreString(title).get(), nullptr);
     manager_->GetAttributeRepository()->Add(attribute);
     manager_->Flush();
     return manager_->GetAttributeRepository()->Find(attribute->GetId());
@@ -138,12 +138,14 @@ TEST_F(CriteriaTest, CriteriaPresenterDefaultsAndValueTexts) {
   EXPECT_TRUE(presenter.GetDefaultValue(title.Get(), 0).IsEmpty());
   EXPECT_TRUE(presenter.GetDefaultValue(count->GetId(), 14).IsEmpty());  // "is empty"
   EXPECT_EQ(presenter.GetDefaultValue(count->GetId(), 8).AsNumber(), 0.0);
-  EXPECT_EQ(presenter.GetDefaultValue(SystemId(SystemAttributeIndex::kPriority), 8).AsNumber(), 1.0);
+  EXPECT_EQ(presenter.GetDefaultValue(SystemId(SystemAttributeIndex::kPriority), 8).AsNumber(),
+            1.0);
   EXPECT_EQ(presenter.GetDefaultValue(done->GetId(), 6).GetKind(), Variant::Kind::Boolean);
   // From one number attribute to another the typed value stays; a date gives today.
   presenter.RememberValue(count->GetId(), 8, Variant(5.0));
   EXPECT_EQ(presenter.GetDefaultValue(size->GetId(), 8).AsNumber(), 5.0);
-  EXPECT_EQ(presenter.GetDefaultValue(due->GetId(), 16).AsDate().ToQDateTime().date(), QDate::currentDate());
+  EXPECT_EQ(presenter.GetDefaultValue(due->GetId(), 16).AsDate().ToQDateTime().date(),
+            QDate::currentDate());
 
   struct Case {
     const KestrinCore::Attribute* attribute;
@@ -156,7 +158,8 @@ TEST_F(CriteriaTest, CriteriaPresenterDefaultsAndValueTexts) {
                         Case{phase, QStringLiteral("5"), QStringLiteral("5")},
                         Case{phase, QStringLiteral("1"), QStringLiteral("P1")},
                         Case{count, QStringLiteral("12"), QStringLiteral("12")}})
-    EXPECT_EQ(presenter.GetValueText(c.attribute->GetId(), c.text), c.shown) << c.text.toStdString();
+    EXPECT_EQ(presenter.GetValueText(c.attribute->GetId(), c.text), c.shown)
+        << c.text.toStdString();
 }
 
 TEST_F(CriteriaTest, CriteriaPresenterRebuildsTheListFromUsableRows) {
@@ -169,7 +172,8 @@ TEST_F(CriteriaTest, CriteriaPresenterRebuildsTheListFromUsableRows) {
   view.AddCriterion(count->GetId(), 14, Variant(3.0));
   presenter.CriteriaChanged();
   ASSERT_EQ(list_->GetCount(), 2u);
-  EXPECT_TRUE(UuidEquals(list_->GetItem(0).GetAttributeId(), SystemId(SystemAttributeIndex::kTitle)));
+  EXPECT_TRUE(
+      UuidEquals(list_->GetItem(0).GetAttributeId(), SystemId(SystemAttributeIndex::kTitle)));
   EXPECT_TRUE(list_->GetItem(1).GetValue().IsNull());  // "is empty" keeps no value
   presenter.MatchingChanged(kCriteriaMatchAny);
   EXPECT_EQ(list_->GetMatching(), KestrinCore::CriteriaMatching::Any);
@@ -249,13 +253,15 @@ class OpenCompleter final : public InplaceTagCompleter {
 
 TEST_F(CriteriaTest, CriteriaFrameGivesEnterToAnOpenTagListAndCompletesAtTheCaret) {
   int enters = 0;
-  SetInplaceTagCompleterFactory([&enters](QLineEdit&, const QStringList&, std::function<void(const QString&)>) {
-    return std::make_unique<OpenCompleter>(&enters);
-  });
+  SetInplaceTagCompleterFactory(
+      [&enters](QLineEdit&, const QStringList&, std::function<void(const QString&)>) {
+        return std::make_unique<OpenCompleter>(&enters);
+      });
   TCriteriaFrame frame;
   frame.show();
   CriteriaPresenter presenter(frame, *list_, *manager_);
-  frame.AddCriterion(SystemId(SystemAttributeIndex::kTags), 37, Variant(QStringLiteral("Home, Wo")));
+  frame.AddCriterion(SystemId(SystemAttributeIndex::kTags), 37,
+                     Variant(QStringLiteral("Home, Wo")));
   ASSERT_TRUE(frame.EditCell(0, kCriteriaValueColumn));
   auto* line = qobject_cast<QLineEdit*>(frame.GetCriteriaEdit()->GetEditor());
   ASSERT_NE(line, nullptr);

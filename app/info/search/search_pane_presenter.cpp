@@ -41,13 +41,13 @@ namespace {
 using KestrinCore::DestroyingPtr;
 
 const QString kNoTermsMessage = QStringLiteral("Please write at least one search term..");
-const QString kTooLongMessage = QStringLiteral("A search reads at most %1 words: please shorten it..");
+const QString kTooLongMessage =
+    QStringLiteral("A search reads at most %1 words: please shorten it..");
 const QString kNoResultsMessage = QStringLiteral("No matching notes found..");
 const QString kNoActiveSearch = QStringLiteral("No active search");
 const QString kSkippedHint =
     QStringLiteral("These notebooks were not searched, because they are protected or outdated: %1");
-const QString kSearchingFolder =
-    QStringLiteral("Searching in notebooks (hold ESC to cancel): %1");
+const QString kSearchingFolder = QStringLiteral("Searching in notebooks (hold ESC to cancel): %1");
 const QString kPathSeparator = QStringLiteral(" \u00BB ");
 const QString kDateSortFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 // SmartDateGroupFor's groups that carry no name of their own: none and "older".
@@ -141,8 +141,8 @@ SearchPanePresenter::SearchPanePresenter(SearchPaneView& view, Window& window,
                                          WindowEventDispatcher* dispatcher,
                                          WindowPopupVars& popupVars, OpenCoreSessions& sessions,
                                          SearchResultOpener opener, SearchLayoutCallback layout,
-                                         QWidget* mainWindow,
-                                         SearchProgressFactory progressFactory, Options& options)
+                                         QWidget* mainWindow, SearchProgressFactory progressFactory,
+                                         Options& options)
     : view_(view),
       window_(window),
       dispatcher_(dispatcher),
@@ -277,8 +277,8 @@ void SearchPanePresenter::SearchOpenNotebooks(int scope, int grouping) {
     CoreSession* session = sessions_.GetById(active->GetCoreSessionId());
     const KestrinCore::Uuid& sectionId =
         scope == kSearchThisSection ? active->GetSectionId() : *GetNullUuid();
-    SearchNotebook(*session->GetEntityManager(), session->GetFileName(), sectionId, scope,
-                   grouping, ExcerptsOf(*session, sectionId));
+    SearchNotebook(*session->GetEntityManager(), session->GetFileName(), sectionId, scope, grouping,
+                   ExcerptsOf(*session, sectionId));
     return;
   }
   for (unsigned i = 0; i < sessions_.GetCount(); ++i) {
@@ -300,8 +300,7 @@ void SearchPanePresenter::SearchFolder(int scope, int grouping) {
     const QString path = file.absoluteFilePath();
     if (!IsNotebookFileName(path) || sessions_.IsOpenFileName(path)) continue;
     if (progress != nullptr) progress->ShowText(kSearchingFolder.arg(file.fileName()));
-    if (!SearchFile(path, scope, grouping) &&
-        !skipped_.contains(path, Qt::CaseInsensitive)) {
+    if (!SearchFile(path, scope, grouping) && !skipped_.contains(path, Qt::CaseInsensitive)) {
       skipped_ << path;
     }
   }
@@ -481,10 +480,10 @@ void SearchPanePresenter::ReportSkipped() {
   }
   QString names;
   for (const QString& file : skipped_) names += QLatin1Char('\n') + GetFileTitle(file, false);
-  view_.SetSkippedText(FormatCountResString(Reconst::SkippedNotebooksSingleCountCaption,
-                                            Reconst::SkippedNotebooksMultipleCountCaption,
-                                            skipped_.size()),
-                       kSkippedHint.arg(names));
+  view_.SetSkippedText(
+      FormatCountResString(Reconst::SkippedNotebooksSingleCountCaption,
+                           Reconst::SkippedNotebooksMultipleCountCaption, skipped_.size()),
+      kSkippedHint.arg(names));
   view_.ShowSkippedLine(true);
 }
 
@@ -526,8 +525,8 @@ void SearchPanePresenter::CloseRequested() {
 }
 
 void SearchPanePresenter::SearchRequested() {
-  StartSearch(view_.GetSearchText(), view_.GetPaneScope() == 0 ? options_.GetSearchArea()
-                                                               : view_.GetPaneScope(),
+  StartSearch(view_.GetSearchText(),
+              view_.GetPaneScope() == 0 ? options_.GetSearchArea() : view_.GetPaneScope(),
               view_.GetGrouping());
 }
 
@@ -550,7 +549,8 @@ void SearchPanePresenter::ScopeChanged(int scope) {
   IntegerCommandArgs args(scope);
   window_.Execute("Window.SetSearchScope", &args);
   options_.SetSearchArea(scope);
-  if (!view_.GetSearchText().isEmpty()) StartSearch(view_.GetSearchText(), scope, view_.GetGrouping());
+  if (!view_.GetSearchText().isEmpty())
+    StartSearch(view_.GetSearchText(), scope, view_.GetGrouping());
 }
 
 void SearchPanePresenter::ResultPopup(const QString& link, const QString& title) {
@@ -596,8 +596,8 @@ void SearchPanePresenter::OnOptionsChanged(const EventArgs&) {
     view_.SetGrouping(options_.GetSearchGrouping());
     // A search that runs already stored the grouping itself.
     if (!searching_ && !view_.GetSearchText().isEmpty())
-      StartSearch(view_.GetSearchText(), view_.GetPaneScope() == 0 ? options_.GetSearchArea()
-                                                                   : view_.GetPaneScope(),
+      StartSearch(view_.GetSearchText(),
+                  view_.GetPaneScope() == 0 ? options_.GetSearchArea() : view_.GetPaneScope(),
                   options_.GetSearchGrouping());
   }
 }

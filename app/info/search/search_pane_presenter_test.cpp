@@ -17,8 +17,8 @@
 #include "base/exceptions.h"
 #include "commands/progress_indicators.h"
 #include "commands/test_views.h"
-#include "sessions/app_link_utils.h"
 #include "info/search/search_pane_test_support.h"
+#include "sessions/app_link_utils.h"
 
 namespace Kestrin {
 namespace {
@@ -117,9 +117,9 @@ class SearchPanePresenterTest : public InfoNotebooksTest {
     const KestrinCore::DestroyingPtr<KestrinCore::EntityManager> manager(opened->GetValue());
     {
       ScopedTransaction transaction = ScopedTransaction::FromEntityManager(manager.get());
-      KestrinCore::Section* section = CreateSection(*manager, GetUserRootSectionGroupId(),
-                                                    QStringLiteral("Archive"),
-                                                    KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+      KestrinCore::Section* section =
+          CreateSection(*manager, GetUserRootSectionGroupId(), QStringLiteral("Archive"),
+                        KestrinCore::PerspectiveType::Tree, *GetNullUuid());
       const NoteFacade note(AddTopLevelNote(*manager, section->GetId()), manager.get());
       note.SetTitle(noteTitle);
       if (!content.isEmpty()) note.SetContentUtf8(content);
@@ -165,7 +165,8 @@ class SearchPanePresenterTest : public InfoNotebooksTest {
 
 TEST_F(SearchPanePresenterTest, AllNotebooksSearchesTheFolderAndSkipsWhatItCannotRead) {
   MakeFolderNotebook(QStringLiteral("Third.knb"), QStringLiteral("Attic plan"));
-  const QString locked = MakeFolderNotebook(QStringLiteral("Locked.knb"), QStringLiteral("Secret plan"));
+  const QString locked =
+      MakeFolderNotebook(QStringLiteral("Locked.knb"), QStringLiteral("Secret plan"));
   {
     const KestrinCore::DestroyingPtr<KestrinCore::Fallible<KestrinCore::Connection>> connection(
         CreateDatabaseFileConnection(ToCoreString(locked).get(), ToCoreString(QString()).get()));
@@ -211,7 +212,8 @@ TEST_F(SearchPanePresenterTest, AllNotebooksSearchesTheFolderAndSkipsWhatItCanno
 // The list makes the excerpts of open notebooks as it shows the rows; a file of the folder gives
 // them with the search. Every one is the excerpt the library's search gives the hit. A notebook
 // that closes takes its results along at once, none of its excerpts made, and the rest stay.
-TEST_F(SearchPanePresenterTest, TheExcerptsShownAreTheSearchsOwnAndAClosingNotebookTakesItsResults) {
+TEST_F(SearchPanePresenterTest,
+       TheExcerptsShownAreTheSearchsOwnAndAClosingNotebookTakesItsResults) {
   AddTextNote(work_, workIdeas_.Get(), QStringLiteral("Dues"),
               "<p>The council met on Tuesday and agreed the new harbour dues for every berth "
               "along the quay</p>");
@@ -222,12 +224,11 @@ TEST_F(SearchPanePresenterTest, TheExcerptsShownAreTheSearchsOwnAndAClosingNoteb
   std::map<QString, QString> expected;
   for (CoreSession* session : {work_, home_}) {
     const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<const KestrinCore::SearchItem*>> hits(
-        Manager(session).GetNoteRepository()->SearchItems(
-            *ToCoreString(QStringLiteral("harbour")), *GetNullUuid()));
+        Manager(session).GetNoteRepository()->SearchItems(*ToCoreString(QStringLiteral("harbour")),
+                                                          *GetNullUuid()));
     while (hits->MoveNext())
-      expected[CreateAppLinkText(session->GetFileName(), hits->GetCurrent()->GetNoteId(),
-                                 QString(), QString())] =
-          ToUnicodeString(hits->GetCurrent()->GetExcerpt());
+      expected[CreateAppLinkText(session->GetFileName(), hits->GetCurrent()->GetNoteId(), QString(),
+                                 QString())] = ToUnicodeString(hits->GetCurrent()->GetExcerpt());
   }
   ASSERT_EQ(expected.size(), 3u);  // "Harbour plan" of the fixture has no text.
 
@@ -306,7 +307,8 @@ TEST_F(SearchPanePresenterTest, AHeldEscKeepsTheResultsAndSkipsFoundSoFar) {
   // The open notebooks and the one folder file searched before the cancel.
   EXPECT_EQ(Presenter().GetResultCount(), 3);
   ASSERT_EQ(progressTexts_.size(), 1);
-  EXPECT_TRUE(progressTexts_[0].startsWith(QStringLiteral("Searching in notebooks (hold ESC to cancel): ")));
+  EXPECT_TRUE(progressTexts_[0].startsWith(
+      QStringLiteral("Searching in notebooks (hold ESC to cancel): ")));
 }
 
 TEST_F(SearchPanePresenterTest, AnInjectedEscStopsTheProgramsOwnIndicator) {
@@ -331,8 +333,10 @@ TEST_F(SearchPanePresenterTest, TheThreeGroupingsWithTheNewestFirstByDate) {
   AddNote(work_, workIdeas_.Get(), QString());
   {
     ScopedTransaction transaction(work_);
-    Manager(work_).GetNoteRepository()->Find(older.Get())->SetUpdated(
-        QDateTime::currentSecsSinceEpoch() - 400 * 86400);
+    Manager(work_)
+        .GetNoteRepository()
+        ->Find(older.Get())
+        ->SetUpdated(QDateTime::currentSecsSinceEpoch() - 400 * 86400);
     transaction.Commit();
     IndexNote(*Manager(work_).GetNoteRepository()->Find(older.Get()), Manager(work_));
   }
@@ -364,7 +368,8 @@ TEST_F(SearchPanePresenterTest, TheThreeGroupingsWithTheNewestFirstByDate) {
 
 TEST_F(SearchPanePresenterTest, TwoSameTitledSectionsOfTwoNotebooksFormTwoGroups) {
   Presenter().StartSearch(QStringLiteral("plan"), kSearchOpenNotebooks, kGroupBySection);
-  EXPECT_EQ(Shown(), (QStringList{"[Ideas - Home]", "Garden plan", "[Ideas - Work]", "Harbour plan"}));
+  EXPECT_EQ(Shown(),
+            (QStringList{"[Ideas - Home]", "Garden plan", "[Ideas - Work]", "Harbour plan"}));
   EXPECT_EQ(view_->GetList().GetImageIndex(view_->GetList().GetTopItem(1)), 4);
 
   // With one section per notebook the caption is the notebook's name, still one group each.
@@ -401,7 +406,8 @@ TEST_F(SearchPanePresenterTest, MessagesForNoTermsAndNoResultsAndARepeatBlinks) 
     Presenter().StartSearch(text.join(u' '), kSearchOpenNotebooks, kGroupBySection);
     QTest::qWait(kSearchMessageBlinkMs + 100);
     if (words > 256) {
-      EXPECT_EQ(Info(), QStringLiteral("A search reads at most 256 words: please shorten it..")) << words;
+      EXPECT_EQ(Info(), QStringLiteral("A search reads at most 256 words: please shorten it.."))
+          << words;
     } else {
       EXPECT_GT(Presenter().GetResultCount(), 0);
     }

@@ -86,8 +86,9 @@ SearchPane::SearchPane(TMain& window, QDockWidget& dock) {
   // A picture, not a caption: the box beside it keeps the pane's width for the query.
   controls.searchButton = new QPushButton(content);
   controls.searchButton->setObjectName(QStringLiteral("SearchButton"));
-  controls.searchButton->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"),
-                                                  content->style()->standardIcon(QStyle::SP_FileDialogContentsView)));
+  controls.searchButton->setIcon(
+      QIcon::fromTheme(QStringLiteral("edit-find"),
+                       content->style()->standardIcon(QStyle::SP_FileDialogContentsView)));
   controls.searchButton->setToolTip(QStringLiteral("Search"));
   controls.searchButton->setAccessibleName(QStringLiteral("Search"));
   searchRow->addWidget(controls.paneSearchEdit, 1);
@@ -166,7 +167,8 @@ SearchPane::SearchPane(TMain& window, QDockWidget& dock) {
 
   presenter_ = std::make_unique<SearchPanePresenter>(
       *view_, window.GetWindowImpl(), &GetWindowEventDispatcher(), *window.GetPopupVars(),
-      *GetOpenCoreSessions(), Opener(), [](QWidget* main) {
+      *GetOpenCoreSessions(), Opener(),
+      [](QWidget* main) {
         if (main != nullptr) main->updateGeometry();
       },
       &window, FolderProgressFactory(), MainWindowOptions());
@@ -190,9 +192,7 @@ void RegisterInfo(ProgramRegistry& registry) {
     return std::unique_ptr<MainWindowPane>(std::make_unique<SearchPane>(window, dock));
   };
   registry.Add(std::move(parts));
-  registry.AddShutDown([] {
-    SetSearchResultOpener({});
-  });
+  registry.AddShutDown([] { SetSearchResultOpener({}); });
 }
 
 }  // namespace Kestrin

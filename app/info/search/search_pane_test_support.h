@@ -45,7 +45,8 @@ struct SearchPaneWidgets {
     controls.paneSearchEdit = new QLineEdit(content);
     controls.searchButton = new QPushButton(content);
     controls.scopeEdit = new QComboBox(content);
-    for (int scope = 1; scope <= 4; ++scope) controls.scopeEdit->addItem(GetPaneSearchCaption(scope));
+    for (int scope = 1; scope <= 4; ++scope)
+      controls.scopeEdit->addItem(GetPaneSearchCaption(scope));
     controls.scopeEdit->setCurrentIndex(-1);
     controls.groupButton = new QToolButton(content);
     controls.listParent = content;

@@ -108,21 +108,20 @@ SearchPaneViewImpl::SearchPaneViewImpl(SearchPaneControls controls)
     const SearchResultNoteProperties* result = ResultOf(node);
     return result != nullptr ? StateToImageIndex(result->stateImage) : -1;
   });
-  tree_.SetCellStyleCallback(
-      [this](const TreeListNode* node, const TreeListColumn*, TreeList::CellStyle& style) {
-        if (!IsGroupNode(node)) return;
-        style.font.setBold(true);
-        const Color panel = GetSkinPanelColor();
-        const Color background =
-            panel.IsNone() ? Color::FromQColor(QApplication::palette().color(QPalette::Button))
-                           : panel;
-        style.backgroundColor = background.ToQColor();
-        style.textColor = EnsureColorContrast(DisabledTextColor(), background).ToQColor();
-      });
+  tree_.SetCellStyleCallback([this](const TreeListNode* node, const TreeListColumn*,
+                                    TreeList::CellStyle& style) {
+    if (!IsGroupNode(node)) return;
+    style.font.setBold(true);
+    const Color panel = GetSkinPanelColor();
+    const Color background =
+        panel.IsNone() ? Color::FromQColor(QApplication::palette().color(QPalette::Button)) : panel;
+    style.backgroundColor = background.ToQColor();
+    style.textColor = EnsureColorContrast(DisabledTextColor(), background).ToQColor();
+  });
   tree_.SetCellHtmlCallback([this](const TreeListNode* node, const TreeListColumn* column,
                                    const TreeList::CellStyle& style) {
     return column != nullptr && column->GetItemIndex() == kTitleColumn ? CellHtml(node, style)
-                                                                        : QString();
+                                                                       : QString();
   });
   view_ = tree_.CreateView(controls_.listParent);
   listGuard_ = view_;
@@ -401,7 +400,8 @@ void SearchPaneViewImpl::Rebuild() {
   // Keys made once: a sort compares each of them many times.
   std::vector<QCollatorSortKey> groupKeys;
   groupKeys.reserve(groups_.size());
-  for (const Group& group : groups_) groupKeys.push_back(collator.sortKey(group.properties.sortKey));
+  for (const Group& group : groups_)
+    groupKeys.push_back(collator.sortKey(group.properties.sortKey));
   std::vector<QCollatorSortKey> resultKeys;
   resultKeys.reserve(results_.size());
   for (const SearchResultNoteProperties& result : results_)
@@ -529,8 +529,8 @@ QString SearchPaneViewImpl::CellHtml(const TreeListNode* node, const TreeList::C
   if (result == nullptr || !showDetails_) return QString();
   const QString& excerpt = ExcerptOf(node);
   if (excerpt.isEmpty()) return QString();
-  const QColor text = style.selected ? view_->palette().color(QPalette::HighlightedText)
-                                     : style.textColor;
+  const QColor text =
+      style.selected ? view_->palette().color(QPalette::HighlightedText) : style.textColor;
   return QStringLiteral("<div style=\"color:%1\">%2</div><div style=\"color:%3\">%4</div>")
       .arg(text.name(), result->title.toHtmlEscaped(), DisabledTextColor().ToQColor().name(),
            excerpt.toHtmlEscaped());
@@ -546,12 +546,14 @@ bool SearchPaneViewImpl::HandleSearchEditKey(QKeyEvent* event) {
       if (listener_ != nullptr) listener_->SearchRequested();
       return true;
     case Qt::Key_Down:
-      if (auto* popup = dynamic_cast<PopupEdit*>(controls_.searchEdit); popup && !popup->IsPopupOpen())
+      if (auto* popup = dynamic_cast<PopupEdit*>(controls_.searchEdit);
+          popup && !popup->IsPopupOpen())
         popup->DropDown();
       return true;
     case Qt::Key_Escape:
       // Esc first closes an open drop-down.
-      if (auto* popup = dynamic_cast<PopupEdit*>(controls_.searchEdit); popup && popup->IsPopupOpen())
+      if (auto* popup = dynamic_cast<PopupEdit*>(controls_.searchEdit);
+          popup && popup->IsPopupOpen())
         return false;
       if (listener_ != nullptr) listener_->LeaveRequested();
       return true;

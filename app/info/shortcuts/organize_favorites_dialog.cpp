@@ -28,7 +28,8 @@ constexpr int kLinkRole = Qt::UserRole;
 // A flat list whose drops follow the dialog's rules.
 class FavoritesTree final : public QTreeWidget {
  public:
-  explicit FavoritesTree(TOrganizeFavoritesDialog& dialog, QWidget* parent) : QTreeWidget(parent), dialog_(dialog) {
+  explicit FavoritesTree(TOrganizeFavoritesDialog& dialog, QWidget* parent)
+      : QTreeWidget(parent), dialog_(dialog) {
     setDragDropMode(QAbstractItemView::InternalMove);
     setDragEnabled(true);
     setAcceptDrops(true);
@@ -42,7 +43,8 @@ class FavoritesTree final : public QTreeWidget {
     const int dragged = indexOfTopLevelItem(currentItem());
     event->setDropAction(Qt::IgnoreAction);
     event->accept();
-    if (dragged >= 0) dialog_.MoveRow(dragged, target == nullptr ? -1 : indexOfTopLevelItem(target));
+    if (dragged >= 0)
+      dialog_.MoveRow(dragged, target == nullptr ? -1 : indexOfTopLevelItem(target));
   }
 
  private:
@@ -65,8 +67,9 @@ TOrganizeFavoritesDialog::TOrganizeFavoritesDialog(QWidget* owner, ShortcutManag
   SetHelpKeyword(QStringLiteral("organize-favorites-dialog"));
   confirm = DefaultConfirm;
   askShortcut = [this](const QString& description, ShortCut start, ShortCut& result) {
-    return ShowEditShortcutDialog(this, description, start,
-                                  [this](ShortCut key) { return shortcuts_.CheckShortcut(key); }, result);
+    return ShowEditShortcutDialog(
+        this, description, start, [this](ShortCut key) { return shortcuts_.CheckShortcut(key); },
+        result);
   };
   FavoritesList = new FavoritesTree(*this, this);
   FavoritesList->setHeaderLabels({tr("Item"), tr("Shortcut"), tr("Starts Group")});
@@ -84,9 +87,11 @@ TOrganizeFavoritesDialog::TOrganizeFavoritesDialog(QWidget* owner, ShortcutManag
   DeleteButton = new QPushButton(tr("&Delete"), this);
   DeleteAllButton = new QPushButton(tr("Delete &All"), this);
   ShortcutButton = new QPushButton(tr("&Shortcut.."), this);
-  for (QPushButton* button : {GoButton, DeleteButton, DeleteAllButton, ShortcutButton}) button->setEnabled(false);
+  for (QPushButton* button : {GoButton, DeleteButton, DeleteAllButton, ShortcutButton})
+    button->setEnabled(false);
   auto* side = new QVBoxLayout;
-  for (QPushButton* button : {OkButton, GoButton, DeleteButton, DeleteAllButton, ShortcutButton}) side->addWidget(button);
+  for (QPushButton* button : {OkButton, GoButton, DeleteButton, DeleteAllButton, ShortcutButton})
+    side->addWidget(button);
   side->addStretch();
   auto* body = new QHBoxLayout;
   body->addWidget(FavoritesList);
@@ -97,7 +102,9 @@ TOrganizeFavoritesDialog::TOrganizeFavoritesDialog(QWidget* owner, ShortcutManag
 
   connect(FavoritesList, &QTreeWidget::currentItemChanged, this, [this] { UpdateButtons(); });
   connect(FavoritesList, &QTreeWidget::itemDoubleClicked, this,
-          [this](QTreeWidgetItem* item, int column) { RowDoubleClicked(FavoritesList->indexOfTopLevelItem(item), column); });
+          [this](QTreeWidgetItem* item, int column) {
+            RowDoubleClicked(FavoritesList->indexOfTopLevelItem(item), column);
+          });
   connect(OkButton, &QPushButton::clicked, this, [this] { done(kModalOk); });
   connect(GoButton, &QPushButton::clicked, this, [this] { done(kModalGo); });
   connect(DeleteButton, &QPushButton::clicked, this, [this] { DeleteFocused(); });
@@ -116,7 +123,8 @@ void TOrganizeFavoritesDialog::AddRow(const Row& row) {
   item->setText(kTitleColumn, caption.isEmpty() ? row.link : caption);
   item->setData(kTitleColumn, kLinkRole, row.link);
   item->setText(kShortcutColumn, row.shortcutText);
-  item->setFlags((item->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled) & ~Qt::ItemIsDropEnabled);
+  item->setFlags((item->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled) &
+                 ~Qt::ItemIsDropEnabled);
   item->setCheckState(kGroupColumn, row.startsGroup ? Qt::Checked : Qt::Unchecked);
   UpdateButtons();
 }
@@ -152,8 +160,9 @@ void TOrganizeFavoritesDialog::Changed() {
 void TOrganizeFavoritesDialog::DeleteFocused() {
   QTreeWidgetItem* item = FavoritesList->currentItem();
   if (item == nullptr) return;
-  if (!confirm(FormatText(LoadResString(Reconst::DeleteFavoriteQuestion), {item->text(kTitleColumn)}),
-               LoadResString(Reconst::DeleteFavoriteButtonCaption), false))
+  if (!confirm(
+          FormatText(LoadResString(Reconst::DeleteFavoriteQuestion), {item->text(kTitleColumn)}),
+          LoadResString(Reconst::DeleteFavoriteButtonCaption), false))
     return;
   QList<QTreeWidgetItem*> doomed = FavoritesList->selectedItems();
   if (!doomed.contains(item)) doomed << item;
@@ -162,8 +171,8 @@ void TOrganizeFavoritesDialog::DeleteFocused() {
 }
 
 void TOrganizeFavoritesDialog::DeleteAll() {
-  if (!confirm(LoadResString(Reconst::DeleteAllFavoritesQuestion), LoadResString(Reconst::DeleteAllFavoritesButtonCaption),
-               true))
+  if (!confirm(LoadResString(Reconst::DeleteAllFavoritesQuestion),
+               LoadResString(Reconst::DeleteAllFavoritesButtonCaption), true))
     return;
   FavoritesList->clear();
   Changed();
@@ -173,7 +182,8 @@ void TOrganizeFavoritesDialog::EditShortcut() {
   QTreeWidgetItem* item = FavoritesList->currentItem();
   if (item == nullptr) return;
   ShortCut key;
-  if (!askShortcut(FormatText(LoadResString(Reconst::EditFavoriteShortcutCaption), {item->text(kTitleColumn)}),
+  if (!askShortcut(FormatText(LoadResString(Reconst::EditFavoriteShortcutCaption),
+                              {item->text(kTitleColumn)}),
                    ParseShortcutText(item->text(kShortcutColumn)), key))
     return;
   if (!key.IsNone()) {
@@ -217,21 +227,26 @@ void WriteBack(const TOrganizeFavoritesDialog& dialog, AppFavorites& favorites) 
   favorites.BeginUpdate();
   favorites.Clear();
   for (const TOrganizeFavoritesDialog::Row& row : dialog.GetRows())
-    favorites.Add(AppFavorite(row.link, row.shortcutText.isEmpty() ? ShortCut() : ParseShortcutText(row.shortcutText),
-                              row.startsGroup));
+    favorites.Add(AppFavorite(
+        row.link, row.shortcutText.isEmpty() ? ShortCut() : ParseShortcutText(row.shortcutText),
+        row.startsGroup));
   favorites.EndUpdate();
 }
 
 }  // namespace
 
-int ShowOrganizeFavoritesDialog(QWidget* owner, ShortcutManager& shortcuts, AppFavorites& favorites, QString& goLink) {
+int ShowOrganizeFavoritesDialog(QWidget* owner, ShortcutManager& shortcuts, AppFavorites& favorites,
+                                QString& goLink) {
   TOrganizeFavoritesDialog dialog(owner, shortcuts);
   for (int i = 0; i < favorites.GetCount(); ++i) {
     const AppFavorite& favorite = favorites.GetAt(i);
     if (!IsValidAppLink(favorite.GetLink())) continue;
-    dialog.AddRow({favorite.GetLink(), FormatShortcutText(favorite.GetShortcut()), favorite.StartsGroup()});
+    dialog.AddRow(
+        {favorite.GetLink(), FormatShortcutText(favorite.GetShortcut()), favorite.StartsGroup()});
   }
-  dialog.onChange = [&favorites](TOrganizeFavoritesDialog& changed) { WriteBack(changed, favorites); };
+  dialog.onChange = [&favorites](TOrganizeFavoritesDialog& changed) {
+    WriteBack(changed, favorites);
+  };
   const int result = dialog.exec();
   WriteBack(dialog, favorites);
   goLink = result == kModalGo ? dialog.GetFocusedLink() : QString();

@@ -43,7 +43,8 @@ TEST_F(OrganizeFavoritesDialogTest, EmptyListLeavesOnlyClose) {
   CommandHolder holder;
   TOrganizeFavoritesDialog dialog(nullptr, holder);
   dialog.UpdateButtons();
-  for (QPushButton* button : {dialog.GoButton, dialog.DeleteButton, dialog.DeleteAllButton, dialog.ShortcutButton})
+  for (QPushButton* button :
+       {dialog.GoButton, dialog.DeleteButton, dialog.DeleteAllButton, dialog.ShortcutButton})
     EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
   EXPECT_TRUE(dialog.OkButton->isEnabled());
 }

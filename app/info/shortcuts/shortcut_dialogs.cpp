@@ -26,8 +26,8 @@ constexpr int kDialogShortcutColumn = 1;
 const char* const kContextHelpProperty = "kestrinContextHelp";
 
 bool IsModifierKey(int key) {
-  return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
-         key == Qt::Key_AltGr || key == Qt::Key_unknown;
+  return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
+         key == Qt::Key_Meta || key == Qt::Key_AltGr || key == Qt::Key_unknown;
 }
 
 ShortCut FirstShortcut(const QAction* action) {
@@ -61,7 +61,8 @@ void HotKeyEdit::HandleKey(int qtKey, Qt::KeyboardModifiers modifiers) {
   ShortCut key;
   if (virtualKey != 0 && virtualKey <= ShortCut::kKeyMask)
     key = ShortCut::Make(static_cast<uint8_t>(virtualKey), modifiers.testFlag(Qt::ShiftModifier),
-                         modifiers.testFlag(Qt::ControlModifier), modifiers.testFlag(Qt::AltModifier));
+                         modifiers.testFlag(Qt::ControlModifier),
+                         modifiers.testFlag(Qt::AltModifier));
   if (!key.IsNone() && !IsShortcutAllowed(key)) key = ShortCut();
   SetShortcut(key);
   if (changed) changed();
@@ -87,11 +88,13 @@ void HotKeyEdit::keyPressEvent(QKeyEvent* event) {
 
 void HotKeyEdit::keyReleaseEvent(QKeyEvent* event) { event->accept(); }
 
-TEditShortcutDialog::TEditShortcutDialog(QWidget* owner, const QString& description) : ModalDialog(owner) {
+TEditShortcutDialog::TEditShortcutDialog(QWidget* owner, const QString& description)
+    : ModalDialog(owner) {
   setObjectName(QStringLiteral("EditShortcutDialog"));
   setWindowTitle(tr("Edit Shortcut"));
   ShortcutEdit = new HotKeyEdit(this);
-  ShortcutLabel = new QLabel(FormatText(tr("Enter new &shortcut for %s:"), {EscapeAmpersands(description)}), this);
+  ShortcutLabel = new QLabel(
+      FormatText(tr("Enter new &shortcut for %s:"), {EscapeAmpersands(description)}), this);
   ShortcutLabel->setBuddy(ShortcutEdit);
   WarnLabel = new QLabel(this);
   WarnLabel->hide();
@@ -144,7 +147,8 @@ void TEditShortcutDialog::Check() {
     WarnLabel->hide();
     return;
   }
-  WarnLabel->setText(FormatText(LoadResString(Reconst::AssignedShortcutWarning), {EscapeAmpersands(state.holder)}));
+  WarnLabel->setText(FormatText(LoadResString(Reconst::AssignedShortcutWarning),
+                                {EscapeAmpersands(state.holder)}));
   WarnLabel->show();
 }
 
@@ -158,7 +162,8 @@ bool ShowEditShortcutDialog(QWidget* owner, const QString& description, ShortCut
   return true;
 }
 
-TShortcutsDialog::TShortcutsDialog(QWidget* owner, const QList<QAction*>& actions, ShortcutManager& manager)
+TShortcutsDialog::TShortcutsDialog(QWidget* owner, const QList<QAction*>& actions,
+                                   ShortcutManager& manager)
     : ModalDialog(owner), manager_(manager), actions_(actions) {
   setObjectName(QStringLiteral("ShortcutsDialog"));
   setWindowTitle(tr("Keyboard Shortcuts"));
@@ -177,7 +182,8 @@ TShortcutsDialog::TShortcutsDialog(QWidget* owner, const QList<QAction*>& action
   ShortcutsList->setHeaderLabels({tr("Command"), tr("Shortcut")});
   ShortcutsList->header()->setStretchLastSection(false);
   ShortcutsList->header()->setSectionResizeMode(kCommandColumn, QHeaderView::Stretch);
-  ShortcutsList->header()->setSectionResizeMode(kDialogShortcutColumn, QHeaderView::ResizeToContents);
+  ShortcutsList->header()->setSectionResizeMode(kDialogShortcutColumn,
+                                                QHeaderView::ResizeToContents);
   HotKeyEditor = new HotKeyEdit(this);
   HotKeyEditor->setAccessibleName(tr("Shortcut"));
   HotKeyEditor->setEnabled(false);
@@ -226,8 +232,10 @@ void TShortcutsDialog::Fill() {
   for (QAction* action : actions_) {
     const QString hint = HintOf(action);
     if (hint.isEmpty()) continue;
-    auto* item = new QTreeWidgetItem(ShortcutsList, {hint, ShortcutListText(FirstShortcut(action))});
-    if (!action->property(kContextHelpProperty).toBool()) item->setIcon(kCommandColumn, action->icon());
+    auto* item =
+        new QTreeWidgetItem(ShortcutsList, {hint, ShortcutListText(FirstShortcut(action))});
+    if (!action->property(kContextHelpProperty).toBool())
+      item->setIcon(kCommandColumn, action->icon());
     item->setData(kCommandColumn, Qt::UserRole, QVariant::fromValue(static_cast<QObject*>(action)));
   }
   if (ShortcutsList->topLevelItemCount() > 0) {
@@ -239,7 +247,9 @@ void TShortcutsDialog::Fill() {
 
 QAction* TShortcutsDialog::GetRowAction(int row) const {
   QTreeWidgetItem* item = ShortcutsList->topLevelItem(row);
-  return item == nullptr ? nullptr : qobject_cast<QAction*>(item->data(kCommandColumn, Qt::UserRole).value<QObject*>());
+  return item == nullptr
+             ? nullptr
+             : qobject_cast<QAction*>(item->data(kCommandColumn, Qt::UserRole).value<QObject*>());
 }
 
 void TShortcutsDialog::RowChanged() {
@@ -247,7 +257,9 @@ void TShortcutsDialog::RowChanged() {
   const bool focused = item != nullptr;
   HotKeyEditor->setEnabled(focused);
   AssignButton->setEnabled(focused);
-  if (focused) HotKeyEditor->SetShortcut(FirstShortcut(GetRowAction(ShortcutsList->indexOfTopLevelItem(item))));
+  if (focused)
+    HotKeyEditor->SetShortcut(
+        FirstShortcut(GetRowAction(ShortcutsList->indexOfTopLevelItem(item))));
   Check();
 }
 
@@ -264,7 +276,8 @@ void TShortcutsDialog::Check() {
   if (state.free) {
     WarnLabel->hide();
   } else {
-    WarnLabel->setText(FormatText(LoadResString(Reconst::AssignedShortcutWarning), {EscapeAmpersands(state.holder)}));
+    WarnLabel->setText(FormatText(LoadResString(Reconst::AssignedShortcutWarning),
+                                  {EscapeAmpersands(state.holder)}));
     WarnLabel->show();
   }
 }
@@ -295,7 +308,8 @@ void TShortcutsDialog::Assign() {
 }
 
 void TShortcutsDialog::ResetAll() {
-  if (!confirm(LoadResString(Reconst::ResetShortcutsQuestion), LoadResString(Reconst::ResetShortcutsButtonCaption)))
+  if (!confirm(LoadResString(Reconst::ResetShortcutsQuestion),
+               LoadResString(Reconst::ResetShortcutsButtonCaption)))
     return;
   manager_.ResetShortcuts();
   Fill();
@@ -305,7 +319,8 @@ void TShortcutsDialog::ResetAll() {
 void TShortcutsDialog::Search(const QString& text) {
   for (int row = 0; row < ShortcutsList->topLevelItemCount(); ++row) {
     QTreeWidgetItem* item = ShortcutsList->topLevelItem(row);
-    const bool shown = text.isEmpty() || item->text(kCommandColumn).contains(text, Qt::CaseInsensitive) ||
+    const bool shown = text.isEmpty() ||
+                       item->text(kCommandColumn).contains(text, Qt::CaseInsensitive) ||
                        item->text(kDialogShortcutColumn).contains(text, Qt::CaseInsensitive);
     item->setHidden(!shown);
   }

@@ -126,7 +126,8 @@ TEST_F(ShortcutDialogTest, AssigningAKeyOfAnotherCommandClearsItsRow) {
   dialog.HotKeyEditor->HandleKey(Qt::Key_K, Qt::ControlModifier);
   EXPECT_FALSE(dialog.WarnLabel->isHidden());
   dialog.Assign();
-  EXPECT_EQ(asked, QStringList({"This shortcut is already assigned to New Note. Are you sure you want to reassign it?"}));
+  EXPECT_EQ(asked, QStringList({"This shortcut is already assigned to New Note. Are you sure you "
+                                "want to reassign it?"}));
   EXPECT_EQ(GetActionShortcut(second).Value(), kCtrlK);
   EXPECT_TRUE(GetActionShortcut(first).IsNone());
   EXPECT_EQ(dialog.ShortcutsList->topLevelItem(0)->text(1), "");

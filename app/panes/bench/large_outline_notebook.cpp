@@ -45,7 +45,7 @@ double Milliseconds(const std::function<void()>& work) {
 }
 
 DestroyingPtr<KestrinCore::Fallible<KestrinCore::Connection>> Connect(const QString& file,
-                                                                       const QString& password) {
+                                                                      const QString& password) {
   return DestroyingPtr<KestrinCore::Fallible<KestrinCore::Connection>>(
       CreateDatabaseFileConnection(ToCoreString(file).get(), ToCoreString(password).get()));
 }

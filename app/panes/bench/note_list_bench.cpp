@@ -19,12 +19,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "api/attribute_repository.h"
+#include "api/attributes.h"
 #include "api/connection.h"
 #include "api/core_values.h"
 #include "api/entity_manager.h"
 #include "api/entity_manager_factory.h"
 #include "api/fallible.h"
 #include "api/note.h"
+#include "api/note_list_items.h"
 #include "api/note_repository.h"
 #include "api/note_service.h"
 #include "api/object_deleter.h"
@@ -38,14 +41,11 @@
 #include "api/section_repository.h"
 #include "api/section_service.h"
 #include "api/system_attributes.h"
-#include "api/tree_item.h"
-#include "api/note_list_items.h"
-#include "api/attribute_repository.h"
-#include "api/attributes.h"
-#include "base/command.h"
 #include "api/tag.h"
 #include "api/tag_repository.h"
+#include "api/tree_item.h"
 #include "api/values.h"
+#include "base/command.h"
 #include "interop/auto_uuid.h"
 #include "interop/core_strings.h"
 #include "panes/attribute_ui_builders.h"
@@ -53,12 +53,12 @@
 #include "panes/note_list_pane_view.h"
 #include "panes/tree_builder.h"
 #include "panes/tree_list_utilities.h"
-#include "sessions/scoped_transaction.h"
-#include "sessions/view.h"
+#include "sessions/bench/tree_shape.h"
 #include "sessions/core_lookups.h"
 #include "sessions/node_data.h"
-#include "sessions/bench/tree_shape.h"
 #include "sessions/outline_session.h"
+#include "sessions/scoped_transaction.h"
+#include "sessions/view.h"
 #include "sessions/view_session.h"
 
 namespace {
@@ -86,7 +86,8 @@ double Median(std::vector<double> values) {
 
 DestroyingPtr<KestrinCore::EntityManager> Open(const QString& file, const char* password) {
   DestroyingPtr<KestrinCore::Fallible<KestrinCore::Connection>> connection(
-      CreateDatabaseFileConnection(ToCoreString(file).get(), ToCoreString(QString::fromUtf8(password)).get()));
+      CreateDatabaseFileConnection(ToCoreString(file).get(),
+                                   ToCoreString(QString::fromUtf8(password)).get()));
   if (!connection || !connection->IsValid()) return nullptr;
   DestroyingPtr<KestrinCore::Fallible<KestrinCore::EntityManager>> manager(
       GetEntityManagerFactory()->Create(connection->GetValue(), 2));
@@ -100,7 +101,8 @@ std::vector<AutoUuid> Build(KestrinCore::EntityManager& manager) {
   for (int s = 0; s < kSections; ++s) {
     KestrinCore::Section* section = manager.GetSectionService()->CreateSection(
         GetUserRootSectionGroupId(), *ToCoreString(QStringLiteral("Section %1").arg(s)),
-        KestrinCore::PerspectiveType::Tree, sections.empty() ? *GetNullUuid() : sections.back().Get());
+        KestrinCore::PerspectiveType::Tree,
+        sections.empty() ? *GetNullUuid() : sections.back().Get());
     sections.emplace_back(section->GetId());
   }
   for (int s = 0; s < kSections; ++s) {
@@ -156,8 +158,8 @@ class TitleOrder : public NoteListPaneViewEventListener {
     const int order = ToUnicodeString(&x->GetTitle()).compare(ToUnicodeString(&y->GetTitle()));
     return order < 0 ? -1 : order > 0 ? 1 : 0;
   }
-  void GetDisplayText(const KestrinCore::Uuid&, const KestrinCore::Uuid&, bool,
-                      QString&) override {}
+  void GetDisplayText(const KestrinCore::Uuid&, const KestrinCore::Uuid&, bool, QString&) override {
+  }
   void EditorButtonClicked(const KestrinCore::Uuid&, const QVariant&) override {}
 
  private:
@@ -229,7 +231,8 @@ int main(int argc, char** argv) {
     if (reuse) {
       DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Section*>> list(
           manager->GetSectionRepository()->GetSectionsOfGroup(GetUserRootSectionGroupId()));
-      for (int i = 0; list && i < list->GetCount(); ++i) sections.emplace_back(list->Get(i)->GetId());
+      for (int i = 0; list && i < list->GetCount(); ++i)
+        sections.emplace_back(list->Get(i)->GetId());
     } else {
       const double ms = Milliseconds([&] { sections = Build(*manager); });
       std::printf("  built the encrypted notebook in %.0f ms\n", ms);
@@ -258,8 +261,9 @@ int main(int argc, char** argv) {
     shown = static_cast<size_t>(GetAllNodeCount(tree));
     delete view;
   }
-  std::printf("  open encrypted to the first painted outline (%zu notes)  median %7.1f ms  (goal 200)\n",
-              shown, Median(opening));
+  std::printf(
+      "  open encrypted to the first painted outline (%zu notes)  median %7.1f ms  (goal 200)\n",
+      shown, Median(opening));
 
   DestroyingPtr<KestrinCore::EntityManager> manager = Open(file, kPassword);
   const AutoUuid first(sections[0]);
@@ -322,8 +326,8 @@ int main(int argc, char** argv) {
     for (int t = 0; t < kTags; ++t) {
       TreeListNode* row = tree.GetRoot()->AddChild();
       const QString key = QStringLiteral("tag-%1").arg(t);
-      SetNodeData(row, CreateValueNodeData(
-                           *DestroyingPtr<KestrinCore::Value>(CreateTextValue(*ToCoreString(key)))));
+      SetNodeData(row, CreateValueNodeData(*DestroyingPtr<KestrinCore::Value>(
+                           CreateTextValue(*ToCoreString(key)))));
       keys.push_back(key.toStdString());
     }
     int scanned = 0;
@@ -363,13 +367,16 @@ int main(int argc, char** argv) {
     tags->Commit();
     DestroyingPtr<KestrinCore::Perspective> list(
         CreateSectionPerspective(KestrinCore::PerspectiveType::List, sectionId.Get()));
-    DestroyingPtr<KestrinCore::OrderSpec> byTags(CreateOrderSpec(
-        GetSystemAttributeId(SystemAttributeIndex::kTags), KestrinCore::ValueType::TagCollection, 0));
+    DestroyingPtr<KestrinCore::OrderSpec> byTags(
+        CreateOrderSpec(GetSystemAttributeId(SystemAttributeIndex::kTags),
+                        KestrinCore::ValueType::TagCollection, 0));
     list->SetGroupSpec(byTags.get());
     int rows = 0;
     const double ms = BuildList(*tags, sectionId.Get(), *list, rows);
-    std::printf("  grouped by Tags: %d notes, one of %d tags each, half nested (%d rows)  median %7.1f ms\n",
-                kTags, kTags, rows, ms);
+    std::printf(
+        "  grouped by Tags: %d notes, one of %d tags each, half nested (%d rows)  median %7.1f "
+        "ms\n",
+        kTags, kTags, rows, ms);
   }
 
   // Patching one note's row after an autosave: its row found and refreshed, and in the flat
@@ -405,8 +412,10 @@ int main(int argc, char** argv) {
         pane->ReorderNoteNode(id.Get());
       }));
     }
-    std::printf("  patching one note after an autosave (%zu rows)  median %7.3f ms  worst %7.3f ms  (goal 1)\n",
-                ids.size(), Median(runs), *std::max_element(runs.begin(), runs.end()));
+    std::printf(
+        "  patching one note after an autosave (%zu rows)  median %7.3f ms  worst %7.3f ms  (goal "
+        "1)\n",
+        ids.size(), Median(runs), *std::max_element(runs.begin(), runs.end()));
     pane.reset();
     delete view;
   }

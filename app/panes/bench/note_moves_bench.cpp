@@ -42,17 +42,19 @@ Manager Open(const QString& file) {
 }
 
 // A section of count top-level notes; their ids in order.
-std::vector<Kestrin::AutoUuid> Fill(KestrinCore::EntityManager& manager, const QString& title, int count,
-                                    Kestrin::AutoUuid& sectionId) {
+std::vector<Kestrin::AutoUuid> Fill(KestrinCore::EntityManager& manager, const QString& title,
+                                    int count, Kestrin::AutoUuid& sectionId) {
   manager.BeginTransaction();
-  KestrinCore::Section* section = Kestrin::CreateSection(manager, GetUserRootSectionGroupId(), title,
-                                                         KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+  KestrinCore::Section* section =
+      Kestrin::CreateSection(manager, GetUserRootSectionGroupId(), title,
+                             KestrinCore::PerspectiveType::Tree, *GetNullUuid());
   sectionId = Kestrin::AutoUuid(section->GetId());
   KestrinCore::Outline* outline = manager.GetOutline(sectionId.Get());
   Kestrin::OutlineBuilderPtr builder = Kestrin::CreateOutlineBuilder(*outline);
   std::vector<Kestrin::AutoUuid> ids;
   for (int i = 0; i < count; ++i) {
-    KestrinCore::Note* note = builder->AddLastChild(outline->GetRoot(), Kestrin::GetDefaultNoteTemplateId());
+    KestrinCore::Note* note =
+        builder->AddLastChild(outline->GetRoot(), Kestrin::GetDefaultNoteTemplateId());
     note->SetTitle(*Kestrin::ToCoreString(QStringLiteral("Note %1").arg(i)));
     ids.emplace_back(note->GetId());
   }
@@ -60,7 +62,8 @@ std::vector<Kestrin::AutoUuid> Fill(KestrinCore::EntityManager& manager, const Q
   return ids;
 }
 
-std::unique_ptr<Kestrin::CoreList<KestrinCore::Uuid>> ToList(const std::vector<Kestrin::AutoUuid>& ids) {
+std::unique_ptr<Kestrin::CoreList<KestrinCore::Uuid>> ToList(
+    const std::vector<Kestrin::AutoUuid>& ids) {
   auto list = std::make_unique<Kestrin::CoreList<KestrinCore::Uuid>>();
   for (const Kestrin::AutoUuid& id : ids) list->Add(Kestrin::CloneUuid(id.Get()));
   return list;
@@ -82,7 +85,8 @@ int main(int argc, char** argv) {
   Manager target = Open(folder.filePath(QStringLiteral("Target.knb")));
   Kestrin::AutoUuid sourceSection;
   Kestrin::AutoUuid targetSection;
-  const std::vector<Kestrin::AutoUuid> copied = Fill(*source, QStringLiteral("Copied"), pasted, sourceSection);
+  const std::vector<Kestrin::AutoUuid> copied =
+      Fill(*source, QStringLiteral("Copied"), pasted, sourceSection);
   Fill(*target, QStringLiteral("Pasted"), 0, targetSection);
 
   Clock::time_point start = Clock::now();
@@ -93,18 +97,21 @@ int main(int argc, char** argv) {
       *target, *source, sourceSection.Get(), copied, outline->GetRoot(),
       static_cast<int>(KestrinCore::NoteDestination::LastChild), false, error);
   target->Commit();
-  std::printf("paste of %d notes from another notebook: %.3f s (goal below 2 s), %zu copies\n", pasted,
-              Seconds(start), copies.size());
+  std::printf("paste of %d notes from another notebook: %.3f s (goal below 2 s), %zu copies\n",
+              pasted, Seconds(start), copies.size());
   std::fflush(stdout);
 
   Kestrin::AutoUuid trashSection;
-  const std::vector<Kestrin::AutoUuid> doomed = Fill(*target, QStringLiteral("Doomed"), deleted, trashSection);
+  const std::vector<Kestrin::AutoUuid> doomed =
+      Fill(*target, QStringLiteral("Doomed"), deleted, trashSection);
   start = Clock::now();
   target->BeginTransaction();
   KestrinCore::Outline* trash = target->GetOutline(GetDeletedNotesSectionId());
-  target->GetOutlineService()->MoveNotes(*ToList(doomed), trash->GetRoot(), KestrinCore::NoteDestination::LastChild);
+  target->GetOutlineService()->MoveNotes(*ToList(doomed), trash->GetRoot(),
+                                         KestrinCore::NoteDestination::LastChild);
   target->Commit();
-  std::printf("deletion of %d notes to the Trash: %.3f s (goal below 3 s)\n", deleted, Seconds(start));
+  std::printf("deletion of %d notes to the Trash: %.3f s (goal below 3 s)\n", deleted,
+              Seconds(start));
   std::fflush(stdout);
   return 0;
 }

@@ -60,7 +60,8 @@ int noteCount = 100000;
 double Milliseconds(const std::function<void()>& work) {
   const auto start = std::chrono::steady_clock::now();
   work();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
 }
 
 double Median(const std::function<void()>& work) {
@@ -111,8 +112,9 @@ int main(int argc, char** argv) {
     std::vector<KestrinCore::Tag*> tags;
     for (int t = 0; t < kTags; ++t) {
       const auto name = ToCoreString(QStringLiteral("t%1").arg(t));
-      KestrinCore::Tag* tag = t % 2 == 0 || tags.empty() ? CreateTag(*name)
-                                                         : CreateChildTag(*name, tags[t / 2]->GetId());
+      KestrinCore::Tag* tag = t % 2 == 0 || tags.empty()
+                                  ? CreateTag(*name)
+                                  : CreateChildTag(*name, tags[t / 2]->GetId());
       manager.GetTagRepository()->Add(tag);
       tags.push_back(tag);
     }
@@ -131,8 +133,8 @@ int main(int argc, char** argv) {
   NotebookSession notebookSession;
   CoreSessionCollection collection;
   OpenCoreSessions sessions(&collection);
-  auto* session = new CoreSessionImpl(collection.NextId(), file, opened->GetValue(), &notebookSession,
-                                      false, ProgressFactory());
+  auto* session = new CoreSessionImpl(collection.NextId(), file, opened->GetValue(),
+                                      &notebookSession, false, ProgressFactory());
   sessions.Add(session);
   {
     QDockWidget dock;
@@ -146,7 +148,8 @@ int main(int argc, char** argv) {
     TagsPanePresenter presenter(&view, &sessions, nullptr, nullptr, nullptr, nullptr, {});
     presenter.AttachSession(session->GetId());
     const double query = Milliseconds([&] {
-      DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::EntityValuePair<KestrinCore::Tag*, uint32_t>>>
+      DestroyingPtr<
+          KestrinCore::DestroyableList<KestrinCore::EntityValuePair<KestrinCore::Tag*, uint32_t>>>
           counted(manager.GetTagRepository()->GetAllWithNoteCounts(1));
     });
     std::printf("  the library's tags with their counts      %9.2f ms\n", query);
@@ -181,9 +184,12 @@ int main(int argc, char** argv) {
   std::vector<int> widths(kEditorTags);
   for (int i = 0; i < kEditorTags; ++i) widths[static_cast<size_t>(i)] = 30 + (i * 37) % 90;
   const double core = Median([&] {
-    for (int i = 0; i < 100; ++i) (void)LayoutTagBoxes(settings, widths, 8, 400, 80);
-  }) / 100.0;
-  std::printf("  layout core, %d tags              median %7.4f ms   (goal below 2 ms)\n", kEditorTags, core);
+                        for (int i = 0; i < 100; ++i)
+                          (void)LayoutTagBoxes(settings, widths, 8, 400, 80);
+                      }) /
+                      100.0;
+  std::printf("  layout core, %d tags              median %7.4f ms   (goal below 2 ms)\n",
+              kEditorTags, core);
   TTagEditor editor;
   editor.SetMultiLine(true);
   editor.SetAutoHeight(true);
@@ -192,9 +198,10 @@ int main(int argc, char** argv) {
   QStringList many;
   for (int i = 0; i < kEditorTags; ++i) many << QStringLiteral("project/tag %1").arg(i);
   const double control = Median([&] {
-    editor.SetTags(many);
-    editor.SetTags(QStringList());
-  }) / 2.0;
+                           editor.SetTags(many);
+                           editor.SetTags(QStringList());
+                         }) /
+                         2.0;
   std::printf("  control layout with measuring     median %7.4f ms   (goal below 2 ms)\n", control);
   sessions.Close(session->GetId());
   return 0;

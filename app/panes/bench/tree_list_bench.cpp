@@ -3,11 +3,11 @@
 // everything and filtering the selection, and the memory a row takes beyond its payload.
 // Goals: first paint under 100 ms with cell texts asked only for rows on screen, under 16 ms a
 // page while scrolling, under 200 bytes a row.
+#include <malloc.h>
 #include <QApplication>
 #include <QScrollBar>
 #include <chrono>
 #include <cstdio>
-#include <malloc.h>
 #include <functional>
 #include <memory>
 
@@ -97,9 +97,10 @@ void Report(const char* shape, const std::function<void(TreeList&)>& build) {
   std::printf("  first paint           %8.1f ms, %lld cell texts asked (goal < 100 ms)\n",
               firstPaintMs, firstTexts);
   std::printf("  expand all            %8.1f ms\n", expandMs);
-  std::printf("  scroll to the end     %8.1f ms over %d pages, %.2f ms a page, worst %.2f ms "
-              "(goal < 16 ms)\n",
-              scrollMs, pages, pages ? scrollMs / pages : 0.0, worstPageMs);
+  std::printf(
+      "  scroll to the end     %8.1f ms over %d pages, %.2f ms a page, worst %.2f ms "
+      "(goal < 16 ms)\n",
+      scrollMs, pages, pages ? scrollMs / pages : 0.0, worstPageMs);
   std::printf("  select all + filter   %8.1f ms, %zu rows kept\n", selectMs, kept.size());
   std::printf("  memory                %8.1f bytes a row (goal < 200)\n",
               static_cast<double>(after - before) / count);
@@ -108,8 +109,8 @@ void Report(const char* shape, const std::function<void(TreeList&)>& build) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                   : qgetenv("QT_QPA_PLATFORM"));
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication application(argc, argv);
   Report("flat", BuildFlat);
   Report("five levels", [](TreeList& tree) { BuildNested(tree.GetRoot(), 0); });

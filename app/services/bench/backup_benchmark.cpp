@@ -39,7 +39,8 @@ bool MakeNotebook(const QString& file, long megabytes) {
       CreateDatabaseFileConnection(Kestrin::ToCoreString(file).get(), GetEmptyString()));
   if (!opened || !opened->IsValid()) return false;
   const KestrinCore::DestroyingPtr<KestrinCore::Connection> connection(opened->GetValue());
-  const KestrinCore::DestroyingPtr<KestrinCore::Database> database(CreateDatabase(connection.get()));
+  const KestrinCore::DestroyingPtr<KestrinCore::Database> database(
+      CreateDatabase(connection.get()));
   database->Execute(*Kestrin::ToCoreString(QStringLiteral("CREATE TABLE ballast(b BLOB)")));
   database->Execute(*Kestrin::ToCoreString(
       QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<%1) "
@@ -68,7 +69,8 @@ int main(int argc, char** argv) {
   Kestrin::FallibleEntityManagerPtr opened = Kestrin::OpenEntityManager(file);
   if (!opened || !opened->IsValid()) return 1;
   Kestrin::NotebookSession state;
-  Kestrin::CoreSessionImpl session(1, file, opened->GetValue(), &state, false, Kestrin::ProgressFactory());
+  Kestrin::CoreSessionImpl session(1, file, opened->GetValue(), &state, false,
+                                   Kestrin::ProgressFactory());
   Kestrin::ActiveBackupsListImpl active(nullptr);
   Kestrin::AsyncBackupService backups(&session, &active);
 
@@ -76,9 +78,8 @@ int main(int argc, char** argv) {
   qint64 longestStall = 0;
   QTimer ticks;
   ticks.setInterval(kTickMs);
-  QObject::connect(&ticks, &QTimer::timeout, [&] {
-    longestStall = std::max(longestStall, sinceTick.restart() - kTickMs);
-  });
+  QObject::connect(&ticks, &QTimer::timeout,
+                   [&] { longestStall = std::max(longestStall, sinceTick.restart() - kTickMs); });
   QElapsedTimer copy;
   copy.start();
   sinceTick.start();

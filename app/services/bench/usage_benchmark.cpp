@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
   {
     Kestrin::AppAnalyticsParts parts = Kestrin::MakeAppAnalytics(
         folder + u'/' + QString::fromLatin1(Kestrin::kAnalyticsStoreFileName), QString());
-    for (long i = 0; i < count; ++i) parts.client->Track(Kestrin::MakeCommandAnalyticsEvent("Note.New"));
+    for (long i = 0; i < count; ++i)
+      parts.client->Track(Kestrin::MakeCommandAnalyticsEvent("Note.New"));
     parts.client.reset();
   }
   const double seconds = timer.nsecsElapsed() / 1e9;

@@ -53,9 +53,8 @@ int main() {
   const double full = Milliseconds([&] { rows = Walk(tree, NodeIteratorKind::kAllNodes); });
   std::printf("walk all rows (%d): %.1f ms\n", rows, full);
   int count = 0;
-  const double counting = Milliseconds([&] {
-    count = CreateNodeIterator(&tree, NodeIteratorKind::kAllNodes)->GetCount();
-  });
+  const double counting = Milliseconds(
+      [&] { count = CreateNodeIterator(&tree, NodeIteratorKind::kAllNodes)->GetCount(); });
   std::printf("note count (%d): %.1f ms\n", count, counting);
 
   bool hasSelected = false;

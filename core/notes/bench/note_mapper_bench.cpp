@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "schema/system_attributes.h"
 #include "notes/test_support_notes.h"
+#include "schema/system_attributes.h"
 
 using namespace KestrinCore;
 

@@ -4,14 +4,14 @@
 // same schema and pragmas; then the same notes with 40 words of content through the note
 // service, the index rebuilt over them, five searches and a filter session each against the
 // raw MATCH they generate (the items walked as the results list walks them, with and without
-// dates, and with every excerpt read, against the raw MATCH making the same snippets), and the opening, plain and encrypted, up to the first section's
-// outline, each in a fresh process so that its peak memory is its own, with the walk of that
-// outline (every note read as the tree view reads it, under one lock of the file as the
-// program reads it) on its own, and the same walk as a library caller makes it without a read
-// transaction, each read a statement of its own (the walks' ratios are of the best of a few
-// processes each, as one walk lasts only milliseconds). Every figure is also given as a ratio. Arguments set other
-// numbers of notes; "--searches FILE NOTES" runs the searches alone on a notebook with content,
-// made at the first run and kept.
+// dates, and with every excerpt read, against the raw MATCH making the same snippets), and the
+// opening, plain and encrypted, up to the first section's outline, each in a fresh process so that
+// its peak memory is its own, with the walk of that outline (every note read as the tree view reads
+// it, under one lock of the file as the program reads it) on its own, and the same walk as a
+// library caller makes it without a read transaction, each read a statement of its own (the walks'
+// ratios are of the best of a few processes each, as one walk lasts only milliseconds). Every
+// figure is also given as a ratio. Arguments set other numbers of notes; "--searches FILE NOTES"
+// runs the searches alone on a notebook with content, made at the first run and kept.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,10 +31,14 @@
 
 #include "api/attribute_value_map.h"
 #include "api/connection.h"
+#include "api/digests.h"
 #include "api/entity_manager.h"
 #include "api/entity_manager_factory.h"
+#include "api/index_service.h"
 #include "api/note.h"
+#include "api/note_list_items.h"
 #include "api/note_repository.h"
+#include "api/note_service.h"
 #include "api/object_deleter.h"
 #include "api/outline.h"
 #include "api/outline_builder.h"
@@ -45,10 +49,6 @@
 #include "api/section_service.h"
 #include "api/tree_item.h"
 #include "api/values.h"
-#include "api/digests.h"
-#include "api/index_service.h"
-#include "api/note_list_items.h"
-#include "api/note_service.h"
 #include "base/poco_uuid.h"
 #include "base/string_impl.h"
 #include "base/test_support_database.h"
@@ -358,8 +358,8 @@ bool MeasureSearches(const std::string& file) {
       items.push_back(MillisecondsOf([&] { walk(false); }));
       dated.push_back(MillisecondsOf([&] { walk(true); }));
       // The excerpts' own cost: snippet() reads and splits every hit's text.
-      rawSnippets.push_back(MillisecondsOf(
-          [&] { rawWalk("snippet(search_note_vtable, 8, '', '', '...', 10)"); }));
+      rawSnippets.push_back(
+          MillisecondsOf([&] { rawWalk("snippet(search_note_vtable, 8, '', '', '...', 10)"); }));
       shown.push_back(MillisecondsOf(shownWalk));
       filter.push_back(MillisecondsOf([&] {
         FilterSessionImpl hitTable(session, ParseSearchQuery(query), NullUuid(),
@@ -372,16 +372,18 @@ bool MeasureSearches(const std::string& file) {
                 Median(filter) / Median(raw));
     if (static_cast<size_t>(hits) != rawHits) std::printf("    (raw MATCH: %zu)\n", rawHits);
   }
-  std::printf("  (medians of %d runs taken in turn; aims: items at most 1.5x the raw MATCH of "
-              "the ids, shown at most 1.5x the raw MATCH with its snippets)\n",
-              kRuns);
+  std::printf(
+      "  (medians of %d runs taken in turn; aims: items at most 1.5x the raw MATCH of "
+      "the ids, shown at most 1.5x the raw MATCH with its snippets)\n",
+      kRuns);
   std::vector<double> firstRows;
   std::vector<double> datedFirstRows;
   std::vector<double> rawFirstRows;
   const std::string tenthMatch = RawMatch(kTenthWord);
   PreparedStatement rawExcerpts(
-      session, "SELECT note_id, title, snippet(search_note_vtable, 8, '', '', '...', 10) FROM "
-               "search_note_vtable WHERE search_note_vtable MATCH ?");
+      session,
+      "SELECT note_id, title, snippet(search_note_vtable, 8, '', '', '...', 10) FROM "
+      "search_note_vtable WHERE search_note_vtable MATCH ?");
   // Each row as the list shows it: without dates unless it groups by them.
   const auto readFirstRows = [&](bool dated) {
     DestroyingPtr<Enumerator<const SearchItem*>> walk(
@@ -406,10 +408,11 @@ bool MeasureSearches(const std::string& file) {
       if (characters == 0) std::printf("    (no raw excerpts)\n");
     }));
   }
-  std::printf("  first %d items of \"%s\" (%d hits) %6.2f ms median (aim: under 50 ms), raw "
-              "MATCH %6.2f ms, %5.2fx (aim: at most 1.5x)\n",
-              kFirstRows, kTenthWord, TotalNotes() / 10, Median(firstRows), Median(rawFirstRows),
-              Median(firstRows) / Median(rawFirstRows));
+  std::printf(
+      "  first %d items of \"%s\" (%d hits) %6.2f ms median (aim: under 50 ms), raw "
+      "MATCH %6.2f ms, %5.2fx (aim: at most 1.5x)\n",
+      kFirstRows, kTenthWord, TotalNotes() / 10, Median(firstRows), Median(rawFirstRows),
+      Median(firstRows) / Median(rawFirstRows));
   std::printf("  the same grouped by date, with Updated  %6.2f ms median, %5.2fx raw\n",
               Median(datedFirstRows), Median(datedFirstRows) / Median(rawFirstRows));
   return true;
@@ -469,10 +472,11 @@ int MeasureOpening(const std::string& file, const std::string& password, int fd,
     if (line.rfind("VmHWM:", 0) == 0) peakMb = std::atof(line.c_str() + 6) / 1024.0;
   }
   if (how == ChildWalk::OpenAndWalk) {
-    std::printf("  open %-9s to the first outline (%zu notes) %8.1f ms  walk %7.1f ms  peak RSS "
-                "%6.1f MB%s\n",
-                password.empty() ? "plain" : "encrypted", shown, ms, walkMs, peakMb,
-                opened ? "" : "  (did not open)");
+    std::printf(
+        "  open %-9s to the first outline (%zu notes) %8.1f ms  walk %7.1f ms  peak RSS "
+        "%6.1f MB%s\n",
+        password.empty() ? "plain" : "encrypted", shown, ms, walkMs, peakMb,
+        opened ? "" : "  (did not open)");
   } else if (!opened) {
     std::printf("  %s did not open\n", file.c_str());
   }
@@ -482,16 +486,19 @@ int MeasureOpening(const std::string& file, const std::string& password, int fd,
 
 const char* ChildSwitch(ChildWalk how) {
   switch (how) {
-    case ChildWalk::OpenAndWalk: return "--open";
-    case ChildWalk::Walk: return "--walk";
-    case ChildWalk::WalkWithoutTransaction: return "--walk-without-transaction";
+    case ChildWalk::OpenAndWalk:
+      return "--open";
+    case ChildWalk::Walk:
+      return "--walk";
+    case ChildWalk::WalkWithoutTransaction:
+      return "--walk-without-transaction";
   }
   return "--open";
 }
 
 // The child's exit code; walkMs is its walk.
-int RunChild(const char* self, const std::string& file, const std::string& password,
-             double& walkMs, ChildWalk how = ChildWalk::OpenAndWalk) {
+int RunChild(const char* self, const std::string& file, const std::string& password, double& walkMs,
+             ChildWalk how = ChildWalk::OpenAndWalk) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return 1;
   const pid_t child = fork();
@@ -540,8 +547,8 @@ bool MeasureSize(const char* self, PerNote& perNote) {
   const std::string plain = folder.File("plain.knb");
   const std::string encrypted = folder.File("encrypted.knb");
   const std::string content = folder.File("content.knb");
-  std::printf("%d notes in %d sections, up to %d deep, 5 values each, one commit\n",
-              TotalNotes(), kSections, kMaxDepth);
+  std::printf("%d notes in %d sections, up to %d deep, 5 values each, one commit\n", TotalNotes(),
+              kSections, kMaxDepth);
   // The three builds take turns, each into a new file, and each figure is the best of its
   // runs: a run on a busy machine varies by a tenth or more, which one run each would put into
   // the ratios.
@@ -564,9 +571,10 @@ bool MeasureSize(const char* self, PerNote& perNote) {
               rawMs, kBuildRuns);
   std::printf("  library, plain             %9.1f ms  %5.2fx raw (aim: at most 1.3x)\n", plainMs,
               plainMs / rawMs);
-  std::printf("  library, encrypted         %9.1f ms  %5.2fx raw, %5.2fx plain (aim: at most "
-              "1.3x plain)\n",
-              encryptedMs, encryptedMs / rawMs, encryptedMs / plainMs);
+  std::printf(
+      "  library, encrypted         %9.1f ms  %5.2fx raw, %5.2fx plain (aim: at most "
+      "1.3x plain)\n",
+      encryptedMs, encryptedMs / rawMs, encryptedMs / plainMs);
   double rawContentMs = 0;
   double contentMs = 0;
   if (!BuildRaw(rawContent, true, rawContentMs)) return false;
@@ -582,20 +590,22 @@ bool MeasureSize(const char* self, PerNote& perNote) {
   int failed = RunChild(self, plain, "", plainWalk);
   failed |= RunChild(self, encrypted, kPassword, encryptedWalk);
   plainWalk = BestWalk(self, plain, "", ChildWalk::OpenAndWalk, plainWalk, failed);
-  encryptedWalk = BestWalk(self, encrypted, kPassword, ChildWalk::OpenAndWalk, encryptedWalk, failed);
-  std::printf("  walk of the first outline, best of %d: plain %.1f ms, encrypted %.1f ms, %5.2fx "
-              "plain (aim: at most 1.3x)\n",
-              kWalkRuns, plainWalk, encryptedWalk, plainWalk > 0 ? encryptedWalk / plainWalk : 0.0);
-  const double plainLone =
-      BestWalk(self, plain, "", ChildWalk::WalkWithoutTransaction, 0, failed);
+  encryptedWalk =
+      BestWalk(self, encrypted, kPassword, ChildWalk::OpenAndWalk, encryptedWalk, failed);
+  std::printf(
+      "  walk of the first outline, best of %d: plain %.1f ms, encrypted %.1f ms, %5.2fx "
+      "plain (aim: at most 1.3x)\n",
+      kWalkRuns, plainWalk, encryptedWalk, plainWalk > 0 ? encryptedWalk / plainWalk : 0.0);
+  const double plainLone = BestWalk(self, plain, "", ChildWalk::WalkWithoutTransaction, 0, failed);
   const double encryptedLone =
       BestWalk(self, encrypted, kPassword, ChildWalk::WalkWithoutTransaction, 0, failed);
-  std::printf("  library walk without a read transaction, best of %d: plain %.1f ms, encrypted "
-              "%.1f ms, %5.2fx plain (aim: at most 1.3x, as in one); against the walk in one: "
-              "plain %.2fx, encrypted %.2fx\n",
-              kWalkRuns, plainLone, encryptedLone, plainLone > 0 ? encryptedLone / plainLone : 0.0,
-              plainWalk > 0 ? plainLone / plainWalk : 0.0,
-              encryptedWalk > 0 ? encryptedLone / encryptedWalk : 0.0);
+  std::printf(
+      "  library walk without a read transaction, best of %d: plain %.1f ms, encrypted "
+      "%.1f ms, %5.2fx plain (aim: at most 1.3x, as in one); against the walk in one: "
+      "plain %.2fx, encrypted %.2fx\n",
+      kWalkRuns, plainLone, encryptedLone, plainLone > 0 ? encryptedLone / plainLone : 0.0,
+      plainWalk > 0 ? plainLone / plainWalk : 0.0,
+      encryptedWalk > 0 ? encryptedLone / encryptedWalk : 0.0);
   perNote = {TotalNotes(), plainMs / TotalNotes(), contentMs / TotalNotes()};
   return failed == 0;
 }
@@ -633,10 +643,10 @@ int main(int argc, char** argv) {
   const PerNote& first = measured.front();
   for (const PerNote& later : measured) {
     if (later.notes == first.notes) continue;
-    std::printf("per note at %d against %d notes: library %5.2fx, with content %5.2fx "
-                "(aim: at most 1.3x)\n",
-                later.notes, first.notes, later.plainMs / first.plainMs,
-                later.contentMs / first.contentMs);
+    std::printf(
+        "per note at %d against %d notes: library %5.2fx, with content %5.2fx "
+        "(aim: at most 1.3x)\n",
+        later.notes, first.notes, later.plainMs / first.plainMs, later.contentMs / first.contentMs);
   }
   return 0;
 }

@@ -4,8 +4,8 @@
 // against its aim. It fails when a walk finds other hits than the raw MATCH.
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,13 +107,13 @@ void Fill(Poco::Data::Session& session) {
   Words words;
   SearchIndexMapper mapper(session);
   PreparedStatement note(session, "INSERT INTO note (id, section_id, position) VALUES (?, ?, ?)");
-  PreparedStatement text(session, "INSERT INTO attribute_value (attribute_id, note_id, text_value) "
-                                  "VALUES (?, ?, ?)");
-  PreparedStatement number(session, "INSERT INTO attribute_value (attribute_id, note_id, "
-                                    "number_value) VALUES (?, ?, ?)");
-  const auto id = [](int32_t attribute) {
-    return UuidToStdString(SystemAttributeIdAt(attribute));
-  };
+  PreparedStatement text(session,
+                         "INSERT INTO attribute_value (attribute_id, note_id, text_value) "
+                         "VALUES (?, ?, ?)");
+  PreparedStatement number(session,
+                           "INSERT INTO attribute_value (attribute_id, note_id, "
+                           "number_value) VALUES (?, ?, ?)");
+  const auto id = [](int32_t attribute) { return UuidToStdString(SystemAttributeIdAt(attribute)); };
   const std::string titleId = id(SystemAttribute::Title);
   const std::string commentId = id(SystemAttribute::Comment);
   const std::string createdId = id(SystemAttribute::Created);
@@ -163,13 +163,15 @@ int main() {
   const auto statements = std::make_shared<StatementPool>(*session);
 
   const double build = MillisecondsOf([&] { Fill(*session); });
-  std::printf("index build: %d notes (%d words each, a note row, five values and its index row) "
-              "in %.0f ms, %.0f notes per second\n\n",
-              kNotes, kWordsPerText, build, kNotes / build * 1000);
+  std::printf(
+      "index build: %d notes (%d words each, a note row, five values and its index row) "
+      "in %.0f ms, %.0f notes per second\n\n",
+      kNotes, kWordsPerText, build, kNotes / build * 1000);
 
-  std::printf("medians of %d runs, taken in turn (raw, items, session) so that all three see the "
-              "same load\n",
-              kRuns);
+  std::printf(
+      "medians of %d runs, taken in turn (raw, items, session) so that all three see the "
+      "same load\n",
+      kRuns);
   std::printf("%-38s %7s %10s %10s %10s %7s %7s %11s %11s\n", "query", "hits", "items ms",
               "session ms", "raw ms", "items", "session", "items reads", "raw reads");
   int suffix = 0;
@@ -187,22 +189,26 @@ int main() {
     // One run of each is not counted: it reads the pages the others find cached.
     for (int run = 0; run <= kRuns; ++run) {
       double rawMs = 0;
-      rawReads = PagesReadBy(*session, [&] { rawMs = MillisecondsOf([&] {
-        std::vector<std::string> rawIds;
-        std::string bound = match;
-        Poco::Data::Statement statement(*session);
-        statement << "SELECT note_id FROM search_note_vtable WHERE search_note_vtable MATCH ?",
-            Poco::Data::Keywords::useRef(bound), Poco::Data::Keywords::into(rawIds);
-        statement.execute();
-        rawHits = static_cast<long long>(rawIds.size());
-      }); });
+      rawReads = PagesReadBy(*session, [&] {
+        rawMs = MillisecondsOf([&] {
+          std::vector<std::string> rawIds;
+          std::string bound = match;
+          Poco::Data::Statement statement(*session);
+          statement << "SELECT note_id FROM search_note_vtable WHERE search_note_vtable MATCH ?",
+              Poco::Data::Keywords::useRef(bound), Poco::Data::Keywords::into(rawIds);
+          statement.execute();
+          rawHits = static_cast<long long>(rawIds.size());
+        });
+      });
       double itemsMs = 0;
-      itemsReads = PagesReadBy(*session, [&] { itemsMs = MillisecondsOf([&] {
-        hits = 0;
-        SearchItemEnumeratorImpl walk(statements, ParseSearchQuery(query), PocoUuid(kSection),
-                                      Nullable<int32_t>());
-        while (walk.MoveNext()) ++hits;
-      }); });
+      itemsReads = PagesReadBy(*session, [&] {
+        itemsMs = MillisecondsOf([&] {
+          hits = 0;
+          SearchItemEnumeratorImpl walk(statements, ParseSearchQuery(query), PocoUuid(kSection),
+                                        Nullable<int32_t>());
+          while (walk.MoveNext()) ++hits;
+        });
+      });
       const double filterMs = MillisecondsOf([&] {
         FilterSessionImpl hitTable(*session, ParseSearchQuery(query), PocoUuid(kSection),
                                    "bench_" + std::to_string(++suffix));
@@ -225,9 +231,10 @@ int main() {
   }
   std::printf("items walked to the end: at most %.2fx the raw MATCH (aim: at most %.1fx), %s\n",
               worst, kItemsAim, worst <= kItemsAim ? "within the aim" : "ABOVE the aim");
-  std::printf("(reads: pages of %d bytes read from the file in the last run, not found in the "
-              "page cache of %d KiB)\n",
-              kNotebookPageSize, kDefaultPageCacheKiB);
+  std::printf(
+      "(reads: pages of %d bytes read from the file in the last run, not found in the "
+      "page cache of %d KiB)\n",
+      kNotebookPageSize, kDefaultPageCacheKiB);
   // A result list shows its first page: the cost of the first rows of many hits.
   std::vector<double> firstRows;
   int hits = 0;
@@ -239,7 +246,7 @@ int main() {
       }
     }));
   }
-  std::printf("\nfirst %d items of \"%s\": %.2f ms median (aim: under 50 ms)\n", hits,
-              kQueries[0], Median(firstRows));
+  std::printf("\nfirst %d items of \"%s\": %.2f ms median (aim: under 50 ms)\n", hits, kQueries[0],
+              Median(firstRows));
   return status;
 }

@@ -171,9 +171,10 @@ int main() {
   PrintRow("point reads, no transaction", plain.pointReads, encrypted.pointReads);
   PrintRow("point reads, one transaction", plain.pointReadsInTransaction,
            encrypted.pointReadsInTransaction);
-  std::printf("point reads without a transaction, encrypted/plain %.2fx (aim: at most 1.3x, as "
-              "in one read transaction)\n",
-              encrypted.pointReads / plain.pointReads);
+  std::printf(
+      "point reads without a transaction, encrypted/plain %.2fx (aim: at most 1.3x, as "
+      "in one read transaction)\n",
+      encrypted.pointReads / plain.pointReads);
   Figures peer;
   const bool peerRan = MeasurePeer((folder / "peer.knb").string(), "bench password", peer);
   if (peerRan) {

@@ -15,9 +15,9 @@
 #include "api/connection.h"
 #include "api/database.h"
 #include "api/section.h"
-#include "interop/core_strings.h"
 #include "import/importers/cintanotes_import.h"
 #include "import/importers/fuzz/fuzz_notebook.h"
+#include "interop/core_strings.h"
 
 using namespace Kestrin;
 
@@ -40,9 +40,9 @@ const char* const kSchema[] = {
     "CREATE TABLE Files(id INTEGER PRIMARY KEY, size INTEGER, hash TEXT)",
     "CREATE TABLE FilesData(id INTEGER PRIMARY KEY, fileid INTEGER, offset INTEGER, data BLOB)",
 };
-const char* const kTables[] = {"Sections",   "Notes",      "NotesData_content", "TextFormat",
-                               "NoteLinks",  "ParaFormat", "Tags",              "Notes_Tags",
-                               "Attachments", "Files",     "FilesData"};
+const char* const kTables[] = {
+    "Sections", "Notes",      "NotesData_content", "TextFormat", "NoteLinks", "ParaFormat",
+    "Tags",     "Notes_Tags", "Attachments",       "Files",      "FilesData"};
 constexpr int kMostValues = 8;
 
 FuzzNotebook* notebook = nullptr;
@@ -66,7 +66,7 @@ void InsertRow(KestrinCore::Database& database, const QList<QByteArray>& values)
       places << QStringLiteral("NULL");
     } else if (value.startsWith('#')) {
       places << QStringLiteral("X'%1'").arg(
-                    QString::fromLatin1(QByteArray::fromHex(value.mid(1)).toHex()));
+          QString::fromLatin1(QByteArray::fromHex(value.mid(1)).toHex()));
     } else if (IsInteger(value)) {
       places << QString::number(value.toLongLong());
     } else {
@@ -80,7 +80,8 @@ void InsertRow(KestrinCore::Database& database, const QList<QByteArray>& values)
     const KestrinCore::DestroyingPtr<KestrinCore::Statement> statement(
         database.CreateStatement(*ToCoreString(sql)));
     if (!statement) return;
-    for (const QByteArray& text : texts) statement->BindString(*ToCoreString(QString::fromUtf8(text)));
+    for (const QByteArray& text : texts)
+      statement->BindString(*ToCoreString(QString::fromUtf8(text)));
     (void)statement->Execute();
   } catch (const std::exception&) {
     // A constraint or a count the table does not have: the row is not in the notebook.
@@ -93,7 +94,8 @@ bool WriteCintaNotesDatabase(const QString& path, const QByteArray& input) {
       CreateDatabaseFileConnection(ToCoreString(path).get(), GetEmptyString()));
   if (!made || !made->IsValid()) return false;
   const KestrinCore::DestroyingPtr<KestrinCore::Connection> connection(made->GetValue());
-  const KestrinCore::DestroyingPtr<KestrinCore::Database> database(CreateDatabase(connection.get()));
+  const KestrinCore::DestroyingPtr<KestrinCore::Database> database(
+      CreateDatabase(connection.get()));
   if (!database) return false;
   // One transaction and no syncing: the file lives for one run.
   database->Execute(*ToCoreString(QStringLiteral("PRAGMA synchronous = OFF")));

@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (parser.ReadRecord()) {
       (void)parser.GetRecordText();
       const QStringList fields = parser.GetRecordFields();
-      if (++records > size || (parser.GetColumnCount() >= 0 &&
-                               fields.size() != parser.GetColumnCount())) {
+      if (++records > size ||
+          (parser.GetColumnCount() >= 0 && fields.size() != parser.GetColumnCount())) {
         std::fprintf(stderr, "record %zu has %lld fields of %d\n", records,
                      static_cast<long long>(fields.size()), parser.GetColumnCount());
         std::abort();

@@ -18,8 +18,8 @@
 #include "api/core_values.h"
 #include "api/entity_manager_factory.h"
 #include "api/exceptions.h"
-#include "base/exceptions.h"
 #include "api/section.h"
+#include "base/exceptions.h"
 #include "import/importers/import_frame.h"
 #include "import/rich_doc_reader.h"
 #include "sessions/core_lookups.h"
@@ -73,7 +73,8 @@ class FuzzApp : public AppImpl {
  public:
   void ShowInformation(const QString&) override {}
   void ShowError(const QString&) override {
-    if (const std::exception_ptr current = std::current_exception(); current && !IsDesignedFailure(current))
+    if (const std::exception_ptr current = std::current_exception();
+        current && !IsDesignedFailure(current))
       AbortOnFault(current);
   }
 };
@@ -157,8 +158,8 @@ class FuzzNotebook {
                                                  false, ProgressFactory());
     {
       ScopedTransaction transaction(session_.get());
-      sectionId_ = AutoUuid(CreateSection(*session_->GetEntityManager(), GetUserRootSectionGroupId(),
-                                          QStringLiteral("Imported"),
+      sectionId_ = AutoUuid(CreateSection(*session_->GetEntityManager(),
+                                          GetUserRootSectionGroupId(), QStringLiteral("Imported"),
                                           KestrinCore::PerspectiveType::Tree, *GetNullUuid())
                                 ->GetId());
       transaction.Commit();

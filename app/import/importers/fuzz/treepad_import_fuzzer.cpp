@@ -7,10 +7,10 @@
 // them, and ends; the text seeds come from the fuzz script.
 #include <QApplication>
 #include <QByteArray>
-#include <QEvent>
-#include <QTimer>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
+#include <QTimer>
 #include <cstddef>
 #include <cstdint>
 
@@ -57,10 +57,11 @@ void WriteSeeds(const QString& folder) {
       "<Treepad version 4.0>\r\ndt=RTF\r\nid=1\r\n<node>\r\nA\r\n0\r\n{\\rtf1 text "
       "{\\pict\\pngblip 89504e47}\\par}\r\n<end node> 5P9i0s8y19Z\r\n<node>\r\nB\r\n1\r\n"
       "plain\r\n<end node> 5P9i0s8y19Z\r\n";
-  const QByteArray archive = Archive(2048, {{"TreePad", kTop, true, {}},
-                                            {"Tree.HJT", 0, false, Pack({tree.left(30), tree.mid(30)})},
-                                            {"images", 0, true, {}},
-                                            {"p.png", 2, false, Pack({"picture"})}});
+  const QByteArray archive =
+      Archive(2048, {{"TreePad", kTop, true, {}},
+                     {"Tree.HJT", 0, false, Pack({tree.left(30), tree.mid(30)})},
+                     {"images", 0, true, {}},
+                     {"p.png", 2, false, Pack({"picture"})}});
   QDir().mkpath(folder);
   QFile file(folder + QStringLiteral("/seed-tpd"));
   if (file.open(QIODevice::WriteOnly)) file.write(archive);

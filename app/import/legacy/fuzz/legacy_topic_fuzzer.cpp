@@ -97,8 +97,9 @@ void WriteSeeds(const QString& folder) {
           Entries({{"properties", Properties(version)},
                    {"structure", Version3Structure(topic)},
                    {"styles", "{\\rtf1{\\stylesheet{\\s1 Heading;}}}"},
-                   {"c17", "{\\rtf1 text with a {\\field{\\*\\fldinst HYPERLINK \"kio://x\"}"
-                           "{\\fldrslt link}}\\par}"},
+                   {"c17",
+                    "{\\rtf1 text with a {\\field{\\*\\fldinst HYPERLINK \"kio://x\"}"
+                    "{\\fldrslt link}}\\par}"},
                    {"c18", "-8 1 3\r\n"},
                    {"17.original", "file bytes"}}));
   }
@@ -118,8 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const int generation = data[0] % 3;
   const QByteArray rest(reinterpret_cast<const char*>(data) + 1, static_cast<qsizetype>(size - 1));
-  const QString path = notebook->Write(QStringLiteral("topic.") + QLatin1String(kExtensions[generation]),
-                                       TopicFile(generation, rest));
+  const QString path =
+      notebook->Write(QStringLiteral("topic.") + QLatin1String(kExtensions[generation]),
+                      TopicFile(generation, rest));
   notebook->Next();
   ui->Reset();
   OutlineSession outline;

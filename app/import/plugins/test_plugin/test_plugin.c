@@ -94,20 +94,36 @@ EXPORTED int32_t GetAvailableCustomColumns(int32_t count, KestrinPluginColumnInf
 EXPORTED int32_t ImportCustomColumn(KestrinPluginColumnInfo* column) {
   log_line("ImportCustomColumn %s %ld", "", column->Width);
   switch (column_index++) {
-    case 0: SET(column->Name, "Status"); column->Type = 0; return 1;
-    case 1: SET(column->Name, " owner "); column->Type = 0; return 1;
-    case 2: SET(column->Name, "Review"); column->Type = 6; return 1;
-    case 3: SET(column->Name, "Stage"); column->Type = 4; SET(column->Values, "New\r\nDone\r\n"); return 1;
-    default: return 0;
+    case 0:
+      SET(column->Name, "Status");
+      column->Type = 0;
+      return 1;
+    case 1:
+      SET(column->Name, " owner ");
+      column->Type = 0;
+      return 1;
+    case 2:
+      SET(column->Name, "Review");
+      column->Type = 6;
+      return 1;
+    case 3:
+      SET(column->Name, "Stage");
+      column->Type = 4;
+      SET(column->Values, "New\r\nDone\r\n");
+      return 1;
+    default:
+      return 0;
   }
 }
 
 static void put_content(KestrinPluginDocument* document, KestrinAllocatePluginBuffer allocate,
                         const char* text) {
-  if (allocate(document, 1, (int32_t)strlen(text)) == 1) memcpy(document->Content, text, strlen(text));
+  if (allocate(document, 1, (int32_t)strlen(text)) == 1)
+    memcpy(document->Content, text, strlen(text));
 }
 
-static int32_t normal_document(KestrinPluginDocument* document, KestrinAllocatePluginBuffer allocate) {
+static int32_t normal_document(KestrinPluginDocument* document,
+                               KestrinAllocatePluginBuffer allocate) {
   int ansi = named("ansi");
   switch (document_index) {
     case 0:
@@ -152,7 +168,8 @@ static int32_t normal_document(KestrinPluginDocument* document, KestrinAllocateP
   }
 }
 
-EXPORTED int32_t ImportDocument(KestrinPluginDocument* document, KestrinAllocatePluginBuffer allocate) {
+EXPORTED int32_t ImportDocument(KestrinPluginDocument* document,
+                                KestrinAllocatePluginBuffer allocate) {
   static char foreign[16] = "not yours";
   log_line("ImportDocument %s %ld", document->Title, document->Level);
   const char* mode = scenario();

@@ -15,13 +15,13 @@
 #include "api/section.h"
 #include "api/section_group.h"
 #include "base/scoped_update.h"
-#include "interop/core_conversions.h"
-#include "interop/core_strings.h"
 #include "commands/test_views.h"
 #include "info/panes/backlinks_frame.h"
 #include "info/panes/backlinks_presenter.h"
 #include "info/panes/panes_test_support.h"
 #include "info/panes/revisions_pane.h"
+#include "interop/core_conversions.h"
+#include "interop/core_strings.h"
 #include "sessions/core_lookups.h"
 #include "sessions/core_session_collection.h"
 #include "sessions/core_session_impl.h"
@@ -54,7 +54,10 @@ class CountingView final : public Kestrin::BacklinksView {
   void EndUpdate() override {}
   void SetSorting(int) override {}
   void Clear() override { rows = 0; }
-  void AddNote(const QString&, int, const QString&, int, const KestrinCore::Uuid&, const QString&) override { ++rows; }
+  void AddNote(const QString&, int, const QString&, int, const KestrinCore::Uuid&,
+               const QString&) override {
+    ++rows;
+  }
   void AddLink(const QString&, const QString&, const KestrinCore::Uuid&) override { ++rows; }
   void ExpandAll() override {}
   int GetSortingChoice() const override { return 0; }
@@ -86,7 +89,8 @@ int main(int argc, char** argv) {
   open.Add(session);
 
   AutoUuid section(CreateSection(*manager, GetUserRootSectionGroupId(), QStringLiteral("Links"),
-                                 KestrinCore::PerspectiveType::Tree, *GetNullUuid())->GetId());
+                                 KestrinCore::PerspectiveType::Tree, *GetNullUuid())
+                       ->GetId());
   AutoUuid target;
   const double build = Milliseconds([&] {
     ScopedTransaction transaction(session);
@@ -107,7 +111,8 @@ int main(int argc, char** argv) {
 
   CountingView counting;
   const double query = Milliseconds([&] {
-    FillBacklinks(counting, *manager, target.Get(), section.Get(), std::getenv("BENCH_FLAT") == nullptr, BacklinksSorting::kBySectionPath);
+    FillBacklinks(counting, *manager, target.Get(), section.Get(),
+                  std::getenv("BENCH_FLAT") == nullptr, BacklinksSorting::kBySectionPath);
   });
   std::printf("backlinks query alone: %d rows in %.1f ms\n", counting.rows, query);
 
@@ -118,7 +123,8 @@ int main(int argc, char** argv) {
     const double ms = Milliseconds([&] {
       {
         const ScopedUpdate<BacklinksView> update(&frame);
-        FillBacklinks(frame, *manager, target.Get(), section.Get(), true, BacklinksSorting::kBySectionPath);
+        FillBacklinks(frame, *manager, target.Get(), section.Get(), true,
+                      BacklinksSorting::kBySectionPath);
       }
       frame.repaint();
       QApplication::processEvents();

@@ -24,14 +24,14 @@
 #include "api/note_service.h"
 #include "api/outline_builder.h"
 #include "api/section.h"
-#include "api/section_repository.h"
 #include "api/section_group.h"
-#include "interop/core_strings.h"
+#include "api/section_repository.h"
 #include "commands/window.h"
 #include "info/goto/go_to_item_finder_impl.h"
 #include "info/search/search_pane_presenter.h"
 #include "info/search/search_pane_test_support.h"
 #include "info/search/search_pane_view_impl.h"
+#include "interop/core_strings.h"
 #include "sessions/core_lookups.h"
 #include "sessions/core_session_collection.h"
 #include "sessions/core_session_impl.h"
@@ -177,9 +177,10 @@ int main(int argc, char** argv) {
     const double ms = Milliseconds([&] {
       presenter.StartSearch(QStringLiteral("harbour"), kSearchOpenNotebooks, kGroupBySection);
     });
-    std::printf("search pane, by section: %d results, %d groups, list filled in %.1f ms (goal "
-                "below %.0f ms)\n",
-                presenter.GetResultCount(), view->GetList().GetTopCount(), ms, kPaneSearchGoalMs);
+    std::printf(
+        "search pane, by section: %d results, %d groups, list filled in %.1f ms (goal "
+        "below %.0f ms)\n",
+        presenter.GetResultCount(), view->GetList().GetTopCount(), ms, kPaneSearchGoalMs);
     // The window paints what it shows at the next events; the grab paints it once more.
     const double paint = Milliseconds([&] {
       QApplication::processEvents();
