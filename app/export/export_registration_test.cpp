@@ -16,28 +16,12 @@
 namespace Kestrin {
 namespace {
 
-class NoteFileExportRegistrationTest : public SessionsTest {
+class NoteFileExportRegistrationTest : public OpenNotebookTest {
  protected:
-  void SetUp() override {
-    SessionsTest::SetUp();
-    session_ = OpenSession(QStringLiteral("Imports.knb"));
-    ASSERT_TRUE(session_);
-    manager_ = session_->GetEntityManager();
-    transaction_ = std::make_unique<ScopedTransaction>(session_.get());
-  }
-  void TearDown() override { transaction_.reset(); }
-
-  NoteFacade NewNote() {
-    return NoteFacade(AddTopLevelNote(*manager_, FirstSection(*manager_)->GetId()), manager_);
-  }
   int Import(const NoteFacade& note, const QString& path) {
     FileImportResult result;
     return ImportFileIntoNote(note, FilePath("Imports.knb"), path, true, true, result);
   }
-
-  std::unique_ptr<CoreSessionImpl> session_;
-  KestrinCore::EntityManager* manager_ = nullptr;
-  std::unique_ptr<ScopedTransaction> transaction_;
 };
 
 // The view's export command reaches the exporters through what the start installs.

@@ -27,20 +27,8 @@
 namespace Kestrin {
 namespace {
 
-class NoteImportServicesTest : public SessionsTest {
+class NoteImportServicesTest : public OpenNotebookTest {
  protected:
-  void SetUp() override {
-    SessionsTest::SetUp();
-    session_ = OpenSession(QStringLiteral("Imports.knb"));
-    ASSERT_TRUE(session_);
-    manager_ = session_->GetEntityManager();
-    transaction_ = std::make_unique<ScopedTransaction>(session_.get());
-  }
-  void TearDown() override { transaction_.reset(); }
-
-  NoteFacade NewNote() {
-    return NoteFacade(AddTopLevelNote(*manager_, FirstSection(*manager_)->GetId()), manager_);
-  }
   QString WriteFile(const QString& name, const QByteArray& bytes) {
     const QString path = FilePath(name);
     QFile file(path);
@@ -52,10 +40,6 @@ class NoteImportServicesTest : public SessionsTest {
     FileImportResult result;
     return ImportFileIntoNote(note, FilePath("Imports.knb"), path, true, true, result);
   }
-
-  std::unique_ptr<CoreSessionImpl> session_;
-  KestrinCore::EntityManager* manager_ = nullptr;
-  std::unique_ptr<ScopedTransaction> transaction_;
 };
 
 // The program's start installs the services through the import folder's registration; the

@@ -136,22 +136,6 @@ TEST_F(NoteListInserterTest, InsertAndSelectLeavesOnlyTheNewRowSelectedWithTheTi
   EXPECT_EQ(ReadBack(), Rows(Outline(), Manager()));
 }
 
-TEST_F(NoteListInserterTest, AnEmptyTitleKeepsTheTemplatesTitleAndAGivenOneReplacesIt) {
-  MakeView();
-  RebuildOutlineTreeCollapsed(*frame);
-  KestrinCore::Outline* outline = Manager().GetOutline(sectionId.Get());
-  OutlineBuilderPtr builder = CreateOutlineBuilder(*outline);
-  const QString templateTitle = ToUnicodeString(
-      &builder->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId())->GetTitle());
-  RebuildOutlineTreeCollapsed(*frame);
-  TreeListNode* kept = CreateNoteListInserter(frame)->InsertAndSelect(GetDefaultNoteTemplateId(),
-                                                                      QString(), P::After);
-  TreeListNode* given = CreateNoteListInserter(frame)->InsertAndSelect(
-      GetDefaultNoteTemplateId(), QStringLiteral("Given"), P::After);
-  EXPECT_EQ(TitleOf(kept), templateTitle);
-  EXPECT_EQ(TitleOf(given), QStringLiteral("Given"));
-}
-
 // A title handed in with the new note, such as a selection that runs over lines, is held to the
 // rules of every title: one line, and a blank one is no title.
 TEST_F(NoteListInserterTest, AGivenTitleIsOneLineAndABlankOneKeepsTheTemplatesTitle) {
@@ -168,6 +152,8 @@ TEST_F(NoteListInserterTest, AGivenTitleIsOneLineAndABlankOneKeepsTheTemplatesTi
     QString stored;
   };
   const Case cases[] = {
+      {QString(), templateTitle},
+      {QStringLiteral("Given"), QStringLiteral("Given")},
       {QStringLiteral("  "), templateTitle},
       {QStringLiteral("\t\n"), templateTitle},
       {QStringLiteral("first\nsecond"), QStringLiteral("firstsecond")},

@@ -14,8 +14,10 @@
 #include "api/section_repository.h"
 #include "base/program_registry.h"
 #include "sessions/core_session_impl.h"
+#include "sessions/note_facade.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/notebook_session.h"
+#include "sessions/scoped_transaction.h"
 #include "sessions/test_notebook.h"
 
 namespace Kestrin {
@@ -58,6 +60,30 @@ class SessionsTest : public ::testing::Test {
   NotebookSession notebookSession_;
   // The notebook services the sessions of OpenSession are made with.
   ProgramRegistry registry_;
+};
+
+// One notebook, "Imports.knb", open in a session for the whole test, inside one transaction, for
+// tests that make notes and read what they were given back.
+class OpenNotebookTest : public SessionsTest {
+ protected:
+  static constexpr char kNotebookName[] = "Imports.knb";
+
+  void SetUp() override {
+    SessionsTest::SetUp();
+    session_ = OpenSession(QString::fromLatin1(kNotebookName));
+    ASSERT_TRUE(session_);
+    manager_ = session_->GetEntityManager();
+    transaction_ = std::make_unique<ScopedTransaction>(session_.get());
+  }
+  void TearDown() override { transaction_.reset(); }
+
+  NoteFacade NewNote() {
+    return NoteFacade(AddTopLevelNote(*manager_, FirstSection(*manager_)->GetId()), manager_);
+  }
+
+  std::unique_ptr<CoreSessionImpl> session_;
+  KestrinCore::EntityManager* manager_ = nullptr;
+  std::unique_ptr<ScopedTransaction> transaction_;
 };
 
 }  // namespace Kestrin
