@@ -96,7 +96,7 @@ enum PrivateMessage : int {
 // The Qt event type a message travels as. The switch names every message once, a new one too:
 // two messages with one number do not compile (a duplicate case label), and -Wswitch names a
 // message whose new number was left out of it.
-constexpr QEvent::Type EventTypeOf(PrivateMessage message) {
+constexpr QEvent::Type PrivateEventType(PrivateMessage message) {
   switch (message) {
     case CommandTextEvent:
     case CloseDropDownAndEnterEvent:
@@ -171,9 +171,6 @@ constexpr QEvent::Type EventTypeOf(PrivateMessage message) {
 
 // Every private message's event type lies in [QEvent::User, kPrivateEventTypesEnd).
 inline constexpr int kPrivateEventTypesEnd = QEvent::User + 2200;
-
-// A message posted inside the program: its number is its event type.
-constexpr QEvent::Type PrivateEventType(PrivateMessage message) { return EventTypeOf(message); }
 
 // A frame's message, which the frame's handlers take as a plain number.
 constexpr QEvent::Type FrameEventType(int message) {

@@ -43,8 +43,8 @@ inline constexpr char kCommandHost[] = "command";
 // The name under which the page finds the bridge on its channel.
 inline constexpr char kEditorBridgeObjectName[] = "kestrinBridge";
 
-inline constexpr QEvent::Type kEditorReportEvent = EventTypeOf(kMsgEditorReport);
-inline constexpr QEvent::Type kNoteEditorRequestEvent = EventTypeOf(kMsgNoteEditorRequest);
+inline constexpr QEvent::Type kEditorReportEvent = PrivateEventType(kMsgEditorReport);
+inline constexpr QEvent::Type kNoteEditorRequestEvent = PrivateEventType(kMsgNoteEditorRequest);
 
 struct QueryPair {
   QByteArray key;

@@ -16,7 +16,7 @@
 namespace Kestrin {
 namespace {
 
-constexpr QEvent::Type kRepaintListEvent = EventTypeOf(kMsgRepaintList);
+constexpr QEvent::Type kRepaintListEvent = PrivateEventType(kMsgRepaintList);
 constexpr int kShadeBlendPercent = 50;
 
 // The last search text and whether it holds CJK characters; typing asks the same text for
