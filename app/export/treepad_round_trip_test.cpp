@@ -88,7 +88,7 @@ class TreePadRoundTripTest : public ImportTargetTest {
     const AutoUuid target =
         MakeSection(QStringLiteral("Target"), KestrinCore::PerspectiveType::Tree, {});
     ImportFrame frame(session_.get(), target.Get(), KestrinCore::PerspectiveType::Tree);
-    ScopedTestProgress progress;
+    ScopedTestProgress progress(frame);
     EXPECT_EQ(FindImportModule(8)->run(frame, path), ImportResult::kCommitted);
     return target;
   }

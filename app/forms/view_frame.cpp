@@ -52,6 +52,7 @@
 #include "base/url_utils.h"
 #include "commands/application_options.h"
 #include "commands/main_core.h"
+#include "commands/progress_indicators.h"
 #include "commands/shared_main_core.h"
 #include "commands/window.h"
 #include "commands/window_popup_vars.h"
@@ -1143,6 +1144,11 @@ CoreSession* TViewFrame::GetCoreSession() {
   } catch (const NotFoundException&) {
     return nullptr;
   }
+}
+
+// Long imports show their count on the window's status bar and stop at Esc.
+std::unique_ptr<CancelableProgressIndicator> TViewFrame::NewImportProgress() {
+  return NewDefaultCancelableProgressIndicator();
 }
 
 KestrinCore::EntityManager* TViewFrame::GetEntityManager() {

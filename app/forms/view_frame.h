@@ -193,6 +193,7 @@ class TViewFrame final : public QWidget,
   double GetScaleFactor() override;
   CoreSession* GetCoreSession() override;
   int GetWindowId() override;
+  std::unique_ptr<CancelableProgressIndicator> NewImportProgress() override;
   bool HasCurrentNote() override;
   void SetPendingBookmark(const QString& bookmark) override { pendingBookmark_ = bookmark; }
   void SetPendingHighlightText(const QString& text) override;

@@ -16,7 +16,6 @@ namespace Kestrin {
 void RegisterImport(ProgramRegistry& registry) {
   registry.AddStartUp(RegisterProgramClipboardFormats);
   registry.AddStartUp(RegisterImportModules);
-  registry.AddShutDown(RemoveImportProgress);
   registry.AddStartUp(RegisterLegacyImportModule);
   // The older-topics wizard and the reader the open command uses for older files.
   registry.AddStartUp(InstallLegacyTopicsImport);

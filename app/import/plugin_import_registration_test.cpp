@@ -104,7 +104,7 @@ TEST_F(PluginImportTest, ThePluginsModuleMakesItsNotesWithColumnsDatesContentAnd
   EXPECT_EQ(module->filter, QStringLiteral("Test Plugin Files|*.tpx"));
   EXPECT_EQ(module->kind, 1);
   home_.TakeCalls();
-  ScopedTestProgress progress;
+  ScopedTestProgress progress(*frame_);
   ASSERT_EQ(Run(QStringLiteral("test.so")), kCommitted);
 
   // The module list asked for the plug-in's information once more before the session.
@@ -200,7 +200,7 @@ TEST_F(PluginImportTest, LegacyTextsAndEscBetweenDocuments) {
   home_.AddPlugin(QStringLiteral("ansi.so"));
   {
     // Esc after the first document: nothing stays, and the plug-in is told the session ended.
-    ScopedTestProgress progress(1);
+    ScopedTestProgress progress(*frame_, 1);
     EXPECT_EQ(Run(QStringLiteral("ansi.so")), kCancelled);
     EXPECT_EQ(home_.TakeCalls(QStringLiteral("EndImportSession")).size(), 1);
     EXPECT_EQ(Outline(section_), Lines{});

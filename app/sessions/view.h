@@ -159,6 +159,9 @@ class ViewFrameCore {
   // Null once the notebook is closed.
   virtual CoreSession* GetCoreSession() { return nullptr; }
   virtual int GetWindowId() { return 0; }
+  // The indicator a long import into this frame shows and polls for Esc; null shows nothing
+  // and cannot be cancelled.
+  virtual std::unique_ptr<CancelableProgressIndicator> NewImportProgress() { return nullptr; }
   // The active list has one selected note and the notebook still holds it.
   virtual bool HasCurrentNote() { return false; }
   // Consumed when the editor page next reports it has loaded.

@@ -460,8 +460,8 @@ ImportResult ImportCintaNotesFile(ViewFrameCore& context, const QString& fileNam
       if (NoteList* list = view->GetActiveNoteList()) list->Refresh();
     }
   } reload{view};
-  return RunCintaNotesImport(*session, group.Get(), fileName, [] {
-    return std::unique_ptr<ProgressIndicator>(NewImportProgressIndicator());
+  return RunCintaNotesImport(*session, group.Get(), fileName, [&context] {
+    return std::unique_ptr<ProgressIndicator>(context.NewImportProgress());
   });
 }
 
