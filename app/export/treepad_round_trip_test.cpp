@@ -31,7 +31,6 @@ class TreePadRoundTripTest : public ImportTargetTest {
     registry.RunStartUp();
   }
   void TearDown() override {
-    SetTreePadFileChooser({});
     tree_.Clear();
     ImportTargetTest::TearDown();
   }
@@ -82,9 +81,9 @@ class TreePadRoundTripTest : public ImportTargetTest {
   AutoUuid RoundTrip(bool plainText) {
     const QString path =
         FilePath(plainText ? QStringLiteral("lite.hjt") : QStringLiteral("rich.hjt"));
-    SetTreePadFileChooser([path](const QString&) { return path; });
     const auto notes = CreateNodeIterator(&tree_, NodeIteratorKind::kAllNodes);
-    ExportToTreePad(session_.get(), notes.get(), plainText, nullptr, false);
+    ExportToTreePad(session_.get(), notes.get(), plainText, nullptr, false,
+                    [path](const QString&) { return path; });
     const AutoUuid target =
         MakeSection(QStringLiteral("Target"), KestrinCore::PerspectiveType::Tree, {});
     ImportFrame frame(session_.get(), target.Get(), KestrinCore::PerspectiveType::Tree);
