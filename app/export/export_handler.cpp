@@ -22,6 +22,7 @@
 #include "commands/progress_indicators.h"
 #include "editor/rich_styles.h"
 #include "export/export_dialogs.h"
+#include "export/plugin_export.h"
 #include "export/render/text_exporter.h"
 #include "export/section_exporter.h"
 #include "export/treepad_export.h"
@@ -56,11 +57,6 @@ enum ExportModuleId : int {
 
 const QString kNotebookExtension = QStringLiteral(".knb");
 
-ExtraExportModulesSource& ExtraModules() {
-  static ExtraExportModulesSource source;
-  return source;
-}
-
 int ServiceExport(KestrinCore::EntityManager& source, KestrinCore::EntityManager& target,
                   const KestrinCore::Uuid& sectionId, KestrinCore::ImportListener* listener) {
   KestrinCore::ExportService* service = source.GetExportService();
@@ -73,6 +69,28 @@ NotebookExportStep& ExportStep() {
   return step;
 }
 
+// Every plug-in that exports, and every one without an import interface.
+std::vector<ExtraExportModule> ListPluginExportModules() {
+  std::vector<ExtraExportModule> modules;
+  for (const PluginInformation& plugin : ListPlugins(0, -1)) {
+    ExtraExportModule& module = modules.emplace_back();
+    module.entry.caption = plugin.Name;
+    module.entry.info = plugin;
+    module.entry.kind = plugin.Kind;
+    module.entry.fileExtension = plugin.FileExtension;
+    module.entry.fileTypeDescription = plugin.FileTypeDescription;
+    module.entry.hasConfigure = plugin.HasConfigure;
+    module.run = [plugin](ViewFrameCore& owner, NodeIterator& notes, const QString& target) {
+      View* view = owner.GetView();
+      CoreSession* session = view != nullptr ? view->GetCoreSession() : nullptr;
+      if (session == nullptr) return false;
+      return ExportWithPlugin(owner.GetParentForm(), *session, owner.GetCurrentNoteTree(), notes,
+                              plugin, &NewDefaultCancelableProgressIndicator, target);
+    };
+  }
+  return modules;
+}
+
 ModuleListEntry BuiltIn(const QString& caption, int id, int kind) {
   ModuleListEntry entry;
   entry.caption = caption;
@@ -83,8 +101,12 @@ ModuleListEntry BuiltIn(const QString& caption, int id, int kind) {
 
 class ExportHandlerImpl final : public ExportHandler {
  public:
-  ExportHandlerImpl(ViewFrameCore& owner, const ImageList* images)
-      : owner_(owner), images_(images), options_(GetOptions()) {}
+  ExportHandlerImpl(ViewFrameCore& owner, const ImageList* images,
+                    ExtraExportModulesSource extraModules)
+      : owner_(owner),
+        images_(images),
+        extraModules_(std::move(extraModules)),
+        options_(GetOptions()) {}
 
   void Run() override;
 
@@ -107,6 +129,7 @@ class ExportHandlerImpl final : public ExportHandler {
 
   ViewFrameCore& owner_;
   const ImageList* images_;
+  ExtraExportModulesSource extraModules_;
   Options* options_;
 };
 
@@ -134,7 +157,7 @@ void ExportHandlerImpl::Run() {
   chooser.ClearModules();
   for (const ModuleListEntry& module : GetBuiltInExportModules()) chooser.AddModule(module);
   std::vector<ExtraExportModule> extra;
-  if (ExtraModules()) extra = ExtraModules()();
+  if (extraModules_) extra = extraModules_();
   for (const ExtraExportModule& module : extra) chooser.AddModule(module.entry);
   if (chooser.exec() != kModalOk) return;
   const std::optional<ModuleListEntry> module = chooser.GetSelectedModule();
@@ -324,18 +347,16 @@ std::vector<ModuleListEntry> GetBuiltInExportModules() {
           BuiltIn(LoadResString(Reconst::ExportTreePadLite), kTreePadLiteModule, 1)};
 }
 
-std::unique_ptr<ExportHandler> CreateExportHandler(ViewFrameCore& owner, const ImageList* images) {
-  return std::make_unique<ExportHandlerImpl>(owner, images);
+std::unique_ptr<ExportHandler> CreateExportHandler(ViewFrameCore& owner, const ImageList* images,
+                                                   ExtraExportModulesSource extraModules) {
+  return std::make_unique<ExportHandlerImpl>(owner, images, std::move(extraModules));
 }
 
 void RunExportHandler(ViewFrameCore& owner) {
   CreateExportHandler(owner,
-                      SharedResources != nullptr ? &SharedResources->TreeEditorImages : nullptr)
+                      SharedResources != nullptr ? &SharedResources->TreeEditorImages : nullptr,
+                      &ListPluginExportModules)
       ->Run();
-}
-
-void SetExtraExportModulesSource(ExtraExportModulesSource source) {
-  ExtraModules() = std::move(source);
 }
 
 void SetNotebookExportStep(NotebookExportStep step) { ExportStep() = std::move(step); }
