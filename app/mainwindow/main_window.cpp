@@ -210,6 +210,8 @@ MainWindowParts MainWindowPartsOf(const ProgramRegistry& registry) {
     take(parts.noteListMenus.columns, added.noteListMenus.columns);
     take(parts.styleItemDelegate, added.styleItemDelegate);
     take(parts.viewEditable, added.viewEditable);
+    take(parts.recentNotebookOpener, added.recentNotebookOpener);
+    take(parts.toolbarsChangeTimer, added.toolbarsChangeTimer);
   }
   return parts;
 }

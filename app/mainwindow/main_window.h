@@ -147,6 +147,10 @@ struct MainWindowParts {
   NoteListMenuFillers noteListMenus;
   StyleItemDelegateFactory styleItemDelegate;
   ViewEditableCheck viewEditable;
+  // Unset: the program's opening of notebook files.
+  RecentNotebookOpener recentNotebookOpener;
+  // Timers for the coalescing of the bars' docking moves; unset: Qt's.
+  AppTimerFactory toolbarsChangeTimer;
 };
 MainWindowParts MainWindowPartsOf(const ProgramRegistry& registry);
 
@@ -316,8 +320,6 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   QAction* FindBarItem(const QString& name) const;
   int GetFavoritesMenuBuilds() const { return favoritesMenuBuilds_; }
   QList<QToolBar*> GetToolbars() const { return toolbars_; }
-  // Timers made later for the coalescing of docking moves; an empty factory gives Qt's.
-  static void SetToolbarsChangeTimerFactory(AppTimerFactory factory);
 
   // One action's state from its command, as its binding says.
   void ApplyCommandState(QAction* action);

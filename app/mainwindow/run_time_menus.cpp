@@ -56,11 +56,6 @@ ContextMenuShower& Shower() {
   return shower;
 }
 
-RecentNotebookOpener& Opener() {
-  static RecentNotebookOpener opener;
-  return opener;
-}
-
 void ShowMenu(QMenu* menu, QPoint global) {
   if (menu == nullptr) return;
   if (Shower()) {
@@ -73,8 +68,6 @@ void ShowMenu(QMenu* menu, QPoint global) {
 }  // namespace
 
 void SetContextMenuShower(ContextMenuShower shower) { Shower() = std::move(shower); }
-
-void SetRecentNotebookOpener(RecentNotebookOpener opener) { Opener() = std::move(opener); }
 
 MainWindowMenus::MainWindowMenus(TMain& window) : QObject(&window), window_(window) {}
 
@@ -311,8 +304,8 @@ void MainWindowMenus::OpenRecentFile(const QString& caption) {
     return;
   }
   ScopedAppUpdate update(window_.GetClientPanel());
-  if (Opener()) {
-    Opener()(file);
+  if (const RecentNotebookOpener& opener = window_.GetParts().recentNotebookOpener) {
+    opener(file);
   } else {
     OpenNotebookFile(file, false);
   }

@@ -14,6 +14,7 @@
 #include "base/command_args.h"
 #include "base/command_routing.h"
 #include "base/file_locations.h"
+#include "base/program_registry.h"
 #include "base/test_commands.h"
 #include "commands/main_form_collection.h"
 #include "commands/test_views.h"
@@ -41,9 +42,11 @@ class RunTimeMenusTest : public ::testing::Test {
     SetMainFormCollection(&collection_);
     SetApplicationBucketSource([this] { return &bucket_; });
     SetWindowMessageSink([this](const QString& text) { messages_ << text; });
-    SetRecentNotebookOpener([this](const QString& file) { opened_ << file; });
+    MainWindowParts parts;
+    parts.recentNotebookOpener = [this](const QString& file) { opened_ << file; };
+    registry_.Add(std::move(parts));
     SetContextMenuShower([this](QMenu* menu, QPoint) { shown_ << menu->objectName(); });
-    window_ = CreateMainWindow();
+    window_ = CreateMainWindow(&registry_);
   }
   ~RunTimeMenusTest() override {
     ViewManager* views = window_->GetViewManager();
@@ -54,7 +57,6 @@ class RunTimeMenusTest : public ::testing::Test {
     MainWindowOptions().SetSearchArea(0);
     MainWindowOptions().SetDisableMultiSections(false);
     SetContextMenuShower({});
-    SetRecentNotebookOpener({});
     SetWindowMessageSink({});
     SetApplicationBucketSource({});
     SetMainFormCollection(nullptr);
@@ -89,6 +91,7 @@ class RunTimeMenusTest : public ::testing::Test {
   QStringList messages_;
   QStringList opened_;
   QStringList shown_;
+  ProgramRegistry registry_;
   TMain* window_ = nullptr;
 };
 
