@@ -212,6 +212,7 @@ MainWindowParts MainWindowPartsOf(const ProgramRegistry& registry) {
     take(parts.viewEditable, added.viewEditable);
     take(parts.recentNotebookOpener, added.recentNotebookOpener);
     take(parts.toolbarsChangeTimer, added.toolbarsChangeTimer);
+    take(parts.contextMenuShower, added.contextMenuShower);
   }
   return parts;
 }

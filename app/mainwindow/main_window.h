@@ -151,6 +151,8 @@ struct MainWindowParts {
   RecentNotebookOpener recentNotebookOpener;
   // Timers for the coalescing of the bars' docking moves; unset: Qt's.
   AppTimerFactory toolbarsChangeTimer;
+  // Where the window's context menus show; unset: Qt's pop-up at the point.
+  ContextMenuShower contextMenuShower;
 };
 MainWindowParts MainWindowPartsOf(const ProgramRegistry& registry);
 

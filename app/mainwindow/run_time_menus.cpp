@@ -51,23 +51,16 @@ const ResStringRec* const kScopeCaptions[kSearchScopeCount] = {
     &Reconst::SearchAreaSection, &Reconst::SearchAreaNotebook, &Reconst::SearchAreaOpenNotebooks,
     &Reconst::SearchAreaMyNotebooks};
 
-ContextMenuShower& Shower() {
-  static ContextMenuShower shower;
-  return shower;
-}
-
-void ShowMenu(QMenu* menu, QPoint global) {
+void ShowMenu(const ContextMenuShower& shower, QMenu* menu, QPoint global) {
   if (menu == nullptr) return;
-  if (Shower()) {
-    Shower()(menu, global);
+  if (shower) {
+    shower(menu, global);
   } else {
     menu->popup(global);
   }
 }
 
 }  // namespace
-
-void SetContextMenuShower(ContextMenuShower shower) { Shower() = std::move(shower); }
 
 MainWindowMenus::MainWindowMenus(TMain& window) : QObject(&window), window_(window) {}
 
@@ -278,12 +271,14 @@ void MainWindowMenus::ShowNotebookListMenu(QPoint point) {
   }
   auto* scrollArea = qobject_cast<QAbstractScrollArea*>(list);
   QWidget* area = scrollArea != nullptr ? scrollArea->viewport() : list;
-  ShowMenu(window_.FindMenu(QString::fromLatin1(name)), area->mapToGlobal(point));
+  ShowMenu(window_.GetParts().contextMenuShower, window_.FindMenu(QString::fromLatin1(name)),
+           area->mapToGlobal(point));
 }
 
 void MainWindowMenus::OnPerspectivePanelClicked(QPoint global) {
   if (window_.GetActiveViewFrame() == nullptr || MainWindowOptions().GetShowPerspectives()) return;
-  ShowMenu(window_.FindMenu(QStringLiteral("StatusBarPerspectivePopupMenu")), global);
+  ShowMenu(window_.GetParts().contextMenuShower,
+           window_.FindMenu(QStringLiteral("StatusBarPerspectivePopupMenu")), global);
 }
 
 void MainWindowMenus::FillRecentFiles(QMenu* menu) {
@@ -479,7 +474,8 @@ void MainWindowMenus::UpdateNoteColorMenu(QMenu* menu) {
 }
 
 void MainWindowMenus::ShowActiveNotebookButtonMenu(QPoint global) {
-  ShowMenu(window_.FindMenu(window_.GetActiveView() != nullptr
+  ShowMenu(window_.GetParts().contextMenuShower,
+           window_.FindMenu(window_.GetActiveView() != nullptr
                                 ? QStringLiteral("NotebookPopupMenu")
                                 : QStringLiteral("NotebookListPopupMenu")),
            global);
@@ -489,11 +485,13 @@ void MainWindowMenus::ShowTabStripMenu(bool onTab, QPoint global) {
   // With one section shown per notebook the tabs stand for notebooks.
   const bool notebooks = MainWindowOptions().GetDisableMultiSections();
   if (onTab) {
-    ShowMenu(window_.FindMenu(notebooks ? QStringLiteral("NotebookPopupMenu")
+    ShowMenu(window_.GetParts().contextMenuShower,
+             window_.FindMenu(notebooks ? QStringLiteral("NotebookPopupMenu")
                                         : QStringLiteral("ViewPopupMenu")),
              global);
   } else if (!notebooks) {
-    ShowMenu(window_.FindMenu(QStringLiteral("ViewListPopupMenu")), global);
+    ShowMenu(window_.GetParts().contextMenuShower,
+             window_.FindMenu(QStringLiteral("ViewListPopupMenu")), global);
   }
 }
 

@@ -44,8 +44,8 @@ class RunTimeMenusTest : public ::testing::Test {
     SetWindowMessageSink([this](const QString& text) { messages_ << text; });
     MainWindowParts parts;
     parts.recentNotebookOpener = [this](const QString& file) { opened_ << file; };
+    parts.contextMenuShower = [this](QMenu* menu, QPoint) { shown_ << menu->objectName(); };
     registry_.Add(std::move(parts));
-    SetContextMenuShower([this](QMenu* menu, QPoint) { shown_ << menu->objectName(); });
     window_ = CreateMainWindow(&registry_);
   }
   ~RunTimeMenusTest() override {
@@ -56,7 +56,6 @@ class RunTimeMenusTest : public ::testing::Test {
     MainWindowOptions().recentFiles.clear();
     MainWindowOptions().SetSearchArea(0);
     MainWindowOptions().SetDisableMultiSections(false);
-    SetContextMenuShower({});
     SetWindowMessageSink({});
     SetApplicationBucketSource({});
     SetMainFormCollection(nullptr);
