@@ -67,7 +67,7 @@ QCursor ZoomCursor(bool zoomIn) {
 
 }  // namespace
 
-TPrintForm::TPrintForm(QWidget* owner, PrintCommandCallback callback)
+TPrintForm::TPrintForm(QWidget* owner, PrintCommandCallback callback, QStringList printers)
     : ModalDialog(owner), callback_(std::move(callback)) {
   setWindowTitle(QStringLiteral("Print"));
   setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -197,10 +197,11 @@ TPrintForm::TPrintForm(QWidget* owner, PrintCommandCallback callback)
   connect(CancelButton, &QPushButton::clicked, this, [this] { done(kModalCancel); });
   connect(PreviewButton, &QPushButton::clicked, this, [this] { done(kPrintPreviewResult); });
 
-  const QString current = GetCurrentPrinterName();
+  if (printers.isEmpty()) printers = GetInstalledPrinters();
+  const QString current = GetCurrentPrinterName(printers);
   {
     const QSignalBlocker blocker(PrinterEdit);
-    PrinterEdit->addItems(GetInstalledPrinters());
+    PrinterEdit->addItems(printers);
     const int index = PrinterEdit->findText(current);
     PrinterEdit->setCurrentIndex(index >= 0 ? index : 0);
   }

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStringList>
 #include <QTimer>
 #include <QToolBar>
 #include <functional>
@@ -29,8 +30,9 @@ using PrintCommandCallback = std::function<void(const std::string& id)>;
 
 class TPrintForm : public ModalDialog {
  public:
-  // Without a callback the note groups and the preview button are hidden.
-  TPrintForm(QWidget* owner, PrintCommandCallback callback);
+  // Without a callback the note groups and the preview button are hidden. The printers offered:
+  // the installed ones (GetInstalledPrinters) unless the caller names others.
+  TPrintForm(QWidget* owner, PrintCommandCallback callback, QStringList printers = {});
 
   // A kind that is not offered selects the first entry.
   void AddKind(const QString& caption, int kind);

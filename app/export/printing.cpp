@@ -37,11 +37,6 @@
 namespace Kestrin {
 namespace {
 
-std::function<QStringList()>& PrintersSource() {
-  static std::function<QStringList()> source;
-  return source;
-}
-
 QString& CurrentPrinter() {
   static QString name;
   return name;
@@ -87,18 +82,12 @@ QString NotebookName(const QString& path) { return QFileInfo(path).completeBaseN
 QString PdfPrinterName() { return QStringLiteral("Print to File (PDF)"); }
 
 QStringList GetInstalledPrinters() {
-  if (PrintersSource()) return PrintersSource()();
   QStringList names = QPrinterInfo::availablePrinterNames();
   names << PdfPrinterName();
   return names;
 }
 
-void SetInstalledPrintersSource(std::function<QStringList()> source) {
-  PrintersSource() = std::move(source);
-}
-
-QString GetCurrentPrinterName() {
-  const QStringList printers = GetInstalledPrinters();
+QString GetCurrentPrinterName(const QStringList& printers) {
   if (printers.contains(CurrentPrinter())) return CurrentPrinter();
   const QString system = QPrinterInfo::defaultPrinterName();
   if (printers.contains(system)) return system;
@@ -107,10 +96,10 @@ QString GetCurrentPrinterName() {
 
 void SetCurrentPrinterName(const QString& name) { CurrentPrinter() = name; }
 
-int GetPaperWidthMm() {
-  if (GetInstalledPrinters().isEmpty()) return 0;
+int GetPaperWidthMm(const QStringList& printers) {
+  if (printers.isEmpty()) return 0;
   QPrinter printer(QPrinter::HighResolution);
-  const QString name = GetCurrentPrinterName();
+  const QString name = GetCurrentPrinterName(printers);
   if (name != PdfPrinterName()) printer.setPrinterName(name);
   const int dpi = printer.resolution();
   const QRect page = printer.pageLayout().fullRectPixels(dpi);

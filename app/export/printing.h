@@ -38,10 +38,11 @@ inline constexpr int kPrintPreviewResult = 13;
 
 // The entry for Qt's PDF file printer, which every system has.
 QString PdfPrinterName();
-// The installed printers and the PDF file; tests replace the list.
+// The installed printers and the PDF file.
 QStringList GetInstalledPrinters();
-void SetInstalledPrintersSource(std::function<QStringList()> source);
-QString GetCurrentPrinterName();
+// The chosen printer while the list holds it, else the system's default, else the list's first;
+// empty for an empty list.
+QString GetCurrentPrinterName(const QStringList& printers = GetInstalledPrinters());
 void SetCurrentPrinterName(const QString& name);
 
 // Paper width (whole millimetres) of the current printer and the settings' four margins.
@@ -52,7 +53,8 @@ struct PrintPageLayout {
   int leftMargin = 25;
   int rightMargin = 25;
 };
-int GetPaperWidthMm();
+// 0 for an empty list of printers.
+int GetPaperWidthMm(const QStringList& printers = GetInstalledPrinters());
 PrintPageLayout GetPrintPageLayout(const Options& options);
 // The printer made the current printer with the settings' margins and orientation (1 portrait,
 // any other landscape).
