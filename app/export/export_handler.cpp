@@ -64,11 +64,6 @@ int ServiceExport(KestrinCore::EntityManager& source, KestrinCore::EntityManager
   return static_cast<int>(service->ExportToNotebook(&target, sectionId, listener));
 }
 
-NotebookExportStep& ExportStep() {
-  static NotebookExportStep step;
-  return step;
-}
-
 // Every plug-in that exports, and every one without an import interface.
 std::vector<ExtraExportModule> ListPluginExportModules() {
   std::vector<ExtraExportModule> modules;
@@ -102,10 +97,11 @@ ModuleListEntry BuiltIn(const QString& caption, int id, int kind) {
 class ExportHandlerImpl final : public ExportHandler {
  public:
   ExportHandlerImpl(ViewFrameCore& owner, const ImageList* images,
-                    ExtraExportModulesSource extraModules)
+                    ExtraExportModulesSource extraModules, NotebookExportStep notebookStep)
       : owner_(owner),
         images_(images),
         extraModules_(std::move(extraModules)),
+        notebookStep_(std::move(notebookStep)),
         options_(GetOptions()) {}
 
   void Run() override;
@@ -130,6 +126,7 @@ class ExportHandlerImpl final : public ExportHandler {
   ViewFrameCore& owner_;
   const ImageList* images_;
   ExtraExportModulesSource extraModules_;
+  NotebookExportStep notebookStep_;
   Options* options_;
 };
 
@@ -303,9 +300,8 @@ bool ExportHandlerImpl::WriteNotebook(const QString& file, const KestrinCore::Uu
   if (!opened || !opened->IsValid()) return false;
   KestrinCore::EntityManager* target = opened->GetValue();
   ScopedTransaction transaction = ScopedTransaction::FromEntityManager(target);
-  const NotebookExportStep& step = ExportStep();
-  const int exported = step ? step(*source, *target, sectionId, &progress)
-                            : ServiceExport(*source, *target, sectionId, &progress);
+  const int exported = notebookStep_ ? notebookStep_(*source, *target, sectionId, &progress)
+                                     : ServiceExport(*source, *target, sectionId, &progress);
   if (exported != 1) {
     transaction.Abandon();
     return false;
@@ -348,8 +344,10 @@ std::vector<ModuleListEntry> GetBuiltInExportModules() {
 }
 
 std::unique_ptr<ExportHandler> CreateExportHandler(ViewFrameCore& owner, const ImageList* images,
-                                                   ExtraExportModulesSource extraModules) {
-  return std::make_unique<ExportHandlerImpl>(owner, images, std::move(extraModules));
+                                                   ExtraExportModulesSource extraModules,
+                                                   NotebookExportStep notebookStep) {
+  return std::make_unique<ExportHandlerImpl>(owner, images, std::move(extraModules),
+                                             std::move(notebookStep));
 }
 
 void RunExportHandler(ViewFrameCore& owner) {
@@ -358,8 +356,6 @@ void RunExportHandler(ViewFrameCore& owner) {
                       &ListPluginExportModules)
       ->Run();
 }
-
-void SetNotebookExportStep(NotebookExportStep step) { ExportStep() = std::move(step); }
 
 bool NameSameFile(const QString& a, const QString& b) {
   if (SamePath(a, b)) return true;
