@@ -59,11 +59,6 @@ constexpr int kMaxListLevel = 10;
 // The bytes an RTF body is copied by into its file.
 constexpr qint64 kCopyBlock = 1 << 20;
 
-NoteMemoryCheck& MemoryCheck() {
-  static NoteMemoryCheck check;
-  return check;
-}
-
 enum class ParagraphKind { Plain, Title };
 
 // Where the section's paragraphs go. The engine document holds the whole section for printing,
@@ -631,7 +626,7 @@ class SectionExporterImpl final : public SectionExporter {
   }
 
   bool FitsInMemory(const NoteFacade& note) const {
-    if (MemoryCheck()) return MemoryCheck()(note.GetId());
+    if (source_.fitsInMemory) return source_.fitsInMemory(note.GetId());
     return NoteContentFitsInMemory(note.GetResourcesSize(), {});
   }
 
@@ -822,10 +817,9 @@ std::unique_ptr<SectionExporter> CreateSectionExporter(
     CancelableProgressFactory progressFactory) {
   const SectionExportOptions options =
       GetOptions() ? SectionExportOptions::FromOptions(*GetOptions()) : SectionExportOptions();
-  return CreateSectionExporter({session->GetEntityManager(), session->GetFileName()}, range, tree,
-                               frameStyle, dimensions, images, std::move(progressFactory), options);
+  return CreateSectionExporter({session->GetEntityManager(), session->GetFileName(), {}}, range,
+                               tree, frameStyle, dimensions, images, std::move(progressFactory),
+                               options);
 }
-
-void SetSectionExportMemoryCheck(NoteMemoryCheck check) { MemoryCheck() = std::move(check); }
 
 }  // namespace Kestrin

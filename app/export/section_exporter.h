@@ -59,10 +59,16 @@ class SectionExporter {
   virtual std::unique_ptr<RichEdit> GetDocument() = 0;
 };
 
-// What the exporter reads besides the tree: the notebook and its file name (for app links).
+// Whether a note's content fits in memory for the export.
+using NoteMemoryCheck = std::function<bool(const KestrinCore::Uuid& noteId)>;
+
+// What the exporter reads besides the tree: the notebook and its file name (for app links), and
+// the memory check, which by default (empty) asks the import estimate about the note's stored
+// bytes.
 struct SectionExportSource {
   KestrinCore::EntityManager* manager = nullptr;
   QString notebookFileName;
+  NoteMemoryCheck fitsInMemory;
 };
 
 // range: 0 all notes, 1 the selected branches, 2 the selected notes. images is the tree
@@ -76,10 +82,5 @@ std::unique_ptr<SectionExporter> CreateSectionExporter(
     CoreSession* session, int range, TreeList* tree, const RichStyleSheet& frameStyle,
     const KestrinCore::Nullable<DocumentDimensions>& dimensions, const ImageList* images,
     CancelableProgressFactory progressFactory);
-
-// Where the memory check asks about a note (tests replace it); the default asks the import
-// estimate about the note's stored bytes.
-using NoteMemoryCheck = std::function<bool(const KestrinCore::Uuid& noteId)>;
-void SetSectionExportMemoryCheck(NoteMemoryCheck check);
 
 }  // namespace Kestrin

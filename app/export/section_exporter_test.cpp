@@ -28,14 +28,10 @@ class SectionExporterTest : public ExportNotebookTest {
       images_.Add(picture);
     }
   }
-  void TearDown() override {
-    SetSectionExportMemoryCheck({});
-    ExportNotebookTest::TearDown();
-  }
 
   std::unique_ptr<SectionExporter> Exporter(const SectionExportOptions& options, int range = 0,
                                             KestrinCore::Nullable<DocumentDimensions> dims = {}) {
-    return CreateSectionExporter({manager_.get(), NotebookFile()}, range, &tree_,
+    return CreateSectionExporter({manager_.get(), NotebookFile(), fitsInMemory_}, range, &tree_,
                                  StandardStyleSheet(), dims, &images_, nullptr, options);
   }
   QString PlainText(const SectionExportOptions& options) {
@@ -51,6 +47,8 @@ class SectionExporterTest : public ExportNotebookTest {
 
   ImageList images_{QStringLiteral("tree editor"), QSize(16, 16), ImageList::Kind::Transparent};
   QTemporaryDir out_;
+  // Empty: the exporter's own check.
+  NoteMemoryCheck fitsInMemory_;
 };
 
 TEST_F(SectionExporterTest, SeparatorsStandOnlyBetweenWhatTheSectionChoiceWrites) {
@@ -327,11 +325,11 @@ TEST_F(SectionExporterTest, ANoteTooLargeOrAnEmptyRangeSavesNothing) {
         {"notes.docx", &SectionExporter::SaveDocx}}) {
     const QString path = out_.filePath(QString::fromLatin1(name));
     WriteFileBytes(path, "earlier");
-    SetSectionExportMemoryCheck([](const KestrinCore::Uuid&) { return false; });
+    fitsInMemory_ = [](const KestrinCore::Uuid&) { return false; };
     EXPECT_FALSE((*Exporter({}).*save)(path)) << name;
     EXPECT_EQ(ReadFileBytes(path), QByteArray("earlier")) << name;
 
-    SetSectionExportMemoryCheck({});
+    fitsInMemory_ = nullptr;
     EXPECT_FALSE((*Exporter({}, 2).*save)(path)) << name;  // nothing selected
     EXPECT_EQ(ReadFileBytes(path), QByteArray("earlier")) << name;
     // A file written replaces the earlier one, and leaves nothing beside it.
@@ -342,7 +340,7 @@ TEST_F(SectionExporterTest, ANoteTooLargeOrAnEmptyRangeSavesNothing) {
   }
   SectionExportOptions titles;
   titles.section = 0;  // titles only never ask about memory
-  SetSectionExportMemoryCheck([](const KestrinCore::Uuid&) { return false; });
+  fitsInMemory_ = [](const KestrinCore::Uuid&) { return false; };
   EXPECT_TRUE(Exporter(titles)->GetDocument());
 }
 
