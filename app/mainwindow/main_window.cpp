@@ -213,6 +213,7 @@ MainWindowParts MainWindowPartsOf(const ProgramRegistry& registry) {
     take(parts.recentNotebookOpener, added.recentNotebookOpener);
     take(parts.toolbarsChangeTimer, added.toolbarsChangeTimer);
     take(parts.contextMenuShower, added.contextMenuShower);
+    take(parts.windowMessages, added.windowMessages);
   }
   return parts;
 }
@@ -1160,7 +1161,8 @@ void TMain::BuildDataMenus() {
       const AppFavorites& favorites = GetOptions()->GetFavorites();
       if (index < 0 || index >= favorites.GetCount()) return;
       if (!OpenAppLinkInWindow(UnescapeSpaces(favorites.GetAt(index).GetLink()), *this))
-        ShowWindowInformation(LoadResString(Reconst::ErrorCannotOpenFavorite));
+        ShowWindowInformation(parts_.windowMessages,
+                              LoadResString(Reconst::ErrorCannotOpenFavorite));
     };
     BuildFavoritesMenu(*this, favoriteOpener_);
     favorites_ = std::make_unique<FavoritesUiPresenter>(

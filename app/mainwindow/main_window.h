@@ -34,6 +34,7 @@
 #include "mainwindow/run_time_menus.h"
 #include "mainwindow/status_bar_presenter.h"
 #include "mainwindow/toolbar_layout.h"
+#include "mainwindow/window_messages.h"
 #include "sessions/navigation_history.h"
 #include "settings/shortcut_manager.h"
 #include "startup/form_visibility_manager.h"
@@ -153,6 +154,9 @@ struct MainWindowParts {
   AppTimerFactory toolbarsChangeTimer;
   // Where the window's context menus show; unset: Qt's pop-up at the point.
   ContextMenuShower contextMenuShower;
+  // Where the information messages of the window's own controls go; unset: the application's
+  // information box.
+  WindowMessageSink windowMessages;
 };
 MainWindowParts MainWindowPartsOf(const ProgramRegistry& registry);
 

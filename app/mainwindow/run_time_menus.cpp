@@ -295,7 +295,8 @@ void MainWindowMenus::OpenRecentFile(const QString& caption) {
   file.replace(QStringLiteral("&&"), QStringLiteral("&"));
   if (!QFileInfo::exists(file)) {
     // The list keeps the entry: the file may come back, as on a drive not yet there.
-    ShowWindowInformation(FormatText(LoadResString(Reconst::ErrorNotebookNotFound), {file}));
+    ShowWindowInformation(window_.GetParts().windowMessages,
+                          FormatText(LoadResString(Reconst::ErrorNotebookNotFound), {file}));
     return;
   }
   ScopedAppUpdate update(window_.GetClientPanel());

@@ -41,10 +41,10 @@ class RunTimeMenusTest : public ::testing::Test {
     EnsureTestApplication();
     SetMainFormCollection(&collection_);
     SetApplicationBucketSource([this] { return &bucket_; });
-    SetWindowMessageSink([this](const QString& text) { messages_ << text; });
     MainWindowParts parts;
     parts.recentNotebookOpener = [this](const QString& file) { opened_ << file; };
     parts.contextMenuShower = [this](QMenu* menu, QPoint) { shown_ << menu->objectName(); };
+    parts.windowMessages = [this](const QString& text) { messages_ << text; };
     registry_.Add(std::move(parts));
     window_ = CreateMainWindow(&registry_);
   }
@@ -56,7 +56,6 @@ class RunTimeMenusTest : public ::testing::Test {
     MainWindowOptions().recentFiles.clear();
     MainWindowOptions().SetSearchArea(0);
     MainWindowOptions().SetDisableMultiSections(false);
-    SetWindowMessageSink({});
     SetApplicationBucketSource({});
     SetMainFormCollection(nullptr);
   }
