@@ -172,7 +172,7 @@ void TurnGatedIfDue(QElapsedTimer& sinceLastTurn, bool* cancelled) {
 
 }  // namespace
 
-MainCore* GetActiveProgressWindow() {
+WindowStatus* GetActiveProgressWindow() {
   const SharedMainCore* shared = GetSharedMainCore();
   return shared != nullptr ? shared->GetActiveMainCore() : nullptr;
 }
@@ -351,7 +351,7 @@ std::unique_ptr<ProgressIndicator> NewSilentProgressIndicator() {
 }
 
 std::unique_ptr<ProgressIndicator> CreateProgressIndicator() {
-  MainCore* window = GetActiveProgressWindow();
+  WindowStatus* window = GetActiveProgressWindow();
   // No main window is there to draw on.
   if (window == nullptr) return NewSilentProgressIndicator();
   const Options* options = GetOptions();

@@ -24,11 +24,10 @@ class QWidget;
 
 namespace Kestrin {
 
-class MainCore;
 class WindowStatus;
 
 // The active main window, or null (then the indicators show nothing).
-MainCore* GetActiveProgressWindow();
+WindowStatus* GetActiveProgressWindow();
 
 class StatusBarProgressIndicator final : public ProgressIndicator {
  public:
