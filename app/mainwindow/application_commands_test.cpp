@@ -97,6 +97,12 @@ class ApplicationCommandsTest : public SettingsTest {
     ResetApplicationTerminatingForTest();
   }
 
+  // The commands again over parts of the test's own, as the registry would hand them.
+  void RegisterCommands(const ApplicationCommandParts& parts) {
+    shared_->GetApplicationBucket()->Clear();
+    RegisterApplicationCommands(*shared_->GetApplicationBucket(), parts);
+  }
+
   static CommandState State(const std::string& id) { return GetCommandState(id, nullptr); }
   // The notebook joins the open ones, which own it.
   TestView* AddView() {
@@ -140,11 +146,13 @@ TEST_F(ApplicationCommandsTest, KeyboardShortcutsRunTheInstalledDialogAndSaveOnl
   };
   std::vector<Run> runs;
   bool answer = false;
-  SetShortcutsDialogRunner(
-      [&](QWidget* owner, const QList<QAction*>& actions, ShortcutManager& manager) {
-        runs.push_back({owner, actions.size(), &manager});
-        return answer;
-      });
+  ApplicationCommandParts parts;
+  parts.shortcutsDialog = [&](QWidget* owner, const QList<QAction*>& actions,
+                              ShortcutManager& manager) {
+    runs.push_back({owner, actions.size(), &manager});
+    return answer;
+  };
+  RegisterCommands(parts);
   EXPECT_TRUE(State("Application.CustomizeKeyboard").GetEnabled());
   {
     ScopedAppUpdate update;
@@ -156,7 +164,6 @@ TEST_F(ApplicationCommandsTest, KeyboardShortcutsRunTheInstalledDialogAndSaveOnl
   answer = true;
   ExecuteCommand("Application.CustomizeKeyboard", nullptr);
   EXPECT_TRUE(QFileInfo::exists(GetCustomShortcutsFile()));
-  SetShortcutsDialogRunner({});
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[0].owner, window_);
   EXPECT_EQ(runs[0].actions, window_->GetActionList().size());
@@ -186,9 +193,10 @@ TEST_F(ApplicationCommandsTest, StatesFollowTheActiveViewTheSettingsAndTheUpdate
     EXPECT_TRUE(State("Application.Feedback").GetEnabled());
     // The backups keep their command while the program updates, once a requester is there.
     EXPECT_FALSE(State("Application.BackupOpenNotebooks").GetEnabled());
-    SetBackupRequester([](CoreSession&) {});
+    ApplicationCommandParts parts;
+    parts.backup = [](CoreSession&) {};
+    RegisterCommands(parts);
     EXPECT_TRUE(State("Application.BackupOpenNotebooks").GetEnabled());
-    SetBackupRequester({});
   }
   EXPECT_TRUE(State("Application.About").GetEnabled());
 }

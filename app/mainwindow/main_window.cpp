@@ -210,6 +210,7 @@ MainWindowParts MainWindowPartsOf(const ProgramRegistry& registry) {
     take(parts.noteListMenus.columns, added.noteListMenus.columns);
     take(parts.styleItemDelegate, added.styleItemDelegate);
     take(parts.viewEditable, added.viewEditable);
+    take(parts.purgeOpenNotebooks, added.purgeOpenNotebooks);
   }
   return parts;
 }

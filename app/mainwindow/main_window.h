@@ -147,6 +147,8 @@ struct MainWindowParts {
   NoteListMenuFillers noteListMenus;
   StyleItemDelegateFactory styleItemDelegate;
   ViewEditableCheck viewEditable;
+  // Debug > purge the open notebooks' old deleted items now; added by the background services.
+  std::function<void()> purgeOpenNotebooks;
 };
 MainWindowParts MainWindowPartsOf(const ProgramRegistry& registry);
 

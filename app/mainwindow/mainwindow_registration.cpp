@@ -18,7 +18,8 @@ void StartMainWindow(const ProgramRegistry& registry) {
   TSharedMain::Parts parts;
   parts.registry = &registry;
   sharedMain = std::make_unique<TSharedMain>(std::move(parts));
-  RegisterApplicationCommands(*sharedMain->GetApplicationBucket());
+  RegisterApplicationCommands(*sharedMain->GetApplicationBucket(),
+                              ApplicationCommandPartsOf(registry));
   if (!sharedMain->Listen()) qWarning("Kestrin: later starts cannot reach this instance");
 }
 

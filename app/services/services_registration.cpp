@@ -9,7 +9,7 @@
 #include "commands/application_windows.h"
 #include "commands/notebook_open.h"
 #include "commands/progress_indicators.h"
-#include "commands/service_requests.h"
+#include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "services/active_backups_list.h"
 #include "services/analytics_clients.h"
@@ -82,16 +82,18 @@ void StartReminderWindow() {
       std::make_unique<ReminderDialogPresenter>(reminders.get(), &ShowReminderWindow);
   if (TSharedMain* shared = GetSharedMain()) shared->SetDueReminderCheck(&CheckDueReminders);
   SetReminderWindowSource([]() -> QWidget* { return reminderWindow.get(); });
-  SetReminderWindowRequest([] {
-    if (!reminderWindow->isVisible()) ShowReminderWindow(true);
-    reminderWindow->show();
-    reminderWindow->raise();
-    reminderWindow->activateWindow();
-  });
+}
+
+// "Application.Reminders": nothing while the window is not there.
+void RaiseReminderWindow() {
+  if (!reminderWindow) return;
+  if (!reminderWindow->isVisible()) ShowReminderWindow(true);
+  reminderWindow->show();
+  reminderWindow->raise();
+  reminderWindow->activateWindow();
 }
 
 void StopReminderWindow() {
-  SetReminderWindowRequest({});
   SetReminderWindowSource(nullptr);
   if (TSharedMain* shared = GetSharedMain()) shared->SetDueReminderCheck({});
   reminderPresenter.reset();
@@ -114,16 +116,11 @@ void StartNotebookServices() {
       theApp != nullptr ? theApp->GetEventDispatcher() : nullptr;
   ActiveBackups().SetEvents(events);
   SetAttachmentTextExtractor(&ExtractAttachmentText);
-  SetBackupRequester([](CoreSession& notebook) {
-    if (auto* backups = dynamic_cast<AsyncBackupService*>(notebook.GetBackupService()))
-      backups->CheckBackupDue();
-  });
   compaction = std::make_unique<AutoCompactService>(
       GetOpenCoreSessions(), events, kAutoCompactCheckIntervalHours,
       [] { return CreateProgressIndicator(); }, QtServiceTimers());
   purge = std::make_unique<PurgeDeletedItemsServiceImpl>(GetOpenCoreSessions(), events,
                                                          QtServiceTimers());
-  SetPurgeOpenNotebooksRequest([] { purge->PurgeAll(); });
   unlocking = std::make_unique<UnlockUserNotesService>(GetOpenCoreSessions());
   SetPreUpgradeBackupNamer(&MakePreUpgradeBackupFileName);
 }
@@ -131,10 +128,8 @@ void StartNotebookServices() {
 void StopNotebookServices() {
   SetPreUpgradeBackupNamer({});
   unlocking.reset();
-  SetPurgeOpenNotebooksRequest({});
   purge.reset();
   compaction.reset();
-  SetBackupRequester({});
   SetAttachmentTextExtractor(nullptr);
   ActiveBackups().SetEvents(nullptr);
 }
@@ -205,6 +200,18 @@ void RegisterServices(ProgramRegistry& registry) {
     return std::make_unique<IndexingServiceImpl>(session, progress);
   };
   registry.Add(std::move(services));
+  ApplicationCommandParts commands;
+  commands.backup = [](CoreSession& notebook) {
+    if (auto* backups = dynamic_cast<AsyncBackupService*>(notebook.GetBackupService()))
+      backups->CheckBackupDue();
+  };
+  commands.reminderWindow = &RaiseReminderWindow;
+  registry.Add(std::move(commands));
+  MainWindowParts window;
+  window.purgeOpenNotebooks = [] {
+    if (purge) purge->PurgeAll();
+  };
+  registry.Add(std::move(window));
   registry.AddStartUp(&StartNotebookServices);
   registry.AddShutDown(&StopNotebookServices);
   registry.AddStartUp(&StartReminders);
