@@ -100,6 +100,7 @@ ApplicationCommandParts ApplicationCommandPartsOf(const ProgramRegistry& registr
     take(parts.backup, added.backup);
     take(parts.reminderWindow, added.reminderWindow);
   }
+  parts.optionsPages = registry.Items<OptionsPageFactory>();
   return parts;
 }
 
@@ -278,11 +279,18 @@ class CustomizeKeyboardCommand : public NotUpdatingCommand {
 };
 
 class CustomizeStatesCommand : public NotUpdatingCommand {
+ public:
+  explicit CustomizeStatesCommand(std::vector<OptionsPageFactory> pages)
+      : pages_(std::move(pages)) {}
+
  protected:
   void DoExecute(CommandArgs*) override {
     int page = kCustomizeStatesPage;
-    ShowOptionsDialog(page);
+    ShowOptionsDialog(page, pages_);
   }
+
+ private:
+  std::vector<OptionsPageFactory> pages_;
 };
 
 class CustomizeToolbarsCommand : public NotUpdatingCommand {
@@ -391,10 +399,14 @@ class OpenUrlCommand : public ApplicationCommand {
 };
 
 class OptionsCommand : public NotUpdatingCommand {
+ public:
+  explicit OptionsCommand(std::vector<OptionsPageFactory> pages) : pages_(std::move(pages)) {}
+
  protected:
-  void DoExecute(CommandArgs*) override { ShowOptionsDialog(page_); }
+  void DoExecute(CommandArgs*) override { ShowOptionsDialog(page_, pages_); }
 
  private:
+  std::vector<OptionsPageFactory> pages_;
   int page_ = 0;
 };
 
@@ -560,7 +572,7 @@ void RegisterApplicationCommands(CommandBucket& bucket, const ApplicationCommand
   add(Ids::BackupOpenNotebooks, std::make_unique<BackupOpenNotebooksCommand>(parts.backup));
   add(Ids::CheckForUpdates, std::make_unique<CheckForUpdatesCommand>());
   add(Ids::CustomizeKeyboard, std::make_unique<CustomizeKeyboardCommand>(parts.shortcutsDialog));
-  add(Ids::CustomizeStates, std::make_unique<CustomizeStatesCommand>());
+  add(Ids::CustomizeStates, std::make_unique<CustomizeStatesCommand>(parts.optionsPages));
   add(Ids::CustomizeToolbars, std::make_unique<CustomizeToolbarsCommand>());
   add(Ids::Dictionaries, std::make_unique<DictionariesCommand>(parts.addonsDialog));
   add(Ids::Exit, std::make_unique<ExitCommand>());
@@ -576,7 +588,7 @@ void RegisterApplicationCommands(CommandBucket& bucket, const ApplicationCommand
   add(Ids::OpenNotebook, CreateOpenNotebookCommand());
   add(Ids::OpenCompanyWebSite, std::make_unique<OpenCompanyWebSiteCommand>());
   add(Ids::OpenUrl, std::make_unique<OpenUrlCommand>());
-  add(Ids::Options, std::make_unique<OptionsCommand>());
+  add(Ids::Options, std::make_unique<OptionsCommand>(parts.optionsPages));
   add(Ids::PageSetup, std::make_unique<PageSetupCommand>());
   add(Ids::QuickPaste, std::make_unique<QuickPasteCommand>());
   add(Ids::Reminders, std::make_unique<RemindersCommand>(parts.reminderWindow));

@@ -11,10 +11,12 @@ class QWidget;
 #include <QList>
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "base/command.h"
 #include "base/command_bucket.h"
 #include "base/program_registry.h"
+#include "options/options_page.h"
 
 class QWidget;
 
@@ -65,6 +67,8 @@ struct ApplicationCommandParts {
   ShortcutsDialogRunner shortcutsDialog;
   BackupRequester backup;
   ReminderWindowRequest reminderWindow;
+  // The options dialog's pages: the registry's OptionsPageFactory items, in their order.
+  std::vector<OptionsPageFactory> optionsPages;
 };
 ApplicationCommandParts ApplicationCommandPartsOf(const ProgramRegistry& registry);
 

@@ -73,10 +73,8 @@ class ApplicationCommandsTest : public SettingsTest {
     StartSessions();
     SetMainFormCollection(&collection_);
     shared_ = std::make_unique<TSharedMain>();
-    RegisterApplicationCommands(*shared_->GetApplicationBucket());
-    ProgramRegistry registry;
-    RegisterOptions(registry);
-    SetOptionsPages(registry.Items<OptionsPageFactory>());
+    RegisterOptions(registry_);
+    RegisterCommands({});
     window_ = CreateMainWindow();
     collection_.Add(window_);
     theApp->GetEventDispatcher()->AddListener(&events_);
@@ -86,7 +84,6 @@ class ApplicationCommandsTest : public SettingsTest {
     collection_.Remove(window_);
     delete window_;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetOptionsPages({});
     shared_.reset();
     SetMainFormCollection(nullptr);
     StopSessions();
@@ -98,7 +95,8 @@ class ApplicationCommandsTest : public SettingsTest {
   }
 
   // The commands again over parts of the test's own, as the registry would hand them.
-  void RegisterCommands(const ApplicationCommandParts& parts) {
+  void RegisterCommands(ApplicationCommandParts parts) {
+    parts.optionsPages = ApplicationCommandPartsOf(registry_).optionsPages;
     shared_->GetApplicationBucket()->Clear();
     RegisterApplicationCommands(*shared_->GetApplicationBucket(), parts);
   }
@@ -117,6 +115,7 @@ class ApplicationCommandsTest : public SettingsTest {
 
   std::unique_ptr<AppImpl> app_;
   MainFormCollectionImpl collection_;
+  ProgramRegistry registry_;
   std::unique_ptr<TSharedMain> shared_;
   TMain* window_ = nullptr;
   ThemeEvents events_;
