@@ -122,11 +122,9 @@ void StartNotebookServices() {
   purge = std::make_unique<PurgeDeletedItemsServiceImpl>(GetOpenCoreSessions(), events,
                                                          QtServiceTimers());
   unlocking = std::make_unique<UnlockUserNotesService>(GetOpenCoreSessions());
-  SetPreUpgradeBackupNamer(&MakePreUpgradeBackupFileName);
 }
 
 void StopNotebookServices() {
-  SetPreUpgradeBackupNamer({});
   unlocking.reset();
   purge.reset();
   compaction.reset();
@@ -199,6 +197,7 @@ void RegisterServices(ProgramRegistry& registry) {
                          const ProgressFactory& progress) -> std::unique_ptr<IndexingService> {
     return std::make_unique<IndexingServiceImpl>(session, progress);
   };
+  services.preUpgradeBackupName = &MakePreUpgradeBackupFileName;
   registry.Add(std::move(services));
   ApplicationCommandParts commands;
   commands.backup = [](CoreSession& notebook) {
