@@ -101,6 +101,9 @@ class TSharedMain : public QObject, public HandOverReceiver, public SharedMainCo
 
   // The tray icon's clicks.
   void OnTrayActivated(QSystemTrayIcon::ActivationReason reason);
+  // An exception that escaped an event handler: the crash report and the error box, or the
+  // clipboard's plain words alone.
+  void OnEventException(std::exception_ptr exception);
 
   // SharedMainCore.
   bool IsApplicationForeground() const override;
@@ -160,7 +163,6 @@ class TSharedMain : public QObject, public HandOverReceiver, public SharedMainCo
   void OnEventLoopIdle();
   void OnClipboardChanged();
   void OnColorSchemeChanged();
-  void OnEventException(std::exception_ptr exception);
 
   Clock clock_;
   const ProgramRegistry* registry_ = nullptr;

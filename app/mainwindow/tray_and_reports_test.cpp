@@ -14,6 +14,7 @@
 #include "commands/tip_dialog.h"
 #include "mainwindow/application_exit.h"
 #include "mainwindow/crash_report.h"
+#include "mainwindow/mainwindow_registration.h"
 #include "mainwindow/shared_main.h"
 #include "mainwindow/tray.h"
 #include "platform/test_application.h"
@@ -33,7 +34,11 @@ class GuardedApplicationEnvironment : public ::testing::Environment {
     static int argc = 1;
     static char name[] = "KestrinAppMainwindowTests";
     static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new GuardedApplication(argc, argv);
+    // With the handler the main window's folder adds to the program's registry.
+    ProgramRegistry registry;
+    RegisterMainWindow(registry);
+    if (QApplication::instance() == nullptr)
+      new GuardedApplication(argc, argv, EventExceptionHandlerOf(registry));
   }
 };
 const auto* const guardedEnvironment =

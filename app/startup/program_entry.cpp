@@ -117,7 +117,8 @@ class AppLifecycle {
     SetEngineSwitches();
     ChooseSoftwareRendering();
     Log(LogLevel::Trace, "Browser schemes registered", __LINE__);
-    application_ = std::make_unique<GuardedApplication>(argc, argv);
+    application_ =
+        std::make_unique<GuardedApplication>(argc, argv, EventExceptionHandlerOf(registry));
     RestoreRenderingEnvironment();
     QApplication::setApplicationName(ProductName.toString());
     QApplication::setQuitOnLastWindowClosed(false);
