@@ -99,6 +99,7 @@ ApplicationCommandParts ApplicationCommandPartsOf(const ProgramRegistry& registr
     take(parts.shortcutsDialog, added.shortcutsDialog);
     take(parts.backup, added.backup);
     take(parts.reminderWindow, added.reminderWindow);
+    take(parts.pluginImports, added.pluginImports);
   }
   parts.optionsPages = registry.Items<OptionsPageFactory>();
   return parts;
@@ -578,7 +579,7 @@ void RegisterApplicationCommands(CommandBucket& bucket, const ApplicationCommand
   add(Ids::Exit, std::make_unique<ExitCommand>());
   add(Ids::Feedback, std::make_unique<FeedbackCommand>());
   add(Ids::Help, std::make_unique<HelpCommand>());
-  add(Ids::Import, CreateImportCommand());
+  add(Ids::Import, CreateImportCommand(parts.pluginImports));
   add(Ids::ImportLegacyTopics, std::make_unique<ImportLegacyTopicsCommand>());
   add(Ids::InstallWebClipper, std::make_unique<InstallWebClipperCommand>());
   add(Ids::NewNote, std::make_unique<NewNoteCommand>());

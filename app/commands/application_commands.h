@@ -16,6 +16,7 @@ class QWidget;
 #include "base/command.h"
 #include "base/command_bucket.h"
 #include "base/program_registry.h"
+#include "commands/import_modules.h"
 #include "options/options_page.h"
 
 class QWidget;
@@ -69,6 +70,8 @@ struct ApplicationCommandParts {
   ReminderWindowRequest reminderWindow;
   // The options dialog's pages: the registry's OptionsPageFactory items, in their order.
   std::vector<OptionsPageFactory> optionsPages;
+  // "Application.Import"'s installed plug-ins.
+  PluginImportModuleLister pluginImports;
 };
 ApplicationCommandParts ApplicationCommandPartsOf(const ProgramRegistry& registry);
 

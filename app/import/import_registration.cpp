@@ -29,6 +29,7 @@ void RegisterImport(ProgramRegistry& registry) {
   // "Application.Addons" and "Application.Dictionaries" open the add-ons dialog of this folder.
   ApplicationCommandParts commands;
   commands.addonsDialog = &ShowAddonsDialog;
+  commands.pluginImports = &ListInstalledImportPlugins;
   registry.Add(std::move(commands));
   RegisterNoteImportServices(registry);
 }

@@ -38,7 +38,6 @@ void RemoveImportProgress() { SetImportProgressFactory(nullptr); }
 void RegisterImportModules() {
   // Long imports show their count on the window and stop at Esc.
   SetImportProgressFactory(&NewDefaultCancelableProgressIndicator);
-  SetPluginImportModuleLister(ListInstalledImportPlugins);
   // The folder modules have no file filter: their importer shows the folder picker.
   AddImportModule({3, QStringLiteral("Folder (normal)"), QString(), ImportFromFolder});
   AddImportModule({4, QStringLiteral("Folder (links only)"), QString(), ImportFromFolderVariant});
