@@ -21,6 +21,7 @@
 
 #include "base/command_bucket.h"
 #include "base/program_registry.h"
+#include "commands/application_windows.h"
 #include "commands/shared_main_core.h"
 #include "handover/instance_channel.h"
 #include "mainwindow/idle_timers.h"
@@ -114,6 +115,7 @@ class TSharedMain : public QObject, public HandOverReceiver, public SharedMainCo
   void ShowActiveWindow() override;
   QObject* GetForm() override { return this; }
   MainCore* GetActiveMainForm() const override;
+  QWidget* GetReminderWindow() const override { return FindReminderWindow(GetRegistry()); }
   QString GetSkinName() const override;
   void SetSkinName(const QString& name) override;
   void SynchronizeToolbarLayout(MainCore* source) override;

@@ -81,7 +81,6 @@ void StartReminderWindow() {
   reminderPresenter =
       std::make_unique<ReminderDialogPresenter>(reminders.get(), &ShowReminderWindow);
   if (TSharedMain* shared = GetSharedMain()) shared->SetDueReminderCheck(&CheckDueReminders);
-  SetReminderWindowSource([]() -> QWidget* { return reminderWindow.get(); });
 }
 
 // "Application.Reminders": nothing while the window is not there.
@@ -94,7 +93,6 @@ void RaiseReminderWindow() {
 }
 
 void StopReminderWindow() {
-  SetReminderWindowSource(nullptr);
   if (TSharedMain* shared = GetSharedMain()) shared->SetDueReminderCheck({});
   reminderPresenter.reset();
   SetDueReminders(nullptr, nullptr);
@@ -205,6 +203,7 @@ void RegisterServices(ProgramRegistry& registry) {
       backups->CheckBackupDue();
   };
   commands.reminderWindow = &RaiseReminderWindow;
+  registry.Add(ReminderWindowLookup{[]() -> QWidget* { return reminderWindow.get(); }});
   registry.Add(std::move(commands));
   MainWindowParts window;
   window.purgeOpenNotebooks = [] {
