@@ -11,7 +11,6 @@
 #include "base/exceptions.h"
 #include "commands/main_core.h"
 #include "commands/main_form_collection.h"
-#include "commands/tip_dialog.h"
 #include "mainwindow/application_exit.h"
 #include "mainwindow/crash_report.h"
 #include "mainwindow/mainwindow_registration.h"
@@ -57,13 +56,10 @@ class FakeTray : public TraybarView {
   bool animating = false;
 };
 
-Qt::ApplicationState Inactive() { return Qt::ApplicationInactive; }
-
 TEST(TraybarPresenterTest, TheIconFollowsTheOptionTheAutoPasteStateAndBlinksAfterAClip) {
   Options options;
   ApplicationSession session;
   FakeTray tray;
-  SetApplicationStateSource(&Inactive);  // no tip dialog in the way
   {
     TraybarPresenter presenter(tray, session, &options);
     EXPECT_EQ(tray.visible, options.GetMinimizeOnClose());
@@ -86,7 +82,6 @@ TEST(TraybarPresenterTest, TheIconFollowsTheOptionTheAutoPasteStateAndBlinksAfte
     session.SetAutoPasteEnabled(false);
     EXPECT_EQ(tray.icon, 0);
   }
-  SetApplicationStateSource(nullptr);
 }
 
 class TrayWindow : public QWidget, public MainCore {
