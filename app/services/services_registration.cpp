@@ -174,13 +174,11 @@ ActiveBackupsList* GetActiveBackupsList() { return &ActiveBackups(); }
 PurgeDeletedItemsService* GetPurgeService() { return purge.get(); }
 
 void RegisterServices(ProgramRegistry& registry) {
-  registry.AddBeforeApplication([] {
-    SetAppAnalyticsFactory([] {
-      const QString store =
-          theApp->GetAppFolder(kLocalDataFolder) + QString::fromLatin1(kAnalyticsStoreFileName);
-      return MakeAppAnalytics(store, GetAnalyticsEndpointAddress());
-    });
-  });
+  registry.Add(AppAnalyticsMaker{[] {
+    const QString store =
+        theApp->GetAppFolder(kLocalDataFolder) + QString::fromLatin1(kAnalyticsStoreFileName);
+    return MakeAppAnalytics(store, GetAnalyticsEndpointAddress());
+  }});
   registry.AddStartUp(&StartAnalytics);
   registry.AddShutDown(&EndAnalytics);
   registry.AddStartUp(&StartServiceNotifications);

@@ -125,7 +125,7 @@ class AppLifecycle {
     QStringList arguments = QApplication::arguments();
     if (!arguments.isEmpty()) arguments.removeFirst();
     SetCommandLineArguments(arguments);
-    theApp = new AppImpl();
+    theApp = new AppImpl(AppAnalyticsFactoryOf(registry_));
     Log(LogLevel::Trace, "Application object created", __LINE__);
     NameEngineSubProcess(
         QFileInfo(GetShippedFilePath(EngineSubProcessFileName.toString(), ShippedFolder::Helpers))
