@@ -17,8 +17,6 @@
 namespace Kestrin {
 namespace {
 
-ReminderWindowSource reminderWindowSource = nullptr;
-
 constexpr int kStateIconCount = 24;
 constexpr int kMoreStatesState = 148;
 constexpr char16_t kStateAccelerators[] = u"123456789ABCDEFGHIJKLMNO";
@@ -91,15 +89,21 @@ KestrinCore::Enumerator<MainCore*>* EnumerateMainForms() {
                                                       : collection->GetAll());
 }
 
-void SetReminderWindowSource(ReminderWindowSource source) { reminderWindowSource = source; }
+QWidget* FindReminderWindow(const ProgramRegistry& registry) {
+  std::function<QWidget*()> window;
+  for (const ReminderWindowLookup& added : registry.Items<ReminderWindowLookup>())
+    if (added.window) window = added.window;
+  return window ? window() : nullptr;
+}
 
 void SetAllWindowsTopMost(bool topMost) {
   const std::vector<MainCore*> windows = LiveWindows();
   for (auto window = windows.rbegin(); window != windows.rend(); ++window)
     SetFormTopMost((*window)->GetForm(), topMost);
-  if (reminderWindowSource != nullptr)
-    if (QWidget* reminders = reminderWindowSource()) SetFormTopMost(reminders, topMost);
-  if (SharedMainCore* shared = GetSharedMainCore()) shared->BringActiveWindowToFront();
+  SharedMainCore* shared = GetSharedMainCore();
+  if (shared == nullptr) return;
+  if (QWidget* reminders = shared->GetReminderWindow()) SetFormTopMost(reminders, topMost);
+  shared->BringActiveWindowToFront();
 }
 
 void ApplyOptionsToAllWindows() {

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "api/collections.h"
+#include "base/program_registry.h"
 #include "commands/main_core.h"
 #include "commands/main_form_collection.h"
 #include "commands/window.h"
@@ -29,12 +31,16 @@ bool IsWindowOpen(int windowId);
 // last window and starts again at the first on the next call.
 KestrinCore::Enumerator<MainCore*>* EnumerateMainForms();
 
-// From the last window to the first, then the reminder window when one is installed; position,
-// size and visibility are kept. Then the active window is brought to the front.
+// From the last window to the first, then the hidden application object's reminder window when
+// there is one; position, size and visibility are kept. Then the active window is brought to
+// the front.
 void SetAllWindowsTopMost(bool topMost);
-// The window SetAllWindowsTopMost also switches; null while there is none.
-using ReminderWindowSource = QWidget* (*)();
-void SetReminderWindowSource(ReminderWindowSource source);
+// The window SetAllWindowsTopMost also switches, which the background services add to the
+// program's registry (the last one added is taken); it answers null while there is none.
+struct ReminderWindowLookup {
+  std::function<QWidget*()> window;
+};
+QWidget* FindReminderWindow(const ProgramRegistry& registry);
 
 // The application's settings, the top-most state, then every window's own.
 void ApplyOptionsToAllWindows();

@@ -394,15 +394,11 @@ bool HandleSameNotebookOpen(const QString& fileName, KestrinCore::EntityManager&
   return false;
 }
 
-PreUpgradeBackupNamer& Namer() {
-  static PreUpgradeBackupNamer namer;
-  return namer;
-}
-
-void SetPreUpgradeBackupNamer(PreUpgradeBackupNamer namer) { Namer() = std::move(namer); }
-
 bool BackupBeforeUpgrade(const QString& fileName, KestrinCore::Connection* connection) {
-  const QString copy = Namer() ? Namer()(fileName) : QString();
+  const CoreSessionCollection* collection = GetCoreSessionCollection();
+  const PreUpgradeBackupNamer* namer =
+      collection != nullptr ? &collection->GetServiceMakers().preUpgradeBackupName : nullptr;
+  const QString copy = namer != nullptr && *namer ? (*namer)(fileName) : QString();
   if (copy.isEmpty()) return AskUpgradeWithoutCopy(fileName, copy);
   QDir().mkpath(QFileInfo(copy).absolutePath());
   // A page-by-page copy of the whole file: it runs beside the window, which answers meanwhile.

@@ -51,8 +51,7 @@ class ImportCommandHostImpl final : public ImportCommandHost {
                        return ListPosition(a->id) < ListPosition(b->id);
                      });
     // The installed plug-ins follow the built-in modules.
-    const std::vector<ImportModule> plugins = ListPluginImportModules();
-    for (const ImportModule& module : plugins) modules.push_back(&module);
+    for (const ImportModule& module : request.plugins) modules.push_back(&module);
     chooser.ClearModules();
     for (const ImportModule* module : modules) {
       ModuleListEntry entry;

@@ -112,21 +112,22 @@ void RegisterForms(ProgramRegistry& registry) {
   registry.AddStartUp(InstallViewCommandServices);
   registry.AddStartUp(InstallEntityDialogsHost);
   registry.AddStartUp(InstallAttributeDialogsHost);
-  // The program's own font and shortcut dialogs in place of the desktop's.
+  // The program's own font dialog and choosers in place of the desktop's.
   registry.AddStartUp([] {
     SetCharacterFormattingDialogRunner(RunNoteTitleFormattingDialog);
     SetOptionsChoosersFactory(CreateProgramChoosers);
-    SetShortcutsDialogRunner(ShowShortcutsDialog);
   });
   registry.AddShutDown([] {
     SetCharacterFormattingDialogRunner({});
     SetOptionsChoosersFactory({});
-    SetShortcutsDialogRunner({});
   });
   MainWindowParts parts;
   parts.messages = &HandleWindowMessage;
   parts.frameTools = MakeFrameDevTools();
   registry.Add(std::move(parts));
+  ApplicationCommandParts commands;
+  commands.shortcutsDialog = &ShowShortcutsDialog;
+  registry.Add(std::move(commands));
   registry.AddShutDown([] {
     SetFrameRequestPoster({});
     SetViewFramePreparer({});

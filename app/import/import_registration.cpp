@@ -26,7 +26,10 @@ void RegisterImport(ProgramRegistry& registry) {
   registry.AddShutDown([] { InstallEngineDocumentTextReader(false); });
   registry.AddStartUp(InstallEditorClipboardPaste);
   // "Application.Addons" and "Application.Dictionaries" open the add-ons dialog of this folder.
-  registry.AddStartUp([] { SetAddonsDialogRunner(&ShowAddonsDialog); });
+  ApplicationCommandParts commands;
+  commands.addonsDialog = &ShowAddonsDialog;
+  commands.pluginImports = &ListInstalledImportPlugins;
+  registry.Add(std::move(commands));
   RegisterNoteImportServices(registry);
 }
 

@@ -214,6 +214,7 @@ MainWindowParts MainWindowPartsOf(const ProgramRegistry& registry) {
     take(parts.toolbarsChangeTimer, added.toolbarsChangeTimer);
     take(parts.contextMenuShower, added.contextMenuShower);
     take(parts.windowMessages, added.windowMessages);
+    take(parts.purgeOpenNotebooks, added.purgeOpenNotebooks);
   }
   return parts;
 }

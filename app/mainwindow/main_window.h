@@ -157,6 +157,8 @@ struct MainWindowParts {
   // Where the information messages of the window's own controls go; unset: the application's
   // information box.
   WindowMessageSink windowMessages;
+  // Debug > purge the open notebooks' old deleted items now; added by the background services.
+  std::function<void()> purgeOpenNotebooks;
 };
 MainWindowParts MainWindowPartsOf(const ProgramRegistry& registry);
 

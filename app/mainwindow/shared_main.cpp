@@ -137,7 +137,6 @@ TSharedMain::TSharedMain(Parts parts)
     return dynamic_cast<CommandContainer*>(window);
   });
   SetRevisionEventReceiver(this);
-  SetEventExceptionHandler([this](std::exception_ptr exception) { OnEventException(exception); });
   if (QCoreApplication* application = QCoreApplication::instance()) {
     application->installEventFilter(this);
     application->installEventFilter(hook_.get());
@@ -174,7 +173,6 @@ TSharedMain::~TSharedMain() {
     application->removeEventFilter(hook_.get());
     application->removeEventFilter(this);
   }
-  SetEventExceptionHandler({});
   if (GetRevisionEventReceiver() == this) SetRevisionEventReceiver(nullptr);
   SetActiveWindowSource({});
   SetMainWindowLookup(nullptr);

@@ -33,7 +33,6 @@ std::vector<ImportModule> ListInstalledImportPlugins() {
 }
 
 void RegisterImportModules() {
-  SetPluginImportModuleLister(ListInstalledImportPlugins);
   // The folder modules have no file filter: their importer shows the folder picker.
   AddImportModule({3, QStringLiteral("Folder (normal)"), QString(), ImportFromFolder});
   AddImportModule({4, QStringLiteral("Folder (links only)"), QString(), ImportFromFolderVariant});
