@@ -170,7 +170,7 @@ FileNoteResult CreateNoteFromFile(ViewFrameCore& frame, const QString& path, boo
     made.note.SetIcon(GetStateIconForExtension(QLatin1Char('.') + info.suffix().toLower()));
   FileImportResult imported;
   ResetPasteResult(imported);
-  const int importResult =
+  const NoteImportResult importResult =
       ImportFileIntoNote(made.note, NotebookFile(frame), path,
                          options == nullptr || options->importHtmlTitle, importWordFiles, imported);
   result.textTooBig = imported.textTooBig;
