@@ -107,7 +107,7 @@ class FileNoteInserterImpl final : public FileNoteInserter {
     // A file that does not open (gone, locked, no permission) stops the caller's run.
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-      result.status = FileNoteResult::kCannotOpen;
+      result.status = FileNoteResult::Status::kCannotOpen;
       return result;
     }
     file.close();
@@ -115,10 +115,10 @@ class FileNoteInserterImpl final : public FileNoteInserter {
     result.node = made.node;
     result.textTooLarge = made.textTooBig;
     result.imagesSkipped = made.imagesSkipped;
-    if (made.status == NoteCreation::kFileNoteMissing)
-      result.status = FileNoteResult::kCannotOpen;
-    else if (made.status != NoteCreation::kFileNoteDone)
-      result.status = FileNoteResult::kTooLarge;
+    if (made.status == NoteCreation::FileNoteResult::Status::kCannotOpen)
+      result.status = FileNoteResult::Status::kCannotOpen;
+    else if (made.status == NoteCreation::FileNoteResult::Status::kTooBig)
+      result.status = FileNoteResult::Status::kTooLarge;
     return result;
   }
 };

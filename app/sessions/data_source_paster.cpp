@@ -157,7 +157,7 @@ void DataSourcePaster::PasteFile(const NoteFacade& note, const QString& path) {
       !options_.Has(PasteOptions::SaveOriginal)) {
     return;
   }
-  const int status = AttachFileToNote(note, path);
+  const AttachStatus status = AttachFileToNote(note, path);
   if (IsTooBigStatus(status)) {
     filesNotAttached_ << path;
   } else if (status == AttachStatus::kOpenFailed) {

@@ -79,13 +79,9 @@ class NoteListOperations {
 
 // What inserting one file as a note gave.
 struct FileNoteResult {
-  static constexpr int kInserted = 0;
-  // Not attached for the note's size limit.
-  static constexpr int kTooLarge = 1;
-  static constexpr int kTooLargeForNotebook = 2;
-  static constexpr int kLowMemory = 3;
-  static constexpr int kCannotOpen = 4;
-  int status = kInserted;
+  // kTooLarge: not attached for the note's size limit.
+  enum class Status { kInserted, kTooLarge, kTooLargeForNotebook, kLowMemory, kCannotOpen };
+  Status status = Status::kInserted;
   bool textTooLarge = false;
   int imagesSkipped = 0;
   // The new note's row; null when none was made.

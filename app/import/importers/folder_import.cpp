@@ -218,7 +218,7 @@ void FolderImporter::ImportFileContent(const NoteFacade& note, const QString& fi
   const bool notImported = result.result == NoteImportResult::kNotImportable ||
                            result.result == NoteImportResult::kFailed;
   if (!note.GetUrl().isEmpty() || (!notImported && !Has(FolderImportOption::kSaveOriginal))) return;
-  const int r = AttachFileToNote(note, file);
+  const AttachStatus r = AttachFileToNote(note, file);
   if (r == AttachStatus::kTooBigWithContent || r == AttachStatus::kTooBigWithoutContent) {
     filesNotAttached_.append(file);
   } else if (r == AttachStatus::kOpenFailed) {
