@@ -381,8 +381,10 @@ std::unique_ptr<PrintSource> MakePrintSource(View& view, int kind, Options& opti
   } else {
     const DocumentDimensions dims{page.paperWidth, page.topMargin, page.bottomMargin,
                                   page.leftMargin, page.rightMargin};
+    // The note-walking print kinds carry the walks' numbers.
     auto exporter =
-        CreateSectionExporter(session, kind, frame->GetCurrentNoteTree(), StandardStyleSheet(),
+        CreateSectionExporter(session, static_cast<NodeIteratorKind>(kind),
+                              frame->GetCurrentNoteTree(), StandardStyleSheet(),
                               page.paperWidth > 0 ? KestrinCore::Nullable<DocumentDimensions>(dims)
                                                   : KestrinCore::Nullable<DocumentDimensions>(),
                               SharedResources ? &SharedResources->TreeEditorImages : nullptr,
