@@ -104,11 +104,24 @@ std::unique_ptr<CoreList<KestrinCore::Uuid>> ToCoreIds(const std::vector<AutoUui
   return list;
 }
 
+// The library's answer as a paste's: a prompt for the password the user cancelled is no error.
+PasteResult PasteResultOfCode(int32_t code) {
+  switch (code) {
+    case KestrinCore::Success:
+      return PasteResult::kDone;
+    case KestrinCore::PasswordPromptCancelled:
+      return PasteResult::kCancelled;
+    case KestrinCore::InvalidDatabase:
+      return PasteResult::kNotANotebook;
+    default:
+      return PasteResult::kFailed;
+  }
+}
+
 // The notebook the selection names, borrowed from its open session or opened here read-only.
 class SourceNotebook {
  public:
-  // A PasteResult code or the failed opening's code.
-  int Open(const QString& fileName, const KestrinCore::Uuid& notebookId) {
+  PasteResult Open(const QString& fileName, const KestrinCore::Uuid& notebookId) {
     if (OpenCoreSessions* open = GetOpenCoreSessions())
       if (CoreSession* session = open->FindByFileName(fileName)) {
         session_ = session;
@@ -122,10 +135,11 @@ class SourceNotebook {
       return PasteResult::kNotANotebook;
     FallibleConnectionPtr connection = OpenDatabaseConnection(fileName);
     if (!connection || !connection->IsValid())
-      return connection ? static_cast<int>(connection->GetErrorCode()) : PasteResult::kNotANotebook;
+      return connection ? PasteResultOfCode(connection->GetErrorCode())
+                        : PasteResult::kNotANotebook;
     FallibleEntityManagerPtr opened = OpenEntityManager(ConnectionPtr(connection->GetValue()));
     if (!opened || !opened->IsValid())
-      return opened ? static_cast<int>(opened->GetErrorCode()) : PasteResult::kNotANotebook;
+      return opened ? PasteResultOfCode(opened->GetErrorCode()) : PasteResult::kNotANotebook;
     owned_.reset(opened->GetValue());
     manager_ = owned_.get();
     return Matches(notebookId) ? PasteResult::kDone : PasteResult::kNotANotebook;
@@ -146,8 +160,8 @@ class SourceNotebook {
   KestrinCore::DestroyingPtr<KestrinCore::EntityManager> owned_;
 };
 
-int ImportFromOtherNotebook(ViewFrameCore& frame, const NotesSelection& selection,
-                            SourceNotebook& source, const std::string& undoKey) {
+PasteResult ImportFromOtherNotebook(ViewFrameCore& frame, const NotesSelection& selection,
+                                    SourceNotebook& source, const std::string& undoKey) {
   CoreSession* session = SessionOf(frame);
   KestrinCore::EntityManager* manager = frame.GetEntityManager();
   if (session == nullptr || manager == nullptr) return PasteResult::kCancelled;
@@ -162,13 +176,13 @@ int ImportFromOtherNotebook(ViewFrameCore& frame, const NotesSelection& selectio
   std::vector<AutoUuid> copies;
   {
     ScopedTransaction transaction(session);
-    int error = PasteResult::kDone;
+    int error = KestrinCore::Success;
     copies = ImportNotesInOrder(*manager, *source.GetEntityManager(), selection.GetSectionId(),
                                 selection.GetNoteIds(), target, static_cast<int>(destination),
                                 selection.IsFromFlatList(), error);
     if (copies.empty()) {
       transaction.Abandon();
-      return error;
+      return PasteResultOfCode(error);
     }
     transaction.CommitWithUndo(undoKey, QString());
   }
@@ -196,7 +210,7 @@ std::vector<AutoUuid> ImportNotesInOrder(KestrinCore::EntityManager& target,
         notesOnly ? imports->ImportNotes(&source, sectionId, one, anchor, where, nullptr)
                   : imports->ImportBranches(&source, sectionId, one, anchor, where, nullptr));
     if (!copy || !copy->IsValid() || copy->GetValue() == nullptr) {
-      error = copy ? static_cast<int>(copy->GetErrorCode()) : PasteResult::kNotANotebook;
+      error = copy ? static_cast<int>(copy->GetErrorCode()) : KestrinCore::InvalidDatabase;
       return {};
     }
     anchor = copy->GetValue();
@@ -240,7 +254,8 @@ void ClearClipboard() {
 
 }  // namespace
 
-int PasteCopy(ViewFrameCore& frame, const NotesSelection& selection, const std::string& undoKey) {
+PasteResult PasteCopy(ViewFrameCore& frame, const NotesSelection& selection,
+                      const std::string& undoKey) {
   const WaitCursor cursor;
   if (selection.IsEmpty()) return PasteResult::kCancelled;
   CoreSession* session = SessionOf(frame);
@@ -260,12 +275,12 @@ int PasteCopy(ViewFrameCore& frame, const NotesSelection& selection, const std::
     return copied ? PasteResult::kDone : PasteResult::kNotANotebook;
   }
   SourceNotebook source;
-  const int opened = source.Open(selection.GetFileName(), selection.GetNotebookId());
+  const PasteResult opened = source.Open(selection.GetFileName(), selection.GetNotebookId());
   if (opened != PasteResult::kDone) return opened;
   return ImportFromOtherNotebook(frame, selection, source, undoKey);
 }
 
-int PasteCut(ViewFrameCore& frame, const NotesSelection& selection) {
+PasteResult PasteCut(ViewFrameCore& frame, const NotesSelection& selection) {
   if (selection.IsEmpty()) return PasteResult::kCancelled;
   CoreSession* session = SessionOf(frame);
   View* view = frame.GetView();
@@ -308,7 +323,7 @@ int PasteCut(ViewFrameCore& frame, const NotesSelection& selection) {
     ClearClipboard();
     return PasteResult::kDone;
   }
-  const int result = PasteCopy(frame, selection, kBetweenNotebooksUndoKey);
+  const PasteResult result = PasteCopy(frame, selection, kBetweenNotebooksUndoKey);
   if (result != PasteResult::kDone) return result;
   OpenCoreSessions* open = GetOpenCoreSessions();
   CoreSession* source = open != nullptr ? open->FindByFileName(selection.GetFileName()) : nullptr;
@@ -361,7 +376,7 @@ void PasteNotesFromClipboard(ViewFrameCore& frame) {
   KestrinCore::EntityManager* manager = frame.GetEntityManager();
   ResetUnitOfWorkOutsideTransaction(manager);
   const QMimeData* data = CurrentClipboardData();
-  int result = PasteResult::kCancelled;
+  PasteResult result = PasteResult::kCancelled;
   try {
     if (data == nullptr) {
       result = PasteResult::kCancelled;
