@@ -274,10 +274,10 @@ class ViewExportPrintImpl final : public ViewExportPrint {
  public:
   bool CanExport() const override { return true; }
   void Export(ViewFrameCore& frame) override { RunExportHandler(frame); }
-  void PrintView(ViewFrameCore& frame, int range) override {
+  void PrintView(ViewFrameCore& frame, PrintRange range) override {
     Kestrin::PrintView(frame.GetView(), range);
   }
-  void ShowPrintPreview(ViewFrameCore& frame, int range) override {
+  void ShowPrintPreview(ViewFrameCore& frame, PrintRange range) override {
     Kestrin::ShowPrintPreview(frame.GetView(), range);
   }
 };

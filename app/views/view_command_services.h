@@ -15,6 +15,7 @@
 #include "interop/auto_uuid.h"
 #include "platform/shortcut.h"
 #include "sessions/core_session.h"
+#include "views/print_range.h"
 
 class QWidget;
 
@@ -243,13 +244,6 @@ class FramePreview {
 
 // The export and print entry points of the export layer. Until the program installs them,
 // "View.Export", "View.Print", "View.PrintNote" and "View.PrintPreview" stay disabled.
-namespace PrintRange {
-inline constexpr int kAllNotes = 0;
-inline constexpr int kSelectedBranches = 1;
-inline constexpr int kSelectedNotes = 2;
-inline constexpr int kNoteText = 3;
-inline constexpr int kNoteList = 5;
-}  // namespace PrintRange
 class ViewExportPrint {
  public:
   virtual ~ViewExportPrint() = default;
@@ -257,8 +251,8 @@ class ViewExportPrint {
   virtual bool CanExport() const = 0;
   // The export dialog and the chosen export of the frame's view.
   virtual void Export(ViewFrameCore& frame) = 0;
-  virtual void PrintView(ViewFrameCore& frame, int range) = 0;
-  virtual void ShowPrintPreview(ViewFrameCore& frame, int range) = 0;
+  virtual void PrintView(ViewFrameCore& frame, PrintRange range) = 0;
+  virtual void ShowPrintPreview(ViewFrameCore& frame, PrintRange range) = 0;
 };
 
 // The organise-favourites dialog; "View.OrganizeFavorites" is disabled until it is installed.
