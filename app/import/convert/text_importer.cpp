@@ -302,7 +302,7 @@ NoteImportResult TextImporter::ImportRichDocument(QIODevice& stream,
     return unreadableFails ? NoteImportResult::kFailed : NoteImportResult::kNothingImported;
   if (!document->HasContent()) return NoteImportResult::kNothingImported;
   if (styles)
-    return ImportRichView(*document, *styles) == RvfToNodusConverter::kStored
+    return ImportRichView(*document, *styles) == RvfToNodusConverter::Result::kStored
                ? NoteImportResult::kImported
                : NoteImportResult::kFailed;
   // The reader's documents number their styles as the program's style sheets do, and keep the
@@ -311,13 +311,14 @@ NoteImportResult TextImporter::ImportRichDocument(QIODevice& stream,
           importStyles && note_ ? note_->GetEntityManager() : nullptr) {
     RvfToNodusStyleImporter styleImporter(*document, *manager);
     styleImporter.ImportStyles();
-    return ImportRichView(*document, styleImporter.GetStyles()) == RvfToNodusConverter::kStored
+    return ImportRichView(*document, styleImporter.GetStyles()) ==
+                   RvfToNodusConverter::Result::kStored
                ? NoteImportResult::kImported
                : NoteImportResult::kFailed;
   }
   StyleInfoList own = GetDefaultStyleInfos();
   AppendCustomStyleInfos(*document, own);
-  return ImportRichView(*document, own) == RvfToNodusConverter::kStored
+  return ImportRichView(*document, own) == RvfToNodusConverter::Result::kStored
              ? NoteImportResult::kImported
              : NoteImportResult::kFailed;
 }
@@ -440,12 +441,13 @@ QString TextImporter::OnReadHyperlink(const QString& target) {
   return ConvertAppLinkText(target, notebookFileName_, options && options->relativeLinks);
 }
 
-int TextImporter::ImportRichView(RichDocumentView& view, const StyleInfoList& styles) {
+RvfToNodusConverter::Result TextImporter::ImportRichView(RichDocumentView& view,
+                                                         const StyleInfoList& styles) {
   view.Prepare();
   RvfToNodusConverter converter(view, styles);
-  const int result = converter.Convert(note_);
+  const RvfToNodusConverter::Result result = converter.Convert(note_);
   skippedPictureCount_ += converter.GetCount();
-  if (result == RvfToNodusConverter::kTooLarge) contentTooLarge_ = true;
+  if (result == RvfToNodusConverter::Result::kTooLarge) contentTooLarge_ = true;
   return result;
 }
 

@@ -27,6 +27,7 @@
 #include "import/convert/import_editor_target.h"
 #include "import/convert/rich_document.h"
 #include "import/convert/rv_styles.h"
+#include "import/convert/rvf_to_nodus.h"
 #include "sessions/note_facade.h"
 #include "sessions/note_importers.h"
 
@@ -118,9 +119,9 @@ class TextImporter {
   std::unique_ptr<Graphic> OnImportPicture(const QString& location);
   QString OnReadHyperlink(const QString& target);
 
-  // A rich-text document stored as the note's content: RvfToNodusConverter's kStored or
+  // A rich-text document stored as the note's content: kStored or
   // kTooLarge. Its pictures left out for the size limit add to the skipped count.
-  int ImportRichView(RichDocumentView& view, const StyleInfoList& styles);
+  RvfToNodusConverter::Result ImportRichView(RichDocumentView& view, const StyleInfoList& styles);
   // The document at the editor's caret, its pictures kept.
   void InsertRichView(ImportEditorTarget& editor, RichDocumentView& view);
 

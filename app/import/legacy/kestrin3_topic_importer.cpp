@@ -649,9 +649,9 @@ bool Kestrin3TopicImporter::ConvertNoteText(NodeInfo& node) {
     }
     RvfToNodusConverter converter(*view, styles_);
     converter.SetLinkConverter(linkConverter_.get());
-    const int result = converter.Convert(&facade);
+    const RvfToNodusConverter::Result result = converter.Convert(&facade);
     skippedImages_ += converter.GetCount();
-    if (result == RvfToNodusConverter::kTooLarge) {
+    if (result == RvfToNodusConverter::Result::kTooLarge) {
       ShowMessage(
           FormatText(LoadResString(Reconst::ErrorLegacyNoteTextTooBig), {facade.GetTitle()}));
       return false;
