@@ -446,7 +446,7 @@ void TViewFrame::DropNotesFromOtherNotebook(int, const NoteDropTerms& terms) {
   const QString undoText = terms.copy ? QString() : GenerateUuidString();
   const std::string id = terms.copy ? kDragAndCopyNotesUndo : kDragBetweenNotebooksUndo;
   std::vector<AutoUuid> copies;
-  int error = 0;
+  KestrinCore::ErrorCode error = KestrinCore::Success;
   {
     ScopedTransaction transaction(session);
     copies = ImportNotesInOrder(*manager, *source->GetEntityManager(), sourceSectionId.Get(),
@@ -458,7 +458,9 @@ void TViewFrame::DropNotesFromOtherNotebook(int, const NoteDropTerms& terms) {
     }
   }
   if (copies.empty()) {
-    if (error != 2) ShowNoteListError(LoadResString(Reconst::ErrorImportCouldNotBeCompleted));
+    // A password prompt the user cancelled is no failure to report.
+    if (error != KestrinCore::PasswordPromptCancelled)
+      ShowNoteListError(LoadResString(Reconst::ErrorImportCouldNotBeCompleted));
     return;
   }
   if (NoteList* list = view_->GetActiveNoteList()) list->Refresh();

@@ -105,7 +105,7 @@ std::unique_ptr<CoreList<KestrinCore::Uuid>> ToCoreIds(const std::vector<AutoUui
 }
 
 // The library's answer as a paste's: a prompt for the password the user cancelled is no error.
-PasteResult PasteResultOfCode(int32_t code) {
+PasteResult PasteResultOfCode(KestrinCore::ErrorCode code) {
   switch (code) {
     case KestrinCore::Success:
       return PasteResult::kDone;
@@ -176,7 +176,7 @@ PasteResult ImportFromOtherNotebook(ViewFrameCore& frame, const NotesSelection& 
   std::vector<AutoUuid> copies;
   {
     ScopedTransaction transaction(session);
-    int error = KestrinCore::Success;
+    KestrinCore::ErrorCode error = KestrinCore::Success;
     copies = ImportNotesInOrder(*manager, *source.GetEntityManager(), selection.GetSectionId(),
                                 selection.GetNoteIds(), target, static_cast<int>(destination),
                                 selection.IsFromFlatList(), error);
@@ -198,7 +198,7 @@ std::vector<AutoUuid> ImportNotesInOrder(KestrinCore::EntityManager& target,
                                          const KestrinCore::Uuid& sectionId,
                                          const std::vector<AutoUuid>& noteIds,
                                          KestrinCore::Note* targetNote, int destination,
-                                         bool notesOnly, int& error) {
+                                         bool notesOnly, KestrinCore::ErrorCode& error) {
   KestrinCore::ImportService* imports = target.GetImportService();
   std::vector<AutoUuid> copies;
   KestrinCore::Note* anchor = targetNote;
@@ -210,7 +210,7 @@ std::vector<AutoUuid> ImportNotesInOrder(KestrinCore::EntityManager& target,
         notesOnly ? imports->ImportNotes(&source, sectionId, one, anchor, where, nullptr)
                   : imports->ImportBranches(&source, sectionId, one, anchor, where, nullptr));
     if (!copy || !copy->IsValid() || copy->GetValue() == nullptr) {
-      error = copy ? static_cast<int>(copy->GetErrorCode()) : KestrinCore::InvalidDatabase;
+      error = copy ? copy->GetErrorCode() : KestrinCore::InvalidDatabase;
       return {};
     }
     anchor = copy->GetValue();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "api/error_code.h"
 #include "sessions/notes_selection.h"
 
 namespace KestrinCore {
@@ -41,7 +42,7 @@ std::vector<AutoUuid> ImportNotesInOrder(KestrinCore::EntityManager& target,
                                          const KestrinCore::Uuid& sectionId,
                                          const std::vector<AutoUuid>& noteIds,
                                          KestrinCore::Note* targetNote, int destination,
-                                         bool notesOnly, int& error);
+                                         bool notesOnly, KestrinCore::ErrorCode& error);
 // Moves the cut notes after the focused note; across notebooks they are copied and the
 // originals go to the source notebook's Trash. The clipboard is cleared when the cut completed.
 PasteResult PasteCut(ViewFrameCore& frame, const NotesSelection& selection);

@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
   Clock::time_point start = Clock::now();
   target->BeginTransaction();
   KestrinCore::Outline* outline = target->GetOutline(targetSection.Get());
-  int error = 0;
+  KestrinCore::ErrorCode error = KestrinCore::Success;
   const std::vector<Kestrin::AutoUuid> copies = Kestrin::ImportNotesInOrder(
       *target, *source, sourceSection.Get(), copied, outline->GetRoot(),
       static_cast<int>(KestrinCore::NoteDestination::LastChild), false, error);
