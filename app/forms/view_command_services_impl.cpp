@@ -66,8 +66,7 @@ class NoteListOperationsImpl final : public NoteListOperations {
     KestrinCore::Note* target = GetNodeNote(frame, reference);
     if (manager == nullptr || note == nullptr || target == nullptr) return;
     const auto where = static_cast<NodeInsertPosition>(position);
-    manager->GetOutlineService()->MoveNote(
-        note, target, static_cast<KestrinCore::NoteDestination>(ToOutlinePosition(where)));
+    manager->GetOutlineService()->MoveNote(note, target, ToOutlinePosition(where));
     MoveNode(*node->GetTreeList(), node, reference, where);
   }
 

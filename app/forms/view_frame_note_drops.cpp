@@ -434,14 +434,14 @@ void TViewFrame::DropNotesFromOtherNotebook(int, const NoteDropTerms& terms) {
   const AutoUuid sourceSectionId(terms.source.view->GetSectionId());
   // Without a row the notes become the section's last top-level notes.
   KestrinCore::Note* target = nullptr;
-  int position = DropOutlinePosition(terms.before, terms.asChild);
+  KestrinCore::NoteDestination position = DropOutlinePosition(terms.before, terms.asChild);
   if (terms.node != nullptr)
     target = manager->GetNoteRepository()->Find(*GetNodeNoteId(terms.node));
   if (target == nullptr) {
     KestrinCore::Outline* outline = manager->GetOutline(GetSectionId());
     if (outline == nullptr) return;
     target = outline->GetRoot();
-    position = kMoveLastChild;
+    position = KestrinCore::NoteDestination::LastChild;
   }
   const QString undoText = terms.copy ? QString() : GenerateUuidString();
   const std::string id = terms.copy ? kDragAndCopyNotesUndo : kDragBetweenNotebooksUndo;
@@ -482,7 +482,8 @@ void TViewFrame::DropNotesFromOtherNotebook(int, const NoteDropTerms& terms) {
   View* trashView = terms.source.window != nullptr
                         ? terms.source.window->FindSectionView(source, GetDeletedNotesSectionId())
                         : nullptr;
-  FireNotesMovedBetweenViews(sourceView, trashView, noteIds, trashRoot.Get(), kMoveLastChild);
+  FireNotesMovedBetweenViews(sourceView, trashView, noteIds, trashRoot.Get(),
+                             KestrinCore::NoteDestination::LastChild);
   if (NoteList* list = sourceView->GetActiveNoteList()) list->Refresh();
   if (auto* sourceFrame = dynamic_cast<TViewFrame*>(sourceView->GetFrameCore()))
     sourceFrame->RememberDragSelection();

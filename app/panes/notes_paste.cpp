@@ -178,7 +178,7 @@ PasteResult ImportFromOtherNotebook(ViewFrameCore& frame, const NotesSelection& 
     ScopedTransaction transaction(session);
     KestrinCore::ErrorCode error = KestrinCore::Success;
     copies = ImportNotesInOrder(*manager, *source.GetEntityManager(), selection.GetSectionId(),
-                                selection.GetNoteIds(), target, static_cast<int>(destination),
+                                selection.GetNoteIds(), target, destination,
                                 selection.IsFromFlatList(), error);
     if (copies.empty()) {
       transaction.Abandon();
@@ -197,12 +197,13 @@ std::vector<AutoUuid> ImportNotesInOrder(KestrinCore::EntityManager& target,
                                          KestrinCore::EntityManager& source,
                                          const KestrinCore::Uuid& sectionId,
                                          const std::vector<AutoUuid>& noteIds,
-                                         KestrinCore::Note* targetNote, int destination,
-                                         bool notesOnly, KestrinCore::ErrorCode& error) {
+                                         KestrinCore::Note* targetNote,
+                                         KestrinCore::NoteDestination destination, bool notesOnly,
+                                         KestrinCore::ErrorCode& error) {
   KestrinCore::ImportService* imports = target.GetImportService();
   std::vector<AutoUuid> copies;
   KestrinCore::Note* anchor = targetNote;
-  auto where = static_cast<KestrinCore::NoteDestination>(destination);
+  auto where = destination;
   for (const AutoUuid& id : noteIds) {
     CoreList<KestrinCore::Uuid> one;
     one.Add(CloneUuid(id.Get()));
@@ -242,7 +243,7 @@ void FinishCutFromOtherNotebook(ViewFrameCore& frame, const NotesSelection& sele
   View* trashView =
       window != nullptr ? window->FindSectionView(&source, GetDeletedNotesSectionId()) : nullptr;
   FireNotesMovedBetweenViews(sourceView, trashView, selection.GetNoteIds(), trashRoot.Get(),
-                             kMoveLastChild);
+                             KestrinCore::NoteDestination::LastChild);
   if (sourceView != nullptr)
     if (NoteList* list = sourceView->GetActiveNoteList()) list->Refresh();
 }
@@ -264,8 +265,8 @@ PasteResult PasteCopy(ViewFrameCore& frame, const NotesSelection& selection,
     bool copied = false;
     {
       ScopedTransaction transaction(session);
-      copied = CopyNotesToView(frame, frame, selection.GetNoteIds(), FocusedNode(frame), kMoveAfter,
-                               selection.IsFromFlatList());
+      copied = CopyNotesToView(frame, frame, selection.GetNoteIds(), FocusedNode(frame),
+                               KestrinCore::NoteDestination::After, selection.IsFromFlatList());
       if (copied) {
         transaction.CommitWithUndo(kPasteUndoKey, QString());
       } else {
@@ -312,7 +313,8 @@ PasteResult PasteCut(ViewFrameCore& frame, const NotesSelection& selection) {
       ViewFrameCore* sourceFrame = sourceView != nullptr ? sourceView->GetFrameCore() : nullptr;
       ScopedTransaction transaction(session);
       moved = MoveNotesBetweenViews(sourceFrame != nullptr ? *sourceFrame : frame, frame,
-                                    selection.GetNoteIds(), FocusedNode(frame), kMoveAfter);
+                                    selection.GetNoteIds(), FocusedNode(frame),
+                                    KestrinCore::NoteDestination::After);
       if (moved) {
         transaction.CommitWithUndo(kPasteUndoKey, QString());
       } else {

@@ -41,8 +41,9 @@ std::vector<AutoUuid> ImportNotesInOrder(KestrinCore::EntityManager& target,
                                          KestrinCore::EntityManager& source,
                                          const KestrinCore::Uuid& sectionId,
                                          const std::vector<AutoUuid>& noteIds,
-                                         KestrinCore::Note* targetNote, int destination,
-                                         bool notesOnly, KestrinCore::ErrorCode& error);
+                                         KestrinCore::Note* targetNote,
+                                         KestrinCore::NoteDestination destination, bool notesOnly,
+                                         KestrinCore::ErrorCode& error);
 // Moves the cut notes after the focused note; across notebooks they are copied and the
 // originals go to the source notebook's Trash. The clipboard is cleared when the cut completed.
 PasteResult PasteCut(ViewFrameCore& frame, const NotesSelection& selection);

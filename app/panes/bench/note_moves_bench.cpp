@@ -93,9 +93,9 @@ int main(int argc, char** argv) {
   target->BeginTransaction();
   KestrinCore::Outline* outline = target->GetOutline(targetSection.Get());
   KestrinCore::ErrorCode error = KestrinCore::Success;
-  const std::vector<Kestrin::AutoUuid> copies = Kestrin::ImportNotesInOrder(
-      *target, *source, sourceSection.Get(), copied, outline->GetRoot(),
-      static_cast<int>(KestrinCore::NoteDestination::LastChild), false, error);
+  const std::vector<Kestrin::AutoUuid> copies =
+      Kestrin::ImportNotesInOrder(*target, *source, sourceSection.Get(), copied, outline->GetRoot(),
+                                  KestrinCore::NoteDestination::LastChild, false, error);
   target->Commit();
   std::printf("paste of %d notes from another notebook: %.3f s (goal below 2 s), %zu copies\n",
               pasted, Seconds(start), copies.size());
