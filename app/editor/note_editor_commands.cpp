@@ -297,7 +297,7 @@ void InsertPicture(C& c) {
     return;
   }
   const NoteFacade note = c.CurrentNote();
-  const int result = fileImporter->InsertPictureFile(c.Adaptor(), note, path);
+  const PictureImportResult result = fileImporter->InsertPictureFile(c.Adaptor(), note, path);
   if (result == PictureImportResult::kTooBig) {
     ReportFileTooBig(*c.Frame().GetEntityManager(), AttachStatus::kTooBigWithContent);
   } else if (result == PictureImportResult::kFailed) {

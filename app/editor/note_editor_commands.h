@@ -12,6 +12,7 @@
 #include "base/command.h"
 #include "base/command_bucket.h"
 #include "base/editor_adaptor.h"
+#include "sessions/note_importers.h"
 #include "sessions/view.h"
 
 class QComboBox;
@@ -80,9 +81,9 @@ class EditorFileImporter {
   virtual int InsertDocumentFile(RichEditorAdaptor& editor, const NoteFacade& note,
                                  const QString& notebookFileName, const QString& path,
                                  DocumentFileKind kind) = 0;
-  // A picture file stored in the note and inserted at the caret; a PictureImportResult code.
-  virtual int InsertPictureFile(RichEditorAdaptor& editor, const NoteFacade& note,
-                                const QString& path) = 0;
+  // A picture file stored in the note and inserted at the caret.
+  virtual PictureImportResult InsertPictureFile(RichEditorAdaptor& editor, const NoteFacade& note,
+                                                const QString& path) = 0;
 };
 void SetEditorFileImporter(EditorFileImporter* importer);
 

@@ -117,7 +117,7 @@ class ExportHandlerImpl final : public ExportHandler {
     return options_ != nullptr ? options_->GetResolvedFileLocation(kExternalFilesLocation)
                                : QString();
   }
-  void ExportToFile(int range, bool openAfter);
+  void ExportToFile(NodeIteratorKind range, bool openAfter);
   void ExportToNotebook(const KestrinCore::Uuid& sectionId);
   // False when the copy or its commit failed; the commit's cause is in the log.
   [[nodiscard]] bool WriteNotebook(const QString& file, const KestrinCore::Uuid& sectionId);
@@ -161,9 +161,11 @@ void ExportHandlerImpl::Run() {
   if (!module) return;
 
   const bool openAfter = chooser.OpenOnFinishEdit->isChecked();
-  const int range = std::max(chooser.ExportRangeEdit->currentIndex(), 0);
+  const int rangeIndex = std::max(chooser.ExportRangeEdit->currentIndex(), 0);
   options_->openAfterExport = openAfter;
-  options_->exportRangeNew = range;
+  options_->exportRangeNew = rangeIndex;
+  // The range box lists the walks in their own order.
+  const auto range = static_cast<NodeIteratorKind>(rangeIndex);
   const AutoUuid sectionId(chooser.ExportCurrentSectionRadio->isChecked() ? owner_.GetSectionId()
                                                                           : *::GetNullUuid());
   const std::unique_ptr<NodeIterator> notes =
@@ -208,7 +210,7 @@ void ExportHandlerImpl::Run() {
   TrackAnalyticsEvent(event);
 }
 
-void ExportHandlerImpl::ExportToFile(int range, bool openAfter) {
+void ExportHandlerImpl::ExportToFile(NodeIteratorKind range, bool openAfter) {
   CoreSession* session = Session();
   if (session == nullptr) return;
   TExportDialog dialog(owner_.GetParentForm(), &ExecuteAndTrackCommand);
@@ -220,7 +222,7 @@ void ExportHandlerImpl::ExportToFile(int range, bool openAfter) {
   if (IsValidFileName(name))
     dialog.FileEdit->setText(QDir(folder).filePath(name + options_->exportExt));
   if (dialog.exec() != kModalOk) return;
-  options_->exportRangeNew = range;
+  options_->exportRangeNew = static_cast<int>(range);
   options_->section = dialog.GetSection();
 
   const QString target =

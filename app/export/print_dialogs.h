@@ -19,6 +19,7 @@
 #include <string>
 
 #include "commands/modal_dialog.h"
+#include "views/print_range.h"
 
 class QAction;
 class QPrinter;
@@ -35,9 +36,9 @@ class TPrintForm : public ModalDialog {
   TPrintForm(QWidget* owner, PrintCommandCallback callback, QStringList printers = {});
 
   // A kind that is not offered selects the first entry.
-  void AddKind(const QString& caption, int kind);
-  void SelectKind(int kind);
-  int GetKind() const;
+  void AddKind(const QString& caption, PrintRange kind);
+  void SelectKind(PrintRange kind);
+  PrintRange GetKind() const;
   // The page fields as numbers when "Pages" is chosen and both hold whole numbers.
   std::optional<std::pair<int, int>> GetPageRange() const;
   void ShowPrinterDetails();

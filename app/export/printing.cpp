@@ -345,7 +345,7 @@ struct PrintSource {
   RichPrintJob job;
 };
 
-std::unique_ptr<PrintSource> MakePrintSource(View& view, int kind, Options& options) {
+std::unique_ptr<PrintSource> MakePrintSource(View& view, PrintRange kind, Options& options) {
   auto source = std::make_unique<PrintSource>();
   CoreSession* session = view.GetCoreSession();
   if (!session) return nullptr;
@@ -354,14 +354,14 @@ std::unique_ptr<PrintSource> MakePrintSource(View& view, int kind, Options& opti
   source->job.decorations = PageDecorations::FromOptions(options, headerFont);
   source->job.notebook = {session->GetFileName(), NotebookName(session->GetFileName()),
                           view.GetTitle()};
-  if (kind == PrintKind::kNoteList) {
+  if (kind == PrintRange::kNoteList) {
     source->noteList = true;
     source->report = PrepareNoteListReport(view, options);
     return source->report.tree ? std::move(source) : nullptr;
   }
   ViewFrameCore* frame = view.GetFrameCore();
   if (!frame) return nullptr;
-  if (kind == PrintKind::kTextEditor) {
+  if (kind == PrintRange::kNoteText) {
     const NoteFacade note =
         NoteFacade::FromNoteId(*session->GetEntityManager(), view.GetShownNoteId());
     if (!note.GetNote()) return nullptr;
@@ -370,8 +370,10 @@ std::unique_ptr<PrintSource> MakePrintSource(View& view, int kind, Options& opti
   } else {
     const DocumentDimensions dims{page.paperWidth, page.topMargin, page.bottomMargin,
                                   page.leftMargin, page.rightMargin};
+    // The note-walking ranges carry the walks' numbers.
     auto exporter =
-        CreateSectionExporter(session, kind, frame->GetCurrentNoteTree(), StandardStyleSheet(),
+        CreateSectionExporter(session, static_cast<NodeIteratorKind>(static_cast<int>(kind)),
+                              frame->GetCurrentNoteTree(), StandardStyleSheet(),
                               page.paperWidth > 0 ? KestrinCore::Nullable<DocumentDimensions>(dims)
                                                   : KestrinCore::Nullable<DocumentDimensions>(),
                               SharedResources ? &SharedResources->TreeEditorImages : nullptr,
@@ -417,19 +419,19 @@ bool ChooseOutput(QPrinter& printer, const QString& notebookFile) {
 
 }  // namespace
 
-void PrintView(View* view, int kind) {
+void PrintView(View* view, PrintRange kind) {
   Options* options = GetOptions();
   if (!view || !options || !CheckPrinters()) return;
   QWidget* owner = ViewWindow(*view);
   TPrintForm form(owner, [](const std::string& id) { ExecuteCommand(id, nullptr); });
-  form.AddKind(LoadResString(Reconst::PrintAllNotesCaption), PrintKind::kAllNotes);
-  form.AddKind(LoadResString(Reconst::PrintSelectedBranchesCaption), PrintKind::kSelectedBranches);
-  form.AddKind(LoadResString(Reconst::PrintSelectedNotesCaption), PrintKind::kSelectedNotes);
+  form.AddKind(LoadResString(Reconst::PrintAllNotesCaption), PrintRange::kAllNotes);
+  form.AddKind(LoadResString(Reconst::PrintSelectedBranchesCaption), PrintRange::kSelectedBranches);
+  form.AddKind(LoadResString(Reconst::PrintSelectedNotesCaption), PrintRange::kSelectedNotes);
   ViewFrameCore* frame = view->GetFrameCore();
   TreeList* tree = frame ? frame->GetCurrentNoteTree() : nullptr;
   if (tree && IsSingleFocusedSelection(*tree))
-    form.AddKind(LoadResString(Reconst::PrintTextEditorCaption), PrintKind::kTextEditor);
-  form.AddKind(LoadResString(Reconst::PrintNoteListWysiwygCaption), PrintKind::kNoteList);
+    form.AddKind(LoadResString(Reconst::PrintTextEditorCaption), PrintRange::kNoteText);
+  form.AddKind(LoadResString(Reconst::PrintNoteListWysiwygCaption), PrintRange::kNoteList);
   RememberedPrintState& state = Remembered();
   if (state.printerIndex >= 0 && state.printerIndex < form.PrinterEdit->count())
     form.PrinterEdit->setCurrentIndex(state.printerIndex);
@@ -442,8 +444,8 @@ void PrintView(View* view, int kind) {
   form.CollateEdit->setChecked(options->collate);
   const int result = form.exec();
   if (result != kModalOk && result != kPrintPreviewResult) return;
-  const int chosen = form.GetKind();
-  options->rangeNew = chosen;
+  const PrintRange chosen = form.GetKind();
+  options->rangeNew = static_cast<int>(chosen);
   options->section = form.SectionsEdit->currentIndex();
   options->collate = form.CollateEdit->isChecked();
   const auto pages = form.GetPageRange();
@@ -452,7 +454,7 @@ void PrintView(View* view, int kind) {
   if (result == kPrintPreviewResult) {
     state = {form.PrinterEdit->currentIndex(), form.PagesEdit->isChecked(), first, last,
              form.CopiesEdit->value()};
-    IntegerCommandArgs args(chosen);
+    IntegerCommandArgs args(static_cast<int>(chosen));
     ExecuteCommand(CommandIds::View::PrintPreview, &args);
     return;
   }
@@ -480,7 +482,7 @@ void PrintView(View* view, int kind) {
   }
 }
 
-void ShowPrintPreview(View* view, int kind) {
+void ShowPrintPreview(View* view, PrintRange kind) {
   Options* options = GetOptions();
   if (!view || !options || !CheckPrinters()) return;
   std::unique_ptr<PrintSource> source = MakePrintSource(*view, kind, *options);
@@ -492,7 +494,7 @@ void ShowPrintPreview(View* view, int kind) {
                         [&source](QPrinter* target) { Paint(*target, *source, -1, -1); });
   preview.setWindowTitle(QApplication::applicationDisplayName());
   if (preview.exec() == kPrintPreviewResult) {
-    IntegerCommandArgs args(kind);
+    IntegerCommandArgs args(static_cast<int>(kind));
     ExecuteCommand(CommandIds::View::Print, &args);
   }
 }

@@ -14,6 +14,7 @@
 
 #include "api/entity_manager.h"
 #include "mainwindow/print_decorations.h"
+#include "views/print_range.h"
 
 class QPainter;
 class QPrinter;
@@ -24,14 +25,6 @@ namespace Kestrin {
 class Options;
 class TreeList;
 class View;
-
-namespace PrintKind {
-inline constexpr int kAllNotes = 0;
-inline constexpr int kSelectedBranches = 1;
-inline constexpr int kSelectedNotes = 2;
-inline constexpr int kTextEditor = 3;
-inline constexpr int kNoteList = 5;
-}  // namespace PrintKind
 
 // The result with which the print dialog and the preview ask for the other one.
 inline constexpr int kPrintPreviewResult = 13;
@@ -98,8 +91,8 @@ int PaintNoteListReport(QPrinter& printer, const NoteListReport& report, int fir
 NoteListReport PrepareNoteListReport(View& view, const Options& options);
 
 // The view's print command: the dialog, then printing; kind preselects "Print what".
-void PrintView(View* view, int kind);
+void PrintView(View* view, PrintRange kind);
 // The view's preview command.
-void ShowPrintPreview(View* view, int kind);
+void ShowPrintPreview(View* view, PrintRange kind);
 
 }  // namespace Kestrin

@@ -195,12 +195,12 @@ TEST_F(PrintingTest, ThePrintDialogKeepsItsFieldsConsistent) {
   TPrintForm form(nullptr, [&](const std::string& id) { executed.push_back(id); },
                   {QStringLiteral("Office"), PdfPrinterName()});
   EXPECT_EQ(form.PrinterEdit->count(), 2);
-  form.AddKind(QStringLiteral("All notes"), 0);
-  form.AddKind(QStringLiteral("Note list (WYSIWYG)"), 5);
-  form.SelectKind(3);  // not offered
-  EXPECT_EQ(form.GetKind(), 0);
+  form.AddKind(QStringLiteral("All notes"), PrintRange::kAllNotes);
+  form.AddKind(QStringLiteral("Note list (WYSIWYG)"), PrintRange::kNoteList);
+  form.SelectKind(PrintRange::kNoteText);  // not offered
+  EXPECT_EQ(form.GetKind(), PrintRange::kAllNotes);
   EXPECT_TRUE(form.SectionsEdit->isEnabled());
-  form.SelectKind(5);
+  form.SelectKind(PrintRange::kNoteList);
   EXPECT_FALSE(form.SectionsEdit->isEnabled());
   EXPECT_FALSE(form.OptionsButton->isEnabled());
 

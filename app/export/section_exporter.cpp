@@ -424,7 +424,7 @@ class HtmlSink final : public ExportSink {
 
 class SectionExporterImpl final : public SectionExporter {
  public:
-  SectionExporterImpl(const SectionExportSource& source, int range, TreeList* tree,
+  SectionExporterImpl(const SectionExportSource& source, NodeIteratorKind range, TreeList* tree,
                       const RichStyleSheet& frameStyle,
                       const KestrinCore::Nullable<DocumentDimensions>& dimensions,
                       const ImageList* images, CancelableProgressFactory progressFactory,
@@ -769,7 +769,7 @@ class SectionExporterImpl final : public SectionExporter {
   const KestrinCore::Nullable<DocumentDimensions> dimensions_;
   const ImageList* images_;
   CancelableProgressFactory progressFactory_;
-  const int range_;
+  const NodeIteratorKind range_;
   const SectionExportOptions options_;
   std::unique_ptr<RichEdit> edit_;
   ExportSink* sink_ = nullptr;
@@ -804,15 +804,16 @@ SectionExportOptions SectionExportOptions::FromOptions(const Options& o) {
 }
 
 std::unique_ptr<SectionExporter> CreateSectionExporter(
-    const SectionExportSource& source, int range, TreeList* tree, const RichStyleSheet& frameStyle,
-    const KestrinCore::Nullable<DocumentDimensions>& dimensions, const ImageList* images,
-    CancelableProgressFactory progressFactory, const SectionExportOptions& options) {
+    const SectionExportSource& source, NodeIteratorKind range, TreeList* tree,
+    const RichStyleSheet& frameStyle, const KestrinCore::Nullable<DocumentDimensions>& dimensions,
+    const ImageList* images, CancelableProgressFactory progressFactory,
+    const SectionExportOptions& options) {
   return std::make_unique<SectionExporterImpl>(source, range, tree, frameStyle, dimensions, images,
                                                std::move(progressFactory), options);
 }
 
 std::unique_ptr<SectionExporter> CreateSectionExporter(
-    CoreSession* session, int range, TreeList* tree, const RichStyleSheet& frameStyle,
+    CoreSession* session, NodeIteratorKind range, TreeList* tree, const RichStyleSheet& frameStyle,
     const KestrinCore::Nullable<DocumentDimensions>& dimensions, const ImageList* images,
     CancelableProgressFactory progressFactory) {
   const SectionExportOptions options =

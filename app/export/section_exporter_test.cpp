@@ -29,7 +29,8 @@ class SectionExporterTest : public ExportNotebookTest {
     }
   }
 
-  std::unique_ptr<SectionExporter> Exporter(const SectionExportOptions& options, int range = 0,
+  std::unique_ptr<SectionExporter> Exporter(const SectionExportOptions& options,
+                                            NodeIteratorKind range = NodeIteratorKind::kAllNodes,
                                             KestrinCore::Nullable<DocumentDimensions> dims = {}) {
     return CreateSectionExporter({manager_.get(), NotebookFile(), fitsInMemory_}, range, &tree_,
                                  StandardStyleSheet(), dims, &images_, nullptr, options);
@@ -99,7 +100,8 @@ TEST_F(SectionExporterTest, NotesAreIndentedAndOutlinedByTheirLevelBelowTheFirst
 
   // Word keeps the indent (twips) and the outline level (from 0), and the page of the defaults.
   const QString docx = out_.filePath(QStringLiteral("notes.docx"));
-  ASSERT_TRUE(Exporter(options, 0, GetDefaultDocumentDimensions())->SaveDocx(docx));
+  ASSERT_TRUE(Exporter(options, NodeIteratorKind::kAllNodes, GetDefaultDocumentDimensions())
+                  ->SaveDocx(docx));
   const QString xml = RunTool(QStringLiteral("unzip"),
                               {QStringLiteral("-p"), docx, QStringLiteral("word/document.xml")});
   if (!xml.isEmpty()) {
@@ -330,7 +332,8 @@ TEST_F(SectionExporterTest, ANoteTooLargeOrAnEmptyRangeSavesNothing) {
     EXPECT_EQ(ReadFileBytes(path), QByteArray("earlier")) << name;
 
     fitsInMemory_ = nullptr;
-    EXPECT_FALSE((*Exporter({}, 2).*save)(path)) << name;  // nothing selected
+    EXPECT_FALSE((*Exporter({}, NodeIteratorKind::kSelectedNodes).*save)(path))
+        << name;  // nothing selected
     EXPECT_EQ(ReadFileBytes(path), QByteArray("earlier")) << name;
     // A file written replaces the earlier one, and leaves nothing beside it.
     EXPECT_TRUE((*Exporter({}).*save)(path)) << name;

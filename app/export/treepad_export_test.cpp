@@ -14,7 +14,7 @@ namespace {
 
 class TreePadExportTest : public ExportNotebookTest {
  protected:
-  QList<QByteArray> Export(int range, bool plainText,
+  QList<QByteArray> Export(NodeIteratorKind range, bool plainText,
                            const QString& name = QStringLiteral("report.hjt")) {
     const QString path = out_.filePath(name);
     const auto notes = CreateNodeIterator(&tree_, range);

@@ -38,7 +38,7 @@ class MoveLog : public NotesMovedBetweenViewsListener {
   }
   std::vector<QString> sections;
   std::vector<int> counts;
-  std::vector<int> positions;
+  std::vector<KestrinCore::NoteDestination> positions;
 };
 
 class NoteListCommandTest : public NoteListTest {
@@ -231,7 +231,8 @@ TEST_F(NoteListCommandTest, DeleteInASectionMovesToTheTrashAndAnnouncesIt) {
   EXPECT_EQ(StoredRows(Manager(), GetDeletedNotesSectionId()),
             std::vector<std::string>({std::string(60, 'x') + "/0"}));
   ASSERT_EQ(log.counts, std::vector<int>({1}));
-  EXPECT_EQ(log.positions, std::vector<int>({kMoveLastChild}));
+  EXPECT_EQ(log.positions,
+            std::vector<KestrinCore::NoteDestination>({KestrinCore::NoteDestination::LastChild}));
   EXPECT_EQ(UndoInfo(), QStringLiteral("Common.Delete"));
 }
 

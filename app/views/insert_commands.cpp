@@ -180,7 +180,7 @@ void InsertNoteFromFileCommand::DoExecute(CommandArgs*) {
       const QString canonical = QFileInfo(chosenPath).canonicalFilePath();
       const QString path = canonical.isEmpty() ? chosenPath : canonical;
       const FileNoteResult result = inserter->InsertFileAsNote(*GetFrame(), path, templateId.Get());
-      if (result.status == FileNoteResult::kCannotOpen) {
+      if (result.status == FileNoteResult::Status::kCannotOpen) {
         transaction.Abandon();
         tree->EndUpdate();
         if (processed > 0)
@@ -191,10 +191,10 @@ void InsertNoteFromFileCommand::DoExecute(CommandArgs*) {
         return;
       }
       ++processed;
-      if (result.status == FileNoteResult::kTooLarge ||
-          result.status == FileNoteResult::kTooLargeForNotebook)
+      if (result.status == FileNoteResult::Status::kTooLarge ||
+          result.status == FileNoteResult::Status::kTooLargeForNotebook)
         notAttached << path;
-      else if (result.status == FileNoteResult::kLowMemory)
+      else if (result.status == FileNoteResult::Status::kLowMemory)
         lowMemory << path;
       else if (result.textTooLarge)
         textNotImported << path;
