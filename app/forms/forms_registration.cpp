@@ -107,7 +107,6 @@ DeveloperFrameTools MakeFrameDevTools() {
 }  // namespace
 
 void RegisterForms(ProgramRegistry& registry) {
-  registry.AddStartUp(RegisterViewFrameFactory);
   registry.AddStartUp([] { SetFrameRequestPoster(PostFrameRequestMessage); });
   registry.AddStartUp(InstallViewCommandServices);
   registry.AddStartUp(InstallEntityDialogsHost);
@@ -126,11 +125,11 @@ void RegisterForms(ProgramRegistry& registry) {
   MainWindowParts parts;
   parts.messages = &HandleWindowMessage;
   parts.frameTools = MakeFrameDevTools();
+  parts.viewFrames.make = &MakeViewFrame;
+  parts.viewFrames.prepare = &PrepareViewFrameFor;
   registry.Add(std::move(parts));
   registry.AddShutDown([] {
     SetFrameRequestPoster({});
-    SetViewFramePreparer({});
-    SetViewFrameFactory({});
     DiscardPreparedViewFrame();
   });
   registry.AddShutDown(RemoveViewCommandServices);

@@ -46,15 +46,12 @@ class FrameCommandTest : public FrameTest {
   void SetUp() override {
     CreateOptions();
     InstallViewCommandServices();
-    SetViewCommandRegistrar([](CommandBucket& bucket, ViewExt& v, ViewFrameCore& frame) {
-      RegisterViewCommands(bucket, v, frame);
-    });
+    frames.commands = &RegisterViewCommands;
     FrameTest::SetUp();
     mainCore.form->show();
   }
   void TearDown() override {
     FrameTest::TearDown();
-    SetViewCommandRegistrar({});
     RemoveViewCommandServices();
     DestroyOptions();
   }

@@ -210,6 +210,9 @@ MainWindowParts MainWindowPartsOf(const ProgramRegistry& registry) {
     take(parts.noteListMenus.columns, added.noteListMenus.columns);
     take(parts.styleItemDelegate, added.styleItemDelegate);
     take(parts.viewEditable, added.viewEditable);
+    take(parts.viewFrames.make, added.viewFrames.make);
+    take(parts.viewFrames.prepare, added.viewFrames.prepare);
+    take(parts.viewFrames.commands, added.viewFrames.commands);
   }
   return parts;
 }

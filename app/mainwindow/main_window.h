@@ -35,6 +35,7 @@
 #include "mainwindow/status_bar_presenter.h"
 #include "mainwindow/toolbar_layout.h"
 #include "sessions/navigation_history.h"
+#include "sessions/view.h"
 #include "settings/shortcut_manager.h"
 #include "startup/form_visibility_manager.h"
 #include "widgets/base_form.h"
@@ -147,6 +148,8 @@ struct MainWindowParts {
   NoteListMenuFillers noteListMenus;
   StyleItemDelegateFactory styleItemDelegate;
   ViewEditableCheck viewEditable;
+  // Each of its functions is taken on its own.
+  ViewFrameParts viewFrames;
 };
 MainWindowParts MainWindowPartsOf(const ProgramRegistry& registry);
 

@@ -329,7 +329,7 @@ TEST_F(NoteListCommandTest, CutAndPasteMovesTheNotesWithinAndAcrossSections) {
   OpenedSectionSessions opened = stores.OpenSection(*Manager().GetNotebookId(), sectionId.Get());
   auto other = std::make_unique<ViewImpl>(9, nullptr, &mainCore, &mainCore.viewEvents,
                                           session->GetId(), sectionId.Get(), opened.outline,
-                                          opened.groups, opened.view, &openSessions);
+                                          opened.groups, opened.view, &openSessions, frames);
   other->GetFrameCore();
   other->SetActivePerspective(other->GetDefaultPerspective());
   for (int kind : {NoteListKind::kOutline, NoteListKind::kFlatList})

@@ -5,19 +5,6 @@
 #include "platform/tree_list.h"
 
 namespace Kestrin {
-namespace {
-
-ViewFrameFactory& FrameFactory() {
-  static ViewFrameFactory factory;
-  return factory;
-}
-
-ViewFramePreparer& FramePreparer() {
-  static ViewFramePreparer preparer;
-  return preparer;
-}
-
-}  // namespace
 
 const KestrinCore::Uuid& ViewFrameCore::GetShownNoteId() { return *GetNullUuid(); }
 
@@ -34,16 +21,6 @@ void ViewFrameCore::SetRowsExpanded(TreeList& tree, TreeListNode* node, bool exp
   } else {
     node->Collapse(wholeBranch);
   }
-}
-
-void SetViewFrameFactory(ViewFrameFactory factory) { FrameFactory() = std::move(factory); }
-
-const ViewFrameFactory& GetViewFrameFactory() { return FrameFactory(); }
-
-void SetViewFramePreparer(ViewFramePreparer preparer) { FramePreparer() = std::move(preparer); }
-
-void PrepareViewFrame(MainCore* mainWindow) {
-  if (FramePreparer() && mainWindow != nullptr) FramePreparer()(mainWindow);
 }
 
 }  // namespace Kestrin

@@ -203,20 +203,29 @@ class ViewFrameCore {
   virtual void SetRoom(int /*noteList*/, int /*perspectives*/) {}
 };
 
+class ViewExt;
+
 // Makes the frame of a view and places it in the main window's view parent control; the view
-// owns what it answers. The program installs the real frame at start; until then, and for an
-// empty function, views have no frame.
+// owns what it answers. Empty, views have no frame.
 using ViewFrameFactory =
     std::function<std::unique_ptr<ViewFrameCore>(View& view, MainCore* mainWindow)>;
-void SetViewFrameFactory(ViewFrameFactory factory);
-const ViewFrameFactory& GetViewFrameFactory();
 // Builds ahead, for the main window, the parts of a frame that need no notebook (its controls
 // and its editor's browser) while the person waits on something slow that does not use the
 // window, such as a protected file's key derivation; the next frame the factory makes for that
-// window takes them. The program installs it with the factory; empty, nothing is built ahead.
+// window takes them. Empty, nothing is built ahead.
 using ViewFramePreparer = std::function<void(MainCore* mainWindow)>;
-void SetViewFramePreparer(ViewFramePreparer preparer);
-void PrepareViewFrame(MainCore* mainWindow);
+// Fills a view's bucket with its View.* commands, each holding the view and the new frame.
+// Empty, a view's frame comes without commands of its own.
+using ViewCommandRegistrar =
+    std::function<void(CommandBucket& bucket, ViewExt& view, ViewFrameCore& frame)>;
+
+// How a main window's views get their frames: the frames' folder adds the maker and the
+// preparer, the views' folder the commands, each to the window's parts in the registry.
+struct ViewFrameParts {
+  ViewFrameFactory make;
+  ViewFramePreparer prepare;
+  ViewCommandRegistrar commands;
+};
 
 // The argument records of the view events; the code that fires an event owns its record, and
 // listeners copy what they keep.
