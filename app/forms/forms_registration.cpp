@@ -29,22 +29,6 @@ namespace Kestrin {
 
 namespace {
 
-// The note lists' requests to a frame travel as the frame's own posted messages.
-void PostFrameRequestMessage(ViewFrameCore& frame, FrameRequest request,
-                             std::vector<AutoUuid> noteIds) {
-  auto* receiver = dynamic_cast<QObject*>(&frame);
-  if (request == FrameRequest::ReloadNoteList)
-    return PostFrameMessage(receiver, kMsgReloadNoteList);
-  if (request == FrameRequest::FocusNote) {
-    if (noteIds.empty()) return;
-    return PostFrameMessage(receiver, kMsgFocusNote,
-                            std::make_unique<NoteIdPayload>(noteIds.front().Get()));
-  }
-  auto payload = std::make_unique<NoteIdsPayload>();
-  payload->noteIds = std::move(noteIds);
-  PostFrameMessage(receiver, kMsgSelectNotes, std::move(payload));
-}
-
 // The editor page's heading reports reach the note structure pane of the frame's main window.
 bool HandleHeadingReport(TMain& window, QEvent* event) {
   if (!IsFrameEvent(event)) return false;
@@ -107,7 +91,6 @@ DeveloperFrameTools MakeFrameDevTools() {
 }  // namespace
 
 void RegisterForms(ProgramRegistry& registry) {
-  registry.AddStartUp([] { SetFrameRequestPoster(PostFrameRequestMessage); });
   registry.AddStartUp(InstallViewCommandServices);
   registry.AddStartUp(InstallEntityDialogsHost);
   registry.AddStartUp(InstallAttributeDialogsHost);
@@ -128,10 +111,7 @@ void RegisterForms(ProgramRegistry& registry) {
   parts.viewFrames.make = &MakeViewFrame;
   parts.viewFrames.prepare = &PrepareViewFrameFor;
   registry.Add(std::move(parts));
-  registry.AddShutDown([] {
-    SetFrameRequestPoster({});
-    DiscardPreparedViewFrame();
-  });
+  registry.AddShutDown([] { DiscardPreparedViewFrame(); });
   registry.AddShutDown(RemoveViewCommandServices);
   registry.AddShutDown(RemoveEntityDialogsHost);
   registry.AddShutDown(RemoveAttributeDialogsHost);

@@ -1137,6 +1137,18 @@ QWidget* TViewFrame::GetParentForm() {
   return window();
 }
 
+void TViewFrame::PostRequest(FrameRequest request, std::vector<AutoUuid> noteIds) {
+  if (request == FrameRequest::ReloadNoteList) return PostFrameMessage(this, kMsgReloadNoteList);
+  if (request == FrameRequest::FocusNote) {
+    if (noteIds.empty()) return;
+    return PostFrameMessage(this, kMsgFocusNote,
+                            std::make_unique<NoteIdPayload>(noteIds.front().Get()));
+  }
+  auto payload = std::make_unique<NoteIdsPayload>();
+  payload->noteIds = std::move(noteIds);
+  PostFrameMessage(this, kMsgSelectNotes, std::move(payload));
+}
+
 CoreSession* TViewFrame::GetCoreSession() {
   try {
     return view_->GetCoreSession();
@@ -1283,7 +1295,7 @@ void TViewFrame::PostScrollBranchIntoView(TreeListNode* node) {
 }
 
 void TViewFrame::PostFocusNote(const KestrinCore::Uuid& noteId) {
-  PostFrameRequest(*this, FrameRequest::FocusNote, {AutoUuid(noteId)});
+  PostRequest(FrameRequest::FocusNote, {AutoUuid(noteId)});
 }
 
 namespace {

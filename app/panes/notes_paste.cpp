@@ -173,7 +173,7 @@ int ImportFromOtherNotebook(ViewFrameCore& frame, const NotesSelection& selectio
     transaction.CommitWithUndo(undoKey, QString());
   }
   if (NoteList* list = ActiveList(frame)) list->Refresh();
-  if (!copies.empty()) PostFrameRequest(frame, FrameRequest::SelectNotes, copies);
+  if (!copies.empty()) frame.PostRequest(FrameRequest::SelectNotes, copies);
   return PasteResult::kDone;
 }
 
@@ -285,7 +285,7 @@ int PasteCut(ViewFrameCore& frame, const NotesSelection& selection) {
               MoveNodesToTarget(frame, nodes, target, false, false);
       if (moved) {
         transaction.CommitWithUndo(kPasteUndoKey, QString());
-        PostFrameRequest(frame, FrameRequest::SelectNotes, selection.GetNoteIds());
+        frame.PostRequest(FrameRequest::SelectNotes, selection.GetNoteIds());
       } else {
         transaction.Abandon();
       }
@@ -351,7 +351,7 @@ bool PasteMimeData(ViewFrameCore& frame, const QMimeData& data) {
     }
     if (pasted && !paster.GetLastNoteId().IsNull()) {
       if (NoteList* list = ActiveList(frame)) list->Refresh();
-      PostFrameRequest(frame, FrameRequest::SelectNotes, {AutoUuid(paster.GetLastNoteId())});
+      frame.PostRequest(FrameRequest::SelectNotes, {AutoUuid(paster.GetLastNoteId())});
     }
   }
   return pasted;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "api/entity_manager.h"
 #include "api/perspective.h"
@@ -14,6 +15,7 @@
 #include "base/command_bucket.h"
 #include "base/event_dispatcher.h"
 #include "base/font_formatting.h"
+#include "base/private_messages.h"
 #include "interop/auto_uuid.h"
 #include "sessions/core_session.h"
 
@@ -65,6 +67,14 @@ class TextEditor : public CommandContainer {
   virtual FontFormatter* GetFontFormatter() = 0;
 };
 
+// What a note list asks of its frame once the command that asks has run: the frame's messages
+// that rebuild its list (2093), select notes (2105) or focus a note (2059).
+enum class FrameRequest {
+  FocusNote = kMsgFocusNote,
+  ReloadNoteList = kMsgReloadNoteList,
+  SelectNotes = kMsgSelectNotes
+};
+
 // The frame that hosts a view's panes in the window's client panel.
 class ViewFrameCore {
  public:
@@ -80,6 +90,10 @@ class ViewFrameCore {
   virtual View* GetView() = 0;
   // The form that holds the frame.
   virtual QWidget* GetParentForm() = 0;
+  // Runs the request after the current command, like a posted message, on the view's active list
+  // as it is then; a frame with messages of its own posts them instead. Focusing or selecting
+  // without a note does nothing.
+  virtual void PostRequest(FrameRequest request, std::vector<AutoUuid> noteIds = {});
   virtual KestrinCore::EntityManager* GetEntityManager() = 0;
   // The frame's filter bar; never null while the frame exists.
   virtual NoteFilter* GetNoteFilter() = 0;
