@@ -1587,6 +1587,7 @@ RichEdit* TViewFrame::GetOrCreateTextPreviewer() {
   textPreviewer_ = CreateRichViewEditOnPanel(previewPanel_, StandardStyleSheet());
   textPreviewer_->setObjectName(QStringLiteral("TextPreviewer"));
   textPreviewerAdaptor_ = std::make_unique<RichViewEditAdaptor>(textPreviewer_, false);
+  textPreviewerAdaptor_->SetDialogRunners(ProgramEditorDialogRunners());
   RegisterTextPreviewerCommands(*textPreviewerCommands_->GetBucket(), *textPreviewerAdaptor_,
                                 [this](const QString& target) { OpenLinkTarget(*this, target); });
   textPreviewer_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -2012,6 +2013,7 @@ void TViewFrame::CreateNoteEditorParts(CoreSession* session) {
         shared_ != nullptr ? shared_->GetWorkspaceEventDispatcher() : nullptr);
   // After the pane view, whose page carries the bridge the adaptor takes its reports from.
   editorAdaptor_ = std::make_unique<ChromiumRichEditorAdaptor>(noteEditor_);
+  editorAdaptor_->SetDialogRunners(ProgramEditorDialogRunners());
   textEditor_ = std::make_unique<NoteEditorTextEditor>(editorAdaptor_.get(), view_);
   RegisterNoteEditorCommands(textEditor_->GetCommandBucket(), textEditor_.get(), this);
   // The engine's own menu never shows: the frame picks one of the window's editor menus.
