@@ -96,12 +96,10 @@ void RegisterForms(ProgramRegistry& registry) {
   registry.AddStartUp(InstallAttributeDialogsHost);
   // The program's own font and shortcut dialogs in place of the desktop's.
   registry.AddStartUp([] {
-    SetCharacterFormattingDialogRunner(RunNoteTitleFormattingDialog);
     SetOptionsChoosersFactory(CreateProgramChoosers);
     SetShortcutsDialogRunner(ShowShortcutsDialog);
   });
   registry.AddShutDown([] {
-    SetCharacterFormattingDialogRunner({});
     SetOptionsChoosersFactory({});
     SetShortcutsDialogRunner({});
   });
@@ -110,6 +108,7 @@ void RegisterForms(ProgramRegistry& registry) {
   parts.frameTools = MakeFrameDevTools();
   parts.viewFrames.make = &MakeViewFrame;
   parts.viewFrames.prepare = &PrepareViewFrameFor;
+  parts.noteListDialogs.formatting = &RunNoteTitleFormattingDialog;
   registry.Add(std::move(parts));
   registry.AddShutDown([] { DiscardPreparedViewFrame(); });
   registry.AddShutDown(RemoveViewCommandServices);

@@ -742,11 +742,14 @@ void TViewFrame::CreatePanes() {
   // 1.
   noteEditor_->setToolTip(QString());
   setObjectName(QString());
-  // 2-3.
+  // 2-3. The lists' dialogs are the window's; a frame outside a program window has none.
+  NoteListDialogs dialogs;
+  if (auto* window = dynamic_cast<TMain*>(mainWindow_))
+    dialogs = window->GetParts().noteListDialogs;
   WireNoteList(NoteListKind::kOutline);
-  RegisterNoteListCommands(*this, *treeNoteList_, *treeNoteList_);
+  RegisterNoteListCommands(*this, *treeNoteList_, *treeNoteList_, dialogs);
   WireNoteList(NoteListKind::kFlatList);
-  RegisterNoteListCommands(*this, *filteredNoteList_, *filteredNoteList_);
+  RegisterNoteListCommands(*this, *filteredNoteList_, *filteredNoteList_, dialogs);
   // 4.
   if (session != nullptr)
     bodyPresenter_ = std::make_unique<ViewFrameBodyPresenter>(this, session, view_, windowSession);

@@ -213,6 +213,8 @@ MainWindowParts MainWindowPartsOf(const ProgramRegistry& registry) {
     take(parts.viewFrames.make, added.viewFrames.make);
     take(parts.viewFrames.prepare, added.viewFrames.prepare);
     take(parts.viewFrames.commands, added.viewFrames.commands);
+    take(parts.noteListDialogs.formatting, added.noteListDialogs.formatting);
+    take(parts.noteListDialogs.question, added.noteListDialogs.question);
   }
   return parts;
 }

@@ -35,6 +35,7 @@
 #include "mainwindow/status_bar_presenter.h"
 #include "mainwindow/toolbar_layout.h"
 #include "sessions/navigation_history.h"
+#include "sessions/note_list_dialogs.h"
 #include "sessions/view.h"
 #include "settings/shortcut_manager.h"
 #include "startup/form_visibility_manager.h"
@@ -150,6 +151,8 @@ struct MainWindowParts {
   ViewEditableCheck viewEditable;
   // Each of its functions is taken on its own.
   ViewFrameParts viewFrames;
+  // Each of its functions is taken on its own.
+  NoteListDialogs noteListDialogs;
 };
 MainWindowParts MainWindowPartsOf(const ProgramRegistry& registry);
 
