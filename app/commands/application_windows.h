@@ -41,10 +41,10 @@ void SetReminderWindowSource(ReminderWindowSource source);
 void ApplyOptionsToAllWindows();
 // Theme, usage statistics, the autostart entry, the shared list styles.
 void ApplyApplicationOptions();
-void ApplyOptionsToWindow(MainCore& window);
+void ApplyOptionsToWindow(WindowToolbars& window);
 // Captions "&1 " ... "&9 ", "&A " ... "&O " with the user's state names; pictures of the state
 // numbers, a text that is no number showing state 0.
-void BuildStateIconsMenu(MainCore& window);
+void BuildStateIconsMenu(WindowToolbars& window);
 
 // The views of the active window's notebook, without the templates and deleted-notes sections
 // and sections in the deleted items; the view id as data, the colour code (16 without a
