@@ -1,13 +1,18 @@
 #include "commands/application_windows.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QStringList>
 
+#include "api/section.h"
 #include "base/app_analytics.h"
 #include "base/command_args.h"
 #include "base/fixed_names.h"
+#include "commands/application_commands.h"
 #include "commands/application_theme.h"
 #include "commands/shared_main_core.h"
+#include "interop/auto_uuid.h"
+#include "sessions/view.h"
 #include "settings/options.h"
 #include "startup/app.h"
 #include "widgets/shared_resources.h"
@@ -163,6 +168,23 @@ void BuildStateIconsMenu(WindowToolbars& window) {
   }
   window.SetStateIconAction(QStringLiteral("StateNone"), QString(), 0);
   window.SetStateIconAction(QStringLiteral("StateMore"), QString(), kMoreStatesState);
+}
+
+void FillWindowViewsComboBox(QComboBox& box) {
+  box.clear();
+  Window* window = GetActiveMainWindow();
+  View* active = window == nullptr ? nullptr : window->GetActiveView();
+  if (active == nullptr) return;
+  for (View* view : window->GetViewsOfActiveNotebook()) {
+    const KestrinCore::Uuid& section = view->GetSectionId();
+    if (UuidEquals(section, GetTemplatesSectionId()) ||
+        UuidEquals(section, GetDeletedNotesSectionId()) || view->IsInDeletedItemsSectionGroup())
+      continue;
+    box.addItem(view->ComposeCaption(true), view->GetId());
+    box.setItemData(box.count() - 1, section.IsNull() ? View::kNoColorCode : view->GetColorCode(),
+                    kColorCodeRole);
+    if (view == active) box.setCurrentIndex(box.count() - 1);
+  }
 }
 
 }  // namespace Kestrin

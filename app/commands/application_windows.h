@@ -13,6 +13,7 @@
 #include "commands/main_form_collection.h"
 #include "commands/window.h"
 
+class QComboBox;
 class QWidget;
 
 namespace Kestrin {
@@ -50,6 +51,13 @@ void ApplyOptionsToWindow(WindowToolbars& window);
 // Captions "&1 " ... "&9 ", "&A " ... "&O " with the user's state names; pictures of the state
 // numbers, a text that is no number showing state 0.
 void BuildStateIconsMenu(WindowToolbars& window);
+
+// The views of the active window's notebook, without the templates and deleted-notes sections
+// and sections in the deleted items; the view id as data, the colour code (16 without a
+// section) as image, the active view selected.
+void FillWindowViewsComboBox(QComboBox& box);
+// Data role of the colour code on a combo item.
+inline constexpr int kColorCodeRole = 0x0101;
 
 // The autostart entry starts the program minimised.
 inline constexpr char16_t kStartMinimizedArgument[] = u"/m";

@@ -38,6 +38,7 @@
 #include "commands/notebook_create.h"
 #include "commands/password_dialog.h"
 #include "commands/progress_indicators.h"
+#include "commands/shared_main_core.h"
 #include "commands/window.h"
 #include "interop/auto_uuid.h"
 #include "interop/core_conversions.h"
@@ -151,7 +152,8 @@ bool DeriveKeyAnswering(const QString& fileName, const QString& password, Derive
           application, [] {}, Qt::QueuedConnection);
   });
   // The notebook's frame in the window needs no key: its controls are built meanwhile.
-  PrepareViewFrame(GetActiveMainCore());
+  if (SharedMainCore* shared = GetSharedMainCore())
+    shared->PrepareViewFrame(shared->GetActiveMainCore());
   const ScreenCursorChanger hourglass(Qt::WaitCursor);
   std::unique_ptr<ProgressIndicator> progress;
   QElapsedTimer waited;

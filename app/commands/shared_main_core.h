@@ -143,6 +143,9 @@ class SharedMainCore {
 
   // The tray icon blinks to tell that a clip was stored.
   virtual void StartTrayNotification() {}
+  // Builds ahead the window's next view frame as far as it needs no notebook, through the
+  // preparer of the window's parts (ViewFramePreparer); nothing for a null window.
+  virtual void PrepareViewFrame(MainCore* /*window*/) {}
 
  private:
   bool firstFrameCreated_ = false;

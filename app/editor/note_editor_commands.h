@@ -67,11 +67,6 @@ class SymbolPicker {
 void SetSymbolPicker(SymbolPicker* picker);
 SymbolPicker* GetSymbolPicker();
 
-// The seam to the main window's list of views for the link dialog's section box; installed by
-// the main window's registration.
-using WindowViewsFiller = std::function<void(QComboBox& box)>;
-void SetWindowViewsFiller(WindowViewsFiller filler);
-
 // Inserts a document file into the editor as the note's content; installed by the importers.
 // Each answers the number of pictures left out for the note's size limit.
 enum class DocumentFileKind { Html, Docx, Rtf, Markdown };

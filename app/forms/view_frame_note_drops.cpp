@@ -464,7 +464,7 @@ void TViewFrame::DropNotesFromOtherNotebook(int, const NoteDropTerms& terms) {
     return;
   }
   if (NoteList* list = view_->GetActiveNoteList()) list->Refresh();
-  PostFrameRequest(*this, FrameRequest::FocusNote, {copies.back()});
+  PostRequest(FrameRequest::FocusNote, {copies.back()});
   if (terms.copy) return;
   // Notes taken from Templates or Deleted Notes stay where they are.
   View* sourceView = terms.source.view;
@@ -546,7 +546,7 @@ void TViewFrame::DropContent(int kind, const QMimeData& data, const QPoint& view
   }
   if (!pastedId.Get().IsNull()) {
     if (notes != nullptr) notes->Refresh();
-    PostFrameRequest(*this, FrameRequest::SelectNotes, {pastedId});
+    PostRequest(FrameRequest::SelectNotes, {pastedId});
     ActivateList(GetActiveListKind());
   }
   ReportDroppedContent(*manager, *paster);

@@ -215,6 +215,11 @@ MainWindowParts MainWindowPartsOf(const ProgramRegistry& registry) {
     take(parts.contextMenuShower, added.contextMenuShower);
     take(parts.windowMessages, added.windowMessages);
     take(parts.purgeOpenNotebooks, added.purgeOpenNotebooks);
+    take(parts.viewFrames.make, added.viewFrames.make);
+    take(parts.viewFrames.prepare, added.viewFrames.prepare);
+    take(parts.viewFrames.commands, added.viewFrames.commands);
+    take(parts.noteListDialogs.formatting, added.noteListDialogs.formatting);
+    take(parts.noteListDialogs.question, added.noteListDialogs.question);
   }
   return parts;
 }

@@ -36,6 +36,8 @@
 #include "mainwindow/toolbar_layout.h"
 #include "mainwindow/window_messages.h"
 #include "sessions/navigation_history.h"
+#include "sessions/note_list_dialogs.h"
+#include "sessions/view.h"
 #include "settings/shortcut_manager.h"
 #include "startup/form_visibility_manager.h"
 #include "widgets/base_form.h"
@@ -159,6 +161,10 @@ struct MainWindowParts {
   WindowMessageSink windowMessages;
   // Debug > purge the open notebooks' old deleted items now; added by the background services.
   std::function<void()> purgeOpenNotebooks;
+  // Each of its functions is taken on its own.
+  ViewFrameParts viewFrames;
+  // Each of its functions is taken on its own.
+  NoteListDialogs noteListDialogs;
 };
 MainWindowParts MainWindowPartsOf(const ProgramRegistry& registry);
 

@@ -143,6 +143,7 @@ class TSharedMain : public QObject, public HandOverReceiver, public SharedMainCo
   void RegisterGlobalHotKeys() override { ReregisterHotKeys(); }
   void PostNotification(const QString& title, const QString& text, int kind) override;
   void StartTrayNotification() override;
+  void PrepareViewFrame(MainCore* window) override;
   // What the reminders timer runs; installed by the services.
   void SetDueReminderCheck(std::function<void()> check);
 

@@ -46,15 +46,14 @@ class NoteListCommandTest : public NoteListTest {
   void SetUp() override {
     NoteListTest::SetUp();
     SetNoteListMessageSink([this](const QString& message) { messages << message; });
-    SetNoteDialogRunner([this](TaskDialog& dialog) {
+    noteDialogs.question = [this](TaskDialog& dialog) {
       dialogs.push_back(dialog.GetState());
       return confirm;
-    });
+    };
     QGuiApplication::clipboard()->clear();
   }
   void TearDown() override {
     SetNoteListMessageSink({});
-    SetNoteDialogRunner({});
     ClearCutNotes();
     NoteListTest::TearDown();
   }
@@ -65,7 +64,7 @@ class NoteListCommandTest : public NoteListTest {
     if (KestrinCore::Perspective* outline = view.GetDefaultPerspective())
       view.SetActivePerspective(outline);
     for (int kind : {NoteListKind::kOutline, NoteListKind::kFlatList})
-      RegisterNoteListCommands(*frame, *frame->lists[kind], *frame->lists[kind]);
+      RegisterNoteListCommands(*frame, *frame->lists[kind], *frame->lists[kind], noteDialogs);
     frame->RebuildOutlineTree();
     return view;
   }
@@ -143,6 +142,8 @@ class NoteListCommandTest : public NoteListTest {
   QStringList messages;
   std::vector<TaskDialog::State> dialogs;
   bool confirm = true;
+  // What the fixture's note-list commands ask through: the question recorded and answered.
+  NoteListDialogs noteDialogs;
 };
 
 TEST_F(NoteListCommandTest, BothListsHoldTheTwentySevenCommandsInTheirOrder) {
@@ -330,11 +331,11 @@ TEST_F(NoteListCommandTest, CutAndPasteMovesTheNotesWithinAndAcrossSections) {
   OpenedSectionSessions opened = stores.OpenSection(*Manager().GetNotebookId(), sectionId.Get());
   auto other = std::make_unique<ViewImpl>(9, nullptr, &mainCore, &mainCore.viewEvents,
                                           session->GetId(), sectionId.Get(), opened.outline,
-                                          opened.groups, opened.view, &openSessions);
+                                          opened.groups, opened.view, &openSessions, frames);
   other->GetFrameCore();
   other->SetActivePerspective(other->GetDefaultPerspective());
   for (int kind : {NoteListKind::kOutline, NoteListKind::kFlatList})
-    RegisterNoteListCommands(*frame, *frame->lists[kind], *frame->lists[kind]);
+    RegisterNoteListCommands(*frame, *frame->lists[kind], *frame->lists[kind], noteDialogs);
   frame->RebuildOutlineTree();
   ASSERT_TRUE(Run(*other, "Common.Paste"));
   EXPECT_EQ(StoredRows(Manager(), home.Get()), std::vector<std::string>({"C/0", "A/0"}));

@@ -1,7 +1,6 @@
 #include "panes/note_moves.h"
 
 #include <QCoreApplication>
-#include <QTimer>
 #include <set>
 
 #include "api/core_values.h"
@@ -34,11 +33,6 @@
 
 namespace Kestrin {
 namespace {
-
-FrameRequestPoster& Poster() {
-  static FrameRequestPoster poster;
-  return poster;
-}
 
 NoteListMessageSink& MessageSink() {
   static NoteListMessageSink sink;
@@ -108,25 +102,6 @@ void FireNotesMovedBetweenViews(View* sourceView, View* targetView,
                                 KestrinCore::NoteDestination position) {
   NotesMovedBetweenViewsEventArgs args(sourceView, targetView, noteIds, targetNoteId, position);
   GetNotesMovedDispatcher().Raise(&NotesMovedBetweenViewsListener::OnNotesMovedBetweenViews, args);
-}
-
-void SetFrameRequestPoster(FrameRequestPoster poster) { Poster() = std::move(poster); }
-
-void PostFrameRequest(ViewFrameCore& frame, FrameRequest request, std::vector<AutoUuid> noteIds) {
-  if (const FrameRequestPoster& poster = Poster())
-    return poster(frame, request, std::move(noteIds));
-  QObject* receiver = frame.GetParentForm();
-  View* view = frame.GetView();
-  if (receiver == nullptr || view == nullptr) return;
-  // Runs after the command, like a posted message; the view is asked again then.
-  QTimer::singleShot(0, receiver, [view, request, ids = std::move(noteIds)] {
-    NoteList* list = view->GetActiveNoteList();
-    if (list == nullptr) return;
-    if (request == FrameRequest::ReloadNoteList) return list->Refresh();
-    if (ids.empty()) return;
-    if (request == FrameRequest::FocusNote) return list->SelectNote(ids.front().Get());
-    list->SelectNotes(ids);
-  });
 }
 
 void SetNoteListMessageSink(NoteListMessageSink sink) { MessageSink() = std::move(sink); }
@@ -231,7 +206,7 @@ bool MoveNotesBetweenViews(ViewFrameCore& sourceFrame, ViewFrameCore& targetFram
   if (NoteList* list = ActiveList(sourceFrame)) list->Refresh();
   if (&sourceFrame != &targetFrame)
     if (NoteList* list = targetView->GetActiveNoteList()) list->Refresh();
-  PostFrameRequest(targetFrame, FrameRequest::SelectNotes, noteIds);
+  targetFrame.PostRequest(FrameRequest::SelectNotes, noteIds);
   return true;
 }
 
@@ -265,11 +240,11 @@ bool CopyNotesToView(ViewFrameCore& sourceFrame, ViewFrameCore& targetFrame,
     LogCurrentException("Copying notes failed", __FILE__, __LINE__);
   }
   if (NoteList* list = targetView->GetActiveNoteList()) list->Refresh();
-  if (!copies.empty()) PostFrameRequest(targetFrame, FrameRequest::SelectNotes, copies);
+  if (!copies.empty()) targetFrame.PostRequest(FrameRequest::SelectNotes, copies);
   if (&sourceFrame != &targetFrame &&
       UuidEquals(sourceFrame.GetSectionId(), targetFrame.GetSectionId()) &&
       sourceFrame.GetWindowId() != targetFrame.GetWindowId())
-    PostFrameRequest(sourceFrame, FrameRequest::ReloadNoteList);
+    sourceFrame.PostRequest(FrameRequest::ReloadNoteList);
   return !copies.empty();
 }
 
@@ -388,7 +363,7 @@ void DeleteSelectedNotes(ViewFrameCore& frame) {
   for (auto id = branch.rbegin(); id != branch.rend(); ++id)
     if (KestrinCore::Note* note = notes->Find(id->Get())) notes->Remove(note);
   list->Refresh();
-  if (!focusAfter.Get().IsNull()) PostFrameRequest(frame, FrameRequest::FocusNote, {focusAfter});
+  if (!focusAfter.Get().IsNull()) frame.PostRequest(FrameRequest::FocusNote, {focusAfter});
 }
 
 }  // namespace Kestrin

@@ -69,19 +69,6 @@ void FireNotesMovedBetweenViews(View* sourceView, View* targetView,
                                 const KestrinCore::Uuid& targetNoteId,
                                 KestrinCore::NoteDestination position);
 
-// How a frame's messages reach it: the frames' layer installs the poster at start. Unset, the
-// requests run queued on the frame's list directly (the same effect without the frame).
-enum class FrameRequest {
-  FocusNote = kMsgFocusNote,
-  ReloadNoteList = kMsgReloadNoteList,
-  SelectNotes = kMsgSelectNotes
-};
-using FrameRequestPoster =
-    std::function<void(ViewFrameCore& frame, FrameRequest request, std::vector<AutoUuid> noteIds)>;
-void SetFrameRequestPoster(FrameRequestPoster poster);
-void PostFrameRequest(ViewFrameCore& frame, FrameRequest request,
-                      std::vector<AutoUuid> noteIds = {});
-
 // Moves the row's note relative to the target row's note in the notebook and the row in its
 // tree; nothing when either has no note. No transaction of its own.
 void MoveNodeNote(ViewFrameCore& frame, TreeListNode* node, TreeListNode* targetNode,

@@ -187,7 +187,7 @@ PasteResult ImportFromOtherNotebook(ViewFrameCore& frame, const NotesSelection& 
     transaction.CommitWithUndo(undoKey, QString());
   }
   if (NoteList* list = ActiveList(frame)) list->Refresh();
-  if (!copies.empty()) PostFrameRequest(frame, FrameRequest::SelectNotes, copies);
+  if (!copies.empty()) frame.PostRequest(FrameRequest::SelectNotes, copies);
   return PasteResult::kDone;
 }
 
@@ -301,7 +301,7 @@ PasteResult PasteCut(ViewFrameCore& frame, const NotesSelection& selection) {
               MoveNodesToTarget(frame, nodes, target, false, false);
       if (moved) {
         transaction.CommitWithUndo(kPasteUndoKey, QString());
-        PostFrameRequest(frame, FrameRequest::SelectNotes, selection.GetNoteIds());
+        frame.PostRequest(FrameRequest::SelectNotes, selection.GetNoteIds());
       } else {
         transaction.Abandon();
       }
@@ -368,7 +368,7 @@ bool PasteMimeData(ViewFrameCore& frame, const QMimeData& data) {
     }
     if (pasted && !paster.GetLastNoteId().IsNull()) {
       if (NoteList* list = ActiveList(frame)) list->Refresh();
-      PostFrameRequest(frame, FrameRequest::SelectNotes, {AutoUuid(paster.GetLastNoteId())});
+      frame.PostRequest(FrameRequest::SelectNotes, {AutoUuid(paster.GetLastNoteId())});
     }
   }
   return pasted;

@@ -109,11 +109,6 @@ QString InsertSubnoteFirstCommand::GetCaption(CommandArgs*) {
 
 namespace {
 
-InsertNoteFromFileCommand::FileChooser& Chooser() {
-  static InsertNoteFromFileCommand::FileChooser chooser;
-  return chooser;
-}
-
 // The folder the dialog opens in, kept for the life of the process.
 QString& KeptFolder() {
   static QString folder;
@@ -129,16 +124,13 @@ QString ToQtFilter(const QString& filter) {
   return filters.join(QStringLiteral(";;"));
 }
 
-QStringList ChooseFiles(QWidget* owner, const QString& caption, const QString& folder,
-                        const QString& filter) {
-  if (Chooser()) return Chooser()(owner, caption, folder, filter);
-  return QFileDialog::getOpenFileNames(owner, caption, folder, ToQtFilter(filter));
-}
-
 }  // namespace
 
-void InsertNoteFromFileCommand::SetFileChooser(FileChooser chooser) {
-  Chooser() = std::move(chooser);
+QStringList InsertNoteFromFileCommand::ChooseFiles(QWidget* owner, const QString& caption,
+                                                   const QString& folder,
+                                                   const QString& filter) const {
+  if (chooser_) return chooser_(owner, caption, folder, filter);
+  return QFileDialog::getOpenFileNames(owner, caption, folder, ToQtFilter(filter));
 }
 
 bool InsertNoteFromFileCommand::IsEnabled(CommandArgs*) {

@@ -29,11 +29,6 @@
 namespace Kestrin {
 namespace {
 
-ViewCommandRegistrar& Registrar() {
-  static ViewCommandRegistrar registrar;
-  return registrar;
-}
-
 const char* const kUndoCommand = "Common.Undo";
 const char* const kRedoCommand = "Common.Redo";
 
@@ -51,12 +46,10 @@ class FlagScope {
 
 }  // namespace
 
-void SetViewCommandRegistrar(ViewCommandRegistrar registrar) { Registrar() = std::move(registrar); }
-
 ViewImpl::ViewImpl(int id, Window* window, MainCore* mainWindow, ViewEventDispatcher* viewEvents,
                    SessionId coreSessionId, const KestrinCore::Uuid& sectionId,
                    OutlineSession* outlineSession, PerspectiveGroupSessionStore* groupSessions,
-                   ViewSession* viewSession, OpenCoreSessions* openSessions)
+                   ViewSession* viewSession, OpenCoreSessions* openSessions, ViewFrameParts frames)
     : window_(window),
       mainWindow_(mainWindow),
       viewEvents_(viewEvents),
@@ -67,6 +60,7 @@ ViewImpl::ViewImpl(int id, Window* window, MainCore* mainWindow, ViewEventDispat
       outlineSession_(outlineSession),
       groupSessions_(groupSessions),
       openSessions_(openSessions),
+      frames_(std::move(frames)),
       tagFilter_(CreateSectionPerspective(KestrinCore::PerspectiveType::List, sectionId)) {
   if (viewEvents_ != nullptr) viewEvents_->AddSource(this);
 }
@@ -355,7 +349,7 @@ QString ViewImpl::ComposeCaption(bool notebooksPaneVisible) {
 
 ViewFrameCore* ViewImpl::GetFrame() {
   if (frame_ != nullptr) return frame_.get();
-  if (!GetViewFrameFactory() || creatingFrame_) return nullptr;
+  if (!frames_.make || creatingFrame_) return nullptr;
   CreateFrame();
   if (Logger* logger = GetLogger(); logger != nullptr && logger->IsDebugEnabled()) {
     logger->Debug(QString::fromLatin1(kInitializingFrameTrace)
@@ -369,11 +363,11 @@ ViewFrameCore* ViewImpl::GetFrame() {
 void ViewImpl::CreateFrame() {
   ScopedAppUpdate redrawLock(mainWindow_ != nullptr ? mainWindow_->GetForm() : nullptr);
   FlagScope creating(creatingFrame_);
-  std::unique_ptr<ViewFrameCore> frame = GetViewFrameFactory()(*this, mainWindow_);
+  std::unique_ptr<ViewFrameCore> frame = frames_.make(*this, mainWindow_);
   if (frame == nullptr) return;
   frame_ = std::move(frame);
   commands_.Clear();
-  if (const ViewCommandRegistrar& registrar = Registrar()) registrar(commands_, *this, *frame_);
+  if (frames_.commands) frames_.commands(commands_, *this, *frame_);
 }
 
 void ViewImpl::Refresh() {
