@@ -217,6 +217,8 @@ bool SearchItemEnumeratorImpl::RunSearch() {
   };
   const auto run = [&](LentStatement& rows) {
     if (!clauses.Match.empty()) rows->Bind(rows->ParameterIndex(":match"), matchText_);
+    if (!clauses.LikePattern.empty())
+      rows->Bind(rows->ParameterIndex(kLikeParameter), clauses.LikePattern);
     // Until the caller shows otherwise, it reads the excerpts it asked for.
     excerptWanted_ = true;
     if (lateExcerpts) rows->BindFlag(rows->ParameterIndex(":excerpt_wanted"), &excerptWanted_);
