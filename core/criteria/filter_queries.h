@@ -1,8 +1,8 @@
 // One SQL statement over the note table from a criteria list, optionally grouped and ordered by
 // orderings: counts, an existence test, or the ids of the matching notes. ToScript gives the
-// statements ready to run: table placeholders expanded, user texts inserted after that and
-// escaped, the pre-select statements (if any) first, one statement per text; ToString the same
-// statements on lines of their own.
+// statements ready to run: table placeholders expanded, the pre-select statements (if any)
+// first, one statement per text, and the criteria's texts as the script's parameters, never in
+// the statements; ToString the same statements on lines of their own.
 #pragma once
 
 #include <map>
@@ -14,6 +14,7 @@
 #include "api/order_spec.h"
 #include "api/perspective.h"
 #include "criteria/criterion_query_builder.h"
+#include "storage/select_statement.h"
 
 namespace KestrinCore {
 
@@ -23,7 +24,7 @@ class FilterQueryBuilder {
   // An additional condition ANDed with the criteria; empty for none.
   void SetExtraWhereClause(std::string clause) { extraWhere_ = std::move(clause); }
   // Errors of the criterion builders pass unchanged.
-  std::vector<std::string> ToScript() const;
+  SqlScript ToScript() const;
   std::string ToString() const;
 
  protected:
