@@ -61,7 +61,9 @@ std::string FilterQueryBuilder::AliasFor(const Uuid& attributeId, uint32_t index
 SqlQuery FilterQueryBuilder::Build() const {
   SqlQuery query;
   PrepareQuery(query);
-  if (!extraWhere_.empty()) query.AddAndWhere(extraWhere_);
+  if (!section_.IsNull()) {
+    query.AddAndWhere("n.section_id = " + query.Parameters().Add(UuidToStdString(section_)));
+  }
   const SqlWhereRelation relation = criteria_->GetMatching() != CriteriaMatching::All
                                         ? SqlWhereRelation::Or
                                         : SqlWhereRelation::And;

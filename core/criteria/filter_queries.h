@@ -13,6 +13,7 @@
 #include "api/criteria.h"
 #include "api/order_spec.h"
 #include "api/perspective.h"
+#include "base/poco_uuid.h"
 #include "criteria/criterion_query_builder.h"
 #include "storage/select_statement.h"
 
@@ -21,8 +22,8 @@ namespace KestrinCore {
 class FilterQueryBuilder {
  public:
   virtual ~FilterQueryBuilder() = default;
-  // An additional condition ANDed with the criteria; empty for none.
-  void SetExtraWhereClause(std::string clause) { extraWhere_ = std::move(clause); }
+  // Only the notes of the section; the null id (the default) for the notes of every section.
+  void SetSection(const Uuid& sectionId) { section_ = PocoUuid(sectionId); }
   // Errors of the criterion builders pass unchanged.
   SqlScript ToScript() const;
   std::string ToString() const;
@@ -46,7 +47,7 @@ class FilterQueryBuilder {
   std::vector<const OrderSpec*> orderSpecs_;
   std::unique_ptr<CriterionQueryBuilderFactory> factory_;
   std::map<std::string, std::string> aliasNumbers_;
-  std::string extraWhere_;
+  PocoUuid section_{NullUuid()};
 };
 
 class CountNotesFromCriteriaQuery : public FilterQueryBuilder {

@@ -213,7 +213,7 @@ TEST_F(FilterQueryTest, AliasesFollowListPositionsAndAttributes) {
   FixedOrder group(attributeA, ValueType::Number, 0);
   FixedOrder sort(attributeC, ValueType::Number, 1);
   SelectNotesFromPerspectiveQuery query(&list, &group, {&sort});
-  query.SetExtraWhereClause("n.section_id = '" + Id(section_) + "'");
+  query.SetSection(section_);
   const std::string text = query.ToString();
   EXPECT_EQ(text,
             "SELECT n.id, v1.number_value AS g1 FROM note n LEFT OUTER JOIN attribute_value "
@@ -224,8 +224,9 @@ TEST_F(FilterQueryTest, AliasesFollowListPositionsAndAttributes) {
                 Id(attributeB) +
                 "' LEFT OUTER JOIN attribute_value v5 ON v5.note_id = n.id AND "
                 "v5.attribute_id = '" +
-                Id(attributeC) + "' WHERE n.section_id = '" + Id(section_) +
-                "' AND (v1.number_value > 1.000000 OR v2.number_value > 2.000000) ORDER "
+                Id(attributeC) +
+                "' WHERE n.section_id = :p1 AND (v1.number_value > 1.000000 OR v2.number_value > "
+                "2.000000) ORDER "
                 "BY g1 ASC, v5.number_value DESC;");
   EXPECT_EQ(Ids(query).size(), 2u);
 
