@@ -1,6 +1,7 @@
 // Sibling positions: the queries that find the neighbours of a wanted place, and the statements
 // that open a place between crowded siblings or renumber them by title.
 #include <Poco/Data/Session.h>
+#include <Poco/Data/Statement.h>
 #include <Poco/Types.h>
 
 #include "api/note.h"
@@ -137,9 +138,8 @@ std::optional<uint64_t> NoteMapper::GetPositionBefore(const Uuid& sectionId, con
 
 uint64_t NoteMapper::GetStoredPosition(const Uuid& noteId) {
   Poco::Nullable<Poco::UInt64> position;
-  GetSession() << FormatSql("SELECT position FROM {note} WHERE id = '%s';",
-                            UuidToStdString(noteId)),
-      into(position), now;
+  GetSession() << FormatSql("SELECT position FROM {note} WHERE id = :noteId;"),
+      bind(UuidToStdString(noteId)), into(position), now;
   return position.isNull() ? 0 : position.value();
 }
 
@@ -165,17 +165,19 @@ bool NoteMapper::MakeRoomAtPosition(const Uuid& sectionId, const Note& parent, u
 }
 
 void NoteMapper::SortChildrenByTitle(const Uuid& sectionId, const Uuid& parentId) {
-  const std::string parentFilter = parentId.IsNull()
-                                       ? std::string("n.parent_id IS NULL")
-                                       : FormatSql("n.parent_id = '%s'", UuidToStdString(parentId));
+  const std::string parentFilter =
+      parentId.IsNull() ? "n.parent_id IS NULL" : "n.parent_id = :parentId";
   std::vector<std::string> ids;
-  GetSession() << FormatSql(
+  Poco::Data::Statement select(GetSession());
+  select << FormatSql(
       "SELECT id FROM {note} n             LEFT JOIN {attribute_value} av ON av.note_id = n.id "
-      "AND av.attribute_id = '%s'             WHERE %s AND n.section_id = '%s'             "
-      "ORDER BY rtrim(av.text_value) COLLATE %s ASC, n.position ASC         ",
-      UuidToStdString(GetSystemAttributeId(SystemAttribute::Title)), parentFilter,
-      UuidToStdString(sectionId), std::string(BuiltInTables::CaseInsensitiveCollation)),
-      into(ids), now;
+      "AND av.attribute_id = :attributeId             WHERE %s AND n.section_id = :sectionId   "
+      "          ORDER BY rtrim(av.text_value) COLLATE %s ASC, n.position ASC         ",
+      parentFilter, std::string(BuiltInTables::CaseInsensitiveCollation)),
+      bind(UuidToStdString(GetSystemAttributeId(SystemAttribute::Title))), into(ids);
+  if (!parentId.IsNull()) select, bind(UuidToStdString(parentId));
+  select, bind(UuidToStdString(sectionId));
+  select.execute();
   Poco::UInt64 position = 0;
   for (const std::string& id : ids) {
     ++position;
