@@ -38,7 +38,7 @@ uint64_t NoteMapper::GetMinChildPosition(const Uuid& parentId, const Uuid& secti
   Poco::Nullable<Poco::UInt64> position;
   GetSession() << FormatSql("SELECT MIN(position) FROM {note} WHERE %s",
                             ChildrenFilter(parentId, sectionId)),
-      into(position), now;
+      bind(SiblingGroupIdText(sectionId, parentId)), into(position), now;
   return position.isNull() ? 0 : position.value();
 }
 
@@ -146,6 +146,7 @@ uint64_t NoteMapper::GetStoredPosition(const Uuid& noteId) {
 bool NoteMapper::MakeRoomAtPosition(const Uuid& sectionId, const Note& parent, uint64_t position) {
   const Poco::UInt64 from = position;
   const std::string siblings = SiblingFilter(sectionId, parent);
+  const std::string group = SiblingGroupIdText(sectionId, parent.GetId());
   // A free place is the successor of a position in [from, from + 5) of any note that no sibling
   // holds; the smallest one wins.
   Poco::Nullable<Poco::UInt64> gap;
@@ -154,13 +155,13 @@ bool NoteMapper::MakeRoomAtPosition(const Uuid& sectionId, const Note& parent, u
       "ni.position = no.position + 1 AND %[1]s) AND no.position >= %[0]Lu AND no.position < "
       "%[0]Lu + %[2]Lu ORDER BY position LIMIT 1",
       from, siblings, kRoomSearchWidth),
-      into(gap), now;
+      bind(group), into(gap), now;
   if (gap.isNull()) return false;
   GetSession() << FormatSql(
       "UPDATE {note} SET position = (position + 1) WHERE position >= %Lu AND position < %Lu AND "
       "%s;",
       from, gap.value(), siblings),
-      now;
+      bind(group), now;
   return true;
 }
 
