@@ -178,7 +178,7 @@ void TagValueCriterionQueryBuilder::AddJoinClauses(SqlQuery& query) const {
   std::string join = std::string(kLeftOuterJoin) +
                      Fill(" {attribute_value} %[0]s ON %[0]s.note_id = %[1]s", t, noteId());
   if (condition() == Condition::IsEmpty) {
-    join += Fill(" AND %s.attribute_id = '%s'", t, AttributeIdText());
+    join += Fill(" AND %s.attribute_id = %s", t, Bound(AttributeIdText()));
   }
   join += std::string(" ") + kLeftOuterJoin +
           Fill(" {tag} t%[0]s ON t%[0]s.id = %[1]s.tag_id_value", s, t);
@@ -241,7 +241,7 @@ void TagValueCriterionQueryBuilder::AddGroupingTo(SqlQuery& query, std::string g
                                                   SqlOrder order) const {
   query.MakeDistinctSelect();
   query.AddAndWhere(
-      Fill("%s.attribute_id = '%s'", TableAliasForCondition(condition()), AttributeIdText()));
+      Fill("%s.attribute_id = %s", TableAliasForCondition(condition()), Bound(AttributeIdText())));
   query.AddSelect(GetValueField() + " AS " + groupName);
   AddJoinClauses(query);
   query.AddSelect("t" + TableSuffixForCondition(condition()) + ".normalized_name AS group_order");

@@ -87,7 +87,7 @@ std::string CriterionQueryBuilder::AttributeIdText() const {
 std::string CriterionQueryBuilder::AttributeJoin(const std::string& joinAlias) const {
   return std::string(kLeftOuterJoin) +
          Fill(" {attribute_value} %[0]s ON %[0]s.note_id = %[1]s", joinAlias, noteIdExpression_) +
-         Fill(" AND %s.attribute_id = '%s'", joinAlias, AttributeIdText());
+         Fill(" AND %s.attribute_id = %s", joinAlias, Bound(AttributeIdText()));
 }
 
 void CriterionQueryBuilder::AddJoinClauses(SqlQuery& query) const {

@@ -158,27 +158,23 @@ TEST_F(FilterQueryTest, GoldenTextsOfTheBuilders) {
   } cases[] = {
       {CreateNumberCriterion(attribute, Condition::Equals, 3.5),
        "SELECT n.id FROM note n LEFT OUTER JOIN attribute_value v1 ON v1.note_id = n.id AND "
-       "v1.attribute_id = '" +
-           u + "' WHERE v1.number_value = 3.500000;"},
+       "v1.attribute_id = :p1 WHERE v1.number_value = 3.500000;",
+       {u}},
       {CreateTextCriterion(attribute, Condition::Contains, "O'Brien"),
        "SELECT n.id FROM note n LEFT OUTER JOIN attribute_value v1 ON v1.note_id = n.id AND "
-       "v1.attribute_id = '" +
-           u + "' WHERE v1.text_value LIKE :p1;",
-       {"%O'Brien%"}},
+       "v1.attribute_id = :p1 WHERE v1.text_value LIKE :p2;",
+       {u, "%O'Brien%"}},
       {CreateBooleanCriterion(attribute, Condition::Is, false),
        "SELECT n.id FROM note n LEFT OUTER JOIN attribute_value v1 ON v1.note_id = n.id AND "
-       "v1.attribute_id = '" +
-           u + "' WHERE (v1.number_value IS NULL OR v1.number_value = 0);"},
+       "v1.attribute_id = :p1 WHERE (v1.number_value IS NULL OR v1.number_value = 0);",
+       {u}},
       {TextSet(attribute, Condition::HasAnyOf, {"Red", "blue"}),
        "SELECT DISTINCT n.id FROM note n LEFT OUTER JOIN attribute_value v1 ON v1.note_id = n.id "
        "WHERE (EXISTS (SELECT NULL FROM attribute_value iav WHERE iav.text_value IN (:p1) AND "
-       "iav.note_id = n.id AND iav.attribute_id = '" +
-           u +
-           "') OR EXISTS (SELECT NULL FROM "
-           "attribute_value iav WHERE iav.text_value IN (:p2) AND iav.note_id = n.id AND "
-           "iav.attribute_id = '" +
-           u + "'));",
-       {"red", "blue"}},
+       "iav.note_id = n.id AND iav.attribute_id = :p2) OR EXISTS (SELECT NULL FROM "
+       "attribute_value iav WHERE iav.text_value IN (:p3) AND iav.note_id = n.id AND "
+       "iav.attribute_id = :p2));",
+       {"red", u, "blue"}},
       {CreateEmptyCriterion(Virtual(VA::Level), Condition::Equals, ValueType::Number),
        "SELECT n.id FROM note n LEFT OUTER JOIN tree ON tree.id = n.id WHERE tree.depth = NULL;"},
       {CreateNumberCriterion(Virtual(VA::Level), Condition::Equals, 0),
@@ -189,12 +185,12 @@ TEST_F(FilterQueryTest, GoldenTextsOfTheBuilders) {
       // A missing value compares as missing rather than printing an incomplete comparison.
       {CreateEmptyCriterion(attribute, Condition::Equals, ValueType::Number),
        "SELECT n.id FROM note n LEFT OUTER JOIN attribute_value v1 ON v1.note_id = n.id AND "
-       "v1.attribute_id = '" +
-           u + "' WHERE v1.number_value IS NULL;"},
+       "v1.attribute_id = :p1 WHERE v1.number_value IS NULL;",
+       {u}},
       {CreateEmptyCriterion(attribute, Condition::LessThan, ValueType::Number),
        "SELECT n.id FROM note n LEFT OUTER JOIN attribute_value v1 ON v1.note_id = n.id AND "
-       "v1.attribute_id = '" +
-           u + "';"},
+       "v1.attribute_id = :p1;",
+       {u}},
   };
   for (Case& c : cases) {
     CriteriaListImpl list = ListOf({c.criterion});
@@ -217,17 +213,14 @@ TEST_F(FilterQueryTest, AliasesFollowListPositionsAndAttributes) {
   const std::string text = query.ToString();
   EXPECT_EQ(text,
             "SELECT n.id, v1.number_value AS g1 FROM note n LEFT OUTER JOIN attribute_value "
-            "v1 ON v1.note_id = n.id AND v1.attribute_id = '" +
-                Id(attributeA) +
-                "' LEFT OUTER JOIN attribute_value v2 ON v2.note_id = n.id AND "
-                "v2.attribute_id = '" +
-                Id(attributeB) +
-                "' LEFT OUTER JOIN attribute_value v5 ON v5.note_id = n.id AND "
-                "v5.attribute_id = '" +
-                Id(attributeC) +
-                "' WHERE n.section_id = :p1 AND (v1.number_value > 1.000000 OR v2.number_value > "
-                "2.000000) ORDER "
-                "BY g1 ASC, v5.number_value DESC;");
+            "v1 ON v1.note_id = n.id AND v1.attribute_id = :p2 LEFT OUTER JOIN attribute_value "
+            "v2 ON v2.note_id = n.id AND v2.attribute_id = :p3 LEFT OUTER JOIN attribute_value "
+            "v5 ON v5.note_id = n.id AND v5.attribute_id = :p4 WHERE n.section_id = :p1 AND "
+            "(v1.number_value > 1.000000 OR v2.number_value > 2.000000) ORDER BY g1 ASC, "
+            "v5.number_value DESC;");
+  EXPECT_EQ(
+      query.ToScript().parameters.Texts(),
+      (std::vector<std::string>{Id(section_), Id(attributeA), Id(attributeB), Id(attributeC)}));
   EXPECT_EQ(Ids(query).size(), 2u);
 
   CriteriaListImpl tags = ListOf({TextSet(System(SA::Tags), Condition::HasAnyOf, {"work"}),

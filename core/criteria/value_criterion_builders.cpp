@@ -284,12 +284,15 @@ std::string NoteValueCriterionQueryBuilder::GetWhereClause() const {
   // made every note of the notebook a candidate. Criteria lists only join their clauses with
   // AND or OR, so the membership means what the joined row's value meant.
   const std::string id = condition() == Condition::Is ? IdValueText(value()) : std::string();
-  if (!id.empty())
+  if (!id.empty()) {
+    // Named one after the other, so that the parameters' numbers follow the text.
+    const std::string attribute = Bound(AttributeIdText());
+    const std::string note = Bound(id);
     return Fill(
-               "%s IN (SELECT note_id FROM {attribute_value} WHERE attribute_id = '%s' AND "
-               "note_id_value = ",
-               noteId(), AttributeIdText()) +
-           Bound(id) + ")";
+        "%s IN (SELECT note_id FROM {attribute_value} WHERE attribute_id = %s AND "
+        "note_id_value = %s)",
+        noteId(), attribute, note);
+  }
   return IdWhere(GetValueField(), condition(), value(), parameters());
 }
 
@@ -337,7 +340,7 @@ void MultiSelectCriterionQueryBuilder::AddJoinClauses(SqlQuery& query) const {
   std::string join = std::string(kLeftOuterJoin) +
                      Fill(" {attribute_value} %[0]s ON %[0]s.note_id = %[1]s", joinAlias, noteId());
   if (condition() == Condition::IsEmpty || condition() == Condition::IsNotEmpty) {
-    join += Fill(" AND %s.attribute_id = '%s'", joinAlias, AttributeIdText());
+    join += Fill(" AND %s.attribute_id = %s", joinAlias, Bound(AttributeIdText()));
   }
   query.AddJoin(join);
 }
@@ -358,11 +361,13 @@ std::string MultiSelectCriterionQueryBuilder::GetWhereClause() const {
   const std::set<std::string> elements =
       value().IsNull() ? std::set<std::string>() : AsTextSet(value());
   for (const std::string& element : elements) {
+    const std::string text = NormalizedBound(element);
+    const std::string attribute = Bound(AttributeIdText());
     // Only the criterion's own attribute counts: another list holding the same text must not.
     std::string clause = Fill(
         "EXISTS (SELECT NULL FROM {attribute_value} iav WHERE iav.text_value IN (%s) AND "
-        "iav.note_id = %s AND iav.attribute_id = '%s')",
-        NormalizedBound(element), noteId(), AttributeIdText());
+        "iav.note_id = %s AND iav.attribute_id = %s)",
+        text, noteId(), attribute);
     clauses.push_back(condition() == C::HasNoneOf ? "NOT " + clause : clause);
   }
   return JoinedInParentheses(clauses, condition() == C::HasAnyOf ? " OR " : " AND ");
@@ -383,7 +388,7 @@ void MultiSelectCriterionQueryBuilder::AddGroupingTo(SqlQuery& query, std::strin
                                                      SqlOrder order) const {
   query.MakeDistinctSelect();
   query.AddAndWhere(
-      Fill("%s.attribute_id = '%s'", TableAliasForCondition(condition()), AttributeIdText()));
+      Fill("%s.attribute_id = %s", TableAliasForCondition(condition()), Bound(AttributeIdText())));
   CriterionQueryBuilder::AddGroupingTo(query, std::move(groupName), order);
 }
 
