@@ -39,18 +39,18 @@ CoreSession* FindOpenSession(const QString& path) {
 }
 
 // The id the window list knows the window by.
-int WindowIdOf(MainCore& window) {
+int WindowIdOf(WindowViewHost& window) {
   Window* own = window.GetWindow();
   return own != nullptr ? own->GetId() : window.GetWindowId();
 }
 
-View* ActiveViewOf(MainCore& window) {
+View* ActiveViewOf(WindowViewHost& window) {
   if (View* view = window.GetActiveView()) return view;
   Window* own = window.GetWindow();
   return own == nullptr ? nullptr : own->GetActiveView();
 }
 
-ViewFrameCore* ActiveFrameOf(MainCore& window) {
+ViewFrameCore* ActiveFrameOf(WindowViewHost& window) {
   if (ViewFrameCore* frame = window.GetActiveViewFrame()) return frame;
   View* view = ActiveViewOf(window);
   return view == nullptr ? nullptr : view->GetFrameCore();
@@ -94,7 +94,7 @@ bool OpenAppLinkInActiveWindow(const QString& text) {
   return window != nullptr && OpenAppLinkInWindow(text, *window);
 }
 
-bool OpenAppLinkInWindow(const QString& text, MainCore& window) {
+bool OpenAppLinkInWindow(const QString& text, WindowViewHost& window) {
   if (!IsValidAppLink(text)) return false;
   const AutoAppLink link(text);
   const int windowId = WindowIdOf(window);
@@ -170,7 +170,7 @@ bool OpenSearchResult(const QString& link, const QString& searchText, const std:
   return true;
 }
 
-bool GoToNoteLink(const AutoAppLink& link, const QString& path, MainCore& window) {
+bool GoToNoteLink(const AutoAppLink& link, const QString& path, WindowViewHost& window) {
   const int windowId = WindowIdOf(window);
   const AutoUuid noteId(link->GetNoteId());
   ShowNoteSectionView(path, noteId.Get(), window);
@@ -205,7 +205,7 @@ bool GoToNoteLink(const AutoAppLink& link, const QString& path, MainCore& window
   return WindowHasView(windowId, viewId);
 }
 
-bool GoToSectionLink(const AutoAppLink& link, const QString& path, MainCore& window) {
+bool GoToSectionLink(const AutoAppLink& link, const QString& path, WindowViewHost& window) {
   const int windowId = WindowIdOf(window);
   Window* own = window.GetWindow();
   if (own == nullptr) return false;
@@ -227,7 +227,8 @@ bool ActivateLinkedSectionView(const QString& path, const KestrinCore::Uuid& sec
   return ShowSectionView(path, sectionId, window, true);
 }
 
-void ShowNoteSectionView(const QString& path, const KestrinCore::Uuid& noteId, MainCore& window) {
+void ShowNoteSectionView(const QString& path, const KestrinCore::Uuid& noteId,
+                         WindowViewHost& window) {
   CoreSession* session = FindOpenSession(path);
   if (session == nullptr) return;
   KestrinCore::Note* note = session->GetEntityManager()->GetNoteRepository()->Find(noteId);
