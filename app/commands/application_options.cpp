@@ -76,9 +76,12 @@ class HotKeysReleased {
 
 }  // namespace
 
-void ShowOptionsDialog(int& page, const std::vector<OptionsPageFactory>& pages) {
+void ShowOptionsDialog(int& page, const std::vector<OptionsPageFactory>& pages,
+                       const OptionsChoosersFactory& choosers) {
   SharedMainCore* shared = GetSharedMainCore();
+  const std::unique_ptr<OptionsChoosers> made = choosers ? choosers() : nullptr;
   OptionsDialogRun run;
+  run.choosers = made.get();
   run.owner = OptionsDialogOwner();
   run.pages = pages;
   run.page = page;
