@@ -222,11 +222,6 @@ bool ShowSectionInWindow(const QString& path, const KestrinCore::Uuid& sectionId
   return ShowSectionView(path, sectionId, window, false);
 }
 
-bool ActivateLinkedSectionView(const QString& path, const KestrinCore::Uuid& sectionId,
-                               Window& window) {
-  return ShowSectionView(path, sectionId, window, true);
-}
-
 void ShowNoteSectionView(const QString& path, const KestrinCore::Uuid& noteId, MainCore& window) {
   CoreSession* session = FindOpenSession(path);
   if (session == nullptr) return;
