@@ -358,10 +358,6 @@ int TextImporter::ImportDocxFile(const QString& path) {
   return WithFile(path, pictureFolder_, [this](QFile& file) { return ImportDocx(file); });
 }
 
-int TextImporter::ImportRvfFile(const QString& path) {
-  return WithFile(path, pictureFolder_, [this](QFile& file) { return ImportRvf(file); });
-}
-
 void TextImporter::InsertRichDocument(ImportEditorTarget& editor, QIODevice& stream,
                                       RichDocumentReader::Format format) {
   const std::unique_ptr<RichDocumentView> document = ReadRichDocument(stream, format);

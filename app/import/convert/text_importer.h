@@ -105,7 +105,6 @@ class TextImporter {
   int ImportDocx(QIODevice& stream);
   int ImportDocxFile(const QString& path);
   int ImportRvf(QIODevice& stream);
-  int ImportRvfFile(const QString& path);
   void InsertRtfStream(ImportEditorTarget& editor, QIODevice& stream);
   void InsertDocxStream(ImportEditorTarget& editor, QIODevice& stream);
   void InsertRtfFile(ImportEditorTarget& editor, const QString& path);
