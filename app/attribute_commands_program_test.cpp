@@ -109,7 +109,7 @@ class StandInHost final : public AttributeDialogsHost {
     outcome_.pickOffersOther = !leaveOut(*repository.Find(offered_.Get()));
     return offered_;
   }
-  void RebuildAttributesPane(MainCore&) override {}
+  void RebuildAttributesPane(WindowPanes&) override {}
 
  private:
   Outcome& outcome_;

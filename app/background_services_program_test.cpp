@@ -115,7 +115,7 @@ bool MakeNotebook(const QString& file, const QStringList& sections,
 
 MainCore* ActiveWindow() { return GetSharedMain()->GetActiveMainForm(); }
 
-QString ShownFileName(MainCore* window) {
+QString ShownFileName(MainWindowRole* window) {
   View* view = window == nullptr ? nullptr : window->GetWindow()->GetActiveView();
   return view == nullptr ? QString() : QFileInfo(view->GetCoreSession()->GetFileName()).fileName();
 }

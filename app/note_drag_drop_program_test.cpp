@@ -106,7 +106,7 @@ QStringList Stored(KestrinCore::EntityManager& manager, const KestrinCore::Uuid&
   return rows;
 }
 
-View* ViewTitled(MainCore& window, const QString& title) {
+View* ViewTitled(MainWindowRole& window, const QString& title) {
   for (View* view : window.GetWindow()->GetViews())
     if (view->GetTitle() == title) return view;
   return nullptr;

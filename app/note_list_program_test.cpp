@@ -74,7 +74,7 @@ TreeListNode* RowTitled(TreeList& tree, const QString& text) {
   return nullptr;
 }
 
-View* ViewTitled(MainCore& window, const QString& title) {
+View* ViewTitled(MainWindowRole& window, const QString& title) {
   for (View* view : window.GetWindow()->GetViews())
     if (view->GetTitle() == title) return view;
   return nullptr;

@@ -70,7 +70,7 @@ void SelectOnly(TreeList& tree, TreeListNode* node) {
   tree.SetFocusedNode(node);
 }
 
-View* ViewTitled(MainCore& window, const QString& title) {
+View* ViewTitled(MainWindowRole& window, const QString& title) {
   for (View* view : window.GetWindow()->GetViews())
     if (view->GetTitle() == title) return view;
   return nullptr;

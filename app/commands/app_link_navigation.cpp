@@ -40,18 +40,18 @@ CoreSession* FindOpenSession(const QString& path) {
 }
 
 // The id the window list knows the window by.
-int WindowIdOf(MainCore& window) {
+int WindowIdOf(WindowViewHost& window) {
   Window* own = window.GetWindow();
   return own != nullptr ? own->GetId() : window.GetWindowId();
 }
 
-View* ActiveViewOf(MainCore& window) {
+View* ActiveViewOf(WindowViewHost& window) {
   if (View* view = window.GetActiveView()) return view;
   Window* own = window.GetWindow();
   return own == nullptr ? nullptr : own->GetActiveView();
 }
 
-ViewFrameCore* ActiveFrameOf(MainCore& window) {
+ViewFrameCore* ActiveFrameOf(WindowViewHost& window) {
   if (ViewFrameCore* frame = window.GetActiveViewFrame()) return frame;
   View* view = ActiveViewOf(window);
   return view == nullptr ? nullptr : view->GetFrameCore();
@@ -95,7 +95,7 @@ bool OpenAppLinkInActiveWindow(const QString& text) {
   return window != nullptr && OpenAppLinkInWindow(text, *window);
 }
 
-bool OpenAppLinkInWindow(const QString& text, MainCore& window) {
+bool OpenAppLinkInWindow(const QString& text, WindowViewHost& window) {
   if (!IsValidAppLink(text)) return false;
   const AutoAppLink link(text);
   const int windowId = WindowIdOf(window);
@@ -172,7 +172,7 @@ bool OpenSearchResult(const QString& link, const QString& searchText, const std:
   return true;
 }
 
-bool GoToNoteLink(const AutoAppLink& link, const QString& path, MainCore& window) {
+bool GoToNoteLink(const AutoAppLink& link, const QString& path, WindowViewHost& window) {
   const int windowId = WindowIdOf(window);
   const AutoUuid noteId(link->GetNoteId());
   ShowNoteSectionView(path, noteId.Get(), window);
@@ -207,7 +207,7 @@ bool GoToNoteLink(const AutoAppLink& link, const QString& path, MainCore& window
   return WindowHasView(windowId, viewId);
 }
 
-bool GoToSectionLink(const AutoAppLink& link, const QString& path, MainCore& window) {
+bool GoToSectionLink(const AutoAppLink& link, const QString& path, WindowViewHost& window) {
   const int windowId = WindowIdOf(window);
   Window* own = window.GetWindow();
   if (own == nullptr) return false;
@@ -224,7 +224,8 @@ bool ShowSectionInWindow(const QString& path, const KestrinCore::Uuid& sectionId
   return ShowSectionView(path, sectionId, window, false);
 }
 
-void ShowNoteSectionView(const QString& path, const KestrinCore::Uuid& noteId, MainCore& window) {
+void ShowNoteSectionView(const QString& path, const KestrinCore::Uuid& noteId,
+                         WindowViewHost& window) {
   CoreSession* session = FindOpenSession(path);
   if (session == nullptr) return;
   KestrinCore::Note* note = session->GetEntityManager()->GetNoteRepository()->Find(noteId);

@@ -13,7 +13,7 @@
 
 namespace Kestrin {
 
-class MainCore;
+class WindowViewHost;
 class Window;
 
 // The link's notebook beside the base file when the link names one (relative names are
@@ -23,7 +23,7 @@ QString ResolveAppLinkFileName(const AutoAppLink& link, const QString& baseFile)
 bool OpenAppLinkInActiveWindow(const QString& text);
 // False for no link, a notebook that cannot be found or opened, or a target that cannot be
 // shown; the window is brought to the front on success.
-bool OpenAppLinkInWindow(const QString& text, MainCore& window);
+bool OpenAppLinkInWindow(const QString& text, WindowViewHost& window);
 // In a clone of the active window, shown when the link opened.
 bool OpenAppLinkInNewWindow(const QString& text);
 // The search pane's result opener. With the flags 1 and 2 the link opens in a clone of the
@@ -31,12 +31,13 @@ bool OpenAppLinkInNewWindow(const QString& text);
 // window. The frame that shows the note is handed the search text to mark. True when it opened.
 bool OpenSearchResult(const QString& link, const QString& searchText, const std::set<int>& flags);
 
-bool GoToNoteLink(const AutoAppLink& link, const QString& path, MainCore& window);
-bool GoToSectionLink(const AutoAppLink& link, const QString& path, MainCore& window);
+bool GoToNoteLink(const AutoAppLink& link, const QString& path, WindowViewHost& window);
+bool GoToSectionLink(const AutoAppLink& link, const QString& path, WindowViewHost& window);
 // An existing view of the notebook's section made active; nothing is opened.
 bool ShowSectionInWindow(const QString& path, const KestrinCore::Uuid& sectionId, Window& window);
 // The view of the note's section, switched to its default perspective when the note is not
 // reachable in the current one.
-void ShowNoteSectionView(const QString& path, const KestrinCore::Uuid& noteId, MainCore& window);
+void ShowNoteSectionView(const QString& path, const KestrinCore::Uuid& noteId,
+                         WindowViewHost& window);
 
 }  // namespace Kestrin

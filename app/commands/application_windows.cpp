@@ -129,7 +129,7 @@ void ApplyApplicationOptions() {
     ApplyNoteListFont(*SharedResources, options->GetTreePaneFormatting(), options->treePaneColor);
 }
 
-void ApplyOptionsToWindow(MainCore& window) {
+void ApplyOptionsToWindow(WindowToolbars& window) {
   Options* options = GetOptions();
   if (options == nullptr) return;
   window.ApplyWindowOptions();
@@ -146,7 +146,7 @@ void ApplyOptionsToWindow(MainCore& window) {
   }
 }
 
-void BuildStateIconsMenu(MainCore& window) {
+void BuildStateIconsMenu(WindowToolbars& window) {
   Options* options = GetOptions();
   if (options == nullptr) return;
   for (int i = 0; i < kStateIconCount; ++i) {

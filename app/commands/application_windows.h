@@ -40,10 +40,10 @@ void SetReminderWindowSource(ReminderWindowSource source);
 void ApplyOptionsToAllWindows();
 // Theme, usage statistics, the autostart entry, the shared list styles.
 void ApplyApplicationOptions();
-void ApplyOptionsToWindow(MainCore& window);
+void ApplyOptionsToWindow(WindowToolbars& window);
 // Captions "&1 " ... "&9 ", "&A " ... "&O " with the user's state names; pictures of the state
 // numbers, a text that is no number showing state 0.
-void BuildStateIconsMenu(MainCore& window);
+void BuildStateIconsMenu(WindowToolbars& window);
 
 // The autostart entry starts the program minimised.
 inline constexpr char16_t kStartMinimizedArgument[] = u"/m";

@@ -68,7 +68,7 @@ constexpr int kSectionViewWaitMs = 30000;
 // Posts the window's request to show the section and pumps events until the active view shows
 // it. Null when the window goes, when the request was handled without showing the section, or
 // after the longest wait.
-View* WaitForSectionView(MainCore& main, const KestrinCore::Uuid& sectionId) {
+View* WaitForSectionView(WindowRequests& main, const KestrinCore::Uuid& sectionId) {
   const AutoUuid id(sectionId);
   const QPointer<QWidget> form(main.GetForm());
   main.PostActivateSectionView(id.Get());

@@ -65,7 +65,7 @@ MainCore* WindowOf(View* view) {
   return nullptr;
 }
 
-ImageList* ToolbarImagesOf(MainCore* window) {
+ImageList* ToolbarImagesOf(WindowToolbars* window) {
   return window != nullptr ? window->GetToolbarImages() : nullptr;
 }
 

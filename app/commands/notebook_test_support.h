@@ -187,7 +187,7 @@ class TestSharedMainCore final : public SharedMainCore {
   MainCore* GetActiveMainForm() const override { return active; }
   QString GetSkinName() const override { return {}; }
   void SetSkinName(const QString&) override {}
-  void SynchronizeToolbarLayout(MainCore*) override {}
+  void SynchronizeToolbarLayout(WindowToolbars*) override {}
   void CollectActionDefaults(const std::vector<ActionDefault>&) override {}
   QString GetDefaultCaption(const QString&) const override { return {}; }
   int GetDefaultImageIndex(const QString&) const override { return -1; }

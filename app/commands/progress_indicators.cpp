@@ -172,7 +172,7 @@ void TurnGatedIfDue(QElapsedTimer& sinceLastTurn, bool* cancelled) {
 
 }  // namespace
 
-MainCore* GetActiveProgressWindow() {
+WindowStatus* GetActiveProgressWindow() {
   const SharedMainCore* shared = GetSharedMainCore();
   return shared != nullptr ? shared->GetActiveMainCore() : nullptr;
 }
@@ -192,7 +192,7 @@ void MirrorLauncherProgress(bool visible, double fraction) {
 
 // --- StatusBarProgressIndicator
 
-StatusBarProgressIndicator::StatusBarProgressIndicator(MainCore* window)
+StatusBarProgressIndicator::StatusBarProgressIndicator(WindowStatus* window)
     : window_(window->GetForm()), statusBar_(window->GetStatusBar()) {
   const ProgressControls controls = window->GetStatusBarProgress();
   panel_ = controls.panel;
@@ -265,7 +265,7 @@ void StatusBarProgressIndicator::Hide() {
 
 // --- FloatProgressIndicator
 
-FloatProgressIndicator::FloatProgressIndicator(MainCore* window) : window_(window->GetForm()) {
+FloatProgressIndicator::FloatProgressIndicator(WindowStatus* window) : window_(window->GetForm()) {
   const ProgressControls controls = window->GetFloatProgress();
   panel_ = controls.panel;
   label_ = controls.label;
@@ -351,7 +351,7 @@ std::unique_ptr<ProgressIndicator> NewSilentProgressIndicator() {
 }
 
 std::unique_ptr<ProgressIndicator> CreateProgressIndicator() {
-  MainCore* window = GetActiveProgressWindow();
+  WindowStatus* window = GetActiveProgressWindow();
   // No main window is there to draw on.
   if (window == nullptr) return NewSilentProgressIndicator();
   const Options* options = GetOptions();

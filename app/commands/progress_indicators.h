@@ -24,14 +24,14 @@ class QWidget;
 
 namespace Kestrin {
 
-class MainCore;
+class WindowStatus;
 
 // The active main window, or null (then the indicators show nothing).
-MainCore* GetActiveProgressWindow();
+WindowStatus* GetActiveProgressWindow();
 
 class StatusBarProgressIndicator final : public ProgressIndicator {
  public:
-  explicit StatusBarProgressIndicator(MainCore* window);
+  explicit StatusBarProgressIndicator(WindowStatus* window);
   ~StatusBarProgressIndicator() override;
   void ShowProgress(const QString& caption, int position) override;
   void ShowText(const QString& text) override;
@@ -52,7 +52,7 @@ class StatusBarProgressIndicator final : public ProgressIndicator {
 
 class FloatProgressIndicator final : public ProgressIndicator {
  public:
-  explicit FloatProgressIndicator(MainCore* window);
+  explicit FloatProgressIndicator(WindowStatus* window);
   ~FloatProgressIndicator() override;
   void ShowProgress(const QString& caption, int position) override;
   void ShowText(const QString& text) override;

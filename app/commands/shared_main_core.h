@@ -22,6 +22,7 @@ class ApplicationSession;
 class CommandBucket;
 class CoreSession;
 class MainCore;
+class WindowToolbars;
 class ShortcutManager;
 class NoteEditorUpdateEventArgs;
 class TraybarView;
@@ -88,7 +89,7 @@ class SharedMainCore {
   virtual QString GetSkinName() const = 0;
   virtual void SetSkinName(const QString& name) = 0;
   // Gives every other main window the toolbar layout of the source window.
-  virtual void SynchronizeToolbarLayout(MainCore* source) = 0;
+  virtual void SynchronizeToolbarLayout(WindowToolbars* source) = 0;
   // Only the first call of the process records anything; the first value of an id stays.
   virtual void CollectActionDefaults(const std::vector<ActionDefault>& actions) = 0;
   // Empty when not recorded.

@@ -68,7 +68,7 @@ bool CheckClipDestination() {
 // The frame new notes go into; null (nothing happens) when the window has none or its view
 // takes no changes. For note-making clips the outline tree is shown and a lone selected note row
 // made the focused one, so the inserter places the note beside it.
-ViewFrameCore* PrepareClipTarget(MainCore& window, bool makesNote) {
+ViewFrameCore* PrepareClipTarget(WindowViewHost& window, bool makesNote) {
   ViewFrameCore* frame = window.GetActiveViewFrame();
   if (frame == nullptr && window.GetWindow() != nullptr)
     if (View* active = window.GetWindow()->GetActiveView()) frame = active->GetFrameCore();
@@ -168,7 +168,7 @@ QStringList SplitCommandFields(const QString& text) {
   return fields;
 }
 
-void HandleJsonClip(MainCore& window, const QString& text) {
+void HandleJsonClip(WindowViewHost& window, const QString& text) {
   const std::unique_ptr<ClipData> clip = ParseClipJson(text);
   ClipKind kind = GetClipKind(clip->templateName);
   if (kind == ClipKind::None) return LogDropped("no known template");
@@ -186,7 +186,7 @@ void HandleJsonClip(MainCore& window, const QString& text) {
   if (created) NotifyClipReceived();
 }
 
-void HandleFieldsClip(MainCore& window, const QString& text) {
+void HandleFieldsClip(WindowViewHost& window, const QString& text) {
   const QStringList fields = SplitCommandFields(text);
   if (fields.size() < 2 || fields[0] != RelayCommandPrefix) return LogDropped("no command word");
   bool number = false;

@@ -16,7 +16,7 @@
 
 namespace Kestrin {
 
-class MainCore;
+class WindowViewHost;
 class ViewFrameCore;
 
 struct ClipData {
@@ -41,8 +41,8 @@ ClipKind GetClipKind(const QString& templateName);
 QStringList SplitCommandFields(const QString& text);
 
 // The entry points of the receiving main window.
-void HandleJsonClip(MainCore& window, const QString& text);
-void HandleFieldsClip(MainCore& window, const QString& text);
+void HandleJsonClip(WindowViewHost& window, const QString& text);
+void HandleFieldsClip(WindowViewHost& window, const QString& text);
 
 // True when the active main window shows a view afterwards: without one, "Unfiled Notes.knb" in
 // the notebooks folder is opened, or made and opened.

@@ -85,7 +85,7 @@ void RecentEditsAbstractCommand::DoExecute(CommandArgs*) {
   Search()->StartSearch(query.GetValue(), options->GetSearchArea(), kSearchGroupingByUpdated);
 }
 
-void FocusViewFramePart(ViewFrameCore* frame, int part, MainCore& mainCore) {
+void FocusViewFramePart(ViewFrameCore* frame, int part, WindowFocus& focus) {
   switch (part) {
     case 0: {
       if (frame == nullptr) break;
@@ -107,10 +107,10 @@ void FocusViewFramePart(ViewFrameCore* frame, int part, MainCore& mainCore) {
       break;
     }
     case 2:
-      mainCore.FocusSearch();
+      focus.FocusSearch();
       break;
     case 3:
-      mainCore.ActivateSidePane();
+      focus.ActivateSidePane();
       break;
     case 4:
       if (frame != nullptr && frame->IsTagEditorVisible()) frame->ShowTagEditor();

@@ -14,6 +14,7 @@
 namespace Kestrin {
 
 class MainCore;
+class WindowFocus;
 class ViewFrameCore;
 class Window;
 class WindowSearch;
@@ -84,7 +85,7 @@ void RegisterWindowCommands(CommandBucket& bucket, Window& window, MainCore& mai
 
 // Focus targets inside a view frame: 0 the shown note list, 1 the note editor (only with one
 // selected row), 2 the global search box, 3 the search or attributes pane, 4 the tag editor.
-void FocusViewFramePart(ViewFrameCore* frame, int part, MainCore& mainCore);
+void FocusViewFramePart(ViewFrameCore* frame, int part, WindowFocus& focus);
 
 inline constexpr int kSearchGroupingBySection = 0;
 inline constexpr int kSearchGroupingByTitle = 1;

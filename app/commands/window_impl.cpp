@@ -49,9 +49,9 @@ QWidget* FindLastActivePopup(QWidget* form) {
 
 }  // namespace
 
-ViewManagerImpl::ViewManagerImpl(MainCore* mainCore, QWidget* clientPanel, Window* window,
+ViewManagerImpl::ViewManagerImpl(WindowViewHost* host, QWidget* clientPanel, Window* window,
                                  WindowEventDispatcher* dispatcher)
-    : mainCore_(mainCore), clientPanel_(clientPanel), window_(window), dispatcher_(dispatcher) {}
+    : host_(host), clientPanel_(clientPanel), window_(window), dispatcher_(dispatcher) {}
 
 ViewManagerImpl::~ViewManagerImpl() = default;
 
@@ -103,7 +103,7 @@ bool ViewManagerImpl::CanCloseView(View* view) {
 void ViewManagerImpl::CloseView(View* view) {
   if (!CanCloseView(view)) return;
   closingViews_.push_back(view);
-  if (ViewEventDispatcher* viewEvents = mainCore_->GetViewEventDispatcher()) {
+  if (ViewEventDispatcher* viewEvents = host_->GetViewEventDispatcher()) {
     ViewEventArgs args(view);
     viewEvents->Dispatch(view, &ViewEventListener::OnViewRemoving, args);
   }
@@ -113,8 +113,7 @@ void ViewManagerImpl::CloseView(View* view) {
                                  [view](const auto& candidate) { return candidate.get() == view; });
   if (held != views_.end()) views_.erase(held);  // destroys the view
   if (views_.empty()) {
-    if (WindowSession* session = mainCore_->GetWindowSession())
-      session->SetEditorModeEnabled(false);
+    if (WindowSession* session = host_->GetWindowSession()) session->SetEditorModeEnabled(false);
     WindowEventArgs args(window_);
     dispatcher_->Dispatch(window_, &WindowEventListener::OnLastViewClosed, args);
   }
@@ -139,7 +138,7 @@ void ViewManagerImpl::ActivateView(View* view) {
     ViewFrameCore* frame = view->GetFrameCore();
     if (frame != nullptr) {
       frame->SetVisible(true);
-      WindowSession* session = mainCore_->GetWindowSession();
+      WindowSession* session = host_->GetWindowSession();
       if (session == nullptr || !session->IsEditorModeEnabled()) frame->ReapplyListMode();
     }
     activeView_ = view;

@@ -39,7 +39,7 @@ class ViewManager {
 
 class ViewManagerImpl final : public ViewManager {
  public:
-  ViewManagerImpl(MainCore* mainCore, QWidget* clientPanel, Window* window,
+  ViewManagerImpl(WindowViewHost* host, QWidget* clientPanel, Window* window,
                   WindowEventDispatcher* dispatcher);
   ~ViewManagerImpl() override;
 
@@ -55,7 +55,7 @@ class ViewManagerImpl final : public ViewManager {
   void ActivateView(View* view) override;
 
  private:
-  MainCore* mainCore_;
+  WindowViewHost* host_;
   QWidget* clientPanel_;
   Window* window_;
   WindowEventDispatcher* dispatcher_;

@@ -64,7 +64,7 @@ class AttributeDialogsHostImpl final : public AttributeDialogsHost {
     return dialog->GetSelectedAttributeId();
   }
 
-  void RebuildAttributesPane(MainCore& main) override {
+  void RebuildAttributesPane(WindowPanes& main) override {
     if (NoteAttributesPanePresenter* pane = main.GetAttributesPanePresenter())
       pane->RebuildAttributes();
   }

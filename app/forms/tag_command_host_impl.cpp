@@ -24,10 +24,10 @@ namespace {
 
 class TagCommandHostImpl final : public TagCommandHost {
  public:
-  void RefreshTagsPane(MainCore& window) override {
+  void RefreshTagsPane(WindowPanes& window) override {
     if (TagsPanePresenter* pane = window.GetTagsPanePresenter()) pane->RefreshTags();
   }
-  void SetCurrentTag(MainCore& window, const KestrinCore::Uuid& tagId) override {
+  void SetCurrentTag(WindowPanes& window, const KestrinCore::Uuid& tagId) override {
     if (TagsPanePresenter* pane = window.GetTagsPanePresenter()) pane->SetCurrentTagId(tagId);
   }
   int ChooseNewParent(QWidget* owner, KestrinCore::EntityManager& manager,

@@ -165,7 +165,7 @@ struct FilterNotesAction {
   QString shortcut;
 };
 
-FilterNotesAction FindFilterNotesAction(MainCore* mainWindow) {
+FilterNotesAction FindFilterNotesAction(MainWindowRole* mainWindow) {
   FilterNotesAction found;
   auto* window = mainWindow != nullptr ? dynamic_cast<TMain*>(mainWindow->GetForm()) : nullptr;
   if (QAction* action =
@@ -220,7 +220,7 @@ constexpr MainWindowActionBinding kMainWindowMenuBindings[] = {
     {"MultiSelectMoreNoteOptionsButton", "NotePopupMenu"},
 };
 
-QAction* FindMainWindowAction(MainCore* mainWindow, const char* name) {
+QAction* FindMainWindowAction(WindowToolbars* mainWindow, const char* name) {
   const QList<QAction*> actions =
       mainWindow != nullptr ? mainWindow->GetActionList() : QList<QAction*>();
   for (QAction* action : actions)

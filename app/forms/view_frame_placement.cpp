@@ -34,7 +34,7 @@ std::unique_ptr<TViewFrame> CreateViewFrame(View& view, SharedMainCore* shared,
   return std::make_unique<TViewFrame>(shared, &view, mainWindow);
 }
 
-QWidget* GetViewParentControl(MainCore* mainWindow) {
+QWidget* GetViewParentControl(MainWindowRole* mainWindow) {
   QWidget* form = mainWindow != nullptr ? mainWindow->GetForm() : nullptr;
   if (form == nullptr) return nullptr;
   if (auto* panel = form->findChild<QWidget*>(QStringLiteral("ClientPanel"))) return panel;

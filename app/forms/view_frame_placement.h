@@ -13,6 +13,7 @@ class QWidget;
 namespace Kestrin {
 
 class MainCore;
+class MainWindowRole;
 class NoteDefaultAttachmentPaneView;
 class SharedMainCore;
 class TViewFrame;
@@ -40,7 +41,7 @@ void PrepareViewFrameFor(MainCore* mainWindow);
 // Drops the frame built ahead, if any.
 void DiscardPreparedViewFrame();
 // Where a main window puts its view frames: its client panel, else the form.
-QWidget* GetViewParentControl(MainCore* mainWindow);
+QWidget* GetViewParentControl(MainWindowRole* mainWindow);
 void SetUpNoteEditorBrowser(TViewFrame& frame);
 
 bool IsNoteListOnTop(TViewFrame& frame);

@@ -346,7 +346,7 @@ void TSharedMain::SetSkinName(const QString& name) {
   EnhanceCurrentSkin();
 }
 
-void TSharedMain::SynchronizeToolbarLayout(MainCore* source) {
+void TSharedMain::SynchronizeToolbarLayout(WindowToolbars* source) {
   if (synchronizingToolbars_ || source == nullptr) return;
   synchronizingToolbars_ = true;
   // The applied layouts report changes of their own; the flag keeps them from starting again.

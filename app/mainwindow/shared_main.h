@@ -113,7 +113,7 @@ class TSharedMain : public QObject, public HandOverReceiver, public SharedMainCo
   MainCore* GetActiveMainForm() const override;
   QString GetSkinName() const override;
   void SetSkinName(const QString& name) override;
-  void SynchronizeToolbarLayout(MainCore* source) override;
+  void SynchronizeToolbarLayout(WindowToolbars* source) override;
   void CollectActionDefaults(const std::vector<ActionDefault>& actions) override;
   QString GetDefaultCaption(const QString& id) const override;
   int GetDefaultImageIndex(const QString& id) const override;

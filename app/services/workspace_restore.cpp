@@ -45,7 +45,7 @@ const KestrinCore::Uuid& SectionOf(const WindowInfo& info) {
   return info.activeSection ? *info.activeSection : *GetNullUuid();
 }
 
-void ResetNavigationHistory(MainCore& window) {
+void ResetNavigationHistory(WindowViewHost& window) {
   if (NavigationHistory* history = window.GetNavigationHistory()) history->Clear();
 }
 

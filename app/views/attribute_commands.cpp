@@ -59,7 +59,7 @@ AttributeDialogsHost* GetAttributeDialogsHost() { return HostSlot().get(); }
 namespace ViewCommandImplementations {
 namespace {
 
-QWidget* OwnerForm(MainCore* main) { return main != nullptr ? main->GetForm() : nullptr; }
+QWidget* OwnerForm(MainWindowRole* main) { return main != nullptr ? main->GetForm() : nullptr; }
 
 // The argument's attribute, else the one of the column whose header menu was opened last.
 KestrinCore::Attribute* FindTargetAttribute(KestrinCore::EntityManager* manager, View* view,

@@ -20,7 +20,7 @@ class AttributeRepository;
 
 namespace Kestrin {
 
-class MainCore;
+class WindowPanes;
 
 // True for an attribute the pick list leaves out.
 using AttributePickFilter = std::function<bool(const KestrinCore::Attribute& attribute)>;
@@ -48,7 +48,7 @@ class AttributeDialogsHost {
                                  KestrinCore::AttributeRepository& repository,
                                  const AttributePickFilter& leaveOut) = 0;
   // The window's attributes pane lists the note's values again.
-  virtual void RebuildAttributesPane(MainCore& main) = 0;
+  virtual void RebuildAttributesPane(WindowPanes& main) = 0;
 };
 
 // Null removes it; the getter answers null while none is installed.

@@ -25,7 +25,7 @@ FilterNotesBarPresenter* GetFilterBar(ViewFrameCore* frame) {
                           : nullptr;
 }
 
-QWidget* GetOwnerForm(MainCore* main) { return main != nullptr ? main->GetForm() : nullptr; }
+QWidget* GetOwnerForm(MainWindowRole* main) { return main != nullptr ? main->GetForm() : nullptr; }
 
 }  // namespace
 

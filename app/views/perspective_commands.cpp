@@ -49,7 +49,7 @@ constexpr uint16_t kListPerspectiveIcon = 7;
 
 bool HasArgs(CommandArgs* args) { return args != nullptr && !args->IsEmpty(); }
 
-QWidget* OwnerForm(MainCore* main) { return main != nullptr ? main->GetForm() : nullptr; }
+QWidget* OwnerForm(MainWindowRole* main) { return main != nullptr ? main->GetForm() : nullptr; }
 
 // The menu perspective when one is stored, else the record's id; read only.
 AutoUuid PeekTarget(WindowPopupVars* vars, CommandArgs* args) {

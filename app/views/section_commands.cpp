@@ -62,7 +62,7 @@ void AddFirstNote(KestrinCore::EntityManager& manager, const KestrinCore::Uuid& 
 // Commits the new section with its note as one undo step and has the window open its view.
 void FinishNewSection(InternalViewCommand& command, CoreSession& session,
                       ScopedTransaction& transaction, const KestrinCore::Uuid& sectionId,
-                      const std::string& actionInfo, const QString& caption, MainCore* main) {
+                      const std::string& actionInfo, const QString& caption, WindowRequests* main) {
   const AutoUuid id(sectionId);
   AddFirstNote(*session.GetEntityManager(), id.Get());
   transaction.CommitWithUndo(actionInfo, caption);

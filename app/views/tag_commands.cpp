@@ -70,7 +70,7 @@ std::set<QString>* TagFilter(View* view) {
   return session != nullptr ? &session->GetNoteListTags() : nullptr;
 }
 
-void RaiseTagFilterChanged(View* view, MainCore* window) {
+void RaiseTagFilterChanged(View* view, WindowViewHost* window) {
   ViewEventDispatcher* events = window != nullptr ? window->GetViewEventDispatcher() : nullptr;
   if (events == nullptr) return;
   ViewEventArgs args(view);

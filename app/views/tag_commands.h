@@ -17,15 +17,15 @@ class EntityManager;
 
 namespace Kestrin {
 
-class MainCore;
+class WindowPanes;
 
 // What the tag commands need of the tags pane and the tag picker, which sit above this folder.
 // Without one installed the move is disabled and the pane is not refreshed.
 class TagCommandHost {
  public:
   virtual ~TagCommandHost() = default;
-  virtual void RefreshTagsPane(MainCore& window) = 0;
-  virtual void SetCurrentTag(MainCore& window, const KestrinCore::Uuid& tagId) = 0;
+  virtual void RefreshTagsPane(WindowPanes& window) = 0;
+  virtual void SetCurrentTag(WindowPanes& window, const KestrinCore::Uuid& tagId) = 0;
   // The move picker for the tag: 1 with parent set to the chosen tag, 12 for the top level (only
   // offered when the tag has a parent), anything else for cancel.
   virtual int ChooseNewParent(QWidget* owner, KestrinCore::EntityManager& manager,

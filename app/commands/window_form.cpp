@@ -1,10 +1,10 @@
-#include "commands/main_core.h"
+#include "commands/window_form.h"
 
 #include <QWidget>
 
 namespace Kestrin {
 
-void MainCore::Show() {
+void WindowForm::Show() {
   QWidget* form = GetForm();
   if (form == nullptr) return;
   if (form->isMinimized()) form->showNormal();
