@@ -29,6 +29,7 @@
 #include "commands/import_modules.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
+#include "import/importers/import_entries.h"
 #include "import/plugins/about_plugins_dialog.h"
 #include "import/plugins/plugin_list_items.h"
 #include "interop/core_strings.h"
@@ -177,7 +178,7 @@ void RunScenarioSteps(Outcome& outcome) {
   CHECK(view != nullptr && view->GetFrameCore() != nullptr);
   window->GetWindow()->ActivateView(view);
   QApplication::processEvents();
-  for (const ImportModule& module : ListPluginImportModules()) {
+  for (const ImportModule& module : ListInstalledImportPlugins()) {
     if (QFileInfo(module.pluginFile).fileName() != QStringLiteral("test.so")) continue;
     outcome.importResult = module.run(*view->GetFrameCore(), QStringLiteral("/data/source.tpx"));
   }

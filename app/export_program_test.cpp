@@ -350,7 +350,6 @@ void Scenario(const QString& home) {
   };
   for (const auto& [failing, step] : failures) {
     SCOPED_TRACE(failing);
-    SetNotebookExportStep(step);
     messages.clear();
     WhenShown<TImportExportListDialog>([&](TImportExportListDialog& chooser) {
       chooser.ModulesList->setCurrentRow(1);
@@ -358,8 +357,9 @@ void Scenario(const QString& home) {
       AnswerMessage(messages);
       chooser.OkButton->click();
     });
-    ExecuteCommand("View.Export", nullptr);
-    SetNotebookExportStep({});
+    // The view command's handler with the failing copy in place of the export service's.
+    CreateExportHandler(*window->GetWindow()->GetActiveView()->GetFrameCore(), nullptr, {}, step)
+        ->Run();
     EXPECT_EQ(messages, QStringList({QStringLiteral(
                             "The export could not be completed because the destination notebook "
                             "could not be written."

@@ -224,7 +224,10 @@ QStringList RevisionRows(RevisionsPaneViewImpl& view) {
   TreeList& tree = view.GetTreeList();
   for (int i = 0; i < tree.GetTopCount(); ++i) {
     const RevisionRow* row = RevisionsPaneViewImpl::RowOf(tree.GetTopItem(i));
-    rows << QStringLiteral("%1:%2:%3").arg(row->kind).arg(row->number).arg(row->hint);
+    rows << QStringLiteral("%1:%2:%3")
+                .arg(static_cast<int>(row->kind))
+                .arg(row->number)
+                .arg(row->hint);
   }
   return rows;
 }

@@ -214,7 +214,7 @@ struct MovedRecorder final : NotesMovedBetweenViewsListener {
     View* source;
     std::vector<AutoUuid> ids;
     AutoUuid target;
-    int position;
+    KestrinCore::NoteDestination position;
   };
   std::vector<Move> moves;
   void OnNotesMovedBetweenViews(NotesMovedBetweenViewsEventArgs& args) override {
@@ -506,7 +506,7 @@ void Inspect(const QString& folder) {
   CHECK(shiftDropped);
   // The sources' move to Deleted Notes is told, though no view shows that section.
   CHECK(moved.moves.size() == 1 && moved.moves[0].source == s.inbox &&
-        moved.moves[0].position == kMoveLastChild);
+        moved.moves[0].position == KestrinCore::NoteDestination::LastChild);
   CHECK(moved.moves[0].ids.size() == 1 && moved.moves[0].ids[0] == alphaId);
   CHECK(UuidEquals(moved.moves[0].target.Get(),
                    s.Manager(s.inbox).GetOutline(GetDeletedNotesSectionId())->GetRoot()->GetId()));

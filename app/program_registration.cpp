@@ -2,7 +2,6 @@
 
 #include "commands/commands_registration.h"
 #include "editor/editor_registration.h"
-#include "editor/note_editor_commands.h"
 #include "export/export_registration.h"
 #include "forms/forms_registration.h"
 #include "import/import_registration.h"
@@ -11,7 +10,6 @@
 #include "info/panes/info_panes_registration.h"
 #include "info/perspectives/perspectives_registration.h"
 #include "info/search/search_pane_registration.h"
-#include "mainwindow/data_menus.h"
 #include "mainwindow/mainwindow_registration.h"
 #include "options/options_registration.h"
 #include "panes/panes_registration.h"
@@ -42,8 +40,6 @@ void RegisterProgram(ProgramRegistry& registry) {
   RegisterImport(registry);
   RegisterExport(registry);
   RegisterServices(registry);
-  // The link dialog of the note editor lists the window's views as the main window knows them.
-  SetWindowViewsFiller(&FillWindowViewsComboBox);
 }
 
 }  // namespace Kestrin

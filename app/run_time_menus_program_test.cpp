@@ -55,6 +55,8 @@ namespace run_time_menus_program_test {
 
 struct Outcome {
   QString failure = QStringLiteral("did not run");
+  // Where the windows show their context menus while a check sets one; else Qt's pop-up.
+  ContextMenuShower showMenu;
   int templateItems = 0;
   int notesBefore = -1;
   int notesAfterTemplate = -1;
@@ -172,8 +174,7 @@ void RunChecks(Outcome& outcome) {
     if (item->isChecked()) outcome.pressedNoteColor = item->data().toInt();
 
   // Context menus by the point clicked, and the perspective panel of the status bar.
-  SetContextMenuShower(
-      [&outcome](QMenu* menu, QPoint) { outcome.shownMenus << menu->objectName(); });
+  outcome.showMenu = [&outcome](QMenu* menu, QPoint) { outcome.shownMenus << menu->objectName(); };
   window->GetMenus().ShowNotebookListMenu(QPoint(-10, -10));
   window->GetMenus().OnPerspectivePanelClicked(QPoint(0, 0));
   GetOptions()->SetShowPerspectives(!GetOptions()->GetShowPerspectives());
@@ -181,7 +182,7 @@ void RunChecks(Outcome& outcome) {
   // The window's message for the list's menu at a point of the list.
   PointMessageEvent atPoint(NotebookListMenuEvent, QPoint(-10, -10));
   QApplication::sendEvent(window, &atPoint);
-  SetContextMenuShower({});
+  outcome.showMenu = nullptr;
 
   // A right click on a tab that is not the active one: its menu acts on the tab clicked.
   ExecuteCommand("View.NewSection", nullptr);
@@ -190,17 +191,17 @@ void RunChecks(Outcome& outcome) {
   CHECK(strip != nullptr);
   outcome.tabs = strip->count();
   outcome.activeTabBefore = strip->currentIndex();
-  SetContextMenuShower([&outcome](QMenu* menu, QPoint) { outcome.tabMenu = menu->objectName(); });
+  outcome.showMenu = [&outcome](QMenu* menu, QPoint) { outcome.tabMenu = menu->objectName(); };
   QTest::mouseRelease(strip, Qt::RightButton, Qt::NoModifier, strip->tabRect(0).center());
   QApplication::processEvents();
-  SetContextMenuShower({});
+  outcome.showMenu = nullptr;
   outcome.activeTabAfter = strip->currentIndex();
-  const auto menuOf = [strip](QEvent* event) {
+  const auto menuOf = [strip, &outcome](QEvent* event) {
     QString shown;
-    SetContextMenuShower([&shown](QMenu* menu, QPoint) { shown = menu->objectName(); });
+    outcome.showMenu = [&shown](QMenu* menu, QPoint) { shown = menu->objectName(); };
     QApplication::sendEvent(strip, event);
     QApplication::processEvents();
-    SetContextMenuShower({});
+    outcome.showMenu = nullptr;
     return shown;
   };
   const QRect last = strip->tabRect(strip->count() - 1);
@@ -260,7 +261,21 @@ int RunScenario() {
   if (!PrepareProgramHome(folder.path(), "{\"ShowWelcome\": false, \"ShowPerspectives\": true}"))
     return 2;
   Outcome outcome;
-  const int result = RunRealProgram([&outcome] { RunChecks(outcome); });
+  ProgramRegistry registry;
+  RegisterProgram(registry);
+  MainWindowParts parts;
+  parts.contextMenuShower = [&outcome](QMenu* menu, QPoint global) {
+    if (outcome.showMenu) {
+      outcome.showMenu(menu, global);
+    } else {
+      menu->popup(global);
+    }
+  };
+  registry.Add(std::move(parts));
+  registry.SetRun([&outcome] { RunChecks(outcome); });
+  char program[] = "kestrin";
+  char* argv[] = {program, nullptr};
+  const int result = RunProgram(1, argv, registry);
   return RunReporting([&] {
     EXPECT_EQ(result, 0);
     ASSERT_EQ(outcome.failure, QString());

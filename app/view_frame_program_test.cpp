@@ -27,6 +27,7 @@
 #include "base/command_args.h"
 #include "base/ui_texts.h"
 #include "commands/notebook_open.h"
+#include "commands/shared_main_core.h"
 #include "editor/note_editor_pane_presenter.h"
 #include "forms/view_frame.h"
 #include "forms/view_frame_placement.h"
@@ -592,6 +593,55 @@ int RunFocusScenario() {
 TEST(ViewFrameFocusProgramTest, AnAttachmentsViewingCopyGoesWhenTheFocusLeavesItsNote) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(std::exit(RunFocusScenario()), ::testing::ExitedWithCode(0), "");
+}
+
+// A frame built ahead for the window through the program's parts stays hidden without a view,
+// and the next notebook's view takes it.
+struct AheadOutcome {
+  QString failure = QStringLiteral("not run");
+  bool builtHidden = false;
+  bool taken = false;
+};
+
+void RunAheadChecks(AheadOutcome& outcome) {
+  const QString file = QDir::current().filePath(QStringLiteral("Ahead.knb"));
+  MakeTasksNotebook(file, QStringLiteral("Alpha"));
+  TMain* window = StartFirstMainWindow();
+  CHECK(window != nullptr && GetSharedMainCore() != nullptr);
+  QApplication::setActiveWindow(window);
+  GetSharedMainCore()->PrepareViewFrame(window);
+  // The frame class has no meta-object of its own, so findChildren would match every widget.
+  std::vector<TViewFrame*> built;
+  for (QWidget* child : window->findChildren<QWidget*>())
+    if (auto* frame = dynamic_cast<TViewFrame*>(child)) built.push_back(frame);
+  CHECK(built.size() == 1);
+  const QPointer<TViewFrame> ahead = built.front();
+  QApplication::processEvents();
+  outcome.builtHidden = !ahead->HasView() && ahead->isHidden();
+  CHECK(OpenOrCreateNotebookFile(file, true, QString()));
+  QApplication::processEvents();
+  View* view = window->GetWindow()->GetActiveView();
+  CHECK(view != nullptr && !ahead.isNull());
+  outcome.taken = dynamic_cast<TViewFrame*>(view->GetFrameCore()) == ahead.data();
+  outcome.failure.clear();
+}
+
+int RunAheadScenario() {
+  QTemporaryDir folder;
+  if (!PrepareProgramHome(folder.path())) return 2;
+  AheadOutcome outcome;
+  const int result = RunRealProgram([&outcome] { RunAheadChecks(outcome); });
+  return RunReporting([&] {
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(outcome.failure, QString());
+    EXPECT_TRUE(outcome.builtHidden);
+    EXPECT_TRUE(outcome.taken);
+  });
+}
+
+TEST(ViewFrameAheadProgramTest, AFrameBuiltAheadForTheWindowIsTakenByTheNextView) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(RunAheadScenario()), ::testing::ExitedWithCode(0), "");
 }
 
 #undef CHECK

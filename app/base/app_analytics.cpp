@@ -1,14 +1,7 @@
 #include "base/app_analytics.h"
 
 namespace Kestrin {
-namespace {
-
-AppAnalyticsFactory& Factory() {
-  static AppAnalyticsFactory factory;
-  return factory;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 AppAnalyticsEvent::AppAnalyticsEvent(QString name)
     : name_(std::move(name)), time_(QDateTime::currentDateTimeUtc()) {}
@@ -47,7 +40,11 @@ void TrackAnalyticsEnabledChange(AppAnalyticsClient& client, bool enabled) {
 
 void NullAnalyticsClient::Track(const AppAnalyticsEvent&) {}
 
-void SetAppAnalyticsFactory(AppAnalyticsFactory factory) { Factory() = std::move(factory); }
-const AppAnalyticsFactory& GetAppAnalyticsFactory() { return Factory(); }
+AppAnalyticsFactory AppAnalyticsFactoryOf(const ProgramRegistry& registry) {
+  AppAnalyticsFactory factory;
+  for (const AppAnalyticsMaker& added : registry.Items<AppAnalyticsMaker>())
+    if (added.make) factory = added.make;
+  return factory;
+}
 
 }  // namespace Kestrin

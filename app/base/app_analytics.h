@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "base/program_registry.h"
+
 namespace Kestrin {
 
 // What the buffer of the usage channel holds; an event is the only kind.
@@ -101,8 +103,11 @@ struct AppAnalyticsParts {
 // Made by the services on the application object's first request; it may throw (a store that
 // does not open), and the application object then keeps nothing for the run.
 using AppAnalyticsFactory = std::function<AppAnalyticsParts()>;
-// An empty function removes the factory.
-void SetAppAnalyticsFactory(AppAnalyticsFactory factory);
-const AppAnalyticsFactory& GetAppAnalyticsFactory();
+// What the services add to the program's registry for the application object; the last one
+// added is taken.
+struct AppAnalyticsMaker {
+  AppAnalyticsFactory make;
+};
+AppAnalyticsFactory AppAnalyticsFactoryOf(const ProgramRegistry& registry);
 
 }  // namespace Kestrin

@@ -18,7 +18,6 @@
 #include "commands/notebook_file_commands.h"
 #include "commands/notebook_open.h"
 #include "commands/page_setup_dialogs.h"
-#include "commands/service_requests.h"
 #include "commands/shared_main_core.h"
 #include "commands/window.h"
 #include "commands/window_session.h"
@@ -90,35 +89,20 @@ QString MakeFeedbackLink() {
          QString::fromLatin1(QUrl::toPercentEncoding(subject));
 }
 
-namespace {
-
-AddonsDialogRunner& TheAddonsDialogRunner() {
-  static AddonsDialogRunner runner;
-  return runner;
-}
-
-ShortcutsDialogRunner& InstalledShortcutsDialog() {
-  static ShortcutsDialogRunner runner;
-  return runner;
-}
-
-BackupRequester& InstalledBackupRequester() {
-  static BackupRequester requester;
-  return requester;
-}
-
-}  // namespace
-
-void SetShortcutsDialogRunner(ShortcutsDialogRunner runner) {
-  InstalledShortcutsDialog() = std::move(runner);
-}
-
-void SetBackupRequester(BackupRequester requester) {
-  InstalledBackupRequester() = std::move(requester);
-}
-
-void SetAddonsDialogRunner(AddonsDialogRunner runner) {
-  TheAddonsDialogRunner() = std::move(runner);
+ApplicationCommandParts ApplicationCommandPartsOf(const ProgramRegistry& registry) {
+  ApplicationCommandParts parts;
+  const auto take = [](auto& part, const auto& added) {
+    if (added) part = added;
+  };
+  for (const ApplicationCommandParts& added : registry.Items<ApplicationCommandParts>()) {
+    take(parts.addonsDialog, added.addonsDialog);
+    take(parts.shortcutsDialog, added.shortcutsDialog);
+    take(parts.backup, added.backup);
+    take(parts.reminderWindow, added.reminderWindow);
+    take(parts.pluginImports, added.pluginImports);
+  }
+  parts.optionsPages = registry.Items<OptionsPageFactory>();
+  return parts;
 }
 
 namespace ApplicationCommandImplementations {
@@ -200,23 +184,25 @@ class ActivateSystemModeCommand : public ThemeCommand {
 // The add-ons dialog on one of its pages, once its folder installed it.
 class AddonsDialogCommand : public NotUpdatingCommand {
  public:
-  explicit AddonsDialogCommand(int page) : page_(page) {}
+  AddonsDialogCommand(AddonsDialogRunner runner, int page)
+      : runner_(std::move(runner)), page_(page) {}
   bool IsEnabled(CommandArgs* args) override {
-    return TheAddonsDialogRunner() != nullptr && NotUpdatingCommand::IsEnabled(args);
+    return runner_ != nullptr && NotUpdatingCommand::IsEnabled(args);
   }
 
  protected:
   void DoExecute(CommandArgs*) override {
-    if (TheAddonsDialogRunner()) TheAddonsDialogRunner()(DialogOwner(), page_);
+    if (runner_) runner_(DialogOwner(), page_);
   }
 
  private:
+  AddonsDialogRunner runner_;
   int page_;
 };
 
 class AddonsCommand : public AddonsDialogCommand {
  public:
-  AddonsCommand() : AddonsDialogCommand(0) {}
+  explicit AddonsCommand(AddonsDialogRunner runner) : AddonsDialogCommand(std::move(runner), 0) {}
 };
 
 class AdvancedExportOptionsCommand : public ApplicationCommand {
@@ -249,15 +235,19 @@ class ImportLegacyTopicsCommand : public ApplicationCommand {
 // Every open notebook's backup service, in the order of the open notebooks.
 class BackupOpenNotebooksCommand : public ApplicationCommand {
  public:
-  bool IsEnabled(CommandArgs*) override { return static_cast<bool>(InstalledBackupRequester()); }
+  explicit BackupOpenNotebooksCommand(BackupRequester requester)
+      : requester_(std::move(requester)) {}
+  bool IsEnabled(CommandArgs*) override { return static_cast<bool>(requester_); }
 
  protected:
   void DoExecute(CommandArgs*) override {
     OpenCoreSessions* sessions = GetOpenCoreSessions();
-    if (sessions == nullptr || !InstalledBackupRequester()) return;
-    for (unsigned i = 0; i < sessions->GetCount(); ++i)
-      InstalledBackupRequester()(*sessions->GetAt(i));
+    if (sessions == nullptr || !requester_) return;
+    for (unsigned i = 0; i < sessions->GetCount(); ++i) requester_(*sessions->GetAt(i));
   }
+
+ private:
+  BackupRequester requester_;
 };
 
 class CheckForUpdatesCommand : public ApplicationCommand {
@@ -270,30 +260,38 @@ class CheckForUpdatesCommand : public ApplicationCommand {
 
 class CustomizeKeyboardCommand : public NotUpdatingCommand {
  public:
+  explicit CustomizeKeyboardCommand(ShortcutsDialogRunner dialog) : dialog_(std::move(dialog)) {}
   bool IsEnabled(CommandArgs* args) override {
-    return NotUpdatingCommand::IsEnabled(args) && static_cast<bool>(InstalledShortcutsDialog());
+    return NotUpdatingCommand::IsEnabled(args) && static_cast<bool>(dialog_);
   }
 
  protected:
-  void DoExecute(CommandArgs*) override { ShowShortcutsDialog(); }
-
- private:
-  static void ShowShortcutsDialog() {
+  void DoExecute(CommandArgs*) override {
     MainCore* window = GetActiveMainCore();
     SharedMainCore* shared = GetSharedMainCore();
     ShortcutManager* manager = shared == nullptr ? nullptr : shared->GetShortcutManager();
-    if (window == nullptr || manager == nullptr || !InstalledShortcutsDialog()) return;
-    if (InstalledShortcutsDialog()(window->GetForm(), window->GetActionList(), *manager))
+    if (window == nullptr || manager == nullptr || !dialog_) return;
+    if (dialog_(window->GetForm(), window->GetActionList(), *manager))
       window->SaveCustomShortcuts();
   }
+
+ private:
+  ShortcutsDialogRunner dialog_;
 };
 
 class CustomizeStatesCommand : public NotUpdatingCommand {
+ public:
+  explicit CustomizeStatesCommand(std::vector<OptionsPageFactory> pages)
+      : pages_(std::move(pages)) {}
+
  protected:
   void DoExecute(CommandArgs*) override {
     int page = kCustomizeStatesPage;
-    ShowOptionsDialog(page);
+    ShowOptionsDialog(page, pages_);
   }
+
+ private:
+  std::vector<OptionsPageFactory> pages_;
 };
 
 class CustomizeToolbarsCommand : public NotUpdatingCommand {
@@ -305,7 +303,8 @@ class CustomizeToolbarsCommand : public NotUpdatingCommand {
 
 class DictionariesCommand : public AddonsDialogCommand {
  public:
-  DictionariesCommand() : AddonsDialogCommand(1) {}
+  explicit DictionariesCommand(AddonsDialogRunner runner)
+      : AddonsDialogCommand(std::move(runner), 1) {}
 };
 
 class ExitCommand : public NotUpdatingCommand {
@@ -401,10 +400,14 @@ class OpenUrlCommand : public ApplicationCommand {
 };
 
 class OptionsCommand : public NotUpdatingCommand {
+ public:
+  explicit OptionsCommand(std::vector<OptionsPageFactory> pages) : pages_(std::move(pages)) {}
+
  protected:
-  void DoExecute(CommandArgs*) override { ShowOptionsDialog(page_); }
+  void DoExecute(CommandArgs*) override { ShowOptionsDialog(page_, pages_); }
 
  private:
+  std::vector<OptionsPageFactory> pages_;
   int page_ = 0;
 };
 
@@ -450,8 +453,16 @@ class QuickPasteCommand : public ApplicationCommand {
 };
 
 class RemindersCommand : public NotUpdatingCommand {
+ public:
+  explicit RemindersCommand(ReminderWindowRequest request) : request_(std::move(request)) {}
+
  protected:
-  void DoExecute(CommandArgs*) override { RequestReminderWindow(); }
+  void DoExecute(CommandArgs*) override {
+    if (request_) request_();
+  }
+
+ private:
+  ReminderWindowRequest request_;
 };
 
 class RestoreFromTrayCommand : public ApplicationCommand {
@@ -547,7 +558,7 @@ class WelcomeCommand : public NotUpdatingCommand {
 }  // namespace
 }  // namespace ApplicationCommandImplementations
 
-void RegisterApplicationCommands(CommandBucket& bucket) {
+void RegisterApplicationCommands(CommandBucket& bucket, const ApplicationCommandParts& parts) {
   namespace Ids = CommandIds::Application;
   using namespace ApplicationCommandImplementations;
   auto add = [&bucket](const std::string& id, std::unique_ptr<Command> command) {
@@ -557,18 +568,18 @@ void RegisterApplicationCommands(CommandBucket& bucket) {
   add(Ids::ActivateDarkMode, std::make_unique<ActivateDarkModeCommand>());
   add(Ids::ActivateLightMode, std::make_unique<ActivateLightModeCommand>());
   add(Ids::ActivateSystemMode, std::make_unique<ActivateSystemModeCommand>());
-  add(Ids::Addons, std::make_unique<AddonsCommand>());
+  add(Ids::Addons, std::make_unique<AddonsCommand>(parts.addonsDialog));
   add(Ids::AdvancedExportOptions, std::make_unique<AdvancedExportOptionsCommand>());
-  add(Ids::BackupOpenNotebooks, std::make_unique<BackupOpenNotebooksCommand>());
+  add(Ids::BackupOpenNotebooks, std::make_unique<BackupOpenNotebooksCommand>(parts.backup));
   add(Ids::CheckForUpdates, std::make_unique<CheckForUpdatesCommand>());
-  add(Ids::CustomizeKeyboard, std::make_unique<CustomizeKeyboardCommand>());
-  add(Ids::CustomizeStates, std::make_unique<CustomizeStatesCommand>());
+  add(Ids::CustomizeKeyboard, std::make_unique<CustomizeKeyboardCommand>(parts.shortcutsDialog));
+  add(Ids::CustomizeStates, std::make_unique<CustomizeStatesCommand>(parts.optionsPages));
   add(Ids::CustomizeToolbars, std::make_unique<CustomizeToolbarsCommand>());
-  add(Ids::Dictionaries, std::make_unique<DictionariesCommand>());
+  add(Ids::Dictionaries, std::make_unique<DictionariesCommand>(parts.addonsDialog));
   add(Ids::Exit, std::make_unique<ExitCommand>());
   add(Ids::Feedback, std::make_unique<FeedbackCommand>());
   add(Ids::Help, std::make_unique<HelpCommand>());
-  add(Ids::Import, CreateImportCommand());
+  add(Ids::Import, CreateImportCommand(parts.pluginImports));
   add(Ids::ImportLegacyTopics, std::make_unique<ImportLegacyTopicsCommand>());
   add(Ids::InstallWebClipper, std::make_unique<InstallWebClipperCommand>());
   add(Ids::NewNote, std::make_unique<NewNoteCommand>());
@@ -578,10 +589,10 @@ void RegisterApplicationCommands(CommandBucket& bucket) {
   add(Ids::OpenNotebook, CreateOpenNotebookCommand());
   add(Ids::OpenCompanyWebSite, std::make_unique<OpenCompanyWebSiteCommand>());
   add(Ids::OpenUrl, std::make_unique<OpenUrlCommand>());
-  add(Ids::Options, std::make_unique<OptionsCommand>());
+  add(Ids::Options, std::make_unique<OptionsCommand>(parts.optionsPages));
   add(Ids::PageSetup, std::make_unique<PageSetupCommand>());
   add(Ids::QuickPaste, std::make_unique<QuickPasteCommand>());
-  add(Ids::Reminders, std::make_unique<RemindersCommand>());
+  add(Ids::Reminders, std::make_unique<RemindersCommand>(parts.reminderWindow));
   add(Ids::RestoreFromTray, std::make_unique<RestoreFromTrayCommand>());
   add(Ids::SetTagsPaneOrderAlpha, std::make_unique<SetTagsPaneOrderAlphaCommand>());
   add(Ids::SetTagsPaneOrderCount, std::make_unique<SetTagsPaneOrderCountCommand>());

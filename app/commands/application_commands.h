@@ -11,9 +11,13 @@ class QWidget;
 #include <QList>
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "base/command.h"
 #include "base/command_bucket.h"
+#include "base/program_registry.h"
+#include "commands/import_modules.h"
+#include "options/options_page.h"
 
 class QWidget;
 
@@ -39,25 +43,40 @@ class ApplicationCommand : public Command {
 };
 
 // The add-ons dialog on a page (0 plug-ins, 1 spelling dictionaries), owned by the given form;
-// the folder that holds the dialog installs it at start. Without one "Application.Addons" and
+// the folder that holds the dialog adds it. Without one "Application.Addons" and
 // "Application.Dictionaries" stay disabled.
 using AddonsDialogRunner = std::function<void(QWidget* owner, int page)>;
-void SetAddonsDialogRunner(AddonsDialogRunner runner);
 
 // The keyboard shortcuts dialog over a window's actions and the application's shortcut manager;
-// true when a key was assigned or reset. Installed by the dialogs' folder at start; without one
+// true when a key was assigned or reset. Added by the dialogs' folder; without one
 // "Application.CustomizeKeyboard" is disabled.
 using ShortcutsDialogRunner =
     std::function<bool(QWidget* owner, const QList<QAction*>& actions, ShortcutManager& manager)>;
-void SetShortcutsDialogRunner(ShortcutsDialogRunner runner);
 
-// Asks the open notebook's backup service for a backup unless a recent one exists. Installed by
-// the background services at start; without it "Application.BackupOpenNotebooks" is disabled.
+// Asks the open notebook's backup service for a backup unless a recent one exists. Added by the
+// background services; without it "Application.BackupOpenNotebooks" is disabled.
 using BackupRequester = std::function<void(CoreSession& notebook)>;
-void SetBackupRequester(BackupRequester requester);
+
+// Shows the reminder window, refilled first when it was hidden ("Application.Reminders"); added
+// by the background services. Without one the command does nothing.
+using ReminderWindowRequest = std::function<void()>;
+
+// What the folders above add to the registry for the Application commands; the commands take
+// the parts of every item, a later item's part in place of an earlier one's.
+struct ApplicationCommandParts {
+  AddonsDialogRunner addonsDialog;
+  ShortcutsDialogRunner shortcutsDialog;
+  BackupRequester backup;
+  ReminderWindowRequest reminderWindow;
+  // The options dialog's pages: the registry's OptionsPageFactory items, in their order.
+  std::vector<OptionsPageFactory> optionsPages;
+  // "Application.Import"'s installed plug-ins.
+  PluginImportModuleLister pluginImports;
+};
+ApplicationCommandParts ApplicationCommandPartsOf(const ProgramRegistry& registry);
 
 // All 38 in their registration order; the bucket owns them.
-void RegisterApplicationCommands(CommandBucket& bucket);
+void RegisterApplicationCommands(CommandBucket& bucket, const ApplicationCommandParts& parts = {});
 
 // The active main window, its Window and its active view; null where there is none.
 MainCore* GetActiveMainCore();

@@ -47,11 +47,6 @@ constexpr QSize kBrowseDialogSize(360, 420);
 constexpr int kSessionRole = Qt::UserRole;
 constexpr int kSectionRole = Qt::UserRole + 1;
 
-std::vector<OptionsPageFactory>& OptionsPages() {
-  static std::vector<OptionsPageFactory> pages;
-  return pages;
-}
-
 QWidget* OptionsDialogOwner() {
   MainCore* window = GetActiveMainCore();
   return window == nullptr ? nullptr : window->GetForm();
@@ -82,13 +77,11 @@ class HotKeysReleased {
 
 }  // namespace
 
-void SetOptionsPages(std::vector<OptionsPageFactory> pages) { OptionsPages() = std::move(pages); }
-
-void ShowOptionsDialog(int& page) {
+void ShowOptionsDialog(int& page, const std::vector<OptionsPageFactory>& pages) {
   SharedMainCore* shared = GetSharedMainCore();
   OptionsDialogRun run;
   run.owner = OptionsDialogOwner();
-  run.pages = OptionsPages();
+  run.pages = pages;
   run.page = page;
   run.runCommand = [](const QString& id) { ExecuteAndTrackCommand(id.toStdString(), nullptr); };
   run.browseSection = &ChooseSendToSection;

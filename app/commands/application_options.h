@@ -19,13 +19,11 @@ namespace Kestrin {
 
 inline constexpr int kCustomizeStatesPage = 10;
 
-// The pages the program's folders registered, in their order; set at start-up.
-void SetOptionsPages(std::vector<OptionsPageFactory> pages);
-
-// The dialog on the page; on OK the page it showed last is written back, the settings are
-// saved and applied to the application and every window, and the listeners hear of it. The
-// system-wide hot keys are let go while it is open and taken again on every way out.
-void ShowOptionsDialog(int& page);
+// The dialog over the pages (those the program's folders registered, in their order) on the page;
+// on OK the page it showed last is written back, the settings are saved and applied to the
+// application and every window, and the listeners hear of it. The system-wide hot keys are let go
+// while it is open and taken again on every way out.
+void ShowOptionsDialog(int& page, const std::vector<OptionsPageFactory>& pages);
 // OnOptionsChanged of every application listener.
 void NotifyOptionsChanged();
 

@@ -1,14 +1,19 @@
 #include "commands/application_windows.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QStringList>
 
+#include "api/section.h"
 #include "base/app_analytics.h"
 #include "base/command_args.h"
 #include "base/command_ids.h"
 #include "base/fixed_names.h"
+#include "commands/application_commands.h"
 #include "commands/application_theme.h"
 #include "commands/shared_main_core.h"
+#include "interop/auto_uuid.h"
+#include "sessions/view.h"
 #include "settings/options.h"
 #include "startup/app.h"
 #include "widgets/shared_resources.h"
@@ -17,8 +22,6 @@
 
 namespace Kestrin {
 namespace {
-
-ReminderWindowSource reminderWindowSource = nullptr;
 
 constexpr int kStateIconCount = 24;
 constexpr int kMoreStatesState = 148;
@@ -92,15 +95,21 @@ KestrinCore::Enumerator<MainCore*>* EnumerateMainForms() {
                                                       : collection->GetAll());
 }
 
-void SetReminderWindowSource(ReminderWindowSource source) { reminderWindowSource = source; }
+QWidget* FindReminderWindow(const ProgramRegistry& registry) {
+  std::function<QWidget*()> window;
+  for (const ReminderWindowLookup& added : registry.Items<ReminderWindowLookup>())
+    if (added.window) window = added.window;
+  return window ? window() : nullptr;
+}
 
 void SetAllWindowsTopMost(bool topMost) {
   const std::vector<MainCore*> windows = LiveWindows();
   for (auto window = windows.rbegin(); window != windows.rend(); ++window)
     SetFormTopMost((*window)->GetForm(), topMost);
-  if (reminderWindowSource != nullptr)
-    if (QWidget* reminders = reminderWindowSource()) SetFormTopMost(reminders, topMost);
-  if (SharedMainCore* shared = GetSharedMainCore()) shared->BringActiveWindowToFront();
+  SharedMainCore* shared = GetSharedMainCore();
+  if (shared == nullptr) return;
+  if (QWidget* reminders = shared->GetReminderWindow()) SetFormTopMost(reminders, topMost);
+  shared->BringActiveWindowToFront();
 }
 
 void ApplyOptionsToAllWindows() {
@@ -160,6 +169,23 @@ void BuildStateIconsMenu(WindowToolbars& window) {
   }
   window.SetStateIconAction(QStringLiteral("StateNone"), QString(), 0);
   window.SetStateIconAction(QStringLiteral("StateMore"), QString(), kMoreStatesState);
+}
+
+void FillWindowViewsComboBox(QComboBox& box) {
+  box.clear();
+  Window* window = GetActiveMainWindow();
+  View* active = window == nullptr ? nullptr : window->GetActiveView();
+  if (active == nullptr) return;
+  for (View* view : window->GetViewsOfActiveNotebook()) {
+    const KestrinCore::Uuid& section = view->GetSectionId();
+    if (UuidEquals(section, GetTemplatesSectionId()) ||
+        UuidEquals(section, GetDeletedNotesSectionId()) || view->IsInDeletedItemsSectionGroup())
+      continue;
+    box.addItem(view->ComposeCaption(true), view->GetId());
+    box.setItemData(box.count() - 1, section.IsNull() ? View::kNoColorCode : view->GetColorCode(),
+                    kColorCodeRole);
+    if (view == active) box.setCurrentIndex(box.count() - 1);
+  }
 }
 
 }  // namespace Kestrin

@@ -127,6 +127,7 @@ View* CreateTargetNotebook(const QString& file, bool replaceExisting) {
 
 class ImportCommand final : public ApplicationCommand {
  public:
+  explicit ImportCommand(PluginImportModuleLister plugins) : plugins_(std::move(plugins)) {}
   bool IsEnabled(CommandArgs*) override {
     if (Host() == nullptr) return false;
     View* view = GetActiveMainView();
@@ -154,6 +155,7 @@ class ImportCommand final : public ApplicationCommand {
     request.sectionExists = [current](const QString& title) {
       return SectionTitleTaken(current, title);
     };
+    if (plugins_) request.plugins = plugins_();
     ImportChoice choice;
     if (!host->ChooseModule(main != nullptr ? main->GetForm() : nullptr, request, choice)) return;
 
@@ -164,7 +166,8 @@ class ImportCommand final : public ApplicationCommand {
       target = CreateTargetSection(*current, choice.newSectionName);
     if (target == nullptr || !host->PrepareTargetView(*target)) return;
 
-    if (RunModule(choice, *target) == ImportResult::kCommitted) host->TrackImport(choice);
+    if (RunModule(choice, request.plugins, *target) == ImportResult::kCommitted)
+      host->TrackImport(choice);
     // The views reload what the importer wrote.
     CoreSession* session = target->GetCoreSession();
     KestrinCore::EntityManager* manager =
@@ -173,8 +176,8 @@ class ImportCommand final : public ApplicationCommand {
   }
 
  private:
-  static ImportResult RunModule(const ImportChoice& choice, View& target) {
-    const std::vector<ImportModule> plugins = ListPluginImportModules();
+  static ImportResult RunModule(const ImportChoice& choice,
+                                const std::vector<ImportModule>& plugins, View& target) {
     const ImportModule* module = nullptr;
     if (choice.pluginFile.isEmpty()) {
       module = FindImportModule(choice.moduleId);
@@ -193,6 +196,8 @@ class ImportCommand final : public ApplicationCommand {
     }
     return module->run(*frame, path);
   }
+
+  PluginImportModuleLister plugins_;
 };
 
 }  // namespace
@@ -200,7 +205,9 @@ class ImportCommand final : public ApplicationCommand {
 void SetImportCommandHost(std::unique_ptr<ImportCommandHost> host) { Host() = std::move(host); }
 ImportCommandHost* GetImportCommandHost() { return Host().get(); }
 
-std::unique_ptr<Command> CreateImportCommand() { return std::make_unique<ImportCommand>(); }
+std::unique_ptr<Command> CreateImportCommand(PluginImportModuleLister plugins) {
+  return std::make_unique<ImportCommand>(std::move(plugins));
+}
 
 ImportResult ImportNotebookIntoView(View& target) {
   CoreSession* session = target.GetCoreSession();

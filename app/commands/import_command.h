@@ -26,6 +26,9 @@ struct ImportChooserRequest {
   // A typed notebook name as the new notebook's file; empty refuses it (after a message).
   std::function<QString(const QString& name)> notebookPath;
   std::function<bool(const QString& sectionTitle)> sectionExists;
+  // The installed import plug-ins as this run of the command found them; the chooser lists them
+  // after the built-in modules.
+  std::vector<ImportModule> plugins;
 };
 
 struct ImportChoice {
@@ -57,7 +60,7 @@ class ImportCommandHost {
 void SetImportCommandHost(std::unique_ptr<ImportCommandHost> host);
 ImportCommandHost* GetImportCommandHost();
 
-std::unique_ptr<Command> CreateImportCommand();
+std::unique_ptr<Command> CreateImportCommand(PluginImportModuleLister plugins);
 
 // Module 1: another notebook's content through the library's import service into the view's
 // notebook; a failure is reported.

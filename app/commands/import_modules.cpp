@@ -34,19 +34,4 @@ const ImportModule* FindImportModule(int id) {
 
 void ClearImportModules() { Modules().clear(); }
 
-namespace {
-
-PluginImportModuleLister& Lister() {
-  static PluginImportModuleLister lister;
-  return lister;
-}
-
-}  // namespace
-
-void SetPluginImportModuleLister(PluginImportModuleLister lister) { Lister() = std::move(lister); }
-
-std::vector<ImportModule> ListPluginImportModules() {
-  return Lister() ? Lister()() : std::vector<ImportModule>();
-}
-
 }  // namespace Kestrin

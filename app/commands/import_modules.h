@@ -45,10 +45,8 @@ const ImportModule* FindImportModule(int id);
 void ClearImportModules();
 
 // The installed import plug-ins, found anew on every call (the user installs and removes them
-// while the program runs), in the plug-in host's order; none until the host's folder installs
-// its lister at start.
+// while the program runs), in the plug-in host's order. The host's folder adds its lister to
+// the Application commands' parts; without one there are none.
 using PluginImportModuleLister = std::function<std::vector<ImportModule>()>;
-void SetPluginImportModuleLister(PluginImportModuleLister lister);
-std::vector<ImportModule> ListPluginImportModules();
 
 }  // namespace Kestrin

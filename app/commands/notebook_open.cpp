@@ -38,6 +38,7 @@
 #include "commands/notebook_create.h"
 #include "commands/password_dialog.h"
 #include "commands/progress_indicators.h"
+#include "commands/shared_main_core.h"
 #include "commands/window.h"
 #include "interop/auto_uuid.h"
 #include "interop/core_conversions.h"
@@ -151,7 +152,8 @@ bool DeriveKeyAnswering(const QString& fileName, const QString& password, Derive
           application, [] {}, Qt::QueuedConnection);
   });
   // The notebook's frame in the window needs no key: its controls are built meanwhile.
-  PrepareViewFrame(GetActiveMainCore());
+  if (SharedMainCore* shared = GetSharedMainCore())
+    shared->PrepareViewFrame(shared->GetActiveMainCore());
   const ScreenCursorChanger hourglass(Qt::WaitCursor);
   std::unique_ptr<ProgressIndicator> progress;
   QElapsedTimer waited;
@@ -394,15 +396,11 @@ bool HandleSameNotebookOpen(const QString& fileName, KestrinCore::EntityManager&
   return false;
 }
 
-PreUpgradeBackupNamer& Namer() {
-  static PreUpgradeBackupNamer namer;
-  return namer;
-}
-
-void SetPreUpgradeBackupNamer(PreUpgradeBackupNamer namer) { Namer() = std::move(namer); }
-
 bool BackupBeforeUpgrade(const QString& fileName, KestrinCore::Connection* connection) {
-  const QString copy = Namer() ? Namer()(fileName) : QString();
+  const CoreSessionCollection* collection = GetCoreSessionCollection();
+  const PreUpgradeBackupNamer* namer =
+      collection != nullptr ? &collection->GetServiceMakers().preUpgradeBackupName : nullptr;
+  const QString copy = namer != nullptr && *namer ? (*namer)(fileName) : QString();
   if (copy.isEmpty()) return AskUpgradeWithoutCopy(fileName, copy);
   QDir().mkpath(QFileInfo(copy).absolutePath());
   // A page-by-page copy of the whole file: it runs beside the window, which answers meanwhile.

@@ -77,11 +77,9 @@ AutoUuid GetStartSectionId(KestrinCore::EntityManager& manager,
 bool HandleSameNotebookOpen(const QString& fileName, KestrinCore::EntityManager& manager,
                             CoreSession* openSession);
 
-// Names the copy made before an upgrade from the notebook's path, a name no file has yet; the
-// backups register theirs at start-up. Without one no copy can be made and the user decides.
-using PreUpgradeBackupNamer = std::function<QString(const QString& fileName)>;
-void SetPreUpgradeBackupNamer(PreUpgradeBackupNamer namer);
-// Writes the copy; a failed copy's partial file is deleted and the user decides.
+// Writes the copy under the name the session collection's makers give it (the backups add
+// theirs); without a namer no copy can be made, and the user decides, as after a failed copy,
+// whose partial file is deleted.
 bool BackupBeforeUpgrade(const QString& fileName, KestrinCore::Connection* connection);
 
 // The questions, true only for OK.

@@ -26,17 +26,17 @@ namespace {
 
 class NotebookOpenTest : public NotebookCommandsTest {
  protected:
-  void SetUp() override {
-    NotebookCommandsTest::SetUp();
+  void AddToRegistry(ProgramRegistry& registry) override {
     // The backups' own naming is theirs; here each copy gets the next number.
-    SetPreUpgradeBackupNamer([this](const QString& fileName) {
+    NotebookServiceMakers services;
+    services.preUpgradeBackupName = [this](const QString& fileName) {
       return GetOptions()->GetResolvedFileLocation(kBackupFilesLocation) + u'/' +
              QFileInfo(fileName).completeBaseName() +
              QStringLiteral(" (before upgrade %1).kbk").arg(++copiesNamed_);
-    });
+    };
+    registry.Add(std::move(services));
   }
   void TearDown() override {
-    SetPreUpgradeBackupNamer({});
     EXPECT_TRUE(script_.unexpected.empty()) << script_.unexpected.front();
     NotebookCommandsTest::TearDown();
   }

@@ -332,6 +332,7 @@ class NotebookCommandsTest : public SettingsTest {
     theApp = app_.get();
     RegisterSessions(registry_);
     RegisterCommands(registry_);
+    AddToRegistry(registry_);
     registry_.RunStartUp();
     window_ = std::make_unique<NotebookTestWindow>();
     shared_.active = window_.get();
@@ -344,6 +345,9 @@ class NotebookCommandsTest : public SettingsTest {
     app_.reset();
     DestroyOptions();
   }
+
+  // What a test adds for the folders above, before the start-up runs.
+  virtual void AddToRegistry(ProgramRegistry& /*registry*/) {}
 
   QString FilePath(const QString& name) const { return folder_.filePath(name); }
 

@@ -16,6 +16,8 @@
 #include "commands/window.h"
 #include "sessions/notebook_session_store.h"
 
+class QWidget;
+
 namespace Kestrin {
 
 class ApplicationSession;
@@ -85,6 +87,8 @@ class SharedMainCore {
   virtual QObject* GetForm() = 0;
   // The most recently activated main window of the collection; null when there is none.
   virtual MainCore* GetActiveMainForm() const = 0;
+  // The window of due reminders; null while there is none.
+  virtual QWidget* GetReminderWindow() const { return nullptr; }
   MainCore* GetActiveMainCore() const { return GetActiveMainForm(); }
   virtual QString GetSkinName() const = 0;
   virtual void SetSkinName(const QString& name) = 0;
@@ -139,6 +143,9 @@ class SharedMainCore {
 
   // The tray icon blinks to tell that a clip was stored.
   virtual void StartTrayNotification() {}
+  // Builds ahead the window's next view frame as far as it needs no notebook, through the
+  // preparer of the window's parts (ViewFramePreparer); nothing for a null window.
+  virtual void PrepareViewFrame(MainCore* /*window*/) {}
 
  private:
   bool firstFrameCreated_ = false;

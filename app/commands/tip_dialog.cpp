@@ -35,12 +35,11 @@ const Tip* FindTip(int number) {
   return nullptr;
 }
 
-Qt::ApplicationState QtApplicationState() { return QGuiApplication::applicationState(); }
-ApplicationStateSource applicationState = &QtApplicationState;
-
 // Tips that explain what just happened make sense only while the user looks at the program.
-bool IsUserLookingAtProgram() {
-  if (applicationState() != Qt::ApplicationActive) return false;
+bool IsUserLookingAtProgram(ApplicationStateSource applicationState) {
+  const Qt::ApplicationState state =
+      applicationState != nullptr ? applicationState() : QGuiApplication::applicationState();
+  if (state != Qt::ApplicationActive) return false;
   const QWidget* active = QApplication::activeWindow();
   return active == nullptr || !active->window()->isMinimized();
 }
@@ -54,10 +53,6 @@ QPixmap LoadTipPicture(int number) {
 }
 
 }  // namespace
-
-void SetApplicationStateSource(ApplicationStateSource source) {
-  applicationState = source != nullptr ? source : &QtApplicationState;
-}
 
 QString GetTipKey(int number) {
   const Tip* tip = FindTip(number);
@@ -119,8 +114,8 @@ bool ShowTipDialog(const QPixmap& picture, const QString& text, const QString& k
   return dialog.DontShowAgainEdit->isChecked();
 }
 
-void ShowTip(int number) {
-  if (number != kMinimizeTip && !IsUserLookingAtProgram()) return;
+void ShowTip(int number, ApplicationStateSource applicationState) {
+  if (number != kMinimizeTip && !IsUserLookingAtProgram(applicationState)) return;
   const Tip* tip = FindTip(number);
   Options* options = GetOptions();
   if (tip == nullptr || options == nullptr) return;

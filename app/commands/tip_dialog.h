@@ -22,13 +22,11 @@ enum TipNumber : int {
 // The settings key of a tip; empty for a number that names none.
 QString GetTipKey(int number);
 
+// Where ShowTip learns whether the program is the active application; null asks Qt.
+using ApplicationStateSource = Qt::ApplicationState (*)();
 // Shows the tip unless the user declined it. Every tip but the minimise one waits until the
 // program is the active application and its active window is not minimised.
-void ShowTip(int number);
-// Where ShowTip learns whether the program is the active application; tests put a source of
-// their own in place (null restores Qt's).
-using ApplicationStateSource = Qt::ApplicationState (*)();
-void SetApplicationStateSource(ApplicationStateSource source);
+void ShowTip(int number, ApplicationStateSource applicationState = nullptr);
 
 // Shows the tip's form; returns whether "Don't show this message again" was checked.
 bool ShowTipDialog(const QPixmap& picture, const QString& text, const QString& key);

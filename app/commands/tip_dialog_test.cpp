@@ -22,10 +22,7 @@ class TipTest : public SettingsTest {
     owner_->activateWindow();
     QGuiApplication::processEvents();
   }
-  void TearDown() override {
-    SetApplicationStateSource(nullptr);
-    DestroyOptions();
-  }
+  void TearDown() override { DestroyOptions(); }
 
   // Answers the next tip and counts it.
   void AnswerTip(bool dontShowAgain) {
@@ -62,17 +59,16 @@ TEST_F(TipTest, AConfirmedTipStaysAwayAndAnUncheckedOneComesBack) {
 }
 
 TEST_F(TipTest, OnlyTheMinimizeTipShowsWhileTheProgramIsInTheBackground) {
-  SetApplicationStateSource([] { return Qt::ApplicationInactive; });
-  ShowTip(kAutoPasteTip);
+  const ApplicationStateSource background = [] { return Qt::ApplicationInactive; };
+  ShowTip(kAutoPasteTip, background);
   EXPECT_EQ(shown_, 0);
   EXPECT_TRUE(GetOptions()->IsTipEnabled("AutoPaste"));
 
   AnswerTip(true);
-  ShowTip(kMinimizeTip);
+  ShowTip(kMinimizeTip, background);
   EXPECT_EQ(shown_, 1);
   EXPECT_FALSE(GetOptions()->IsTipEnabled("Minimize2"));
 
-  SetApplicationStateSource(nullptr);
   AnswerTip(true);
   ShowTip(kAutoPasteTip);
   EXPECT_EQ(shown_, 2);

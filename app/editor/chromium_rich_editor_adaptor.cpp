@@ -822,7 +822,7 @@ void ChromiumRichEditorAdaptor::SplitCells() {
 }
 
 void ChromiumRichEditorAdaptor::ShowTableProperties() {
-  const TablePropertiesDialogRunner& runner = GetTablePropertiesDialogRunner();
+  const TablePropertiesDialogRunner& runner = dialogs_.tableProperties;
   if (!runner) {
     LogError(QStringLiteral("No table properties dialog is installed"), __FILE__, __LINE__);
     return;

@@ -23,9 +23,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "base/editor_adaptor.h"
 #include "editor/editor_bridge.h"
+#include "editor/editor_dialog_runners.h"
 
 class QMimeData;
 class QWebEngineView;
@@ -106,6 +108,9 @@ class ChromiumRichEditorAdaptor : public RichEditorAdaptor {
   ~ChromiumRichEditorAdaptor() override;
   ChromiumRichEditorAdaptor(const ChromiumRichEditorAdaptor&) = delete;
   ChromiumRichEditorAdaptor& operator=(const ChromiumRichEditorAdaptor&) = delete;
+  // The dialog of the table properties command; none until handed (the page splits cells and
+  // picks symbols itself).
+  void SetDialogRunners(EditorDialogRunners dialogs) { dialogs_ = std::move(dialogs); }
 
   // Registers with the page's bridge again, after the browser got another page.
   void AttachToPage();
@@ -243,6 +248,8 @@ class ChromiumRichEditorAdaptor : public RichEditorAdaptor {
 
  private:
   class ReportWindow;
+
+  EditorDialogRunners dialogs_;
 
   void RunChangeTransaction(const QString& statements);
   void HandleFont(const QueryPairs& pairs);

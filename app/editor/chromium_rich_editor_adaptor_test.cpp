@@ -589,16 +589,18 @@ TEST(ChromiumRichEditorAdaptorTest, TheTableDialogSendsOnlyWhatTheUserChanged) {
                NotImplementedException);
 
   // Through the adaptor: cancelled sends nothing, a change one transaction.
-  SetTablePropertiesDialogRunner([](TablePropertiesValues&) { return false; });
+  EditorDialogRunners dialogs;
+  dialogs.tableProperties = [](TablePropertiesValues&) { return false; };
+  editor.SetDialogRunners(dialogs);
   editor.ShowTableProperties();
   EXPECT_TRUE(editor.scripts.empty());
-  SetTablePropertiesDialogRunner([](TablePropertiesValues& v) {
+  dialogs.tableProperties = [](TablePropertiesValues& v) {
     v.width = 80;
     return true;
-  });
+  };
+  editor.SetDialogRunners(dialogs);
   editor.ShowTableProperties();
   EXPECT_EQ(editor.Last(), Transaction("editor.setCurrentTableWidthByCss('80%');"));
-  SetTablePropertiesDialogRunner({});
 }
 
 }  // namespace

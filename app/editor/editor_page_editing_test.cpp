@@ -171,7 +171,8 @@ TEST(EditorPageEditingTest, EveryStatementRunsWithoutAScriptError) {
     paragraph.SetRightIndent(5);
     paragraph.SetSpacingAfter(6);
     paragraph.SetSpacingBefore(3);
-    SetTablePropertiesDialogRunner([](TablePropertiesValues& v) {
+    EditorDialogRunners dialogs;
+    dialogs.tableProperties = [](TablePropertiesValues& v) {
       v.widthInPoints = true;
       v.width = 300;
       v.explicitHeight = true;
@@ -192,7 +193,8 @@ TEST(EditorPageEditingTest, EveryStatementRunsWithoutAScriptError) {
       v.cellColorMixed = false;
       v.cellColor = Color::FromRgb(0, 200, 0);
       return true;
-    });
+    };
+    e.SetDialogRunners(dialogs);
 
     const std::vector<std::function<void()>> steps = {
         [&] {
@@ -361,7 +363,6 @@ TEST(EditorPageEditingTest, EveryStatementRunsWithoutAScriptError) {
     }
     WaitFor([] { return false; }, 800);
     EXPECT_EQ(run.Errors(), QStringList());
-    SetTablePropertiesDialogRunner({});
   });
 }
 

@@ -7,9 +7,7 @@
 #include "editor/note_editor_pane_presenter.h"
 #include "editor/note_editor_pane_view.h"
 #include "editor/preview_scheme_handler.h"
-#include "editor/split_cells_dialog.h"
 #include "editor/symbol_picker.h"
-#include "editor/table_properties_dialog.h"
 #include "settings/viewable_files.h"
 #include "startup/engine_set_up.h"
 
@@ -39,14 +37,6 @@ void RegisterEditor(ProgramRegistry& registry) {
   registry.AddStartUp([] {
     StartFirstEditorPage(GetBrowserProfile(), AppPageUrlBase.toString(),
                          PutEditorPageWithoutSession(DefaultNoteEditorPageServices()));
-  });
-  registry.AddStartUp([] {
-    SetTablePropertiesDialogRunner(RunTablePropertiesDialog);
-    SetSplitCellsDialogRunner(RunSplitCellsDialog);
-  });
-  registry.AddShutDown([] {
-    SetTablePropertiesDialogRunner({});
-    SetSplitCellsDialogRunner({});
   });
   registry.AddStartUp([] { SetSymbolPicker(&programSymbolPicker); });
   registry.AddShutDown([] { SetSymbolPicker(nullptr); });

@@ -29,6 +29,7 @@
 #include "base/ui_texts.h"
 #include "base/url_utils.h"
 #include "commands/application_options.h"
+#include "commands/application_windows.h"
 #include "commands/character_formatting_dialog.h"
 #include "commands/dialog_functions.h"
 #include "commands/file_dialogs.h"
@@ -63,7 +64,6 @@ namespace {
 
 SymbolPicker* symbolPicker = nullptr;
 EditorFileImporter* fileImporter = nullptr;
-WindowViewsFiller windowViewsFiller;
 QString lastInsertFileFolder;
 int lastLinkPage = 0;
 
@@ -298,7 +298,7 @@ void InsertPicture(C& c) {
     return;
   }
   const NoteFacade note = c.CurrentNote();
-  const int result = fileImporter->InsertPictureFile(c.Adaptor(), note, path);
+  const PictureImportResult result = fileImporter->InsertPictureFile(c.Adaptor(), note, path);
   if (result == PictureImportResult::kTooBig) {
     ReportFileTooBig(*c.Frame().GetEntityManager(), AttachStatus::kTooBigWithContent);
   } else if (result == PictureImportResult::kFailed) {
@@ -401,7 +401,7 @@ void InsertLinkInternal(C& c, CommandArgs* args) {
   StringCommandArgs* text = AsStringCommandArgs(args);
   THyperlinkDialog dialog;
   dialog.SetNotebookFileName(c.NotebookFileName());
-  if (windowViewsFiller) windowViewsFiller(*dialog.GetSectionEdit());
+  FillWindowViewsComboBox(*dialog.GetSectionEdit());
   if (Options* options = GetOptions()) {
     dialog.SetRecentLinks(options->recentLinks);
     dialog.SetRecentAddresses(options->recentAddresses);
@@ -850,7 +850,6 @@ InternalTextEditorCommand::InternalTextEditorCommand(TextEditor* editor, ViewFra
 
 void SetSymbolPicker(SymbolPicker* picker) { symbolPicker = picker; }
 SymbolPicker* GetSymbolPicker() { return symbolPicker; }
-void SetWindowViewsFiller(WindowViewsFiller filler) { windowViewsFiller = std::move(filler); }
 void SetEditorFileImporter(EditorFileImporter* importer) { fileImporter = importer; }
 
 std::optional<DocumentFileKind> ClassifyInsertedFile(const QString& path) {

@@ -12,6 +12,7 @@
 #include "base/command.h"
 #include "base/command_bucket.h"
 #include "base/editor_adaptor.h"
+#include "sessions/note_importers.h"
 #include "sessions/view.h"
 
 class QComboBox;
@@ -66,11 +67,6 @@ class SymbolPicker {
 void SetSymbolPicker(SymbolPicker* picker);
 SymbolPicker* GetSymbolPicker();
 
-// The seam to the main window's list of views for the link dialog's section box; installed by
-// the main window's registration.
-using WindowViewsFiller = std::function<void(QComboBox& box)>;
-void SetWindowViewsFiller(WindowViewsFiller filler);
-
 // Inserts a document file into the editor as the note's content; installed by the importers.
 // Each answers the number of pictures left out for the note's size limit.
 enum class DocumentFileKind { Html, Docx, Rtf, Markdown };
@@ -80,9 +76,9 @@ class EditorFileImporter {
   virtual int InsertDocumentFile(RichEditorAdaptor& editor, const NoteFacade& note,
                                  const QString& notebookFileName, const QString& path,
                                  DocumentFileKind kind) = 0;
-  // A picture file stored in the note and inserted at the caret; a PictureImportResult code.
-  virtual int InsertPictureFile(RichEditorAdaptor& editor, const NoteFacade& note,
-                                const QString& path) = 0;
+  // A picture file stored in the note and inserted at the caret.
+  virtual PictureImportResult InsertPictureFile(RichEditorAdaptor& editor, const NoteFacade& note,
+                                                const QString& path) = 0;
 };
 void SetEditorFileImporter(EditorFileImporter* importer);
 

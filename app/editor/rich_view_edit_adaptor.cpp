@@ -407,7 +407,7 @@ bool RichViewEditAdaptor::PasteMetafile() { return false; }
 void RichViewEditAdaptor::InsertSymbol() {
   if (!IsEditable()) return;
   SymbolChoice choice;
-  if (!PickSymbol(editor_, choice)) return;
+  if (!PickSymbol(editor_, choice, dialogs_.symbol)) return;
   RichDoc& doc = Doc();
   QTextCursor& caret = doc.Caret();
   const QTextCharFormat typing = caret.charFormat();
@@ -907,15 +907,14 @@ void RichViewEditAdaptor::SplitCells() {
   int rows = 1;
   int columns = 1;
   if (!GetRichCellSpans(Doc(), rows, columns) || (rows == 1 && columns == 1)) return;
-  const SplitCellsDialogRunner& runner = GetSplitCellsDialogRunner();
-  if (runner && !runner(rows, columns)) return;
+  if (dialogs_.splitCells && !dialogs_.splitCells(rows, columns)) return;
   SplitRichCell(Doc(), rows, columns);
   Show();
 }
 
 void RichViewEditAdaptor::ShowTableProperties() {
   if (!IsCaretAt(CaretContext::Table)) return;
-  const TablePropertiesDialogRunner& runner = GetTablePropertiesDialogRunner();
+  const TablePropertiesDialogRunner& runner = dialogs_.tableProperties;
   if (!runner) return;
   RichDoc& doc = Doc();
   RichTableContext context;

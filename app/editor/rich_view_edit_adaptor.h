@@ -5,8 +5,10 @@
 #pragma once
 
 #include <QPointer>
+#include <utility>
 
 #include "base/editor_adaptor.h"
+#include "editor/editor_dialog_runners.h"
 #include "editor/rich_edit.h"
 
 class QMimeData;
@@ -21,6 +23,8 @@ class RichViewEditAdaptor : public RichEditorAdaptor {
   RichViewEditAdaptor& operator=(const RichViewEditAdaptor&) = delete;
 
   RichEdit* GetEditor() const { return editor_; }
+  // The dialogs of the table and symbol commands; none until handed.
+  void SetDialogRunners(EditorDialogRunners dialogs) { dialogs_ = std::move(dialogs); }
 
   bool CanUndo() override;
   QString GetUndoCaption() override;
@@ -163,6 +167,7 @@ class RichViewEditAdaptor : public RichEditorAdaptor {
   void TogglePageBreak() override;
 
  private:
+  EditorDialogRunners dialogs_;
   // The engine's document with the widget's caret taken over; Show gives it back.
   RichDoc& Doc();
   void Show();

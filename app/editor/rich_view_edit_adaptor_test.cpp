@@ -219,15 +219,16 @@ TEST_F(RichViewEditAdaptorTest, StreamsRoundTripAndTheSymbolGoesInItsFont) {
   adaptor_->SaveTextToStream(out);
   EXPECT_TRUE(out.data().startsWith("alpha\nbeta"));
 
-  SetSymbolPickerRunner([](QWidget*, SymbolChoice& choice) {
+  EditorDialogRunners dialogs;
+  dialogs.symbol = [](QWidget*, SymbolChoice& choice) {
     EXPECT_EQ(choice.fontName, QStringLiteral("Symbol"));
     EXPECT_EQ(choice.charCode, 183);
     choice.charCode = 0x3A9;
     return true;
-  });
+  };
+  adaptor_->SetDialogRunners(dialogs);
   adaptor_->Clear();
   adaptor_->InsertSymbol();
-  SetSymbolPickerRunner({});
   EXPECT_EQ(adaptor_->GetText(), QString(QChar(0x3A9)));
   EXPECT_EQ(Doc().Styles().TextStyle(Doc().Items()[0].textStyle).fontName,
             QStringLiteral("Symbol"));
@@ -334,13 +335,15 @@ TEST_F(RichViewEditAdaptorTest, SplitCellsAsksHowFarWithinTheMergedSpans) {
   int askedRows = 0;
   int askedColumns = 0;
   bool confirm = false;
-  SetSplitCellsDialogRunner([&](int& rows, int& columns) {
+  EditorDialogRunners dialogs;
+  dialogs.splitCells = [&](int& rows, int& columns) {
     askedRows = rows;
     askedColumns = columns;
     rows = 1;
     columns = 3;
     return confirm;
-  });
+  };
+  adaptor_->SetDialogRunners(dialogs);
   adaptor_->SplitCells();
   EXPECT_EQ(askedRows, 3);
   EXPECT_EQ(askedColumns, 3);
@@ -351,7 +354,6 @@ TEST_F(RichViewEditAdaptorTest, SplitCellsAsksHowFarWithinTheMergedSpans) {
   EXPECT_EQ(table->cellAt(0, 0).columnSpan(), 1);
   EXPECT_EQ(table->cellAt(0, 0).rowSpan(), 3);
   EXPECT_EQ(table->cellAt(0, 2).rowSpan(), 3);
-  SetSplitCellsDialogRunner({});
 }
 
 TEST(SplitCellsDialogTest, OpensOnTheFullSplitAndKeepsWithinTheSpans) {

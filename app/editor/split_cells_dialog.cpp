@@ -14,11 +14,6 @@ constexpr ResStringRec kCaption{&kProgramModule, 64616};
 constexpr ResStringRec kColumnsLabel{&kProgramModule, 64617};
 constexpr ResStringRec kRowsLabel{&kProgramModule, 64618};
 
-SplitCellsDialogRunner& Runner() {
-  static SplitCellsDialogRunner runner;
-  return runner;
-}
-
 QSpinBox* MakeCountEdit(const char* name, int maximum, QWidget* parent) {
   auto* edit = new QSpinBox(parent);
   edit->setObjectName(QLatin1String(name));
@@ -46,9 +41,6 @@ TSplitCellsDialog::TSplitCellsDialog(int rowSpan, int columnSpan, QWidget* owner
   layout->addLayout(form);
   layout->addWidget(buttons);
 }
-
-void SetSplitCellsDialogRunner(SplitCellsDialogRunner runner) { Runner() = std::move(runner); }
-const SplitCellsDialogRunner& GetSplitCellsDialogRunner() { return Runner(); }
 
 bool RunSplitCellsDialog(int& rows, int& columns) {
   TSplitCellsDialog dialog(rows, columns);

@@ -28,11 +28,8 @@ class TSplitCellsDialog : public BaseDialog {
   QPushButton* okButton_;
 };
 
-// Given the cell's spans, answers the chosen counts; false when the user cancelled. Installed at
-// start; without one the engine splits the cell into single cells.
+// Given the cell's spans, answers the chosen counts; false when the user cancelled.
 using SplitCellsDialogRunner = std::function<bool(int& rows, int& columns)>;
-void SetSplitCellsDialogRunner(SplitCellsDialogRunner runner);
-const SplitCellsDialogRunner& GetSplitCellsDialogRunner();
 bool RunSplitCellsDialog(int& rows, int& columns);
 
 }  // namespace Kestrin

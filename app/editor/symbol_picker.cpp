@@ -12,15 +12,6 @@
 #include "settings/options.h"
 
 namespace Kestrin {
-namespace {
-
-SymbolPickerRunner& PickerRunner() {
-  static SymbolPickerRunner runner;
-  return runner;
-}
-
-}  // namespace
-
 SymbolPickerDialog::SymbolPickerDialog(QWidget* parent, const SymbolChoice& choice)
     : QDialog(parent) {
   setObjectName(QStringLiteral("SymbolPickerDialog"));
@@ -83,17 +74,15 @@ SymbolChoice SymbolPickerDialog::Choice() const {
   return choice;
 }
 
-void SetSymbolPickerRunner(SymbolPickerRunner runner) { PickerRunner() = std::move(runner); }
-
-bool PickSymbol(QWidget* parent, SymbolChoice& choice) {
+bool PickSymbol(QWidget* parent, SymbolChoice& choice, const SymbolPickerRunner& runner) {
   Options* options = GetOptions();
   if (options != nullptr) {
     if (!options->symbolFontName.isEmpty()) choice.fontName = options->symbolFontName;
     if (options->symbolCharCode > 0) choice.charCode = options->symbolCharCode;
   }
   bool chosen = false;
-  if (PickerRunner()) {
-    chosen = PickerRunner()(parent, choice);
+  if (runner) {
+    chosen = runner(parent, choice);
   } else {
     SymbolPickerDialog dialog(parent, choice);
     chosen = dialog.exec() == QDialog::Accepted;

@@ -38,9 +38,8 @@ class SymbolPickerDialog final : public QDialog {
 };
 
 // The settings' choice (the defaults when unset), the picker run over it, and the settings
-// written back after OK; false on cancel. Tests replace the dialog.
+// written back after OK; false on cancel. An empty runner is the picker dialog.
 using SymbolPickerRunner = std::function<bool(QWidget* parent, SymbolChoice& choice)>;
-void SetSymbolPickerRunner(SymbolPickerRunner runner);
-bool PickSymbol(QWidget* parent, SymbolChoice& choice);
+bool PickSymbol(QWidget* parent, SymbolChoice& choice, const SymbolPickerRunner& runner = {});
 
 }  // namespace Kestrin

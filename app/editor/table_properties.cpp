@@ -10,11 +10,6 @@
 namespace Kestrin {
 namespace {
 
-TablePropertiesDialogRunner& PropertiesRunner() {
-  static TablePropertiesDialogRunner runner;
-  return runner;
-}
-
 QString TableAlignmentWord(int alignment) {
   switch (alignment) {
     case 1:
@@ -50,11 +45,6 @@ bool ColourChanged(Color filled, bool filledMixed, Color confirmed, bool confirm
 }
 
 }  // namespace
-
-void SetTablePropertiesDialogRunner(TablePropertiesDialogRunner runner) {
-  PropertiesRunner() = std::move(runner);
-}
-const TablePropertiesDialogRunner& GetTablePropertiesDialogRunner() { return PropertiesRunner(); }
 
 QString CellAlignmentWord(int alignment) {
   switch (alignment) {

@@ -52,11 +52,8 @@ struct TablePropertiesValues {
 // The border widths the dialog offers, in points.
 inline constexpr double kTableBorderWidths[] = {0.5, 0.75, 1.0, 1.5, 2.25, 3.0, 4.5, 6.0};
 
-// Shows the dialog modally over the values; true when it was closed with OK. The dialog installs
-// itself at start; without one the editor shows nothing.
+// Shows the dialog modally over the values; true when it was closed with OK.
 using TablePropertiesDialogRunner = std::function<bool(TablePropertiesValues& values)>;
-void SetTablePropertiesDialogRunner(TablePropertiesDialogRunner runner);
-const TablePropertiesDialogRunner& GetTablePropertiesDialogRunner();
 
 TablePropertiesValues FillTableProperties(const CaretState& caret);
 // The statements for what changed between filling and confirming, in the page's order. An

@@ -22,6 +22,7 @@
 #include "commands/progress_indicators.h"
 #include "editor/rich_styles.h"
 #include "export/export_dialogs.h"
+#include "export/plugin_export.h"
 #include "export/render/text_exporter.h"
 #include "export/section_exporter.h"
 #include "export/treepad_export.h"
@@ -56,11 +57,6 @@ enum ExportModuleId : int {
 
 const QString kNotebookExtension = QStringLiteral(".knb");
 
-ExtraExportModulesSource& ExtraModules() {
-  static ExtraExportModulesSource source;
-  return source;
-}
-
 int ServiceExport(KestrinCore::EntityManager& source, KestrinCore::EntityManager& target,
                   const KestrinCore::Uuid& sectionId, KestrinCore::ImportListener* listener) {
   KestrinCore::ExportService* service = source.GetExportService();
@@ -68,9 +64,26 @@ int ServiceExport(KestrinCore::EntityManager& source, KestrinCore::EntityManager
   return static_cast<int>(service->ExportToNotebook(&target, sectionId, listener));
 }
 
-NotebookExportStep& ExportStep() {
-  static NotebookExportStep step;
-  return step;
+// Every plug-in that exports, and every one without an import interface.
+std::vector<ExtraExportModule> ListPluginExportModules() {
+  std::vector<ExtraExportModule> modules;
+  for (const PluginInformation& plugin : ListPlugins(0, -1)) {
+    ExtraExportModule& module = modules.emplace_back();
+    module.entry.caption = plugin.Name;
+    module.entry.info = plugin;
+    module.entry.kind = plugin.Kind;
+    module.entry.fileExtension = plugin.FileExtension;
+    module.entry.fileTypeDescription = plugin.FileTypeDescription;
+    module.entry.hasConfigure = plugin.HasConfigure;
+    module.run = [plugin](ViewFrameCore& owner, NodeIterator& notes, const QString& target) {
+      View* view = owner.GetView();
+      CoreSession* session = view != nullptr ? view->GetCoreSession() : nullptr;
+      if (session == nullptr) return false;
+      return ExportWithPlugin(owner.GetParentForm(), *session, owner.GetCurrentNoteTree(), notes,
+                              plugin, &NewDefaultCancelableProgressIndicator, target);
+    };
+  }
+  return modules;
 }
 
 ModuleListEntry BuiltIn(const QString& caption, int id, int kind) {
@@ -83,8 +96,13 @@ ModuleListEntry BuiltIn(const QString& caption, int id, int kind) {
 
 class ExportHandlerImpl final : public ExportHandler {
  public:
-  ExportHandlerImpl(ViewFrameCore& owner, const ImageList* images)
-      : owner_(owner), images_(images), options_(GetOptions()) {}
+  ExportHandlerImpl(ViewFrameCore& owner, const ImageList* images,
+                    ExtraExportModulesSource extraModules, NotebookExportStep notebookStep)
+      : owner_(owner),
+        images_(images),
+        extraModules_(std::move(extraModules)),
+        notebookStep_(std::move(notebookStep)),
+        options_(GetOptions()) {}
 
   void Run() override;
 
@@ -99,7 +117,7 @@ class ExportHandlerImpl final : public ExportHandler {
     return options_ != nullptr ? options_->GetResolvedFileLocation(kExternalFilesLocation)
                                : QString();
   }
-  void ExportToFile(int range, bool openAfter);
+  void ExportToFile(NodeIteratorKind range, bool openAfter);
   void ExportToNotebook(const KestrinCore::Uuid& sectionId);
   // False when the copy or its commit failed; the commit's cause is in the log.
   [[nodiscard]] bool WriteNotebook(const QString& file, const KestrinCore::Uuid& sectionId);
@@ -107,6 +125,8 @@ class ExportHandlerImpl final : public ExportHandler {
 
   ViewFrameCore& owner_;
   const ImageList* images_;
+  ExtraExportModulesSource extraModules_;
+  NotebookExportStep notebookStep_;
   Options* options_;
 };
 
@@ -134,16 +154,18 @@ void ExportHandlerImpl::Run() {
   chooser.ClearModules();
   for (const ModuleListEntry& module : GetBuiltInExportModules()) chooser.AddModule(module);
   std::vector<ExtraExportModule> extra;
-  if (ExtraModules()) extra = ExtraModules()();
+  if (extraModules_) extra = extraModules_();
   for (const ExtraExportModule& module : extra) chooser.AddModule(module.entry);
   if (chooser.exec() != kModalOk) return;
   const std::optional<ModuleListEntry> module = chooser.GetSelectedModule();
   if (!module) return;
 
   const bool openAfter = chooser.OpenOnFinishEdit->isChecked();
-  const int range = std::max(chooser.ExportRangeEdit->currentIndex(), 0);
+  const int rangeIndex = std::max(chooser.ExportRangeEdit->currentIndex(), 0);
   options_->openAfterExport = openAfter;
-  options_->exportRangeNew = range;
+  options_->exportRangeNew = rangeIndex;
+  // The range box lists the walks in their own order.
+  const auto range = static_cast<NodeIteratorKind>(rangeIndex);
   const AutoUuid sectionId(chooser.ExportCurrentSectionRadio->isChecked() ? owner_.GetSectionId()
                                                                           : *::GetNullUuid());
   const std::unique_ptr<NodeIterator> notes =
@@ -188,7 +210,7 @@ void ExportHandlerImpl::Run() {
   TrackAnalyticsEvent(event);
 }
 
-void ExportHandlerImpl::ExportToFile(int range, bool openAfter) {
+void ExportHandlerImpl::ExportToFile(NodeIteratorKind range, bool openAfter) {
   CoreSession* session = Session();
   if (session == nullptr) return;
   TExportDialog dialog(owner_.GetParentForm(), &ExecuteAndTrackCommand);
@@ -200,7 +222,7 @@ void ExportHandlerImpl::ExportToFile(int range, bool openAfter) {
   if (IsValidFileName(name))
     dialog.FileEdit->setText(QDir(folder).filePath(name + options_->exportExt));
   if (dialog.exec() != kModalOk) return;
-  options_->exportRangeNew = range;
+  options_->exportRangeNew = static_cast<int>(range);
   options_->section = dialog.GetSection();
 
   const QString target =
@@ -280,9 +302,8 @@ bool ExportHandlerImpl::WriteNotebook(const QString& file, const KestrinCore::Uu
   if (!opened || !opened->IsValid()) return false;
   KestrinCore::EntityManager* target = opened->GetValue();
   ScopedTransaction transaction = ScopedTransaction::FromEntityManager(target);
-  const NotebookExportStep& step = ExportStep();
-  const int exported = step ? step(*source, *target, sectionId, &progress)
-                            : ServiceExport(*source, *target, sectionId, &progress);
+  const int exported = notebookStep_ ? notebookStep_(*source, *target, sectionId, &progress)
+                                     : ServiceExport(*source, *target, sectionId, &progress);
   if (exported != 1) {
     transaction.Abandon();
     return false;
@@ -324,21 +345,19 @@ std::vector<ModuleListEntry> GetBuiltInExportModules() {
           BuiltIn(LoadResString(Reconst::ExportTreePadLite), kTreePadLiteModule, 1)};
 }
 
-std::unique_ptr<ExportHandler> CreateExportHandler(ViewFrameCore& owner, const ImageList* images) {
-  return std::make_unique<ExportHandlerImpl>(owner, images);
+std::unique_ptr<ExportHandler> CreateExportHandler(ViewFrameCore& owner, const ImageList* images,
+                                                   ExtraExportModulesSource extraModules,
+                                                   NotebookExportStep notebookStep) {
+  return std::make_unique<ExportHandlerImpl>(owner, images, std::move(extraModules),
+                                             std::move(notebookStep));
 }
 
 void RunExportHandler(ViewFrameCore& owner) {
   CreateExportHandler(owner,
-                      SharedResources != nullptr ? &SharedResources->TreeEditorImages : nullptr)
+                      SharedResources != nullptr ? &SharedResources->TreeEditorImages : nullptr,
+                      &ListPluginExportModules)
       ->Run();
 }
-
-void SetExtraExportModulesSource(ExtraExportModulesSource source) {
-  ExtraModules() = std::move(source);
-}
-
-void SetNotebookExportStep(NotebookExportStep step) { ExportStep() = std::move(step); }
 
 bool NameSameFile(const QString& a, const QString& b) {
   if (SamePath(a, b)) return true;

@@ -25,11 +25,6 @@ class ExportHandler {
   virtual void Run() = 0;
 };
 
-// images: the tree editor's state icons and task boxes (null leaves them out).
-std::unique_ptr<ExportHandler> CreateExportHandler(ViewFrameCore& owner, const ImageList* images);
-// The view command's entry: a handler over the shared tree-editor images, run once.
-void RunExportHandler(ViewFrameCore& owner);
-
 // The built-in export modules in list order: 12 document file, 13 notebook, 14 web site,
 // 15 TreePad, 16 TreePad Lite.
 std::vector<ModuleListEntry> GetBuiltInExportModules();
@@ -40,16 +35,23 @@ struct ExtraExportModule {
   ModuleListEntry entry;
   std::function<bool(ViewFrameCore& owner, NodeIterator& notes, const QString& target)> run;
 };
+// Asked each time the chooser opens; an empty function lists none.
 using ExtraExportModulesSource = std::function<std::vector<ExtraExportModule>()>;
-// An empty function lists none.
-void SetExtraExportModulesSource(ExtraExportModulesSource source);
 
-// The copy into the new notebook; the program's calls the source's export service. Tests put a
-// failing one in place (an empty function restores it).
+// The copy into the new notebook, 1 when it went; the program's (an empty function) calls the
+// source's export service.
 using NotebookExportStep =
     std::function<int(KestrinCore::EntityManager& source, KestrinCore::EntityManager& target,
                       const KestrinCore::Uuid& sectionId, KestrinCore::ImportListener* listener)>;
-void SetNotebookExportStep(NotebookExportStep step);
+
+// images: the tree editor's state icons and task boxes (null leaves them out).
+std::unique_ptr<ExportHandler> CreateExportHandler(ViewFrameCore& owner, const ImageList* images,
+                                                   ExtraExportModulesSource extraModules = {},
+                                                   NotebookExportStep notebookStep = {});
+// The view command's entry: a handler over the shared tree-editor images and the installed
+// plug-ins that export (found anew each time: the user installs and removes them while the
+// program runs), run once.
+void RunExportHandler(ViewFrameCore& owner);
 
 // Both paths name one file: the same text after one trailing "/", or the same device and inode
 // (a link, "./" or ".." steps, a doubled "/").

@@ -51,8 +51,7 @@ class ImportCommandHostImpl final : public ImportCommandHost {
                        return ListPosition(a->id) < ListPosition(b->id);
                      });
     // The installed plug-ins follow the built-in modules.
-    const std::vector<ImportModule> plugins = ListPluginImportModules();
-    for (const ImportModule& module : plugins) modules.push_back(&module);
+    for (const ImportModule& module : request.plugins) modules.push_back(&module);
     chooser.ClearModules();
     for (const ImportModule* module : modules) {
       ModuleListEntry entry;
@@ -102,38 +101,11 @@ class ImportCommandHostImpl final : public ImportCommandHost {
 void InstallImportCommandHost() { SetImportCommandHost(std::make_unique<ImportCommandHostImpl>()); }
 void RemoveImportCommandHost() { SetImportCommandHost(nullptr); }
 
-// Every plug-in that exports, and every one without an import interface.
-std::vector<ExtraExportModule> ListPluginExportModules() {
-  std::vector<ExtraExportModule> modules;
-  for (const PluginInformation& plugin : ListPlugins(0, -1)) {
-    ExtraExportModule& module = modules.emplace_back();
-    module.entry.caption = plugin.Name;
-    module.entry.info = plugin;
-    module.entry.kind = plugin.Kind;
-    module.entry.fileExtension = plugin.FileExtension;
-    module.entry.fileTypeDescription = plugin.FileTypeDescription;
-    module.entry.hasConfigure = plugin.HasConfigure;
-    module.run = [plugin](ViewFrameCore& owner, NodeIterator& notes, const QString& target) {
-      View* view = owner.GetView();
-      CoreSession* session = view != nullptr ? view->GetCoreSession() : nullptr;
-      if (session == nullptr) return false;
-      return ExportWithPlugin(owner.GetParentForm(), *session, owner.GetCurrentNoteTree(), notes,
-                              plugin, &NewDefaultCancelableProgressIndicator, target);
-    };
-  }
-  return modules;
-}
-
-void InstallPluginExportModules() { SetExtraExportModulesSource(&ListPluginExportModules); }
-void RemovePluginExportModules() { SetExtraExportModulesSource(nullptr); }
-
 }  // namespace
 
 void RegisterExport(ProgramRegistry& registry) {
   registry.AddStartUp(InstallImportCommandHost);
   registry.AddShutDown(RemoveImportCommandHost);
-  registry.AddStartUp(InstallPluginExportModules);
-  registry.AddShutDown(RemovePluginExportModules);
   // The view's single-note export writes through the exporters of this folder.
   registry.AddStartUp(InstallNoteFileExporter);
 }

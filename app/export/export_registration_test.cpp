@@ -18,7 +18,7 @@ namespace {
 
 class NoteFileExportRegistrationTest : public OpenNotebookTest {
  protected:
-  int Import(const NoteFacade& note, const QString& path) {
+  NoteImportResult Import(const NoteFacade& note, const QString& path) {
     FileImportResult result;
     return ImportFileIntoNote(note, FilePath("Imports.knb"), path, true, true, result);
   }

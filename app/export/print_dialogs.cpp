@@ -67,7 +67,7 @@ QCursor ZoomCursor(bool zoomIn) {
 
 }  // namespace
 
-TPrintForm::TPrintForm(QWidget* owner, PrintCommandCallback callback)
+TPrintForm::TPrintForm(QWidget* owner, PrintCommandCallback callback, QStringList printers)
     : ModalDialog(owner), callback_(std::move(callback)) {
   setWindowTitle(QStringLiteral("Print"));
   setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -197,26 +197,30 @@ TPrintForm::TPrintForm(QWidget* owner, PrintCommandCallback callback)
   connect(CancelButton, &QPushButton::clicked, this, [this] { done(kModalCancel); });
   connect(PreviewButton, &QPushButton::clicked, this, [this] { done(kPrintPreviewResult); });
 
-  const QString current = GetCurrentPrinterName();
+  if (printers.isEmpty()) printers = GetInstalledPrinters();
+  const QString current = GetCurrentPrinterName(printers);
   {
     const QSignalBlocker blocker(PrinterEdit);
-    PrinterEdit->addItems(GetInstalledPrinters());
+    PrinterEdit->addItems(printers);
     const int index = PrinterEdit->findText(current);
     PrinterEdit->setCurrentIndex(index >= 0 ? index : 0);
   }
   ShowPrinterDetails();
 }
 
-void TPrintForm::AddKind(const QString& caption, int kind) { RangeEdit->addItem(caption, kind); }
+void TPrintForm::AddKind(const QString& caption, PrintRange kind) {
+  RangeEdit->addItem(caption, static_cast<int>(kind));
+}
 
-void TPrintForm::SelectKind(int kind) {
-  const int index = RangeEdit->findData(kind);
+void TPrintForm::SelectKind(PrintRange kind) {
+  const int index = RangeEdit->findData(static_cast<int>(kind));
   RangeEdit->setCurrentIndex(index >= 0 ? index : 0);
   RangeChanged();
 }
 
-int TPrintForm::GetKind() const {
-  return RangeEdit->currentIndex() >= 0 ? RangeEdit->currentData().toInt() : 0;
+PrintRange TPrintForm::GetKind() const {
+  return RangeEdit->currentIndex() >= 0 ? static_cast<PrintRange>(RangeEdit->currentData().toInt())
+                                        : PrintRange::kAllNotes;
 }
 
 std::optional<std::pair<int, int>> TPrintForm::GetPageRange() const {
@@ -244,8 +248,10 @@ void TPrintForm::ShowPrinterDetails() {
 }
 
 void TPrintForm::RangeChanged() {
-  const int kind = GetKind();
-  const bool notes = RangeEdit->currentIndex() >= 0 && kind >= 0 && kind <= 2;
+  const PrintRange kind = GetKind();
+  const bool notes = RangeEdit->currentIndex() >= 0 &&
+                     (kind == PrintRange::kAllNotes || kind == PrintRange::kSelectedBranches ||
+                      kind == PrintRange::kSelectedNotes);
   SectionsEdit->setEnabled(notes);
   OptionsButton->setEnabled(notes);
 }

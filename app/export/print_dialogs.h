@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStringList>
 #include <QTimer>
 #include <QToolBar>
 #include <functional>
@@ -18,6 +19,7 @@
 #include <string>
 
 #include "commands/modal_dialog.h"
+#include "views/print_range.h"
 
 class QAction;
 class QPrinter;
@@ -29,13 +31,14 @@ using PrintCommandCallback = std::function<void(const std::string& id)>;
 
 class TPrintForm : public ModalDialog {
  public:
-  // Without a callback the note groups and the preview button are hidden.
-  TPrintForm(QWidget* owner, PrintCommandCallback callback);
+  // Without a callback the note groups and the preview button are hidden. The printers offered:
+  // the installed ones (GetInstalledPrinters) unless the caller names others.
+  TPrintForm(QWidget* owner, PrintCommandCallback callback, QStringList printers = {});
 
   // A kind that is not offered selects the first entry.
-  void AddKind(const QString& caption, int kind);
-  void SelectKind(int kind);
-  int GetKind() const;
+  void AddKind(const QString& caption, PrintRange kind);
+  void SelectKind(PrintRange kind);
+  PrintRange GetKind() const;
   // The page fields as numbers when "Pages" is chosen and both hold whole numbers.
   std::optional<std::pair<int, int>> GetPageRange() const;
   void ShowPrinterDetails();

@@ -37,11 +37,6 @@
 namespace Kestrin {
 namespace {
 
-std::function<QStringList()>& PrintersSource() {
-  static std::function<QStringList()> source;
-  return source;
-}
-
 QString& CurrentPrinter() {
   static QString name;
   return name;
@@ -87,18 +82,12 @@ QString NotebookName(const QString& path) { return QFileInfo(path).completeBaseN
 QString PdfPrinterName() { return QStringLiteral("Print to File (PDF)"); }
 
 QStringList GetInstalledPrinters() {
-  if (PrintersSource()) return PrintersSource()();
   QStringList names = QPrinterInfo::availablePrinterNames();
   names << PdfPrinterName();
   return names;
 }
 
-void SetInstalledPrintersSource(std::function<QStringList()> source) {
-  PrintersSource() = std::move(source);
-}
-
-QString GetCurrentPrinterName() {
-  const QStringList printers = GetInstalledPrinters();
+QString GetCurrentPrinterName(const QStringList& printers) {
   if (printers.contains(CurrentPrinter())) return CurrentPrinter();
   const QString system = QPrinterInfo::defaultPrinterName();
   if (printers.contains(system)) return system;
@@ -107,10 +96,10 @@ QString GetCurrentPrinterName() {
 
 void SetCurrentPrinterName(const QString& name) { CurrentPrinter() = name; }
 
-int GetPaperWidthMm() {
-  if (GetInstalledPrinters().isEmpty()) return 0;
+int GetPaperWidthMm(const QStringList& printers) {
+  if (printers.isEmpty()) return 0;
   QPrinter printer(QPrinter::HighResolution);
-  const QString name = GetCurrentPrinterName();
+  const QString name = GetCurrentPrinterName(printers);
   if (name != PdfPrinterName()) printer.setPrinterName(name);
   const int dpi = printer.resolution();
   const QRect page = printer.pageLayout().fullRectPixels(dpi);
@@ -356,7 +345,7 @@ struct PrintSource {
   RichPrintJob job;
 };
 
-std::unique_ptr<PrintSource> MakePrintSource(View& view, int kind, Options& options) {
+std::unique_ptr<PrintSource> MakePrintSource(View& view, PrintRange kind, Options& options) {
   auto source = std::make_unique<PrintSource>();
   CoreSession* session = view.GetCoreSession();
   if (!session) return nullptr;
@@ -365,14 +354,14 @@ std::unique_ptr<PrintSource> MakePrintSource(View& view, int kind, Options& opti
   source->job.decorations = PageDecorations::FromOptions(options, headerFont);
   source->job.notebook = {session->GetFileName(), NotebookName(session->GetFileName()),
                           view.GetTitle()};
-  if (kind == PrintKind::kNoteList) {
+  if (kind == PrintRange::kNoteList) {
     source->noteList = true;
     source->report = PrepareNoteListReport(view, options);
     return source->report.tree ? std::move(source) : nullptr;
   }
   ViewFrameCore* frame = view.GetFrameCore();
   if (!frame) return nullptr;
-  if (kind == PrintKind::kTextEditor) {
+  if (kind == PrintRange::kNoteText) {
     const NoteFacade note =
         NoteFacade::FromNoteId(*session->GetEntityManager(), view.GetShownNoteId());
     if (!note.GetNote()) return nullptr;
@@ -381,8 +370,10 @@ std::unique_ptr<PrintSource> MakePrintSource(View& view, int kind, Options& opti
   } else {
     const DocumentDimensions dims{page.paperWidth, page.topMargin, page.bottomMargin,
                                   page.leftMargin, page.rightMargin};
+    // The note-walking ranges carry the walks' numbers.
     auto exporter =
-        CreateSectionExporter(session, kind, frame->GetCurrentNoteTree(), StandardStyleSheet(),
+        CreateSectionExporter(session, static_cast<NodeIteratorKind>(static_cast<int>(kind)),
+                              frame->GetCurrentNoteTree(), StandardStyleSheet(),
                               page.paperWidth > 0 ? KestrinCore::Nullable<DocumentDimensions>(dims)
                                                   : KestrinCore::Nullable<DocumentDimensions>(),
                               SharedResources ? &SharedResources->TreeEditorImages : nullptr,
@@ -428,19 +419,19 @@ bool ChooseOutput(QPrinter& printer, const QString& notebookFile) {
 
 }  // namespace
 
-void PrintView(View* view, int kind) {
+void PrintView(View* view, PrintRange kind) {
   Options* options = GetOptions();
   if (!view || !options || !CheckPrinters()) return;
   QWidget* owner = ViewWindow(*view);
   TPrintForm form(owner, [](const std::string& id) { ExecuteCommand(id, nullptr); });
-  form.AddKind(LoadResString(Reconst::PrintAllNotesCaption), PrintKind::kAllNotes);
-  form.AddKind(LoadResString(Reconst::PrintSelectedBranchesCaption), PrintKind::kSelectedBranches);
-  form.AddKind(LoadResString(Reconst::PrintSelectedNotesCaption), PrintKind::kSelectedNotes);
+  form.AddKind(LoadResString(Reconst::PrintAllNotesCaption), PrintRange::kAllNotes);
+  form.AddKind(LoadResString(Reconst::PrintSelectedBranchesCaption), PrintRange::kSelectedBranches);
+  form.AddKind(LoadResString(Reconst::PrintSelectedNotesCaption), PrintRange::kSelectedNotes);
   ViewFrameCore* frame = view->GetFrameCore();
   TreeList* tree = frame ? frame->GetCurrentNoteTree() : nullptr;
   if (tree && IsSingleFocusedSelection(*tree))
-    form.AddKind(LoadResString(Reconst::PrintTextEditorCaption), PrintKind::kTextEditor);
-  form.AddKind(LoadResString(Reconst::PrintNoteListWysiwygCaption), PrintKind::kNoteList);
+    form.AddKind(LoadResString(Reconst::PrintTextEditorCaption), PrintRange::kNoteText);
+  form.AddKind(LoadResString(Reconst::PrintNoteListWysiwygCaption), PrintRange::kNoteList);
   RememberedPrintState& state = Remembered();
   if (state.printerIndex >= 0 && state.printerIndex < form.PrinterEdit->count())
     form.PrinterEdit->setCurrentIndex(state.printerIndex);
@@ -453,8 +444,8 @@ void PrintView(View* view, int kind) {
   form.CollateEdit->setChecked(options->collate);
   const int result = form.exec();
   if (result != kModalOk && result != kPrintPreviewResult) return;
-  const int chosen = form.GetKind();
-  options->rangeNew = chosen;
+  const PrintRange chosen = form.GetKind();
+  options->rangeNew = static_cast<int>(chosen);
   options->section = form.SectionsEdit->currentIndex();
   options->collate = form.CollateEdit->isChecked();
   const auto pages = form.GetPageRange();
@@ -463,7 +454,7 @@ void PrintView(View* view, int kind) {
   if (result == kPrintPreviewResult) {
     state = {form.PrinterEdit->currentIndex(), form.PagesEdit->isChecked(), first, last,
              form.CopiesEdit->value()};
-    IntegerCommandArgs args(chosen);
+    IntegerCommandArgs args(static_cast<int>(chosen));
     ExecuteCommand(CommandIds::View::PrintPreview, &args);
     return;
   }
@@ -491,7 +482,7 @@ void PrintView(View* view, int kind) {
   }
 }
 
-void ShowPrintPreview(View* view, int kind) {
+void ShowPrintPreview(View* view, PrintRange kind) {
   Options* options = GetOptions();
   if (!view || !options || !CheckPrinters()) return;
   std::unique_ptr<PrintSource> source = MakePrintSource(*view, kind, *options);
@@ -503,7 +494,7 @@ void ShowPrintPreview(View* view, int kind) {
                         [&source](QPrinter* target) { Paint(*target, *source, -1, -1); });
   preview.setWindowTitle(QApplication::applicationDisplayName());
   if (preview.exec() == kPrintPreviewResult) {
-    IntegerCommandArgs args(kind);
+    IntegerCommandArgs args(static_cast<int>(kind));
     ExecuteCommand(CommandIds::View::Print, &args);
   }
 }

@@ -14,6 +14,7 @@
 
 #include "api/entity_manager.h"
 #include "mainwindow/print_decorations.h"
+#include "views/print_range.h"
 
 class QPainter;
 class QPrinter;
@@ -25,23 +26,16 @@ class Options;
 class TreeList;
 class View;
 
-namespace PrintKind {
-inline constexpr int kAllNotes = 0;
-inline constexpr int kSelectedBranches = 1;
-inline constexpr int kSelectedNotes = 2;
-inline constexpr int kTextEditor = 3;
-inline constexpr int kNoteList = 5;
-}  // namespace PrintKind
-
 // The result with which the print dialog and the preview ask for the other one.
 inline constexpr int kPrintPreviewResult = 13;
 
 // The entry for Qt's PDF file printer, which every system has.
 QString PdfPrinterName();
-// The installed printers and the PDF file; tests replace the list.
+// The installed printers and the PDF file.
 QStringList GetInstalledPrinters();
-void SetInstalledPrintersSource(std::function<QStringList()> source);
-QString GetCurrentPrinterName();
+// The chosen printer while the list holds it, else the system's default, else the list's first;
+// empty for an empty list.
+QString GetCurrentPrinterName(const QStringList& printers = GetInstalledPrinters());
 void SetCurrentPrinterName(const QString& name);
 
 // Paper width (whole millimetres) of the current printer and the settings' four margins.
@@ -52,7 +46,8 @@ struct PrintPageLayout {
   int leftMargin = 25;
   int rightMargin = 25;
 };
-int GetPaperWidthMm();
+// 0 for an empty list of printers.
+int GetPaperWidthMm(const QStringList& printers = GetInstalledPrinters());
 PrintPageLayout GetPrintPageLayout(const Options& options);
 // The printer made the current printer with the settings' margins and orientation (1 portrait,
 // any other landscape).
@@ -96,8 +91,8 @@ int PaintNoteListReport(QPrinter& printer, const NoteListReport& report, int fir
 NoteListReport PrepareNoteListReport(View& view, const Options& options);
 
 // The view's print command: the dialog, then printing; kind preselects "Print what".
-void PrintView(View* view, int kind);
+void PrintView(View* view, PrintRange kind);
 // The view's preview command.
-void ShowPrintPreview(View* view, int kind);
+void ShowPrintPreview(View* view, PrintRange kind);
 
 }  // namespace Kestrin

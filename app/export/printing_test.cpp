@@ -36,7 +36,6 @@ class PrintingTest : public ::testing::Test {
     options_.topMargin = options_.bottomMargin = options_.leftMargin = options_.rightMargin = 25;
     options_.orientation = 1;
   }
-  void TearDown() override { SetInstalledPrintersSource({}); }
 
   std::unique_ptr<QPrinter> PdfPrinter(const QString& name) {
     SetCurrentPrinterName(PdfPrinterName());
@@ -192,18 +191,16 @@ TEST_F(PrintingTest, ThePreviewClampsPagesAndBoundsItsZoom) {
 }
 
 TEST_F(PrintingTest, ThePrintDialogKeepsItsFieldsConsistent) {
-  SetInstalledPrintersSource([] {
-    return QStringList{QStringLiteral("Office"), PdfPrinterName()};
-  });
   std::vector<std::string> executed;
-  TPrintForm form(nullptr, [&](const std::string& id) { executed.push_back(id); });
+  TPrintForm form(nullptr, [&](const std::string& id) { executed.push_back(id); },
+                  {QStringLiteral("Office"), PdfPrinterName()});
   EXPECT_EQ(form.PrinterEdit->count(), 2);
-  form.AddKind(QStringLiteral("All notes"), 0);
-  form.AddKind(QStringLiteral("Note list (WYSIWYG)"), 5);
-  form.SelectKind(3);  // not offered
-  EXPECT_EQ(form.GetKind(), 0);
+  form.AddKind(QStringLiteral("All notes"), PrintRange::kAllNotes);
+  form.AddKind(QStringLiteral("Note list (WYSIWYG)"), PrintRange::kNoteList);
+  form.SelectKind(PrintRange::kNoteText);  // not offered
+  EXPECT_EQ(form.GetKind(), PrintRange::kAllNotes);
   EXPECT_TRUE(form.SectionsEdit->isEnabled());
-  form.SelectKind(5);
+  form.SelectKind(PrintRange::kNoteList);
   EXPECT_FALSE(form.SectionsEdit->isEnabled());
   EXPECT_FALSE(form.OptionsButton->isEnabled());
 
@@ -243,9 +240,8 @@ TEST_F(PrintingTest, APageSetupMarginThatIsNoNumberBecomesTheDefault) {
 
 TEST_F(PrintingTest, ThePrinterListAlwaysOffersThePdfFile) {
   EXPECT_TRUE(GetInstalledPrinters().contains(PdfPrinterName()));
-  SetInstalledPrintersSource([] { return QStringList(); });
-  EXPECT_TRUE(GetCurrentPrinterName().isEmpty());
-  EXPECT_EQ(GetPaperWidthMm(), 0);
+  EXPECT_TRUE(GetCurrentPrinterName({}).isEmpty());
+  EXPECT_EQ(GetPaperWidthMm({}), 0);
 }
 
 }  // namespace

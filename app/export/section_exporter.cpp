@@ -59,11 +59,6 @@ constexpr int kMaxListLevel = 10;
 // The bytes an RTF body is copied by into its file.
 constexpr qint64 kCopyBlock = 1 << 20;
 
-NoteMemoryCheck& MemoryCheck() {
-  static NoteMemoryCheck check;
-  return check;
-}
-
 enum class ParagraphKind { Plain, Title };
 
 // Where the section's paragraphs go. The engine document holds the whole section for printing,
@@ -429,7 +424,7 @@ class HtmlSink final : public ExportSink {
 
 class SectionExporterImpl final : public SectionExporter {
  public:
-  SectionExporterImpl(const SectionExportSource& source, int range, TreeList* tree,
+  SectionExporterImpl(const SectionExportSource& source, NodeIteratorKind range, TreeList* tree,
                       const RichStyleSheet& frameStyle,
                       const KestrinCore::Nullable<DocumentDimensions>& dimensions,
                       const ImageList* images, CancelableProgressFactory progressFactory,
@@ -631,7 +626,7 @@ class SectionExporterImpl final : public SectionExporter {
   }
 
   bool FitsInMemory(const NoteFacade& note) const {
-    if (MemoryCheck()) return MemoryCheck()(note.GetId());
+    if (source_.fitsInMemory) return source_.fitsInMemory(note.GetId());
     return NoteContentFitsInMemory(note.GetResourcesSize(), {});
   }
 
@@ -774,7 +769,7 @@ class SectionExporterImpl final : public SectionExporter {
   const KestrinCore::Nullable<DocumentDimensions> dimensions_;
   const ImageList* images_;
   CancelableProgressFactory progressFactory_;
-  const int range_;
+  const NodeIteratorKind range_;
   const SectionExportOptions options_;
   std::unique_ptr<RichEdit> edit_;
   ExportSink* sink_ = nullptr;
@@ -809,23 +804,23 @@ SectionExportOptions SectionExportOptions::FromOptions(const Options& o) {
 }
 
 std::unique_ptr<SectionExporter> CreateSectionExporter(
-    const SectionExportSource& source, int range, TreeList* tree, const RichStyleSheet& frameStyle,
-    const KestrinCore::Nullable<DocumentDimensions>& dimensions, const ImageList* images,
-    CancelableProgressFactory progressFactory, const SectionExportOptions& options) {
+    const SectionExportSource& source, NodeIteratorKind range, TreeList* tree,
+    const RichStyleSheet& frameStyle, const KestrinCore::Nullable<DocumentDimensions>& dimensions,
+    const ImageList* images, CancelableProgressFactory progressFactory,
+    const SectionExportOptions& options) {
   return std::make_unique<SectionExporterImpl>(source, range, tree, frameStyle, dimensions, images,
                                                std::move(progressFactory), options);
 }
 
 std::unique_ptr<SectionExporter> CreateSectionExporter(
-    CoreSession* session, int range, TreeList* tree, const RichStyleSheet& frameStyle,
+    CoreSession* session, NodeIteratorKind range, TreeList* tree, const RichStyleSheet& frameStyle,
     const KestrinCore::Nullable<DocumentDimensions>& dimensions, const ImageList* images,
     CancelableProgressFactory progressFactory) {
   const SectionExportOptions options =
       GetOptions() ? SectionExportOptions::FromOptions(*GetOptions()) : SectionExportOptions();
-  return CreateSectionExporter({session->GetEntityManager(), session->GetFileName()}, range, tree,
-                               frameStyle, dimensions, images, std::move(progressFactory), options);
+  return CreateSectionExporter({session->GetEntityManager(), session->GetFileName(), {}}, range,
+                               tree, frameStyle, dimensions, images, std::move(progressFactory),
+                               options);
 }
-
-void SetSectionExportMemoryCheck(NoteMemoryCheck check) { MemoryCheck() = std::move(check); }
 
 }  // namespace Kestrin

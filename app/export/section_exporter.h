@@ -17,6 +17,7 @@
 #include "api/nullable.h"
 #include "base/shared_types.h"
 #include "editor/rich_doc.h"
+#include "sessions/node_iterator.h"
 #include "settings/option_sets.h"
 
 namespace Kestrin {
@@ -59,27 +60,29 @@ class SectionExporter {
   virtual std::unique_ptr<RichEdit> GetDocument() = 0;
 };
 
-// What the exporter reads besides the tree: the notebook and its file name (for app links).
+// Whether a note's content fits in memory for the export.
+using NoteMemoryCheck = std::function<bool(const KestrinCore::Uuid& noteId)>;
+
+// What the exporter reads besides the tree: the notebook and its file name (for app links), and
+// the memory check, which by default (empty) asks the import estimate about the note's stored
+// bytes.
 struct SectionExportSource {
   KestrinCore::EntityManager* manager = nullptr;
   QString notebookFileName;
+  NoteMemoryCheck fitsInMemory;
 };
 
-// range: 0 all notes, 1 the selected branches, 2 the selected notes. images is the tree
-// editor's list (state icons and task boxes); null leaves them out.
+// range: all notes, the selected branches or the selected notes. images is the tree editor's list
+// (state icons and task boxes); null leaves them out.
 std::unique_ptr<SectionExporter> CreateSectionExporter(
-    const SectionExportSource& source, int range, TreeList* tree, const RichStyleSheet& frameStyle,
-    const KestrinCore::Nullable<DocumentDimensions>& dimensions, const ImageList* images,
-    CancelableProgressFactory progressFactory, const SectionExportOptions& options);
+    const SectionExportSource& source, NodeIteratorKind range, TreeList* tree,
+    const RichStyleSheet& frameStyle, const KestrinCore::Nullable<DocumentDimensions>& dimensions,
+    const ImageList* images, CancelableProgressFactory progressFactory,
+    const SectionExportOptions& options);
 // The same over a view's core session with the settings' options.
 std::unique_ptr<SectionExporter> CreateSectionExporter(
-    CoreSession* session, int range, TreeList* tree, const RichStyleSheet& frameStyle,
+    CoreSession* session, NodeIteratorKind range, TreeList* tree, const RichStyleSheet& frameStyle,
     const KestrinCore::Nullable<DocumentDimensions>& dimensions, const ImageList* images,
     CancelableProgressFactory progressFactory);
-
-// Where the memory check asks about a note (tests replace it); the default asks the import
-// estimate about the note's stored bytes.
-using NoteMemoryCheck = std::function<bool(const KestrinCore::Uuid& noteId)>;
-void SetSectionExportMemoryCheck(NoteMemoryCheck check);
 
 }  // namespace Kestrin

@@ -28,14 +28,11 @@ class SectionExporterTest : public ExportNotebookTest {
       images_.Add(picture);
     }
   }
-  void TearDown() override {
-    SetSectionExportMemoryCheck({});
-    ExportNotebookTest::TearDown();
-  }
 
-  std::unique_ptr<SectionExporter> Exporter(const SectionExportOptions& options, int range = 0,
+  std::unique_ptr<SectionExporter> Exporter(const SectionExportOptions& options,
+                                            NodeIteratorKind range = NodeIteratorKind::kAllNodes,
                                             KestrinCore::Nullable<DocumentDimensions> dims = {}) {
-    return CreateSectionExporter({manager_.get(), NotebookFile()}, range, &tree_,
+    return CreateSectionExporter({manager_.get(), NotebookFile(), fitsInMemory_}, range, &tree_,
                                  StandardStyleSheet(), dims, &images_, nullptr, options);
   }
   QString PlainText(const SectionExportOptions& options) {
@@ -51,6 +48,8 @@ class SectionExporterTest : public ExportNotebookTest {
 
   ImageList images_{QStringLiteral("tree editor"), QSize(16, 16), ImageList::Kind::Transparent};
   QTemporaryDir out_;
+  // Empty: the exporter's own check.
+  NoteMemoryCheck fitsInMemory_;
 };
 
 TEST_F(SectionExporterTest, SeparatorsStandOnlyBetweenWhatTheSectionChoiceWrites) {
@@ -101,7 +100,8 @@ TEST_F(SectionExporterTest, NotesAreIndentedAndOutlinedByTheirLevelBelowTheFirst
 
   // Word keeps the indent (twips) and the outline level (from 0), and the page of the defaults.
   const QString docx = out_.filePath(QStringLiteral("notes.docx"));
-  ASSERT_TRUE(Exporter(options, 0, GetDefaultDocumentDimensions())->SaveDocx(docx));
+  ASSERT_TRUE(Exporter(options, NodeIteratorKind::kAllNodes, GetDefaultDocumentDimensions())
+                  ->SaveDocx(docx));
   const QString xml = RunTool(QStringLiteral("unzip"),
                               {QStringLiteral("-p"), docx, QStringLiteral("word/document.xml")});
   if (!xml.isEmpty()) {
@@ -327,12 +327,13 @@ TEST_F(SectionExporterTest, ANoteTooLargeOrAnEmptyRangeSavesNothing) {
         {"notes.docx", &SectionExporter::SaveDocx}}) {
     const QString path = out_.filePath(QString::fromLatin1(name));
     WriteFileBytes(path, "earlier");
-    SetSectionExportMemoryCheck([](const KestrinCore::Uuid&) { return false; });
+    fitsInMemory_ = [](const KestrinCore::Uuid&) { return false; };
     EXPECT_FALSE((*Exporter({}).*save)(path)) << name;
     EXPECT_EQ(ReadFileBytes(path), QByteArray("earlier")) << name;
 
-    SetSectionExportMemoryCheck({});
-    EXPECT_FALSE((*Exporter({}, 2).*save)(path)) << name;  // nothing selected
+    fitsInMemory_ = nullptr;
+    EXPECT_FALSE((*Exporter({}, NodeIteratorKind::kSelectedNodes).*save)(path))
+        << name;  // nothing selected
     EXPECT_EQ(ReadFileBytes(path), QByteArray("earlier")) << name;
     // A file written replaces the earlier one, and leaves nothing beside it.
     EXPECT_TRUE((*Exporter({}).*save)(path)) << name;
@@ -342,7 +343,7 @@ TEST_F(SectionExporterTest, ANoteTooLargeOrAnEmptyRangeSavesNothing) {
   }
   SectionExportOptions titles;
   titles.section = 0;  // titles only never ask about memory
-  SetSectionExportMemoryCheck([](const KestrinCore::Uuid&) { return false; });
+  fitsInMemory_ = [](const KestrinCore::Uuid&) { return false; };
   EXPECT_TRUE(Exporter(titles)->GetDocument());
 }
 

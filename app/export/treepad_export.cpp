@@ -22,13 +22,7 @@
 namespace Kestrin {
 namespace {
 
-TreePadFileChooser& Chooser() {
-  static TreePadFileChooser chooser;
-  return chooser;
-}
-
 QString AskForFile(const QString& suggestedPath) {
-  if (Chooser()) return Chooser()(suggestedPath);
   QFileDialog dialog(nullptr, LoadResString(Reconst::ExportAsDialogCaption),
                      QFileInfo(suggestedPath).absolutePath());
   dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -115,11 +109,12 @@ bool WriteTreePadFile(const QString& path, KestrinCore::EntityManager& manager,
 }
 
 void ExportToTreePad(CoreSession* session, NodeIterator* notes, bool plainText,
-                     const TreePadProgressFactory& progressFactory, bool openAfter) {
+                     const TreePadProgressFactory& progressFactory, bool openAfter,
+                     const TreePadFileChooser& chooseFile) {
   const QFileInfo notebook(session->GetFileName());
   const QString suggested =
       notebook.absoluteDir().filePath(notebook.completeBaseName() + QStringLiteral(".hjt"));
-  const QString path = AskForFile(suggested);
+  const QString path = chooseFile ? chooseFile(suggested) : AskForFile(suggested);
   if (path.isEmpty()) return;
   if (!WriteTreePadFile(path, *session->GetEntityManager(), session->GetFileName(), *notes,
                         plainText, progressFactory)) {
@@ -130,7 +125,5 @@ void ExportToTreePad(CoreSession* session, NodeIterator* notes, bool plainText,
   }
   if (openAfter) OpenWithShell(path);
 }
-
-void SetTreePadFileChooser(TreePadFileChooser chooser) { Chooser() = std::move(chooser); }
 
 }  // namespace Kestrin

@@ -27,14 +27,13 @@ bool WriteTreePadFile(const QString& path, KestrinCore::EntityManager& manager,
                       const QString& notebookFileName, NodeIterator& notes, bool plainText,
                       const TreePadProgressFactory& progressFactory);
 
-// Asks for the file ("Export as"), writes it and opens it when asked; a file that cannot be
-// written is reported as "Could not create %s file!".
-void ExportToTreePad(CoreSession* session, NodeIterator* notes, bool plainText,
-                     const TreePadProgressFactory& progressFactory, bool openAfter);
-
-// The file the save dialog gives, from the suggested path; empty when cancelled. Tests replace
-// the dialog.
+// The file to write, from the suggested path; empty when cancelled.
 using TreePadFileChooser = std::function<QString(const QString& suggestedPath)>;
-void SetTreePadFileChooser(TreePadFileChooser chooser);
+
+// Asks for the file (the chooser, or without one the "Export as" save dialog), writes it and
+// opens it when asked; a file that cannot be written is reported as "Could not create %s file!".
+void ExportToTreePad(CoreSession* session, NodeIterator* notes, bool plainText,
+                     const TreePadProgressFactory& progressFactory, bool openAfter,
+                     const TreePadFileChooser& chooseFile = {});
 
 }  // namespace Kestrin

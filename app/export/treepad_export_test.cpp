@@ -14,7 +14,7 @@ namespace {
 
 class TreePadExportTest : public ExportNotebookTest {
  protected:
-  QList<QByteArray> Export(int range, bool plainText,
+  QList<QByteArray> Export(NodeIteratorKind range, bool plainText,
                            const QString& name = QStringLiteral("report.hjt")) {
     const QString path = out_.filePath(name);
     const auto notes = CreateNodeIterator(&tree_, range);
@@ -104,10 +104,7 @@ TEST_F(TreePadExportTest, AFileThatCannotBeWrittenIsReportedAndLeavesNothing) {
 namespace Kestrin {
 namespace {
 
-class TreePadSessionTest : public SessionsTest {
- protected:
-  void TearDown() override { SetTreePadFileChooser({}); }
-};
+using TreePadSessionTest = SessionsTest;
 
 TEST_F(TreePadSessionTest, TheFileIsAskedForBesideTheNotebookAndCancelWritesNothing) {
   EnsureTestApplication();
@@ -120,19 +117,18 @@ TEST_F(TreePadSessionTest, TheFileIsAskedForBesideTheNotebookAndCancelWritesNoth
   AttachNoteNodeData(tree.GetRoot()->AddChild(), note->GetId());
 
   QString suggested;
-  SetTreePadFileChooser([&](const QString& path) {
+  auto notes = CreateNodeIterator(&tree, NodeIteratorKind::kAllNodes);
+  ExportToTreePad(session.get(), notes.get(), true, nullptr, false, [&](const QString& path) {
     suggested = path;
     return QString();
   });
-  auto notes = CreateNodeIterator(&tree, NodeIteratorKind::kAllNodes);
-  ExportToTreePad(session.get(), notes.get(), true, nullptr, false);
   EXPECT_EQ(suggested, FilePath(QStringLiteral("report.hjt")));
   EXPECT_FALSE(QFile::exists(suggested));
 
   const QString chosen = FilePath(QStringLiteral("chosen.hjt"));
-  SetTreePadFileChooser([&](const QString&) { return chosen; });
   notes = CreateNodeIterator(&tree, NodeIteratorKind::kAllNodes);
-  ExportToTreePad(session.get(), notes.get(), false, nullptr, false);
+  ExportToTreePad(session.get(), notes.get(), false, nullptr, false,
+                  [&](const QString&) { return chosen; });
   const QList<QByteArray> lines = ReadFileBytes(chosen).split('\n');
   ASSERT_GT(lines.size(), 9);
   EXPECT_EQ(lines[3], "chosen\r");

@@ -31,7 +31,6 @@ class TreePadRoundTripTest : public ImportTargetTest {
     registry.RunStartUp();
   }
   void TearDown() override {
-    SetTreePadFileChooser({});
     tree_.Clear();
     ImportTargetTest::TearDown();
   }
@@ -82,13 +81,13 @@ class TreePadRoundTripTest : public ImportTargetTest {
   AutoUuid RoundTrip(bool plainText) {
     const QString path =
         FilePath(plainText ? QStringLiteral("lite.hjt") : QStringLiteral("rich.hjt"));
-    SetTreePadFileChooser([path](const QString&) { return path; });
     const auto notes = CreateNodeIterator(&tree_, NodeIteratorKind::kAllNodes);
-    ExportToTreePad(session_.get(), notes.get(), plainText, nullptr, false);
+    ExportToTreePad(session_.get(), notes.get(), plainText, nullptr, false,
+                    [path](const QString&) { return path; });
     const AutoUuid target =
         MakeSection(QStringLiteral("Target"), KestrinCore::PerspectiveType::Tree, {});
     ImportFrame frame(session_.get(), target.Get(), KestrinCore::PerspectiveType::Tree);
-    ScopedTestProgress progress;
+    ScopedTestProgress progress(frame);
     EXPECT_EQ(FindImportModule(8)->run(frame, path), ImportResult::kCommitted);
     return target;
   }

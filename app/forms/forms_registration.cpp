@@ -29,22 +29,6 @@ namespace Kestrin {
 
 namespace {
 
-// The note lists' requests to a frame travel as the frame's own posted messages.
-void PostFrameRequestMessage(ViewFrameCore& frame, FrameRequest request,
-                             std::vector<AutoUuid> noteIds) {
-  auto* receiver = dynamic_cast<QObject*>(&frame);
-  if (request == FrameRequest::ReloadNoteList)
-    return PostFrameMessage(receiver, kMsgReloadNoteList);
-  if (request == FrameRequest::FocusNote) {
-    if (noteIds.empty()) return;
-    return PostFrameMessage(receiver, kMsgFocusNote,
-                            std::make_unique<NoteIdPayload>(noteIds.front().Get()));
-  }
-  auto payload = std::make_unique<NoteIdsPayload>();
-  payload->noteIds = std::move(noteIds);
-  PostFrameMessage(receiver, kMsgSelectNotes, std::move(payload));
-}
-
 // The editor page's heading reports reach the note structure pane of the frame's main window.
 bool HandleHeadingReport(TMain& window, QEvent* event) {
   if (!IsFrameEvent(event)) return false;
@@ -107,32 +91,23 @@ DeveloperFrameTools MakeFrameDevTools() {
 }  // namespace
 
 void RegisterForms(ProgramRegistry& registry) {
-  registry.AddStartUp(RegisterViewFrameFactory);
-  registry.AddStartUp([] { SetFrameRequestPoster(PostFrameRequestMessage); });
   registry.AddStartUp(InstallViewCommandServices);
   registry.AddStartUp(InstallEntityDialogsHost);
   registry.AddStartUp(InstallAttributeDialogsHost);
-  // The program's own font and shortcut dialogs in place of the desktop's.
-  registry.AddStartUp([] {
-    SetCharacterFormattingDialogRunner(RunNoteTitleFormattingDialog);
-    SetOptionsChoosersFactory(CreateProgramChoosers);
-    SetShortcutsDialogRunner(ShowShortcutsDialog);
-  });
-  registry.AddShutDown([] {
-    SetCharacterFormattingDialogRunner({});
-    SetOptionsChoosersFactory({});
-    SetShortcutsDialogRunner({});
-  });
+  // The program's own font dialog and choosers in place of the desktop's.
+  registry.AddStartUp([] { SetOptionsChoosersFactory(CreateProgramChoosers); });
+  registry.AddShutDown([] { SetOptionsChoosersFactory({}); });
   MainWindowParts parts;
   parts.messages = &HandleWindowMessage;
   parts.frameTools = MakeFrameDevTools();
+  parts.viewFrames.make = &MakeViewFrame;
+  parts.viewFrames.prepare = &PrepareViewFrameFor;
+  parts.noteListDialogs.formatting = &RunNoteTitleFormattingDialog;
   registry.Add(std::move(parts));
-  registry.AddShutDown([] {
-    SetFrameRequestPoster({});
-    SetViewFramePreparer({});
-    SetViewFrameFactory({});
-    DiscardPreparedViewFrame();
-  });
+  ApplicationCommandParts commands;
+  commands.shortcutsDialog = &ShowShortcutsDialog;
+  registry.Add(std::move(commands));
+  registry.AddShutDown([] { DiscardPreparedViewFrame(); });
   registry.AddShutDown(RemoveViewCommandServices);
   registry.AddShutDown(RemoveEntityDialogsHost);
   registry.AddShutDown(RemoveAttributeDialogsHost);

@@ -48,6 +48,8 @@ namespace Kestrin {
 namespace note_list_commands_program_test {
 
 QString failure = QStringLiteral("did not run");
+// What the deletion question asked, answered with yes.
+QString asked;
 
 #define CHECK(condition)                  \
   if (!(condition)) {                     \
@@ -124,6 +126,8 @@ void Inspect() {
   tree->ClearSelection();
   beta->SetSelected(true);
   tree->SetFocusedNode(beta);
+  // The window's title formatting dialog reached the list's commands.
+  CHECK(list->GetState("Formatting.FormatFont", &none).GetEnabled());
   CHECK(list->Execute("Common.Paste", &none));
   CHECK(Stored(manager, sectionId.Get()) ==
         QStringList({"Alpha/0", "Child/1", "Beta/0", "Alpha/0", "Child/1"}));
@@ -140,13 +144,7 @@ void Inspect() {
   tree->ClearSelection();
   beta->SetSelected(true);
   tree->SetFocusedNode(beta);
-  QString asked;
-  SetNoteDialogRunner([&asked](TaskDialog& dialog) {
-    asked = dialog.GetState().message;
-    return true;
-  });
   CHECK(list->Execute("Common.Delete", &none));
-  SetNoteDialogRunner({});
   CHECK(asked == QStringLiteral("Move 'Beta' to Trash?"));
   CHECK(Stored(manager, sectionId.Get()) == QStringList({"Alpha/0", "Child/1"}));
   CHECK(Stored(manager, GetDeletedNotesSectionId()) == QStringList({"Beta/0"}));
@@ -167,6 +165,12 @@ int RunComposedProgram() {
   RegisterViews(registry);
   RegisterEditor(registry);
   RegisterForms(registry);
+  MainWindowParts parts;
+  parts.noteListDialogs.question = [](TaskDialog& dialog) {
+    asked = dialog.GetState().message;
+    return true;
+  };
+  registry.Add(std::move(parts));
   registry.SetRun([] {
     MakeNotebook(QDir::current().absoluteFilePath("Commands.knb"));
     Inspect();

@@ -30,7 +30,8 @@ class FrameTest : public ViewsTest {
     // The engine reads this when the first frame makes its browser.
     if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     ViewsTest::SetUp();
-    RegisterViewFrameFactory();
+    frames.make = &MakeViewFrame;
+    frames.prepare = &PrepareViewFrameFor;
     auto* layout = new QVBoxLayout(mainCore.form.get());
     layout->setContentsMargins(0, 0, 0, 0);
     mainCore.form->resize(1000, 600);
@@ -51,7 +52,7 @@ class FrameTest : public ViewsTest {
     OpenedSectionSessions opened = stores.OpenSection(*Manager().GetNotebookId(), sectionId.Get());
     views.push_back(std::make_unique<ViewImpl>(id, window.get(), &mainCore, &mainCore.viewEvents,
                                                session->GetId(), sectionId.Get(), opened.outline,
-                                               opened.groups, opened.view, &openSessions));
+                                               opened.groups, opened.view, &openSessions, frames));
     return *views.back();
   }
 

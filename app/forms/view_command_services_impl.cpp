@@ -66,8 +66,7 @@ class NoteListOperationsImpl final : public NoteListOperations {
     KestrinCore::Note* target = GetNodeNote(frame, reference);
     if (manager == nullptr || note == nullptr || target == nullptr) return;
     const auto where = static_cast<NodeInsertPosition>(position);
-    manager->GetOutlineService()->MoveNote(
-        note, target, static_cast<KestrinCore::NoteDestination>(ToOutlinePosition(where)));
+    manager->GetOutlineService()->MoveNote(note, target, ToOutlinePosition(where));
     MoveNode(*node->GetTreeList(), node, reference, where);
   }
 
@@ -107,7 +106,7 @@ class FileNoteInserterImpl final : public FileNoteInserter {
     // A file that does not open (gone, locked, no permission) stops the caller's run.
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-      result.status = FileNoteResult::kCannotOpen;
+      result.status = FileNoteResult::Status::kCannotOpen;
       return result;
     }
     file.close();
@@ -115,10 +114,10 @@ class FileNoteInserterImpl final : public FileNoteInserter {
     result.node = made.node;
     result.textTooLarge = made.textTooBig;
     result.imagesSkipped = made.imagesSkipped;
-    if (made.status == NoteCreation::kFileNoteMissing)
-      result.status = FileNoteResult::kCannotOpen;
-    else if (made.status != NoteCreation::kFileNoteDone)
-      result.status = FileNoteResult::kTooLarge;
+    if (made.status == NoteCreation::FileNoteResult::Status::kCannotOpen)
+      result.status = FileNoteResult::Status::kCannotOpen;
+    else if (made.status == NoteCreation::FileNoteResult::Status::kTooBig)
+      result.status = FileNoteResult::Status::kTooLarge;
     return result;
   }
 };
@@ -274,10 +273,10 @@ class ViewExportPrintImpl final : public ViewExportPrint {
  public:
   bool CanExport() const override { return true; }
   void Export(ViewFrameCore& frame) override { RunExportHandler(frame); }
-  void PrintView(ViewFrameCore& frame, int range) override {
+  void PrintView(ViewFrameCore& frame, PrintRange range) override {
     Kestrin::PrintView(frame.GetView(), range);
   }
-  void ShowPrintPreview(ViewFrameCore& frame, int range) override {
+  void ShowPrintPreview(ViewFrameCore& frame, PrintRange range) override {
     Kestrin::ShowPrintPreview(frame.GetView(), range);
   }
 };

@@ -46,15 +46,12 @@ class FrameCommandTest : public FrameTest {
   void SetUp() override {
     CreateOptions();
     InstallViewCommandServices();
-    SetViewCommandRegistrar([](CommandBucket& bucket, ViewExt& v, ViewFrameCore& frame) {
-      RegisterViewCommands(bucket, v, frame);
-    });
+    frames.commands = &RegisterViewCommands;
     FrameTest::SetUp();
     mainCore.form->show();
   }
   void TearDown() override {
     FrameTest::TearDown();
-    SetViewCommandRegistrar({});
     RemoveViewCommandServices();
     DestroyOptions();
   }
@@ -439,12 +436,15 @@ TEST_F(InsertCommandTest, NotesFromFilesKeepNoneWhenOneCannotBeRead) {
   QStringList shown;
   SetViewCommandMessageSink([&](const QString& text) { shown << text; });
   QStringList offered = {first, second, third};
-  ViewCommandImplementations::InsertNoteFromFileCommand::SetFileChooser(
+  ViewCommandImplementations::InsertNoteFromFileCommand command(
+      view, &FrameOf(*view),
       [&](QWidget*, const QString&, const QString&, const QString&) { return offered; });
+  CommandArgs none;
+  const auto run = [&] { command.Execute("View.InsertNoteFromFile", &none); };
   const QStringList rowsBefore = Rows();
   const uint32_t revisions = Revisions().GetRevisionCount();
-  ASSERT_TRUE(Enabled("View.InsertNoteFromFile"));
-  Run("View.InsertNoteFromFile");
+  ASSERT_TRUE(command.IsEnabled(&none));
+  run();
   EXPECT_EQ(Rows(), rowsBefore);
   EXPECT_EQ(StoredRows(), rowsBefore);
   EXPECT_EQ(Revisions().GetRevisionCount(), revisions);
@@ -455,7 +455,7 @@ TEST_F(InsertCommandTest, NotesFromFilesKeepNoneWhenOneCannotBeRead) {
   // Readable files all arrive in one step, in their order, after the selected note.
   offered = {first, third};
   Select({"Q"});
-  Run("View.InsertNoteFromFile");
+  run();
   const QStringList added = StoredRows().mid(rowsBefore.size());
   ASSERT_EQ(added.size(), 2);
   EXPECT_TRUE(added[0].startsWith(QStringLiteral("first"))) << added[0].toStdString();
@@ -463,7 +463,6 @@ TEST_F(InsertCommandTest, NotesFromFilesKeepNoneWhenOneCannotBeRead) {
   EXPECT_EQ(Revisions().GetRevisionCount(), revisions + 1);
   EXPECT_EQ(UndoInfo(), QStringLiteral("View.InsertNoteFromFile"));
 
-  ViewCommandImplementations::InsertNoteFromFileCommand::SetFileChooser({});
   SetViewCommandMessageSink({});
 }
 

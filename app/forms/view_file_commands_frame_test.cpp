@@ -165,9 +165,7 @@ class FileCommandTest : public FrameTest {
     InitializeAppFolders(home.path() + "/program/");
     CreateOptions();
     InstallViewCommandServices();
-    SetViewCommandRegistrar([](CommandBucket& bucket, ViewExt& v, ViewFrameCore& frame) {
-      RegisterViewCommands(bucket, v, frame);
-    });
+    frames.commands = &RegisterViewCommands;
     FrameTest::SetUp();
     theApp = &app;
     SetDesktopLauncher(&launcher);
@@ -180,7 +178,6 @@ class FileCommandTest : public FrameTest {
     SetDesktopLauncher(nullptr);
     theApp = nullptr;
     FrameTest::TearDown();
-    SetViewCommandRegistrar({});
     RemoveViewCommandServices();
     DestroyOptions();
     for (const auto& [name, value] : savedEnvironment) qputenv(name, value);
@@ -505,7 +502,7 @@ TEST_F(NotebookCommandFrameTest, RestoreRefusesATargetThatIsOpen) {
       stores.OpenSection(*backup->GetEntityManager()->GetNotebookId(), backupSection->GetId());
   views.push_back(std::make_unique<ViewImpl>(
       9, window.get(), &mainCore, &mainCore.viewEvents, backup->GetId(), backupSection->GetId(),
-      opened.outline, opened.groups, opened.view, &openSessions));
+      opened.outline, opened.groups, opened.view, &openSessions, frames));
   view = views.back().get();
   FrameOf(*view);
   QApplication::processEvents();

@@ -53,6 +53,7 @@
 #include "base/url_utils.h"
 #include "commands/application_options.h"
 #include "commands/main_core.h"
+#include "commands/progress_indicators.h"
 #include "commands/shared_main_core.h"
 #include "commands/window.h"
 #include "commands/window_popup_vars.h"
@@ -744,11 +745,14 @@ void TViewFrame::CreatePanes() {
   // 1.
   noteEditor_->setToolTip(QString());
   setObjectName(QString());
-  // 2-3.
+  // 2-3. The lists' dialogs are the window's; a frame outside a program window has none.
+  NoteListDialogs dialogs;
+  if (auto* window = dynamic_cast<TMain*>(mainWindow_))
+    dialogs = window->GetParts().noteListDialogs;
   WireNoteList(NoteListKind::kOutline);
-  RegisterNoteListCommands(*this, *treeNoteList_, *treeNoteList_);
+  RegisterNoteListCommands(*this, *treeNoteList_, *treeNoteList_, dialogs);
   WireNoteList(NoteListKind::kFlatList);
-  RegisterNoteListCommands(*this, *filteredNoteList_, *filteredNoteList_);
+  RegisterNoteListCommands(*this, *filteredNoteList_, *filteredNoteList_, dialogs);
   // 4.
   if (session != nullptr)
     bodyPresenter_ = std::make_unique<ViewFrameBodyPresenter>(this, session, view_, windowSession);
@@ -1139,12 +1143,29 @@ QWidget* TViewFrame::GetParentForm() {
   return window();
 }
 
+void TViewFrame::PostRequest(FrameRequest request, std::vector<AutoUuid> noteIds) {
+  if (request == FrameRequest::ReloadNoteList) return PostFrameMessage(this, kMsgReloadNoteList);
+  if (request == FrameRequest::FocusNote) {
+    if (noteIds.empty()) return;
+    return PostFrameMessage(this, kMsgFocusNote,
+                            std::make_unique<NoteIdPayload>(noteIds.front().Get()));
+  }
+  auto payload = std::make_unique<NoteIdsPayload>();
+  payload->noteIds = std::move(noteIds);
+  PostFrameMessage(this, kMsgSelectNotes, std::move(payload));
+}
+
 CoreSession* TViewFrame::GetCoreSession() {
   try {
     return view_->GetCoreSession();
   } catch (const NotFoundException&) {
     return nullptr;
   }
+}
+
+// Long imports show their count on the window's status bar and stop at Esc.
+std::unique_ptr<CancelableProgressIndicator> TViewFrame::NewImportProgress() {
+  return NewDefaultCancelableProgressIndicator();
 }
 
 KestrinCore::EntityManager* TViewFrame::GetEntityManager() {
@@ -1285,7 +1306,7 @@ void TViewFrame::PostScrollBranchIntoView(TreeListNode* node) {
 }
 
 void TViewFrame::PostFocusNote(const KestrinCore::Uuid& noteId) {
-  PostFrameRequest(*this, FrameRequest::FocusNote, {AutoUuid(noteId)});
+  PostRequest(FrameRequest::FocusNote, {AutoUuid(noteId)});
 }
 
 namespace {
@@ -1577,6 +1598,7 @@ RichEdit* TViewFrame::GetOrCreateTextPreviewer() {
   textPreviewer_ = CreateRichViewEditOnPanel(previewPanel_, StandardStyleSheet());
   textPreviewer_->setObjectName(QStringLiteral("TextPreviewer"));
   textPreviewerAdaptor_ = std::make_unique<RichViewEditAdaptor>(textPreviewer_, false);
+  textPreviewerAdaptor_->SetDialogRunners(ProgramEditorDialogRunners());
   RegisterTextPreviewerCommands(*textPreviewerCommands_->GetBucket(), *textPreviewerAdaptor_,
                                 [this](const QString& target) { OpenLinkTarget(*this, target); });
   textPreviewer_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -2002,6 +2024,7 @@ void TViewFrame::CreateNoteEditorParts(CoreSession* session) {
         shared_ != nullptr ? shared_->GetWorkspaceEventDispatcher() : nullptr);
   // After the pane view, whose page carries the bridge the adaptor takes its reports from.
   editorAdaptor_ = std::make_unique<ChromiumRichEditorAdaptor>(noteEditor_);
+  editorAdaptor_->SetDialogRunners(ProgramEditorDialogRunners());
   textEditor_ = std::make_unique<NoteEditorTextEditor>(editorAdaptor_.get(), view_);
   RegisterNoteEditorCommands(textEditor_->GetCommandBucket(), textEditor_.get(), this);
   // The engine's own menu never shows: the frame picks one of the window's editor menus.

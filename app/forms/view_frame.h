@@ -163,6 +163,8 @@ class TViewFrame final : public QWidget,
   const KestrinCore::Uuid& GetSectionId() const override;
   View* GetView() override { return view_; }
   QWidget* GetParentForm() override;
+  // As the frame's own posted messages.
+  void PostRequest(FrameRequest request, std::vector<AutoUuid> noteIds = {}) override;
   KestrinCore::EntityManager* GetEntityManager() override;
   NoteFilter* GetNoteFilter() override;
   TreeList* GetCurrentNoteTree() override { return GetActiveTreeList(); }
@@ -193,6 +195,7 @@ class TViewFrame final : public QWidget,
   double GetScaleFactor() override;
   CoreSession* GetCoreSession() override;
   int GetWindowId() override;
+  std::unique_ptr<CancelableProgressIndicator> NewImportProgress() override;
   bool HasCurrentNote() override;
   void SetPendingBookmark(const QString& bookmark) override { pendingBookmark_ = bookmark; }
   void SetPendingHighlightText(const QString& text) override;

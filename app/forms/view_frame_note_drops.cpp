@@ -434,19 +434,19 @@ void TViewFrame::DropNotesFromOtherNotebook(int, const NoteDropTerms& terms) {
   const AutoUuid sourceSectionId(terms.source.view->GetSectionId());
   // Without a row the notes become the section's last top-level notes.
   KestrinCore::Note* target = nullptr;
-  int position = DropOutlinePosition(terms.before, terms.asChild);
+  KestrinCore::NoteDestination position = DropOutlinePosition(terms.before, terms.asChild);
   if (terms.node != nullptr)
     target = manager->GetNoteRepository()->Find(*GetNodeNoteId(terms.node));
   if (target == nullptr) {
     KestrinCore::Outline* outline = manager->GetOutline(GetSectionId());
     if (outline == nullptr) return;
     target = outline->GetRoot();
-    position = kMoveLastChild;
+    position = KestrinCore::NoteDestination::LastChild;
   }
   const QString undoText = terms.copy ? QString() : GenerateUuidString();
   const std::string id = terms.copy ? kDragAndCopyNotesUndo : kDragBetweenNotebooksUndo;
   std::vector<AutoUuid> copies;
-  int error = 0;
+  KestrinCore::ErrorCode error = KestrinCore::Success;
   {
     ScopedTransaction transaction(session);
     copies = ImportNotesInOrder(*manager, *source->GetEntityManager(), sourceSectionId.Get(),
@@ -458,11 +458,13 @@ void TViewFrame::DropNotesFromOtherNotebook(int, const NoteDropTerms& terms) {
     }
   }
   if (copies.empty()) {
-    if (error != 2) ShowNoteListError(LoadResString(Reconst::ErrorImportCouldNotBeCompleted));
+    // A password prompt the user cancelled is no failure to report.
+    if (error != KestrinCore::PasswordPromptCancelled)
+      ShowNoteListError(LoadResString(Reconst::ErrorImportCouldNotBeCompleted));
     return;
   }
   if (NoteList* list = view_->GetActiveNoteList()) list->Refresh();
-  PostFrameRequest(*this, FrameRequest::FocusNote, {copies.back()});
+  PostRequest(FrameRequest::FocusNote, {copies.back()});
   if (terms.copy) return;
   // Notes taken from Templates or Deleted Notes stay where they are.
   View* sourceView = terms.source.view;
@@ -480,7 +482,8 @@ void TViewFrame::DropNotesFromOtherNotebook(int, const NoteDropTerms& terms) {
   View* trashView = terms.source.window != nullptr
                         ? terms.source.window->FindSectionView(source, GetDeletedNotesSectionId())
                         : nullptr;
-  FireNotesMovedBetweenViews(sourceView, trashView, noteIds, trashRoot.Get(), kMoveLastChild);
+  FireNotesMovedBetweenViews(sourceView, trashView, noteIds, trashRoot.Get(),
+                             KestrinCore::NoteDestination::LastChild);
   if (NoteList* list = sourceView->GetActiveNoteList()) list->Refresh();
   if (auto* sourceFrame = dynamic_cast<TViewFrame*>(sourceView->GetFrameCore()))
     sourceFrame->RememberDragSelection();
@@ -543,7 +546,7 @@ void TViewFrame::DropContent(int kind, const QMimeData& data, const QPoint& view
   }
   if (!pastedId.Get().IsNull()) {
     if (notes != nullptr) notes->Refresh();
-    PostFrameRequest(*this, FrameRequest::SelectNotes, {pastedId});
+    PostRequest(FrameRequest::SelectNotes, {pastedId});
     ActivateList(GetActiveListKind());
   }
   ReportDroppedContent(*manager, *paster);

@@ -250,21 +250,18 @@ AutoAppLink GetCurrentNoteAppLink(ViewFrameCore& core) {
   return CreateNoteAppLink(note, session->GetFileName());
 }
 
-void RegisterViewFrameFactory() {
-  SetViewFrameFactory([](View& view, MainCore* mainWindow) -> std::unique_ptr<ViewFrameCore> {
-    QWidget* parent = GetViewParentControl(mainWindow);
-    std::unique_ptr<TViewFrame> frame = TakePreparedViewFrame(mainWindow);
-    if (frame != nullptr) {
-      frame->AttachView(&view);
-      CompleteViewFrame(*frame, parent);
-    } else {
-      SharedMainCore* shared = GetSharedMainCore();
-      frame = CreateViewFrame(view, shared, mainWindow);
-      PlaceViewFrame(*frame, shared, parent);
-    }
-    return frame;
-  });
-  SetViewFramePreparer(PrepareViewFrameFor);
+std::unique_ptr<ViewFrameCore> MakeViewFrame(View& view, MainCore* mainWindow) {
+  QWidget* parent = GetViewParentControl(mainWindow);
+  std::unique_ptr<TViewFrame> frame = TakePreparedViewFrame(mainWindow);
+  if (frame != nullptr) {
+    frame->AttachView(&view);
+    CompleteViewFrame(*frame, parent);
+  } else {
+    SharedMainCore* shared = GetSharedMainCore();
+    frame = CreateViewFrame(view, shared, mainWindow);
+    PlaceViewFrame(*frame, shared, parent);
+  }
+  return frame;
 }
 
 }  // namespace Kestrin

@@ -69,7 +69,8 @@ QString GetShownAddress(const QString& address);
 // The link of the frame's current note; empty without one.
 AutoAppLink GetCurrentNoteAppLink(ViewFrameCore& core);
 
-// Installs the frame factory of the program's views.
-void RegisterViewFrameFactory();
+// The frame of a program's view, placed in the window: the one built ahead for the window when
+// there is one, else a new one (a ViewFrameFactory).
+std::unique_ptr<ViewFrameCore> MakeViewFrame(View& view, MainCore* mainWindow);
 
 }  // namespace Kestrin

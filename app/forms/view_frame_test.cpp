@@ -70,8 +70,8 @@ TEST_F(ViewFrameTest, AViewBuildsItsFrameOnceWithTheNamedControlsAndTheSectionsN
 
 TEST_F(ViewFrameTest, AFrameBuiltAheadStaysHiddenUntilTheNextViewTakesItOnce) {
   AddNote(QStringLiteral("Alpha"));
-  PrepareViewFrame(&mainCore);
-  PrepareViewFrame(&mainCore);
+  frames.prepare(&mainCore);
+  frames.prepare(&mainCore);
   const std::vector<TViewFrame*> built = Frames();
   ASSERT_EQ(built.size(), 1u);
   TViewFrame* ahead = built.front();

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "commands/import_modules.h"
+#include "commands/progress_indicators.h"
 #include "import/import_registration.h"
 #include "import/importers/import_test_frame.h"
 #include "sessions/app_link_utils.h"
@@ -164,6 +165,8 @@ TEST_F(CollectionImportModulesTest, EscDuringAnImportCancelsItAndKeepsTheNoteboo
            "</title><content><![CDATA[<en-note><div>text</div></en-note>]]></content></note>";
   }
   Write(path, xml + "</en-export>\n");
+  // The window's own indicator, as a view frame of the program gives it.
+  frame_->progress = [] { return NewDefaultCancelableProgressIndicator(); };
   QWidget window;
   window.show();
   QCoreApplication::postEvent(&window,

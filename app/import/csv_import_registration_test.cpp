@@ -89,7 +89,7 @@ TEST_F(CsvImportTest, TheImportCommandsModuleMakesOneNotePerRecordWithLevelsAndV
       MakeSection(QStringLiteral("Csv"), KestrinCore::PerspectiveType::Tree, {});
   ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
   AddColumns(frame, {S::kTitle, S::kPriority, S::kSensitivity, S::kUrl});
-  ScopedTestProgress progress;
+  ScopedTestProgress progress(frame);
   GetOptions()->textQualifier = 9;  // outside the list: the first entry
   AnswerNextDialog<TCsvImportDialog>([this](TCsvImportDialog& dialog) {
     EXPECT_EQ(dialog.TextQualifierEdit->currentIndex(), 0);
@@ -163,7 +163,7 @@ TEST_F(CsvImportTest, IndentationGivesLevelsWithoutAFieldNameRowAndCancelStoresN
   EXPECT_EQ(GetOptions()->fieldDelimiter, 0);
   EXPECT_TRUE(GetOptions()->skipFirstRow);
 
-  ScopedTestProgress progress;
+  ScopedTestProgress progress(frame);
   const QString title = Name(GetSystemAttributeId(SystemAttributeIndex::kTitle));
   AnswerNextDialog<TCsvImportDialog>([title](TCsvImportDialog& dialog) {
     dialog.DelimitersEdit->setCurrentIndex(1);
@@ -201,7 +201,7 @@ TEST_F(CsvImportTest, CurrencyCheckBoxAndTagsFieldsAreReadAsTheirAttributesWant)
   AddColumns(frame, {SystemAttributeIndex::kTitle, SystemAttributeIndex::kTags});
   SetColumnAttribute(frame.tree.CreateColumn(QStringLiteral("amount")), *amount);
   SetColumnAttribute(frame.tree.CreateColumn(QStringLiteral("Done")), *done);
-  ScopedTestProgress progress;
+  ScopedTestProgress progress(frame);
   AnswerNextDialog<TCsvImportDialog>([](TCsvImportDialog& dialog) { dialog.OkButton->click(); });
   ASSERT_EQ(module_->run(frame, path), ImportResult::kCommitted);
 
@@ -234,7 +234,7 @@ TEST_F(CsvImportTest, MappedFieldsAreWrittenWithoutAColumnAndIsoDatesAreRead) {
   ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
   // The view lists the title alone: Priority and Due Date have no column.
   AddColumns(frame, {SystemAttributeIndex::kTitle});
-  ScopedTestProgress progress;
+  ScopedTestProgress progress(frame);
   AnswerNextDialog<TCsvImportDialog>([](TCsvImportDialog& dialog) {
     EXPECT_EQ(dialog.GetMapTo(1), QStringLiteral("Priority"));
     EXPECT_EQ(dialog.GetMapTo(2), QStringLiteral("Due Date"));
@@ -278,7 +278,7 @@ TEST_F(CsvImportTest, EveryMappableTargetStoresItsField) {
   const QString icon = Name(GetSystemAttributeId(S::kIcon));
   for (const QString& target : {content, comment, icon})
     ASSERT_TRUE(offered.contains(target)) << target.toStdString();
-  ScopedTestProgress progress;
+  ScopedTestProgress progress(frame);
   AnswerNextDialog<TCsvImportDialog>([&](TCsvImportDialog& dialog) {
     dialog.SetMapTo(1, content);
     dialog.SetMapTo(2, comment);
@@ -302,7 +302,7 @@ TEST_F(CsvImportTest, EscBetweenRecordsAbandonsTheWholeImport) {
       MakeSection(QStringLiteral("Esc"), KestrinCore::PerspectiveType::Tree, {});
   ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
   AddColumns(frame, {SystemAttributeIndex::kTitle});
-  ScopedTestProgress progress(2);
+  ScopedTestProgress progress(frame, 2);
   const uint32_t revisions = Revisions();
   AnswerNextDialog<TCsvImportDialog>([](TCsvImportDialog& dialog) { dialog.OkButton->click(); });
   const qsizetype messages = app_.shown.size();
@@ -345,7 +345,7 @@ with open(sys.argv[1] + "/utf8.csv", encoding="utf-8-sig", newline="") as f:
     const AutoUuid section = MakeSection(name, KestrinCore::PerspectiveType::Tree, {});
     ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
     AddColumns(frame, {SystemAttributeIndex::kTitle});
-    ScopedTestProgress progress;
+    ScopedTestProgress progress(frame);
     AnswerNextDialog<TCsvImportDialog>([](TCsvImportDialog& dialog) {
       dialog.SetMapTo(1, kText);
       dialog.OkButton->click();
@@ -410,7 +410,7 @@ book.save(sys.argv[1])
         MakeSection(QString::fromLatin1(c.filter), KestrinCore::PerspectiveType::Tree, {});
     ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
     AddColumns(frame, {SystemAttributeIndex::kTitle, SystemAttributeIndex::kPriority});
-    ScopedTestProgress progress;
+    ScopedTestProgress progress(frame);
     AnswerNextDialog<TCsvImportDialog>([&](TCsvImportDialog& dialog) {
       dialog.DelimitersEdit->setCurrentIndex(c.delimiterIndex);
       dialog.TextQualifierEdit->setCurrentIndex(c.qualifierIndex);

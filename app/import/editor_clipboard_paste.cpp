@@ -49,7 +49,7 @@ int EditorClipboardPaste::PasteRtf(RichEditorAdaptor& editor, const NoteFacade& 
 int EditorClipboardPaste::PastePicture(RichEditorAdaptor& editor, const NoteFacade& note) {
   EditorTarget target(editor);
   PictureInserter inserter(&target, &note);
-  return inserter.PasteSmartImageFromClipboard() == PictureImporter::kTooLarge ? 1 : 0;
+  return inserter.PasteSmartImageFromClipboard() == PictureImportResult::kTooBig ? 1 : 0;
 }
 
 void InsertHtmlIntoEditor(RichEditorAdaptor& editor, const NoteFacade& note,
@@ -84,18 +84,12 @@ int EditorClipboardPaste::InsertDocumentFile(RichEditorAdaptor& editor, const No
   return importer.GetSkippedPictureCount();
 }
 
-int EditorClipboardPaste::InsertPictureFile(RichEditorAdaptor& editor, const NoteFacade& note,
-                                            const QString& path) {
+PictureImportResult EditorClipboardPaste::InsertPictureFile(RichEditorAdaptor& editor,
+                                                            const NoteFacade& note,
+                                                            const QString& path) {
   EditorTarget target(editor);
   PictureInserter inserter(&target, &note);
-  switch (inserter.InsertPictureFile(path)) {
-    case PictureImporter::kDone:
-      return PictureImportResult::kStored;
-    case PictureImporter::kTooLarge:
-      return PictureImportResult::kTooBig;
-    default:
-      return PictureImportResult::kFailed;
-  }
+  return inserter.InsertPictureFile(path);
 }
 
 void InstallEditorClipboardPaste() {

@@ -19,8 +19,8 @@ class EditorClipboardPaste : public EditorClipboardImporter, public EditorFileIm
   int InsertDocumentFile(RichEditorAdaptor& editor, const NoteFacade& note,
                          const QString& notebookFileName, const QString& path,
                          DocumentFileKind kind) override;
-  int InsertPictureFile(RichEditorAdaptor& editor, const NoteFacade& note,
-                        const QString& path) override;
+  PictureImportResult InsertPictureFile(RichEditorAdaptor& editor, const NoteFacade& note,
+                                        const QString& path) override;
 };
 
 void InstallEditorClipboardPaste();

@@ -16,7 +16,6 @@ namespace Kestrin {
 void RegisterImport(ProgramRegistry& registry) {
   registry.AddStartUp(RegisterProgramClipboardFormats);
   registry.AddStartUp(RegisterImportModules);
-  registry.AddShutDown(RemoveImportProgress);
   registry.AddStartUp(RegisterLegacyImportModule);
   // The older-topics wizard and the reader the open command uses for older files.
   registry.AddStartUp(InstallLegacyTopicsImport);
@@ -27,7 +26,10 @@ void RegisterImport(ProgramRegistry& registry) {
   registry.AddShutDown([] { InstallEngineDocumentTextReader(false); });
   registry.AddStartUp(InstallEditorClipboardPaste);
   // "Application.Addons" and "Application.Dictionaries" open the add-ons dialog of this folder.
-  registry.AddStartUp([] { SetAddonsDialogRunner(&ShowAddonsDialog); });
+  ApplicationCommandParts commands;
+  commands.addonsDialog = &ShowAddonsDialog;
+  commands.pluginImports = &ListInstalledImportPlugins;
+  registry.Add(std::move(commands));
   RegisterNoteImportServices(registry);
 }
 

@@ -16,18 +16,22 @@ class ProgramTextImporter : public NoteTextImporter {
   ProgramTextImporter(const NoteFacade& note, const QString& baseLocation)
       : note_(note), importer_(&note_, baseLocation) {}
 
-  int ImportHtmlFile(const QString& path, bool useHtmlTitle) override {
+  NoteImportResult ImportHtmlFile(const QString& path, bool useHtmlTitle) override {
     return importer_.ImportHtmlFile(path, useHtmlTitle);
   }
-  int ImportWordFile(const QString& path) override { return importer_.ImportDocxFile(path); }
-  int ImportRtf(QIODevice& stream) override { return importer_.ImportRtf(stream); }
-  int ImportTextStream(QIODevice& stream) override { return importer_.ImportTextStream(stream); }
-  int ImportText(const QString& text) override { return importer_.ImportText(text); }
-  int ImportMarkdownFile(const QString& path) override {
+  NoteImportResult ImportWordFile(const QString& path) override {
+    return importer_.ImportDocxFile(path);
+  }
+  NoteImportResult ImportRtf(QIODevice& stream) override { return importer_.ImportRtf(stream); }
+  NoteImportResult ImportTextStream(QIODevice& stream) override {
+    return importer_.ImportTextStream(stream);
+  }
+  NoteImportResult ImportText(const QString& text) override { return importer_.ImportText(text); }
+  NoteImportResult ImportMarkdownFile(const QString& path) override {
     return importer_.ImportMarkdownFile(path);
   }
-  int ImportClipboardHtmlText(const QByteArray& utf8, const QString& baseFolder,
-                              bool useFragment) override {
+  NoteImportResult ImportClipboardHtmlText(const QByteArray& utf8, const QString& baseFolder,
+                                           bool useFragment) override {
     return importer_.ImportClipboardHtmlText(utf8, baseFolder, useFragment);
   }
   bool IsTextTooBig() const override { return importer_.IsContentTooLarge(); }
@@ -44,13 +48,14 @@ class ProgramNoteImportServices : public NoteImportServices {
                                                        const QString& baseLocation) override {
     return std::make_unique<ProgramTextImporter>(note, baseLocation);
   }
-  int ImportGraphic(const NoteFacade& note, const QImage& image, const QString& name) override {
+  PictureImportResult ImportGraphic(const NoteFacade& note, const QImage& image,
+                                    const QString& name) override {
     Graphic graphic;
     graphic.format = GraphicFormat::Png;
     graphic.image = image;
     return PictureImporter(&note).ImportGraphic(graphic, name);
   }
-  int ImportPictureFile(const NoteFacade& note, const QString& path) override {
+  PictureImportResult ImportPictureFile(const NoteFacade& note, const QString& path) override {
     return PictureImporter(&note).ImportPictureFile(path);
   }
   bool HasMemoryToImportFile(const QString& path) override {

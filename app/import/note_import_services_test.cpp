@@ -36,7 +36,7 @@ class NoteImportServicesTest : public OpenNotebookTest {
     file.write(bytes);
     return path;
   }
-  int Import(const NoteFacade& note, const QString& path) {
+  NoteImportResult Import(const NoteFacade& note, const QString& path) {
     FileImportResult result;
     return ImportFileIntoNote(note, FilePath("Imports.knb"), path, true, true, result);
   }

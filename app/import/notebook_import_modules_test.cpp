@@ -65,7 +65,7 @@ TEST_F(CintaNotesRegistrationTest, TheImportCommandsModuleImportsTheChosenSectio
   const AutoUuid anchor =
       MakeSection(QStringLiteral("Anchor"), KestrinCore::PerspectiveType::Tree, {});
   ImportFrame frame(session_.get(), anchor.Get(), KestrinCore::PerspectiveType::Tree);
-  ScopedTestProgress progress;
+  ScopedTestProgress progress(frame);
   const uint32_t revisions = Revisions();
   AnswerNextDialog<TChooseImportSectionsDialog>([](TChooseImportSectionsDialog& dialog) {
     EXPECT_EQ(dialog.GetSelectedSections().size(), 3u);

@@ -7,6 +7,7 @@
 
 #include "api/attribute_repository.h"
 #include "api/system_attributes.h"
+#include "commands/application_commands.h"
 #include "commands/import_modules.h"
 #include "import/import_registration.h"
 #include "import/importers/import_columns.h"
@@ -33,9 +34,8 @@ class PluginImportTest : public ImportTargetTest {
     ImportTargetTest::SetUp();
     CreateOptions();
     ClearImportModules();
-    ProgramRegistry registry;
-    RegisterImport(registry);
-    registry.RunStartUp();
+    RegisterImport(registry_);
+    registry_.RunStartUp();
     section_ = MakeSection(QStringLiteral("Plugged"), KestrinCore::PerspectiveType::Tree, {});
     frame_ = std::make_unique<ImportFrame>(session_.get(), section_.Get(),
                                            KestrinCore::PerspectiveType::Tree);
@@ -59,7 +59,8 @@ class PluginImportTest : public ImportTargetTest {
   }
   // The module of the plug-in whose library has that file name.
   std::optional<ImportModule> Module(const QString& fileName) {
-    for (ImportModule& module : ListPluginImportModules())
+    // As the import command lists them, from what the import folder added.
+    for (ImportModule& module : ApplicationCommandPartsOf(registry_).pluginImports())
       if (QFileInfo(module.pluginFile).fileName() == fileName) return module;
     return std::nullopt;
   }
@@ -89,6 +90,7 @@ class PluginImportTest : public ImportTargetTest {
     return DateTime::FromDateAndTime(QDate(year, month, day), QTime(hour, minute, second));
   }
 
+  ProgramRegistry registry_;
   TestPluginHome home_;
   AutoUuid section_;
   std::unique_ptr<ImportFrame> frame_;
@@ -104,7 +106,7 @@ TEST_F(PluginImportTest, ThePluginsModuleMakesItsNotesWithColumnsDatesContentAnd
   EXPECT_EQ(module->filter, QStringLiteral("Test Plugin Files|*.tpx"));
   EXPECT_EQ(module->kind, 1);
   home_.TakeCalls();
-  ScopedTestProgress progress;
+  ScopedTestProgress progress(*frame_);
   ASSERT_EQ(Run(QStringLiteral("test.so")), kCommitted);
 
   // The module list asked for the plug-in's information once more before the session.
@@ -200,7 +202,7 @@ TEST_F(PluginImportTest, LegacyTextsAndEscBetweenDocuments) {
   home_.AddPlugin(QStringLiteral("ansi.so"));
   {
     // Esc after the first document: nothing stays, and the plug-in is told the session ended.
-    ScopedTestProgress progress(1);
+    ScopedTestProgress progress(*frame_, 1);
     EXPECT_EQ(Run(QStringLiteral("ansi.so")), kCancelled);
     EXPECT_EQ(home_.TakeCalls(QStringLiteral("EndImportSession")).size(), 1);
     EXPECT_EQ(Outline(section_), Lines{});

@@ -78,7 +78,7 @@ TEST_F(TreePadRegistrationTest, TheImportCommandsModuleMakesTheTreeWithLinksAndP
   const AutoUuid section =
       MakeSection(QStringLiteral("Pad"), KestrinCore::PerspectiveType::Tree, {});
   ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
-  ScopedTestProgress progress;
+  ScopedTestProgress progress(frame);
   const uint32_t revisions = Revisions();
   ASSERT_EQ(module->run(frame, path), ImportResult::kCommitted);
   EXPECT_GT(Revisions(), revisions);
@@ -135,7 +135,7 @@ TEST_F(TreePadRegistrationTest, ARichNodesOwnParagraphStyleBecomesTheNotebooksSt
   const AutoUuid section =
       MakeSection(QStringLiteral("Pad"), KestrinCore::PerspectiveType::Tree, {});
   ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
-  ScopedTestProgress progress;
+  ScopedTestProgress progress(frame);
   ASSERT_EQ(module->run(frame, path), ImportResult::kCommitted);
 
   manager_->ClearCache();

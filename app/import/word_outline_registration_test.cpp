@@ -77,7 +77,7 @@ class WordOutlineRegistrationTest : public ImportTargetTest {
     const AutoUuid section = MakeSection(QStringLiteral("List"), KestrinCore::PerspectiveType::List,
                                          {QStringLiteral("X")});
     ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::List);
-    ScopedTestProgress progress;
+    ScopedTestProgress progress(frame);
     AnswerNextDialog<TTaskDialogForm>([](TTaskDialogForm& form) { form.accept(); });
     EXPECT_EQ(module_->run(frame, path), ImportResult::kCommitted);
     EXPECT_FALSE(frame.convertedId.Get().IsNull());
@@ -139,7 +139,7 @@ TEST_F(WordOutlineRegistrationTest, HeadingsGoBelowTheSelectedNoteFromItsLevel) 
   }
   // The selected row sits at tree level 2: the base.
   frame.tree.GetRoot()->AddChild()->AddChild()->AddChild()->SetSelected(true);
-  ScopedTestProgress progress;
+  ScopedTestProgress progress(frame);
   ASSERT_EQ(module_->run(frame, docx), ImportResult::kCommitted);
   // The first note follows the top-level ancestor; the headings ask for base + level - 1 and
   // nest at most one level below the note before them.
@@ -200,7 +200,7 @@ TEST_F(WordOutlineRegistrationTest, UnreadableFilesEscAndLowMemoryLeaveTheSectio
 
   // Esc after the first note abandons the whole import.
   const QString docx = WriteDocx(QStringLiteral("outline.docx"), kOutlineDocument);
-  ScopedTestProgress cancelling(1);
+  ScopedTestProgress cancelling(frame, 1);
   EXPECT_EQ(module_->run(frame, docx), ImportResult::kCancelled);
   EXPECT_EQ(Outline(section), (Lines{"Top"}));
   EXPECT_EQ(Revisions(), revisions);

@@ -73,10 +73,8 @@ class ApplicationCommandsTest : public SettingsTest {
     StartSessions();
     SetMainFormCollection(&collection_);
     shared_ = std::make_unique<TSharedMain>();
-    RegisterApplicationCommands(*shared_->GetApplicationBucket());
-    ProgramRegistry registry;
-    RegisterOptions(registry);
-    SetOptionsPages(registry.Items<OptionsPageFactory>());
+    RegisterOptions(registry_);
+    RegisterCommands({});
     window_ = CreateMainWindow();
     collection_.Add(window_);
     theApp->GetEventDispatcher()->AddListener(&events_);
@@ -86,7 +84,6 @@ class ApplicationCommandsTest : public SettingsTest {
     collection_.Remove(window_);
     delete window_;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetOptionsPages({});
     shared_.reset();
     SetMainFormCollection(nullptr);
     StopSessions();
@@ -95,6 +92,13 @@ class ApplicationCommandsTest : public SettingsTest {
     theApp = nullptr;
     app_.reset();
     ResetApplicationTerminatingForTest();
+  }
+
+  // The commands again over parts of the test's own, as the registry would hand them.
+  void RegisterCommands(ApplicationCommandParts parts) {
+    parts.optionsPages = ApplicationCommandPartsOf(registry_).optionsPages;
+    shared_->GetApplicationBucket()->Clear();
+    RegisterApplicationCommands(*shared_->GetApplicationBucket(), parts);
   }
 
   static CommandState State(const std::string& id) { return GetCommandState(id, nullptr); }
@@ -111,6 +115,7 @@ class ApplicationCommandsTest : public SettingsTest {
 
   std::unique_ptr<AppImpl> app_;
   MainFormCollectionImpl collection_;
+  ProgramRegistry registry_;
   std::unique_ptr<TSharedMain> shared_;
   TMain* window_ = nullptr;
   ThemeEvents events_;
@@ -140,11 +145,13 @@ TEST_F(ApplicationCommandsTest, KeyboardShortcutsRunTheInstalledDialogAndSaveOnl
   };
   std::vector<Run> runs;
   bool answer = false;
-  SetShortcutsDialogRunner(
-      [&](QWidget* owner, const QList<QAction*>& actions, ShortcutManager& manager) {
-        runs.push_back({owner, actions.size(), &manager});
-        return answer;
-      });
+  ApplicationCommandParts parts;
+  parts.shortcutsDialog = [&](QWidget* owner, const QList<QAction*>& actions,
+                              ShortcutManager& manager) {
+    runs.push_back({owner, actions.size(), &manager});
+    return answer;
+  };
+  RegisterCommands(parts);
   EXPECT_TRUE(State("Application.CustomizeKeyboard").GetEnabled());
   {
     ScopedAppUpdate update;
@@ -156,7 +163,6 @@ TEST_F(ApplicationCommandsTest, KeyboardShortcutsRunTheInstalledDialogAndSaveOnl
   answer = true;
   ExecuteCommand("Application.CustomizeKeyboard", nullptr);
   EXPECT_TRUE(QFileInfo::exists(GetCustomShortcutsFile()));
-  SetShortcutsDialogRunner({});
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[0].owner, window_);
   EXPECT_EQ(runs[0].actions, window_->GetActionList().size());
@@ -186,9 +192,10 @@ TEST_F(ApplicationCommandsTest, StatesFollowTheActiveViewTheSettingsAndTheUpdate
     EXPECT_TRUE(State("Application.Feedback").GetEnabled());
     // The backups keep their command while the program updates, once a requester is there.
     EXPECT_FALSE(State("Application.BackupOpenNotebooks").GetEnabled());
-    SetBackupRequester([](CoreSession&) {});
+    ApplicationCommandParts parts;
+    parts.backup = [](CoreSession&) {};
+    RegisterCommands(parts);
     EXPECT_TRUE(State("Application.BackupOpenNotebooks").GetEnabled());
-    SetBackupRequester({});
   }
   EXPECT_TRUE(State("Application.About").GetEnabled());
 }

@@ -250,21 +250,4 @@ void BuildWindowsMenu(QMenu& list) {
   }
 }
 
-void FillWindowViewsComboBox(QComboBox& box) {
-  box.clear();
-  Window* window = GetActiveMainWindow();
-  View* active = window == nullptr ? nullptr : window->GetActiveView();
-  if (active == nullptr) return;
-  for (View* view : window->GetViewsOfActiveNotebook()) {
-    const KestrinCore::Uuid& section = view->GetSectionId();
-    if (UuidEquals(section, GetTemplatesSectionId()) ||
-        UuidEquals(section, GetDeletedNotesSectionId()) || view->IsInDeletedItemsSectionGroup())
-      continue;
-    box.addItem(view->ComposeCaption(true), view->GetId());
-    box.setItemData(box.count() - 1, section.IsNull() ? View::kNoColorCode : view->GetColorCode(),
-                    kColorCodeRole);
-    if (view == active) box.setCurrentIndex(box.count() - 1);
-  }
-}
-
 }  // namespace Kestrin

@@ -53,11 +53,4 @@ std::vector<WindowMenuEntry> GetWindowMenuEntries();
 // checked.
 void BuildWindowsMenu(QMenu& list);
 
-// The views of the active window's notebook, without the templates and deleted-notes sections
-// and sections in the deleted items; the view id as data, the colour code (16 without a
-// section) as image, the active view selected.
-void FillWindowViewsComboBox(QComboBox& box);
-// Data role of the colour code on a combo item.
-inline constexpr int kColorCodeRole = 0x0101;
-
 }  // namespace Kestrin

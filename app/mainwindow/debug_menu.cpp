@@ -4,7 +4,6 @@
 #include <QMessageBox>
 
 #include "base/ui_texts.h"
-#include "commands/service_requests.h"
 #include "commands/shared_main_core.h"
 #include "logging/logger.h"
 #include "mainwindow/main_window.h"
@@ -113,7 +112,9 @@ void AddDebugItems(TMain& window, QMenu& menu) {
       {"DebugRemoveTextsMenuItem", "Remove Texts",
        [&window] { OnActiveFrame(window, window.GetParts().noteTools.removeTexts); }},
       {"DebugPurgeOpenNotebooksMenuItem", "Purge Open Notebooks",
-       [] { RequestPurgeOpenNotebooks(); }},
+       [&window] {
+         if (const auto& purge = window.GetParts().purgeOpenNotebooks) purge();
+       }},
       {"DebugGenerateDiaryUsMenuItem", "Generate Diary (US)",
        [&window] { OnActiveFrame(window, window.GetParts().noteTools.generateDiary, false); }},
       {"DebugGenerateDiaryMenuItem", "Generate Diary (Non-US)",

@@ -349,6 +349,7 @@ void MainWindowFormatting::EnterZoom(const QString& text) {
   const int zoom = digits.toInt(&number);
   if (!number) {
     ShowWindowInformation(
+        window_.GetParts().windowMessages,
         FormatText(LoadResString(Reconst::ErrorIncorrectZoomValue),
                    {static_cast<long long>(kZoomLowest), static_cast<long long>(kZoomHighest)}));
     return;

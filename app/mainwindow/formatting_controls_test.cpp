@@ -18,6 +18,7 @@
 #include "api/uuid.h"
 #include "base/command_args.h"
 #include "base/command_routing.h"
+#include "base/program_registry.h"
 #include "base/test_commands.h"
 #include "commands/main_form_collection.h"
 #include "commands/test_views.h"
@@ -87,8 +88,10 @@ class FormattingTest : public ::testing::Test {
     });
     front_ = front.get();
     bucket_.Add("Formatting.ApplyFrontColor", std::move(front));
-    SetWindowMessageSink([this](const QString& text) { messages_ << text; });
-    window_ = CreateMainWindow();
+    MainWindowParts parts;
+    parts.windowMessages = [this](const QString& text) { messages_ << text; };
+    registry_.Add(std::move(parts));
+    window_ = CreateMainWindow(&registry_);
     window_->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window_));
     auto view =
@@ -101,7 +104,6 @@ class FormattingTest : public ::testing::Test {
     window_->GetViewManager()->CloseView(view_);
     collection_.Remove(window_);
     delete window_;
-    SetWindowMessageSink({});
     SetApplicationBucketSource({});
     SetMainFormCollection(nullptr);
   }
@@ -146,6 +148,7 @@ class FormattingTest : public ::testing::Test {
   ViewLog views_;
   std::vector<std::string> log_;
   QStringList messages_;
+  ProgramRegistry registry_;
   TMain* window_ = nullptr;
   EditorView* view_ = nullptr;
   TestCommand* front_ = nullptr;

@@ -207,15 +207,15 @@ TEST(DISABLED_GlobalHotKeysX11Test, TheOptionsDialogFreesTheKeysWhileItIsOpen) {
     });
     poll.start(1);
     int page = 0;
-    ShowOptionsDialog(page);
+    ShowOptionsDialog(page, {});
     EXPECT_TRUE(freeWhileOpen);
     EXPECT_FALSE(OtherClientCanGrab(m, superCtrl));
 
-    SetOptionsPages({OptionsPageFactory{[](OptionsPageContext&) -> std::unique_ptr<OptionsPage> {
-      throw std::runtime_error("no page");
-    }}});
-    EXPECT_THROW(ShowOptionsDialog(page), std::runtime_error);
-    SetOptionsPages({});
+    const std::vector<OptionsPageFactory> failing = {
+        OptionsPageFactory{[](OptionsPageContext&) -> std::unique_ptr<OptionsPage> {
+          throw std::runtime_error("no page");
+        }}};
+    EXPECT_THROW(ShowOptionsDialog(page, failing), std::runtime_error);
     EXPECT_FALSE(OtherClientCanGrab(m, superCtrl));
   }
   SetMainFormCollection(nullptr);

@@ -210,6 +210,16 @@ MainWindowParts MainWindowPartsOf(const ProgramRegistry& registry) {
     take(parts.noteListMenus.columns, added.noteListMenus.columns);
     take(parts.styleItemDelegate, added.styleItemDelegate);
     take(parts.viewEditable, added.viewEditable);
+    take(parts.recentNotebookOpener, added.recentNotebookOpener);
+    take(parts.toolbarsChangeTimer, added.toolbarsChangeTimer);
+    take(parts.contextMenuShower, added.contextMenuShower);
+    take(parts.windowMessages, added.windowMessages);
+    take(parts.purgeOpenNotebooks, added.purgeOpenNotebooks);
+    take(parts.viewFrames.make, added.viewFrames.make);
+    take(parts.viewFrames.prepare, added.viewFrames.prepare);
+    take(parts.viewFrames.commands, added.viewFrames.commands);
+    take(parts.noteListDialogs.formatting, added.noteListDialogs.formatting);
+    take(parts.noteListDialogs.question, added.noteListDialogs.question);
   }
   return parts;
 }
@@ -1157,7 +1167,8 @@ void TMain::BuildDataMenus() {
       const AppFavorites& favorites = GetOptions()->GetFavorites();
       if (index < 0 || index >= favorites.GetCount()) return;
       if (!OpenAppLinkInWindow(UnescapeSpaces(favorites.GetAt(index).GetLink()), *this))
-        ShowWindowInformation(LoadResString(Reconst::ErrorCannotOpenFavorite));
+        ShowWindowInformation(parts_.windowMessages,
+                              LoadResString(Reconst::ErrorCannotOpenFavorite));
     };
     BuildFavoritesMenu(*this, favoriteOpener_);
     favorites_ = std::make_unique<FavoritesUiPresenter>(

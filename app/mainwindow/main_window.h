@@ -34,7 +34,10 @@
 #include "mainwindow/run_time_menus.h"
 #include "mainwindow/status_bar_presenter.h"
 #include "mainwindow/toolbar_layout.h"
+#include "mainwindow/window_messages.h"
 #include "sessions/navigation_history.h"
+#include "sessions/note_list_dialogs.h"
+#include "sessions/view.h"
 #include "settings/shortcut_manager.h"
 #include "startup/form_visibility_manager.h"
 #include "widgets/base_form.h"
@@ -147,6 +150,21 @@ struct MainWindowParts {
   NoteListMenuFillers noteListMenus;
   StyleItemDelegateFactory styleItemDelegate;
   ViewEditableCheck viewEditable;
+  // Unset: the program's opening of notebook files.
+  RecentNotebookOpener recentNotebookOpener;
+  // Timers for the coalescing of the bars' docking moves; unset: Qt's.
+  AppTimerFactory toolbarsChangeTimer;
+  // Where the window's context menus show; unset: Qt's pop-up at the point.
+  ContextMenuShower contextMenuShower;
+  // Where the information messages of the window's own controls go; unset: the application's
+  // information box.
+  WindowMessageSink windowMessages;
+  // Debug > purge the open notebooks' old deleted items now; added by the background services.
+  std::function<void()> purgeOpenNotebooks;
+  // Each of its functions is taken on its own.
+  ViewFrameParts viewFrames;
+  // Each of its functions is taken on its own.
+  NoteListDialogs noteListDialogs;
 };
 MainWindowParts MainWindowPartsOf(const ProgramRegistry& registry);
 
@@ -316,8 +334,6 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   QAction* FindBarItem(const QString& name) const;
   int GetFavoritesMenuBuilds() const { return favoritesMenuBuilds_; }
   QList<QToolBar*> GetToolbars() const { return toolbars_; }
-  // Timers made later for the coalescing of docking moves; an empty factory gives Qt's.
-  static void SetToolbarsChangeTimerFactory(AppTimerFactory factory);
 
   // One action's state from its command, as its binding says.
   void ApplyCommandState(QAction* action);

@@ -27,11 +27,6 @@ constexpr const char* kShownProperty = "kestrinBarShown";
 // The stored name of the bar whose reset, like the menu bar's, rebuilds the favourites menu.
 constexpr const char* kFavoritesBarStoredName = "Favorites";
 
-AppTimerFactory& ChangeTimerFactory() {
-  static AppTimerFactory factory;
-  return factory;
-}
-
 void LogLayout(const QString& text) {
   if (Logger* logger = GetLogger())
     logger->Warning(QStringLiteral("Toolbar layout: ") + text, __FILE__, __LINE__);
@@ -64,10 +59,6 @@ class ToolbarDragWatch final : public QObject {
 };
 
 }  // namespace
-
-void TMain::SetToolbarsChangeTimerFactory(AppTimerFactory factory) {
-  ChangeTimerFactory() = std::move(factory);
-}
 
 void TMain::WatchToolbar(QToolBar* bar) {
   // A bar also reports showing when its window shows; only a change of its own visibility is
@@ -228,7 +219,8 @@ void TMain::PropagateToolbarLayout() {
 void TMain::OnToolbarDocking() {
   if (!toolbarLayoutLoaded_ || destroying_) return;
   if (toolbarsChangeTimer_ == nullptr) {
-    AppTimerFactory factory = ChangeTimerFactory() ? ChangeTimerFactory() : QtTimerFactory();
+    const AppTimerFactory factory =
+        parts_.toolbarsChangeTimer ? parts_.toolbarsChangeTimer : QtTimerFactory();
     toolbarsChangeTimer_ = factory([this] {
       toolbarsChangeTimer_->Stop();
       PropagateToolbarLayout();

@@ -8,6 +8,7 @@
 #include "commands/web_clips.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
+#include "startup/guarded_application.h"
 
 namespace Kestrin {
 namespace {
@@ -18,7 +19,8 @@ void StartMainWindow(const ProgramRegistry& registry) {
   TSharedMain::Parts parts;
   parts.registry = &registry;
   sharedMain = std::make_unique<TSharedMain>(std::move(parts));
-  RegisterApplicationCommands(*sharedMain->GetApplicationBucket());
+  RegisterApplicationCommands(*sharedMain->GetApplicationBucket(),
+                              ApplicationCommandPartsOf(registry));
   if (!sharedMain->Listen()) qWarning("Kestrin: later starts cannot reach this instance");
 }
 
@@ -27,6 +29,11 @@ void StopMainWindow() {
   // What the exit path has not freed (a run that ended without it).
   FreeMainWindows();
   sharedMain.reset();
+}
+
+// The application object outlives the hidden one, which answers while it is there.
+void HandleEventException(std::exception_ptr exception) {
+  if (TSharedMain* shared = GetSharedMain()) shared->OnEventException(exception);
 }
 
 // Every start-up step is done, so the services hear the started event.
@@ -44,6 +51,7 @@ void RegisterMainWindow(ProgramRegistry& registry) {
   parts.jsonClip = &HandleJsonClip;
   parts.reopenNotebook = &ReopenNotebook;
   registry.Add(std::move(parts));
+  registry.Add(EventExceptionHandling{&HandleEventException});
   // main's registry outlives the run.
   registry.AddStartUp([&registry] { StartMainWindow(registry); });
   registry.SetRun(&RunEventLoop);

@@ -51,30 +51,16 @@ const ResStringRec* const kScopeCaptions[kSearchScopeCount] = {
     &Reconst::SearchAreaSection, &Reconst::SearchAreaNotebook, &Reconst::SearchAreaOpenNotebooks,
     &Reconst::SearchAreaMyNotebooks};
 
-ContextMenuShower& Shower() {
-  static ContextMenuShower shower;
-  return shower;
-}
-
-RecentNotebookOpener& Opener() {
-  static RecentNotebookOpener opener;
-  return opener;
-}
-
-void ShowMenu(QMenu* menu, QPoint global) {
+void ShowMenu(const ContextMenuShower& shower, QMenu* menu, QPoint global) {
   if (menu == nullptr) return;
-  if (Shower()) {
-    Shower()(menu, global);
+  if (shower) {
+    shower(menu, global);
   } else {
     menu->popup(global);
   }
 }
 
 }  // namespace
-
-void SetContextMenuShower(ContextMenuShower shower) { Shower() = std::move(shower); }
-
-void SetRecentNotebookOpener(RecentNotebookOpener opener) { Opener() = std::move(opener); }
 
 MainWindowMenus::MainWindowMenus(TMain& window) : QObject(&window), window_(window) {}
 
@@ -285,12 +271,14 @@ void MainWindowMenus::ShowNotebookListMenu(QPoint point) {
   }
   auto* scrollArea = qobject_cast<QAbstractScrollArea*>(list);
   QWidget* area = scrollArea != nullptr ? scrollArea->viewport() : list;
-  ShowMenu(window_.FindMenu(QString::fromLatin1(name)), area->mapToGlobal(point));
+  ShowMenu(window_.GetParts().contextMenuShower, window_.FindMenu(QString::fromLatin1(name)),
+           area->mapToGlobal(point));
 }
 
 void MainWindowMenus::OnPerspectivePanelClicked(QPoint global) {
   if (window_.GetActiveViewFrame() == nullptr || MainWindowOptions().GetShowPerspectives()) return;
-  ShowMenu(window_.FindMenu(QStringLiteral("StatusBarPerspectivePopupMenu")), global);
+  ShowMenu(window_.GetParts().contextMenuShower,
+           window_.FindMenu(QStringLiteral("StatusBarPerspectivePopupMenu")), global);
 }
 
 void MainWindowMenus::FillRecentFiles(QMenu* menu) {
@@ -307,12 +295,13 @@ void MainWindowMenus::OpenRecentFile(const QString& caption) {
   file.replace(QStringLiteral("&&"), QStringLiteral("&"));
   if (!QFileInfo::exists(file)) {
     // The list keeps the entry: the file may come back, as on a drive not yet there.
-    ShowWindowInformation(FormatText(LoadResString(Reconst::ErrorNotebookNotFound), {file}));
+    ShowWindowInformation(window_.GetParts().windowMessages,
+                          FormatText(LoadResString(Reconst::ErrorNotebookNotFound), {file}));
     return;
   }
   ScopedAppUpdate update(window_.GetClientPanel());
-  if (Opener()) {
-    Opener()(file);
+  if (const RecentNotebookOpener& opener = window_.GetParts().recentNotebookOpener) {
+    opener(file);
   } else {
     OpenNotebookFile(file, false);
   }
@@ -486,7 +475,8 @@ void MainWindowMenus::UpdateNoteColorMenu(QMenu* menu) {
 }
 
 void MainWindowMenus::ShowActiveNotebookButtonMenu(QPoint global) {
-  ShowMenu(window_.FindMenu(window_.GetActiveView() != nullptr
+  ShowMenu(window_.GetParts().contextMenuShower,
+           window_.FindMenu(window_.GetActiveView() != nullptr
                                 ? QStringLiteral("NotebookPopupMenu")
                                 : QStringLiteral("NotebookListPopupMenu")),
            global);
@@ -496,11 +486,13 @@ void MainWindowMenus::ShowTabStripMenu(bool onTab, QPoint global) {
   // With one section shown per notebook the tabs stand for notebooks.
   const bool notebooks = MainWindowOptions().GetDisableMultiSections();
   if (onTab) {
-    ShowMenu(window_.FindMenu(notebooks ? QStringLiteral("NotebookPopupMenu")
+    ShowMenu(window_.GetParts().contextMenuShower,
+             window_.FindMenu(notebooks ? QStringLiteral("NotebookPopupMenu")
                                         : QStringLiteral("ViewPopupMenu")),
              global);
   } else if (!notebooks) {
-    ShowMenu(window_.FindMenu(QStringLiteral("ViewListPopupMenu")), global);
+    ShowMenu(window_.GetParts().contextMenuShower,
+             window_.FindMenu(QStringLiteral("ViewListPopupMenu")), global);
   }
 }
 

@@ -36,12 +36,10 @@ inline constexpr int kColorCodeMenuOrder[] = {9, 4,  7,  14, 3, 6, 10, 1, 11,
                                               2, 12, 13, 5,  8, 0, 15, 16};
 inline constexpr int kSearchScopeCount = 4;
 
-// Where a context menu shows; Qt's pop-up at the point unless a test gives its own.
+// Where a context menu shows; a window's parts may give one (MainWindowParts).
 using ContextMenuShower = std::function<void(QMenu*, QPoint)>;
-void SetContextMenuShower(ContextMenuShower shower);
-// Opens a recent notebook; the program's opening of notebook files unless a test gives its own.
+// Opens a recent notebook; a window's parts may give one (MainWindowParts).
 using RecentNotebookOpener = std::function<void(const QString&)>;
-void SetRecentNotebookOpener(RecentNotebookOpener opener);
 
 // The menus the note lists fill, installed by their folder at start; without them the menus stay
 // empty. Each click hands over the template's (the column attribute's) id.

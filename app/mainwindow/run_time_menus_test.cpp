@@ -14,6 +14,7 @@
 #include "base/command_args.h"
 #include "base/command_routing.h"
 #include "base/file_locations.h"
+#include "base/program_registry.h"
 #include "base/test_commands.h"
 #include "commands/main_form_collection.h"
 #include "commands/test_views.h"
@@ -40,10 +41,12 @@ class RunTimeMenusTest : public ::testing::Test {
     EnsureTestApplication();
     SetMainFormCollection(&collection_);
     SetApplicationBucketSource([this] { return &bucket_; });
-    SetWindowMessageSink([this](const QString& text) { messages_ << text; });
-    SetRecentNotebookOpener([this](const QString& file) { opened_ << file; });
-    SetContextMenuShower([this](QMenu* menu, QPoint) { shown_ << menu->objectName(); });
-    window_ = CreateMainWindow();
+    MainWindowParts parts;
+    parts.recentNotebookOpener = [this](const QString& file) { opened_ << file; };
+    parts.contextMenuShower = [this](QMenu* menu, QPoint) { shown_ << menu->objectName(); };
+    parts.windowMessages = [this](const QString& text) { messages_ << text; };
+    registry_.Add(std::move(parts));
+    window_ = CreateMainWindow(&registry_);
   }
   ~RunTimeMenusTest() override {
     ViewManager* views = window_->GetViewManager();
@@ -53,9 +56,6 @@ class RunTimeMenusTest : public ::testing::Test {
     MainWindowOptions().recentFiles.clear();
     MainWindowOptions().SetSearchArea(0);
     MainWindowOptions().SetDisableMultiSections(false);
-    SetContextMenuShower({});
-    SetRecentNotebookOpener({});
-    SetWindowMessageSink({});
     SetApplicationBucketSource({});
     SetMainFormCollection(nullptr);
   }
@@ -89,6 +89,7 @@ class RunTimeMenusTest : public ::testing::Test {
   QStringList messages_;
   QStringList opened_;
   QStringList shown_;
+  ProgramRegistry registry_;
   TMain* window_ = nullptr;
 };
 

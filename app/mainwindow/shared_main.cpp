@@ -29,6 +29,7 @@
 #include "mainwindow/application_hook.h"
 #include "mainwindow/crash_report.h"
 #include "mainwindow/global_hot_keys.h"
+#include "mainwindow/main_window.h"
 #include "mainwindow/portal_settings.h"
 #include "mainwindow/private_events.h"
 #include "mainwindow/tray.h"
@@ -137,7 +138,6 @@ TSharedMain::TSharedMain(Parts parts)
     return dynamic_cast<CommandContainer*>(window);
   });
   SetRevisionEventReceiver(this);
-  SetEventExceptionHandler([this](std::exception_ptr exception) { OnEventException(exception); });
   if (QCoreApplication* application = QCoreApplication::instance()) {
     application->installEventFilter(this);
     application->installEventFilter(hook_.get());
@@ -174,7 +174,6 @@ TSharedMain::~TSharedMain() {
     application->removeEventFilter(hook_.get());
     application->removeEventFilter(this);
   }
-  SetEventExceptionHandler({});
   if (GetRevisionEventReceiver() == this) SetRevisionEventReceiver(nullptr);
   SetActiveWindowSource({});
   SetMainWindowLookup(nullptr);
@@ -266,6 +265,12 @@ void TSharedMain::SetDueReminderCheck(std::function<void()> check) {
 
 void TSharedMain::StartTrayNotification() {
   if (trayPresenter_ != nullptr) trayPresenter_->StartNotification();
+}
+
+void TSharedMain::PrepareViewFrame(MainCore* window) {
+  auto* main = dynamic_cast<TMain*>(window);
+  if (main == nullptr) return;
+  if (const ViewFramePreparer& prepare = main->GetParts().viewFrames.prepare) prepare(window);
 }
 
 // --- The active main window

@@ -21,6 +21,7 @@
 
 #include "base/command_bucket.h"
 #include "base/program_registry.h"
+#include "commands/application_windows.h"
 #include "commands/shared_main_core.h"
 #include "handover/instance_channel.h"
 #include "mainwindow/idle_timers.h"
@@ -101,6 +102,9 @@ class TSharedMain : public QObject, public HandOverReceiver, public SharedMainCo
 
   // The tray icon's clicks.
   void OnTrayActivated(QSystemTrayIcon::ActivationReason reason);
+  // An exception that escaped an event handler: the crash report and the error box, or the
+  // clipboard's plain words alone.
+  void OnEventException(std::exception_ptr exception);
 
   // SharedMainCore.
   bool IsApplicationForeground() const override;
@@ -111,6 +115,7 @@ class TSharedMain : public QObject, public HandOverReceiver, public SharedMainCo
   void ShowActiveWindow() override;
   QObject* GetForm() override { return this; }
   MainCore* GetActiveMainForm() const override;
+  QWidget* GetReminderWindow() const override { return FindReminderWindow(GetRegistry()); }
   QString GetSkinName() const override;
   void SetSkinName(const QString& name) override;
   void SynchronizeToolbarLayout(WindowToolbars* source) override;
@@ -138,6 +143,7 @@ class TSharedMain : public QObject, public HandOverReceiver, public SharedMainCo
   void RegisterGlobalHotKeys() override { ReregisterHotKeys(); }
   void PostNotification(const QString& title, const QString& text, int kind) override;
   void StartTrayNotification() override;
+  void PrepareViewFrame(MainCore* window) override;
   // What the reminders timer runs; installed by the services.
   void SetDueReminderCheck(std::function<void()> check);
 
@@ -160,7 +166,6 @@ class TSharedMain : public QObject, public HandOverReceiver, public SharedMainCo
   void OnEventLoopIdle();
   void OnClipboardChanged();
   void OnColorSchemeChanged();
-  void OnEventException(std::exception_ptr exception);
 
   Clock clock_;
   const ProgramRegistry* registry_ = nullptr;

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "base/file_locations.h"
+#include "base/program_registry.h"
 #include "commands/main_form_collection.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
@@ -54,19 +55,22 @@ class ToolbarLayoutTest : public ::testing::Test {
     qputenv("XDG_CONFIG_HOME", home_.path().toUtf8());
     QDir().mkpath(QFileInfo(GetToolbarLayoutFile()).path());
     SetMainFormCollection(&collection_);
-    shared_ = std::make_unique<TSharedMain>();
-    TMain::SetToolbarsChangeTimerFactory([this](std::function<void()> onTimeout) {
+    MainWindowParts parts;
+    parts.toolbarsChangeTimer = [this](std::function<void()> onTimeout) {
       auto timer = std::make_unique<LayoutTimer>(std::move(onTimeout));
       timers_.push_back(timer.get());
       return timer;
-    });
+    };
+    registry_.Add(std::move(parts));
+    TSharedMain::Parts shared;
+    shared.registry = &registry_;
+    shared_ = std::make_unique<TSharedMain>(std::move(shared));
   }
   ~ToolbarLayoutTest() override {
     for (TMain* window : windows_) {
       collection_.Remove(window);
       delete window;
     }
-    TMain::SetToolbarsChangeTimerFactory({});
     shared_.reset();
     SetMainFormCollection(nullptr);
     qputenv("XDG_CONFIG_HOME", oldConfig_);
@@ -91,6 +95,7 @@ class ToolbarLayoutTest : public ::testing::Test {
   QTemporaryDir home_;
   QByteArray oldConfig_;
   MainFormCollectionImpl collection_;
+  ProgramRegistry registry_;
   std::unique_ptr<TSharedMain> shared_;
   std::vector<LayoutTimer*> timers_;
   std::vector<TMain*> windows_;

@@ -11,9 +11,9 @@
 #include "base/exceptions.h"
 #include "commands/main_core.h"
 #include "commands/main_form_collection.h"
-#include "commands/tip_dialog.h"
 #include "mainwindow/application_exit.h"
 #include "mainwindow/crash_report.h"
+#include "mainwindow/mainwindow_registration.h"
 #include "mainwindow/shared_main.h"
 #include "mainwindow/tray.h"
 #include "platform/test_application.h"
@@ -33,7 +33,11 @@ class GuardedApplicationEnvironment : public ::testing::Environment {
     static int argc = 1;
     static char name[] = "KestrinAppMainwindowTests";
     static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new GuardedApplication(argc, argv);
+    // With the handler the main window's folder adds to the program's registry.
+    ProgramRegistry registry;
+    RegisterMainWindow(registry);
+    if (QApplication::instance() == nullptr)
+      new GuardedApplication(argc, argv, EventExceptionHandlerOf(registry));
   }
 };
 const auto* const guardedEnvironment =
@@ -52,13 +56,10 @@ class FakeTray : public TraybarView {
   bool animating = false;
 };
 
-Qt::ApplicationState Inactive() { return Qt::ApplicationInactive; }
-
 TEST(TraybarPresenterTest, TheIconFollowsTheOptionTheAutoPasteStateAndBlinksAfterAClip) {
   Options options;
   ApplicationSession session;
   FakeTray tray;
-  SetApplicationStateSource(&Inactive);  // no tip dialog in the way
   {
     TraybarPresenter presenter(tray, session, &options);
     EXPECT_EQ(tray.visible, options.GetMinimizeOnClose());
@@ -81,7 +82,6 @@ TEST(TraybarPresenterTest, TheIconFollowsTheOptionTheAutoPasteStateAndBlinksAfte
     session.SetAutoPasteEnabled(false);
     EXPECT_EQ(tray.icon, 0);
   }
-  SetApplicationStateSource(nullptr);
 }
 
 class TrayWindow : public QWidget, public MainCore {

@@ -3,20 +3,11 @@
 #include "startup/app.h"
 
 namespace Kestrin {
-namespace {
+namespace {}  // namespace
 
-WindowMessageSink& Sink() {
-  static WindowMessageSink sink;
-  return sink;
-}
-
-}  // namespace
-
-void SetWindowMessageSink(WindowMessageSink sink) { Sink() = std::move(sink); }
-
-void ShowWindowInformation(const QString& text) {
-  if (Sink()) {
-    Sink()(text);
+void ShowWindowInformation(const WindowMessageSink& sink, const QString& text) {
+  if (sink) {
+    sink(text);
   } else if (theApp != nullptr) {
     theApp->ShowInformation(text);
   }

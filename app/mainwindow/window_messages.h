@@ -1,5 +1,6 @@
 // The information messages of a main window's own controls (a zoom that is no number, a recent
-// notebook that is gone) go to the application's information box; tests take them instead.
+// notebook that is gone) go to the window's sink (MainWindowParts), or without one to the
+// application's information box.
 #pragma once
 
 #include <QString>
@@ -8,8 +9,6 @@
 namespace Kestrin {
 
 using WindowMessageSink = std::function<void(const QString&)>;
-// An empty sink gives the application's box back.
-void SetWindowMessageSink(WindowMessageSink sink);
-void ShowWindowInformation(const QString& text);
+void ShowWindowInformation(const WindowMessageSink& sink, const QString& text);
 
 }  // namespace Kestrin

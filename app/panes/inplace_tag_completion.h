@@ -8,7 +8,7 @@
 
 namespace Kestrin {
 
-// What SetInplaceTagCompleterFactory takes; installed at start by the panes.
+// The program's InplaceTagCompleterFactory.
 std::unique_ptr<InplaceTagCompleter> CreatePopupTagCompleter(
     QLineEdit& editor, const QStringList& items, std::function<void(const QString&)> chosen);
 

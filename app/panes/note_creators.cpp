@@ -154,7 +154,7 @@ FileNoteResult CreateNoteFromFile(ViewFrameCore& frame, const QString& path, boo
   FileNoteResult result;
   const QFileInfo info(path);
   if (!info.isFile()) {
-    result.status = kFileNoteMissing;
+    result.status = FileNoteResult::Status::kCannotOpen;
     return result;
   }
   const Options* options = Settings();
@@ -170,7 +170,7 @@ FileNoteResult CreateNoteFromFile(ViewFrameCore& frame, const QString& path, boo
     made.note.SetIcon(GetStateIconForExtension(QLatin1Char('.') + info.suffix().toLower()));
   FileImportResult imported;
   ResetPasteResult(imported);
-  const int importResult =
+  const NoteImportResult importResult =
       ImportFileIntoNote(made.note, NotebookFile(frame), path,
                          options == nullptr || options->importHtmlTitle, importWordFiles, imported);
   result.textTooBig = imported.textTooBig;
@@ -185,7 +185,7 @@ FileNoteResult CreateNoteFromFile(ViewFrameCore& frame, const QString& path, boo
     ApplyDefaultTemplate(made.note);
     return result;
   }
-  const int status = AttachFileToNote(made.note, path);
+  const AttachStatus status = AttachFileToNote(made.note, path);
   ApplyDefaultTemplate(made.note);
   if (status == AttachStatus::kAttached) return result;
   // The note without its file is no use: it goes again, by its own id (never the selection,
@@ -202,7 +202,8 @@ FileNoteResult CreateNoteFromFile(ViewFrameCore& frame, const QString& path, boo
     }
   if (NoteList* list = view->GetActiveNoteList()) list->Refresh();
   result.node = nullptr;
-  result.status = IsTooBigStatus(status) ? AttachStatus::kTooBigWithoutContent : status;
+  result.status = IsTooBigStatus(status) ? FileNoteResult::Status::kTooBig
+                                         : FileNoteResult::Status::kCannotOpen;
   return result;
 }
 

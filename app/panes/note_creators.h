@@ -22,13 +22,11 @@ inline constexpr int kMaxCreatedTitleLength = 255;
 
 namespace NoteCreation {
 
-// Status values of CreateNoteFromFile.
-inline constexpr int kFileNoteDone = 0;
-inline constexpr int kFileNoteCannotAttach = 3;
-inline constexpr int kFileNoteMissing = 4;
-
 struct FileNoteResult {
-  int status = kFileNoteDone;
+  // kTooBig: the file was not attached for the note's size limit; kCannotOpen: the file is gone
+  // or could not be read.
+  enum class Status { kDone, kTooBig, kCannotOpen };
+  Status status = Status::kDone;
   TreeListNode* node = nullptr;
   bool textTooBig = false;
   int imagesSkipped = 0;

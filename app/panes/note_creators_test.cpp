@@ -114,7 +114,7 @@ TEST_F(NoteCreatorsTest, AShortcutFileGivesItsAddressAndAMissingFileNoNote) {
   file.close();
   const NoteCreation::FileNoteResult made =
       NoteCreation::CreateNoteFromFile(*frame, shortcut, false);
-  ASSERT_EQ(made.status, NoteCreation::kFileNoteDone);
+  ASSERT_EQ(made.status, NoteCreation::FileNoteResult::Status::kDone);
   ASSERT_NE(made.node, nullptr);
   const NoteFacade note = NoteFacade::FromNoteId(Manager(), *GetNodeNoteId(made.node));
   EXPECT_EQ(note.GetUrl(), QStringLiteral("https://example.org/site"));
@@ -122,7 +122,7 @@ TEST_F(NoteCreatorsTest, AShortcutFileGivesItsAddressAndAMissingFileNoNote) {
 
   const NoteCreation::FileNoteResult missing =
       NoteCreation::CreateNoteFromFile(*frame, folder_.filePath(QStringLiteral("none.txt")), false);
-  EXPECT_EQ(missing.status, NoteCreation::kFileNoteMissing);
+  EXPECT_EQ(missing.status, NoteCreation::FileNoteResult::Status::kCannotOpen);
   EXPECT_EQ(missing.node, nullptr);
 }
 

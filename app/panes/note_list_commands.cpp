@@ -79,18 +79,8 @@ CommentEditor*& InstalledCommentEditor() {
   return editor;
 }
 
-CharacterFormattingDialogRunner& FormattingDialog() {
-  static CharacterFormattingDialogRunner runner;
-  return runner;
-}
-
-NoteDialogRunner& DialogRunner() {
-  static NoteDialogRunner runner;
-  return runner;
-}
-
-bool RunDialog(TaskDialog& dialog) {
-  if (const NoteDialogRunner& runner = DialogRunner()) return runner(dialog);
+bool RunDialog(const NoteDialogRunner& runner, TaskDialog& dialog) {
+  if (runner) return runner(dialog);
   return dialog.Execute();
 }
 
@@ -119,12 +109,6 @@ QPoint PlaceCommentEditor(const QRect& cell, const QSize& size, const QRect& wor
     point.setY(point.y() - size.height() - cell.height());
   return point;
 }
-
-void SetCharacterFormattingDialogRunner(CharacterFormattingDialogRunner runner) {
-  FormattingDialog() = std::move(runner);
-}
-
-void SetNoteDialogRunner(NoteDialogRunner runner) { DialogRunner() = std::move(runner); }
 
 namespace NoteListCommandImplementations {
 
@@ -275,7 +259,7 @@ bool InternalNoteListCommand::ConfirmDelete() const {
   if (!system && SelectionHasLockedNotes())
     dialog.SetFooterIcon(TaskDialog::Warning)
         .SetFooterText(LoadResString(Reconst::SelectionWithLockedNotesCaption));
-  return RunDialog(dialog);
+  return RunDialog(GetDialogs().question, dialog);
 }
 
 void InternalNoteListCommand::ShowCommentEditor(TreeListColumn* column) {
@@ -424,18 +408,19 @@ class FormatFontCommand final : public FormattingCommand {
  public:
   using FormattingCommand::FormattingCommand;
   bool IsEnabled(CommandArgs* args) override {
-    return static_cast<bool>(FormattingDialog()) && FormattingCommand::IsEnabled(args);
+    return static_cast<bool>(GetDialogs().formatting) && FormattingCommand::IsEnabled(args);
   }
 
  protected:
   void DoExecute(CommandArgs*) override {
     NoteList* list = GetActiveNoteList();
-    if (list == nullptr || !FormattingDialog()) return;
+    const CharacterFormattingDialogRunner& dialog = GetDialogs().formatting;
+    if (list == nullptr || !dialog) return;
     const KestrinCore::DestroyingPtr<KestrinCore::CharacterFormatting> current(
         CreateCharacterFormatting());
     list->GetCommonCharacterFormatting(*current);
     const KestrinCore::DestroyingPtr<KestrinCore::CharacterFormatting> chosen(current->Clone());
-    if (!FormattingDialog()(*chosen)) return;
+    if (!dialog(*chosen)) return;
     RemoveCommonCharacterFormatting(chosen.get(), current.get());
     if (chosen->HasAnyFormatting()) list->ApplyCharacterFormatting(*chosen);
   }
@@ -965,8 +950,8 @@ const std::vector<std::string>& GetNoteListCommandIds() {
   return ids;
 }
 
-void RegisterNoteListCommands(ViewFrameCore& frame, NoteList& /*list*/,
-                              CommandBucketHolder& holder) {
+void RegisterNoteListCommands(ViewFrameCore& frame, NoteList& /*list*/, CommandBucketHolder& holder,
+                              const NoteListDialogs& dialogs) {
   using namespace NoteListCommandImplementations;
   View* view = frame.GetView();
   ViewFrameCore* core = &frame;
@@ -999,6 +984,8 @@ void RegisterNoteListCommands(ViewFrameCore& frame, NoteList& /*list*/,
   commands.push_back(Make<ToggleTaskCommand>(view, core));
   commands.push_back(style(FontStyle::Underline));
   commands.push_back(std::make_unique<RevisionCommand>(view, core, true));
+  for (const std::unique_ptr<Command>& command : commands)
+    if (auto* own = dynamic_cast<InternalNoteListCommand*>(command.get())) own->dialogs_ = dialogs;
   const std::vector<std::string>& ids = GetNoteListCommandIds();
   for (size_t i = 0; i < ids.size(); ++i) holder.GetBucket()->Add(ids[i], std::move(commands[i]));
 }

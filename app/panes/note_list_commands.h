@@ -19,6 +19,7 @@
 #include "api/character_formatting.h"
 #include "base/command_bucket.h"
 #include "sessions/note_facade.h"
+#include "sessions/note_list_dialogs.h"
 #include "views/view_command.h"
 
 namespace Kestrin {
@@ -33,8 +34,10 @@ class ViewFrameCore;
 
 // The 27 identifiers in the order of registration.
 const std::vector<std::string>& GetNoteListCommandIds();
-// Fills the list's bucket; the frame calls it for the outline tree, then for the flat list.
-void RegisterNoteListCommands(ViewFrameCore& frame, NoteList& list, CommandBucketHolder& bucket);
+// Fills the list's bucket; the frame calls it for the outline tree, then for the flat list. The
+// commands run the dialogs given.
+void RegisterNoteListCommands(ViewFrameCore& frame, NoteList& list, CommandBucketHolder& bucket,
+                              const NoteListDialogs& dialogs = {});
 
 // The in-place comment editor, a floating editor over a note-list cell, installed by the layer
 // that builds it; without one "Note.EditComment" is disabled. Show places it with its top-left
@@ -54,17 +57,6 @@ CommentEditor* GetCommentEditor();
 // when it would leave the work area.
 QPoint PlaceCommentEditor(const QRect& cellOnScreen, const QSize& editorSize,
                           const QRect& workArea);
-
-// The character formatting dialog for note titles, installed by the layer that builds it;
-// without one "Formatting.FormatFont" is disabled. It edits the formatting in place and answers
-// whether the user confirmed.
-using CharacterFormattingDialogRunner =
-    std::function<bool(KestrinCore::CharacterFormatting& formatting)>;
-void SetCharacterFormattingDialogRunner(CharacterFormattingDialogRunner runner);
-
-// The deletion question runs through here; tests answer it without a window.
-using NoteDialogRunner = std::function<bool(TaskDialog& dialog)>;
-void SetNoteDialogRunner(NoteDialogRunner runner);
 
 namespace NoteListCommandImplementations {
 
@@ -90,10 +82,14 @@ class InternalNoteListCommand : public ViewCommand {
   bool SelectionHasLockedNotes() const;
   bool ConfirmDelete() const;
   void ShowCommentEditor(TreeListColumn* column);
+  const NoteListDialogs& GetDialogs() const { return dialogs_; }
 
  private:
+  friend void Kestrin::RegisterNoteListCommands(ViewFrameCore&, NoteList&, CommandBucketHolder&,
+                                                const NoteListDialogs&);
   ViewFrameCore* frame_;
   OutlineSession* outlineSession_;
+  NoteListDialogs dialogs_;
 };
 
 }  // namespace NoteListCommandImplementations

@@ -38,7 +38,7 @@ class MoveLog : public NotesMovedBetweenViewsListener {
   }
   std::vector<QString> sections;
   std::vector<int> counts;
-  std::vector<int> positions;
+  std::vector<KestrinCore::NoteDestination> positions;
 };
 
 class NoteListCommandTest : public NoteListTest {
@@ -46,15 +46,14 @@ class NoteListCommandTest : public NoteListTest {
   void SetUp() override {
     NoteListTest::SetUp();
     SetNoteListMessageSink([this](const QString& message) { messages << message; });
-    SetNoteDialogRunner([this](TaskDialog& dialog) {
+    noteDialogs.question = [this](TaskDialog& dialog) {
       dialogs.push_back(dialog.GetState());
       return confirm;
-    });
+    };
     QGuiApplication::clipboard()->clear();
   }
   void TearDown() override {
     SetNoteListMessageSink({});
-    SetNoteDialogRunner({});
     ClearCutNotes();
     NoteListTest::TearDown();
   }
@@ -65,7 +64,7 @@ class NoteListCommandTest : public NoteListTest {
     if (KestrinCore::Perspective* outline = view.GetDefaultPerspective())
       view.SetActivePerspective(outline);
     for (int kind : {NoteListKind::kOutline, NoteListKind::kFlatList})
-      RegisterNoteListCommands(*frame, *frame->lists[kind], *frame->lists[kind]);
+      RegisterNoteListCommands(*frame, *frame->lists[kind], *frame->lists[kind], noteDialogs);
     frame->RebuildOutlineTree();
     return view;
   }
@@ -143,6 +142,8 @@ class NoteListCommandTest : public NoteListTest {
   QStringList messages;
   std::vector<TaskDialog::State> dialogs;
   bool confirm = true;
+  // What the fixture's note-list commands ask through: the question recorded and answered.
+  NoteListDialogs noteDialogs;
 };
 
 TEST_F(NoteListCommandTest, BothListsHoldTheTwentySevenCommandsInTheirOrder) {
@@ -231,7 +232,8 @@ TEST_F(NoteListCommandTest, DeleteInASectionMovesToTheTrashAndAnnouncesIt) {
   EXPECT_EQ(StoredRows(Manager(), GetDeletedNotesSectionId()),
             std::vector<std::string>({std::string(60, 'x') + "/0"}));
   ASSERT_EQ(log.counts, std::vector<int>({1}));
-  EXPECT_EQ(log.positions, std::vector<int>({kMoveLastChild}));
+  EXPECT_EQ(log.positions,
+            std::vector<KestrinCore::NoteDestination>({KestrinCore::NoteDestination::LastChild}));
   EXPECT_EQ(UndoInfo(), QStringLiteral("Common.Delete"));
 }
 
@@ -329,11 +331,11 @@ TEST_F(NoteListCommandTest, CutAndPasteMovesTheNotesWithinAndAcrossSections) {
   OpenedSectionSessions opened = stores.OpenSection(*Manager().GetNotebookId(), sectionId.Get());
   auto other = std::make_unique<ViewImpl>(9, nullptr, &mainCore, &mainCore.viewEvents,
                                           session->GetId(), sectionId.Get(), opened.outline,
-                                          opened.groups, opened.view, &openSessions);
+                                          opened.groups, opened.view, &openSessions, frames);
   other->GetFrameCore();
   other->SetActivePerspective(other->GetDefaultPerspective());
   for (int kind : {NoteListKind::kOutline, NoteListKind::kFlatList})
-    RegisterNoteListCommands(*frame, *frame->lists[kind], *frame->lists[kind]);
+    RegisterNoteListCommands(*frame, *frame->lists[kind], *frame->lists[kind], noteDialogs);
   frame->RebuildOutlineTree();
   ASSERT_TRUE(Run(*other, "Common.Paste"));
   EXPECT_EQ(StoredRows(Manager(), home.Get()), std::vector<std::string>({"C/0", "A/0"}));

@@ -22,11 +22,6 @@ namespace Kestrin {
 namespace {
 
 // The outline moves of the core library.
-constexpr int kOutlineBefore = 0;
-constexpr int kOutlineAfter = 1;
-constexpr int kOutlineFirstChild = 2;
-constexpr int kOutlineLastChild = 3;
-
 // The tree the frame shows.
 TreeList* ActiveTree(ViewFrameCore& frame) { return frame.GetCurrentNoteTree(); }
 
@@ -37,19 +32,19 @@ KestrinCore::Outline* SectionOutline(ViewFrameCore& frame) {
 
 }  // namespace
 
-int ToOutlinePosition(NodeInsertPosition position) {
+KestrinCore::NoteDestination ToOutlinePosition(NodeInsertPosition position) {
   switch (position) {
     case NodeInsertPosition::Before:
-      return kOutlineBefore;
+      return KestrinCore::NoteDestination::Before;
     case NodeInsertPosition::After:
-      return kOutlineAfter;
+      return KestrinCore::NoteDestination::After;
     case NodeInsertPosition::FirstChild:
-      return kOutlineFirstChild;
+      return KestrinCore::NoteDestination::FirstChild;
     case NodeInsertPosition::LastSibling:
     case NodeInsertPosition::LastChild:
-      return kOutlineLastChild;
+      return KestrinCore::NoteDestination::LastChild;
   }
-  return kOutlineLastChild;
+  return KestrinCore::NoteDestination::LastChild;
 }
 
 KestrinCore::Note* GetNodeNote(ViewFrameCore& frame, const TreeListNode* node) {
@@ -167,15 +162,15 @@ TreeListNode* OutlineNoteListInserter::DoInsert(const KestrinCore::Uuid& templat
   KestrinCore::Note* note = nullptr;
   const bool onRoot = reference->IsRoot() || IsRootNode(referenceNode);
   switch (ToOutlinePosition(position)) {
-    case kOutlineBefore:
+    case KestrinCore::NoteDestination::Before:
       note = onRoot ? builder->AddLastChild(reference, templateId)
                     : builder->AddBefore(reference, templateId);
       break;
-    case kOutlineAfter:
+    case KestrinCore::NoteDestination::After:
       note = onRoot ? builder->AddLastChild(reference, templateId)
                     : builder->AddAfter(reference, templateId);
       break;
-    case kOutlineFirstChild:
+    case KestrinCore::NoteDestination::FirstChild:
       note = builder->AddFirstChild(reference, templateId);
       break;
     default: {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "api/note.h"
+#include "api/note_destination.h"
 #include "api/uuid.h"
 #include "panes/tree_list_utilities.h"
 #include "platform/tree_list.h"
@@ -17,9 +18,9 @@ namespace Kestrin {
 
 class ViewFrameCore;
 
-// The core library's outline moves: 0 before, 1 after, 2 first child, 3 last child. A note-list
-// LastSibling is the last child of the row's parent, so it maps to 3 as well.
-int ToOutlinePosition(NodeInsertPosition position);
+// The core library's outline move of a note-list position. A note-list LastSibling is the last
+// child of the row's parent, so it maps to LastChild as well.
+KestrinCore::NoteDestination ToOutlinePosition(NodeInsertPosition position);
 
 // The note a row of the frame stands for: the section's root note for a row without a note id
 // (the invisible root), else the note of the id; null when the notebook has no such note.

@@ -34,8 +34,12 @@ class NoteListInserterTest : public NoteListTest {
 };
 
 TEST(NoteListInserterPositions, EveryNoteListPositionHasItsOutlineMove) {
-  const std::pair<P, int> table[] = {
-      {P::Before, 0}, {P::After, 1}, {P::LastSibling, 3}, {P::FirstChild, 2}, {P::LastChild, 3}};
+  using D = KestrinCore::NoteDestination;
+  const std::pair<P, D> table[] = {{P::Before, D::Before},
+                                   {P::After, D::After},
+                                   {P::LastSibling, D::LastChild},
+                                   {P::FirstChild, D::FirstChild},
+                                   {P::LastChild, D::LastChild}};
   for (const auto& [position, outline] : table) {
     EXPECT_EQ(ToOutlinePosition(position), outline) << static_cast<int>(position);
   }

@@ -93,7 +93,7 @@ class NoteListPanePresenterTest : public NoteListTest {
     second.view =
         std::make_unique<ViewImpl>(8, second.window.get(), &second.core, &second.core.viewEvents,
                                    session->GetId(), sectionId.Get(), second.opened.outline,
-                                   second.opened.groups, second.opened.view, &openSessions);
+                                   second.opened.groups, second.opened.view, &openSessions, frames);
     second.view->GetFrameCore();
     ListsFrame* made = frame;
     made->AttachPanes(&workspace, nullptr);
@@ -369,9 +369,9 @@ TEST_F(NoteListPanePresenterTest, ColumnLayoutChangesAreStoredAndAReopenedViewSh
     KestrinCore::Perspective* perspective;
     KestrinCore::EntityManager* manager;
   };
-  SetViewCommandRegistrar([&](CommandBucket& bucket, ViewExt&, ViewFrameCore&) {
+  frames.commands = [&](CommandBucket& bucket, ViewExt&, ViewFrameCore&) {
     bucket.Add("View.TogglePerspectiveAttribute", std::make_unique<Toggle>(list, &Manager()));
-  });
+  };
 
   ViewImpl& view = PanesView(7);
   frame->form.show();
@@ -414,7 +414,6 @@ TEST_F(NoteListPanePresenterTest, ColumnLayoutChangesAreStoredAndAReopenedViewSh
   TreeList& reopened = Tree(NoteListKind::kFlatList);
   EXPECT_EQ(reopened.GetColumn(0)->GetWidth(), 240);
   EXPECT_FALSE(FindColumnForAttribute(reopened, place->GetId())->IsVisible());
-  SetViewCommandRegistrar({});
 }
 
 TEST_F(NoteListPanePresenterTest, DeletingANoteEndsAPendingCutAndTakesItsRow) {

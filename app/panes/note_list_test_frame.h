@@ -143,11 +143,11 @@ class NoteListTest : public ViewsTest {
  protected:
   void SetUp() override {
     ViewsTest::SetUp();
-    SetViewFrameFactory([this](View& v, MainCore*) -> std::unique_ptr<ViewFrameCore> {
+    frames.make = [this](View& v, MainCore*) -> std::unique_ptr<ViewFrameCore> {
       auto made = std::make_unique<ListsFrame>(v);
       frame = made.get();
       return made;
-    });
+    };
     session = OpenNotebook(QStringLiteral("Lists.knb"));
     ASSERT_NE(session, nullptr);
     section = AddSection(*session, QStringLiteral("Projects"));
@@ -165,7 +165,7 @@ class NoteListTest : public ViewsTest {
     OpenedSectionSessions opened = stores.OpenSection(*Manager().GetNotebookId(), sectionId.Get());
     views.push_back(std::make_unique<ViewImpl>(id, window.get(), &mainCore, &mainCore.viewEvents,
                                                session->GetId(), sectionId.Get(), opened.outline,
-                                               opened.groups, opened.view, &openSessions));
+                                               opened.groups, opened.view, &openSessions, frames));
     views.back()->GetFrameCore();
     return *views.back();
   }

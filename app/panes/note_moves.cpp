@@ -1,7 +1,6 @@
 #include "panes/note_moves.h"
 
 #include <QCoreApplication>
-#include <QTimer>
 #include <set>
 
 #include "api/core_values.h"
@@ -35,18 +34,9 @@
 namespace Kestrin {
 namespace {
 
-FrameRequestPoster& Poster() {
-  static FrameRequestPoster poster;
-  return poster;
-}
-
 NoteListMessageSink& MessageSink() {
   static NoteListMessageSink sink;
   return sink;
-}
-
-KestrinCore::NoteDestination ToDestination(int position) {
-  return static_cast<KestrinCore::NoteDestination>(position);
 }
 
 std::unique_ptr<CoreList<KestrinCore::Uuid>> ToCoreIds(const std::vector<AutoUuid>& ids) {
@@ -61,13 +51,14 @@ NoteList* ActiveList(ViewFrameCore& frame) {
 }
 
 // The note of the row, else the section's root note (the position becomes last child).
-KestrinCore::Note* TargetNoteOf(ViewFrameCore& frame, TreeListNode* targetNode, int& position) {
+KestrinCore::Note* TargetNoteOf(ViewFrameCore& frame, TreeListNode* targetNode,
+                                KestrinCore::NoteDestination& position) {
   KestrinCore::EntityManager* manager = frame.GetEntityManager();
   if (manager == nullptr) return nullptr;
   if (targetNode != nullptr && IsNoteNode(targetNode))
     if (KestrinCore::Note* note = manager->GetNoteRepository()->Find(*GetNodeNoteId(targetNode)))
       return note;
-  position = kMoveLastChild;
+  position = KestrinCore::NoteDestination::LastChild;
   KestrinCore::Outline* outline = manager->GetOutline(frame.GetSectionId());
   return outline != nullptr ? outline->GetRoot() : nullptr;
 }
@@ -91,7 +82,7 @@ void MoveRow(TreeList& tree, TreeListNode* node, TreeListNode* target,
 
 NotesMovedBetweenViewsEventArgs::NotesMovedBetweenViewsEventArgs(
     View* sourceView, View* targetView, std::vector<AutoUuid> noteIds,
-    const KestrinCore::Uuid& targetNoteId, int position)
+    const KestrinCore::Uuid& targetNoteId, KestrinCore::NoteDestination position)
     : sourceSectionId_(sourceView != nullptr ? AutoUuid(sourceView->GetSectionId()) : AutoUuid()),
       targetSectionId_(targetView != nullptr ? AutoUuid(targetView->GetSectionId()) : AutoUuid()),
       sourceView_(sourceView),
@@ -107,28 +98,10 @@ EventDispatcherImpl<NotesMovedBetweenViewsListener>& GetNotesMovedDispatcher() {
 
 void FireNotesMovedBetweenViews(View* sourceView, View* targetView,
                                 const std::vector<AutoUuid>& noteIds,
-                                const KestrinCore::Uuid& targetNoteId, int position) {
+                                const KestrinCore::Uuid& targetNoteId,
+                                KestrinCore::NoteDestination position) {
   NotesMovedBetweenViewsEventArgs args(sourceView, targetView, noteIds, targetNoteId, position);
   GetNotesMovedDispatcher().Raise(&NotesMovedBetweenViewsListener::OnNotesMovedBetweenViews, args);
-}
-
-void SetFrameRequestPoster(FrameRequestPoster poster) { Poster() = std::move(poster); }
-
-void PostFrameRequest(ViewFrameCore& frame, FrameRequest request, std::vector<AutoUuid> noteIds) {
-  if (const FrameRequestPoster& poster = Poster())
-    return poster(frame, request, std::move(noteIds));
-  QObject* receiver = frame.GetParentForm();
-  View* view = frame.GetView();
-  if (receiver == nullptr || view == nullptr) return;
-  // Runs after the command, like a posted message; the view is asked again then.
-  QTimer::singleShot(0, receiver, [view, request, ids = std::move(noteIds)] {
-    NoteList* list = view->GetActiveNoteList();
-    if (list == nullptr) return;
-    if (request == FrameRequest::ReloadNoteList) return list->Refresh();
-    if (ids.empty()) return;
-    if (request == FrameRequest::FocusNote) return list->SelectNote(ids.front().Get());
-    list->SelectNotes(ids);
-  });
 }
 
 void SetNoteListMessageSink(NoteListMessageSink sink) { MessageSink() = std::move(sink); }
@@ -150,7 +123,7 @@ void MoveNodeNote(ViewFrameCore& frame, TreeListNode* node, TreeListNode* target
   KestrinCore::EntityManager* manager = frame.GetEntityManager();
   if (note == nullptr || target == nullptr || manager == nullptr) return;
   ReadBranchBeforeInsert(targetNode, position);
-  manager->GetOutlineService()->MoveNote(note, target, ToDestination(ToOutlinePosition(position)));
+  manager->GetOutlineService()->MoveNote(note, target, ToOutlinePosition(position));
   MoveRow(*node->GetTreeList(), node, targetNode, position);
 }
 
@@ -211,18 +184,18 @@ bool MoveSelectedBranchesToTarget(ViewFrameCore& frame, TreeListNode* targetNode
 
 bool MoveNotesBetweenViews(ViewFrameCore& sourceFrame, ViewFrameCore& targetFrame,
                            const std::vector<AutoUuid>& noteIds, TreeListNode* targetNode,
-                           int outlinePosition) {
+                           KestrinCore::NoteDestination outlinePosition) {
   View* targetView = targetFrame.GetView();
   CoreSession* session = targetView != nullptr ? targetView->GetCoreSession() : nullptr;
   KestrinCore::EntityManager* manager = targetFrame.GetEntityManager();
   if (session == nullptr || manager == nullptr || noteIds.empty()) return false;
-  int position = outlinePosition;
+  KestrinCore::NoteDestination position = outlinePosition;
   KestrinCore::Note* target = TargetNoteOf(targetFrame, targetNode, position);
   if (target == nullptr) return false;
   const AutoUuid targetId(target->GetId());
   try {
     ScopedTransaction transaction(session);
-    manager->GetOutlineService()->MoveNotes(*ToCoreIds(noteIds), target, ToDestination(position));
+    manager->GetOutlineService()->MoveNotes(*ToCoreIds(noteIds), target, position);
     transaction.Commit();
   } catch (const std::exception&) {
     LogCurrentException("Moving notes between views failed", __FILE__, __LINE__);
@@ -233,18 +206,18 @@ bool MoveNotesBetweenViews(ViewFrameCore& sourceFrame, ViewFrameCore& targetFram
   if (NoteList* list = ActiveList(sourceFrame)) list->Refresh();
   if (&sourceFrame != &targetFrame)
     if (NoteList* list = targetView->GetActiveNoteList()) list->Refresh();
-  PostFrameRequest(targetFrame, FrameRequest::SelectNotes, noteIds);
+  targetFrame.PostRequest(FrameRequest::SelectNotes, noteIds);
   return true;
 }
 
 bool CopyNotesToView(ViewFrameCore& sourceFrame, ViewFrameCore& targetFrame,
                      const std::vector<AutoUuid>& noteIds, TreeListNode* targetNode,
-                     int outlinePosition, bool notesOnly) {
+                     KestrinCore::NoteDestination outlinePosition, bool notesOnly) {
   View* targetView = targetFrame.GetView();
   CoreSession* session = targetView != nullptr ? targetView->GetCoreSession() : nullptr;
   KestrinCore::EntityManager* manager = targetFrame.GetEntityManager();
   if (session == nullptr || manager == nullptr || noteIds.empty()) return false;
-  int position = outlinePosition;
+  KestrinCore::NoteDestination position = outlinePosition;
   KestrinCore::Note* target = TargetNoteOf(targetFrame, targetNode, position);
   if (target == nullptr) return false;
   std::vector<AutoUuid> copies;
@@ -253,8 +226,8 @@ bool CopyNotesToView(ViewFrameCore& sourceFrame, ViewFrameCore& targetFrame,
     KestrinCore::OutlineService* outlines = manager->GetOutlineService();
     const std::unique_ptr<CoreList<KestrinCore::Uuid>> ids = ToCoreIds(noteIds);
     const KestrinCore::DestroyingPtr<KestrinCore::Fallible<KestrinCore::Note>> first(
-        notesOnly ? outlines->CopyNotes(*ids, target, ToDestination(position))
-                  : outlines->CopyBranches(*ids, target, ToDestination(position)));
+        notesOnly ? outlines->CopyNotes(*ids, target, position)
+                  : outlines->CopyBranches(*ids, target, position));
     if (first && first->IsValid() && first->GetValue() != nullptr) {
       const AutoUuid firstId(first->GetValue()->GetId());
       transaction.Commit();
@@ -267,17 +240,17 @@ bool CopyNotesToView(ViewFrameCore& sourceFrame, ViewFrameCore& targetFrame,
     LogCurrentException("Copying notes failed", __FILE__, __LINE__);
   }
   if (NoteList* list = targetView->GetActiveNoteList()) list->Refresh();
-  if (!copies.empty()) PostFrameRequest(targetFrame, FrameRequest::SelectNotes, copies);
+  if (!copies.empty()) targetFrame.PostRequest(FrameRequest::SelectNotes, copies);
   if (&sourceFrame != &targetFrame &&
       UuidEquals(sourceFrame.GetSectionId(), targetFrame.GetSectionId()) &&
       sourceFrame.GetWindowId() != targetFrame.GetWindowId())
-    PostFrameRequest(sourceFrame, FrameRequest::ReloadNoteList);
+    sourceFrame.PostRequest(FrameRequest::ReloadNoteList);
   return !copies.empty();
 }
 
-int DropOutlinePosition(bool above, bool asChild) {
-  if (asChild) return kMoveLastChild;
-  return above ? kMoveBefore : kMoveAfter;
+KestrinCore::NoteDestination DropOutlinePosition(bool above, bool asChild) {
+  if (asChild) return KestrinCore::NoteDestination::LastChild;
+  return above ? KestrinCore::NoteDestination::Before : KestrinCore::NoteDestination::After;
 }
 
 bool CopySelectionWithinView(ViewFrameCore& frame, TreeListNode* targetNode, bool above,
@@ -362,13 +335,14 @@ void DeleteSelectedNotes(ViewFrameCore& frame) {
     if (trash == nullptr) return;
     const AutoUuid trashRoot(trash->GetRoot()->GetId());
     manager->GetOutlineService()->MoveNotes(*ToCoreIds(ids), trash->GetRoot(),
-                                            ToDestination(kMoveLastChild));
+                                            KestrinCore::NoteDestination::LastChild);
     Window* window = view->GetWindow();
     View* trashView = window != nullptr ? window->FindSectionView(view->GetCoreSession(),
                                                                   GetDeletedNotesSectionId())
                                         : nullptr;
     // The lists' presenters take the rows out and keep the focus on the note after them.
-    FireNotesMovedBetweenViews(view, trashView, ids, trashRoot.Get(), kMoveLastChild);
+    FireNotesMovedBetweenViews(view, trashView, ids, trashRoot.Get(),
+                               KestrinCore::NoteDestination::LastChild);
     return;
   }
   const AutoUuid focusAfter = list->GetNoteIdAfterRemoval();
@@ -389,7 +363,7 @@ void DeleteSelectedNotes(ViewFrameCore& frame) {
   for (auto id = branch.rbegin(); id != branch.rend(); ++id)
     if (KestrinCore::Note* note = notes->Find(id->Get())) notes->Remove(note);
   list->Refresh();
-  if (!focusAfter.Get().IsNull()) PostFrameRequest(frame, FrameRequest::FocusNote, {focusAfter});
+  if (!focusAfter.Get().IsNull()) frame.PostRequest(FrameRequest::FocusNote, {focusAfter});
 }
 
 }  // namespace Kestrin

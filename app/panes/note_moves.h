@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "api/note_destination.h"
 #include "api/uuid.h"
 #include "base/event_dispatcher.h"
 #include "base/private_messages.h"
@@ -30,16 +31,11 @@ class TreeListNode;
 class View;
 class ViewFrameCore;
 
-// The core library's destinations: 0 before, 1 after, 2 first child, 3 last child.
-inline constexpr int kMoveBefore = 0;
-inline constexpr int kMoveAfter = 1;
-inline constexpr int kMoveFirstChild = 2;
-inline constexpr int kMoveLastChild = 3;
-
 class NotesMovedBetweenViewsEventArgs : public EventArgs {
  public:
   NotesMovedBetweenViewsEventArgs(View* sourceView, View* targetView, std::vector<AutoUuid> noteIds,
-                                  const KestrinCore::Uuid& targetNoteId, int position);
+                                  const KestrinCore::Uuid& targetNoteId,
+                                  KestrinCore::NoteDestination position);
   const KestrinCore::Uuid& GetSourceSectionId() const { return sourceSectionId_.Get(); }
   const KestrinCore::Uuid& GetTargetSectionId() const { return targetSectionId_.Get(); }
   // The target view is null when the target section has no view in the window.
@@ -47,7 +43,7 @@ class NotesMovedBetweenViewsEventArgs : public EventArgs {
   View* GetTargetView() const { return targetView_; }
   const std::vector<AutoUuid>& GetNoteIds() const { return noteIds_; }
   const KestrinCore::Uuid& GetTargetNoteId() const { return targetNoteId_.Get(); }
-  int GetPosition() const { return position_; }
+  KestrinCore::NoteDestination GetPosition() const { return position_; }
 
  private:
   AutoUuid sourceSectionId_;
@@ -56,7 +52,7 @@ class NotesMovedBetweenViewsEventArgs : public EventArgs {
   View* targetView_;
   std::vector<AutoUuid> noteIds_;
   AutoUuid targetNoteId_;
-  int position_;
+  KestrinCore::NoteDestination position_;
 };
 
 class NotesMovedBetweenViewsListener {
@@ -70,20 +66,8 @@ class NotesMovedBetweenViewsListener {
 EventDispatcherImpl<NotesMovedBetweenViewsListener>& GetNotesMovedDispatcher();
 void FireNotesMovedBetweenViews(View* sourceView, View* targetView,
                                 const std::vector<AutoUuid>& noteIds,
-                                const KestrinCore::Uuid& targetNoteId, int position);
-
-// How a frame's messages reach it: the frames' layer installs the poster at start. Unset, the
-// requests run queued on the frame's list directly (the same effect without the frame).
-enum class FrameRequest {
-  FocusNote = kMsgFocusNote,
-  ReloadNoteList = kMsgReloadNoteList,
-  SelectNotes = kMsgSelectNotes
-};
-using FrameRequestPoster =
-    std::function<void(ViewFrameCore& frame, FrameRequest request, std::vector<AutoUuid> noteIds)>;
-void SetFrameRequestPoster(FrameRequestPoster poster);
-void PostFrameRequest(ViewFrameCore& frame, FrameRequest request,
-                      std::vector<AutoUuid> noteIds = {});
+                                const KestrinCore::Uuid& targetNoteId,
+                                KestrinCore::NoteDestination position);
 
 // Moves the row's note relative to the target row's note in the notebook and the row in its
 // tree; nothing when either has no note. No transaction of its own.
@@ -102,14 +86,14 @@ bool MoveSelectedBranchesToTarget(ViewFrameCore& frame, TreeListNode* targetNode
 // target row; without a target row, as the last top-level notes. False when the notebook refused.
 bool MoveNotesBetweenViews(ViewFrameCore& sourceFrame, ViewFrameCore& targetFrame,
                            const std::vector<AutoUuid>& noteIds, TreeListNode* targetNode,
-                           int outlinePosition);
+                           KestrinCore::NoteDestination outlinePosition);
 // Copies the notes (with their branches, or the notes alone when notesOnly) into the target
 // frame's section; the copies of the listed notes are selected there, their descendants not.
 bool CopyNotesToView(ViewFrameCore& sourceFrame, ViewFrameCore& targetFrame,
                      const std::vector<AutoUuid>& noteIds, TreeListNode* targetNode,
-                     int outlinePosition, bool notesOnly);
-// The drop entry points: 3 as child, else 0 above, else 1.
-int DropOutlinePosition(bool above, bool asChild);
+                     KestrinCore::NoteDestination outlinePosition, bool notesOnly);
+// The drop entry points: the last child as child, else before above, else after.
+KestrinCore::NoteDestination DropOutlinePosition(bool above, bool asChild);
 bool CopySelectionWithinView(ViewFrameCore& frame, TreeListNode* targetNode, bool above,
                              bool asChild);
 bool MoveSelectionFromView(ViewFrameCore& sourceFrame, ViewFrameCore& targetFrame,

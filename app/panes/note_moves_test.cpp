@@ -89,8 +89,8 @@ TEST_F(NoteMovesTest, MovesAndCopiesIntoAnotherViewLandAtItsEndWithoutATarget) {
   ListsFrame* target = frame;
   target->RebuildOutlineTree();
 
-  ASSERT_TRUE(
-      CopyNotesToView(*source, *target, {AutoUuid(a->GetId())}, nullptr, kMoveAfter, false));
+  ASSERT_TRUE(CopyNotesToView(*source, *target, {AutoUuid(a->GetId())}, nullptr,
+                              KestrinCore::NoteDestination::After, false));
   EXPECT_EQ(StoredRows(Manager(), sectionId.Get()),
             std::vector<std::string>({"Existing/0", "A/0", "A1/1"}));
   // Only the top copy is selected.
@@ -101,7 +101,7 @@ TEST_F(NoteMovesTest, MovesAndCopiesIntoAnotherViewLandAtItsEndWithoutATarget) {
 
   // A moved note takes its branch along, and the list order holds.
   ASSERT_TRUE(MoveNotesBetweenViews(*source, *target, {AutoUuid(b->GetId()), AutoUuid(a->GetId())},
-                                    nullptr, kMoveAfter));
+                                    nullptr, KestrinCore::NoteDestination::After));
   EXPECT_EQ(StoredRows(Manager(), sectionId.Get()),
             std::vector<std::string>({"Existing/0", "A/0", "A1/1", "B/0", "A/0", "A1/1"}));
   EXPECT_TRUE(StoredRows(Manager(), home.Get()).empty());

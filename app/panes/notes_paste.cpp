@@ -104,11 +104,24 @@ std::unique_ptr<CoreList<KestrinCore::Uuid>> ToCoreIds(const std::vector<AutoUui
   return list;
 }
 
+// The library's answer as a paste's: a prompt for the password the user cancelled is no error.
+PasteResult PasteResultOfCode(KestrinCore::ErrorCode code) {
+  switch (code) {
+    case KestrinCore::Success:
+      return PasteResult::kDone;
+    case KestrinCore::PasswordPromptCancelled:
+      return PasteResult::kCancelled;
+    case KestrinCore::InvalidDatabase:
+      return PasteResult::kNotANotebook;
+    default:
+      return PasteResult::kFailed;
+  }
+}
+
 // The notebook the selection names, borrowed from its open session or opened here read-only.
 class SourceNotebook {
  public:
-  // A PasteResult code or the failed opening's code.
-  int Open(const QString& fileName, const KestrinCore::Uuid& notebookId) {
+  PasteResult Open(const QString& fileName, const KestrinCore::Uuid& notebookId) {
     if (OpenCoreSessions* open = GetOpenCoreSessions())
       if (CoreSession* session = open->FindByFileName(fileName)) {
         session_ = session;
@@ -122,10 +135,11 @@ class SourceNotebook {
       return PasteResult::kNotANotebook;
     FallibleConnectionPtr connection = OpenDatabaseConnection(fileName);
     if (!connection || !connection->IsValid())
-      return connection ? static_cast<int>(connection->GetErrorCode()) : PasteResult::kNotANotebook;
+      return connection ? PasteResultOfCode(connection->GetErrorCode())
+                        : PasteResult::kNotANotebook;
     FallibleEntityManagerPtr opened = OpenEntityManager(ConnectionPtr(connection->GetValue()));
     if (!opened || !opened->IsValid())
-      return opened ? static_cast<int>(opened->GetErrorCode()) : PasteResult::kNotANotebook;
+      return opened ? PasteResultOfCode(opened->GetErrorCode()) : PasteResult::kNotANotebook;
     owned_.reset(opened->GetValue());
     manager_ = owned_.get();
     return Matches(notebookId) ? PasteResult::kDone : PasteResult::kNotANotebook;
@@ -146,8 +160,8 @@ class SourceNotebook {
   KestrinCore::DestroyingPtr<KestrinCore::EntityManager> owned_;
 };
 
-int ImportFromOtherNotebook(ViewFrameCore& frame, const NotesSelection& selection,
-                            SourceNotebook& source, const std::string& undoKey) {
+PasteResult ImportFromOtherNotebook(ViewFrameCore& frame, const NotesSelection& selection,
+                                    SourceNotebook& source, const std::string& undoKey) {
   CoreSession* session = SessionOf(frame);
   KestrinCore::EntityManager* manager = frame.GetEntityManager();
   if (session == nullptr || manager == nullptr) return PasteResult::kCancelled;
@@ -162,18 +176,18 @@ int ImportFromOtherNotebook(ViewFrameCore& frame, const NotesSelection& selectio
   std::vector<AutoUuid> copies;
   {
     ScopedTransaction transaction(session);
-    int error = PasteResult::kDone;
+    KestrinCore::ErrorCode error = KestrinCore::Success;
     copies = ImportNotesInOrder(*manager, *source.GetEntityManager(), selection.GetSectionId(),
-                                selection.GetNoteIds(), target, static_cast<int>(destination),
+                                selection.GetNoteIds(), target, destination,
                                 selection.IsFromFlatList(), error);
     if (copies.empty()) {
       transaction.Abandon();
-      return error;
+      return PasteResultOfCode(error);
     }
     transaction.CommitWithUndo(undoKey, QString());
   }
   if (NoteList* list = ActiveList(frame)) list->Refresh();
-  if (!copies.empty()) PostFrameRequest(frame, FrameRequest::SelectNotes, copies);
+  if (!copies.empty()) frame.PostRequest(FrameRequest::SelectNotes, copies);
   return PasteResult::kDone;
 }
 
@@ -183,12 +197,13 @@ std::vector<AutoUuid> ImportNotesInOrder(KestrinCore::EntityManager& target,
                                          KestrinCore::EntityManager& source,
                                          const KestrinCore::Uuid& sectionId,
                                          const std::vector<AutoUuid>& noteIds,
-                                         KestrinCore::Note* targetNote, int destination,
-                                         bool notesOnly, int& error) {
+                                         KestrinCore::Note* targetNote,
+                                         KestrinCore::NoteDestination destination, bool notesOnly,
+                                         KestrinCore::ErrorCode& error) {
   KestrinCore::ImportService* imports = target.GetImportService();
   std::vector<AutoUuid> copies;
   KestrinCore::Note* anchor = targetNote;
-  auto where = static_cast<KestrinCore::NoteDestination>(destination);
+  auto where = destination;
   for (const AutoUuid& id : noteIds) {
     CoreList<KestrinCore::Uuid> one;
     one.Add(CloneUuid(id.Get()));
@@ -196,7 +211,7 @@ std::vector<AutoUuid> ImportNotesInOrder(KestrinCore::EntityManager& target,
         notesOnly ? imports->ImportNotes(&source, sectionId, one, anchor, where, nullptr)
                   : imports->ImportBranches(&source, sectionId, one, anchor, where, nullptr));
     if (!copy || !copy->IsValid() || copy->GetValue() == nullptr) {
-      error = copy ? static_cast<int>(copy->GetErrorCode()) : PasteResult::kNotANotebook;
+      error = copy ? copy->GetErrorCode() : KestrinCore::InvalidDatabase;
       return {};
     }
     anchor = copy->GetValue();
@@ -228,7 +243,7 @@ void FinishCutFromOtherNotebook(ViewFrameCore& frame, const NotesSelection& sele
   View* trashView =
       window != nullptr ? window->FindSectionView(&source, GetDeletedNotesSectionId()) : nullptr;
   FireNotesMovedBetweenViews(sourceView, trashView, selection.GetNoteIds(), trashRoot.Get(),
-                             kMoveLastChild);
+                             KestrinCore::NoteDestination::LastChild);
   if (sourceView != nullptr)
     if (NoteList* list = sourceView->GetActiveNoteList()) list->Refresh();
 }
@@ -240,7 +255,8 @@ void ClearClipboard() {
 
 }  // namespace
 
-int PasteCopy(ViewFrameCore& frame, const NotesSelection& selection, const std::string& undoKey) {
+PasteResult PasteCopy(ViewFrameCore& frame, const NotesSelection& selection,
+                      const std::string& undoKey) {
   const WaitCursor cursor;
   if (selection.IsEmpty()) return PasteResult::kCancelled;
   CoreSession* session = SessionOf(frame);
@@ -249,8 +265,8 @@ int PasteCopy(ViewFrameCore& frame, const NotesSelection& selection, const std::
     bool copied = false;
     {
       ScopedTransaction transaction(session);
-      copied = CopyNotesToView(frame, frame, selection.GetNoteIds(), FocusedNode(frame), kMoveAfter,
-                               selection.IsFromFlatList());
+      copied = CopyNotesToView(frame, frame, selection.GetNoteIds(), FocusedNode(frame),
+                               KestrinCore::NoteDestination::After, selection.IsFromFlatList());
       if (copied) {
         transaction.CommitWithUndo(kPasteUndoKey, QString());
       } else {
@@ -260,12 +276,12 @@ int PasteCopy(ViewFrameCore& frame, const NotesSelection& selection, const std::
     return copied ? PasteResult::kDone : PasteResult::kNotANotebook;
   }
   SourceNotebook source;
-  const int opened = source.Open(selection.GetFileName(), selection.GetNotebookId());
+  const PasteResult opened = source.Open(selection.GetFileName(), selection.GetNotebookId());
   if (opened != PasteResult::kDone) return opened;
   return ImportFromOtherNotebook(frame, selection, source, undoKey);
 }
 
-int PasteCut(ViewFrameCore& frame, const NotesSelection& selection) {
+PasteResult PasteCut(ViewFrameCore& frame, const NotesSelection& selection) {
   if (selection.IsEmpty()) return PasteResult::kCancelled;
   CoreSession* session = SessionOf(frame);
   View* view = frame.GetView();
@@ -285,7 +301,7 @@ int PasteCut(ViewFrameCore& frame, const NotesSelection& selection) {
               MoveNodesToTarget(frame, nodes, target, false, false);
       if (moved) {
         transaction.CommitWithUndo(kPasteUndoKey, QString());
-        PostFrameRequest(frame, FrameRequest::SelectNotes, selection.GetNoteIds());
+        frame.PostRequest(FrameRequest::SelectNotes, selection.GetNoteIds());
       } else {
         transaction.Abandon();
       }
@@ -297,7 +313,8 @@ int PasteCut(ViewFrameCore& frame, const NotesSelection& selection) {
       ViewFrameCore* sourceFrame = sourceView != nullptr ? sourceView->GetFrameCore() : nullptr;
       ScopedTransaction transaction(session);
       moved = MoveNotesBetweenViews(sourceFrame != nullptr ? *sourceFrame : frame, frame,
-                                    selection.GetNoteIds(), FocusedNode(frame), kMoveAfter);
+                                    selection.GetNoteIds(), FocusedNode(frame),
+                                    KestrinCore::NoteDestination::After);
       if (moved) {
         transaction.CommitWithUndo(kPasteUndoKey, QString());
       } else {
@@ -308,7 +325,7 @@ int PasteCut(ViewFrameCore& frame, const NotesSelection& selection) {
     ClearClipboard();
     return PasteResult::kDone;
   }
-  const int result = PasteCopy(frame, selection, kBetweenNotebooksUndoKey);
+  const PasteResult result = PasteCopy(frame, selection, kBetweenNotebooksUndoKey);
   if (result != PasteResult::kDone) return result;
   OpenCoreSessions* open = GetOpenCoreSessions();
   CoreSession* source = open != nullptr ? open->FindByFileName(selection.GetFileName()) : nullptr;
@@ -351,7 +368,7 @@ bool PasteMimeData(ViewFrameCore& frame, const QMimeData& data) {
     }
     if (pasted && !paster.GetLastNoteId().IsNull()) {
       if (NoteList* list = ActiveList(frame)) list->Refresh();
-      PostFrameRequest(frame, FrameRequest::SelectNotes, {AutoUuid(paster.GetLastNoteId())});
+      frame.PostRequest(FrameRequest::SelectNotes, {AutoUuid(paster.GetLastNoteId())});
     }
   }
   return pasted;
@@ -361,7 +378,7 @@ void PasteNotesFromClipboard(ViewFrameCore& frame) {
   KestrinCore::EntityManager* manager = frame.GetEntityManager();
   ResetUnitOfWorkOutsideTransaction(manager);
   const QMimeData* data = CurrentClipboardData();
-  int result = PasteResult::kCancelled;
+  PasteResult result = PasteResult::kCancelled;
   try {
     if (data == nullptr) {
       result = PasteResult::kCancelled;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "api/error_code.h"
 #include "sessions/notes_selection.h"
 
 namespace KestrinCore {
@@ -23,19 +24,15 @@ namespace Kestrin {
 
 class ViewFrameCore;
 
-namespace PasteResult {
-inline constexpr int kDone = 1;
-inline constexpr int kCancelled = 2;
-// The file is no notebook, or its notebook is not the one the selection names.
-inline constexpr int kNotANotebook = 10;
-inline constexpr int kSourceMissing = 27;
-}  // namespace PasteResult
+// How a paste of notes ended. kNotANotebook: the file is no notebook, or its notebook is not the
+// one the selection names; kFailed: the source notebook could not be opened or read.
+enum class PasteResult { kDone, kCancelled, kNotANotebook, kSourceMissing, kFailed };
 
 // Copies the selection's notes after the focused note (the last top-level notes of an empty
-// list); a PasteResult code, or the code of the failed opening of the source notebook.
+// list).
 // The undo step of a copy from another notebook is named by undoKey.
-int PasteCopy(ViewFrameCore& frame, const NotesSelection& selection,
-              const std::string& undoKey = "Pseudo.MoveNotesBetweenNotebooks");
+PasteResult PasteCopy(ViewFrameCore& frame, const NotesSelection& selection,
+                      const std::string& undoKey = "Pseudo.MoveNotesBetweenNotebooks");
 // Copies each note (with its branch unless notesOnly) from the source notebook's section: the
 // first at the destination of the target note, each further one after the copy before it, so the
 // order holds. The copies' ids in that order; empty, with the library's code in error, when the
@@ -44,11 +41,12 @@ std::vector<AutoUuid> ImportNotesInOrder(KestrinCore::EntityManager& target,
                                          KestrinCore::EntityManager& source,
                                          const KestrinCore::Uuid& sectionId,
                                          const std::vector<AutoUuid>& noteIds,
-                                         KestrinCore::Note* targetNote, int destination,
-                                         bool notesOnly, int& error);
+                                         KestrinCore::Note* targetNote,
+                                         KestrinCore::NoteDestination destination, bool notesOnly,
+                                         KestrinCore::ErrorCode& error);
 // Moves the cut notes after the focused note; across notebooks they are copied and the
 // originals go to the source notebook's Trash. The clipboard is cleared when the cut completed.
-int PasteCut(ViewFrameCore& frame, const NotesSelection& selection);
+PasteResult PasteCut(ViewFrameCore& frame, const NotesSelection& selection);
 // The command's body over the clipboard; shows the import error for a failed paste.
 void PasteNotesFromClipboard(ViewFrameCore& frame);
 // Any other content, as a drop on the focused note would make notes of it.

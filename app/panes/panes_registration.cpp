@@ -12,7 +12,6 @@
 #include "mainwindow/main_window_views.h"
 #include "mainwindow/run_time_menus.h"
 #include "panes/developer_note_tools.h"
-#include "panes/inplace_tag_completion.h"
 #include "panes/note_creators.h"
 #include "panes/note_list_columns.h"
 #include "panes/note_navigation.h"
@@ -163,8 +162,6 @@ void RegisterPanes(ProgramRegistry& registry) {
   parts.panes[WindowPane::Tags] = &MakeTagsPane;
   registry.Add(std::move(parts));
   registry.AddShutDown(DestroyTreeEditorHint);
-  registry.AddStartUp([] { SetInplaceTagCompleterFactory(CreatePopupTagCompleter); });
-  registry.AddShutDown([] { SetInplaceTagCompleterFactory({}); });
   registry.AddStartUp([] { SetClipNoteInserter(&ClipInserter()); });
   registry.AddShutDown([] { SetClipNoteInserter(nullptr); });
 }

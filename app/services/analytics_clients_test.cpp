@@ -114,13 +114,10 @@ class AnalyticsRunTest : public AnalyticsClientsTest {
     RegisterServices(registry_);
     registry_.RunBeforeApplication();
   }
-  void TearDown() override {
-    SetAppAnalyticsFactory({});
-    home_.reset();
-  }
+  void TearDown() override { home_.reset(); }
   // One run of the program with the options as given; where its store is.
   QString Run(const std::function<void()>& during) {
-    auto app = std::make_unique<AppImpl>();
+    auto app = std::make_unique<AppImpl>(AppAnalyticsFactoryOf(registry_));
     theApp = app.get();
     const QString store = app->GetAppFolder(1) + QString::fromLatin1(kAnalyticsStoreFileName);
     registry_.RunStartUp();
@@ -156,7 +153,7 @@ TEST_F(AnalyticsRunTest, ARunStoresItsSessionAndWhatWasTrackedLast) {
 }
 
 TEST_F(AnalyticsRunTest, ADamagedStoreLeavesTheProgramRunningWithAClientThatKeepsNothing) {
-  auto app = std::make_unique<AppImpl>();
+  auto app = std::make_unique<AppImpl>(AppAnalyticsFactoryOf(registry_));
   theApp = app.get();
   const QString store = app->GetAppFolder(1) + QString::fromLatin1(kAnalyticsStoreFileName);
   QFile file(store);

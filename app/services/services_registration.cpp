@@ -9,7 +9,7 @@
 #include "commands/application_windows.h"
 #include "commands/notebook_open.h"
 #include "commands/progress_indicators.h"
-#include "commands/service_requests.h"
+#include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "services/active_backups_list.h"
 #include "services/analytics_clients.h"
@@ -81,18 +81,18 @@ void StartReminderWindow() {
   reminderPresenter =
       std::make_unique<ReminderDialogPresenter>(reminders.get(), &ShowReminderWindow);
   if (TSharedMain* shared = GetSharedMain()) shared->SetDueReminderCheck(&CheckDueReminders);
-  SetReminderWindowSource([]() -> QWidget* { return reminderWindow.get(); });
-  SetReminderWindowRequest([] {
-    if (!reminderWindow->isVisible()) ShowReminderWindow(true);
-    reminderWindow->show();
-    reminderWindow->raise();
-    reminderWindow->activateWindow();
-  });
+}
+
+// "Application.Reminders": nothing while the window is not there.
+void RaiseReminderWindow() {
+  if (!reminderWindow) return;
+  if (!reminderWindow->isVisible()) ShowReminderWindow(true);
+  reminderWindow->show();
+  reminderWindow->raise();
+  reminderWindow->activateWindow();
 }
 
 void StopReminderWindow() {
-  SetReminderWindowRequest({});
-  SetReminderWindowSource(nullptr);
   if (TSharedMain* shared = GetSharedMain()) shared->SetDueReminderCheck({});
   reminderPresenter.reset();
   SetDueReminders(nullptr, nullptr);
@@ -114,27 +114,18 @@ void StartNotebookServices() {
       theApp != nullptr ? theApp->GetEventDispatcher() : nullptr;
   ActiveBackups().SetEvents(events);
   SetAttachmentTextExtractor(&ExtractAttachmentText);
-  SetBackupRequester([](CoreSession& notebook) {
-    if (auto* backups = dynamic_cast<AsyncBackupService*>(notebook.GetBackupService()))
-      backups->CheckBackupDue();
-  });
   compaction = std::make_unique<AutoCompactService>(
       GetOpenCoreSessions(), events, kAutoCompactCheckIntervalHours,
       [] { return CreateProgressIndicator(); }, QtServiceTimers());
   purge = std::make_unique<PurgeDeletedItemsServiceImpl>(GetOpenCoreSessions(), events,
                                                          QtServiceTimers());
-  SetPurgeOpenNotebooksRequest([] { purge->PurgeAll(); });
   unlocking = std::make_unique<UnlockUserNotesService>(GetOpenCoreSessions());
-  SetPreUpgradeBackupNamer(&MakePreUpgradeBackupFileName);
 }
 
 void StopNotebookServices() {
-  SetPreUpgradeBackupNamer({});
   unlocking.reset();
-  SetPurgeOpenNotebooksRequest({});
   purge.reset();
   compaction.reset();
-  SetBackupRequester({});
   SetAttachmentTextExtractor(nullptr);
   ActiveBackups().SetEvents(nullptr);
 }
@@ -183,13 +174,11 @@ ActiveBackupsList* GetActiveBackupsList() { return &ActiveBackups(); }
 PurgeDeletedItemsService* GetPurgeService() { return purge.get(); }
 
 void RegisterServices(ProgramRegistry& registry) {
-  registry.AddBeforeApplication([] {
-    SetAppAnalyticsFactory([] {
-      const QString store =
-          theApp->GetAppFolder(kLocalDataFolder) + QString::fromLatin1(kAnalyticsStoreFileName);
-      return MakeAppAnalytics(store, GetAnalyticsEndpointAddress());
-    });
-  });
+  registry.Add(AppAnalyticsMaker{[] {
+    const QString store =
+        theApp->GetAppFolder(kLocalDataFolder) + QString::fromLatin1(kAnalyticsStoreFileName);
+    return MakeAppAnalytics(store, GetAnalyticsEndpointAddress());
+  }});
   registry.AddStartUp(&StartAnalytics);
   registry.AddShutDown(&EndAnalytics);
   registry.AddStartUp(&StartServiceNotifications);
@@ -204,7 +193,21 @@ void RegisterServices(ProgramRegistry& registry) {
                          const ProgressFactory& progress) -> std::unique_ptr<IndexingService> {
     return std::make_unique<IndexingServiceImpl>(session, progress);
   };
+  services.preUpgradeBackupName = &MakePreUpgradeBackupFileName;
   registry.Add(std::move(services));
+  ApplicationCommandParts commands;
+  commands.backup = [](CoreSession& notebook) {
+    if (auto* backups = dynamic_cast<AsyncBackupService*>(notebook.GetBackupService()))
+      backups->CheckBackupDue();
+  };
+  commands.reminderWindow = &RaiseReminderWindow;
+  registry.Add(ReminderWindowLookup{[]() -> QWidget* { return reminderWindow.get(); }});
+  registry.Add(std::move(commands));
+  MainWindowParts window;
+  window.purgeOpenNotebooks = [] {
+    if (purge) purge->PurgeAll();
+  };
+  registry.Add(std::move(window));
   registry.AddStartUp(&StartNotebookServices);
   registry.AddShutDown(&StopNotebookServices);
   registry.AddStartUp(&StartReminders);

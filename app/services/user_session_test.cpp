@@ -492,7 +492,7 @@ TEST(UserSessionRunTest, TheRunsWorkspaceIsWrittenInTheConfigurationFolderOnExit
   ProgramRegistry registry;
   RegisterServices(registry);
   registry.RunBeforeApplication();
-  auto app = std::make_unique<AppImpl>();
+  auto app = std::make_unique<AppImpl>(AppAnalyticsFactoryOf(registry));
   theApp = app.get();
   registry.RunStartUp();
   ASSERT_NE(GetUserSessionService(), nullptr);
@@ -515,7 +515,6 @@ TEST(UserSessionRunTest, TheRunsWorkspaceIsWrittenInTheConfigurationFolderOnExit
   EXPECT_EQ(GetReminderService(), nullptr);
   app.reset();
   theApp = nullptr;
-  SetAppAnalyticsFactory({});
   QFile in(file);
   ASSERT_TRUE(in.open(QIODevice::ReadOnly));
   EXPECT_EQ(in.readAll(),

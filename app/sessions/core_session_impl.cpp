@@ -19,6 +19,7 @@ NotebookServiceMakers NotebookServiceMakersOf(const ProgramRegistry& registry) {
   for (const NotebookServiceMakers& added : registry.Items<NotebookServiceMakers>()) {
     if (added.backup) services.backup = added.backup;
     if (added.indexing) services.indexing = added.indexing;
+    if (added.preUpgradeBackupName) services.preUpgradeBackupName = added.preUpgradeBackupName;
   }
   return services;
 }

@@ -17,11 +17,16 @@ using BackupServiceFactory = std::function<std::unique_ptr<BackupService>(CoreSe
 using IndexingServiceFactory =
     std::function<std::unique_ptr<IndexingService>(CoreSession*, const ProgressFactory&)>;
 
+// Names the copy made before an upgrade from the notebook's path, a name no file has yet.
+using PreUpgradeBackupNamer = std::function<QString(const QString& fileName)>;
+
 // What a higher layer adds to the program's registry (ProgramRegistry::Add); a session takes
 // the last maker added of each service, and an empty one leaves the slot free.
 struct NotebookServiceMakers {
   BackupServiceFactory backup;
   IndexingServiceFactory indexing;
+  // Read when a notebook is opened for an upgrade, not by the session; the backups add it.
+  PreUpgradeBackupNamer preUpgradeBackupName;
 };
 NotebookServiceMakers NotebookServiceMakersOf(const ProgramRegistry& registry);
 

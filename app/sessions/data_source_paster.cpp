@@ -147,7 +147,7 @@ void DataSourcePaster::PasteFile(const NoteFacade& note, const QString& path) {
   }
   FileImportResult result;
   ResetPasteResult(result);
-  const int imported =
+  const NoteImportResult imported =
       ImportFileIntoNote(note, notebookFile_, path, options_.Has(PasteOptions::ImportHtmlTitle),
                          importWordFiles, result);
   imagesSkipped_ += result.imagesSkipped;
@@ -157,7 +157,7 @@ void DataSourcePaster::PasteFile(const NoteFacade& note, const QString& path) {
       !options_.Has(PasteOptions::SaveOriginal)) {
     return;
   }
-  const int status = AttachFileToNote(note, path);
+  const AttachStatus status = AttachFileToNote(note, path);
   if (IsTooBigStatus(status)) {
     filesNotAttached_ << path;
   } else if (status == AttachStatus::kOpenFailed) {
@@ -199,7 +199,8 @@ bool DataSourcePaster::PasteHtml() {
   const std::unique_ptr<NoteTextImporter> importer =
       services != nullptr ? services->CreateTextImporter(note, notebookFile_) : nullptr;
   if (!importer) return false;
-  const int imported = importer->ImportClipboardHtmlText(source_->GetHtml(), QString(), true);
+  const NoteImportResult imported =
+      importer->ImportClipboardHtmlText(source_->GetHtml(), QString(), true);
   imagesSkipped_ += importer->GetImagesSkipped();
   contentTooBig_ = importer->IsTextTooBig();
   if (imported != NoteImportResult::kImported) return false;
@@ -218,7 +219,7 @@ bool DataSourcePaster::PasteRtf() {
   QBuffer rtf;
   rtf.setData(source_->GetRtf().toUtf8());
   rtf.open(QIODevice::ReadOnly);
-  const int imported = importer->ImportRtf(rtf);
+  const NoteImportResult imported = importer->ImportRtf(rtf);
   imagesSkipped_ += importer->GetImagesSkipped();
   contentTooBig_ = importer->IsTextTooBig();
   if (imported != NoteImportResult::kImported) return false;
@@ -242,7 +243,7 @@ bool DataSourcePaster::PastePicture() {
   if (services == nullptr) return false;
   const NoteFacade note = CreateNote();
   note.SetTitle(LoadResString(Reconst::DraggedPictureTitle));
-  const int stored = services->ImportGraphic(note, copy, QString());
+  const PictureImportResult stored = services->ImportGraphic(note, copy, QString());
   if (stored == PictureImportResult::kStored) {
     if (options_.Has(PasteOptions::AutoAssignState)) note.SetIcon(kPictureIcon);
     return true;
@@ -260,7 +261,7 @@ bool DataSourcePaster::PasteText() {
   const std::unique_ptr<NoteTextImporter> importer =
       services != nullptr ? services->CreateTextImporter(note, notebookFile_) : nullptr;
   if (!importer) return false;
-  const int imported = importer->ImportText(text);
+  const NoteImportResult imported = importer->ImportText(text);
   contentTooBig_ = importer->IsTextTooBig();
   return imported == NoteImportResult::kImported;
 }

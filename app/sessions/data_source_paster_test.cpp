@@ -77,7 +77,7 @@ class MimeDataSource : public DataSource {
 };
 
 struct ImporterAnswers {
-  int pictureResult = PictureImportResult::kStored;
+  PictureImportResult pictureResult = PictureImportResult::kStored;
   bool textTooBig = false;
   bool fail = false;
 };
@@ -87,13 +87,13 @@ class StoringTextImporter : public NoteTextImporter {
  public:
   StoringTextImporter(const NoteFacade& note, ImporterAnswers* answers)
       : note_(note), answers_(answers) {}
-  int ImportHtmlFile(const QString&, bool) override { return Store("html file"); }
-  int ImportWordFile(const QString&) override { return Store("word"); }
-  int ImportRtf(QIODevice& stream) override { return Store(stream.readAll()); }
-  int ImportTextStream(QIODevice& stream) override { return Store(stream.readAll()); }
-  int ImportText(const QString& text) override { return Store(text.toUtf8()); }
-  int ImportMarkdownFile(const QString&) override { return Store("markdown"); }
-  int ImportClipboardHtmlText(const QByteArray& utf8, const QString&, bool) override {
+  NoteImportResult ImportHtmlFile(const QString&, bool) override { return Store("html file"); }
+  NoteImportResult ImportWordFile(const QString&) override { return Store("word"); }
+  NoteImportResult ImportRtf(QIODevice& stream) override { return Store(stream.readAll()); }
+  NoteImportResult ImportTextStream(QIODevice& stream) override { return Store(stream.readAll()); }
+  NoteImportResult ImportText(const QString& text) override { return Store(text.toUtf8()); }
+  NoteImportResult ImportMarkdownFile(const QString&) override { return Store("markdown"); }
+  NoteImportResult ImportClipboardHtmlText(const QByteArray& utf8, const QString&, bool) override {
     const qsizetype start = utf8.indexOf("<!--StartFragment-->") + 20;
     return Store(utf8.mid(start, utf8.indexOf("<!--EndFragment-->") - start));
   }
@@ -101,7 +101,7 @@ class StoringTextImporter : public NoteTextImporter {
   int GetImagesSkipped() const override { return 0; }
 
  private:
-  int Store(const QByteArray& content) {
+  NoteImportResult Store(const QByteArray& content) {
     if (answers_->fail) throw std::runtime_error("conversion failed");
     note_.SetContentUtf8(content);
     return NoteImportResult::kImported;
@@ -117,11 +117,12 @@ class TestImportServices : public NoteImportServices {
                                                        const QString&) override {
     return std::make_unique<StoringTextImporter>(note, answers_);
   }
-  int ImportGraphic(const NoteFacade& note, const QImage&, const QString&) override {
+  PictureImportResult ImportGraphic(const NoteFacade& note, const QImage&,
+                                    const QString&) override {
     if (answers_->pictureResult == PictureImportResult::kStored) note.SetContentUtf8("<img>");
     return answers_->pictureResult;
   }
-  int ImportPictureFile(const NoteFacade&, const QString&) override {
+  PictureImportResult ImportPictureFile(const NoteFacade&, const QString&) override {
     return PictureImportResult::kFailed;
   }
   bool HasMemoryToImportFile(const QString&) override { return true; }

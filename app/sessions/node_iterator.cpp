@@ -248,7 +248,7 @@ int SelectedNodesFastIterator::GetTopLevelNumber(const TreeListNode* node) const
   return node->GetIndex();
 }
 
-std::unique_ptr<NodeIterator> CreateNodeIterator(TreeList* tree, int kind) {
+std::unique_ptr<NodeIterator> CreateNodeIterator(TreeList* tree, NodeIteratorKind kind) {
   if (!tree) return nullptr;
   switch (kind) {
     case NodeIteratorKind::kAllNodes:

@@ -125,15 +125,16 @@ class SelectedNodesFastIterator : public AbstractNodeIterator {
   int index_ = 0;
 };
 
-namespace NodeIteratorKind {
-inline constexpr int kAllNodes = 0;
-inline constexpr int kSelectedBranches = 1;
-inline constexpr int kSelectedNodes = 2;
-inline constexpr int kSelectionList = 3;
-}  // namespace NodeIteratorKind
+// The numbers are the export dialog's range index, which the settings keep.
+enum class NodeIteratorKind : int {
+  kAllNodes = 0,
+  kSelectedBranches = 1,
+  kSelectedNodes = 2,
+  kSelectionList = 3
+};
 
 // Null for an unknown kind.
-std::unique_ptr<NodeIterator> CreateNodeIterator(TreeList* tree, int kind);
+std::unique_ptr<NodeIterator> CreateNodeIterator(TreeList* tree, NodeIteratorKind kind);
 
 // The number of selected note rows, as the selection walks count them.
 int CountSelectedNoteRows(const TreeList& tree);

@@ -30,7 +30,7 @@ class NoteTree {
     QString absolute;
   };
 
-  std::vector<Step> Walk(int kind) {
+  std::vector<Step> Walk(NodeIteratorKind kind) {
     std::vector<Step> steps;
     const auto iterator = CreateNodeIterator(&tree, kind);
     for (TreeListNode* node = iterator->First(); node; node = iterator->Next()) {
@@ -72,7 +72,8 @@ TEST(NodeIteratorTest, BranchAndSelectedWalksNumberTheirRows) {
   }
   EXPECT_EQ(CreateNodeIterator(&t.tree, NodeIteratorKind::kSelectedBranches)->GetCount(), 4);
 
-  for (int kind : {NodeIteratorKind::kSelectedNodes, NodeIteratorKind::kSelectionList}) {
+  for (NodeIteratorKind kind :
+       {NodeIteratorKind::kSelectedNodes, NodeIteratorKind::kSelectionList}) {
     const auto selected = t.Walk(kind);
     EXPECT_EQ(NoteTree::Names(selected), kind == NodeIteratorKind::kSelectedNodes
                                              ? QStringList({"B", "D"})
@@ -116,12 +117,14 @@ TEST(NodeIteratorTest, WalksOverNoNoteRowsGiveNothing) {
   TreeList tree;
   TreeListNode* placeholder = tree.GetRoot()->AddChild();
   placeholder->SetSelected(true);
-  for (int kind = 0; kind < 4; ++kind) {
+  for (NodeIteratorKind kind :
+       {NodeIteratorKind::kAllNodes, NodeIteratorKind::kSelectedBranches,
+        NodeIteratorKind::kSelectedNodes, NodeIteratorKind::kSelectionList}) {
     const auto iterator = CreateNodeIterator(&tree, kind);
-    EXPECT_EQ(iterator->First(), nullptr) << kind;
-    EXPECT_EQ(iterator->GetProgress(), 0) << kind;
+    EXPECT_EQ(iterator->First(), nullptr) << static_cast<int>(kind);
+    EXPECT_EQ(iterator->GetProgress(), 0) << static_cast<int>(kind);
   }
-  EXPECT_EQ(CreateNodeIterator(&tree, 4), nullptr);
+  EXPECT_EQ(CreateNodeIterator(&tree, static_cast<NodeIteratorKind>(4)), nullptr);
 
   // Nothing selected: the selection walks are empty, the full walk is not.
   NoteTree t;

@@ -7,12 +7,12 @@
 
 namespace Kestrin {
 
-bool IsTooBigStatus(int status) {
+bool IsTooBigStatus(AttachStatus status) {
   return status == AttachStatus::kTooBigWithContent ||
          status == AttachStatus::kTooBigWithoutContent;
 }
 
-int AttachFileToNote(const NoteFacade& note, const QString& path) {
+AttachStatus AttachFileToNote(const NoteFacade& note, const QString& path) {
   const int64_t size = QFileInfo(path).size();
   if (!note.CanAddBytes(static_cast<uint64_t>(size))) {
     return note.HasContent() ? AttachStatus::kTooBigWithContent

@@ -9,19 +9,14 @@
 
 namespace Kestrin {
 
-// The result of AttachFileToNote.
-namespace AttachStatus {
-inline constexpr int kAttached = 0;
-// Too big for what the note can still take, on a note with content and on one without.
-inline constexpr int kTooBigWithContent = 1;
-inline constexpr int kTooBigWithoutContent = 2;
-inline constexpr int kOpenFailed = 4;
-}  // namespace AttachStatus
+// The result of AttachFileToNote. Too big: for what the note can still take, on a note with
+// content and on one without.
+enum class AttachStatus { kAttached, kTooBigWithContent, kTooBigWithoutContent, kOpenFailed };
 
-bool IsTooBigStatus(int status);
+bool IsTooBigStatus(AttachStatus status);
 
 // Stores the file as the note's external content unless it would pass the note's size limit.
-int AttachFileToNote(const NoteFacade& note, const QString& path);
+AttachStatus AttachFileToNote(const NoteFacade& note, const QString& path);
 // False when the file does not fit, cannot be opened, or was not stored.
 bool AttachFile(const NoteFacade& note, const QString& path, const QString& sourcePath);
 // Stores the stream's bytes as the note's external content named by the file part of namePath.

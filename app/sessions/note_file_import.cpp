@@ -59,8 +59,9 @@ QString TemporaryFolder() { return GetAppFolder(AppFolderKind::Temporary); }
 
 void ResetPasteResult(FileImportResult& result) { result = FileImportResult(); }
 
-int ImportFileIntoNote(const NoteFacade& note, const QString& baseLocation, const QString& path,
-                       bool useHtmlTitle, bool importWordFiles, FileImportResult& result) {
+NoteImportResult ImportFileIntoNote(const NoteFacade& note, const QString& baseLocation,
+                                    const QString& path, bool useHtmlTitle, bool importWordFiles,
+                                    FileImportResult& result) {
   if (IsInternetShortcutFile(path)) {
     note.SetUrl(ReadInternetShortcutUrl(path));
     return NoteImportResult::kImported;
@@ -71,7 +72,7 @@ int ImportFileIntoNote(const NoteFacade& note, const QString& baseLocation, cons
   if (IsHtmlFile(path)) {
     const std::unique_ptr<NoteTextImporter> importer = CreateTextImporter(note, baseLocation);
     if (!importer) return NoteImportResult::kFailed;
-    int imported = NoteImportResult::kFailed;
+    NoteImportResult imported = NoteImportResult::kFailed;
     try {
       imported = importer->ImportHtmlFile(path, useHtmlTitle);
     } catch (const FileNotFoundException&) {
@@ -88,16 +89,16 @@ int ImportFileIntoNote(const NoteFacade& note, const QString& baseLocation, cons
              : NoteImportResult::kFailed;
 }
 
-int ImportDocumentIntoNote(const NoteFacade& note, const QString& baseLocation, const QString& path,
-                           FileImportResult& result) {
+NoteImportResult ImportDocumentIntoNote(const NoteFacade& note, const QString& baseLocation,
+                                        const QString& path, FileImportResult& result) {
   const std::unique_ptr<NoteTextImporter> importer = CreateTextImporter(note, baseLocation);
   if (!importer) return NoteImportResult::kFailed;
-  const int imported = ImportDocumentFile(*importer, path);
+  const NoteImportResult imported = ImportDocumentFile(*importer, path);
   FillResult(*importer, result);
   return imported;
 }
 
-int ImportDocumentFile(NoteTextImporter& importer, const QString& path) {
+NoteImportResult ImportDocumentFile(NoteTextImporter& importer, const QString& path) {
   try {
     if (QFileInfo(path).suffix().compare(QLatin1String("docx"), Qt::CaseInsensitive) == 0) {
       return importer.ImportWordFile(path);

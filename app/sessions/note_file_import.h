@@ -24,14 +24,15 @@ void ResetPasteResult(FileImportResult& result);
 
 // By kind: an Internet shortcut sets the note's URL; a document or HTML file is imported as
 // text; a picture is stored in the content. kNotImportable for any other file, kFailed when the
-// import failed; other codes of the text importer pass on.
-int ImportFileIntoNote(const NoteFacade& note, const QString& baseLocation, const QString& path,
-                       bool useHtmlTitle, bool importWordFiles, FileImportResult& result);
-int ImportDocumentIntoNote(const NoteFacade& note, const QString& baseLocation, const QString& path,
-                           FileImportResult& result);
+// import failed; other results of the text importer pass on.
+NoteImportResult ImportFileIntoNote(const NoteFacade& note, const QString& baseLocation,
+                                    const QString& path, bool useHtmlTitle, bool importWordFiles,
+                                    FileImportResult& result);
+NoteImportResult ImportDocumentIntoNote(const NoteFacade& note, const QString& baseLocation,
+                                        const QString& path, FileImportResult& result);
 // ".docx" as Word, content that starts with "{\rtf1" as RTF, Markdown converted to HTML, any
 // other file as plain text.
-int ImportDocumentFile(NoteTextImporter& importer, const QString& path);
+NoteImportResult ImportDocumentFile(NoteTextImporter& importer, const QString& path);
 // RTF when the stream starts with "{\rtf1", else plain text; read from the stream's position.
 void ImportStreamIntoNote(const NoteFacade& note, const QString& baseLocation, QIODevice& stream);
 

@@ -21,7 +21,7 @@ namespace {
 // What the importers were asked, and the answers the test sets.
 struct ImportLog {
   QStringList calls;
-  int result = NoteImportResult::kImported;
+  NoteImportResult result = NoteImportResult::kImported;
   bool textTooBig = false;
   int imagesSkipped = 0;
   bool memory = true;
@@ -32,26 +32,28 @@ struct ImportLog {
 class LoggingTextImporter : public NoteTextImporter {
  public:
   explicit LoggingTextImporter(ImportLog* log) : log_(log) {}
-  int ImportHtmlFile(const QString& path, bool useHtmlTitle) override {
+  NoteImportResult ImportHtmlFile(const QString& path, bool useHtmlTitle) override {
     return Log(QStringLiteral("html %1 %2").arg(QFileInfo(path).fileName()).arg(useHtmlTitle));
   }
-  int ImportWordFile(const QString& path) override {
+  NoteImportResult ImportWordFile(const QString& path) override {
     return Log("word " + QFileInfo(path).fileName());
   }
-  int ImportRtf(QIODevice& stream) override { return Log("rtf " + stream.readAll()); }
-  int ImportTextStream(QIODevice& stream) override { return Log("text " + stream.readAll()); }
-  int ImportText(const QString& text) override { return Log("plain " + text); }
-  int ImportMarkdownFile(const QString& path) override {
+  NoteImportResult ImportRtf(QIODevice& stream) override { return Log("rtf " + stream.readAll()); }
+  NoteImportResult ImportTextStream(QIODevice& stream) override {
+    return Log("text " + stream.readAll());
+  }
+  NoteImportResult ImportText(const QString& text) override { return Log("plain " + text); }
+  NoteImportResult ImportMarkdownFile(const QString& path) override {
     return Log("markdown " + QFileInfo(path).fileName());
   }
-  int ImportClipboardHtmlText(const QByteArray& utf8, const QString&, bool) override {
+  NoteImportResult ImportClipboardHtmlText(const QByteArray& utf8, const QString&, bool) override {
     return Log("clipboard " + utf8);
   }
   bool IsTextTooBig() const override { return log_->textTooBig; }
   int GetImagesSkipped() const override { return log_->imagesSkipped; }
 
  private:
-  int Log(const QString& call) {
+  NoteImportResult Log(const QString& call) {
     log_->calls << call;
     return log_->result;
   }
@@ -64,11 +66,11 @@ class LoggingImportServices : public NoteImportServices {
   std::unique_ptr<NoteTextImporter> CreateTextImporter(const NoteFacade&, const QString&) override {
     return std::make_unique<LoggingTextImporter>(log_);
   }
-  int ImportGraphic(const NoteFacade&, const QImage&, const QString&) override {
+  PictureImportResult ImportGraphic(const NoteFacade&, const QImage&, const QString&) override {
     log_->calls << "graphic";
     return PictureImportResult::kStored;
   }
-  int ImportPictureFile(const NoteFacade&, const QString& path) override {
+  PictureImportResult ImportPictureFile(const NoteFacade&, const QString& path) override {
     log_->calls << "picture " + QFileInfo(path).fileName();
     return log_->result == NoteImportResult::kImported ? PictureImportResult::kStored
                                                        : PictureImportResult::kFailed;
@@ -111,7 +113,7 @@ class NoteFileImportTest : public SessionsTest {
     file.write(bytes);
     return path;
   }
-  int Import(const QString& path, bool importWordFiles = true) {
+  NoteImportResult Import(const QString& path, bool importWordFiles = true) {
     ResetPasteResult(result_);
     return ImportFileIntoNote(note_, NotebookFile(), path, true, importWordFiles, result_);
   }
@@ -131,19 +133,19 @@ TEST_F(NoteFileImportTest, FilesGoToTheImporterOfTheirKind) {
     QString name;
     QByteArray bytes;
     bool importWordFiles;
-    int expected;
+    NoteImportResult expected;
     QString call;
   };
   const Case cases[] = {
-      {"a.txt", "hello", true, 0, "text hello"},
-      {"b.RTF", "{\\rtf1 x}", true, 0, "rtf {\\rtf1 x}"},
-      {"c.rtf", "not rich", true, 0, "text not rich"},
-      {"d.rtf", "{\\rtf1", true, 0, "text {\\rtf1"},
-      {"e.docx", "PK", true, 0, "word e.docx"},
+      {"a.txt", "hello", true, NoteImportResult::kImported, "text hello"},
+      {"b.RTF", "{\\rtf1 x}", true, NoteImportResult::kImported, "rtf {\\rtf1 x}"},
+      {"c.rtf", "not rich", true, NoteImportResult::kImported, "text not rich"},
+      {"d.rtf", "{\\rtf1", true, NoteImportResult::kImported, "text {\\rtf1"},
+      {"e.docx", "PK", true, NoteImportResult::kImported, "word e.docx"},
       {"f.docx", "PK", false, NoteImportResult::kNotImportable, ""},
-      {"g.md", "# Head", true, 0, "markdown g.md"},
-      {"h.htm", "<p>x</p>", true, 0, "html h.htm 1"},
-      {"i.png", "png", true, 0, "picture i.png"},
+      {"g.md", "# Head", true, NoteImportResult::kImported, "markdown g.md"},
+      {"h.htm", "<p>x</p>", true, NoteImportResult::kImported, "html h.htm 1"},
+      {"i.png", "png", true, NoteImportResult::kImported, "picture i.png"},
       {"j.zip", "zip", true, NoteImportResult::kNotImportable, ""},
   };
   for (const Case& c : cases) {

@@ -79,7 +79,7 @@ QString FormatNotesEncryptedPartsKept(const QStringList& titles) {
   return Format(Reconst::NotesEncryptedPartsKeptList, {FormatNameList(titles)});
 }
 
-void ReportFileTooBig(const KestrinCore::EntityManager& manager, int attachStatus) {
+void ReportFileTooBig(const KestrinCore::EntityManager& manager, AttachStatus attachStatus) {
   if (attachStatus == AttachStatus::kTooBigWithContent) Show(ShowFileTooBig(manager));
 }
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "api/entity_manager.h"
+#include "sessions/note_file_attach.h"
 
 namespace Kestrin {
 
@@ -31,8 +32,8 @@ QString FormatFilesSkippedLowMemory(const QStringList& paths);
 QString FormatNotesTextLeftOut(const QStringList& titles);
 QString FormatNotesEncryptedPartsKept(const QStringList& titles);
 
-// Only for the attach status of a file too big for a note that has content (1).
-void ReportFileTooBig(const KestrinCore::EntityManager& manager, int attachStatus);
+// Only for the attach status of a file too big for a note that has content.
+void ReportFileTooBig(const KestrinCore::EntityManager& manager, AttachStatus attachStatus);
 void ShowNoteContentTooBig(const KestrinCore::EntityManager& manager);
 void ReportLargeImagesSkipped(const KestrinCore::EntityManager& manager, int count);
 void ReportFilesNotAttached(const KestrinCore::EntityManager& manager, const QStringList& paths);

@@ -17,39 +17,30 @@ namespace Kestrin {
 
 class NoteFacade;
 
-// The results of the importers' operations.
-namespace NoteImportResult {
-inline constexpr int kImported = 0;
-inline constexpr int kNothingImported = 1;
-inline constexpr int kNotImportable = 2;
-inline constexpr int kFailed = 3;
-}  // namespace NoteImportResult
+// How an import into a note ended. kNotImportable: no importer takes that kind of file.
+enum class NoteImportResult { kImported, kNothingImported, kNotImportable, kFailed };
 
-// The results of storing a picture in a note.
-namespace PictureImportResult {
-inline constexpr int kStored = 0;
-inline constexpr int kTooBig = 1;
-inline constexpr int kFailed = 2;
-}  // namespace PictureImportResult
+// How storing a picture in a note ended. kTooBig: the note would pass its maximum size.
+enum class PictureImportResult { kStored, kTooBig, kFailed };
 
 // Fills one note's content; made for a note and the notebook's file name, against which
-// relative links and pictures resolve. Each import gives a NoteImportResult code; afterwards the
+// relative links and pictures resolve. Each import gives a NoteImportResult; afterwards the
 // importer tells whether it dropped its text for the note's size limit and how many pictures it
 // left out for it.
 class NoteTextImporter {
  public:
   virtual ~NoteTextImporter() = default;
-  virtual int ImportHtmlFile(const QString& path, bool useHtmlTitle) = 0;
-  virtual int ImportWordFile(const QString& path) = 0;
-  virtual int ImportRtf(QIODevice& stream) = 0;
+  virtual NoteImportResult ImportHtmlFile(const QString& path, bool useHtmlTitle) = 0;
+  virtual NoteImportResult ImportWordFile(const QString& path) = 0;
+  virtual NoteImportResult ImportRtf(QIODevice& stream) = 0;
   // kNothingImported for a blank text.
-  virtual int ImportTextStream(QIODevice& stream) = 0;
-  virtual int ImportText(const QString& text) = 0;
+  virtual NoteImportResult ImportTextStream(QIODevice& stream) = 0;
+  virtual NoteImportResult ImportText(const QString& text) = 0;
   // Markdown converted to HTML, its relative links read against the file's folder.
-  virtual int ImportMarkdownFile(const QString& path) = 0;
+  virtual NoteImportResult ImportMarkdownFile(const QString& path) = 0;
   // The clipboard's HTML form (header and offsets) as UTF-8.
-  virtual int ImportClipboardHtmlText(const QByteArray& utf8, const QString& baseFolder,
-                                      bool useFragment) = 0;
+  virtual NoteImportResult ImportClipboardHtmlText(const QByteArray& utf8,
+                                                   const QString& baseFolder, bool useFragment) = 0;
   virtual bool IsTextTooBig() const = 0;
   virtual int GetImagesSkipped() const = 0;
 };
@@ -60,10 +51,10 @@ class NoteImportServices {
   // Null when the program has no text importer.
   virtual std::unique_ptr<NoteTextImporter> CreateTextImporter(const NoteFacade& note,
                                                                const QString& baseLocation) = 0;
-  // A PictureImportResult code.
-  virtual int ImportGraphic(const NoteFacade& note, const QImage& image, const QString& name) = 0;
-  // kStored, or another code when the file is no picture, does not fit or cannot be read.
-  virtual int ImportPictureFile(const NoteFacade& note, const QString& path) = 0;
+  virtual PictureImportResult ImportGraphic(const NoteFacade& note, const QImage& image,
+                                            const QString& name) = 0;
+  // kStored, or why not when the file is no picture, does not fit or cannot be read.
+  virtual PictureImportResult ImportPictureFile(const NoteFacade& note, const QString& path) = 0;
   // Whether converting the file can still get the memory it needs.
   virtual bool HasMemoryToImportFile(const QString& path) = 0;
   // Whether a note of that much text and these pictures can be loaded whole.

@@ -127,7 +127,7 @@ class SelectedNoteIdEnumerator : public NoteIdEnumerator {
   bool started_ = false;
 };
 
-int WalkKindOfScope(int scope) {
+NodeIteratorKind WalkKindOfScope(int scope) {
   return scope == NoteSelectionScope::kSelectedBranches ? NodeIteratorKind::kSelectedBranches
                                                         : NodeIteratorKind::kSelectedNodes;
 }

@@ -1,25 +1,30 @@
 #include "sessions/view.h"
 
+#include <QTimer>
+#include <utility>
+
 #include "api/core_values.h"
 #include "api/uuid.h"
 #include "platform/tree_list.h"
+#include "sessions/note_list.h"
 
 namespace Kestrin {
-namespace {
-
-ViewFrameFactory& FrameFactory() {
-  static ViewFrameFactory factory;
-  return factory;
-}
-
-ViewFramePreparer& FramePreparer() {
-  static ViewFramePreparer preparer;
-  return preparer;
-}
-
-}  // namespace
 
 const KestrinCore::Uuid& ViewFrameCore::GetShownNoteId() { return *GetNullUuid(); }
+
+void ViewFrameCore::PostRequest(FrameRequest request, std::vector<AutoUuid> noteIds) {
+  QObject* receiver = GetParentForm();
+  View* view = GetView();
+  if (receiver == nullptr || view == nullptr) return;
+  QTimer::singleShot(0, receiver, [view, request, ids = std::move(noteIds)] {
+    NoteList* list = view->GetActiveNoteList();
+    if (list == nullptr) return;
+    if (request == FrameRequest::ReloadNoteList) return list->Refresh();
+    if (ids.empty()) return;
+    if (request == FrameRequest::FocusNote) return list->SelectNote(ids.front().Get());
+    list->SelectNotes(ids);
+  });
+}
 
 void ViewFrameCore::SetRowsExpanded(TreeList& tree, TreeListNode* node, bool expanded,
                                     bool wholeBranch) {
@@ -34,16 +39,6 @@ void ViewFrameCore::SetRowsExpanded(TreeList& tree, TreeListNode* node, bool exp
   } else {
     node->Collapse(wholeBranch);
   }
-}
-
-void SetViewFrameFactory(ViewFrameFactory factory) { FrameFactory() = std::move(factory); }
-
-const ViewFrameFactory& GetViewFrameFactory() { return FrameFactory(); }
-
-void SetViewFramePreparer(ViewFramePreparer preparer) { FramePreparer() = std::move(preparer); }
-
-void PrepareViewFrame(MainCore* mainWindow) {
-  if (FramePreparer() && mainWindow != nullptr) FramePreparer()(mainWindow);
 }
 
 }  // namespace Kestrin

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "api/entity_manager.h"
 #include "api/perspective.h"
@@ -14,6 +15,7 @@
 #include "base/command_bucket.h"
 #include "base/event_dispatcher.h"
 #include "base/font_formatting.h"
+#include "base/private_messages.h"
 #include "interop/auto_uuid.h"
 #include "sessions/core_session.h"
 
@@ -65,6 +67,14 @@ class TextEditor : public CommandContainer {
   virtual FontFormatter* GetFontFormatter() = 0;
 };
 
+// What a note list asks of its frame once the command that asks has run: the frame's messages
+// that rebuild its list (2093), select notes (2105) or focus a note (2059).
+enum class FrameRequest {
+  FocusNote = kMsgFocusNote,
+  ReloadNoteList = kMsgReloadNoteList,
+  SelectNotes = kMsgSelectNotes
+};
+
 // The frame that hosts a view's panes in the window's client panel.
 class ViewFrameCore {
  public:
@@ -80,6 +90,10 @@ class ViewFrameCore {
   virtual View* GetView() = 0;
   // The form that holds the frame.
   virtual QWidget* GetParentForm() = 0;
+  // Runs the request after the current command, like a posted message, on the view's active list
+  // as it is then; a frame with messages of its own posts them instead. Focusing or selecting
+  // without a note does nothing.
+  virtual void PostRequest(FrameRequest request, std::vector<AutoUuid> noteIds = {});
   virtual KestrinCore::EntityManager* GetEntityManager() = 0;
   // The frame's filter bar; never null while the frame exists.
   virtual NoteFilter* GetNoteFilter() = 0;
@@ -159,6 +173,9 @@ class ViewFrameCore {
   // Null once the notebook is closed.
   virtual CoreSession* GetCoreSession() { return nullptr; }
   virtual int GetWindowId() { return 0; }
+  // The indicator a long import into this frame shows and polls for Esc; null shows nothing
+  // and cannot be cancelled.
+  virtual std::unique_ptr<CancelableProgressIndicator> NewImportProgress() { return nullptr; }
   // The active list has one selected note and the notebook still holds it.
   virtual bool HasCurrentNote() { return false; }
   // Consumed when the editor page next reports it has loaded.
@@ -203,20 +220,29 @@ class ViewFrameCore {
   virtual void SetRoom(int /*noteList*/, int /*perspectives*/) {}
 };
 
+class ViewExt;
+
 // Makes the frame of a view and places it in the main window's view parent control; the view
-// owns what it answers. The program installs the real frame at start; until then, and for an
-// empty function, views have no frame.
+// owns what it answers. Empty, views have no frame.
 using ViewFrameFactory =
     std::function<std::unique_ptr<ViewFrameCore>(View& view, MainCore* mainWindow)>;
-void SetViewFrameFactory(ViewFrameFactory factory);
-const ViewFrameFactory& GetViewFrameFactory();
 // Builds ahead, for the main window, the parts of a frame that need no notebook (its controls
 // and its editor's browser) while the person waits on something slow that does not use the
 // window, such as a protected file's key derivation; the next frame the factory makes for that
-// window takes them. The program installs it with the factory; empty, nothing is built ahead.
+// window takes them. Empty, nothing is built ahead.
 using ViewFramePreparer = std::function<void(MainCore* mainWindow)>;
-void SetViewFramePreparer(ViewFramePreparer preparer);
-void PrepareViewFrame(MainCore* mainWindow);
+// Fills a view's bucket with its View.* commands, each holding the view and the new frame.
+// Empty, a view's frame comes without commands of its own.
+using ViewCommandRegistrar =
+    std::function<void(CommandBucket& bucket, ViewExt& view, ViewFrameCore& frame)>;
+
+// How a main window's views get their frames: the frames' folder adds the maker and the
+// preparer, the views' folder the commands, each to the window's parts in the registry.
+struct ViewFrameParts {
+  ViewFrameFactory make;
+  ViewFramePreparer prepare;
+  ViewCommandRegistrar commands;
+};
 
 // The argument records of the view events; the code that fires an event owns its record, and
 // listeners copy what they keep.

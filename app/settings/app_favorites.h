@@ -9,7 +9,7 @@
 
 #include "base/event_dispatcher.h"
 #include "platform/shortcut.h"
-#include "settings/legacy_conversions.h"
+#include "settings/shortcut_texts.h"
 
 namespace Kestrin {
 
@@ -74,6 +74,6 @@ class AppFavorites : public EventDispatcher<AppFavoritesEventListener> {
 // favourite right after a "-" line starts a group, unless it would be the first of the list.
 // Nothing is removed first, and each favourite added notifies.
 void LoadLegacyFavorites(AppFavorites& favorites, const QString& text,
-                         ShortcutTextParser parser = GetLegacyShortcutParser());
+                         ShortcutTextParser parser = &ParseShortcutText);
 
 }  // namespace Kestrin

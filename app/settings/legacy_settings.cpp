@@ -5,9 +5,9 @@
 #include "base/string_utils.h"
 #include "base/ui_texts.h"
 #include "platform/string_list.h"
-#include "settings/legacy_conversions.h"
 #include "settings/migration_info.h"
 #include "settings/options_keys.h"
+#include "settings/shortcut_texts.h"
 
 namespace Kestrin {
 namespace {
@@ -120,7 +120,7 @@ bool Options::LoadFromLegacyStore() {
   LoadLegacyFavorites(favorites_,
                       UpgradeFavoritesText(ExpandStoredLineBreaks(
                           store->ReadString(section, QStringLiteral("Favorites"), {}))),
-                      GetLegacyShortcutParser());
+                      &ParseShortcutText);
 
   savedFilters = StoredLines(*store, QStringLiteral("SavedFiltersUnicode"));
   savedFilters.sort(Qt::CaseInsensitive);
@@ -129,8 +129,10 @@ bool Options::LoadFromLegacyStore() {
   legacyRecentSearches = StoredLines(*store, QStringLiteral("RecentSearchesUnicode"));
   // Searches saved before the present search language are rewritten into it.
   if (store->ValueExists(section, QStringLiteral("OneInstance"))) {
-    for (QString& search : savedSearches) search = ConvertLegacySearchText(search);
-    for (QString& search : legacyRecentSearches) search = ConvertLegacySearchText(search);
+    for (QString& search : savedSearches)
+      search = legacySearchConversion_ != nullptr ? legacySearchConversion_(search) : search;
+    for (QString& search : legacyRecentSearches)
+      search = legacySearchConversion_ != nullptr ? legacySearchConversion_(search) : search;
   }
   savedSearches.sort(Qt::CaseInsensitive);
   recentFilters.SetItems(legacyRecentFilters);

@@ -2,7 +2,6 @@
 
 #include "base/fixed_names.h"
 #include "settings/ini_file.h"
-#include "settings/legacy_conversions.h"
 #include "settings/settings_test_fixture.h"
 
 namespace Kestrin {
@@ -129,7 +128,6 @@ TEST_F(LegacySettingsTest, WithoutAnyStoreEverySettingTakesItsDefault) {
 }
 
 TEST_F(LegacySettingsTest, TakesOverAnOptionsIniWithItsOwnSpellings) {
-  SetLegacySearchTextConversion([](const QString& text) { return "new:" + text; });
   WriteFile(GetOptionsIniFile(),
             "[Options]\n"
             "ShowWelcome=0\n"
@@ -157,8 +155,8 @@ TEST_F(LegacySettingsTest, TakesOverAnOptionsIniWithItsOwnSpellings) {
                 "2\n"
                 "LastMigration=stored\n");
   Options options;
+  options.SetLegacySearchTextConversion([](const QString& text) { return "new:" + text; });
   options.Load();
-  SetLegacySearchTextConversion(nullptr);
 
   EXPECT_FALSE(options.showWelcome);
   EXPECT_EQ(options.GetSearchMarkColor(), Color(0xFF));

@@ -15,11 +15,6 @@ QString Slash(const QString& folder) { return folder.endsWith(u'/') ? folder : f
 
 constexpr QStringView kVersion7FolderName = u"Kestrin 7";
 
-MigrationChooser& Chooser() {
-  static MigrationChooser chooser;
-  return chooser;
-}
-
 }  // namespace
 
 bool HasMigrationSource(const QString& source) { return !source.isEmpty(); }
@@ -73,13 +68,11 @@ OlderSettingsProbe ProbeOlderSettings() {
   return {HasVersion7Settings(), HasVersion6RegistrySettings(), HasVersion5RegistrySettings()};
 }
 
-void SetMigrationChooser(MigrationChooser chooser) { Chooser() = std::move(chooser); }
-
-MigrationInfo GetMigrationInfo() {
+MigrationInfo GetMigrationInfo(const MigrationChooser& chooser) {
   // The choice is offered only when versions 5 or 6 left settings, which never happens here.
   const OlderSettingsProbe probe = ProbeOlderSettings();
-  if ((!probe.version6 && !probe.version5) || !Chooser()) return MigrationInfo{};
-  return Chooser()(probe);
+  if ((!probe.version6 && !probe.version5) || !chooser) return MigrationInfo{};
+  return chooser(probe);
 }
 
 void MigrateOlderVersionFiles(const QString& source) {

@@ -43,13 +43,12 @@ struct OlderSettingsProbe {
 };
 OlderSettingsProbe ProbeOlderSettings();
 
-// Asks the user what to take over; installed by the folder that owns the dialog.
+// Asks the user what to take over; the folder that owns the dialog has one (AskMigrationInfo).
 using MigrationChooser = std::function<MigrationInfo(const OlderSettingsProbe& probe)>;
-void SetMigrationChooser(MigrationChooser chooser);
 
-// The choice is only offered for the settings of versions 5 and 6; without them (always, here)
-// nothing is taken over and no dialog is shown.
-MigrationInfo GetMigrationInfo();
+// The chooser is only asked for the settings of versions 5 and 6; without them (always, here)
+// or without a chooser nothing is taken over and no dialog is shown.
+MigrationInfo GetMigrationInfo(const MigrationChooser& chooser);
 // Copies and mirrors the older installation's files into the current folders, never replacing
 // a file that exists; with no source (every later start) it does nothing.
 void MigrateOlderVersionFiles(const QString& source);

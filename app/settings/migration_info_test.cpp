@@ -40,7 +40,10 @@ TEST_F(MigrationTest, SourcesAndTheirTests) {
   Write(GetVersion7SettingsFile(), "{}");
   EXPECT_TRUE(HasVersion7Settings());
   EXPECT_TRUE(ShouldOfferMigration());
-  const MigrationInfo info = GetMigrationInfo();
+  const MigrationInfo info = GetMigrationInfo([](const OlderSettingsProbe&) {
+    ADD_FAILURE() << "asked without settings of versions 5 or 6";
+    return MigrationInfo{};
+  });
   EXPECT_TRUE(info.source.isEmpty());
   EXPECT_EQ(info.themeMode, QStringLiteral("SystemMode"));
   MigrateOlderVersionFiles(info.source);

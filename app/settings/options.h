@@ -95,6 +95,12 @@ class Options : public EventDispatcher<OptionsEventListener>,
   QString GetLegacyFavoritesText();
   // The registry the older stores are looked up in; borrowed, and empty on this platform.
   void SetLegacyRegistry(const LegacyRegistry* registry);
+  // Rewrites the searches an older store saved in an older search language; without one (as in
+  // the program, whose language reads them as they stand) they are taken as they are.
+  using SearchTextConversion = QString (*)(const QString& text);
+  void SetLegacySearchTextConversion(SearchTextConversion conversion) {
+    legacySearchConversion_ = conversion;
+  }
 
   // Placements of forms and the tips' flags, each written to "settings.json" on its own. A
   // placement that cannot be written is logged and dropped: forms save theirs as they close.
@@ -353,6 +359,7 @@ class Options : public EventDispatcher<OptionsEventListener>,
   std::unique_ptr<SpellingDictionaries> spellingDictionaries_;
   AppFavorites favorites_;
   const LegacyRegistry* legacyRegistry_;
+  SearchTextConversion legacySearchConversion_ = nullptr;
   QString fileLocations_[kFileLocationKindCount];
 
   Color editorPaneColor_;

@@ -6,11 +6,9 @@
 #include "base/file_locations.h"
 #include "interop/core_json.h"
 #include "settings/dictionary_packages.h"
-#include "settings/legacy_conversions.h"
 #include "settings/native_messaging.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
-#include "settings/shortcut_texts.h"
 #include "startup/engine_set_up.h"
 #include "widgets/look_and_feel.h"
 #include "widgets/shared_resources.h"
@@ -51,7 +49,6 @@ void ApplyThemeSettings() {
 }
 
 void StartSettings() {
-  SetLegacyShortcutParser(&ParseShortcutText);
   CreateSharedResources();
   CreateOptions();
   RemoveStaleSettingsTemporaries(GetSettingsJsonFile(),

@@ -22,6 +22,7 @@ QString FormatShortcutText(ShortCut shortcut);
 // Prefixes in any order and case; a key the own rules do not know goes to the desktop's key
 // names. 0 when nothing parses.
 ShortCut ParseShortcutText(const QString& text);
+using ShortcutTextParser = ShortCut (*)(const QString& text);
 // A library shortcut for display: "(none)" (the UI text) when it has no key.
 QString KeyboardShortcutToText(const KestrinCore::KeyboardShortcut& shortcut);
 QString GetShortcutKeyName(int virtualKey);

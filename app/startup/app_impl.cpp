@@ -71,11 +71,12 @@ DateTime ParseCompilationDate(const QString& text) {
   return DateTime::FromQDateTime(QDateTime(date, QTime(0, 0)));
 }
 
-AppImpl::AppImpl()
+AppImpl::AppImpl(AppAnalyticsFactory analytics)
     : versionText_(QStringLiteral(KESTRIN_VERSION_TEXT)),
       buildNumber_(KESTRIN_BUILD_NUMBER),
       sessionId_(GenerateUuidString()),
-      events_(std::make_unique<ApplicationEventDispatcherImpl>()) {
+      events_(std::make_unique<ApplicationEventDispatcherImpl>()),
+      analyticsFactory_(std::move(analytics)) {
   updater_ = CreateApplicationUpdater(*this);
   updaterService_ = std::make_unique<AppUpdaterServiceImpl>(*updater_, *events_);
   streamHolder_ = std::make_unique<GuardedStreamHolder>();
@@ -191,9 +192,9 @@ StreamHolder* AppImpl::GetStreamHolder() { return streamHolder_.get(); }
 // program), events go for this run to a client that keeps nothing; the store stays as it is.
 AppAnalyticsClient* AppImpl::GetAnalyticsClient() {
   if (analyticsClient_) return analyticsClient_.get();
-  if (const AppAnalyticsFactory& factory = GetAppAnalyticsFactory()) {
+  if (analyticsFactory_) {
     try {
-      AppAnalyticsParts parts = factory();
+      AppAnalyticsParts parts = analyticsFactory_();
       analyticsChannel_ = std::move(parts.channel);
       analyticsClient_ = std::move(parts.client);
     } catch (...) {

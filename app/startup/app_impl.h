@@ -11,7 +11,9 @@ class AppUpdaterServiceImpl;
 
 class AppImpl : public App {
  public:
-  AppImpl();
+  // analytics: what makes the usage statistics on the first request; empty, a client that keeps
+  // nothing.
+  explicit AppImpl(AppAnalyticsFactory analytics = {});
   ~AppImpl() override;
   AppImpl(const AppImpl&) = delete;
   AppImpl& operator=(const AppImpl&) = delete;
@@ -49,6 +51,7 @@ class AppImpl : public App {
   std::unique_ptr<ApplicationUpdater> updater_;
   std::unique_ptr<AppUpdaterServiceImpl> updaterService_;
   std::unique_ptr<StreamHolder> streamHolder_;
+  AppAnalyticsFactory analyticsFactory_;
   std::unique_ptr<AppAnalyticsChannel> analyticsChannel_;
   std::unique_ptr<AppAnalyticsClient> analyticsClient_;
 };

@@ -7,28 +7,33 @@ namespace {
 
 thread_local int eventDepth = 0;
 
-EventExceptionHandler& Handler() {
-  static EventExceptionHandler handler;
+}  // namespace
+
+EventExceptionHandler EventExceptionHandlerOf(const ProgramRegistry& registry) {
+  EventExceptionHandler handler;
+  for (const EventExceptionHandling& added : registry.Items<EventExceptionHandling>())
+    if (added.handle) handler = added.handle;
   return handler;
 }
 
-}  // namespace
-
-void SetEventExceptionHandler(EventExceptionHandler handler) { Handler() = std::move(handler); }
-
 void ReportEventException(std::exception_ptr exception) {
-  if (const EventExceptionHandler& handler = Handler()) {
-    try {
-      handler(exception);
-    } catch (...) {
-      LogCurrentException("exception handler", __FILE__, __LINE__);
-    }
-  }
+  if (const auto* application = dynamic_cast<GuardedApplication*>(QCoreApplication::instance()))
+    application->Report(exception);
 }
 
 int GetEventDepth() { return eventDepth; }
 
-GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+GuardedApplication::GuardedApplication(int& argc, char** argv, EventExceptionHandler handler)
+    : QApplication(argc, argv), handler_(std::move(handler)) {}
+
+void GuardedApplication::Report(std::exception_ptr exception) const {
+  if (!handler_) return;
+  try {
+    handler_(exception);
+  } catch (...) {
+    LogCurrentException("exception handler", __FILE__, __LINE__);
+  }
+}
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
   struct Depth {
@@ -39,7 +44,7 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     return QApplication::notify(receiver, event);
   } catch (...) {
     LogCurrentException("event handler", __FILE__, __LINE__);
-    ReportEventException(std::current_exception());
+    Report(std::current_exception());
     return false;
   }
 }

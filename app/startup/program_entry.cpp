@@ -117,14 +117,15 @@ class AppLifecycle {
     SetEngineSwitches();
     ChooseSoftwareRendering();
     Log(LogLevel::Trace, "Browser schemes registered", __LINE__);
-    application_ = std::make_unique<GuardedApplication>(argc, argv);
+    application_ =
+        std::make_unique<GuardedApplication>(argc, argv, EventExceptionHandlerOf(registry));
     RestoreRenderingEnvironment();
     QApplication::setApplicationName(ProductName.toString());
     QApplication::setQuitOnLastWindowClosed(false);
     QStringList arguments = QApplication::arguments();
     if (!arguments.isEmpty()) arguments.removeFirst();
     SetCommandLineArguments(arguments);
-    theApp = new AppImpl();
+    theApp = new AppImpl(AppAnalyticsFactoryOf(registry_));
     Log(LogLevel::Trace, "Application object created", __LINE__);
     NameEngineSubProcess(
         QFileInfo(GetShippedFilePath(EngineSubProcessFileName.toString(), ShippedFolder::Helpers))

@@ -47,12 +47,12 @@ bool IsSingleFocusedSelection(TreeList* tree) {
 
 // The range of "View.Print" and "View.PrintPreview": the argument, else the editor's text in
 // editor mode, else the range used last.
-int GetPrintRange(CommandArgs* args, bool editorMode) {
+PrintRange GetPrintRange(CommandArgs* args, bool editorMode) {
   if (IntegerCommandArgs* range = AsIntegerCommandArgs(args); range != nullptr && !range->IsEmpty())
-    return range->GetValue();
+    return static_cast<PrintRange>(range->GetValue());
   if (editorMode) return PrintRange::kNoteText;
   const Options* options = GetOptions();
-  return options != nullptr ? options->rangeNew : PrintRange::kAllNotes;
+  return options != nullptr ? static_cast<PrintRange>(options->rangeNew) : PrintRange::kAllNotes;
 }
 
 }  // namespace
@@ -213,7 +213,7 @@ bool PrintCommand::IsEnabled(CommandArgs*) { return GetViewExportPrint() != null
 
 void PrintCommand::DoExecute(CommandArgs* args) {
   GetOwnerView()->CommitAllEdits();
-  const int range = GetPrintRange(args, IsEditorModeEnabled());
+  const PrintRange range = GetPrintRange(args, IsEditorModeEnabled());
   if (ViewExportPrint* printer = GetViewExportPrint();
       printer != nullptr && GetFrameCore() != nullptr)
     printer->PrintView(*GetFrameCore(), range);
@@ -223,7 +223,7 @@ bool PrintPreviewCommand::IsEnabled(CommandArgs*) { return GetViewExportPrint() 
 
 void PrintPreviewCommand::DoExecute(CommandArgs* args) {
   GetOwnerView()->CommitAllEdits();
-  const int range = GetPrintRange(args, IsEditorModeEnabled());
+  const PrintRange range = GetPrintRange(args, IsEditorModeEnabled());
   if (ViewExportPrint* printer = GetViewExportPrint();
       printer != nullptr && GetFrameCore() != nullptr)
     printer->ShowPrintPreview(*GetFrameCore(), range);
@@ -235,7 +235,8 @@ bool PrintNoteCommand::IsEnabled(CommandArgs*) {
 
 void PrintNoteCommand::DoExecute(CommandArgs*) {
   GetOwnerView()->CommitAllEdits();
-  const int range = HasSingleNoteSelected() ? PrintRange::kNoteText : PrintRange::kSelectedNotes;
+  const PrintRange range =
+      HasSingleNoteSelected() ? PrintRange::kNoteText : PrintRange::kSelectedNotes;
   if (ViewExportPrint* printer = GetViewExportPrint();
       printer != nullptr && GetFrameCore() != nullptr)
     printer->PrintView(*GetFrameCore(), range);

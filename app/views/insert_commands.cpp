@@ -109,11 +109,6 @@ QString InsertSubnoteFirstCommand::GetCaption(CommandArgs*) {
 
 namespace {
 
-InsertNoteFromFileCommand::FileChooser& Chooser() {
-  static InsertNoteFromFileCommand::FileChooser chooser;
-  return chooser;
-}
-
 // The folder the dialog opens in, kept for the life of the process.
 QString& KeptFolder() {
   static QString folder;
@@ -129,16 +124,13 @@ QString ToQtFilter(const QString& filter) {
   return filters.join(QStringLiteral(";;"));
 }
 
-QStringList ChooseFiles(QWidget* owner, const QString& caption, const QString& folder,
-                        const QString& filter) {
-  if (Chooser()) return Chooser()(owner, caption, folder, filter);
-  return QFileDialog::getOpenFileNames(owner, caption, folder, ToQtFilter(filter));
-}
-
 }  // namespace
 
-void InsertNoteFromFileCommand::SetFileChooser(FileChooser chooser) {
-  Chooser() = std::move(chooser);
+QStringList InsertNoteFromFileCommand::ChooseFiles(QWidget* owner, const QString& caption,
+                                                   const QString& folder,
+                                                   const QString& filter) const {
+  if (chooser_) return chooser_(owner, caption, folder, filter);
+  return QFileDialog::getOpenFileNames(owner, caption, folder, ToQtFilter(filter));
 }
 
 bool InsertNoteFromFileCommand::IsEnabled(CommandArgs*) {
@@ -180,7 +172,7 @@ void InsertNoteFromFileCommand::DoExecute(CommandArgs*) {
       const QString canonical = QFileInfo(chosenPath).canonicalFilePath();
       const QString path = canonical.isEmpty() ? chosenPath : canonical;
       const FileNoteResult result = inserter->InsertFileAsNote(*GetFrame(), path, templateId.Get());
-      if (result.status == FileNoteResult::kCannotOpen) {
+      if (result.status == FileNoteResult::Status::kCannotOpen) {
         transaction.Abandon();
         tree->EndUpdate();
         if (processed > 0)
@@ -191,10 +183,10 @@ void InsertNoteFromFileCommand::DoExecute(CommandArgs*) {
         return;
       }
       ++processed;
-      if (result.status == FileNoteResult::kTooLarge ||
-          result.status == FileNoteResult::kTooLargeForNotebook)
+      if (result.status == FileNoteResult::Status::kTooLarge ||
+          result.status == FileNoteResult::Status::kTooLargeForNotebook)
         notAttached << path;
-      else if (result.status == FileNoteResult::kLowMemory)
+      else if (result.status == FileNoteResult::Status::kLowMemory)
         lowMemory << path;
       else if (result.textTooLarge)
         textNotImported << path;

@@ -3,7 +3,9 @@
 // from this notebook, and the quick paste of the clipboard.
 #pragma once
 
+#include <QStringList>
 #include <functional>
+#include <utility>
 
 #include "interop/expiring_value.h"
 #include "views/internal_view_command.h"
@@ -66,14 +68,20 @@ class InsertNoteFromFileCommand final : public InternalViewCommand {
   // The file dialog: the paths chosen, empty when cancelled.
   using FileChooser = std::function<QStringList(QWidget* owner, const QString& caption,
                                                 const QString& folder, const QString& filter)>;
-  using InternalViewCommand::InternalViewCommand;
+  // chooser: the program's multi-select file dialog when empty.
+  InsertNoteFromFileCommand(View* view, ViewFrameCore* frame, FileChooser chooser = {})
+      : InternalViewCommand(view, frame), chooser_(std::move(chooser)) {}
   bool IsEnabled(CommandArgs* args) override;
   bool NeedsTransaction() override { return false; }
-  // A multi-select file dialog unless a test puts another; empty restores it.
-  static void SetFileChooser(FileChooser chooser);
 
  protected:
   void DoExecute(CommandArgs* args) override;
+
+ private:
+  QStringList ChooseFiles(QWidget* owner, const QString& caption, const QString& folder,
+                          const QString& filter) const;
+
+  FileChooser chooser_;
 };
 
 class InsertReminderCommand final : public InternalViewCommand {

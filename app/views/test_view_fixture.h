@@ -124,19 +124,18 @@ class ViewsTest : public ::testing::Test, private TestApplicationFirst {
   void SetUp() override {
     EnsureTestApplication();
     ASSERT_TRUE(folder_.isValid());
-    SetViewFrameFactory([this](View& view, MainCore*) -> std::unique_ptr<ViewFrameCore> {
+    frames.make = [this](View& view, MainCore*) -> std::unique_ptr<ViewFrameCore> {
       auto frame = std::make_unique<TestFrame>(view, &frameLog);
       lastFrame = frame.get();
       ++framesMade;
       return frame;
-    });
+    };
     window = std::make_unique<WindowImpl>(1, &mainCore, mainCore.form.get(), &windowEvents);
     mainCore.window = window.get();
   }
   void TearDown() override {
     mainCore.window = nullptr;
     window.reset();
-    SetViewFrameFactory({});
   }
 
   // Opens (makes) a notebook file in the open-notebook list.
@@ -170,6 +169,8 @@ class ViewsTest : public ::testing::Test, private TestApplicationFirst {
   std::unique_ptr<WindowImpl> window;
   WindowSessionStores stores;
   std::vector<std::string> frameLog;
+  // What the fixture's views are made with: a TestFrame each, no commands of their own.
+  ViewFrameParts frames;
   TestFrame* lastFrame = nullptr;
   int framesMade = 0;
 };

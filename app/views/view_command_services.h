@@ -15,6 +15,7 @@
 #include "interop/auto_uuid.h"
 #include "platform/shortcut.h"
 #include "sessions/core_session.h"
+#include "views/print_range.h"
 
 class QWidget;
 
@@ -79,13 +80,9 @@ class NoteListOperations {
 
 // What inserting one file as a note gave.
 struct FileNoteResult {
-  static constexpr int kInserted = 0;
-  // Not attached for the note's size limit.
-  static constexpr int kTooLarge = 1;
-  static constexpr int kTooLargeForNotebook = 2;
-  static constexpr int kLowMemory = 3;
-  static constexpr int kCannotOpen = 4;
-  int status = kInserted;
+  // kTooLarge: not attached for the note's size limit.
+  enum class Status { kInserted, kTooLarge, kTooLargeForNotebook, kLowMemory, kCannotOpen };
+  Status status = Status::kInserted;
   bool textTooLarge = false;
   int imagesSkipped = 0;
   // The new note's row; null when none was made.
@@ -247,13 +244,6 @@ class FramePreview {
 
 // The export and print entry points of the export layer. Until the program installs them,
 // "View.Export", "View.Print", "View.PrintNote" and "View.PrintPreview" stay disabled.
-namespace PrintRange {
-inline constexpr int kAllNotes = 0;
-inline constexpr int kSelectedBranches = 1;
-inline constexpr int kSelectedNotes = 2;
-inline constexpr int kNoteText = 3;
-inline constexpr int kNoteList = 5;
-}  // namespace PrintRange
 class ViewExportPrint {
  public:
   virtual ~ViewExportPrint() = default;
@@ -261,8 +251,8 @@ class ViewExportPrint {
   virtual bool CanExport() const = 0;
   // The export dialog and the chosen export of the frame's view.
   virtual void Export(ViewFrameCore& frame) = 0;
-  virtual void PrintView(ViewFrameCore& frame, int range) = 0;
-  virtual void ShowPrintPreview(ViewFrameCore& frame, int range) = 0;
+  virtual void PrintView(ViewFrameCore& frame, PrintRange range) = 0;
+  virtual void ShowPrintPreview(ViewFrameCore& frame, PrintRange range) = 0;
 };
 
 // The organise-favourites dialog; "View.OrganizeFavorites" is disabled until it is installed.

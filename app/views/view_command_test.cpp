@@ -73,7 +73,7 @@ class ViewCommandTest : public ViewsTest {
         stores.OpenSection(*session->GetEntityManager()->GetNotebookId(), sectionId.Get());
     view = std::make_unique<ViewImpl>(7, window.get(), &mainCore, &mainCore.viewEvents,
                                       session->GetId(), sectionId.Get(), opened.outline,
-                                      opened.groups, opened.view, &openSessions);
+                                      opened.groups, opened.view, &openSessions, frames);
     command = std::make_unique<AddNoteCommand>(view.get(), sectionId.Get());
   }
   void TearDown() override {

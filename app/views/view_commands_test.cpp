@@ -54,14 +54,12 @@ class ViewCommandsFixture : public ViewsTest {
   void SetUp() override {
     ViewsTest::SetUp();
     CreateOptions();
-    SetViewFrameFactory([this](View& v, MainCore*) -> std::unique_ptr<ViewFrameCore> {
+    frames.make = [this](View& v, MainCore*) -> std::unique_ptr<ViewFrameCore> {
       auto frame = std::make_unique<PaneFrame>(v, &frameLog);
       paneFrame = frame.get();
       return frame;
-    });
-    SetViewCommandRegistrar([](CommandBucket& bucket, ViewExt& v, ViewFrameCore& frame) {
-      RegisterViewCommands(bucket, v, frame);
-    });
+    };
+    frames.commands = &RegisterViewCommands;
     SetActiveWindowSource([this]() -> CommandContainer* { return &router; });
     session = OpenNotebook(QStringLiteral("Commands.knb"));
     ASSERT_NE(session, nullptr);
@@ -72,7 +70,7 @@ class ViewCommandsFixture : public ViewsTest {
         stores.OpenSection(*session->GetEntityManager()->GetNotebookId(), sectionId.Get());
     view = std::make_unique<ViewImpl>(7, window.get(), &mainCore, &mainCore.viewEvents,
                                       session->GetId(), sectionId.Get(), opened.outline,
-                                      opened.groups, opened.view, &openSessions);
+                                      opened.groups, opened.view, &openSessions, frames);
     routed = view.get();
     ASSERT_NE(view->GetFrame(), nullptr);
     GetOptions()->AddListener(&options);
@@ -82,7 +80,6 @@ class ViewCommandsFixture : public ViewsTest {
     routed = nullptr;
     view.reset();
     SetActiveWindowSource({});
-    SetViewCommandRegistrar({});
     DestroyOptions();
     ViewsTest::TearDown();
   }

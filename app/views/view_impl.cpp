@@ -29,11 +29,6 @@
 namespace Kestrin {
 namespace {
 
-ViewCommandRegistrar& Registrar() {
-  static ViewCommandRegistrar registrar;
-  return registrar;
-}
-
 // Clears a flag when the scope ends, also by an exception.
 class FlagScope {
  public:
@@ -48,12 +43,10 @@ class FlagScope {
 
 }  // namespace
 
-void SetViewCommandRegistrar(ViewCommandRegistrar registrar) { Registrar() = std::move(registrar); }
-
 ViewImpl::ViewImpl(int id, Window* window, MainCore* mainWindow, ViewEventDispatcher* viewEvents,
                    SessionId coreSessionId, const KestrinCore::Uuid& sectionId,
                    OutlineSession* outlineSession, PerspectiveGroupSessionStore* groupSessions,
-                   ViewSession* viewSession, OpenCoreSessions* openSessions)
+                   ViewSession* viewSession, OpenCoreSessions* openSessions, ViewFrameParts frames)
     : window_(window),
       mainWindow_(mainWindow),
       viewEvents_(viewEvents),
@@ -64,6 +57,7 @@ ViewImpl::ViewImpl(int id, Window* window, MainCore* mainWindow, ViewEventDispat
       outlineSession_(outlineSession),
       groupSessions_(groupSessions),
       openSessions_(openSessions),
+      frames_(std::move(frames)),
       tagFilter_(CreateSectionPerspective(KestrinCore::PerspectiveType::List, sectionId)) {
   if (viewEvents_ != nullptr) viewEvents_->AddSource(this);
 }
@@ -352,7 +346,7 @@ QString ViewImpl::ComposeCaption(bool notebooksPaneVisible) {
 
 ViewFrameCore* ViewImpl::GetFrame() {
   if (frame_ != nullptr) return frame_.get();
-  if (!GetViewFrameFactory() || creatingFrame_) return nullptr;
+  if (!frames_.make || creatingFrame_) return nullptr;
   CreateFrame();
   if (Logger* logger = GetLogger(); logger != nullptr && logger->IsDebugEnabled()) {
     logger->Debug(QString::fromLatin1(kInitializingFrameTrace)
@@ -366,11 +360,11 @@ ViewFrameCore* ViewImpl::GetFrame() {
 void ViewImpl::CreateFrame() {
   ScopedAppUpdate redrawLock(mainWindow_ != nullptr ? mainWindow_->GetForm() : nullptr);
   FlagScope creating(creatingFrame_);
-  std::unique_ptr<ViewFrameCore> frame = GetViewFrameFactory()(*this, mainWindow_);
+  std::unique_ptr<ViewFrameCore> frame = frames_.make(*this, mainWindow_);
   if (frame == nullptr) return;
   frame_ = std::move(frame);
   commands_.Clear();
-  if (const ViewCommandRegistrar& registrar = Registrar()) registrar(commands_, *this, *frame_);
+  if (frames_.commands) frames_.commands(commands_, *this, *frame_);
 }
 
 void ViewImpl::Refresh() {

@@ -1,5 +1,5 @@
 // The view of one section in one main window. Cheap until shown: its frame, and with it the
-// View.* commands, is made on the first request through the program's frame factory and dropped
+// View.* commands, is made on the first request through the frame maker it was given and dropped
 // again when the view is refreshed while hidden. The per-section state objects (view, outline
 // and perspective-group sessions) belong to the window's stores and outlive the view; the view
 // owns its frame, its commands and a private list perspective that filters by tags and is never
@@ -23,12 +23,6 @@ namespace Kestrin {
 
 class OpenCoreSessions;
 
-// Fills a view's bucket with its View.* commands, each holding the view and the new frame; the
-// program installs it at start. Unset, a view's frame comes without commands of its own.
-using ViewCommandRegistrar =
-    std::function<void(CommandBucket& bucket, ViewExt& view, ViewFrameCore& frame)>;
-void SetViewCommandRegistrar(ViewCommandRegistrar registrar);
-
 // The text written to the log each time a view makes its frame.
 inline constexpr const char* kInitializingFrameTrace =
     "Initializing viewFrame id %1 (window id %2)";
@@ -38,10 +32,11 @@ class ViewImpl final : public ViewExt {
   // Only the life-cycle service makes views. The core session is looked up by id through
   // openSessions on every call; the dispatcher is the main window's; the session objects are
   // the window stores' and must outlive the view. The view registers itself with the dispatcher.
+  // frames: how the view makes its frame and the frame's commands; without a maker, no frame.
   ViewImpl(int id, Window* window, MainCore* mainWindow, ViewEventDispatcher* viewEvents,
            SessionId coreSessionId, const KestrinCore::Uuid& sectionId,
            OutlineSession* outlineSession, PerspectiveGroupSessionStore* groupSessions,
-           ViewSession* viewSession, OpenCoreSessions* openSessions);
+           ViewSession* viewSession, OpenCoreSessions* openSessions, ViewFrameParts frames);
   // The frame goes first, then the view's listener list; the session objects stay.
   ~ViewImpl() override;
   ViewImpl(const ViewImpl&) = delete;
@@ -148,6 +143,7 @@ class ViewImpl final : public ViewExt {
   OutlineSession* outlineSession_;
   PerspectiveGroupSessionStore* groupSessions_;
   OpenCoreSessions* openSessions_;
+  ViewFrameParts frames_;
   CommandBucket commands_;
   KestrinCore::DestroyingPtr<KestrinCore::Perspective> tagFilter_;
   bool tagFilterActive_ = false;

@@ -60,13 +60,12 @@ class ViewImplTest : public ViewsTest {
     sectionId = AutoUuid(section->GetId());
     previousLogger = GetLogger();
     SetLogger(&logger);
-    SetViewCommandRegistrar([this](CommandBucket& bucket, ViewExt&, ViewFrameCore&) {
+    frames.commands = [this](CommandBucket& bucket, ViewExt&, ViewFrameCore&) {
       bucket.Add("View.Counted", std::make_unique<CountingCommand>(&ownRuns));
-    });
+    };
   }
   void TearDown() override {
     view.reset();
-    SetViewCommandRegistrar({});
     SetLogger(previousLogger);
     ViewsTest::TearDown();
   }
@@ -76,7 +75,7 @@ class ViewImplTest : public ViewsTest {
         stores.OpenSection(*session->GetEntityManager()->GetNotebookId(), sectionId.Get());
     view = std::make_unique<ViewImpl>(id, window.get(), &mainCore, &mainCore.viewEvents,
                                       session->GetId(), sectionId.Get(), sessions.outline,
-                                      sessions.groups, sessions.view, &openSessions);
+                                      sessions.groups, sessions.view, &openSessions, frames);
     return *view;
   }
 

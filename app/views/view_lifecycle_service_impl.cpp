@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "api/collections.h"
 #include "api/object_deleter.h"
@@ -52,13 +53,15 @@ bool DisableMultiSections() {
 ViewLifecycleServiceImpl::ViewLifecycleServiceImpl(
     OpenCoreSessions* openSessions, SessionStore<OutlineSession>* outlines,
     SessionStore<PerspectiveGroupSessionStore>* groupStores,
-    SessionStore<ViewSession>* viewSessions, MainCore* mainWindow, int* viewIdCounter)
+    SessionStore<ViewSession>* viewSessions, MainCore* mainWindow, int* viewIdCounter,
+    ViewFrameParts frames)
     : openSessions_(openSessions),
       outlines_(outlines),
       groupStores_(groupStores),
       viewSessions_(viewSessions),
       mainWindow_(mainWindow),
-      viewIdCounter_(viewIdCounter) {
+      viewIdCounter_(viewIdCounter),
+      frames_(std::move(frames)) {
   openSessions_->AddListener(this);
   registered_ = true;
   for (unsigned i = 0; i < openSessions_->GetCount(); ++i)
@@ -133,9 +136,10 @@ View* ViewLifecycleServiceImpl::CreateView(CoreSession* session,
   OutlineSession& outline = outlines_->GetOrCreate(key);
   PerspectiveGroupSessionStore& groups = groupStores_->GetOrCreate(key2);
   ViewSession& viewSession = viewSessions_->GetOrCreate(key2);
-  auto view = std::make_unique<ViewImpl>(++*viewIdCounter_, mainWindow_->GetWindow(), mainWindow_,
-                                         mainWindow_->GetViewEventDispatcher(), session->GetId(),
-                                         sectionId, &outline, &groups, &viewSession, openSessions_);
+  auto view =
+      std::make_unique<ViewImpl>(++*viewIdCounter_, mainWindow_->GetWindow(), mainWindow_,
+                                 mainWindow_->GetViewEventDispatcher(), session->GetId(), sectionId,
+                                 &outline, &groups, &viewSession, openSessions_, frames_);
   View* made = view.get();
   manager->AddView(std::move(view));
   listeners_.Raise(&ViewLifecycleServiceEventListener::OnViewCreated, made);

@@ -12,6 +12,7 @@
 #include "commands/main_core.h"
 #include "commands/view_lifecycle_service.h"
 #include "sessions/open_core_sessions.h"
+#include "sessions/view.h"
 #include "sessions/window_session_stores.h"
 
 namespace Kestrin {
@@ -24,11 +25,12 @@ class ViewLifecycleServiceImpl final : public ViewLifecycleService,
                                        public KestrinCore::DomainEventListener {
  public:
   // Everything is borrowed: the stores and the counter outlive the service. Makes the views of
-  // the notebooks already open, in the user's order, and starts listening.
+  // the notebooks already open, in the user's order, and starts listening. Every view it makes
+  // gets its frame through frames.
   ViewLifecycleServiceImpl(OpenCoreSessions* openSessions, SessionStore<OutlineSession>* outlines,
                            SessionStore<PerspectiveGroupSessionStore>* groupStores,
                            SessionStore<ViewSession>* viewSessions, MainCore* mainWindow,
-                           int* viewIdCounter);
+                           int* viewIdCounter, ViewFrameParts frames);
   // Stops listening; closes no view.
   ~ViewLifecycleServiceImpl() override;
   ViewLifecycleServiceImpl(const ViewLifecycleServiceImpl&) = delete;
@@ -75,6 +77,7 @@ class ViewLifecycleServiceImpl final : public ViewLifecycleService,
   MainCore* mainWindow_;
   EventDispatcherImpl<ViewLifecycleServiceEventListener> listeners_;
   int* viewIdCounter_;
+  ViewFrameParts frames_;
   std::vector<View*> closingViews_;
 };
 

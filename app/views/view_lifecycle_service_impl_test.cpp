@@ -66,7 +66,7 @@ class ViewLifecycleServiceTest : public ViewsTest {
   void StartService() {
     service = std::make_unique<ViewLifecycleServiceImpl>(
         &openSessions, &stores.GetOutlineSessions(), &stores.GetGroupSessionStores(),
-        &stores.GetViewSessions(), &mainCore, &viewIds);
+        &stores.GetViewSessions(), &mainCore, &viewIds, frames);
     service->AddListener(&log);
   }
 
@@ -199,7 +199,7 @@ TEST_F(ViewLifecycleServiceTest, IdsGrowAcrossWindowsAndADisabledServiceHearsNot
   {
     ViewLifecycleServiceImpl second(&openSessions, &stores.GetOutlineSessions(),
                                     &stores.GetGroupSessionStores(), &stores.GetViewSessions(),
-                                    &secondCore, &viewIds);
+                                    &secondCore, &viewIds, frames);
     ASSERT_FALSE(secondWindow.GetViews().empty());
     EXPECT_EQ(secondWindow.GetViews().front()->GetId(), last + 1);
     second.Disable();

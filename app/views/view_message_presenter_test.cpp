@@ -73,7 +73,7 @@ class ViewMessagePresenterTest : public ViewsTest {
     ViewsTest::SetUp();
     service = std::make_unique<ViewLifecycleServiceImpl>(
         &openSessions, &stores.GetOutlineSessions(), &stores.GetGroupSessionStores(),
-        &stores.GetViewSessions(), &mainCore, &viewIds);
+        &stores.GetViewSessions(), &mainCore, &viewIds, frames);
   }
   void TearDown() override {
     presenter.reset();

@@ -39,7 +39,7 @@ class ViewCaptionTest : public ViewsTest {
     views.push_back(std::make_unique<ViewImpl>(static_cast<int>(views.size()) + 1, window.get(),
                                                &mainCore, &mainCore.viewEvents, session->GetId(),
                                                section->GetId(), sessions.outline, sessions.groups,
-                                               sessions.view, &openSessions));
+                                               sessions.view, &openSessions, frames));
     ViewImpl& view = *views.back();
     if (!noteTitle.isEmpty()) {
       KestrinCore::EntityManager& manager = *session->GetEntityManager();

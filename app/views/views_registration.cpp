@@ -27,7 +27,8 @@ class WindowViews final : public MainWindowViews {
     WindowSessionStores& stores = *window.GetSessionStores();
     service_ = std::make_unique<ViewLifecycleServiceImpl>(
         openSessions, &stores.GetOutlineSessions(), &stores.GetGroupSessionStores(),
-        &stores.GetViewSessions(), &window, &shared->GetViewIdCounter());
+        &stores.GetViewSessions(), &window, &shared->GetViewIdCounter(),
+        window.GetParts().viewFrames);
   }
 
   ViewLifecycleService* GetLifecycleService() override { return service_.get(); }
@@ -46,14 +47,6 @@ class WindowViews final : public MainWindowViews {
   std::unique_ptr<ViewLifecycleServiceImpl> service_;
 };
 
-void InstallWindowViews() {
-  SetViewCommandRegistrar([](CommandBucket& bucket, ViewExt& view, ViewFrameCore& frame) {
-    RegisterViewCommands(bucket, view, frame);
-  });
-}
-
-void RemoveWindowViews() { SetViewCommandRegistrar({}); }
-
 }  // namespace
 
 void RegisterViews(ProgramRegistry& registry) {
@@ -63,9 +56,8 @@ void RegisterViews(ProgramRegistry& registry) {
   parts.views = [](TMain& window) -> std::unique_ptr<MainWindowViews> {
     return std::make_unique<WindowViews>(window);
   };
+  parts.viewFrames.commands = &RegisterViewCommands;
   registry.Add(std::move(parts));
-  registry.AddStartUp(InstallWindowViews);
-  registry.AddShutDown(RemoveWindowViews);
 }
 
 }  // namespace Kestrin

@@ -1,6 +1,6 @@
 // The completion list of a tags value while it is edited in place (the attributes pane's Tags
 // row, a criteria row of the Tags attribute). The popup itself belongs to the layer that owns
-// the program's autocomplete popup, which installs the factory; without one nothing completes.
+// the program's autocomplete popup; the editors' owners hand its factory to them.
 // The editors ask the completer first for the keys its popup uses.
 #pragma once
 
@@ -24,9 +24,5 @@ class InplaceTagCompleter {
 // chosen receives the tag the user picked; the editor outlives the completer.
 using InplaceTagCompleterFactory = std::function<std::unique_ptr<InplaceTagCompleter>(
     QLineEdit& editor, const QStringList& items, std::function<void(const QString&)> chosen)>;
-void SetInplaceTagCompleterFactory(InplaceTagCompleterFactory factory);
-// Null when no factory is installed.
-std::unique_ptr<InplaceTagCompleter> CreateInplaceTagCompleter(
-    QLineEdit& editor, const QStringList& items, std::function<void(const QString&)> chosen);
 
 }  // namespace Kestrin

@@ -63,10 +63,9 @@ void AttributeMapper::Update(Entity* entity) {
   const Poco::Nullable<std::string> data = ToNullableString(BuildSettingsJson(attribute));
   GetSession() << FormatSql(
       "UPDATE {attribute} SET title=:title, category=:category, data=:data "
-      "WHERE id='%s'",
-      UuidToStdString(attribute.GetId())),
+      "WHERE id=:id"),
       bind(AsStdString(attribute.GetTitle())), bind(AsStdString(attribute.GetCategory())),
-      bind(data), now;
+      bind(data), bind(UuidToStdString(attribute.GetId())), now;
 }
 
 void AttributeMapper::Delete(Entity* entity) {
@@ -76,8 +75,10 @@ void AttributeMapper::Delete(Entity* entity) {
 }
 
 Entity* AttributeMapper::Load(const Uuid& id) {
-  return MapperFindEntityBySql(
-      FormatSql("SELECT %s FROM {attribute} WHERE id='%s'", kColumns, UuidToStdString(id)));
+  Poco::Data::Statement statement(GetSession());
+  statement << FormatSql("SELECT %s FROM {attribute} WHERE id=:id", kColumns),
+      bind(UuidToStdString(id));
+  return MapperFindEntityByStatement(std::move(statement));
 }
 
 Entity* AttributeMapper::CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) {
@@ -237,14 +238,14 @@ int32_t AttributeMapper::CountByOrigin(int32_t origin) {
 void AttributeMapper::ChangeAttributeId(const Uuid& oldId, const Uuid& newId) {
   const std::string oldText = UuidToStdString(oldId);
   const std::string newText = UuidToStdString(newId);
-  GetSession() << FormatSql("UPDATE {attribute} SET id=:id WHERE id='%s'", oldText), bind(newText),
-      now;
+  GetSession() << FormatSql("UPDATE {attribute} SET id=:id WHERE id=:oldId"), bind(newText),
+      bind(oldText), now;
   // No foreign key reaches the notes' "Primary Attribute" values, which name it by id text.
   GetSession() << FormatSql(
       "UPDATE {attribute_value} SET text_value=:text_value WHERE "
-      "text_value='%s' AND attribute_id='%s'",
-      oldText, UuidToStdString(GetSystemAttributeId(SystemAttribute::PrimaryAttribute))),
-      bind(newText), now;
+      "text_value=:oldId AND attribute_id=:attributeId"),
+      bind(newText), bind(oldText),
+      bind(UuidToStdString(GetSystemAttributeId(SystemAttribute::PrimaryAttribute))), now;
 }
 
 }  // namespace KestrinCore

@@ -77,7 +77,7 @@ void FormCriterionQueryBuilder::AddJoinClauses(SqlQuery& query) const {
 }
 
 std::string FormCriterionQueryBuilder::GetWhereClause() const {
-  return IdWhere(GetValueField(), condition(), value());
+  return IdWhere(GetValueField(), condition(), value(), parameters());
 }
 
 std::string FormCriterionQueryBuilder::GetValueField() const { return alias() + ".text_value"; }
@@ -125,8 +125,8 @@ std::string NoteContentCriterionQueryBuilder::GetWhereClause() const {
     default:
       ThrowUnsupportedCondition();
   }
-  return Fill("%s IN (SELECT note_id FROM {search_note} WHERE {search_note} MATCH '%s')", noteId(),
-              EscapeClauseValue(match));
+  return Fill("%s IN (SELECT note_id FROM {search_note} WHERE {search_note} MATCH %s)", noteId(),
+              Bound(match));
 }
 
 std::string NoteContentCriterionQueryBuilder::GetValueField() const {
@@ -178,7 +178,7 @@ void TagValueCriterionQueryBuilder::AddJoinClauses(SqlQuery& query) const {
   std::string join = std::string(kLeftOuterJoin) +
                      Fill(" {attribute_value} %[0]s ON %[0]s.note_id = %[1]s", t, noteId());
   if (condition() == Condition::IsEmpty) {
-    join += Fill(" AND %s.attribute_id = '%s'", t, AttributeIdText());
+    join += Fill(" AND %s.attribute_id = %s", t, Bound(AttributeIdText()));
   }
   join += std::string(" ") + kLeftOuterJoin +
           Fill(" {tag} t%[0]s ON t%[0]s.id = %[1]s.tag_id_value", s, t);
@@ -193,13 +193,13 @@ std::string TagValueCriterionQueryBuilder::GetWhereClause() const {
   using C = Condition;
   const char* const has =
       "EXISTS (SELECT NULL FROM {attribute_value} nt JOIN {tag_lineage} tl ON tl.id = "
-      "nt.tag_id_value WHERE tl.path IN ('%s') AND nt.note_id = %s GROUP BY nt.note_id HAVING "
+      "nt.tag_id_value WHERE tl.path IN (%s) AND nt.note_id = %s GROUP BY nt.note_id HAVING "
       "COUNT(DISTINCT tl.normalized_name) = 1)";
   const char* const lacks =
       "NOT EXISTS (SELECT NULL FROM {attribute_value} nt JOIN {tag_lineage} tl ON tl.id = "
-      "nt.tag_id_value WHERE tl.path IN ('%s') AND nt.note_id = %s GROUP BY nt.note_id)";
+      "nt.tag_id_value WHERE tl.path IN (%s) AND nt.note_id = %s GROUP BY nt.note_id)";
   const auto clause = [&](const char* sqlTemplate, const std::string& text) {
-    return Fill(sqlTemplate, NormalizeAndEscapeClauseValue(text), noteId());
+    return Fill(sqlTemplate, NormalizedBound(text), noteId());
   };
   switch (condition()) {
     case C::Is:
@@ -241,7 +241,7 @@ void TagValueCriterionQueryBuilder::AddGroupingTo(SqlQuery& query, std::string g
                                                   SqlOrder order) const {
   query.MakeDistinctSelect();
   query.AddAndWhere(
-      Fill("%s.attribute_id = '%s'", TableAliasForCondition(condition()), AttributeIdText()));
+      Fill("%s.attribute_id = %s", TableAliasForCondition(condition()), Bound(AttributeIdText())));
   query.AddSelect(GetValueField() + " AS " + groupName);
   AddJoinClauses(query);
   query.AddSelect("t" + TableSuffixForCondition(condition()) + ".normalized_name AS group_order");
@@ -258,7 +258,7 @@ void TemplateCriterionQueryBuilder::AddJoinClauses(SqlQuery& query) const {
 }
 
 std::string TemplateCriterionQueryBuilder::GetWhereClause() const {
-  return IdWhere(GetValueField(), condition(), value());
+  return IdWhere(GetValueField(), condition(), value(), parameters());
 }
 
 std::string TemplateCriterionQueryBuilder::GetValueField() const {
@@ -454,16 +454,16 @@ void NoteIdentityCriterionQueryBuilder::AddJoinClauses(SqlQuery& query) const {
 }
 
 std::string NoteIdentityCriterionQueryBuilder::GetWhereClause() const {
-  const std::string id = IdValueText(value());
+  const std::string id = Bound(IdValueText(value()));
   switch (condition()) {
     case Condition::Is:
-      return Fill("n.id = '%s'", id);
+      return "n.id = " + id;
     case Condition::IsNot:
-      return Fill("n.id <> '%s'", id);
+      return "n.id <> " + id;
     case Condition::ChildOf:
-      return Fill("n.parent_id = '%s'", id);
+      return "n.parent_id = " + id;
     case Condition::ParentOf:
-      return Fill("child.id = '%s'", id);
+      return "child.id = " + id;
     default:
       ThrowUnsupportedCondition();
   }
@@ -481,8 +481,8 @@ void ParentTitleCriterionQueryBuilder::AddJoinClauses(SqlQuery& query) const {
 }
 
 std::string ParentTitleCriterionQueryBuilder::GetWhereClause() const {
-  return TextWhere(GetValueField(), condition(),
-                   value().IsNull() ? "" : EscapeClauseValue(AsText(value())));
+  return TextWhere(GetValueField(), condition(), value().IsNull() ? "" : AsText(value()),
+                   parameters());
 }
 
 std::string ParentTitleCriterionQueryBuilder::GetValueField() const { return "pv.text_value"; }

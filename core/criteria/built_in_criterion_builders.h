@@ -87,8 +87,10 @@ class ResourceAttributeQueryBuilder : public CriterionQueryBuilder {
  public:
   // The resource attribute id is the library's fixed id and outlives the builder.
   ResourceAttributeQueryBuilder(const Criterion& criterion, std::string tableAlias,
-                                std::string noteIdExpression, const Uuid& resourceAttributeId)
-      : CriterionQueryBuilder(criterion, std::move(tableAlias), std::move(noteIdExpression)),
+                                std::string noteIdExpression, SqlParameters& parameters,
+                                const Uuid& resourceAttributeId)
+      : CriterionQueryBuilder(criterion, std::move(tableAlias), std::move(noteIdExpression),
+                              parameters),
         resourceAttributeId_(resourceAttributeId) {}
 
  protected:

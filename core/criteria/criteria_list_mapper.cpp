@@ -128,8 +128,9 @@ DestroyingPtr<CriteriaList> CriteriaListMapper::FindCriteriaList(const Uuid& rul
   const std::string key = UuidToStdString(byPerspective ? perspectiveId : ruleId);
   auto lists = ExecuteSelectStatement(
       session_,
-      FormatSql("SELECT %s FROM {criteria_list} WHERE %s='%s'", std::string(kListColumns),
-                std::string(byPerspective ? "perspective_id" : "formatting_rule_id"), key));
+      FormatSql("SELECT %s FROM {criteria_list} WHERE %s=?", std::string(kListColumns),
+                std::string(byPerspective ? "perspective_id" : "formatting_rule_id")),
+      {key});
   if (lists->rowCount() == 0 || lists->value("id", 0).isEmpty()) {
     return DestroyingPtr<CriteriaList>(list.release());
   }
@@ -137,17 +138,18 @@ DestroyingPtr<CriteriaList> CriteriaListMapper::FindCriteriaList(const Uuid& rul
 
   Poco::Nullable<uint32_t> itemType;
   session_ << FormatSql(
-      "SELECT item_type FROM {criteria_list_item} WHERE criteria_list_id='%s' "
-      "AND parent_id IS NULL",
-      listId),
-      into(itemType), now;
+      "SELECT item_type FROM {criteria_list_item} WHERE criteria_list_id=:listId "
+      "AND parent_id IS NULL"),
+      Poco::Data::Keywords::bind(listId), into(itemType), now;
   list->SetMatching(!itemType.isNull() && itemType.value() == kAnyGroup ? CriteriaMatching::Any
                                                                         : CriteriaMatching::All);
 
   auto items = ExecuteSelectStatement(
-      session_, FormatSql("SELECT %s FROM {criteria_list_item} WHERE criteria_list_id='%s' AND "
-                          "parent_id IS NOT NULL ORDER BY position ASC",
-                          std::string(kItemColumns), listId));
+      session_,
+      FormatSql("SELECT %s FROM {criteria_list_item} WHERE criteria_list_id=? AND "
+                "parent_id IS NOT NULL ORDER BY position ASC",
+                std::string(kItemColumns)),
+      {listId});
   for (bool more = items->moveFirst(); more; more = items->moveNext()) {
     list->Add(*CreateCriterionFromRow(*items));
   }

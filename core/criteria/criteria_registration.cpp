@@ -11,7 +11,6 @@
 #include "criteria/note_matcher.h"
 #include "criteria/section_formatting_rules_cache.h"
 #include "search/note_filter_queries.h"
-#include "sql/format_sql.h"
 #include "storage/subsystem_registry.h"
 #include "storage/unit_of_work_impl.h"
 
@@ -22,9 +21,7 @@ class CriteriaNoteFilterQueries : public NoteFilterQueries {
  public:
   SqlScript CountNotes(const CriteriaList& criteria, const Uuid& sectionId) const override {
     CountNotesFromCriteriaQuery query(&criteria);
-    if (!sectionId.IsNull()) {
-      query.SetExtraWhereClause(FormatSql("n.section_id = '%s'", UuidToStdString(sectionId)));
-    }
+    query.SetSection(sectionId);
     return query.ToScript();
   }
   SqlScript ExistNotes(const CriteriaList& criteria) const override {
@@ -36,9 +33,7 @@ class CriteriaNoteFilterQueries : public NoteFilterQueries {
   SqlScript SelectPerspectiveNotes(const Perspective& perspective, const OrderSpec* order,
                                    const Uuid& sectionId) const override {
     SelectNotesFromPerspectiveQuery query(&perspective, order);
-    if (!sectionId.IsNull()) {
-      query.SetExtraWhereClause(FormatSql("n.section_id = '%s'", UuidToStdString(sectionId)));
-    }
+    query.SetSection(sectionId);
     return query.ToScript();
   }
 };

@@ -14,7 +14,6 @@
 #include "criteria/value_criterion_builders.h"
 #include "schema/system_attributes.h"
 #include "sql/format_sql.h"
-#include "storage/sqlite_session.h"
 
 namespace KestrinCore {
 namespace {
@@ -74,10 +73,12 @@ int64_t WholeNumberInRange(double number) {
 }
 
 CriterionQueryBuilder::CriterionQueryBuilder(const Criterion& criterion, std::string tableAlias,
-                                             std::string noteIdExpression)
+                                             std::string noteIdExpression,
+                                             SqlParameters& parameters)
     : criterion_(criterion),
       tableAlias_(std::move(tableAlias)),
-      noteIdExpression_(std::move(noteIdExpression)) {}
+      noteIdExpression_(std::move(noteIdExpression)),
+      parameters_(parameters) {}
 
 std::string CriterionQueryBuilder::AttributeIdText() const {
   return UuidToStdString(criterion_.GetAttributeId());
@@ -86,7 +87,7 @@ std::string CriterionQueryBuilder::AttributeIdText() const {
 std::string CriterionQueryBuilder::AttributeJoin(const std::string& joinAlias) const {
   return std::string(kLeftOuterJoin) +
          Fill(" {attribute_value} %[0]s ON %[0]s.note_id = %[1]s", joinAlias, noteIdExpression_) +
-         Fill(" AND %s.attribute_id = '%s'", joinAlias, AttributeIdText());
+         Fill(" AND %s.attribute_id = %s", joinAlias, Bound(AttributeIdText()));
 }
 
 void CriterionQueryBuilder::AddJoinClauses(SqlQuery& query) const {
@@ -124,12 +125,8 @@ std::string CriterionQueryBuilder::TableAliasForCondition(Condition condition) c
 
 std::string CriterionQueryBuilder::TableSuffixForCondition(Condition) const { return ""; }
 
-std::string CriterionQueryBuilder::EscapeClauseValue(const std::string& text) {
-  return EscapeSqliteStringValue(text);
-}
-
-std::string CriterionQueryBuilder::NormalizeAndEscapeClauseValue(const std::string& text) {
-  return EscapeSqliteStringValue(ToLowerCase(text));
+std::string CriterionQueryBuilder::NormalizedBound(const std::string& text) const {
+  return Bound(ToLowerCase(text));
 }
 
 namespace {
@@ -139,7 +136,7 @@ bool Is(const Uuid& id, const Uuid& builtIn) { return PocoValueOf(id) == PocoVal
 }  // namespace
 
 std::unique_ptr<CriterionQueryBuilder> NoteCriterionQueryBuilderFactory::CreateQueryBuilder(
-    const Criterion& criterion, const std::string& tableAlias) const {
+    const Criterion& criterion, const std::string& tableAlias, SqlParameters& parameters) const {
   namespace SA = SystemAttribute;
   namespace VA = VirtualAttribute;
   const Uuid& id = criterion.GetAttributeId();
@@ -147,73 +144,83 @@ std::unique_ptr<CriterionQueryBuilder> NoteCriterionQueryBuilderFactory::CreateQ
   const auto system = [&](int32_t index) { return Is(id, SystemAttributeIdAt(index)); };
   const auto virt = [&](int32_t index) { return Is(id, VirtualAttributeIdAt(index)); };
   if (system(SA::Form))
-    return std::make_unique<FormCriterionQueryBuilder>(criterion, tableAlias, n);
+    return std::make_unique<FormCriterionQueryBuilder>(criterion, tableAlias, n, parameters);
   if (system(SA::NoteContent)) {
-    return std::make_unique<NoteContentCriterionQueryBuilder>(criterion, tableAlias, n,
+    return std::make_unique<NoteContentCriterionQueryBuilder>(criterion, tableAlias, n, parameters,
                                                               SystemAttributeIdAt(SA::NoteContent));
   }
   if (system(SA::Tags))
-    return std::make_unique<TagValueCriterionQueryBuilder>(criterion, tableAlias, n);
+    return std::make_unique<TagValueCriterionQueryBuilder>(criterion, tableAlias, n, parameters);
   if (virt(VA::HasAttachments)) {
-    return std::make_unique<HasResourceCriterionQueryBuilder>(criterion, "ha", n,
+    return std::make_unique<HasResourceCriterionQueryBuilder>(criterion, "ha", n, parameters,
                                                               SystemAttributeIdAt(SA::Attachments));
   }
   if (virt(VA::HasComment)) {
-    return std::make_unique<HasCommentCriterionQueryBuilder>(criterion, tableAlias, n);
+    return std::make_unique<HasCommentCriterionQueryBuilder>(criterion, tableAlias, n, parameters);
   }
   if (virt(VA::HasExternalContent)) {
     return std::make_unique<HasResourceCriterionQueryBuilder>(
-        criterion, "hd", n, SystemAttributeIdAt(SA::ExternalContent));
+        criterion, "hd", n, parameters, SystemAttributeIdAt(SA::ExternalContent));
   }
   if (virt(VA::HasFormatting)) {
-    return std::make_unique<HasFormattingCriterionQueryBuilder>(criterion, tableAlias, n);
+    return std::make_unique<HasFormattingCriterionQueryBuilder>(criterion, tableAlias, n,
+                                                                parameters);
   }
   if (virt(VA::HasTags))
-    return std::make_unique<HasTagsCriterionQueryBuilder>(criterion, tableAlias, n);
+    return std::make_unique<HasTagsCriterionQueryBuilder>(criterion, tableAlias, n, parameters);
   if (virt(VA::HasText)) {
-    return std::make_unique<HasResourceCriterionQueryBuilder>(criterion, "ht", n,
+    return std::make_unique<HasResourceCriterionQueryBuilder>(criterion, "ht", n, parameters,
                                                               SystemAttributeIdAt(SA::NoteContent));
   }
   if (virt(VA::IsClone))
-    return std::make_unique<IsCloneCriterionQueryBuilder>(criterion, tableAlias, n);
+    return std::make_unique<IsCloneCriterionQueryBuilder>(criterion, tableAlias, n, parameters);
   if (virt(VA::IsTask))
-    return std::make_unique<IsTaskCriterionQueryBuilder>(criterion, tableAlias, n);
+    return std::make_unique<IsTaskCriterionQueryBuilder>(criterion, tableAlias, n, parameters);
   if (virt(VA::Level))
-    return std::make_unique<LevelCriterionQueryBuilder>(criterion, tableAlias, n);
+    return std::make_unique<LevelCriterionQueryBuilder>(criterion, tableAlias, n, parameters);
   if (virt(VA::Note)) {
-    return std::make_unique<NoteIdentityCriterionQueryBuilder>(criterion, tableAlias, n);
+    return std::make_unique<NoteIdentityCriterionQueryBuilder>(criterion, tableAlias, n,
+                                                               parameters);
   }
   if (virt(VA::ParentTitle)) {
-    return std::make_unique<ParentTitleCriterionQueryBuilder>(criterion, tableAlias, n);
+    return std::make_unique<ParentTitleCriterionQueryBuilder>(criterion, tableAlias, n, parameters);
   }
-  if (virt(VA::Size)) return std::make_unique<SizeCriterionQueryBuilder>(criterion, tableAlias, n);
+  if (virt(VA::Size))
+    return std::make_unique<SizeCriterionQueryBuilder>(criterion, tableAlias, n, parameters);
   if (system(SA::Template)) {
-    return std::make_unique<TemplateCriterionQueryBuilder>(criterion, tableAlias, n);
+    return std::make_unique<TemplateCriterionQueryBuilder>(criterion, tableAlias, n, parameters);
   }
   if (virt(VA::TreePosition)) {
-    return std::make_unique<TreePositionCriterionQueryBuilder>(criterion, tableAlias, n);
+    return std::make_unique<TreePositionCriterionQueryBuilder>(criterion, tableAlias, n,
+                                                               parameters);
   }
   switch (criterion.GetValue().GetValueType()) {
     case ValueType::Boolean:
-      return std::make_unique<BooleanValueCriterionQueryBuilder>(criterion, tableAlias, n);
+      return std::make_unique<BooleanValueCriterionQueryBuilder>(criterion, tableAlias, n,
+                                                                 parameters);
     case ValueType::DateTime:
-      return std::make_unique<DateTimeValueCriterionQueryBuilder>(criterion, tableAlias, n);
+      return std::make_unique<DateTimeValueCriterionQueryBuilder>(criterion, tableAlias, n,
+                                                                  parameters);
     case ValueType::Note:
     case ValueType::NoteCollection:
-      return std::make_unique<NoteValueCriterionQueryBuilder>(criterion, tableAlias, n);
+      return std::make_unique<NoteValueCriterionQueryBuilder>(criterion, tableAlias, n, parameters);
     case ValueType::Number:
-      return std::make_unique<NumberValueCriterionQueryBuilder>(criterion, tableAlias, n);
+      return std::make_unique<NumberValueCriterionQueryBuilder>(criterion, tableAlias, n,
+                                                                parameters);
     case ValueType::Resource:
     case ValueType::ResourceCollection:
-      return std::make_unique<ResourceValueCriterionQueryBuilder>(criterion, tableAlias, n);
+      return std::make_unique<ResourceValueCriterionQueryBuilder>(criterion, tableAlias, n,
+                                                                  parameters);
     case ValueType::Text:
-      return std::make_unique<TextValueCriterionQueryBuilder>(criterion, tableAlias, n);
+      return std::make_unique<TextValueCriterionQueryBuilder>(criterion, tableAlias, n, parameters);
     case ValueType::TextCollection:
-      return std::make_unique<MultiSelectCriterionQueryBuilder>(criterion, tableAlias, n);
+      return std::make_unique<MultiSelectCriterionQueryBuilder>(criterion, tableAlias, n,
+                                                                parameters);
     case ValueType::Uuid:
-      return std::make_unique<UuidValueCriterionQueryBuilder>(criterion, tableAlias, n);
+      return std::make_unique<UuidValueCriterionQueryBuilder>(criterion, tableAlias, n, parameters);
     case ValueType::Duration:
-      return std::make_unique<DurationValueCriterionQueryBuilder>(criterion, tableAlias, n);
+      return std::make_unique<DurationValueCriterionQueryBuilder>(criterion, tableAlias, n,
+                                                                  parameters);
     default:
       throw Poco::NotImplementedException();
   }

@@ -1,8 +1,9 @@
 // Turns one criterion, group key or sort key into SQL: the joins it needs, the condition that
 // selects matching notes, the expression of its value, its grouping and ordering terms. A
-// builder lives for one Add call. Fragments come out with table placeholders already expanded
-// and user text inserted after that, escaped, so a typed "{note}" stays text. A condition the
-// builder does not translate raises Poco::InvalidArgumentException.
+// builder lives for one Add call. Fragments come out with table placeholders already expanded;
+// the criterion's texts never enter them but are bound as the query's parameters, so a typed
+// "{note}" or quote stays text. A condition the builder does not translate raises
+// Poco::InvalidArgumentException.
 #pragma once
 
 #include <cstdint>
@@ -16,9 +17,10 @@ namespace KestrinCore {
 
 class CriterionQueryBuilder {
  public:
-  // The criterion is borrowed and must outlive the builder.
+  // The criterion is borrowed and must outlive the builder; the criterion's texts go into the
+  // parameters of the query that the builder adds to, which must outlive it too.
   CriterionQueryBuilder(const Criterion& criterion, std::string tableAlias,
-                        std::string noteIdExpression);
+                        std::string noteIdExpression, SqlParameters& parameters);
   virtual ~CriterionQueryBuilder() = default;
 
   virtual void AddJoinClauses(SqlQuery& query) const;
@@ -32,10 +34,11 @@ class CriterionQueryBuilder {
   virtual std::string TableSuffixForCondition(Condition condition) const;
 
  protected:
-  // Single quotes doubled, for use between single quotes.
-  static std::string EscapeClauseValue(const std::string& text);
-  // Lower-cased by Unicode simple case mapping, then escaped.
-  static std::string NormalizeAndEscapeClauseValue(const std::string& text);
+  // The name of the parameter that holds the text, for the clause's text.
+  std::string Bound(const std::string& text) const { return parameters_.Add(text); }
+  // The same for the text lower-cased by Unicode simple case mapping.
+  std::string NormalizedBound(const std::string& text) const;
+  SqlParameters& parameters() const { return parameters_; }
 
   const Criterion& criterion() const { return criterion_; }
   Condition condition() const { return criterion_.GetCondition(); }
@@ -53,6 +56,7 @@ class CriterionQueryBuilder {
   const Criterion& criterion_;
   std::string tableAlias_;
   std::string noteIdExpression_;
+  SqlParameters& parameters_;
 };
 
 class CriterionQueryBuilderFactory {
@@ -60,14 +64,16 @@ class CriterionQueryBuilderFactory {
   virtual ~CriterionQueryBuilderFactory() = default;
   // A new builder for the criterion; Poco::NotImplementedException when none fits.
   virtual std::unique_ptr<CriterionQueryBuilder> CreateQueryBuilder(
-      const Criterion& criterion, const std::string& tableAlias) const = 0;
+      const Criterion& criterion, const std::string& tableAlias,
+      SqlParameters& parameters) const = 0;
 };
 
 // Chooses by built-in attribute first, value type second.
 class NoteCriterionQueryBuilderFactory : public CriterionQueryBuilderFactory {
  public:
   std::unique_ptr<CriterionQueryBuilder> CreateQueryBuilder(
-      const Criterion& criterion, const std::string& tableAlias) const override;
+      const Criterion& criterion, const std::string& tableAlias,
+      SqlParameters& parameters) const override;
 };
 
 std::unique_ptr<CriterionQueryBuilderFactory> CreateNoteCriterionQueryBuilderFactory();

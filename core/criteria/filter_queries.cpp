@@ -61,33 +61,42 @@ std::string FilterQueryBuilder::AliasFor(const Uuid& attributeId, uint32_t index
 SqlQuery FilterQueryBuilder::Build() const {
   SqlQuery query;
   PrepareQuery(query);
-  if (!extraWhere_.empty()) query.AddAndWhere(extraWhere_);
+  if (!section_.IsNull()) {
+    query.AddAndWhere("n.section_id = " + query.Parameters().Add(UuidToStdString(section_)));
+  }
   const SqlWhereRelation relation = criteria_->GetMatching() != CriteriaMatching::All
                                         ? SqlWhereRelation::Or
                                         : SqlWhereRelation::And;
   const uint32_t count = criteria_->GetCount();
   for (uint32_t i = 0; i < count; ++i) {
     const Criterion& criterion = criteria_->GetItem(i);
-    factory_->CreateQueryBuilder(criterion, AliasFor(criterion.GetAttributeId(), i))
+    factory_
+        ->CreateQueryBuilder(criterion, AliasFor(criterion.GetAttributeId(), i), query.Parameters())
         ->AddFilteringTo(query, relation);
   }
   if (groupSpec_ != nullptr) {
     DestroyingPtr<Criterion> key(CreateEmptyCriterion(
         groupSpec_->GetAttributeId(), Condition::IsNotEmpty, groupSpec_->GetValueType()));
-    factory_->CreateQueryBuilder(*key, AliasFor(groupSpec_->GetAttributeId(), count + 1))
+    factory_
+        ->CreateQueryBuilder(*key, AliasFor(groupSpec_->GetAttributeId(), count + 1),
+                             query.Parameters())
         ->AddGroupingTo(query, kGroupName, OrderOf(*groupSpec_));
   }
   uint32_t index = groupSpec_ != nullptr ? count + 2 : count + 1;
   for (const OrderSpec* order : orderSpecs_) {
     DestroyingPtr<Criterion> key(CreateEmptyCriterion(
         order->GetAttributeId(), Condition::IsNotEmpty, order->GetValueType()));
-    factory_->CreateQueryBuilder(*key, AliasFor(order->GetAttributeId(), index++))
+    factory_
+        ->CreateQueryBuilder(*key, AliasFor(order->GetAttributeId(), index++), query.Parameters())
         ->AddOrderingTo(query, OrderOf(*order));
   }
   return query;
 }
 
-std::vector<std::string> FilterQueryBuilder::ToScript() const { return Build().Statements(); }
+SqlScript FilterQueryBuilder::ToScript() const {
+  SqlQuery query = Build();
+  return SqlScript(query.Statements(), query.Parameters());
+}
 
 std::string FilterQueryBuilder::ToString() const { return Build().ToString(); }
 

@@ -1,8 +1,8 @@
 // One SQL statement over the note table from a criteria list, optionally grouped and ordered by
 // orderings: counts, an existence test, or the ids of the matching notes. ToScript gives the
-// statements ready to run: table placeholders expanded, user texts inserted after that and
-// escaped, the pre-select statements (if any) first, one statement per text; ToString the same
-// statements on lines of their own.
+// statements ready to run: table placeholders expanded, the pre-select statements (if any)
+// first, one statement per text, and the criteria's texts as the script's parameters, never in
+// the statements; ToString the same statements on lines of their own.
 #pragma once
 
 #include <map>
@@ -13,17 +13,19 @@
 #include "api/criteria.h"
 #include "api/order_spec.h"
 #include "api/perspective.h"
+#include "base/poco_uuid.h"
 #include "criteria/criterion_query_builder.h"
+#include "storage/select_statement.h"
 
 namespace KestrinCore {
 
 class FilterQueryBuilder {
  public:
   virtual ~FilterQueryBuilder() = default;
-  // An additional condition ANDed with the criteria; empty for none.
-  void SetExtraWhereClause(std::string clause) { extraWhere_ = std::move(clause); }
+  // Only the notes of the section; the null id (the default) for the notes of every section.
+  void SetSection(const Uuid& sectionId) { section_ = PocoUuid(sectionId); }
   // Errors of the criterion builders pass unchanged.
-  std::vector<std::string> ToScript() const;
+  SqlScript ToScript() const;
   std::string ToString() const;
 
  protected:
@@ -45,7 +47,7 @@ class FilterQueryBuilder {
   std::vector<const OrderSpec*> orderSpecs_;
   std::unique_ptr<CriterionQueryBuilderFactory> factory_;
   std::map<std::string, std::string> aliasNumbers_;
-  std::string extraWhere_;
+  PocoUuid section_{NullUuid()};
 };
 
 class CountNotesFromCriteriaQuery : public FilterQueryBuilder {

@@ -31,6 +31,7 @@ namespace KestrinCore {
 namespace {
 
 using Testing::Execute;
+using Testing::QueryInteger;
 namespace SA = SystemAttribute;
 namespace VA = VirtualAttribute;
 
@@ -149,50 +150,53 @@ Criterion* TextSet(const Uuid& attribute, Condition condition, std::vector<std::
 TEST_F(FilterQueryTest, GoldenTextsOfTheBuilders) {
   PocoUuid attribute("00000000-0000-4000-8000-0000000000aa");
   const std::string u = Id(attribute);
+  // Every text of a criterion is bound; only the builders' own ids stay in the statement.
   struct Case {
     Criterion* criterion;
     std::string expected;
+    std::vector<std::string> bound = {};
   } cases[] = {
       {CreateNumberCriterion(attribute, Condition::Equals, 3.5),
        "SELECT n.id FROM note n LEFT OUTER JOIN attribute_value v1 ON v1.note_id = n.id AND "
-       "v1.attribute_id = '" +
-           u + "' WHERE v1.number_value = 3.500000;"},
+       "v1.attribute_id = :p1 WHERE v1.number_value = 3.500000;",
+       {u}},
       {CreateTextCriterion(attribute, Condition::Contains, "O'Brien"),
        "SELECT n.id FROM note n LEFT OUTER JOIN attribute_value v1 ON v1.note_id = n.id AND "
-       "v1.attribute_id = '" +
-           u + "' WHERE v1.text_value LIKE '%O''Brien%';"},
+       "v1.attribute_id = :p1 WHERE v1.text_value LIKE :p2;",
+       {u, "%O'Brien%"}},
       {CreateBooleanCriterion(attribute, Condition::Is, false),
        "SELECT n.id FROM note n LEFT OUTER JOIN attribute_value v1 ON v1.note_id = n.id AND "
-       "v1.attribute_id = '" +
-           u + "' WHERE (v1.number_value IS NULL OR v1.number_value = 0);"},
+       "v1.attribute_id = :p1 WHERE (v1.number_value IS NULL OR v1.number_value = 0);",
+       {u}},
       {TextSet(attribute, Condition::HasAnyOf, {"Red", "blue"}),
        "SELECT DISTINCT n.id FROM note n LEFT OUTER JOIN attribute_value v1 ON v1.note_id = n.id "
-       "WHERE (EXISTS (SELECT NULL FROM attribute_value iav WHERE iav.text_value IN ('red') AND "
-       "iav.note_id = n.id AND iav.attribute_id = '" +
-           u +
-           "') OR EXISTS (SELECT NULL FROM "
-           "attribute_value iav WHERE iav.text_value IN ('blue') AND iav.note_id = n.id AND "
-           "iav.attribute_id = '" +
-           u + "'));"},
+       "WHERE (EXISTS (SELECT NULL FROM attribute_value iav WHERE iav.text_value IN (:p1) AND "
+       "iav.note_id = n.id AND iav.attribute_id = :p2) OR EXISTS (SELECT NULL FROM "
+       "attribute_value iav WHERE iav.text_value IN (:p3) AND iav.note_id = n.id AND "
+       "iav.attribute_id = :p2));",
+       {"red", u, "blue"}},
       {CreateEmptyCriterion(Virtual(VA::Level), Condition::Equals, ValueType::Number),
        "SELECT n.id FROM note n LEFT OUTER JOIN tree ON tree.id = n.id WHERE tree.depth = NULL;"},
       {CreateNumberCriterion(Virtual(VA::Level), Condition::Equals, 0),
        "SELECT n.id FROM note n LEFT OUTER JOIN tree ON tree.id = n.id WHERE tree.depth = -1;"},
       {CreateUuidCriterion(Virtual(VA::Note), Condition::ChildOf, attribute),
-       "SELECT n.id FROM note n WHERE n.parent_id = '" + u + "';"},
+       "SELECT n.id FROM note n WHERE n.parent_id = :p1;",
+       {u}},
       // A missing value compares as missing rather than printing an incomplete comparison.
       {CreateEmptyCriterion(attribute, Condition::Equals, ValueType::Number),
        "SELECT n.id FROM note n LEFT OUTER JOIN attribute_value v1 ON v1.note_id = n.id AND "
-       "v1.attribute_id = '" +
-           u + "' WHERE v1.number_value IS NULL;"},
+       "v1.attribute_id = :p1 WHERE v1.number_value IS NULL;",
+       {u}},
       {CreateEmptyCriterion(attribute, Condition::LessThan, ValueType::Number),
        "SELECT n.id FROM note n LEFT OUTER JOIN attribute_value v1 ON v1.note_id = n.id AND "
-       "v1.attribute_id = '" +
-           u + "';"},
+       "v1.attribute_id = :p1;",
+       {u}},
   };
   for (Case& c : cases) {
     CriteriaListImpl list = ListOf({c.criterion});
-    EXPECT_EQ(SelectNotesFromCriteriaQuery(&list).ToString(), c.expected);
+    const SelectNotesFromCriteriaQuery query(&list);
+    EXPECT_EQ(query.ToString(), c.expected);
+    EXPECT_EQ(query.ToScript().parameters.Texts(), c.bound) << c.expected;
   }
 }
 
@@ -205,20 +209,18 @@ TEST_F(FilterQueryTest, AliasesFollowListPositionsAndAttributes) {
   FixedOrder group(attributeA, ValueType::Number, 0);
   FixedOrder sort(attributeC, ValueType::Number, 1);
   SelectNotesFromPerspectiveQuery query(&list, &group, {&sort});
-  query.SetExtraWhereClause("n.section_id = '" + Id(section_) + "'");
+  query.SetSection(section_);
   const std::string text = query.ToString();
   EXPECT_EQ(text,
             "SELECT n.id, v1.number_value AS g1 FROM note n LEFT OUTER JOIN attribute_value "
-            "v1 ON v1.note_id = n.id AND v1.attribute_id = '" +
-                Id(attributeA) +
-                "' LEFT OUTER JOIN attribute_value v2 ON v2.note_id = n.id AND "
-                "v2.attribute_id = '" +
-                Id(attributeB) +
-                "' LEFT OUTER JOIN attribute_value v5 ON v5.note_id = n.id AND "
-                "v5.attribute_id = '" +
-                Id(attributeC) + "' WHERE n.section_id = '" + Id(section_) +
-                "' AND (v1.number_value > 1.000000 OR v2.number_value > 2.000000) ORDER "
-                "BY g1 ASC, v5.number_value DESC;");
+            "v1 ON v1.note_id = n.id AND v1.attribute_id = :p2 LEFT OUTER JOIN attribute_value "
+            "v2 ON v2.note_id = n.id AND v2.attribute_id = :p3 LEFT OUTER JOIN attribute_value "
+            "v5 ON v5.note_id = n.id AND v5.attribute_id = :p4 WHERE n.section_id = :p1 AND "
+            "(v1.number_value > 1.000000 OR v2.number_value > 2.000000) ORDER BY g1 ASC, "
+            "v5.number_value DESC;");
+  EXPECT_EQ(
+      query.ToScript().parameters.Texts(),
+      (std::vector<std::string>{Id(section_), Id(attributeA), Id(attributeB), Id(attributeC)}));
   EXPECT_EQ(Ids(query).size(), 2u);
 
   CriteriaListImpl tags = ListOf({TextSet(System(SA::Tags), Condition::HasAnyOf, {"work"}),
@@ -287,6 +289,36 @@ TEST_F(FilterQueryTest, QueriesFindCountAndTestTheFixtureNotes) {
             "SELECT EXISTS (SELECT 1 FROM note n);");
   CriteriaListImpl nobody = ListOf({CreateNumberCriterion(number_, Condition::MoreThan, 100)});
   EXPECT_EQ(Number(ExistNotesFromCriteriaQuery(&nobody)), 0);
+}
+
+// A criterion's text is bound, never part of the statement: quotes and SQL in it are text.
+TEST_F(FilterQueryTest, TextsWithQuotesAndSqlAreComparedAsTheyStand) {
+  const std::string drop = "'); DROP TABLE note; --";
+  const Uuid& title = System(SA::Title);
+  struct Case {
+    Criterion* criterion;
+    std::set<std::string> expected;
+  } cases[] = {
+      {CreateTextCriterion(title, Condition::Matches, "O'Brien"), {Id(a_)}},
+      {CreateTextCriterion(title, Condition::StartsWith, "O'B"), {Id(a_)}},
+      {CreateTextCriterion(title, Condition::EndsWith, "'Brien"), {Id(a_)}},
+      {CreateTextCriterion(title, Condition::DoesNotMatch, "O'Brien"), {Id(b_), Id(c_)}},
+      {CreateTextCriterion(title, Condition::DoesNotContain, drop), {Id(a_), Id(b_), Id(c_)}},
+      {CreateTextCriterion(title, Condition::Contains, drop), {}},
+      {CreateTextCriterion(Virtual(VA::ParentTitle), Condition::StartsWith, "O'"), {Id(b_)}},
+      {CreateTextCriterion(System(SA::NoteContent), Condition::Contains, drop), {}},
+      {TextSet(System(SA::Tags), Condition::HasAnyOf, {drop, "Home"}), {Id(a_)}},
+      {TextSet(text_, Condition::HasAnyOf, {drop, "{note}"}), {Id(a_)}},
+  };
+  for (Case& c : cases) {
+    CriteriaListImpl list = ListOf({c.criterion});
+    const SelectNotesFromCriteriaQuery query(&list);
+    SCOPED_TRACE(query.ToString());
+    EXPECT_EQ(query.ToString().find("O'"), std::string::npos);
+    EXPECT_EQ(query.ToString().find("DROP"), std::string::npos);
+    EXPECT_EQ(Ids(query), c.expected);
+  }
+  EXPECT_EQ(QueryInteger(*session_, "SELECT count(*) FROM note"), 3);
 }
 
 TEST_F(FilterQueryTest, NoteContentIsMatchedAsLiteralTextAlsoUnderAny) {
@@ -444,11 +476,13 @@ TEST_F(FilterQueryTest, EveryBuilderAndConditionPrepares) {
 TEST(CriterionQueryBuilderTest, UnsupportedKindsAndConditionsRaise) {
   PocoUuid attribute;
   NoteCriterionQueryBuilderFactory factory;
+  SqlParameters parameters;
   LocationValueImpl location;
   Owned<Criterion> onLocation(CreateCriterion(&attribute, Condition::Is, &location));
-  EXPECT_THROW(factory.CreateQueryBuilder(*onLocation, "v1"), Poco::NotImplementedException);
+  EXPECT_THROW(factory.CreateQueryBuilder(*onLocation, "v1", parameters),
+               Poco::NotImplementedException);
   Owned<Criterion> wrong(CreateNumberCriterion(attribute, Condition::Contains, 1));
-  EXPECT_THROW(factory.CreateQueryBuilder(*wrong, "v1")->GetWhereClause(),
+  EXPECT_THROW(factory.CreateQueryBuilder(*wrong, "v1", parameters)->GetWhereClause(),
                Poco::InvalidArgumentException);
 }
 

@@ -2,6 +2,7 @@
 
 #include <Poco/Data/RecordSet.h>
 #include <Poco/Data/Session.h>
+#include <Poco/Data/Statement.h>
 #include <Poco/Exception.h>
 #include <Poco/Nullable.h>
 
@@ -75,9 +76,8 @@ void FormattingRuleMapper::Update(Entity* entity) {
   if (request.IsNull()) {
     GetSession() << FormatSql(
         "UPDATE {formatting_rule} SET section_id=:sectionId, title=:title, "
-        "formatting=:formatting,             enabled=:enabled WHERE id='%s'",
-        id),
-        use(section), use(title), use(formatting), use(enabled), now;
+        "formatting=:formatting,             enabled=:enabled WHERE id=:id"),
+        use(section), use(title), use(formatting), use(enabled), bind(id), now;
     return;
   }
   uint32_t priority = request.GetValue();
@@ -85,9 +85,8 @@ void FormattingRuleMapper::Update(Entity* entity) {
   GetSession() << FormatSql(
       "UPDATE {formatting_rule} SET section_id=:sectionId, "
       "priority=:newPriority, title=:title,             "
-      "formatting=:formatting, enabled=:enabled WHERE id='%s'",
-      id),
-      use(section), use(priority), use(title), use(formatting), use(enabled), now;
+      "formatting=:formatting, enabled=:enabled WHERE id=:id"),
+      use(section), use(priority), use(title), use(formatting), use(enabled), bind(id), now;
 }
 
 void FormattingRuleMapper::Delete(Entity* entity) {
@@ -97,8 +96,10 @@ void FormattingRuleMapper::Delete(Entity* entity) {
 }
 
 Entity* FormattingRuleMapper::Load(const Uuid& id) {
-  return MapperFindEntityBySql(FormatSql("SELECT %s FROM {formatting_rule} WHERE id='%s'",
-                                         std::string(kColumns), UuidToStdString(id)));
+  Poco::Data::Statement statement(GetSession());
+  statement << FormatSql("SELECT %s FROM {formatting_rule} WHERE id=:id", std::string(kColumns)),
+      bind(UuidToStdString(id));
+  return MapperFindEntityByStatement(std::move(statement));
 }
 
 Entity* FormattingRuleMapper::CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) {
@@ -144,19 +145,19 @@ FormattingRuleList* FormattingRuleMapper::FindByOrigin(uint32_t origin) {
 
 FormattingRuleList* FormattingRuleMapper::FindEnabledForSection(const Uuid& sectionId) {
   const std::string scope =
-      sectionId.IsNull()
-          ? std::string("section_id IS NULL")
-          : FormatSql("(section_id IS NULL OR section_id = '%s')", UuidToStdString(sectionId));
-  return MapperLoadList<FormattingRule>(
-      FormatSql("SELECT %s FROM {formatting_rule} WHERE %s AND enabled = 1 ORDER BY priority",
-                std::string(kColumns), scope));
+      sectionId.IsNull() ? "section_id IS NULL" : "(section_id IS NULL OR section_id = :sectionId)";
+  Poco::Data::Statement statement(GetSession());
+  statement << FormatSql(
+      "SELECT %s FROM {formatting_rule} WHERE %s AND enabled = 1 ORDER BY priority",
+      std::string(kColumns), scope);
+  if (!sectionId.IsNull()) statement, bind(UuidToStdString(sectionId));
+  return MapperLoadList<FormattingRule>(*MapperSelectRecordSet(std::move(statement)));
 }
 
 uint32_t FormattingRuleMapper::GetPriority(const FormattingRule& rule) {
   Poco::Nullable<uint32_t> priority;
-  GetSession() << FormatSql("SELECT priority FROM {formatting_rule} WHERE id='%s'",
-                            UuidToStdString(rule.GetId())),
-      into(priority), now;
+  GetSession() << FormatSql("SELECT priority FROM {formatting_rule} WHERE id=:id"),
+      bind(UuidToStdString(rule.GetId())), into(priority), now;
   return priority.isNull() ? 0 : priority.value();
 }
 

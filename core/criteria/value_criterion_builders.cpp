@@ -12,7 +12,6 @@
 #include "base/string_impl.h"
 #include "base/text_utilities.h"
 #include "schema/built_in_tables.h"
-#include "storage/sqlite_session.h"
 #include "value_types/calendar.h"
 #include "values/value_conversion.h"
 
@@ -60,21 +59,23 @@ std::string NumberWhere(const std::string& field, Condition condition, const std
   return field + op + number;
 }
 
-std::string TextWhere(const std::string& field, Condition condition, const std::string& text) {
+std::string TextWhere(const std::string& field, Condition condition, const std::string& text,
+                      SqlParameters& parameters) {
   using C = Condition;
   switch (condition) {
     case C::Contains:
-      return field + Fill(" LIKE '%%%s%%'", text);
+      return field + " LIKE " + parameters.Add("%" + text + "%");
     case C::DoesNotContain:
-      return "(" + field + " IS NULL OR " + field + Fill(" NOT LIKE '%%%s%%'", text) + ")";
+      return "(" + field + " IS NULL OR " + field + " NOT LIKE " +
+             parameters.Add("%" + text + "%") + ")";
     case C::StartsWith:
-      return field + Fill(" LIKE '%s%%'", text);
+      return field + " LIKE " + parameters.Add(text + "%");
     case C::EndsWith:
-      return field + Fill(" LIKE '%%%s'", text);
+      return field + " LIKE " + parameters.Add("%" + text);
     case C::Matches:
-      return field + Fill(" = '%s'", text);
+      return field + " = " + parameters.Add(text);
     case C::DoesNotMatch:
-      return "(" + field + " IS NULL OR " + field + Fill(" <> '%s'", text) + ")";
+      return "(" + field + " IS NULL OR " + field + " <> " + parameters.Add(text) + ")";
     case C::IsEmpty:
       return field + " IS NULL";
     case C::IsNotEmpty:
@@ -91,22 +92,23 @@ std::string IdValueText(const Value& value) {
     case ValueType::Note:
     case ValueType::NoteCollection: {
       DestroyingPtr<String> text(value.ToString());
-      return text ? EscapeSqliteStringValue(AsStdString(*text)) : "";
+      return text ? AsStdString(*text) : "";
     }
     default:
-      // An id attribute compared with a text would put that text into the statement.
+      // An id attribute compared with a text would compare it with an id column.
       throw Poco::InvalidArgumentException("an id criterion needs an id value");
   }
 }
 
-std::string IdWhere(const std::string& field, Condition condition, const Value& value) {
+std::string IdWhere(const std::string& field, Condition condition, const Value& value,
+                    SqlParameters& parameters) {
   switch (condition) {
     case Condition::Is:
     case Condition::IsNot: {
       const std::string id = IdValueText(value);
       if (condition == Condition::Is)
-        return id.empty() ? field + " IS NULL" : field + Fill(" = '%s'", id);
-      return id.empty() ? field + " IS NOT NULL" : field + Fill(" <> '%s'", id);
+        return id.empty() ? field + " IS NULL" : field + " = " + parameters.Add(id);
+      return id.empty() ? field + " IS NOT NULL" : field + " <> " + parameters.Add(id);
     }
     case Condition::IsEmpty:
       return field + " IS NULL";
@@ -254,8 +256,8 @@ std::string TextValueCriterionQueryBuilder::GetValueField() const {
 }
 
 std::string TextValueCriterionQueryBuilder::GetWhereClause() const {
-  return TextWhere(GetValueField(), condition(),
-                   value().IsNull() ? "" : EscapeClauseValue(AsText(value())));
+  return TextWhere(GetValueField(), condition(), value().IsNull() ? "" : AsText(value()),
+                   parameters());
 }
 
 void TextValueCriterionQueryBuilder::AddOrderingTo(SqlQuery& query, SqlOrder order) const {
@@ -270,7 +272,7 @@ std::string UuidValueCriterionQueryBuilder::GetValueField() const {
 }
 
 std::string UuidValueCriterionQueryBuilder::GetWhereClause() const {
-  return IdWhere(GetValueField(), condition(), value());
+  return IdWhere(GetValueField(), condition(), value(), parameters());
 }
 
 std::string NoteValueCriterionQueryBuilder::GetValueField() const {
@@ -282,12 +284,16 @@ std::string NoteValueCriterionQueryBuilder::GetWhereClause() const {
   // made every note of the notebook a candidate. Criteria lists only join their clauses with
   // AND or OR, so the membership means what the joined row's value meant.
   const std::string id = condition() == Condition::Is ? IdValueText(value()) : std::string();
-  if (!id.empty())
+  if (!id.empty()) {
+    // Named one after the other, so that the parameters' numbers follow the text.
+    const std::string attribute = Bound(AttributeIdText());
+    const std::string note = Bound(id);
     return Fill(
-        "%s IN (SELECT note_id FROM {attribute_value} WHERE attribute_id = '%s' AND "
-        "note_id_value = '%s')",
-        noteId(), AttributeIdText(), id);
-  return IdWhere(GetValueField(), condition(), value());
+        "%s IN (SELECT note_id FROM {attribute_value} WHERE attribute_id = %s AND "
+        "note_id_value = %s)",
+        noteId(), attribute, note);
+  }
+  return IdWhere(GetValueField(), condition(), value(), parameters());
 }
 
 void NoteValueCriterionQueryBuilder::AddFilteringTo(SqlQuery& query,
@@ -334,7 +340,7 @@ void MultiSelectCriterionQueryBuilder::AddJoinClauses(SqlQuery& query) const {
   std::string join = std::string(kLeftOuterJoin) +
                      Fill(" {attribute_value} %[0]s ON %[0]s.note_id = %[1]s", joinAlias, noteId());
   if (condition() == Condition::IsEmpty || condition() == Condition::IsNotEmpty) {
-    join += Fill(" AND %s.attribute_id = '%s'", joinAlias, AttributeIdText());
+    join += Fill(" AND %s.attribute_id = %s", joinAlias, Bound(AttributeIdText()));
   }
   query.AddJoin(join);
 }
@@ -355,11 +361,13 @@ std::string MultiSelectCriterionQueryBuilder::GetWhereClause() const {
   const std::set<std::string> elements =
       value().IsNull() ? std::set<std::string>() : AsTextSet(value());
   for (const std::string& element : elements) {
+    const std::string text = NormalizedBound(element);
+    const std::string attribute = Bound(AttributeIdText());
     // Only the criterion's own attribute counts: another list holding the same text must not.
     std::string clause = Fill(
-        "EXISTS (SELECT NULL FROM {attribute_value} iav WHERE iav.text_value IN ('%s') AND "
-        "iav.note_id = %s AND iav.attribute_id = '%s')",
-        NormalizeAndEscapeClauseValue(element), noteId(), AttributeIdText());
+        "EXISTS (SELECT NULL FROM {attribute_value} iav WHERE iav.text_value IN (%s) AND "
+        "iav.note_id = %s AND iav.attribute_id = %s)",
+        text, noteId(), attribute);
     clauses.push_back(condition() == C::HasNoneOf ? "NOT " + clause : clause);
   }
   return JoinedInParentheses(clauses, condition() == C::HasAnyOf ? " OR " : " AND ");
@@ -380,7 +388,7 @@ void MultiSelectCriterionQueryBuilder::AddGroupingTo(SqlQuery& query, std::strin
                                                      SqlOrder order) const {
   query.MakeDistinctSelect();
   query.AddAndWhere(
-      Fill("%s.attribute_id = '%s'", TableAliasForCondition(condition()), AttributeIdText()));
+      Fill("%s.attribute_id = %s", TableAliasForCondition(condition()), Bound(AttributeIdText())));
   CriterionQueryBuilder::AddGroupingTo(query, std::move(groupName), order);
 }
 

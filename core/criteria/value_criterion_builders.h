@@ -57,13 +57,17 @@ std::string TableAliasForCondition(Condition condition) const override;
 // "(F IS NULL OR F <> V)".
 std::string NumberWhere(const std::string& field, Condition condition, const std::string& number,
                         bool hasValue, bool keepEmptyOnNot);
-// Texts: LIKE and equality tests on an escaped value; the negations keep notes without one.
-std::string TextWhere(const std::string& field, Condition condition, const std::string& text);
-// The text of an id value (a Uuid, a note or a note collection), escaped; empty when null.
+// Texts: LIKE and equality tests on the text, bound as one of the parameters; the negations
+// keep notes without one.
+std::string TextWhere(const std::string& field, Condition condition, const std::string& text,
+                      SqlParameters& parameters);
+// The text of an id value (a Uuid, a note or a note collection); empty when null.
 // Poco::InvalidArgumentException for a value of any other kind.
 std::string IdValueText(const Value& value);
-// Ids: "= 'V'", "<> 'V'", IS NULL, IS NOT NULL with V = IdValueText of the value.
-std::string IdWhere(const std::string& field, Condition condition, const Value& value);
+// Ids: "= V", "<> V", IS NULL, IS NOT NULL with V the parameter bound to IdValueText of the
+// value.
+std::string IdWhere(const std::string& field, Condition condition, const Value& value,
+                    SqlParameters& parameters);
 // Presence: Is true means a value is there.
 std::string FlagWhere(const std::string& field, Condition condition, const Value& value);
 // "(a JOIN b JOIN c)"; empty without clauses.

@@ -46,9 +46,8 @@ void FormMapper::Update(Entity* entity) {
   const Form& form = AsForm(entity);
   DeleteFormFields(form);
   InsertFormFields(form);
-  GetSession() << FormatSql("UPDATE {form} SET title=:title WHERE id='%s'",
-                            UuidToStdString(form.GetId())),
-      bind(AsStdString(form.GetTitle())), now;
+  GetSession() << FormatSql("UPDATE {form} SET title=:title WHERE id=:id"),
+      bind(AsStdString(form.GetTitle())), bind(UuidToStdString(form.GetId())), now;
 }
 
 void FormMapper::Delete(Entity* entity) {
@@ -58,8 +57,10 @@ void FormMapper::Delete(Entity* entity) {
 }
 
 Entity* FormMapper::Load(const Uuid& id) {
-  return MapperFindEntityBySql(
-      FormatSql("SELECT %s FROM {form} WHERE id='%s'", std::string(kColumns), UuidToStdString(id)));
+  Poco::Data::Statement statement(GetSession());
+  statement << FormatSql("SELECT %s FROM {form} WHERE id=:id", std::string(kColumns)),
+      bind(UuidToStdString(id));
+  return MapperFindEntityByStatement(std::move(statement));
 }
 
 Entity* FormMapper::CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) {
@@ -96,10 +97,12 @@ void FormMapper::DeleteFormFields(const Form& form) {
 }
 
 void FormMapper::LoadFormFields(const Uuid& formId, FormFieldList& fields) {
-  std::unique_ptr<Poco::Data::RecordSet> rows = MapperSelectRecordSet(
-      FormatSql("SELECT attribute_id, height_multiplier FROM {form_field} WHERE form_id='%s' "
-                "ORDER BY position ASC",
-                UuidToStdString(formId)));
+  Poco::Data::Statement statement(GetSession());
+  statement << FormatSql(
+      "SELECT attribute_id, height_multiplier FROM {form_field} WHERE "
+      "form_id=:formId ORDER BY position ASC"),
+      bind(UuidToStdString(formId));
+  std::unique_ptr<Poco::Data::RecordSet> rows = MapperSelectRecordSet(std::move(statement));
   for (bool more = rows->rowCount() > 0 && rows->moveFirst(); more; more = rows->moveNext()) {
     // A field without an attribute is a field like any other.
     const PocoUuid id = rows->isNull("attribute_id")
@@ -148,13 +151,14 @@ void FormMapper::ChangeFormId(const Uuid& oldId, const Uuid& newId) {
   const std::string oldText = UuidToStdString(oldId);
   const std::string newText = UuidToStdString(newId);
   Poco::Data::Session& session = GetSession();
-  session << FormatSql("UPDATE {form} SET id=:id WHERE id='%s'", oldText), bind(newText), now;
+  session << FormatSql("UPDATE {form} SET id=:id WHERE id=:oldId"), bind(newText), bind(oldText),
+      now;
   // Notes name their form by id text, which no foreign key reaches.
   session << FormatSql(
-      "UPDATE {attribute_value} SET text_value=:text_value WHERE text_value='%s' AND "
-      "attribute_id='%s'",
-      oldText, UuidToStdString(GetSystemAttributeId(SystemAttribute::Form))),
-      bind(newText), now;
+      "UPDATE {attribute_value} SET text_value=:text_value WHERE text_value=:oldId AND "
+      "attribute_id=:attributeId"),
+      bind(newText), bind(oldText),
+      bind(UuidToStdString(GetSystemAttributeId(SystemAttribute::Form))), now;
 }
 
 void ChangeFormId(FormMapper& mapper, const Uuid& oldId, const Uuid& newId) {

@@ -308,8 +308,8 @@ uint64_t NoteMapper::ComputeInsertPosition(const Uuid& sectionId, const Note& pa
 }
 
 void NoteMapper::ChangeNoteId(const Uuid& oldId, const Uuid& newId) {
-  GetSession() << FormatSql("UPDATE {note} SET id=:id WHERE id='%s'", UuidToStdString(oldId)),
-      bind(UuidToStdString(newId)), now;
+  GetSession() << FormatSql("UPDATE {note} SET id=:id WHERE id=:oldId"),
+      bind(UuidToStdString(newId)), bind(UuidToStdString(oldId)), now;
 }
 
 }  // namespace KestrinCore

@@ -2,6 +2,7 @@
 // the notes that refer to a resource.
 #include <Poco/Data/RecordSet.h>
 #include <Poco/Data/Session.h>
+#include <Poco/Data/Statement.h>
 #include <Poco/Types.h>
 
 #include "api/exceptions.h"
@@ -17,6 +18,7 @@
 
 namespace KestrinCore {
 
+using Poco::Data::Keywords::bind;
 using Poco::Data::Keywords::into;
 using Poco::Data::Keywords::now;
 
@@ -33,9 +35,8 @@ int32_t NoteMapper::CountFromScript(const SqlScript& script) {
 
 int32_t NoteMapper::CountNotesOfSection(const Uuid& sectionId) {
   Poco::Int32 count = 0;
-  GetSession() << FormatSql("SELECT COUNT(*) FROM {note} WHERE section_id = '%s'",
-                            UuidToStdString(sectionId)),
-      into(count), now;
+  GetSession() << FormatSql("SELECT COUNT(*) FROM {note} WHERE section_id = :sectionId"),
+      bind(UuidToStdString(sectionId)), into(count), now;
   return count;
 }
 
@@ -65,18 +66,24 @@ bool NoteMapper::ExistNotesMatchingCriteria(const CriteriaList& criteria) {
 }
 
 VectorList<Note*, NoReleasePolicy>* NoteMapper::GetNotesWithResource(const Uuid& resourceId) {
-  return MapperLoadList<Note>(FormatSql(
+  Poco::Data::Statement statement(GetSession());
+  statement << FormatSql(
       "SELECT %s FROM {note} LEFT JOIN {attribute_value} av ON av.note_id = {note}.id WHERE "
-      "av.resource_id_value = '%s'",
-      std::string(kNoteColumns), UuidToStdString(resourceId)));
+      "av.resource_id_value = :resourceId",
+      std::string(kNoteColumns)),
+      bind(UuidToStdString(resourceId));
+  return MapperLoadList<Note>(*MapperSelectRecordSet(std::move(statement)));
 }
 
 VectorList<Note*, NoReleasePolicy>* NoteMapper::GetTemplateNotes() {
-  return MapperLoadList<Note>(FormatSql(
+  Poco::Data::Statement statement(GetSession());
+  statement << FormatSql(
       "SELECT %s FROM {note} LEFT JOIN {attribute_value} av ON av.note_id = {note}.id AND "
-      "av.attribute_id = '%s' WHERE section_id = '%s' ORDER BY av.text_value ASC",
-      std::string(kNoteColumns), UuidToStdString(GetSystemAttributeId(SystemAttribute::Title)),
-      UuidToStdString(TemplatesSectionId())));
+      "av.attribute_id = :attributeId WHERE section_id = :sectionId ORDER BY av.text_value ASC",
+      std::string(kNoteColumns)),
+      bind(UuidToStdString(GetSystemAttributeId(SystemAttribute::Title))),
+      bind(UuidToStdString(TemplatesSectionId()));
+  return MapperLoadList<Note>(*MapperSelectRecordSet(std::move(statement)));
 }
 
 }  // namespace KestrinCore

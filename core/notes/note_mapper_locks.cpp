@@ -77,10 +77,10 @@ bool NoteMapper::IsNoteEditableByUser(const Uuid& noteId, const User& user) {
   Poco::Int64 othersLive = 0;
   const Poco::Int64 moment = NowSeconds();
   GetSession() << FormatSql(
-      "SELECT count(*) FROM {user_note} WHERE note_id = '%s' AND user_uuid <> '%s' AND "
+      "SELECT count(*) FROM {user_note} WHERE note_id = :noteId AND user_uuid <> :userId AND "
       "locked_until >= %Ld",
-      UuidToStdString(noteId), UuidToStdString(user.GetId()), moment),
-      into(othersLive), now;
+      moment),
+      bind(UuidToStdString(noteId)), bind(UuidToStdString(user.GetId())), into(othersLive), now;
   return othersLive == 0;
 }
 
@@ -123,18 +123,18 @@ void NoteMapper::LockNoteByUserUntil(const Uuid& noteId, const User& user, int64
 void NoteMapper::UnlockNoteByUser(const Uuid& noteId, const User& user) {
   const Poco::Int64 moment = NowSeconds();
   const std::string sql = FormatSql(
-      "DELETE FROM {user_note} WHERE note_id = :noteId AND (user_uuid = '%s' OR locked_until < "
-      "%Ld)",
-      UuidToStdString(user.GetId()), moment);
+      "DELETE FROM {user_note} WHERE note_id = :noteId AND (user_uuid = :userId OR locked_until "
+      "< %Ld)",
+      moment);
+  const std::string userId = UuidToStdString(user.GetId());
   for (const std::string& id : GetCloneGroupNoteIds(noteId)) {
-    GetSession() << sql, bind(id), now;
+    GetSession() << sql, bind(id), bind(userId), now;
   }
 }
 
 void NoteMapper::UnlockNotesOfUser(const User& user) {
-  GetSession() << FormatSql("DELETE FROM {user_note} WHERE user_uuid = '%s'",
-                            UuidToStdString(user.GetId())),
-      now;
+  GetSession() << FormatSql("DELETE FROM {user_note} WHERE user_uuid = :userId"),
+      bind(UuidToStdString(user.GetId())), now;
 }
 
 int32_t NoteMapper::ReleaseLocksOfEndedPrograms() {

@@ -2,6 +2,7 @@
 // section, clone groups, the users that hold notes, counts.
 #include <Poco/Data/RecordSet.h>
 #include <Poco/Data/Session.h>
+#include <Poco/Data/Statement.h>
 #include <Poco/Types.h>
 
 #include "api/note.h"
@@ -28,27 +29,29 @@ const std::string& CloneGroupAttributeId() {
 }  // namespace
 
 Note* NoteMapper::FindFirstTopLevelNote(const Uuid& sectionId) {
-  return dynamic_cast<Note*>(MapperFindEntityBySql(
-      FormatSql("SELECT %s FROM {note} WHERE +section_id = '%s' AND parent_id IS NULL "
-                "ORDER BY position ASC LIMIT 1",
-                std::string(kNoteColumns), UuidToStdString(sectionId))));
+  Poco::Data::Statement statement(GetSession());
+  statement << FormatSql(
+      "SELECT %s FROM {note} WHERE +section_id = :sectionId AND parent_id IS "
+      "NULL ORDER BY position ASC LIMIT 1",
+      std::string(kNoteColumns)),
+      bind(UuidToStdString(sectionId));
+  return dynamic_cast<Note*>(MapperFindEntityByStatement(std::move(statement)));
 }
 
 std::vector<std::string> NoteMapper::GetCloneGroupNoteIds(const Uuid& noteId) {
   const std::string noteIdText = UuidToStdString(noteId);
   Poco::Nullable<std::string> group;
   GetSession() << FormatSql(
-      "SELECT text_value FROM {attribute_value} WHERE note_id ='%s' AND attribute_id = '%s'",
-      noteIdText, CloneGroupAttributeId()),
-      into(group), now;
+      "SELECT text_value FROM {attribute_value} WHERE note_id =:noteId AND attribute_id = "
+      ":attributeId"),
+      bind(noteIdText), bind(CloneGroupAttributeId()), into(group), now;
   std::vector<std::string> ids;
   if (!group.isNull()) {
     // The group text is stored data: bound, never inlined.
     GetSession() << FormatSql(
         "SELECT n.id FROM {note} n LEFT JOIN {attribute_value} av ON av.note_id = n.id AND "
-        "av.attribute_id = '%s' WHERE av.text_value = :cloneGroup",
-        CloneGroupAttributeId()),
-        into(ids), bind(group.value()), now;
+        "av.attribute_id = :attributeId WHERE av.text_value = :cloneGroup"),
+        into(ids), bind(CloneGroupAttributeId()), bind(group.value()), now;
   }
   if (ids.empty()) ids.push_back(noteIdText);
   return ids;
@@ -66,11 +69,10 @@ VectorList<Uuid*, DestroyReleasePolicy>* NoteMapper::GetClones(const Uuid& noteI
 std::vector<std::string> NoteMapper::GetNotesWithUnsharedCloneGroup() {
   static const std::string sql = FormatSql(
       "SELECT note_id FROM {attribute_value} WHERE rowid IN         (SELECT rowid FROM "
-      "attribute_value av WHERE av.attribute_id = '%s'         GROUP BY av.text_value HAVING "
-      "count(av.text_value) = 1)",
-      CloneGroupAttributeId());
+      "attribute_value av WHERE av.attribute_id = :attributeId         GROUP BY av.text_value "
+      "HAVING count(av.text_value) = 1)");
   std::vector<std::string> ids;
-  GetSession() << sql, into(ids), now;
+  GetSession() << sql, bind(CloneGroupAttributeId()), into(ids), now;
   return ids;
 }
 
@@ -78,25 +80,27 @@ std::vector<std::string> NoteMapper::GetCloneNoteIdsInSection(const Uuid& sectio
   std::vector<std::string> ids;
   GetSession() << FormatSql(
       "SELECT n.id FROM {note} n JOIN {attribute_value} av ON av.note_id = n.id AND "
-      "av.attribute_id = '%s' WHERE n.section_id = '%s'",
-      CloneGroupAttributeId(), UuidToStdString(sectionId)),
-      into(ids), now;
+      "av.attribute_id = :attributeId WHERE n.section_id = :sectionId"),
+      bind(CloneGroupAttributeId()), bind(UuidToStdString(sectionId)), into(ids), now;
   return ids;
 }
 
 User* NoteMapper::GetNoteUser(const Uuid& noteId) {
   Poco::Nullable<std::string> userId;
   std::string userInfo;
-  GetSession() << FormatSql("SELECT user_uuid, user_info FROM {user_note} WHERE note_id = '%s'",
-                            UuidToStdString(noteId)),
-      into(userId), into(userInfo), now;
+  GetSession() << FormatSql(
+      "SELECT user_uuid, user_info FROM {user_note} WHERE note_id = "
+      ":noteId"),
+      bind(UuidToStdString(noteId)), into(userId), into(userInfo), now;
   if (userId.isNull()) return nullptr;
   return CreateUserFromJson(PocoUuid(userId.value()), userInfo);
 }
 
 SetCollection<Uuid*, NoReleasePolicy>* NoteMapper::GetNotesOfOtherUsers(const User& user) {
-  std::unique_ptr<Poco::Data::RecordSet> rows = MapperSelectRecordSet(FormatSql(
-      "SELECT note_id FROM {user_note} WHERE user_uuid <> '%s'", UuidToStdString(user.GetId())));
+  Poco::Data::Statement statement(GetSession());
+  statement << FormatSql("SELECT note_id FROM {user_note} WHERE user_uuid <> :userId"),
+      bind(UuidToStdString(user.GetId()));
+  std::unique_ptr<Poco::Data::RecordSet> rows = MapperSelectRecordSet(std::move(statement));
   // The set will not own its ids, so they stay here until every row has parsed.
   std::vector<std::unique_ptr<PocoUuid>> ids;
   for (bool more = rows->rowCount() > 0 && rows->moveFirst(); more; more = rows->moveNext()) {

@@ -1,6 +1,7 @@
 // Sibling positions: the queries that find the neighbours of a wanted place, and the statements
 // that open a place between crowded siblings or renumber them by title.
 #include <Poco/Data/Session.h>
+#include <Poco/Data/Statement.h>
 #include <Poco/Types.h>
 
 #include "api/note.h"
@@ -37,7 +38,7 @@ uint64_t NoteMapper::GetMinChildPosition(const Uuid& parentId, const Uuid& secti
   Poco::Nullable<Poco::UInt64> position;
   GetSession() << FormatSql("SELECT MIN(position) FROM {note} WHERE %s",
                             ChildrenFilter(parentId, sectionId)),
-      into(position), now;
+      bind(SiblingGroupIdText(sectionId, parentId)), into(position), now;
   return position.isNull() ? 0 : position.value();
 }
 
@@ -137,15 +138,15 @@ std::optional<uint64_t> NoteMapper::GetPositionBefore(const Uuid& sectionId, con
 
 uint64_t NoteMapper::GetStoredPosition(const Uuid& noteId) {
   Poco::Nullable<Poco::UInt64> position;
-  GetSession() << FormatSql("SELECT position FROM {note} WHERE id = '%s';",
-                            UuidToStdString(noteId)),
-      into(position), now;
+  GetSession() << FormatSql("SELECT position FROM {note} WHERE id = :noteId;"),
+      bind(UuidToStdString(noteId)), into(position), now;
   return position.isNull() ? 0 : position.value();
 }
 
 bool NoteMapper::MakeRoomAtPosition(const Uuid& sectionId, const Note& parent, uint64_t position) {
   const Poco::UInt64 from = position;
   const std::string siblings = SiblingFilter(sectionId, parent);
+  const std::string group = SiblingGroupIdText(sectionId, parent.GetId());
   // A free place is the successor of a position in [from, from + 5) of any note that no sibling
   // holds; the smallest one wins.
   Poco::Nullable<Poco::UInt64> gap;
@@ -154,28 +155,30 @@ bool NoteMapper::MakeRoomAtPosition(const Uuid& sectionId, const Note& parent, u
       "ni.position = no.position + 1 AND %[1]s) AND no.position >= %[0]Lu AND no.position < "
       "%[0]Lu + %[2]Lu ORDER BY position LIMIT 1",
       from, siblings, kRoomSearchWidth),
-      into(gap), now;
+      bind(group), into(gap), now;
   if (gap.isNull()) return false;
   GetSession() << FormatSql(
       "UPDATE {note} SET position = (position + 1) WHERE position >= %Lu AND position < %Lu AND "
       "%s;",
       from, gap.value(), siblings),
-      now;
+      bind(group), now;
   return true;
 }
 
 void NoteMapper::SortChildrenByTitle(const Uuid& sectionId, const Uuid& parentId) {
-  const std::string parentFilter = parentId.IsNull()
-                                       ? std::string("n.parent_id IS NULL")
-                                       : FormatSql("n.parent_id = '%s'", UuidToStdString(parentId));
+  const std::string parentFilter =
+      parentId.IsNull() ? "n.parent_id IS NULL" : "n.parent_id = :parentId";
   std::vector<std::string> ids;
-  GetSession() << FormatSql(
+  Poco::Data::Statement select(GetSession());
+  select << FormatSql(
       "SELECT id FROM {note} n             LEFT JOIN {attribute_value} av ON av.note_id = n.id "
-      "AND av.attribute_id = '%s'             WHERE %s AND n.section_id = '%s'             "
-      "ORDER BY rtrim(av.text_value) COLLATE %s ASC, n.position ASC         ",
-      UuidToStdString(GetSystemAttributeId(SystemAttribute::Title)), parentFilter,
-      UuidToStdString(sectionId), std::string(BuiltInTables::CaseInsensitiveCollation)),
-      into(ids), now;
+      "AND av.attribute_id = :attributeId             WHERE %s AND n.section_id = :sectionId   "
+      "          ORDER BY rtrim(av.text_value) COLLATE %s ASC, n.position ASC         ",
+      parentFilter, std::string(BuiltInTables::CaseInsensitiveCollation)),
+      bind(UuidToStdString(GetSystemAttributeId(SystemAttribute::Title))), into(ids);
+  if (!parentId.IsNull()) select, bind(UuidToStdString(parentId));
+  select, bind(UuidToStdString(sectionId));
+  select.execute();
   Poco::UInt64 position = 0;
   for (const std::string& id : ids) {
     ++position;

@@ -34,11 +34,11 @@ std::string SystemAttributeIdText(int32_t index) {
 int32_t NoteMapper::GetLevelForNote(const Uuid& noteId) {
   Poco::Nullable<Poco::Int32> level;
   GetSession() << FormatSql(
-      "WITH RECURSIVE cte(id, depth) AS ( VALUES('%s', 0) UNION ALL SELECT n.parent_id, "
+      "WITH RECURSIVE cte(id, depth) AS ( VALUES(:noteId, 0) UNION ALL SELECT n.parent_id, "
       "cte.depth + 1 FROM {note} n, cte WHERE n.id = cte.id AND n.parent_id IS NOT NULL AND "
       "cte.depth < %d ) SELECT MAX(depth) FROM cte;",
-      UuidToStdString(noteId), kMaxTreeWalkDepth),
-      into(level), now;
+      kMaxTreeWalkDepth),
+      bind(UuidToStdString(noteId)), into(level), now;
   return level.isNull() ? 0 : level.value();
 }
 
@@ -47,13 +47,14 @@ std::string NoteMapper::GetAncestorTitlePath(const Uuid& noteId, const std::stri
   Poco::Nullable<std::string> lineage;
   GetSession() << FormatSql(
       "WITH RECURSIVE cte(id, parent_id, lineage, depth) AS ( SELECT id, parent_id, '', 0 FROM "
-      "{note} WHERE id = '%s' UNION ALL SELECT {note}.id, {note}.parent_id, CASE WHEN lineage = "
-      "'' THEN av.text_value ELSE av.text_value || :separator || cte.lineage END, cte.depth + 1 "
-      "FROM {note} JOIN {attribute_value} av ON av.note_id = {note}.id JOIN cte ON {note}.id = "
-      "cte.parent_id WHERE av.attribute_id = '%s' AND cte.depth < %d ) SELECT lineage FROM cte "
-      "WHERE parent_id IS NULL",
-      UuidToStdString(noteId), SystemAttributeIdText(SystemAttribute::Title), kMaxTreeWalkDepth),
-      into(lineage), bind(separator), now;
+      "{note} WHERE id = :noteId UNION ALL SELECT {note}.id, {note}.parent_id, CASE WHEN "
+      "lineage = '' THEN av.text_value ELSE av.text_value || :separator || cte.lineage END, "
+      "cte.depth + 1 FROM {note} JOIN {attribute_value} av ON av.note_id = {note}.id JOIN cte ON "
+      "{note}.id = cte.parent_id WHERE av.attribute_id = :attributeId AND cte.depth < %d ) "
+      "SELECT lineage FROM cte WHERE parent_id IS NULL",
+      kMaxTreeWalkDepth),
+      into(lineage), bind(UuidToStdString(noteId)), bind(separator),
+      bind(SystemAttributeIdText(SystemAttribute::Title)), now;
   return lineage.isNull() ? std::string() : lineage.value();
 }
 
@@ -68,12 +69,12 @@ std::string NoteMapper::GetTreePath(const Uuid& noteId) {
   GetSession() << FormatSql(
       "WITH RECURSIVE path_finder(id, parent_id, position, depth, path) AS (SELECT n.id, "
       "n.parent_id, n.position, 0, substr('..........'||n.position, -10, 10) FROM {note} n "
-      "WHERE n.id = '%s' UNION ALL SELECT path_finder.id, n.parent_id, n.position, "
+      "WHERE n.id = :noteId UNION ALL SELECT path_finder.id, n.parent_id, n.position, "
       "path_finder.depth + 1, substr('..........'||n.position, -10, 10) || path_finder.path "
       "FROM {note} n, path_finder WHERE path_finder.parent_id = n.id AND path_finder.depth < "
       "%d ) SELECT path FROM path_finder WHERE 1 ORDER BY depth DESC LIMIT 1",
-      UuidToStdString(noteId), kMaxTreeWalkDepth),
-      into(path), now;
+      kMaxTreeWalkDepth),
+      bind(UuidToStdString(noteId)), into(path), now;
   return path.isNull() ? std::string() : path.value();
 }
 
@@ -90,37 +91,33 @@ Enumerator<const ChildItem*>* NoteMapper::GetChildItems(const Uuid& sectionId,
 uint32_t NoteMapper::GetNoteTreePosition(const Uuid& noteId, const Uuid& sectionId) {
   Poco::UInt32 place = 0;
   GetSession() << FormatSql(
-      "SELECT COUNT(*) FROM {tree} WHERE section_id = '%s' AND path <= (SELECT path FROM "
-      "{tree} WHERE id = '%s') ORDER BY path",
-      UuidToStdString(sectionId), UuidToStdString(noteId)),
-      into(place), now;
+      "SELECT COUNT(*) FROM {tree} WHERE section_id = :sectionId AND path <= (SELECT path FROM "
+      "{tree} WHERE id = :noteId) ORDER BY path"),
+      bind(UuidToStdString(sectionId)), bind(UuidToStdString(noteId)), into(place), now;
   return place;
 }
 
 bool NoteMapper::HasOnlyTopLevelNotes(const Uuid& sectionId) {
   bool nested = false;
   GetSession() << FormatSql(
-      "SELECT CASE WHEN EXISTS (SELECT 1 FROM {note} WHERE section_id = '%s' AND parent_id IS "
-      "NOT NULL) THEN 1 ELSE 0 END",
-      UuidToStdString(sectionId)),
-      into(nested), now;
+      "SELECT CASE WHEN EXISTS (SELECT 1 FROM {note} WHERE section_id = :sectionId AND "
+      "parent_id IS NOT NULL) THEN 1 ELSE 0 END"),
+      bind(UuidToStdString(sectionId)), into(nested), now;
   return !nested;
 }
 
 uint32_t NoteMapper::CountChildNotes(const Uuid& noteId) {
   Poco::UInt32 count = 0;
-  GetSession() << FormatSql("SELECT COUNT(*) FROM {note} WHERE parent_id = '%s'",
-                            UuidToStdString(noteId)),
-      into(count), now;
+  GetSession() << FormatSql("SELECT COUNT(*) FROM {note} WHERE parent_id = :noteId"),
+      bind(UuidToStdString(noteId)), into(count), now;
   return count;
 }
 
 uint32_t NoteMapper::CountTreeItems(const Uuid& sectionId, const Uuid& rootNoteId) {
   Poco::Int32 roots = 0;
   if (!rootNoteId.IsNull()) {
-    GetSession() << FormatSql("SELECT COUNT(*) FROM {note} WHERE id = '%s'",
-                              UuidToStdString(rootNoteId)),
-        into(roots), now;
+    GetSession() << FormatSql("SELECT COUNT(*) FROM {note} WHERE id = :noteId"),
+        bind(UuidToStdString(rootNoteId)), into(roots), now;
   }
   // A null or unknown root walks the whole section.
   if (roots == 0) return static_cast<uint32_t>(CountNotesOfSection(sectionId));
@@ -128,19 +125,17 @@ uint32_t NoteMapper::CountTreeItems(const Uuid& sectionId, const Uuid& rootNoteI
   // of another section starts nothing.
   Poco::UInt32 count = 0;
   GetSession() << FormatSql(
-      "WITH RECURSIVE branch(id) AS (SELECT id FROM {note} WHERE id = '%s' AND section_id = "
-      "'%s' UNION SELECT n.id FROM {note} n JOIN branch ON n.parent_id = branch.id WHERE "
-      "n.section_id = '%s') SELECT COUNT(*) FROM branch",
-      UuidToStdString(rootNoteId), UuidToStdString(sectionId), UuidToStdString(sectionId)),
-      into(count), now;
+      "WITH RECURSIVE branch(id) AS (SELECT id FROM {note} WHERE id = :noteId AND section_id = "
+      ":sectionId UNION SELECT n.id FROM {note} n JOIN branch ON n.parent_id = branch.id WHERE "
+      "n.section_id = :sectionId) SELECT COUNT(*) FROM branch"),
+      bind(UuidToStdString(rootNoteId)), bind(UuidToStdString(sectionId)), into(count), now;
   return count;
 }
 
 bool NoteMapper::HasChildNotes(const Uuid& noteId) {
   Poco::Int64 children = 0;
-  GetSession() << FormatSql("SELECT COUNT(id) FROM {note} WHERE parent_id = '%s';",
-                            UuidToStdString(noteId)),
-      into(children), now;
+  GetSession() << FormatSql("SELECT COUNT(id) FROM {note} WHERE parent_id = :noteId;"),
+      bind(UuidToStdString(noteId)), into(children), now;
   return children != 0;
 }
 
@@ -156,10 +151,10 @@ LargeObject* NoteMapper::GetNoteResourceData(const Uuid& noteId, const Uuid& att
 
 void NoteMapper::RemoveCloneGroupValuesInSection(const Uuid& sectionId) {
   GetSession() << FormatSql(
-      "DELETE FROM {attribute_value} WHERE attribute_id = '%s' AND note_id IN (SELECT "
+      "DELETE FROM {attribute_value} WHERE attribute_id = :attributeId AND note_id IN (SELECT "
       "av.note_id FROM {attribute_value} av LEFT JOIN {note} n ON n.id = av.note_id WHERE "
-      "n.section_id = '%s')",
-      SystemAttributeIdText(SystemAttribute::CloneGroup), UuidToStdString(sectionId)),
+      "n.section_id = :sectionId)"),
+      bind(SystemAttributeIdText(SystemAttribute::CloneGroup)), bind(UuidToStdString(sectionId)),
       now;
 }
 

@@ -11,6 +11,7 @@
 
 namespace KestrinCore {
 
+using Poco::Data::Keywords::bind;
 using Poco::Data::Keywords::into;
 using Poco::Data::Keywords::now;
 
@@ -30,9 +31,8 @@ void TreeItemEnumeratorImpl::Query() {
   ids_.clear();
   session_ << FormatSql(
       "SELECT id, COALESCE(parent_id, ''), COALESCE(position, 0) FROM {note} "
-      "WHERE section_id = '%s';",
-      section),
-      into(ids_), into(parents), into(positions), now;
+      "WHERE section_id = :sectionId;"),
+      bind(section), into(ids_), into(parents), into(positions), now;
   const std::size_t count = ids_.size();
   std::unordered_map<std::string_view, std::size_t> rowOf;
   rowOf.reserve(count);
@@ -70,17 +70,16 @@ void TreeItemEnumeratorImpl::Query() {
   if (!branchRootId_.IsNull()) {
     const std::string root = branchRootId_.ToStdString();
     Poco::Nullable<std::string> rootSection;
-    session_ << FormatSql("SELECT section_id FROM {note} WHERE id='%s'", root), into(rootSection),
-        now;
+    session_ << FormatSql("SELECT section_id FROM {note} WHERE id=:id"), bind(root),
+        into(rootSection), now;
     if (!rootSection.isNull()) {
       // The root's depth counts its ancestors; the bound keeps a damaged parent cycle finite.
       Poco::Nullable<int32_t> depth;
       session_ << FormatSql(
           "WITH RECURSIVE up(id, parent_id, steps) AS (SELECT id, parent_id, 0 FROM {note} "
-          "WHERE id='%s' UNION ALL SELECT n.id, n.parent_id, up.steps + 1 FROM {note} n, up "
-          "WHERE n.id = up.parent_id AND up.steps < 100000) SELECT MAX(steps) FROM up",
-          root),
-          into(depth), now;
+          "WHERE id=:id UNION ALL SELECT n.id, n.parent_id, up.steps + 1 FROM {note} n, up "
+          "WHERE n.id = up.parent_id AND up.steps < 100000) SELECT MAX(steps) FROM up"),
+          bind(root), into(depth), now;
       tops.clear();
       // A root of another section is not in the scan: nothing is walked.
       if (const auto found = rowOf.find(root); found != rowOf.end())

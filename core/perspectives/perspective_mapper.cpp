@@ -40,9 +40,14 @@ PerspectiveImpl& AsPerspective(Entity* entity) {
   return *perspective;
 }
 
-// The perspectives of no section are one group of their own.
+// The perspectives of no section are one group of their own: "IS NULL", else "= :sectionId"
+// with the id bound by BindSection.
 std::string SectionPredicate(const Uuid& sectionId) {
-  return sectionId.IsNull() ? std::string("IS NULL") : "= '" + UuidToStdString(sectionId) + "'";
+  return sectionId.IsNull() ? "IS NULL" : "= :sectionId";
+}
+
+void BindSection(Poco::Data::Statement& statement, const Uuid& sectionId) {
+  if (!sectionId.IsNull()) statement, bind(UuidToStdString(sectionId));
 }
 
 // One broken options cell must not hide the perspective, nor the list it is in.
@@ -57,9 +62,13 @@ PerspectiveOptions OptionsColumn(Poco::Data::RecordSet& rows, const Uuid& id) {
   }
 }
 
-int32_t CountOf(Poco::Data::Session& session, const std::string& sql) {
+// The count of a statement over the section's perspectives (SectionPredicate).
+int32_t CountOf(Poco::Data::Session& session, const std::string& sql, const Uuid& sectionId) {
   Poco::Nullable<int32_t> count;
-  session << sql, into(count), now;
+  Poco::Data::Statement statement(session);
+  statement << sql, into(count);
+  BindSection(statement, sectionId);
+  statement.execute();
   return count.isNull() ? 0 : count.value();
 }
 
@@ -70,8 +79,10 @@ PerspectiveMapper::PerspectiveMapper(Poco::Data::Session& session, UnitOfWork& u
     : AbstractMapper(session, unitOfWork), listener_(listener), criteriaLists_(session) {}
 
 Entity* PerspectiveMapper::Load(const Uuid& id) {
-  return MapperFindEntityBySql(
-      FormatSql("SELECT %s FROM {perspective} WHERE id='%s'", kColumns, UuidToStdString(id)));
+  Poco::Data::Statement statement(GetSession());
+  statement << FormatSql("SELECT %s FROM {perspective} WHERE id=:id", kColumns),
+      bind(UuidToStdString(id));
+  return MapperFindEntityByStatement(std::move(statement));
 }
 
 Entity* PerspectiveMapper::CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) {
@@ -108,9 +119,10 @@ DestroyingPtr<OrderSpec> PerspectiveMapper::LoadOrderSpec(const Uuid& perspectiv
   Poco::Nullable<int32_t> direction;
   GetSession() << FormatSql(
       "SELECT attribute_id, value_type, direction FROM {order_spec} WHERE "
-      "perspective_id='%s' AND spec_type=%u ORDER BY position LIMIT 1",
-      UuidToStdString(perspectiveId), static_cast<unsigned>(orderType)),
-      into(attributeId), into(valueType), into(direction), now;
+      "perspective_id=:perspectiveId AND spec_type=%u ORDER BY position LIMIT 1",
+      static_cast<unsigned>(orderType)),
+      bind(UuidToStdString(perspectiveId)), into(attributeId), into(valueType), into(direction),
+      now;
   if (attributeId.isNull() || valueType.isNull() || direction.isNull()) return nullptr;
   return DestroyingPtr<OrderSpec>(new OrderSpecImpl(
       PocoUuid(attributeId.value()), static_cast<ValueType>(valueType.value()), direction.value()));
@@ -122,9 +134,8 @@ std::unique_ptr<PlotFieldList> PerspectiveMapper::LoadPlotFields(const Uuid& per
   std::vector<std::string> labels;
   GetSession() << FormatSql(
       "SELECT attribute_id, color_code, label FROM {plot_field} WHERE "
-      "perspective_id='%s'",
-      UuidToStdString(perspectiveId)),
-      into(attributeIds), into(colorCodes), into(labels), now;
+      "perspective_id=:perspectiveId"),
+      bind(UuidToStdString(perspectiveId)), into(attributeIds), into(colorCodes), into(labels), now;
   auto fields = std::make_unique<PlotFieldList>();
   for (size_t i = 0; i < attributeIds.size(); ++i) {
     fields->Add(new PlotFieldImpl(PocoUuid(attributeIds[i]), colorCodes[i], StringImpl(labels[i])));
@@ -137,9 +148,8 @@ std::unique_ptr<AttributeIdList> PerspectiveMapper::LoadVisibleAttributes(
   std::vector<std::string> ids;
   GetSession() << FormatSql(
       "SELECT attribute_id FROM {perspective_attribute} WHERE "
-      "perspective_id='%s' ORDER BY position",
-      UuidToStdString(perspectiveId)),
-      into(ids), now;
+      "perspective_id=:perspectiveId ORDER BY position"),
+      bind(UuidToStdString(perspectiveId)), into(ids), now;
   auto columns = std::make_unique<AttributeIdList>();
   for (const std::string& id : ids) columns->Add(new PocoUuid(id));
   return columns;
@@ -148,17 +158,22 @@ std::unique_ptr<AttributeIdList> PerspectiveMapper::LoadVisibleAttributes(
 void PerspectiveMapper::ShiftPositions(uint32_t position, const Uuid& sectionId) {
   int32_t free = 1;
   const std::string predicate = SectionPredicate(sectionId);
-  GetSession() << FormatSql(
+  Poco::Data::Statement probe(GetSession());
+  probe << FormatSql(
       "SELECT CASE WHEN EXISTS (SELECT 1 FROM {perspective}         WHERE "
       "position = %u AND section_id %s) THEN 0 ELSE 1 END",
       static_cast<unsigned>(position), predicate),
-      into(free), now;
+      into(free);
+  BindSection(probe, sectionId);
+  probe.execute();
   if (free != 0) return;
-  GetSession() << FormatSql(
+  Poco::Data::Statement shift(GetSession());
+  shift << FormatSql(
       "UPDATE {perspective} SET position = (position + 1)         WHERE "
       "position >= %u AND section_id %s",
-      static_cast<unsigned>(position), predicate),
-      now;
+      static_cast<unsigned>(position), predicate);
+  BindSection(shift, sectionId);
+  shift.execute();
 }
 
 void PerspectiveMapper::Insert(Entity* entity) {
@@ -248,9 +263,8 @@ void PerspectiveMapper::Update(Entity* entity) {
   if (!pending) {
     GetSession() << FormatSql(
         "UPDATE {perspective} SET section_id=:sectionId, title=:title, "
-        "visibility=:visibility,             options=:options WHERE id='%s'",
-        id),
-        bind(sectionId), bind(title), bind(visibility), bind(options), now;
+        "visibility=:visibility,             options=:options WHERE id=:id"),
+        bind(sectionId), bind(title), bind(visibility), bind(options), bind(id), now;
     return;
   }
   ShiftPositions(*pending, perspective.GetSectionId());
@@ -258,9 +272,8 @@ void PerspectiveMapper::Update(Entity* entity) {
   GetSession() << FormatSql(
       "UPDATE {perspective} SET section_id=:sectionId, position=:newPosition,  "
       "           title=:title, visibility=:visibility, options=:options WHERE "
-      "id='%s'",
-      id),
-      bind(sectionId), bind(position), bind(title), bind(visibility), bind(options), now;
+      "id=:id"),
+      bind(sectionId), bind(position), bind(title), bind(visibility), bind(options), bind(id), now;
 }
 
 void PerspectiveMapper::Delete(Entity* entity) {
@@ -274,9 +287,11 @@ PerspectiveList* PerspectiveMapper::FindAll() {
 }
 
 PerspectiveList* PerspectiveMapper::FindBySection(const Uuid& sectionId) {
-  return MapperLoadList<Perspective>(
-      FormatSql("SELECT %s FROM {perspective} WHERE section_id %s ORDER BY position", kColumns,
-                SectionPredicate(sectionId)));
+  Poco::Data::Statement statement(GetSession());
+  statement << FormatSql("SELECT %s FROM {perspective} WHERE section_id %s ORDER BY position",
+                         kColumns, SectionPredicate(sectionId));
+  BindSection(statement, sectionId);
+  return MapperLoadList<Perspective>(*MapperSelectRecordSet(std::move(statement)));
 }
 
 PerspectiveList* PerspectiveMapper::FindByOrigin(int32_t origin) {
@@ -286,46 +301,58 @@ PerspectiveList* PerspectiveMapper::FindByOrigin(int32_t origin) {
 
 PerspectiveList* PerspectiveMapper::FindTemplatePerspectives() {
   // IS NOT, not <>: a Templates section without a default perspective still lists the others.
-  return MapperLoadList<Perspective>(
-      FormatSql("SELECT %[0]s FROM {perspective} WHERE section_id = '%[1]s' AND id IS NOT (SELECT "
-                "default_perspective_id FROM {section} WHERE id = '%[1]s') ORDER BY title",
-                kColumns, UuidToStdString(TemplatesSectionId())));
+  Poco::Data::Statement statement(GetSession());
+  statement << FormatSql(
+      "SELECT %s FROM {perspective} WHERE section_id = :sectionId AND id IS NOT (SELECT "
+      "default_perspective_id FROM {section} WHERE id = :sectionId) ORDER BY title",
+      kColumns),
+      bind(UuidToStdString(TemplatesSectionId()));
+  return MapperLoadList<Perspective>(*MapperSelectRecordSet(std::move(statement)));
 }
 
 int32_t PerspectiveMapper::CountBySection(const Uuid& sectionId) {
-  return CountOf(GetSession(), FormatSql("SELECT COUNT(*) FROM {perspective} WHERE section_id %s",
-                                         SectionPredicate(sectionId)));
+  return CountOf(GetSession(),
+                 FormatSql("SELECT COUNT(*) FROM {perspective} WHERE section_id %s",
+                           SectionPredicate(sectionId)),
+                 sectionId);
 }
 
 int32_t PerspectiveMapper::CountByOrigin(int32_t origin) {
-  return CountOf(GetSession(), FormatSql("SELECT COUNT(*) FROM {perspective} WHERE origin=%u",
-                                         static_cast<unsigned>(origin)));
+  return CountOf(GetSession(),
+                 FormatSql("SELECT COUNT(*) FROM {perspective} WHERE origin=%u",
+                           static_cast<unsigned>(origin)),
+                 NullUuid());
 }
 
 bool PerspectiveMapper::IsTitleUnique(const String& title, const Uuid& sectionId) {
   // The title is bound, not inlined: it is the user's text.
   int32_t count = 0;
-  GetSession() << FormatSql(
+  Poco::Data::Statement statement(GetSession());
+  statement << FormatSql(
       "SELECT COUNT(*) FROM {perspective} WHERE title COLLATE %s = :title AND "
       "section_id %s",
       kCollation, SectionPredicate(sectionId)),
-      bind(AsStdString(title)), into(count), now;
+      bind(AsStdString(title)), into(count);
+  BindSection(statement, sectionId);
+  statement.execute();
   return count == 0;
 }
 
 uint32_t PerspectiveMapper::GetMaxPosition(const Uuid& sectionId) {
   Poco::Nullable<uint32_t> position;
-  GetSession() << FormatSql("SELECT MAX(position) FROM {perspective} WHERE section_id %s",
-                            SectionPredicate(sectionId)),
-      into(position), now;
+  Poco::Data::Statement statement(GetSession());
+  statement << FormatSql("SELECT MAX(position) FROM {perspective} WHERE section_id %s",
+                         SectionPredicate(sectionId)),
+      into(position);
+  BindSection(statement, sectionId);
+  statement.execute();
   return position.isNull() ? 0 : position.value();
 }
 
 uint32_t PerspectiveMapper::GetPosition(const Uuid& perspectiveId) {
   Poco::Nullable<uint32_t> position;
-  GetSession() << FormatSql("SELECT position FROM {perspective} WHERE id='%s'",
-                            UuidToStdString(perspectiveId)),
-      into(position), now;
+  GetSession() << FormatSql("SELECT position FROM {perspective} WHERE id=:id"),
+      bind(UuidToStdString(perspectiveId)), into(position), now;
   return position.isNull() ? 0 : position.value();
 }
 

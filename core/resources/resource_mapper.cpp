@@ -199,9 +199,8 @@ void ResourceMapper::InsertData(Resource& resource) {
 
 bool ResourceMapper::HasDataChanged(const Resource& resource) {
   Poco::Data::Statement select(GetSession());
-  select << FormatSql("SELECT data_size, data_sha1 FROM {resource} WHERE id='%s'",
-                      UuidToStdString(resource.GetId())),
-      now;
+  select << FormatSql("SELECT data_size, data_sha1 FROM {resource} WHERE id=:id"),
+      bind(UuidToStdString(resource.GetId())), now;
   Poco::Data::RecordSet rows(select);
   if (!rows.moveFirst()) return true;
   const uint32_t storedSize = rows.value("data_size").convert<uint32_t>();
@@ -217,10 +216,10 @@ void ResourceMapper::Update(Entity* entity) {
       "UPDATE {resource} SET data_size=:dataSize, data_sha1=:data_sha1,         "
       "    created=:created, updated=:updated, name=:name, extension=:extension, "
       "source_url=:sourceUrl, file_size=:fileSize,         is_link=:isLink      "
-      "   WHERE id='%s'",
-      UuidToStdString(resource.GetId())),
+      "   WHERE id=:id"),
       bind(row.dataSize), bind(row.sha1), bind(row.created), bind(row.updated), bind(row.name),
-      bind(row.extension), bind(row.sourceUrl), bind(row.fileSize), bind(row.isLink), now;
+      bind(row.extension), bind(row.sourceUrl), bind(row.fileSize), bind(row.isLink),
+      bind(UuidToStdString(resource.GetId())), now;
 }
 
 void ResourceMapper::Delete(Entity* entity) {
@@ -339,9 +338,8 @@ bool ResourceMapper::IsReferenced(const Uuid& id) {
   bool referenced = false;
   GetSession() << FormatSql(
       "SELECT CASE WHEN EXISTS (SELECT 1 FROM attribute_value av         WHERE "
-      "av.resource_id_value = '%s') THEN 1 ELSE 0 END",
-      UuidToStdString(id)),
-      into(referenced), now;
+      "av.resource_id_value = :id) THEN 1 ELSE 0 END"),
+      bind(UuidToStdString(id)), into(referenced), now;
   return referenced;
 }
 
@@ -356,9 +354,9 @@ int32_t ResourceMapper::CountAttachmentValues() {
   GetSession() << FormatSql(
       "SELECT COUNT(*) FROM {attribute_value} av                LEFT JOIN "
       "{attribute} a ON a.id = av.attribute_id                               "
-      "WHERE a.type = %u and a.id <> '%s'",
-      kAttachmentAttributeType,
-      UuidToStdString(GetSystemAttributeId(SystemAttribute::NoteContentResources))),
+      "WHERE a.type = %u and a.id <> :attributeId",
+      kAttachmentAttributeType),
+      bind(UuidToStdString(GetSystemAttributeId(SystemAttribute::NoteContentResources))),
       into(count), now;
   return count;
 }

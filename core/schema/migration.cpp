@@ -95,11 +95,10 @@ void Migration43_4::Apply() {
 
 void Migration43_5::Apply() {
   session_ << FormatSql(
-      "UPDATE order_spec SET value_type = %d WHERE attribute_id = '%s' AND "
+      "UPDATE order_spec SET value_type = %d WHERE attribute_id = :attributeId AND "
       "value_type = %d",
-      kTagCollectionValueType, UuidToStdString(GetSystemAttributeId(SystemAttribute::Tags)),
-      kTextValueType),
-      now;
+      kTagCollectionValueType, kTextValueType),
+      Poco::Data::Keywords::bind(UuidToStdString(GetSystemAttributeId(SystemAttribute::Tags))), now;
 }
 
 void Migration43_6::Apply() {

@@ -29,13 +29,17 @@ PocoUuid IdFromColumn(const Poco::Dynamic::Var& text) {
 
 }  // namespace
 
-std::string GetSectionAndParentWhereClausePart(const Uuid& sectionId, const Uuid& parentId) {
+std::string GetSectionAndParentWhereClausePart(const Uuid& /*sectionId*/, const Uuid& parentId) {
   if (parentId.IsNull()) {
     // The unary plus keeps the planner on the parent index: by the section's it reads every note
     // of the section to find its few top-level ones.
-    return FormatSql("parent_id IS NULL AND +section_id = '%s'", UuidToStdString(sectionId));
+    return "parent_id IS NULL AND +section_id = :siblings";
   }
-  return FormatSql("parent_id = '%s'", UuidToStdString(parentId));
+  return "parent_id = :siblings";
+}
+
+std::string SiblingGroupIdText(const Uuid& sectionId, const Uuid& parentId) {
+  return UuidToStdString(parentId.IsNull() ? sectionId : parentId);
 }
 
 uint64_t RebalanceNotesAtAndAfterPosition(Poco::Data::Session& session, const Uuid& sectionId,
@@ -43,6 +47,7 @@ uint64_t RebalanceNotesAtAndAfterPosition(Poco::Data::Session& session, const Uu
   // Positions are written as 64-bit numbers, so large ones are never cut to 32 bits.
   const Poco::UInt64 start = position;
   const std::string siblings = GetSectionAndParentWhereClausePart(sectionId, parentId);
+  const std::string group = SiblingGroupIdText(sectionId, parentId);
   // A call that failed midway inside a transaction the caller kept open leaves the table behind;
   // dropping it first keeps that one failure from breaking every later rebalancing.
   session << "DROP TABLE IF EXISTS temp.update_position", now;
@@ -52,7 +57,7 @@ uint64_t RebalanceNotesAtAndAfterPosition(Poco::Data::Session& session, const Uu
       "{note}.position AS new_position FROM {note} WHERE position >= %Lu AND %s "
       "ORDER BY position",
       start, siblings),
-      now;
+      Poco::Data::Keywords::bind(group), now;
   session << FormatSql("UPDATE update_position SET new_position = (%Lu + (rowid + 1) * %Lu)", start,
                        kStep),
       now;
@@ -60,7 +65,7 @@ uint64_t RebalanceNotesAtAndAfterPosition(Poco::Data::Session& session, const Uu
       "UPDATE {note} SET position = (SELECT new_position FROM update_position    "
       "WHERE update_position.note_id = {note}.id) WHERE position >= %Lu AND %s",
       start, siblings),
-      now;
+      Poco::Data::Keywords::bind(group), now;
   session << "DROP TABLE update_position", now;
   return position + kStep;
 }
@@ -78,15 +83,13 @@ void AssignAttributesToPerspectives(Poco::Data::Session& session) {
   const std::string title = UuidToStdString(GetSystemAttributeId(SystemAttribute::Title));
   session << FormatSql(
       "INSERT INTO {perspective_attribute} (perspective_id, attribute_id, position) "
-      "SELECT id, '%s', 0 FROM {perspective}",
-      title),
-      now;
+      "SELECT id, :attributeId, 0 FROM {perspective}"),
+      Poco::Data::Keywords::bind(title), now;
   session << FormatSql(
       "INSERT INTO {perspective_attribute} (perspective_id, attribute_id, position) "
       "SELECT perspective_id, attribute_id, 1 FROM {order_spec} WHERE spec_type = 0 "
-      "AND position = 0 AND attribute_id <> '%s'",
-      title),
-      now;
+      "AND position = 0 AND attribute_id <> :attributeId"),
+      Poco::Data::Keywords::bind(title), now;
 }
 
 }  // namespace KestrinCore

@@ -17,7 +17,11 @@ class Uuid;
 
 // The SQL condition on table note that selects one sibling group: the top level of the section
 // for a null parent id, otherwise the children of the parent (a parent lies in one section).
+// The group's id is the parameter ":siblings", bound to SiblingGroupIdText.
 std::string GetSectionAndParentWhereClausePart(const Uuid& sectionId, const Uuid& parentId);
+// What the condition's parameter takes: the section's id for a null parent id, else the
+// parent's.
+std::string SiblingGroupIdText(const Uuid& sectionId, const Uuid& parentId);
 
 // Moves the siblings at or above position up, in their present order, to position + 2048,
 // position + 3072, ... and returns position + 1024, now free for the note being placed. Siblings

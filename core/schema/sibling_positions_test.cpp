@@ -20,9 +20,11 @@ const char* const kParent = "33333333-3333-4333-8333-333333333333";
 
 TEST(SiblingPositionsTest, ConditionNamesTheSectionOnlyForTopLevelNotes) {
   EXPECT_EQ(GetSectionAndParentWhereClausePart(PocoUuid(kSection), NullUuid()),
-            std::string("parent_id IS NULL AND +section_id = '") + kSection + "'");
+            "parent_id IS NULL AND +section_id = :siblings");
+  EXPECT_EQ(SiblingGroupIdText(PocoUuid(kSection), NullUuid()), kSection);
   EXPECT_EQ(GetSectionAndParentWhereClausePart(PocoUuid(kSection), PocoUuid(kParent)),
-            std::string("parent_id = '") + kParent + "'");
+            "parent_id = :siblings");
+  EXPECT_EQ(SiblingGroupIdText(PocoUuid(kSection), PocoUuid(kParent)), kParent);
 }
 
 class RebalanceTest : public testing::Test {

@@ -65,9 +65,10 @@ void FilterSessionImpl::CreateResultTable(const Uuid& sectionId) {
   create << FormatSql(
       "CREATE TEMPORARY TABLE %[0]s AS SELECT {search_note}.note_id FROM "
       "{search_note} LEFT OUTER JOIN {note} n ON n.id = {search_note}.note_id "
-      "%[3]sWHERE %[1]s %[4]s AND n.section_id = '%[2]s';",
-      tableName_, clauses.Match, UuidToStdString(sectionId), clauses.Joins, clauses.Conditions);
+      "%[2]sWHERE %[1]s %[3]s AND n.section_id = :section;",
+      tableName_, clauses.Match, clauses.Joins, clauses.Conditions);
   clauses.Bind(create);
+  create, Poco::Data::Keywords::bind(UuidToStdString(sectionId));
   create.execute();
   session_ << FormatSql("CREATE INDEX %s%s_note_id ON %s(note_id);", std::string(kTempSchema),
                         name_, name_),
@@ -76,9 +77,8 @@ void FilterSessionImpl::CreateResultTable(const Uuid& sectionId) {
 
 bool FilterSessionImpl::ContainsNote(const Uuid& noteId) {
   int found = 0;
-  session_ << FormatSql("SELECT 1 FROM %s WHERE note_id = '%s'", tableName_,
-                        UuidToStdString(noteId)),
-      into(found), now;
+  session_ << FormatSql("SELECT 1 FROM %s WHERE note_id = :note", tableName_),
+      Poco::Data::Keywords::bind(UuidToStdString(noteId)), into(found), now;
   return found != 0;
 }
 

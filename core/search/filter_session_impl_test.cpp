@@ -39,7 +39,7 @@ class FilterSessionImplTest : public testing::Test {
       const char* text;
     } notes[] = {
         {1, kSection, "Alpha plan", "the alpha release"},
-        {2, kSection, "Beta plan", "a beta test"},
+        {2, kSection, "Beta plan", "a beta test for O'Brien"},
         {3, kOther, "Alpha elsewhere", "another alpha"},
     };
     for (const auto& note : notes) {
@@ -94,6 +94,7 @@ TEST_F(FilterSessionImplTest, HoldsTheHitsOfItsSectionOnly) {
       {"due:someday", kSection, {}},
       // User text is bound, never written into the statement.
       {"\"x' OR 1=1 --\"", kSection, {}},
+      {"*'Brien", kSection, {2}},
       {"alpha", NullUuid().ToStdString(), {}},
   };
   for (const Case& c : cases) {

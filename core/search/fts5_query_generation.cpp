@@ -5,7 +5,6 @@
 #include "base/text_utilities.h"
 #include "base/unicode.h"
 #include "search/search_fields.h"
-#include "storage/sqlite_session.h"
 
 namespace KestrinCore {
 namespace {
@@ -18,10 +17,9 @@ const std::vector<std::string>& LikeColumns() {
   return columns;
 }
 
-// A word ends at a blank, at a line feed (the literal is closed for char(10)) or at the end of
-// the column.
+// A word ends at a blank, at a line feed or at the end of the column.
 const std::vector<std::string>& WordEndings() {
-  static const std::vector<std::string> endings = {" %", "'||char(10)||'%", ""};
+  static const std::vector<std::string> endings = {"||' %'", "||char(10)||'%'", ""};
   return endings;
 }
 
@@ -37,20 +35,19 @@ std::string EscapeLikePattern(std::string text) {
   return text;
 }
 
-std::string SuffixLikeExpression(const std::string& column, const std::string& escaped) {
+std::string SuffixLikeExpression(const std::string& column) {
   std::string result;
   for (const std::string& ending : WordEndings()) {
     if (!result.empty()) result += " OR ";
-    result += column + " LIKE '%" + escaped + ending + "' ESCAPE '\\'";
+    result += column + " LIKE '%'||" + kLikeParameter + ending + " ESCAPE '\\'";
   }
   return "(" + result + ")";
 }
 
 std::string LikeExpression(const std::string& column, const PhraseImpl& phrase) {
-  const std::string escaped = EscapeSqliteStringValue(EscapeLikePattern(phrase.Text()));
   if (phrase.GetWildcardPosition() == WildcardPosition::Leading)
-    return SuffixLikeExpression(column, escaped);
-  return "(" + column + " LIKE '%" + escaped + "%' ESCAPE '\\')";
+    return SuffixLikeExpression(column);
+  return "(" + column + " LIKE '%'||" + kLikeParameter + "||'%' ESCAPE '\\')";
 }
 
 bool Contains(const std::vector<std::string>& list, const std::string& text) {
@@ -83,6 +80,7 @@ void Fts5ColumnAliasConverter::Visit(SearchTerm* term) {
 
 std::string Fts5LikeQueryGenerator::GenerateQuery() {
   output_.clear();
+  pattern_.clear();
   query_->Accept(*this);
   return TrimAsciiWhiteSpace(output_);
 }
@@ -91,6 +89,7 @@ void Fts5LikeQueryGenerator::Visit(SearchTerm* term) {
   if (!output_.empty()) return;
   for (const std::string& column : LikeColumns())
     output_ += LikeExpression(column, term->GetPhrase());
+  pattern_ = EscapeLikePattern(term->GetPhrase().Text());
 }
 
 void Fts5SearchQueryGenerator::SetKnownFields(const std::vector<std::string>& fields) {

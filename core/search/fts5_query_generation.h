@@ -29,18 +29,25 @@ class Fts5ColumnAliasConverter : public SearchQueryVisitor {
   void Visit(SearchTerm* term) override;
 };
 
+// The parameter that the LIKE condition of a suffix search takes its pattern from.
+inline constexpr const char* kLikeParameter = ":like";
+
 // The LIKE condition on the text column for the tree's first term: a suffix match (the phrase
 // at the end of a word) for a phrase with a leading wildcard, containment otherwise. The phrase
-// is escaped for LIKE with "\" and for a single-quoted literal.
+// never enters the condition's text: the condition reads it from kLikeParameter, which is to be
+// bound to Pattern(), the phrase escaped for LIKE with "\".
 class Fts5LikeQueryGenerator : public SearchQueryVisitor {
  public:
   explicit Fts5LikeQueryGenerator(SearchQueryBase* query) : query_(query) {}
   std::string GenerateQuery();
+  // After GenerateQuery: what kLikeParameter takes; empty when the condition is.
+  const std::string& Pattern() const { return pattern_; }
   void Visit(SearchTerm* term) override;
 
  private:
   SearchQueryBase* query_;
   std::string output_;
+  std::string pattern_;
 };
 
 // The FTS5 MATCH text of the tree, to be bound as a parameter; empty when no term was written.

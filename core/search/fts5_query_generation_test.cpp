@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <Poco/Data/Session.h>
+#include <Poco/Data/Statement.h>
 #include <gtest/gtest.h>
 
 #include "base/test_support_database.h"
@@ -20,6 +22,7 @@ namespace {
 
 using Testing::Execute;
 using Testing::QueryColumn;
+using Testing::QueryInteger;
 
 const std::string kSlash = SlashSubstitute;
 const std::string kAlwaysTrue = std::string(AlwaysTrueColumn) + ":" + AlwaysTrueToken;
@@ -55,9 +58,13 @@ std::string Match(const std::string& query) {
   return generator.GenerateQuery();
 }
 
-std::string Like(const std::string& query) {
+// The condition and the pattern bound to it.
+std::pair<std::string, std::string> Like(const std::string& query) {
   const std::unique_ptr<SearchQueryBase> tree = Converted(query);
-  return tree ? Fts5LikeQueryGenerator(tree.get()).GenerateQuery() : "<no tree>";
+  if (!tree) return {"<no tree>", ""};
+  Fts5LikeQueryGenerator generator(tree.get());
+  std::string condition = generator.GenerateQuery();
+  return {condition, generator.Pattern()};
 }
 
 // A real index: rows go into the content table and reach the FTS5 table through the triggers.
@@ -103,9 +110,12 @@ class Fts5QueryGenerationTest : public testing::Test {
     }
   }
 
-  std::vector<std::string> LikeHits(const std::string& condition) {
-    return Sorted(
-        QueryColumn(*session_, "SELECT note_id FROM search_note_data WHERE " + condition));
+  std::vector<std::string> LikeHits(const std::string& condition, std::string pattern) {
+    std::vector<std::string> ids;
+    *session_ << "SELECT note_id FROM search_note_data WHERE " + condition,
+        Poco::Data::Keywords::use(pattern), Poco::Data::Keywords::into(ids),
+        Poco::Data::Keywords::now;
+    return Sorted(ids);
   }
 
   Testing::TemporaryFolder folder_;
@@ -187,26 +197,36 @@ TEST_F(Fts5QueryGenerationTest, DefaultFieldGoesOnlyToTermsWithoutOne) {
 
 TEST_F(Fts5QueryGenerationTest, WritesLikeConditionsForTheFirstTerm) {
   using Ids = std::vector<std::string>;
+  constexpr char kContains[] = "(text LIKE '%'||:like||'%' ESCAPE '\\')";
   struct Case {
     const char* query;
     const char* like;
+    const char* pattern;
     Ids hits;
   };
   const Case cases[] = {
-      {"abc other", "(text LIKE '%abc%' ESCAPE '\\')", {"n4", "n5", "n6"}},
+      {"abc other", kContains, "abc", {"n4", "n5", "n6"}},
       {"*withabc",
-       "(text LIKE '%withabc %' ESCAPE '\\' OR text LIKE '%withabc'||char(10)||'%' ESCAPE '\\' "
-       "OR text LIKE '%withabc' ESCAPE '\\')",
+       "(text LIKE '%'||:like||' %' ESCAPE '\\' OR text LIKE '%'||:like||char(10)||'%' ESCAPE "
+       "'\\' OR text LIKE '%'||:like ESCAPE '\\')",
+       "withabc",
        {"n4", "n5"}},
-      {"\"50%_off\"", "(text LIKE '%50\\%\\_off%' ESCAPE '\\')", {"n5"}},
-      {"title:\"it's\"", "(text LIKE '%it''s%' ESCAPE '\\')", {"n5"}},
+      {"\"50%_off\"", kContains, "50\\%\\_off", {"n5"}},
+      // Quotes are the phrase's own, not the statement's.
+      {"title:\"it's\"", kContains, "it's", {"n5"}},
+      {"\"'); DROP TABLE search_note_data; --\"",
+       kContains,
+       "'); DROP TABLE search\\_note\\_data; --",
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.query);
-    const std::string like = Like(c.query);
+    const auto [like, pattern] = Like(c.query);
     EXPECT_EQ(like, c.like);
-    EXPECT_EQ(LikeHits(like), c.hits);
+    EXPECT_EQ(pattern, c.pattern);
+    EXPECT_EQ(LikeHits(like, pattern), c.hits);
   }
+  EXPECT_EQ(QueryInteger(*session_, "SELECT count(*) FROM search_note_data"), 6);
 }
 
 }  // namespace

@@ -15,9 +15,9 @@ constexpr char kHeadingStatement[] =
     "icon\n"
     "FROM {note} n\n"
     "LEFT OUTER JOIN {attribute_value} tav ON tav.note_id = n.id\n"
-    "AND tav.attribute_id = '%s'\n"
+    "AND tav.attribute_id = %s\n"
     "LEFT OUTER JOIN {attribute_value} iav ON iav.note_id = n.id\n"
-    "AND iav.attribute_id = '%s'\n"
+    "AND iav.attribute_id = %s\n"
     "WHERE %s\n";
 constexpr char kAllSections[] = "1";
 
@@ -68,12 +68,13 @@ void HeadingItemImpl::Set(const Uuid& noteId, bool hasParent, std::string title,
 HeadingItemEnumeratorImpl::HeadingItemEnumeratorImpl(Poco::Data::Session& session,
                                                      const Uuid& sectionId)
     : session_(session) {
+  SqlParameters ids;
+  const std::string title = ids.Add(UuidToStdString(SystemAttributeIdAt(SystemAttribute::Title)));
+  const std::string icon = ids.Add(UuidToStdString(SystemAttributeIdAt(SystemAttribute::Icon)));
   const std::string where = sectionId.IsNull()
                                 ? std::string(kAllSections)
-                                : FormatSql("n.section_id = '%s'", UuidToStdString(sectionId));
-  script_ = {FormatSql(kHeadingStatement,
-                       UuidToStdString(SystemAttributeIdAt(SystemAttribute::Title)),
-                       UuidToStdString(SystemAttributeIdAt(SystemAttribute::Icon)), where)};
+                                : "n.section_id = " + ids.Add(UuidToStdString(sectionId));
+  script_ = SqlScript({FormatSql(kHeadingStatement, title, icon, where)}, std::move(ids));
 }
 
 HeadingItemEnumeratorImpl::~HeadingItemEnumeratorImpl() = default;

@@ -31,6 +31,7 @@ const std::vector<std::string>& SearchNoteColumns() {
 
 void SearchClauses::Bind(Poco::Data::Statement& statement) const {
   if (!Match.empty()) statement, Poco::Data::Keywords::useRef(MatchText);
+  if (!LikePattern.empty()) statement, Poco::Data::Keywords::useRef(LikePattern);
 }
 
 SearchClauses BuildSearchClauses(SearchQueryBase& query) {
@@ -47,8 +48,9 @@ SearchClauses BuildSearchClauses(SearchQueryBase& query) {
     }
   }
   if (single) {
-    // Escaped for a quoted literal by the generator, which is the one place that inlines it.
-    clauses.Conditions = Unaccent(Fts5LikeQueryGenerator(&query).GenerateQuery());
+    Fts5LikeQueryGenerator like(&query);
+    clauses.Conditions = like.GenerateQuery();
+    if (!clauses.Conditions.empty()) clauses.LikePattern = Unaccent(like.Pattern());
     return clauses;
   }
   const SqlQuery sql = SqlSearchQueryGenerator(&query, GetKnownSearchAttributes()).GenerateQuery();

@@ -1,7 +1,7 @@
 // The WHERE parts of a search over the full-text table, shared by the filter session and the
 // search items: a MATCH on the index, or the LIKE condition of a lone suffix search, and the
-// joins and conditions of the date fields. The MATCH text is the user's and is always bound as
-// the parameter :match, never written into the statement.
+// joins and conditions of the date fields. The MATCH text and the LIKE pattern are the user's
+// and are always bound, as the parameters :match and :like, never written into the statement.
 #pragma once
 
 #include <string>
@@ -27,9 +27,12 @@ struct SearchClauses {
   std::string Joins;
   // Led by " AND " when Match is not empty too.
   std::string Conditions;
+  // What :like is bound to when Conditions is a lone suffix search's LIKE; else empty. Never
+  // both a MATCH and a LIKE.
+  std::string LikePattern;
 
   bool FindsNothing() const { return Match.empty() && Conditions.empty(); }
-  // Binds MatchText when the statement has a MATCH.
+  // Binds MatchText when the statement has a MATCH, LikePattern when it has a LIKE.
   void Bind(Poco::Data::Statement& statement) const;
 };
 

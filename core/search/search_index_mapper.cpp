@@ -9,6 +9,7 @@
 #include "search/search_fields.h"
 #include "sql/database_constants.h"
 #include "sql/format_sql.h"
+#include "storage/sqlite_session.h"
 
 namespace KestrinCore {
 namespace {
@@ -78,7 +79,8 @@ void SearchIndexMapper::BeginReplacingAll() {
       Poco::Data::Keywords::useRef(DatabaseConstants::SearchNoteDataTable), into(names),
       into(texts), now;
   for (const std::string& name : names) {
-    session_ << "DROP TRIGGER \"" + name + "\"", now;
+    // The names are the file's: quoted whatever they hold.
+    session_ << "DROP TRIGGER " + QuoteSqliteIdentifier(name), now;
   }
   droppedTriggers_ = std::move(texts);
   // No triggers left: SQLite empties the table at once instead of row by row.

@@ -97,5 +97,23 @@ TEST_F(SearchIndexMapperTest, WritesOnlyWhatChanged) {
   EXPECT_TRUE(Hits("comment:new").empty());
 }
 
+// A trigger of the file under any name is dropped for the rebuild and made again after it.
+TEST_F(SearchIndexMapperTest, ReplacingAllRestoresTriggersOfAnyName) {
+  Testing::Execute(*session_,
+                   "CREATE TABLE seen(n); CREATE TRIGGER \"it's \"\"odd\"\"\" AFTER INSERT ON "
+                   "search_note_data BEGIN INSERT INTO seen VALUES (1); END;");
+  const std::string count =
+      "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'search_note_data'";
+  const int64_t triggers = QueryInteger(*session_, count);
+  mapper_.BeginReplacingAll();
+  EXPECT_EQ(QueryInteger(*session_, count), 0);
+  mapper_.AddRow(id_, Row());
+  mapper_.EndReplacingAll();
+  EXPECT_EQ(QueryInteger(*session_, count), triggers);
+  EXPECT_EQ(
+      QueryInteger(*session_, "SELECT count(*) FROM sqlite_master WHERE name = 'it''s \"odd\"'"),
+      1);
+}
+
 }  // namespace
 }  // namespace KestrinCore

@@ -71,7 +71,7 @@ constexpr char kOutsideDeletedItems[] =
     "AND n.section_id NOT IN (SELECT id FROM {section} WHERE section_group_id = '%s')";
 // One note's hit: the index seeks its row instead of running the whole MATCH.
 constexpr char kNoteClause[] =
-    "AND {search_note}.rowid = (SELECT rowid FROM {search_note_data} WHERE note_id = '%s')";
+    "AND {search_note}.rowid = (SELECT rowid FROM {search_note_data} WHERE note_id = :note)";
 
 // The columns of the statement.
 enum Column { kId, kSectionId, kTitle, kIcon, kIndexRow, kUpdated, kExcerpt };
@@ -188,8 +188,7 @@ bool SearchItemEnumeratorImpl::MoveNext() {
 bool SearchItemEnumeratorImpl::RunSearch() {
   if (!query_) return false;
   const std::string scopeClause =
-      scope_.IsNull() ? OutsideDeletedItems()
-                      : FormatSql("AND n.section_id = '%s'", UuidToStdString(scope_));
+      scope_.IsNull() ? OutsideDeletedItems() : std::string("AND n.section_id = :scope");
   const SearchClauses clauses = BuildSearchClauses(*query_);
   if (clauses.FindsNothing()) return false;
   // A negative limit is none, as SQLite reads LIMIT -1.
@@ -199,7 +198,7 @@ bool SearchItemEnumeratorImpl::RunSearch() {
           : FormatSql("LIMIT %z", static_cast<std::size_t>(limit_.GetValue()));
   // Ends the WHERE, before the limit.
   const std::string noteClause =
-      noteId_.IsNull() ? std::string() : FormatSql(kNoteClause, UuidToStdString(noteId_)) + "\n";
+      noteId_.IsNull() ? std::string() : ExpandTablePlaceholders(kNoteClause) + "\n";
   // Without a MATCH, snippet() has no phrases of its own to look for: such a search keeps its
   // excerpts in the statement.
   // One note's hit has its excerpt in the statement too: it is one row.
@@ -216,7 +215,11 @@ bool SearchItemEnumeratorImpl::RunSearch() {
            clauses.Match + " " + clauses.Conditions + "\n" + noteClause + limitClause + "\n";
   };
   const auto run = [&](LentStatement& rows) {
+    if (!scope_.IsNull()) rows->Bind(rows->ParameterIndex(":scope"), UuidToStdString(scope_));
+    if (!noteId_.IsNull()) rows->Bind(rows->ParameterIndex(":note"), UuidToStdString(noteId_));
     if (!clauses.Match.empty()) rows->Bind(rows->ParameterIndex(":match"), matchText_);
+    if (!clauses.LikePattern.empty())
+      rows->Bind(rows->ParameterIndex(kLikeParameter), clauses.LikePattern);
     // Until the caller shows otherwise, it reads the excerpts it asked for.
     excerptWanted_ = true;
     if (lateExcerpts) rows->BindFlag(rows->ParameterIndex(":excerpt_wanted"), &excerptWanted_);

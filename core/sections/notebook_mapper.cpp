@@ -2,6 +2,7 @@
 
 #include <Poco/Data/RecordSet.h>
 #include <Poco/Data/Session.h>
+#include <Poco/Data/Statement.h>
 
 #include "base/exceptions.h"
 #include "base/poco_uuid.h"
@@ -33,8 +34,10 @@ NotebookMapper::NotebookMapper(Poco::Data::Session& session, UnitOfWork& unitOfW
     : AbstractMapper(session, unitOfWork), templates_(DatabaseConstants::NotebookTable) {}
 
 Entity* NotebookMapper::Load(const Uuid& id) {
-  return MapperFindEntityBySql(
-      FormatSql("SELECT %s FROM {notebook} WHERE id='%s'", kNotebookColumns, UuidToStdString(id)));
+  Poco::Data::Statement statement(GetSession());
+  statement << FormatSql("SELECT %s FROM {notebook} WHERE id=:id", kNotebookColumns),
+      bind(UuidToStdString(id));
+  return MapperFindEntityByStatement(std::move(statement));
 }
 
 Entity* NotebookMapper::CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) {
@@ -61,9 +64,8 @@ void NotebookMapper::Update(Entity* entity) {
       templates_.Defer(notebook.GetId(), notebook.GetDefaultNoteTemplateId());
   GetSession() << FormatSql(
       "UPDATE {notebook} SET color_code=:colorCode, "
-      "default_note_template_id=:defaultNoteTemplateId WHERE id='%s'",
-      UuidToStdString(notebook.GetId())),
-      bind(colorCode), bind(templateId), now;
+      "default_note_template_id=:defaultNoteTemplateId WHERE id=:id"),
+      bind(colorCode), bind(templateId), bind(UuidToStdString(notebook.GetId())), now;
 }
 
 void NotebookMapper::Delete(Entity*) { throw NotImplementedException(); }

@@ -2,6 +2,7 @@
 
 #include <Poco/Data/RecordSet.h>
 #include <Poco/Data/Session.h>
+#include <Poco/Data/Statement.h>
 
 #include "api/section_group.h"
 #include "base/exceptions.h"
@@ -37,8 +38,10 @@ SectionGroupMapper::SectionGroupMapper(Poco::Data::Session& session, UnitOfWork&
       templates_(DatabaseConstants::SectionGroupTable) {}
 
 Entity* SectionGroupMapper::Load(const Uuid& id) {
-  return MapperFindEntityBySql(FormatSql("SELECT %s FROM {section_group} WHERE id='%s'",
-                                         kGroupColumns, UuidToStdString(id)));
+  Poco::Data::Statement statement(GetSession());
+  statement << FormatSql("SELECT %s FROM {section_group} WHERE id=:id", kGroupColumns),
+      bind(UuidToStdString(id));
+  return MapperFindEntityByStatement(std::move(statement));
 }
 
 Entity* SectionGroupMapper::CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) {
@@ -75,9 +78,8 @@ void SectionGroupMapper::Update(Entity* entity) {
       templates_.Defer(group.GetId(), group.GetDefaultNoteTemplateId());
   GetSession() << FormatSql(
       "UPDATE {section_group} SET parent_id=:parentId, title=:title, "
-      "default_note_template_id=:defaultNoteTemplateId         WHERE id='%s'",
-      UuidToStdString(group.GetId())),
-      bind(parentId), bind(title), bind(templateId), now;
+      "default_note_template_id=:defaultNoteTemplateId         WHERE id=:id"),
+      bind(parentId), bind(title), bind(templateId), bind(UuidToStdString(group.GetId())), now;
 }
 
 void SectionGroupMapper::Delete(Entity* entity) {
@@ -95,17 +97,20 @@ void SectionGroupMapper::ChangeId(const Uuid& oldId, const Uuid& newId) {
 
 int32_t SectionGroupMapper::CountChildren(const Uuid& parentId) {
   int32_t count = 0;
-  GetSession() << FormatSql("SELECT COUNT(*) FROM {section_group} WHERE parent_id = '%s'",
-                            UuidToStdString(parentId)),
-      into(count), now;
+  GetSession() << FormatSql("SELECT COUNT(*) FROM {section_group} WHERE parent_id = :parentId"),
+      bind(UuidToStdString(parentId)), into(count), now;
   return count;
 }
 
 VectorList<SectionGroup*, NoReleasePolicy>* SectionGroupMapper::SelectChildren(
     const Uuid& parentId) {
-  return MapperLoadList<SectionGroup>(
-      FormatSql("SELECT %s FROM {section_group} WHERE parent_id = '%s' ORDER BY title",
-                kGroupColumns, UuidToStdString(parentId)));
+  Poco::Data::Statement statement(GetSession());
+  statement << FormatSql(
+      "SELECT %s FROM {section_group} WHERE parent_id = :parentId ORDER BY "
+      "title",
+      kGroupColumns),
+      bind(UuidToStdString(parentId));
+  return MapperLoadList<SectionGroup>(*MapperSelectRecordSet(std::move(statement)));
 }
 
 bool SectionGroupMapper::IsTitleFree(const String& title, const Uuid& parentId) {
@@ -113,9 +118,9 @@ bool SectionGroupMapper::IsTitleFree(const String& title, const Uuid& parentId) 
   int32_t count = 0;
   GetSession() << FormatSql(
       "SELECT COUNT(*) FROM {section_group} WHERE title COLLATE %s = :title AND "
-      "parent_id = '%s'",
-      std::string(BuiltInTables::CaseInsensitiveCollation), UuidToStdString(parentId)),
-      bind(AsStdString(title)), into(count), now;
+      "parent_id = :parentId",
+      std::string(BuiltInTables::CaseInsensitiveCollation)),
+      bind(AsStdString(title)), bind(UuidToStdString(parentId)), into(count), now;
   return count == 0;
 }
 

@@ -74,8 +74,10 @@ uint32_t ReadColorCodeColumn(Poco::Data::RecordSet& rows, const char* owner, con
 }
 
 Entity* SectionMapper::Load(const Uuid& id) {
-  return MapperFindEntityBySql(
-      FormatSql("SELECT %s FROM {section} WHERE id='%s'", kSectionColumns, UuidToStdString(id)));
+  Poco::Data::Statement statement(GetSession());
+  statement << FormatSql("SELECT %s FROM {section} WHERE id=:id", kSectionColumns),
+      bind(UuidToStdString(id));
+  return MapperFindEntityByStatement(std::move(statement));
 }
 
 Entity* SectionMapper::CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) {
@@ -137,10 +139,9 @@ void SectionMapper::Update(Entity* entity) {
         "title=:title, updated=:updated, color_code=:colorCode,             "
         "default_perspective_id=:defaultPerspectiveId, "
         "default_note_template_id=:defaultNoteTemplateId,             "
-        "options=:options                WHERE id='%s'",
-        id),
+        "options=:options                WHERE id=:id"),
         bind(groupId), bind(title), bind(updated), bind(colorCode), bind(perspectiveId),
-        bind(templateId), bind(options), now;
+        bind(templateId), bind(options), bind(id), now;
     return;
   }
   MakeRoomAtPosition(section.GetSectionGroupId(), position);
@@ -150,10 +151,9 @@ void SectionMapper::Update(Entity* entity) {
       "color_code=:colorCode,             "
       "default_perspective_id=:defaultPerspectiveId, "
       "default_note_template_id=:defaultNoteTemplateId,                "
-      "options=:options                WHERE id='%s'",
-      id),
+      "options=:options                WHERE id=:id"),
       bind(groupId), bind(position), bind(title), bind(updated), bind(colorCode),
-      bind(perspectiveId), bind(templateId), bind(options), now;
+      bind(perspectiveId), bind(templateId), bind(options), bind(id), now;
 }
 
 void SectionMapper::Delete(Entity* entity) {
@@ -178,9 +178,8 @@ void SectionMapper::ChangeId(const Uuid& oldId, const Uuid& newId) {
 
 uint32_t SectionMapper::CountSectionsOfGroup(const Uuid& sectionGroupId) {
   Poco::Nullable<uint32_t> count;
-  GetSession() << FormatSql("SELECT COUNT(*) FROM {section} WHERE section_group_id = '%s'",
-                            UuidToStdString(sectionGroupId)),
-      into(count), now;
+  GetSession() << FormatSql("SELECT COUNT(*) FROM {section} WHERE section_group_id = :groupId"),
+      bind(UuidToStdString(sectionGroupId)), into(count), now;
   return count.isNull() ? 0 : count.value();
 }
 
@@ -211,9 +210,13 @@ VectorList<Section*, NoReleasePolicy>* SectionMapper::SelectSectionsOfGroup(
   }
   if (allLoaded) return loaded.release();
   rows.Reset();
-  return MapperLoadList<Section>(
-      FormatSql("SELECT %s FROM {section} WHERE section_group_id = '%s' ORDER BY position",
-                kSectionColumns, UuidToStdString(sectionGroupId)));
+  Poco::Data::Statement statement(GetSession());
+  statement << FormatSql(
+      "SELECT %s FROM {section} WHERE section_group_id = :groupId ORDER BY "
+      "position",
+      kSectionColumns),
+      bind(UuidToStdString(sectionGroupId));
+  return MapperLoadList<Section>(*MapperSelectRecordSet(std::move(statement)));
 }
 
 Section* SectionMapper::SelectByTitle(const String& title) {
@@ -229,34 +232,33 @@ void SectionMapper::MakeRoomAtPosition(const Uuid& sectionGroupId, uint32_t posi
   if (IsPositionFree(sectionGroupId, position)) return;
   GetSession() << FormatSql(
       "UPDATE {section} SET position = (position + 1)         WHERE position >= "
-      "%u AND section_group_id = '%s'",
-      static_cast<unsigned>(position), UuidToStdString(sectionGroupId)),
-      now;
+      "%u AND section_group_id = :groupId",
+      static_cast<unsigned>(position)),
+      bind(UuidToStdString(sectionGroupId)), now;
 }
 
 uint32_t SectionMapper::SelectMaxPosition(const Uuid& sectionGroupId) {
   Poco::Nullable<uint32_t> position;
-  GetSession() << FormatSql("SELECT MAX(position) FROM {section} WHERE section_group_id = '%s'",
-                            UuidToStdString(sectionGroupId)),
-      into(position), now;
+  GetSession() << FormatSql(
+      "SELECT MAX(position) FROM {section} WHERE section_group_id = "
+      ":groupId"),
+      bind(UuidToStdString(sectionGroupId)), into(position), now;
   return position.isNull() ? 0 : position.value();
 }
 
 uint32_t SectionMapper::CountSectionsBefore(const Section& section) {
   Poco::Nullable<uint32_t> count;
   GetSession() << FormatSql(
-      "SELECT COUNT(*) FROM {section} WHERE position < %u AND section_group_id = "
-      "'%s'",
-      static_cast<unsigned>(SelectPosition(section)), UuidToStdString(section.GetSectionGroupId())),
-      into(count), now;
+      "SELECT COUNT(*) FROM {section} WHERE position < %u AND section_group_id = :groupId",
+      static_cast<unsigned>(SelectPosition(section))),
+      bind(UuidToStdString(section.GetSectionGroupId())), into(count), now;
   return count.isNull() ? 0 : count.value();
 }
 
 uint32_t SectionMapper::SelectPosition(const Section& section) {
   Poco::Nullable<uint32_t> position;
-  GetSession() << FormatSql("SELECT position FROM {section} WHERE id='%s'",
-                            UuidToStdString(section.GetId())),
-      into(position), now;
+  GetSession() << FormatSql("SELECT position FROM {section} WHERE id=:id"),
+      bind(UuidToStdString(section.GetId())), into(position), now;
   return position.isNull() ? 0 : position.value();
 }
 
@@ -264,9 +266,9 @@ bool SectionMapper::IsPositionFree(const Uuid& sectionGroupId, uint32_t position
   int32_t free = 1;
   GetSession() << FormatSql(
       "SELECT CASE WHEN EXISTS (SELECT 1 FROM {section}         WHERE position = "
-      "%u AND section_group_id = '%s') THEN 0 ELSE 1 END",
-      static_cast<unsigned>(position), UuidToStdString(sectionGroupId)),
-      into(free), now;
+      "%u AND section_group_id = :groupId) THEN 0 ELSE 1 END",
+      static_cast<unsigned>(position)),
+      bind(UuidToStdString(sectionGroupId)), into(free), now;
   return free != 0;
 }
 
@@ -274,9 +276,9 @@ bool SectionMapper::IsTitleFree(const String& title, const Uuid& sectionGroupId)
   int32_t count = 0;
   GetSession() << FormatSql(
       "SELECT COUNT(*) FROM {section} WHERE title COLLATE %s = :title AND "
-      "section_group_id = '%s'",
-      kCollation, UuidToStdString(sectionGroupId)),
-      bind(AsStdString(title)), into(count), now;
+      "section_group_id = :groupId",
+      kCollation),
+      bind(AsStdString(title)), bind(UuidToStdString(sectionGroupId)), into(count), now;
   return count == 0;
 }
 
@@ -284,20 +286,19 @@ bool SectionMapper::HasNotesLockedByOtherUsers(const Uuid& sectionId, const User
   int32_t locked = 0;
   GetSession() << FormatSql(
       "SELECT CASE WHEN EXISTS (SELECT 1 FROM user_note un LEFT JOIN note n ON "
-      "n.id = un.note_id WHERE n.section_id = '%s' AND un.user_uuid <> '%s') "
-      "THEN 1 ELSE 0 END",
-      UuidToStdString(sectionId), UuidToStdString(user.GetId())),
-      into(locked), now;
+      "n.id = un.note_id WHERE n.section_id = :sectionId AND un.user_uuid <> :userId) "
+      "THEN 1 ELSE 0 END"),
+      bind(UuidToStdString(sectionId)), bind(UuidToStdString(user.GetId())), into(locked), now;
   return locked != 0;
 }
 
 void SectionMapper::SortByTitle(const Uuid& sectionGroupId) {
   std::vector<std::string> ids;
   GetSession() << FormatSql(
-      "SELECT id FROM {section} s             WHERE s.section_group_id = '%s'    "
+      "SELECT id FROM {section} s             WHERE s.section_group_id = :groupId    "
       "         ORDER BY rtrim(s.title) COLLATE %s ASC, s.position ASC         ",
-      UuidToStdString(sectionGroupId), kCollation),
-      into(ids), now;
+      kCollation),
+      bind(UuidToStdString(sectionGroupId)), into(ids), now;
   uint32_t position = 0;
   for (const std::string& id : ids) {
     ++position;

@@ -1,10 +1,13 @@
 #include "sql/sql_query.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace KestrinCore {
 
 namespace {
+
+constexpr char kParameterPrefix[] = ":p";
 
 template <typename Container>
 std::string Join(const Container& texts, const std::string& separator) {
@@ -17,6 +20,24 @@ std::string Join(const Container& texts, const std::string& separator) {
 }
 
 }  // namespace
+
+std::string SqlParameters::Add(const std::string& text) {
+  auto found = std::find(texts_.begin(), texts_.end(), text);
+  if (found == texts_.end()) found = texts_.insert(texts_.end(), text);
+  return kParameterPrefix + std::to_string(found - texts_.begin() + 1);
+}
+
+const std::string* SqlParameters::Find(const char* name) const {
+  if (name == nullptr || std::strncmp(name, kParameterPrefix, 2) != 0) return nullptr;
+  const char* digits = name + 2;
+  if (*digits < '1' || *digits > '9') return nullptr;
+  size_t number = 0;
+  for (; *digits != '\0'; ++digits) {
+    if (*digits < '0' || *digits > '9' || number > texts_.size()) return nullptr;
+    number = number * 10 + static_cast<size_t>(*digits - '0');
+  }
+  return number <= texts_.size() ? &texts_[number - 1] : nullptr;
+}
 
 void SqlQuery::AddToClauseSet(ClauseSet& set, const std::string& text) {
   if (!text.empty()) set.insert(text);

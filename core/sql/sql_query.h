@@ -1,8 +1,8 @@
 // One SELECT statement assembled from its clauses. Select expressions, tables and conditions are
 // kept sorted (byte order) and unique, so the order in which callers add them never changes the
 // text; joins, order terms and pre-select statements keep the caller's order. Nothing is
-// checked or escaped: fragments are copied byte for byte, and values inside them must already
-// be escaped or bound as parameters.
+// checked or escaped: fragments are copied byte for byte, and a value reaches them only as the
+// name of one of the query's parameters.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,22 @@
 #include <vector>
 
 namespace KestrinCore {
+
+// The texts that a statement names by parameter instead of holding them: the text added n-th
+// first is bound to ":p<n>" (":p1" first). The same text added again answers the same name, so
+// that equal clauses stay equal and are kept once.
+class SqlParameters {
+ public:
+  // The parameter's name, for the statement's text.
+  std::string Add(const std::string& text);
+  // The text of ":p<n>" at n - 1.
+  const std::vector<std::string>& Texts() const { return texts_; }
+  // The text a parameter's name stands for; null for a name of another form or beyond the texts.
+  const std::string* Find(const char* name) const;
+
+ private:
+  std::vector<std::string> texts_;
+};
 
 // Any value but Ascending counts as descending.
 enum class SqlOrder : uint32_t { Ascending = 0, Descending = 1 };
@@ -49,6 +65,9 @@ class SqlQuery {
   std::vector<std::string> Statements() const;
   // The statements on lines of their own.
   std::string ToString() const;
+  // What the statements' parameters are bound to.
+  SqlParameters& Parameters() { return parameters_; }
+  const SqlParameters& Parameters() const { return parameters_; }
 
   static void AddToClauseSet(ClauseSet& set, const std::string& text);
   static void AddToClauseList(ClauseList& list, const std::string& text);
@@ -66,6 +85,7 @@ class SqlQuery {
   ClauseSet orConditions_;
   ClauseSet notConditions_;
   ClauseList orderTerms_;
+  SqlParameters parameters_;
 };
 
 }  // namespace KestrinCore

@@ -89,9 +89,8 @@ bool AbstractMapper::MoveNext(Poco::Data::RecordSet& rows) { return rows.moveNex
 void AbstractMapper::ChangeRowId(const std::string& table, const Uuid& oldId, const Uuid& newId) {
   using Poco::Data::Keywords::bind;
   using Poco::Data::Keywords::now;
-  GetSession() << FormatSql("UPDATE {" + table + "} SET id=:id WHERE id='%s'",
-                            UuidToStdString(oldId)),
-      bind(UuidToStdString(newId)), now;
+  GetSession() << FormatSql("UPDATE {" + table + "} SET id=:id WHERE id=:oldId"),
+      bind(UuidToStdString(newId)), bind(UuidToStdString(oldId)), now;
 }
 
 }  // namespace KestrinCore

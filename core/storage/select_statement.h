@@ -1,9 +1,13 @@
 // Running one SELECT text and keeping all of its rows.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "sql/sql_query.h"
 
 namespace Poco::Data {
 class RecordSet;
@@ -17,14 +21,27 @@ namespace KestrinCore {
 // its NullPointerException when the session has no implementation, and the statement's errors.
 std::unique_ptr<Poco::Data::RecordSet> ExecuteSelectStatement(Poco::Data::Session& session,
                                                               const std::string& sql);
+// The same with the statement's parameters bound to the texts, the first text to parameter 1.
+std::unique_ptr<Poco::Data::RecordSet> ExecuteSelectStatement(
+    Poco::Data::Session& session, const std::string& sql, const std::vector<std::string>& bound);
 
-// Statements that run in order, the last one a SELECT; each text is exactly one statement.
-using SqlScript = std::vector<std::string>;
+// Statements that run in order, the last one a SELECT; each text is exactly one statement. The
+// statements name their values as parameters, which are bound from the parameters' texts.
+struct SqlScript {
+  SqlScript() = default;
+  SqlScript(std::initializer_list<std::string> texts) : statements(texts) {}
+  explicit SqlScript(std::vector<std::string> texts, SqlParameters bound = {})
+      : statements(std::move(texts)), parameters(std::move(bound)) {}
+
+  std::vector<std::string> statements;
+  SqlParameters parameters;
+};
 
 // Runs every statement of the script before the last one (set-up statements such as a
-// temporary table), then the last one as ExecuteSelectStatement does. A text that holds more
-// than one statement (anything but blanks after its first) is refused before it runs, and so is
-// an empty script: Poco::Data::SQLite::InvalidSQLStatementException.
+// temporary table), then the last one as ExecuteSelectStatement does, each with its parameters
+// bound. A text that holds more than one statement (anything but blanks after its first) is
+// refused before it runs, and so are an empty script and a statement with a parameter that the
+// script's parameters do not name: Poco::Data::SQLite::InvalidSQLStatementException.
 std::unique_ptr<Poco::Data::RecordSet> ExecuteSelectScript(Poco::Data::Session& session,
                                                            const SqlScript& script);
 

@@ -42,9 +42,33 @@ TEST_F(SelectScriptTest, RefusesATextOfMoreThanOneStatementBeforeItRuns) {
       {},
   };
   for (const SqlScript& script : cases) {
-    SCOPED_TRACE(script.empty() ? "(empty)" : script.front());
+    SCOPED_TRACE(script.statements.empty() ? "(empty)" : script.statements.front());
     EXPECT_ANY_THROW(ExecuteSelectScript(*session, script));
     EXPECT_FALSE(TableExists("t"));
+  }
+}
+
+// The texts reach every statement of the script by name, whatever order the statement names
+// them in, and stay texts whatever they hold.
+TEST_F(SelectScriptTest, BindsTheParametersOfEveryStatementByName) {
+  SqlParameters parameters;
+  const std::string obrien = parameters.Add("O'Brien");
+  const std::string drop = parameters.Add("'); DROP TABLE names; --");
+  EXPECT_EQ(parameters.Add("O'Brien"), obrien);
+  const SqlScript script(
+      {"CREATE TEMP TABLE names AS SELECT " + obrien + " AS name UNION SELECT " + drop + ";",
+       "SELECT name FROM names WHERE name IN (" + drop + ", " + obrien + ") ORDER BY name;"},
+      parameters);
+  const auto rows = ExecuteSelectScript(*session, script);
+  ASSERT_EQ(rows->rowCount(), 2u);
+  EXPECT_EQ(rows->value(0, 0).convert<std::string>(), "'); DROP TABLE names; --");
+  EXPECT_EQ(rows->value(0, 1).convert<std::string>(), "O'Brien");
+
+  // A parameter without its text would compare as NULL and find nothing without a word.
+  for (const char* name : {":p3", ":q1", "?", ":p0", ":p01"}) {
+    SCOPED_TRACE(name);
+    EXPECT_ANY_THROW(ExecuteSelectScript(
+        *session, SqlScript({std::string("SELECT ") + name + ";"}, parameters)));
   }
 }
 

@@ -110,9 +110,9 @@ void AttachWithKey(Poco::Data::Session& session, const std::string& fileName,
   const bool existing = std::filesystem::file_size(fileName, ignored) > 0 && !ignored;
   if (existing && !password.empty()) ExpectCipherKeyOnOpen(fileName, password);
   try {
-    Execute(session,
-            Poco::format("ATTACH DATABASE '%s' AS %s%s;", EscapeSqliteStringValue(fileName), alias,
-                         std::string(password.empty() ? " KEY ''" : "")));
+    // The file name is bound: a notebook's path is the person's text.
+    session << "ATTACH DATABASE ? AS " + alias + (password.empty() ? " KEY ''" : "") + ";",
+        Poco::Data::Keywords::bind(fileName), Poco::Data::Keywords::now;
   } catch (...) {
     if (existing) ForgetExpectedCipherKey(fileName);
     throw;
@@ -325,7 +325,8 @@ bool BackupSqliteDatabase(Poco::Data::Session& source, Poco::Data::Session& dest
 
 void VacuumSqliteDatabaseIntoFile(Poco::Data::Session& session, const std::string& targetFileName) {
   // The encryption layer keys the target like the main database.
-  Execute(session, Poco::format("VACUUM INTO '%s';", EscapeSqliteStringValue(targetFileName)));
+  session << "VACUUM INTO ?;", Poco::Data::Keywords::bind(targetFileName),
+      Poco::Data::Keywords::now;
 }
 
 uint32_t GetSqliteDataVersion(Poco::Data::Session& session) {

@@ -127,7 +127,7 @@ TEST_F(SqliteSessionTest, ChangedPasswordReplacesTheOldOne) {
 }
 
 TEST_F(SqliteSessionTest, EncryptedAndPlainCopiesRoundTrip) {
-  const std::string file = folder_.File("a.b.knb");
+  const std::string file = folder_.File("O'Brien's a.b.knb");
   CreateNotebook(file, "");
   std::string encrypted;
   {
@@ -136,7 +136,7 @@ TEST_F(SqliteSessionTest, EncryptedAndPlainCopiesRoundTrip) {
     encrypted = EncryptPlainSession(*session, file, "pa'ss");
   }
   const std::regex pattern(
-      "a\\.b-[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\.knb");
+      "O'Brien's a\\.b-[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\.knb");
   EXPECT_TRUE(std::regex_match(std::filesystem::path(encrypted).filename().string(), pattern))
       << encrypted;
   EXPECT_EQ(std::filesystem::path(encrypted).parent_path(), folder_.Path());
@@ -266,11 +266,13 @@ TEST_F(SqliteSessionTest, VacuumIntoKeepsTheEncryption) {
   EXPECT_THROW(Open(copy, ""), InvalidDatabaseException);
   EXPECT_EQ(QueryText(*Open(copy, "pw"), "SELECT group_concat(title) FROM note"), "first,second");
 
-  const std::string plainCopy = folder_.File("it's plain.knb");
+  const std::string plainCopy = folder_.File("'); DROP TABLE note; --.knb");
   VacuumSqliteDatabaseIntoFile(*Open(copy, "pw"), folder_.File("unused.knb"));
   CreateNotebook(folder_.File("plain.knb"), "");
   VacuumSqliteDatabaseIntoFile(*Open(folder_.File("plain.knb"), ""), plainCopy);
   EXPECT_TRUE(StartsWithSqliteMagic(plainCopy));
+  EXPECT_EQ(QueryText(*Open(plainCopy, ""), "SELECT group_concat(title) FROM note"),
+            "first,second");
 }
 
 // Copies of a notebook bigger than the page cache: the target's later pages reach the disk

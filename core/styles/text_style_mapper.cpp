@@ -78,10 +78,9 @@ void TextStyleMapper::Update(Entity* entity) {
   GetSession() << FormatSql(
       "UPDATE {text_style} SET name=:name, identifier=:identifier,         "
       "wrapper_tag=:wrapperTag, definition=:definition, base_style_id=:baseStyleId, "
-      "options=:options         WHERE id='%s'",
-      UuidToStdString(style.GetId())),
+      "options=:options         WHERE id=:id"),
       use(row.name), use(row.identifier), use(row.wrapperTag), use(row.definition), use(row.base),
-      use(row.options), now;
+      use(row.options), bind(UuidToStdString(style.GetId())), now;
 }
 
 void TextStyleMapper::Delete(Entity* entity) {
@@ -90,9 +89,11 @@ void TextStyleMapper::Delete(Entity* entity) {
 }
 
 Entity* TextStyleMapper::Load(const Uuid& id) {
-  return MapperFindEntityBySql(FormatSql("SELECT %s FROM {text_style} WHERE id='%s'",
-                                         std::string(BuiltInTables::TextStyleColumns),
-                                         UuidToStdString(id)));
+  Poco::Data::Statement statement(GetSession());
+  statement << FormatSql("SELECT %s FROM {text_style} WHERE id=:id",
+                         std::string(BuiltInTables::TextStyleColumns)),
+      bind(UuidToStdString(id));
+  return MapperFindEntityByStatement(std::move(statement));
 }
 
 Entity* TextStyleMapper::CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) {
@@ -120,9 +121,8 @@ int32_t TextStyleMapper::CountByOrigin(uint32_t origin) {
 
 int32_t TextStyleMapper::CountByBaseStyle(const Uuid& styleId) {
   int32_t count = 0;
-  GetSession() << FormatSql("SELECT COUNT(*) FROM {text_style} WHERE base_style_id='%s'",
-                            UuidToStdString(styleId)),
-      into(count), now;
+  GetSession() << FormatSql("SELECT COUNT(*) FROM {text_style} WHERE base_style_id=:styleId"),
+      bind(UuidToStdString(styleId)), into(count), now;
   return count;
 }
 
@@ -169,11 +169,12 @@ bool TextStyleMapper::IsBasedOn(const Uuid& styleId, const Uuid& candidateBaseId
   int32_t found = 0;
   GetSession() << FormatSql(
       "WITH RECURSIVE cte(id, baseId, found, step) AS (SELECT id, base_style_id, 0, 0 FROM "
-      "text_style WHERE id = '%s' UNION ALL SELECT ts.id, ts.base_style_id, CASE WHEN ts.id = "
-      "'%s' THEN 1 ELSE 0 END, cte.step + 1 FROM text_style ts JOIN cte ON ts.id = cte.baseId "
-      "WHERE cte.found <> 1 AND cte.step < %d) SELECT found FROM cte ORDER BY found DESC LIMIT 1;",
-      UuidToStdString(candidateBaseId), UuidToStdString(styleId), kMaxBaseDepth),
-      into(found), now;
+      "text_style WHERE id = :candidateId UNION ALL SELECT ts.id, ts.base_style_id, CASE WHEN "
+      "ts.id = :styleId THEN 1 ELSE 0 END, cte.step + 1 FROM text_style ts JOIN cte ON ts.id = "
+      "cte.baseId WHERE cte.found <> 1 AND cte.step < %d) SELECT found FROM cte ORDER BY found "
+      "DESC LIMIT 1;",
+      kMaxBaseDepth),
+      bind(UuidToStdString(candidateBaseId)), bind(UuidToStdString(styleId)), into(found), now;
   return found != 0;
 }
 

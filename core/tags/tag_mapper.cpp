@@ -56,9 +56,8 @@ void TagMapper::Update(Entity* entity) {
   uint32_t color = tag.GetColorCode();
   GetSession() << FormatSql(
       "UPDATE {tag} SET parent_id=:parentId, name=:name, normalized_name=:normalizedName, "
-      "color_code=:colorCode         WHERE id='%s'",
-      UuidToStdString(tag.GetId())),
-      use(parent), use(name), use(normalized), use(color), now;
+      "color_code=:colorCode         WHERE id=:id"),
+      use(parent), use(name), use(normalized), use(color), bind(UuidToStdString(tag.GetId())), now;
 }
 
 void TagMapper::Delete(Entity* entity) {
@@ -67,8 +66,10 @@ void TagMapper::Delete(Entity* entity) {
 }
 
 Entity* TagMapper::Load(const Uuid& id) {
-  return MapperFindEntityBySql(
-      FormatSql("SELECT %s FROM {tag} WHERE id='%s'", std::string(kColumns), UuidToStdString(id)));
+  Poco::Data::Statement statement(GetSession());
+  statement << FormatSql("SELECT %s FROM {tag} WHERE id=:id", std::string(kColumns)),
+      bind(UuidToStdString(id));
+  return MapperFindEntityByStatement(std::move(statement));
 }
 
 Entity* TagMapper::CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) {
@@ -91,9 +92,8 @@ uint32_t TagMapper::GetCount() {
 
 uint32_t TagMapper::GetChildCount(const Uuid& parentId) {
   uint32_t count = 0;
-  GetSession() << FormatSql("SELECT COUNT(*) FROM {tag} WHERE parent_id='%s'",
-                            UuidToStdString(parentId)),
-      into(count), now;
+  GetSession() << FormatSql("SELECT COUNT(*) FROM {tag} WHERE parent_id=:parentId"),
+      bind(UuidToStdString(parentId)), into(count), now;
   return count;
 }
 
@@ -126,8 +126,10 @@ Tag* TagMapper::FindByName(const std::string& name) {
 }
 
 TagList* TagMapper::GetChildren(const Uuid& parentId) {
-  return MapperLoadList<Tag>(FormatSql("SELECT %s FROM {tag} WHERE parent_id='%s'",
-                                       std::string(kColumns), UuidToStdString(parentId)));
+  Poco::Data::Statement statement(GetSession());
+  statement << FormatSql("SELECT %s FROM {tag} WHERE parent_id=:parentId", std::string(kColumns)),
+      bind(UuidToStdString(parentId));
+  return MapperLoadList<Tag>(*MapperSelectRecordSet(std::move(statement)));
 }
 
 TagCountList* TagMapper::GetAllWithNoteCounts(int32_t order) {
@@ -142,10 +144,10 @@ TagCountList* TagMapper::GetAllWithNoteCounts(int32_t order) {
       GetSession(),
       FormatSql("SELECT av.tag_id_value, COUNT(*) FROM {note} n JOIN {attribute_value} av ON "
                 "av.note_id = n.id WHERE av.tag_id_value IS NOT NULL AND (n.section_id IS NULL OR "
-                "n.section_id IN (SELECT id FROM {section} WHERE section_group_id IN ('%s', "
-                "'%s'))) GROUP BY av.tag_id_value",
-                UuidToStdString(DeletedItemsSectionGroupId()),
-                UuidToStdString(TemplatesSectionGroupId())));
+                "n.section_id IN (SELECT id FROM {section} WHERE section_group_id IN (?, ?))) "
+                "GROUP BY av.tag_id_value"));
+  excluded.Bind(1, UuidToStdString(DeletedItemsSectionGroupId()))
+      .Bind(2, UuidToStdString(TemplatesSectionGroupId()));
   while (excluded.Step()) excludedCounts[excluded.Text(0)] += excluded.Integer(1);
 
   enum Column { kId, kParentId, kName, kColorCode, kCount };
@@ -198,11 +200,14 @@ bool TagMapper::IsAncestor(const Uuid& tagId, const Uuid& candidateId) {
   if (tagId.IsNull() || PocoValueOf(tagId) == PocoValueOf(candidateId)) return false;
   const std::string candidate = UuidToStdString(candidateId);
   // The step bound keeps a parent cycle of a damaged file from running forever.
-  std::unique_ptr<Poco::Data::RecordSet> rows = MapperSelectRecordSet(FormatSql(
-      "WITH RECURSIVE cte(id, step) AS\n (\n VALUES('%s', 0)\n UNION ALL\n SELECT t.parent_id, "
-      "cte.step + 1 FROM {tag} t, cte\n WHERE t.id = cte.id AND t.id <> '%s' AND cte.step < %d\n "
-      ")\n SELECT id, step FROM cte ORDER BY step DESC LIMIT 1;",
-      UuidToStdString(tagId), candidate, kMaxDepth));
+  Poco::Data::Statement statement(GetSession());
+  statement << FormatSql(
+      "WITH RECURSIVE cte(id, step) AS\n (\n VALUES(:tagId, 0)\n UNION ALL\n SELECT t.parent_id, "
+      "cte.step + 1 FROM {tag} t, cte\n WHERE t.id = cte.id AND t.id <> :candidateId AND cte.step "
+      "< %d\n )\n SELECT id, step FROM cte ORDER BY step DESC LIMIT 1;",
+      kMaxDepth),
+      bind(UuidToStdString(tagId)), bind(candidate);
+  std::unique_ptr<Poco::Data::RecordSet> rows = MapperSelectRecordSet(std::move(statement));
   if (rows->rowCount() == 0 || !rows->moveFirst()) return false;
   const std::string last =
       rows->isNull("id") ? std::string() : rows->value("id").convert<std::string>();
@@ -210,9 +215,11 @@ bool TagMapper::IsAncestor(const Uuid& tagId, const Uuid& candidateId) {
 }
 
 std::vector<TagValueRow> TagMapper::FindValuesWithTag(const Uuid& tagId) {
-  std::unique_ptr<Poco::Data::RecordSet> rows = MapperSelectRecordSet(FormatSql(
-      "SELECT DISTINCT note_id, attribute_id FROM {attribute_value} WHERE tag_id_value='%s'",
-      UuidToStdString(tagId)));
+  Poco::Data::Statement statement(GetSession());
+  statement << FormatSql(
+      "SELECT DISTINCT note_id, attribute_id FROM {attribute_value} WHERE tag_id_value=:tagId"),
+      bind(UuidToStdString(tagId));
+  std::unique_ptr<Poco::Data::RecordSet> rows = MapperSelectRecordSet(std::move(statement));
   std::vector<TagValueRow> values;
   if (rows->rowCount() == 0 || !rows->moveFirst()) return values;
   do {

@@ -42,8 +42,8 @@ int main(int argc, char** argv) {
     const LoopGapMeter gaps;
     try {
       const auto exporter = CreateSectionExporter(
-          {manager.get(), file}, 0, &tree, StandardStyleSheet(), {}, nullptr,
-          [] { return NewDefaultCancelableProgressIndicator(); }, SectionExportOptions());
+          {manager.get(), file, {}}, NodeIteratorKind::kAllNodes, &tree, StandardStyleSheet(), {},
+          nullptr, [] { return NewDefaultCancelableProgressIndicator(); }, SectionExportOptions());
       bool saved = false;
       if (kind == QLatin1String("txt"))
         saved = exporter->SaveText(target);

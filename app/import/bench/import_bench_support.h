@@ -63,10 +63,9 @@ class BenchNotebook {
     }
     frame_ = std::make_unique<ImportFrame>(session_.get(), sectionId.Get(),
                                            KestrinCore::PerspectiveType::Tree);
-    SetImportProgressFactory([] { return std::make_unique<PrintingProgress>(); });
+    frame_->progress = [] { return std::make_unique<PrintingProgress>(); };
     return true;
   }
-  ~BenchNotebook() { SetImportProgressFactory(nullptr); }
 
   ImportFrame& Frame() { return *frame_; }
   uint32_t CountNotes() {

@@ -104,7 +104,9 @@ int main(int argc, char** argv) {
   for (int i = 0; i < count; ++i) {
     const NoteFacade note(AddTopLevelNote(*manager, section->GetId()), manager.get());
     TextImporter importer(&note, file);
-    if (importer.ImportHtml(pages[static_cast<size_t>(i)], QString(), true) != 0) ++failed;
+    if (importer.ImportHtml(pages[static_cast<size_t>(i)], QString(), true) !=
+        NoteImportResult::kImported)
+      ++failed;
   }
   const KestrinCore::ErrorCode committed = manager->Commit();
   const double seconds =

@@ -60,35 +60,38 @@ std::unique_ptr<Graphic> ReadBitmap(const QMimeData* data) {
 PictureResourceResult PictureImporter::AddPictureResource(const Graphic& graphic,
                                                           const QString& path) {
   const QByteArray bytes = SaveGraphic(graphic);
-  if (bytes.isEmpty()) return {kNotStored, nullptr};
+  if (bytes.isEmpty()) return {PictureImportResult::kFailed, nullptr};
   if (note_ && note_->GetNote() && !note_->CanAddBytes(static_cast<uint64_t>(bytes.size()))) {
-    return {kTooLarge, nullptr};
+    return {PictureImportResult::kTooBig, nullptr};
   }
-  if (!note_) return {kNotStored, nullptr};
+  if (!note_) return {PictureImportResult::kFailed, nullptr};
   const ExternalMemoryStream stream(bytes.constData(), bytes.size());
   const QString name = path.isEmpty() ? QString() : FileInfo(path).GetNameWithoutExtension();
   const AddResourceResult added =
       note_->AddResource(SystemAttributeIndex::kNoteContentResources, stream, name,
                          GraphicFormatExtension(graphic), QString());
-  if (added.status == kPictureStatusAdded && added.resource) return {kDone, added.resource};
-  return {added.status == kPictureStatusTooLarge ? kTooLarge : kNotStored, nullptr};
+  if (added.status == kPictureStatusAdded && added.resource)
+    return {PictureImportResult::kStored, added.resource};
+  return {added.status == kPictureStatusTooLarge ? PictureImportResult::kTooBig
+                                                 : PictureImportResult::kFailed,
+          nullptr};
 }
 
-int PictureImporter::ImportPictureFile(const QString& path) {
+PictureImportResult PictureImporter::ImportPictureFile(const QString& path) {
   const std::unique_ptr<Graphic> graphic = LoadGraphicFromFile(path);
-  return graphic ? ImportGraphic(*graphic, path) : kNotStored;
+  return graphic ? ImportGraphic(*graphic, path) : PictureImportResult::kFailed;
 }
 
-int PictureImporter::ImportGraphic(const Graphic& graphic, const QString& path) {
+PictureImportResult PictureImporter::ImportGraphic(const Graphic& graphic, const QString& path) {
   const PictureResourceResult added = AddPictureResource(graphic, path);
-  if (added.code != kDone) return added.code;
+  if (added.code != PictureImportResult::kStored) return added.code;
   const QByteArray markup =
       QByteArray(kMarkupStart) + ResourceUri(*added.resource).toUtf8() + QByteArray(kMarkupEnd);
   if (!note_->TrySetContentUtf8(markup)) {
     note_->RemoveResource(SystemAttributeIndex::kNoteContentResources, added.resource);
-    return kTooLarge;
+    return PictureImportResult::kTooBig;
   }
-  return kDone;
+  return PictureImportResult::kStored;
 }
 
 PictureInserter::PictureInserter(ImportEditorTarget* editor, const NoteFacade* note,
@@ -98,15 +101,15 @@ PictureInserter::PictureInserter(ImportEditorTarget* editor, const NoteFacade* n
       importer_(std::make_unique<PictureImporter>(note)),
       clipboard_(clipboard ? std::move(clipboard) : ClipboardReader(&CurrentClipboardData)) {}
 
-int PictureInserter::InsertPictureFile(const QString& path) {
+PictureImportResult PictureInserter::InsertPictureFile(const QString& path) {
   const std::unique_ptr<Graphic> graphic = LoadGraphicFromFile(path);
-  return graphic ? InsertGraphic(*graphic, path) : PictureImporter::kNotStored;
+  return graphic ? InsertGraphic(*graphic, path) : PictureImportResult::kFailed;
 }
 
-int PictureInserter::InsertGraphic(const Graphic& graphic, const QString& path) {
+PictureImportResult PictureInserter::InsertGraphic(const Graphic& graphic, const QString& path) {
   const PictureResourceResult added = importer_->AddPictureResource(graphic, path);
-  if (added.code == PictureImporter::kTooLarge) return PictureImporter::kTooLarge;
-  if (added.code != PictureImporter::kDone) return PictureImporter::kNotStored;
+  if (added.code == PictureImportResult::kTooBig) return PictureImportResult::kTooBig;
+  if (added.code != PictureImportResult::kStored) return PictureImportResult::kFailed;
   try {
     FlushOrThrow(note_->GetEntityManager());
     editor_->InsertPicture(graphic, ResourceUri(*added.resource));
@@ -114,19 +117,21 @@ int PictureInserter::InsertGraphic(const Graphic& graphic, const QString& path) 
     note_->RemoveResource(SystemAttributeIndex::kNoteContentResources, added.resource);
     throw;
   }
-  return PictureImporter::kDone;
+  return PictureImportResult::kStored;
 }
 
-int PictureInserter::PasteWith(
+PictureImportResult PictureInserter::PasteWith(
     const std::function<std::unique_ptr<Graphic>(const QMimeData*)>& read) {
   std::unique_ptr<Graphic> graphic;
   RetryClipboardAccess([&] { graphic = read(clipboard_()); });
-  return graphic ? InsertGraphic(*graphic, QString()) : PictureImporter::kNotStored;
+  return graphic ? InsertGraphic(*graphic, QString()) : PictureImportResult::kFailed;
 }
 
-int PictureInserter::PasteSmartImageFromClipboard() { return PasteWith(ReadSmartImage); }
+PictureImportResult PictureInserter::PasteSmartImageFromClipboard() {
+  return PasteWith(ReadSmartImage);
+}
 
-int PictureInserter::PasteBitmapFromClipboard() { return PasteWith(ReadBitmap); }
+PictureImportResult PictureInserter::PasteBitmapFromClipboard() { return PasteWith(ReadBitmap); }
 
 PictureExporter::PictureExporter(KestrinCore::Resource& resource) {
   const std::unique_ptr<QBuffer> stream = OpenResourceStream(resource);

@@ -1,12 +1,12 @@
 // Single pictures between the outside and a note. PictureImporter stores a picture as a content
 // resource of the note and can make it the note's whole content; PictureInserter stores one and
 // inserts it at a note editor's caret; PictureExporter copies a note picture to the clipboard.
-// Codes: kDone, kTooLarge (the note would pass its maximum size), kNotStored (unreadable, or
-// not stored for another reason). A path that fails after the resource was added removes it
-// again, so no failed call leaves a picture in the note.
+// Each gives a PictureImportResult: kFailed when unreadable or not stored for another reason. A
+// path that fails after the resource was added removes it again, so no failed call leaves a picture
+// in the note.
 //
 // This desktop's clipboard holds no metafile pictures: PasteMetafileFromClipboard always gives
-// kNotStored, and the editor never offers it here.
+// kFailed, and the editor never offers it here.
 #pragma once
 
 #include <QMimeData>
@@ -18,25 +18,22 @@
 #include "import/convert/import_editor_target.h"
 #include "import/pictures/graphics.h"
 #include "sessions/note_facade.h"
+#include "sessions/note_importers.h"
 
 namespace Kestrin {
 
 struct PictureResourceResult {
-  int code = 2;
+  PictureImportResult code = PictureImportResult::kFailed;
   KestrinCore::Resource* resource = nullptr;
 };
 
 class PictureImporter {
  public:
-  static constexpr int kDone = 0;
-  static constexpr int kTooLarge = 1;
-  static constexpr int kNotStored = 2;
-
   explicit PictureImporter(const NoteFacade* note) : note_(note) {}
 
-  int ImportPictureFile(const QString& path);
+  PictureImportResult ImportPictureFile(const QString& path);
   // The note's content becomes one paragraph that holds the picture.
-  int ImportGraphic(const Graphic& graphic, const QString& path);
+  PictureImportResult ImportGraphic(const Graphic& graphic, const QString& path);
   // Named after the path's file without folder and extension (empty for no path), with the
   // extension of the picture's format.
   PictureResourceResult AddPictureResource(const Graphic& graphic, const QString& path);
@@ -53,19 +50,20 @@ class PictureInserter {
   PictureInserter(ImportEditorTarget* editor, const NoteFacade* note,
                   ClipboardReader clipboard = {});
 
-  int InsertPictureFile(const QString& path);
+  PictureImportResult InsertPictureFile(const QString& path);
   // Stores, flushes so the editor's page finds the resource, and inserts; when the flush or
   // the insertion raises, the resource is removed and the error passes on.
-  int InsertGraphic(const Graphic& graphic, const QString& path);
+  PictureImportResult InsertGraphic(const Graphic& graphic, const QString& path);
   // "image/png", then "image/jpeg", then the clipboard's image. A busy clipboard is retried
   // after 100, 200 and 300 ms; the fourth failure passes on.
-  int PasteSmartImageFromClipboard();
+  PictureImportResult PasteSmartImageFromClipboard();
   // The clipboard's image as a bitmap, retried the same way.
-  int PasteBitmapFromClipboard();
-  int PasteMetafileFromClipboard() { return PictureImporter::kNotStored; }
+  PictureImportResult PasteBitmapFromClipboard();
+  PictureImportResult PasteMetafileFromClipboard() { return PictureImportResult::kFailed; }
 
  private:
-  int PasteWith(const std::function<std::unique_ptr<Graphic>(const QMimeData*)>& read);
+  PictureImportResult PasteWith(
+      const std::function<std::unique_ptr<Graphic>(const QMimeData*)>& read);
 
   ImportEditorTarget* editor_;
   const NoteFacade* note_;

@@ -46,9 +46,9 @@ TEST_F(PictureImportTest, StoresPicturesInTheirOwnFormatAndMakesThemTheContent) 
   PictureImporter importer(&facade_);
   const QByteArray png = PngBytes(Qt::red);
   ASSERT_EQ(importer.ImportGraphic(*GraphicOf(png), QStringLiteral("/pictures/Red dot.png")),
-            PictureImporter::kDone);
+            PictureImportResult::kStored);
   const PictureResourceResult jpeg = importer.AddPictureResource(*GraphicOf(JpegBytes()), {});
-  ASSERT_EQ(jpeg.code, PictureImporter::kDone);
+  ASSERT_EQ(jpeg.code, PictureImportResult::kStored);
 
   std::vector<KestrinCore::Resource*> pictures = Pictures();
   ASSERT_EQ(pictures.size(), 2u);
@@ -61,21 +61,21 @@ TEST_F(PictureImportTest, StoresPicturesInTheirOwnFormatAndMakesThemTheContent) 
   EXPECT_EQ(facade_.GetContentUtf8(),
             QByteArray("<p><img src=\"") + Uri(*pictures[0]).toUtf8() + "\" /></p>");
   EXPECT_EQ(importer.ImportPictureFile(QStringLiteral("/no/such/picture.png")),
-            PictureImporter::kNotStored);
+            PictureImportResult::kFailed);
 }
 
 TEST_F(PictureImportTest, APictureBeyondTheNotesLimitLeavesNoResource) {
   const QByteArray png = PngBytes(Qt::red, 32);
   FillNoteUpTo(png.size() - 1);
   PictureImporter importer(&facade_);
-  EXPECT_EQ(importer.ImportGraphic(*GraphicOf(png), QString()), PictureImporter::kTooLarge);
+  EXPECT_EQ(importer.ImportGraphic(*GraphicOf(png), QString()), PictureImportResult::kTooBig);
   EXPECT_TRUE(Pictures().empty());
 
   // The picture fits but the content that shows it does not.
   filler_.clear();
   facade_.RemoveAttachment(facade_.GetAttachments()[0]);
   FillNoteUpTo(png.size() + 10);
-  EXPECT_EQ(importer.ImportGraphic(*GraphicOf(png), QString()), PictureImporter::kTooLarge);
+  EXPECT_EQ(importer.ImportGraphic(*GraphicOf(png), QString()), PictureImportResult::kTooBig);
   EXPECT_TRUE(Pictures().empty());
   EXPECT_FALSE(facade_.HasContent());
 }
@@ -84,7 +84,7 @@ TEST_F(PictureImportTest, InsertsAtTheCaretAndTakesThePictureBackWhenTheEditorFa
   RecordingEditor editor;
   PictureInserter inserter(&editor, &facade_);
   ASSERT_EQ(inserter.InsertGraphic(*GraphicOf(PngBytes(Qt::red, 5)), QString()),
-            PictureImporter::kDone);
+            PictureImportResult::kStored);
   ASSERT_EQ(Pictures().size(), 1u);
   ASSERT_EQ(editor.pictures.size(), 1u);
   EXPECT_EQ(editor.pictures[0], Uri(*Pictures()[0]));
@@ -94,7 +94,7 @@ TEST_F(PictureImportTest, InsertsAtTheCaretAndTakesThePictureBackWhenTheEditorFa
   EXPECT_THROW(inserter.InsertGraphic(*GraphicOf(PngBytes(Qt::blue)), QString()),
                std::runtime_error);
   EXPECT_EQ(Pictures().size(), 1u);
-  EXPECT_EQ(inserter.PasteMetafileFromClipboard(), PictureImporter::kNotStored);
+  EXPECT_EQ(inserter.PasteMetafileFromClipboard(), PictureImportResult::kFailed);
 }
 
 TEST_F(PictureImportTest, PastesTheClipboardsPicturesAndRetriesABusyClipboard) {
@@ -114,9 +114,9 @@ TEST_F(PictureImportTest, PastesTheClipboardsPicturesAndRetriesABusyClipboard) {
   });
 
   failures = 3;
-  ASSERT_EQ(inserter.PasteSmartImageFromClipboard(), PictureImporter::kDone);
+  ASSERT_EQ(inserter.PasteSmartImageFromClipboard(), PictureImportResult::kStored);
   EXPECT_EQ(attempts, 4);
-  ASSERT_EQ(inserter.PasteBitmapFromClipboard(), PictureImporter::kDone);
+  ASSERT_EQ(inserter.PasteBitmapFromClipboard(), PictureImportResult::kStored);
   std::multiset<QString> extensions;
   for (KestrinCore::Resource* picture : Pictures()) {
     extensions.insert(ToUnicodeString(picture->GetExtension()));

@@ -46,7 +46,7 @@ class RichDocumentImportTest : public ImportNotebookTest {
 TEST_F(RichDocumentImportTest, ImportsThroughTheInstalledReaderWithTheCodesOfEachFormat) {
   const QString rtf = Write(QStringLiteral("doc.rtf"), "{\\rtf1 text}");
   TextImporter importer(&facade_, NotebookFile());
-  EXPECT_EQ(importer.ImportRtfFile(rtf), TextImporter::kImported);
+  EXPECT_EQ(importer.ImportRtfFile(rtf), NoteImportResult::kImported);
   EXPECT_EQ(reader_->bytes, QByteArray("{\\rtf1 text}"));
   EXPECT_TRUE(Content().contains(QStringLiteral("<h1")));
 
@@ -54,14 +54,14 @@ TEST_F(RichDocumentImportTest, ImportsThroughTheInstalledReaderWithTheCodesOfEac
     bool readable;
     bool hasContent;
     RichDocumentReader::Format format;
-    int expected;
+    NoteImportResult expected;
   };
   const Case cases[] = {
-      {true, false, RichDocumentReader::Format::Rtf, TextImporter::kNothingToImport},
-      {false, true, RichDocumentReader::Format::Rtf, TextImporter::kNothingToImport},
-      {false, true, RichDocumentReader::Format::Rvf, TextImporter::kNothingToImport},
-      {false, true, RichDocumentReader::Format::Docx, TextImporter::kFailed},
-      {true, true, RichDocumentReader::Format::Docx, TextImporter::kImported},
+      {true, false, RichDocumentReader::Format::Rtf, NoteImportResult::kNothingImported},
+      {false, true, RichDocumentReader::Format::Rtf, NoteImportResult::kNothingImported},
+      {false, true, RichDocumentReader::Format::Rvf, NoteImportResult::kNothingImported},
+      {false, true, RichDocumentReader::Format::Docx, NoteImportResult::kFailed},
+      {true, true, RichDocumentReader::Format::Docx, NoteImportResult::kImported},
   };
   for (const Case& c : cases) {
     reader_->readable = c.readable;
@@ -70,9 +70,10 @@ TEST_F(RichDocumentImportTest, ImportsThroughTheInstalledReaderWithTheCodesOfEac
     stream.setData("document");
     stream.open(QIODevice::ReadOnly);
     stream.seek(3);
-    const int result = c.format == RichDocumentReader::Format::Rtf    ? importer.ImportRtf(stream)
-                       : c.format == RichDocumentReader::Format::Docx ? importer.ImportDocx(stream)
-                                                                      : importer.ImportRvf(stream);
+    const NoteImportResult result =
+        c.format == RichDocumentReader::Format::Rtf    ? importer.ImportRtf(stream)
+        : c.format == RichDocumentReader::Format::Docx ? importer.ImportDocx(stream)
+                                                       : importer.ImportRvf(stream);
     EXPECT_EQ(result, c.expected) << static_cast<int>(c.format) << c.readable << c.hasContent;
     EXPECT_EQ(reader_->formats.back(), c.format);
     EXPECT_EQ(reader_->bytes, QByteArray("document"));
@@ -83,7 +84,7 @@ TEST_F(RichDocumentImportTest, ImportsThroughTheInstalledReaderWithTheCodesOfEac
   InstallRichDocumentReader(nullptr);
   QBuffer stream;
   stream.open(QIODevice::ReadOnly);
-  EXPECT_EQ(importer.ImportRtf(stream), TextImporter::kFailed);
+  EXPECT_EQ(importer.ImportRtf(stream), NoteImportResult::kFailed);
 }
 
 TEST_F(RichDocumentImportTest, ReadsPicturesOnlyFromDataAddressesAndTheFilesOwnFolder) {
@@ -100,7 +101,7 @@ TEST_F(RichDocumentImportTest, ReadsPicturesOnlyFromDataAddressesAndTheFilesOwnF
                                QStringLiteral("pictures/red.png")};
   reader_->linkTarget = QStringLiteral("\tjavascript:alert(1)");
   TextImporter importer(&facade_, NotebookFile());
-  ASSERT_EQ(importer.ImportRtfFile(rtf), TextImporter::kImported);
+  ASSERT_EQ(importer.ImportRtfFile(rtf), NoteImportResult::kImported);
   EXPECT_EQ(reader_->found, (std::vector<bool>{true, true, false, false, false, false}));
   EXPECT_FALSE(Content().contains(QStringLiteral("javascript")));
 

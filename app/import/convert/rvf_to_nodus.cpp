@@ -182,14 +182,14 @@ QByteArray RvfToNodusConverter::ConvertToMarkup(const NoteFacade* facade) {
   return CleanHtmlUtf8(ExportHtml(), CleanHtmlPart::Body);
 }
 
-int RvfToNodusConverter::Convert(const NoteFacade* facade) {
+RvfToNodusConverter::Result RvfToNodusConverter::Convert(const NoteFacade* facade) {
   const QByteArray markup = ConvertToMarkup(facade);
   if (facade_ && facade_->TrySetContentUtf8(markup)) {
     KeepResources();
-    return kStored;
+    return Result::kStored;
   }
   DiscardResources();
-  return kTooLarge;
+  return Result::kTooLarge;
 }
 
 QByteArray RvfToNodusConverter::ExportHtml() {

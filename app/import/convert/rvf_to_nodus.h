@@ -51,8 +51,7 @@ class StyleChanger : public tinyxml2::XMLVisitor {
 
 class RvfToNodusConverter {
  public:
-  static constexpr int kStored = 1;
-  static constexpr int kTooLarge = 12;
+  enum class Result { kStored, kTooLarge };
 
   // The view and the styles are borrowed for the converter's life.
   RvfToNodusConverter(RichDocumentView& view, const StyleInfoList& styles);
@@ -63,7 +62,7 @@ class RvfToNodusConverter {
   void SetLinkConverter(RvfToNodusLinkConverter* converter) { linkConverter_ = converter; }
   // Stores the markup as the note's content within its size limit: kStored or kTooLarge (also
   // for a facade without a note); refused, the note keeps its content and loses the pictures.
-  int Convert(const NoteFacade* facade);
+  Result Convert(const NoteFacade* facade);
   // The cleaned markup, not stored; its pictures are pending.
   QByteArray ConvertToMarkup(const NoteFacade* facade);
   void KeepResources() { addedResources_.clear(); }

@@ -76,7 +76,7 @@ TEST_F(RvfToNodusTest, StoresTheDocumentWithItsPicturesNamedAfterTheirIds) {
   UpperLinks links;
   RvfToNodusConverter converter(view_, styles);
   converter.SetLinkConverter(&links);
-  ASSERT_EQ(converter.Convert(&facade_), RvfToNodusConverter::kStored);
+  ASSERT_EQ(converter.Convert(&facade_), RvfToNodusConverter::Result::kStored);
   EXPECT_FALSE(view_.pictureWrittenAsFile);
 
   const std::vector<KestrinCore::Resource*> pictures = Pictures();
@@ -103,7 +103,7 @@ TEST_F(RvfToNodusTest, BitmapsBecomeJpegAndScriptLinksAreDropped) {
   view_.linkTag = QStringLiteral(" JavaScript:alert(1)");
   const StyleInfoList styles;
   RvfToNodusConverter converter(view_, styles);
-  ASSERT_EQ(converter.Convert(&facade_), RvfToNodusConverter::kStored);
+  ASSERT_EQ(converter.Convert(&facade_), RvfToNodusConverter::Result::kStored);
   ASSERT_EQ(Pictures().size(), 1u);
   EXPECT_EQ(ToUnicodeString(Pictures()[0]->GetExtension()), QStringLiteral("jpg"));
   EXPECT_EQ(OpenResourceStream(*Pictures()[0])->read(2), QByteArray("\xFF\xD8"));
@@ -136,7 +136,7 @@ TEST_F(RvfToNodusTest, RefusedContentLeavesTheNoteAsItWas) {
   FillNoteUpTo(200);
   const StyleInfoList styles;
   RvfToNodusConverter converter(view_, styles);
-  EXPECT_EQ(converter.Convert(&facade_), RvfToNodusConverter::kTooLarge);
+  EXPECT_EQ(converter.Convert(&facade_), RvfToNodusConverter::Result::kTooLarge);
   EXPECT_EQ(Content(), QStringLiteral("<p>old</p>"));
   EXPECT_TRUE(Pictures().empty());
 
@@ -149,7 +149,7 @@ TEST_F(RvfToNodusTest, RefusedContentLeavesTheNoteAsItWas) {
   EXPECT_TRUE(Pictures().empty());
 
   const NoteFacade nobody(nullptr, manager_.get());
-  EXPECT_EQ(converter.Convert(&nobody), RvfToNodusConverter::kTooLarge);
+  EXPECT_EQ(converter.Convert(&nobody), RvfToNodusConverter::Result::kTooLarge);
 }
 
 TEST_F(RvfToNodusTest, TheTextImporterStoresOrInsertsADocumentAndCountsWhatDidNotFit) {
@@ -158,7 +158,7 @@ TEST_F(RvfToNodusTest, TheTextImporterStoresOrInsertsADocumentAndCountsWhatDidNo
   RecordingEditor editor;
   {
     TextImporter importer(&facade_, NotebookFile());
-    EXPECT_EQ(importer.ImportRichView(view_, styles), RvfToNodusConverter::kStored);
+    EXPECT_EQ(importer.ImportRichView(view_, styles), RvfToNodusConverter::Result::kStored);
     EXPECT_TRUE(Content().contains(QStringLiteral("<h1")));
     importer.InsertRichView(editor, view_);
   }
@@ -172,7 +172,7 @@ TEST_F(RvfToNodusTest, TheTextImporterStoresOrInsertsADocumentAndCountsWhatDidNo
   const size_t before = Pictures().size();
   FillNoteUpTo(20);
   TextImporter importer(&facade_, NotebookFile());
-  EXPECT_EQ(importer.ImportRichView(view_, styles), RvfToNodusConverter::kTooLarge);
+  EXPECT_EQ(importer.ImportRichView(view_, styles), RvfToNodusConverter::Result::kTooLarge);
   EXPECT_TRUE(importer.IsContentTooLarge());
   EXPECT_EQ(importer.GetSkippedPictureCount(), 1);
   EXPECT_EQ(Pictures().size(), before);

@@ -119,7 +119,7 @@ TEST_F(DISABLED_TextImportPeerTest, ImportsRelativeWebAndDataPictures) {
 
   TextImporter importer(&facade_, NotebookFile());
   ASSERT_EQ(importer.ImportHtmlFile(Path(QStringLiteral("page/index.html")), false),
-            TextImporter::kImported);
+            NoteImportResult::kImported);
   const std::vector<KestrinCore::Resource*> pictures = Pictures();
   ASSERT_EQ(pictures.size(), 3u);
   const QString content = QString::fromUtf8(facade_.GetContentUtf8());
@@ -152,7 +152,7 @@ TEST_F(DISABLED_TextImportPeerTest, MarkdownGivesWhatPandocGivesPlusToDoItemsAnd
   WriteFile(Path(QStringLiteral("pandoc.html")), pandoc);
 
   TextImporter importer(&facade_, NotebookFile());
-  ASSERT_EQ(importer.ImportMarkdownFile(source), TextImporter::kImported);
+  ASSERT_EQ(importer.ImportMarkdownFile(source), NoteImportResult::kImported);
   const QByteArray content = facade_.GetContentUtf8();
   WriteFile(Path(QStringLiteral("note.html")), content);
 
@@ -179,7 +179,7 @@ TEST_F(DISABLED_TextImportPeerTest, ATextFileInTheLegacyCodePageKeepsItsLetters)
                                       ".write('Caf\\u00e9 cr\\u00e8me, 3 \\u20ac\\n')\n"),
                        source}));
   TextImporter importer(&facade_, NotebookFile());
-  ASSERT_EQ(importer.ImportTextFile(source), TextImporter::kImported);
+  ASSERT_EQ(importer.ImportTextFile(source), NoteImportResult::kImported);
   const QString content = QString::fromUtf8(facade_.GetContentUtf8());
   EXPECT_TRUE(content.contains(QString::fromUtf8("Café crème, 3 €"))) << content.toStdString();
 }

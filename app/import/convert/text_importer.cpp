@@ -193,31 +193,32 @@ bool TextImporter::StoreContent(const QByteArray& markup) {
   return false;
 }
 
-int TextImporter::ImportHtmlContent(const QString& html, const QString& basePath, int isMarkdown,
-                                    bool findTitle) {
+NoteImportResult TextImporter::ImportHtmlContent(const QString& html, const QString& basePath,
+                                                 int isMarkdown, bool findTitle) {
   const QString title = note_ ? note_->GetTitle() : QString();
   const QByteArray markup = ConvertHtml(html, basePath, isMarkdown, findTitle);
   if (StoreContent(markup)) {
     KeepImportedResources();
-    return kImported;
+    return NoteImportResult::kImported;
   }
   DiscardImportedResources();
   if (note_) note_->SetTitle(title);
-  return kFailed;
+  return NoteImportResult::kFailed;
 }
 
-int TextImporter::ImportText(const QString& text) {
+NoteImportResult TextImporter::ImportText(const QString& text) {
   const CoreStringPtr markup(ConvertTextToNodus(*ToCoreString(text)));
-  return StoreContent(QByteArray(markup ? markup->c_str() : "")) ? kImported : kFailed;
+  return StoreContent(QByteArray(markup ? markup->c_str() : "")) ? NoteImportResult::kImported
+                                                                 : NoteImportResult::kFailed;
 }
 
-int TextImporter::ImportTextStream(QIODevice& stream) {
+NoteImportResult TextImporter::ImportTextStream(QIODevice& stream) {
   const QString text = ReadRemainingText(stream);
-  if (text.trimmed().isEmpty()) return kNothingToImport;
+  if (text.trimmed().isEmpty()) return NoteImportResult::kNothingImported;
   return ImportText(text);
 }
 
-int TextImporter::ImportTextFile(const QString& path) {
+NoteImportResult TextImporter::ImportTextFile(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     throw RuntimeException(QStringLiteral("Cannot open file \"%1\". %2")
@@ -226,25 +227,26 @@ int TextImporter::ImportTextFile(const QString& path) {
   return ImportTextStream(file);
 }
 
-int TextImporter::ImportHtml(const QString& html, const QString& basePath, bool findTitle) {
+NoteImportResult TextImporter::ImportHtml(const QString& html, const QString& basePath,
+                                          bool findTitle) {
   return ImportHtmlContent(html, basePath, 0, findTitle);
 }
 
-int TextImporter::ImportHtmlFile(const QString& path, bool findTitle) {
+NoteImportResult TextImporter::ImportHtmlFile(const QString& path, bool findTitle) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return kFailed;
+  if (!file.open(QIODevice::ReadOnly)) return NoteImportResult::kFailed;
   return ImportHtml(ReadRemainingText(file), FolderOf(path), findTitle);
 }
 
-int TextImporter::ImportMarkdownFile(const QString& path) {
+NoteImportResult TextImporter::ImportMarkdownFile(const QString& path) {
   return ImportHtmlContent(MarkdownToHtml(ReadFileText(path)), FolderOf(path), 1, false);
 }
 
-int TextImporter::ImportClipboardHtmlText(const QByteArray& text, const QString& basePath,
-                                          bool findTitle) {
+NoteImportResult TextImporter::ImportClipboardHtmlText(const QByteArray& text,
+                                                       const QString& basePath, bool findTitle) {
   if (!IsClipboardHtmlHeader(text)) return ImportHtml(QString::fromUtf8(text), basePath, findTitle);
   const ClipboardHtmlInfo info = ClipboardHtmlInfo::Parse(text);
-  if (!info.valid) return kFailed;
+  if (!info.valid) return NoteImportResult::kFailed;
   return ImportHtml(QString::fromUtf8(info.fragment), info.sourceUrl, findTitle);
 }
 
@@ -290,43 +292,50 @@ std::unique_ptr<RichDocumentView> TextImporter::ReadRichDocument(
   return nullptr;
 }
 
-int TextImporter::ImportRichDocument(QIODevice& stream, RichDocumentReader::Format format,
-                                     const StyleInfoList* styles, bool unreadableFails,
-                                     bool importStyles) {
-  if (!GetRichDocumentReader()) return kFailed;
+NoteImportResult TextImporter::ImportRichDocument(QIODevice& stream,
+                                                  RichDocumentReader::Format format,
+                                                  const StyleInfoList* styles, bool unreadableFails,
+                                                  bool importStyles) {
+  if (!GetRichDocumentReader()) return NoteImportResult::kFailed;
   const std::unique_ptr<RichDocumentView> document = ReadRichDocument(stream, format);
-  if (!document) return unreadableFails ? kFailed : kNothingToImport;
-  if (!document->HasContent()) return kNothingToImport;
+  if (!document)
+    return unreadableFails ? NoteImportResult::kFailed : NoteImportResult::kNothingImported;
+  if (!document->HasContent()) return NoteImportResult::kNothingImported;
   if (styles)
-    return ImportRichView(*document, *styles) == RvfToNodusConverter::kStored ? kImported : kFailed;
+    return ImportRichView(*document, *styles) == RvfToNodusConverter::Result::kStored
+               ? NoteImportResult::kImported
+               : NoteImportResult::kFailed;
   // The reader's documents number their styles as the program's style sheets do, and keep the
   // document's own paragraph styles as custom ones: those name their paragraphs' classes.
   if (KestrinCore::EntityManager* manager =
           importStyles && note_ ? note_->GetEntityManager() : nullptr) {
     RvfToNodusStyleImporter styleImporter(*document, *manager);
     styleImporter.ImportStyles();
-    return ImportRichView(*document, styleImporter.GetStyles()) == RvfToNodusConverter::kStored
-               ? kImported
-               : kFailed;
+    return ImportRichView(*document, styleImporter.GetStyles()) ==
+                   RvfToNodusConverter::Result::kStored
+               ? NoteImportResult::kImported
+               : NoteImportResult::kFailed;
   }
   StyleInfoList own = GetDefaultStyleInfos();
   AppendCustomStyleInfos(*document, own);
-  return ImportRichView(*document, own) == RvfToNodusConverter::kStored ? kImported : kFailed;
+  return ImportRichView(*document, own) == RvfToNodusConverter::Result::kStored
+             ? NoteImportResult::kImported
+             : NoteImportResult::kFailed;
 }
 
-int TextImporter::ImportRtf(QIODevice& stream) {
+NoteImportResult TextImporter::ImportRtf(QIODevice& stream) {
   return ImportRichDocument(stream, RichDocumentReader::Format::Rtf, nullptr, false);
 }
 
-int TextImporter::ImportRtfWithStyles(QIODevice& stream) {
+NoteImportResult TextImporter::ImportRtfWithStyles(QIODevice& stream) {
   return ImportRichDocument(stream, RichDocumentReader::Format::Rtf, nullptr, false, true);
 }
 
-int TextImporter::ImportDocx(QIODevice& stream) {
+NoteImportResult TextImporter::ImportDocx(QIODevice& stream) {
   return ImportRichDocument(stream, RichDocumentReader::Format::Docx, nullptr, true);
 }
 
-int TextImporter::ImportRvf(QIODevice& stream) {
+NoteImportResult TextImporter::ImportRvf(QIODevice& stream) {
   return ImportRichDocument(stream, RichDocumentReader::Format::Rvf, nullptr, false);
 }
 
@@ -350,11 +359,11 @@ auto WithFile(const QString& path, QString& pictureFolder, Body body) {
 
 }  // namespace
 
-int TextImporter::ImportRtfFile(const QString& path) {
+NoteImportResult TextImporter::ImportRtfFile(const QString& path) {
   return WithFile(path, pictureFolder_, [this](QFile& file) { return ImportRtf(file); });
 }
 
-int TextImporter::ImportDocxFile(const QString& path) {
+NoteImportResult TextImporter::ImportDocxFile(const QString& path) {
   return WithFile(path, pictureFolder_, [this](QFile& file) { return ImportDocx(file); });
 }
 
@@ -428,12 +437,13 @@ QString TextImporter::OnReadHyperlink(const QString& target) {
   return ConvertAppLinkText(target, notebookFileName_, options && options->relativeLinks);
 }
 
-int TextImporter::ImportRichView(RichDocumentView& view, const StyleInfoList& styles) {
+RvfToNodusConverter::Result TextImporter::ImportRichView(RichDocumentView& view,
+                                                         const StyleInfoList& styles) {
   view.Prepare();
   RvfToNodusConverter converter(view, styles);
-  const int result = converter.Convert(note_);
+  const RvfToNodusConverter::Result result = converter.Convert(note_);
   skippedPictureCount_ += converter.GetCount();
-  if (result == RvfToNodusConverter::kTooLarge) contentTooLarge_ = true;
+  if (result == RvfToNodusConverter::Result::kTooLarge) contentTooLarge_ = true;
   return result;
 }
 

@@ -1,5 +1,5 @@
 // TextImporter: foreign content made into note markup for one note. The import side stores the
-// markup as the note's content and answers a code (kImported, kNothingToImport, kFailed); the
+// markup as the note's content and answers a NoteImportResult (never kNotImportable); the
 // insert side hands it to a note editor at its caret. HTML goes through the library's cleaner,
 // the clean-up visitors and NodusConverter, and its pictures become content resources of the
 // note. The importer lists the pictures of its last conversion until the content that shows
@@ -27,7 +27,9 @@
 #include "import/convert/import_editor_target.h"
 #include "import/convert/rich_document.h"
 #include "import/convert/rv_styles.h"
+#include "import/convert/rvf_to_nodus.h"
 #include "sessions/note_facade.h"
+#include "sessions/note_importers.h"
 
 namespace Kestrin {
 
@@ -56,10 +58,6 @@ QString ReplacePreLineBreaks(const QString& html);
 
 class TextImporter {
  public:
-  static constexpr int kImported = 0;
-  static constexpr int kNothingToImport = 1;
-  static constexpr int kFailed = 3;
-
   // The note is the caller's and must outlive the importer.
   TextImporter(const NoteFacade* note, const QString& notebookFileName);
   ~TextImporter();
@@ -69,16 +67,17 @@ class TextImporter {
   bool IsContentTooLarge() const { return contentTooLarge_; }
   int GetSkippedPictureCount() const { return skippedPictureCount_; }
 
-  int ImportText(const QString& text);
-  // The rest of the stream as text; a blank text gives kNothingToImport.
-  int ImportTextStream(QIODevice& stream);
-  int ImportTextFile(const QString& path);
-  int ImportHtml(const QString& html, const QString& basePath, bool findTitle);
-  int ImportHtmlFile(const QString& path, bool findTitle);
-  int ImportMarkdownFile(const QString& path);
+  NoteImportResult ImportText(const QString& text);
+  // The rest of the stream as text; a blank text gives kNothingImported.
+  NoteImportResult ImportTextStream(QIODevice& stream);
+  NoteImportResult ImportTextFile(const QString& path);
+  NoteImportResult ImportHtml(const QString& html, const QString& basePath, bool findTitle);
+  NoteImportResult ImportHtmlFile(const QString& path, bool findTitle);
+  NoteImportResult ImportMarkdownFile(const QString& path);
   // An envelope (the text begins with its header) imports its fragment against its source
   // address; any other text is imported whole against the base path.
-  int ImportClipboardHtmlText(const QByteArray& text, const QString& basePath, bool findTitle);
+  NoteImportResult ImportClipboardHtmlText(const QByteArray& text, const QString& basePath,
+                                           bool findTitle);
   // Appends markup to the content within the note's size limit; false, with contentTooLarge
   // set, when refused. Nothing happens to an empty text.
   bool AppendToContent(const QByteArray& utf8);
@@ -92,19 +91,19 @@ class TextImporter {
   void InsertMarkdownFile(ImportEditorTarget& editor, const QString& path);
 
   // RTF, Word and the engine's own documents, read by the installed RichDocumentReader. A
-  // document without content gives kNothingToImport; no reader, a refused store or a Word
+  // document without content gives kNothingImported; no reader, a refused store or a Word
   // document that cannot be read kFailed (other unreadable input reads as an empty document).
   // The pictures a file names are read only from the file's folder and below.
-  int ImportRtf(QIODevice& stream);
+  NoteImportResult ImportRtf(QIODevice& stream);
   // As ImportRtf, after the document's styles were made or updated as the notebook's text
   // styles (in the caller's transaction), so the classes the note gets name existing styles.
-  int ImportRtfWithStyles(QIODevice& stream);
+  NoteImportResult ImportRtfWithStyles(QIODevice& stream);
   // Where the pictures that stream imports name by file are read from (and below); empty: none.
   void SetPictureFolder(const QString& folder) { pictureFolder_ = folder; }
-  int ImportRtfFile(const QString& path);
-  int ImportDocx(QIODevice& stream);
-  int ImportDocxFile(const QString& path);
-  int ImportRvf(QIODevice& stream);
+  NoteImportResult ImportRtfFile(const QString& path);
+  NoteImportResult ImportDocx(QIODevice& stream);
+  NoteImportResult ImportDocxFile(const QString& path);
+  NoteImportResult ImportRvf(QIODevice& stream);
   void InsertRtfStream(ImportEditorTarget& editor, QIODevice& stream);
   void InsertDocxStream(ImportEditorTarget& editor, QIODevice& stream);
   void InsertRtfFile(ImportEditorTarget& editor, const QString& path);
@@ -119,9 +118,9 @@ class TextImporter {
   std::unique_ptr<Graphic> OnImportPicture(const QString& location);
   QString OnReadHyperlink(const QString& target);
 
-  // A rich-text document stored as the note's content: RvfToNodusConverter's kStored or
+  // A rich-text document stored as the note's content: kStored or
   // kTooLarge. Its pictures left out for the size limit add to the skipped count.
-  int ImportRichView(RichDocumentView& view, const StyleInfoList& styles);
+  RvfToNodusConverter::Result ImportRichView(RichDocumentView& view, const StyleInfoList& styles);
   // The document at the editor's caret, its pictures kept.
   void InsertRichView(ImportEditorTarget& editor, RichDocumentView& view);
 
@@ -133,8 +132,8 @@ class TextImporter {
   void DiscardImportedResources();
 
  private:
-  int ImportHtmlContent(const QString& html, const QString& basePath, int isMarkdown,
-                        bool findTitle);
+  NoteImportResult ImportHtmlContent(const QString& html, const QString& basePath, int isMarkdown,
+                                     bool findTitle);
   void InsertHtmlContent(ImportEditorTarget& editor, const QString& html, const QString& basePath,
                          int isMarkdown);
   void InsertNodus(ImportEditorTarget& editor, const QByteArray& markup);
@@ -142,9 +141,9 @@ class TextImporter {
   std::set<std::string> GetAllowedClasses() const;
   std::unique_ptr<RichDocumentView> ReadRichDocument(QIODevice& stream,
                                                      RichDocumentReader::Format format);
-  int ImportRichDocument(QIODevice& stream, RichDocumentReader::Format format,
-                         const StyleInfoList* styles, bool unreadableFails,
-                         bool importStyles = false);
+  NoteImportResult ImportRichDocument(QIODevice& stream, RichDocumentReader::Format format,
+                                      const StyleInfoList* styles, bool unreadableFails,
+                                      bool importStyles = false);
   void InsertRichDocument(ImportEditorTarget& editor, QIODevice& stream,
                           RichDocumentReader::Format format);
 

@@ -89,11 +89,11 @@ TEST_F(TextImporterTest, ImportsPlainTextAndAppendsMarkup) {
   QBuffer blank;
   blank.setData(" \r\n \n");
   blank.open(QIODevice::ReadOnly);
-  EXPECT_EQ(importer.ImportTextStream(blank), TextImporter::kNothingToImport);
+  EXPECT_EQ(importer.ImportTextStream(blank), NoteImportResult::kNothingImported);
   EXPECT_FALSE(facade_.HasContent());
 
   EXPECT_EQ(importer.ImportText(QStringLiteral("a < b\nsee https://example.com")),
-            TextImporter::kImported);
+            NoteImportResult::kImported);
   EXPECT_TRUE(Content().startsWith(QStringLiteral("<p>a &lt; b<br/>"))) << Content().toStdString();
   EXPECT_TRUE(Content().contains(QStringLiteral("href=\"https://example.com\"")));
   EXPECT_TRUE(importer.AppendToContent("<p>more</p>"));
@@ -113,7 +113,7 @@ TEST_F(TextImporterTest, StoresEachPictureOnceAndReadsOnlyFilesInsideThePagesFol
                 "\"></p><p><a href=\"other.html\">o</a>"
                 "<a href=\"#top\">t</a></p></body></html>");
   TextImporter importer(&facade_, NotebookFile());
-  ASSERT_EQ(importer.ImportHtmlFile(Path("page/index.html"), true), TextImporter::kImported);
+  ASSERT_EQ(importer.ImportHtmlFile(Path("page/index.html"), true), NoteImportResult::kImported);
 
   const std::vector<KestrinCore::Resource*> pictures = Pictures();
   ASSERT_EQ(pictures.size(), 2u);
@@ -140,7 +140,7 @@ TEST_F(TextImporterTest, RefusedContentKeepsTheOldContentAndTitleAndLeavesNoPict
   FillNoteUpTo(PngBytes(Qt::red, 64).size() + 100);
 
   TextImporter importer(&facade_, NotebookFile());
-  EXPECT_EQ(importer.ImportHtml(html, pages_.path() + u'/', true), TextImporter::kFailed);
+  EXPECT_EQ(importer.ImportHtml(html, pages_.path() + u'/', true), NoteImportResult::kFailed);
   EXPECT_TRUE(importer.IsContentTooLarge());
   EXPECT_EQ(Content(), QStringLiteral("<p>old</p>"));
   EXPECT_EQ(facade_.GetTitle(), QStringLiteral("Old title"));
@@ -155,7 +155,8 @@ TEST_F(TextImporterTest, KeepsThePicturesOfAStoredImportAndDropsThoseNeverStored
   const QString folder = pages_.path() + u'/';
   {
     TextImporter importer(&facade_, NotebookFile());
-    ASSERT_EQ(importer.ImportHtml(QStringLiteral("<img src=\"red.png\">"), folder, false), 0);
+    ASSERT_EQ(importer.ImportHtml(QStringLiteral("<img src=\"red.png\">"), folder, false),
+              NoteImportResult::kImported);
     ASSERT_EQ(Pictures().size(), 1u);
     // The second conversion starts by discarding: the first's picture was kept already.
     const QByteArray markup =
@@ -179,7 +180,7 @@ TEST_F(TextImporterTest, HostileHtmlLosesEveryActivePart) {
       "<rect width=\"10\" height=\"10\"/></a></svg></body></html>";
   WriteFile(Path("hostile.html"), hostile);
   TextImporter importer(&facade_, NotebookFile());
-  ASSERT_EQ(importer.ImportHtmlFile(Path("hostile.html"), false), TextImporter::kImported);
+  ASSERT_EQ(importer.ImportHtmlFile(Path("hostile.html"), false), NoteImportResult::kImported);
   const QString content = Content();
   for (const char* gone :
        {"<script", "<iframe", "onerror", "onload", "javascript", "data:text/html"}) {
@@ -236,20 +237,20 @@ TEST_F(TextImporterTest, ClipboardTextImportsAnEnvelopeFragmentOrTheWholeText) {
   TextImporter importer(&facade_, NotebookFile());
   EXPECT_EQ(importer.ImportClipboardHtmlText(
                 Envelope("<p>from envelope</p>", "https://example.com/page"), QString(), false),
-            TextImporter::kImported);
+            NoteImportResult::kImported);
   EXPECT_EQ(Content(), QStringLiteral("<p>from envelope</p>"));
   EXPECT_EQ(importer.ImportClipboardHtmlText(
                 "version:0.9\r\nStartFragment:5\r\nEndFragment:99999\r\n", QString(), false),
-            TextImporter::kFailed);
+            NoteImportResult::kFailed);
   EXPECT_EQ(importer.ImportClipboardHtmlText("<p>Version: plain</p>", QString(), false),
-            TextImporter::kImported);
+            NoteImportResult::kImported);
   EXPECT_EQ(Content(), QStringLiteral("<p>Version: plain</p>"));
   // The blanks between two elements stay, in text and in a pre block alike.
   EXPECT_EQ(
       importer.ImportHtml(
           QStringLiteral("<p><b>bold</b> <i>it</i></p><pre><code><b>a</b>\n<b>b</b></code></pre>"),
           QString(), false),
-      TextImporter::kImported);
+      NoteImportResult::kImported);
   EXPECT_EQ(Content().toStdString(),
             "<p><b>bold</b> <i>it</i></p>\n<pre><code><b>a</b>\n<b>b</b></code></pre>");
 }

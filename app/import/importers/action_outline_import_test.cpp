@@ -142,7 +142,7 @@ TEST_F(ActionOutlineImportTest, BadHeadersAndCutRecordsLeaveNothing) {
 }
 
 TEST_F(ActionOutlineImportTest, EscStopsBetweenNotes) {
-  ScopedTestProgress progress(1);
+  ScopedTestProgress progress(*frame_, 1);
   EXPECT_EQ(Import(AoBytes(kV1, {{"A", "", 0}, {"B", "", 0}})), ImportResult::kCancelled);
   EXPECT_EQ(progress.texts, std::vector<QString>{QStringLiteral("Importing notes: 1 note ready")});
   EXPECT_EQ(Outline(section_), (Lines{"Anchor", "After"}));

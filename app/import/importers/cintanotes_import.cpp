@@ -95,11 +95,6 @@ constexpr int kMarkerSize = 867;
 // bytes per block, so this much over the room is never a real attachment's.
 constexpr uint64_t kCompressedSlack = 1 << 16;
 
-CintaNotesPrompts& Prompts() {
-  static CintaNotesPrompts prompts;
-  return prompts;
-}
-
 QString Text(KestrinCore::Statement& statement, size_t column) {
   const CoreStringPtr text(statement.GetString(column));
   return ToUnicodeString(text.get());
@@ -186,8 +181,9 @@ class DatabaseCopy {
   KestrinCore::DestroyingPtr<KestrinCore::Database> database_;
 };
 
-bool ChooseSections(const ThirdPartySections& sections, ThirdPartySections& chosen) {
-  if (Prompts().chooseSections) return Prompts().chooseSections(sections, chosen);
+bool ChooseSections(const CintaNotesPrompts& prompts, const ThirdPartySections& sections,
+                    ThirdPartySections& chosen) {
+  if (prompts.chooseSections) return prompts.chooseSections(sections, chosen);
   TChooseImportSectionsDialog dialog(nullptr, sections);
   if (SharedResources) dialog.SetImages(SharedResources->SmallSectionImageList);
   if (dialog.exec() != QDialog::Accepted) return false;
@@ -195,14 +191,12 @@ bool ChooseSections(const ThirdPartySections& sections, ThirdPartySections& chos
   return true;
 }
 
-void ShowInformation(const QString& message) {
-  if (Prompts().showInformation) return Prompts().showInformation(message);
+void ShowInformation(const CintaNotesPrompts& prompts, const QString& message) {
+  if (prompts.showInformation) return prompts.showInformation(message);
   if (theApp) theApp->ShowInformation(message);
 }
 
 }  // namespace
-
-void SetCintaNotesPrompts(CintaNotesPrompts prompts) { Prompts() = std::move(prompts); }
 
 bool SqliteCintaNotesItemEnumerator::MoveNext() {
   if (!statement_ || statement_->Step() != StatementResult::Row) return false;
@@ -405,7 +399,8 @@ void CintaNotesItemImporter::Import(const CintaNotesItem& item, const NoteFacade
 }
 
 ImportResult RunCintaNotesImport(CoreSession& session, const KestrinCore::Uuid& sectionGroupId,
-                                 const QString& fileName, const ProgressFactory& progressFactory) {
+                                 const QString& fileName, const ProgressFactory& progressFactory,
+                                 const CintaNotesPrompts& prompts) {
   DatabaseCopy copy(fileName);
   KestrinCore::Database* database = copy.Open();
   if (!database) return ImportResult::kFailed;
@@ -418,11 +413,11 @@ ImportResult RunCintaNotesImport(CoreSession& session, const KestrinCore::Uuid& 
     return ImportResult::kFailed;
   }
   if (sections.empty()) {
-    ShowInformation(QString::fromLatin1(kCintaNotesEmptyMessage));
+    ShowInformation(prompts, QString::fromLatin1(kCintaNotesEmptyMessage));
     return ImportResult::kFailed;
   }
   ThirdPartySections chosen;
-  if (!ChooseSections(sections, chosen)) return ImportResult::kCancelled;
+  if (!ChooseSections(prompts, sections, chosen)) return ImportResult::kCancelled;
 
   std::unique_ptr<ProgressIndicator> progress = progressFactory ? progressFactory() : nullptr;
   KestrinCore::EntityManager* manager = session.GetEntityManager();
@@ -461,8 +456,8 @@ ImportResult ImportCintaNotesFile(ViewFrameCore& context, const QString& fileNam
       if (NoteList* list = view->GetActiveNoteList()) list->Refresh();
     }
   } reload{view};
-  return RunCintaNotesImport(*session, group.Get(), fileName, [] {
-    return std::unique_ptr<ProgressIndicator>(NewImportProgressIndicator());
+  return RunCintaNotesImport(*session, group.Get(), fileName, [&context] {
+    return std::unique_ptr<ProgressIndicator>(context.NewImportProgress());
   });
 }
 

@@ -83,20 +83,20 @@ class CintaNotesItemImporter {
   QStringList notAttached_;
 };
 
-// What the import asks of the user; the program's dialogs unless a test puts its own in place.
+// What the import asks of the user; an empty function asks with the program's dialogs.
 struct CintaNotesPrompts {
   // False for anything but OK; the ticked sections go into chosen.
   std::function<bool(const ThirdPartySections& sections, ThirdPartySections& chosen)>
       chooseSections;
   std::function<void(const QString& message)> showInformation;
 };
-void SetCintaNotesPrompts(CintaNotesPrompts prompts);
 
 using ProgressFactory = std::function<std::unique_ptr<ProgressIndicator>()>;
 
 // kCancelled in the chooser, kFailed for a file that is no database or has no section.
 ImportResult RunCintaNotesImport(CoreSession& session, const KestrinCore::Uuid& sectionGroupId,
-                                 const QString& fileName, const ProgressFactory& progress);
+                                 const QString& fileName, const ProgressFactory& progress,
+                                 const CintaNotesPrompts& prompts = {});
 // The import command's entry: the view's notebook and section group; the note list reloads
 // whatever the result.
 ImportResult ImportCintaNotesFile(ViewFrameCore& context, const QString& fileName);

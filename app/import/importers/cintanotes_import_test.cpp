@@ -51,11 +51,9 @@ class CintaNotesImportTest : public ImportTargetTest {
     ImportTargetTest::SetUp();
     path_ = FilePath(QStringLiteral("cinta.db"));
     MakeCintaNotesDatabase(path_);
-    SetCintaNotesPrompts(
-        {nullptr, [this](const QString& message) { messages_.push_back(message); }});
+    prompts_.showInformation = [this](const QString& message) { messages_.push_back(message); };
   }
   void TearDown() override {
-    SetCintaNotesPrompts({});
     database_.reset();
     connection_.reset();
   }
@@ -74,6 +72,8 @@ class CintaNotesImportTest : public ImportTargetTest {
 
   QString path_;
   std::vector<QString> messages_;
+  // The sections are chosen in the program's dialog; the messages are recorded.
+  CintaNotesPrompts prompts_;
   KestrinCore::DestroyingPtr<KestrinCore::Connection> connection_;
   KestrinCore::DestroyingPtr<KestrinCore::Database> database_;
 };
@@ -134,7 +134,7 @@ TEST_F(CintaNotesImportTest, FilesThatCannotBeImported) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(4096, 'j'));
   }
-  EXPECT_EQ(RunCintaNotesImport(*session_, group.Get(), junk, {}), ImportResult::kFailed);
+  EXPECT_EQ(RunCintaNotesImport(*session_, group.Get(), junk, {}, prompts_), ImportResult::kFailed);
   EXPECT_TRUE(messages_.empty());
   // The copy of the user's file was made where only the user can read it.
   const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::ExeGroup |
@@ -148,12 +148,14 @@ TEST_F(CintaNotesImportTest, FilesThatCannotBeImported) {
       {empty, QStringLiteral(
                   "CREATE TABLE Sections(id INTEGER, name TEXT, color INTEGER, num INTEGER);")});
   ASSERT_TRUE(sqlite.waitForFinished());
-  EXPECT_EQ(RunCintaNotesImport(*session_, group.Get(), empty, {}), ImportResult::kFailed);
+  EXPECT_EQ(RunCintaNotesImport(*session_, group.Get(), empty, {}, prompts_),
+            ImportResult::kFailed);
   EXPECT_EQ(messages_, std::vector<QString>({QStringLiteral("CintaNotes notebook is empty!")}));
   // Cancelled in the chooser.
   AnswerNextDialog<TChooseImportSectionsDialog>(
       [](TChooseImportSectionsDialog& dialog) { dialog.CancelButton->click(); });
-  EXPECT_EQ(RunCintaNotesImport(*session_, group.Get(), path_, {}), ImportResult::kCancelled);
+  EXPECT_EQ(RunCintaNotesImport(*session_, group.Get(), path_, {}, prompts_),
+            ImportResult::kCancelled);
   EXPECT_EQ(SectionCount(), before);
 }
 

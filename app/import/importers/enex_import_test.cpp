@@ -367,7 +367,7 @@ TEST_F(EnexImportTest, HelperRules) {
 TEST_F(EnexImportTest, EscLeavesNothingAndDatesCanStayTheImports) {
   EXPECT_EQ(ImportEnexFile(*frame_, Write(Export(QByteArray()))), ImportResult::kCommitted);
   {
-    ScopedTestProgress progress(3);
+    ScopedTestProgress progress(*frame_, 3);
     EXPECT_EQ(
         ImportEnexFile(*frame_, Write(Export(Note("A", "a") + Note("B", "b") + Note("C", "c")))),
         ImportResult::kCancelled);

@@ -1,16 +1,16 @@
-// The file-content calls of the folder import, kept apart: the note importers' result codes
-// share their namespace's name with those of the collection imports.
+// The file-content calls of the folder import: one file into its note through the note
+// importers, and whether the memory for it is left.
 #pragma once
 
 #include <QString>
 
 #include "sessions/note_facade.h"
+#include "sessions/note_importers.h"
 
 namespace Kestrin {
 
 struct FolderFileContent {
-  // 2: a kind not imported; 3: the import failed; else the text importer's result.
-  int result = 0;
+  NoteImportResult result = NoteImportResult::kImported;
   bool textTooBig = false;
   int imagesSkipped = 0;
 };

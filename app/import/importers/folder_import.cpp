@@ -181,8 +181,8 @@ void FolderImporter::ImportFolder(const QString& path, KestrinCore::Note* parent
   }
 }
 
-int FolderImporter::ImportFile(const NoteFacade& note, const QString& file) {
-  if (!QFileInfo::exists(file)) return 4;
+void FolderImporter::ImportFile(const NoteFacade& note, const QString& file) {
+  if (!QFileInfo::exists(file)) return;
   const FileInfo info(file);
   note.SetTitle(Has(FolderImportOption::kImportFileExtension) ? info.GetName()
                                                               : info.GetNameWithoutExtension());
@@ -197,29 +197,28 @@ int FolderImporter::ImportFile(const NoteFacade& note, const QString& file) {
     }
     note.ApplyTemplate(GetSystemTemplateId(1));
     note.SetUrl(target);
-    return 0;
+    return;
   }
   if (!HasMemoryForFolderFile(note, file, Has(FolderImportOption::kImportWordFiles))) {
     filesLowMemory_.append(file);
-    return 3;
+    return;
   }
   try {
-    return ImportFileContent(note, file);
+    ImportFileContent(note, file);
   } catch (const std::bad_alloc&) {
     filesLowMemory_.append(file);
-    return 3;
   }
 }
 
-int FolderImporter::ImportFileContent(const NoteFacade& note, const QString& file) {
+void FolderImporter::ImportFileContent(const NoteFacade& note, const QString& file) {
   const FolderFileContent result = ImportFolderFileContent(
       note, coreSession->GetFileName(), file, Has(FolderImportOption::kImportHtmlTitle),
       Has(FolderImportOption::kImportWordFiles));
   skippedImageCount_ += result.imagesSkipped;
-  const bool notImported = result.result == 2 || result.result == 3;
-  if (!note.GetUrl().isEmpty() || (!notImported && !Has(FolderImportOption::kSaveOriginal)))
-    return 0;
-  const int r = AttachFileToNote(note, file);
+  const bool notImported = result.result == NoteImportResult::kNotImportable ||
+                           result.result == NoteImportResult::kFailed;
+  if (!note.GetUrl().isEmpty() || (!notImported && !Has(FolderImportOption::kSaveOriginal))) return;
+  const AttachStatus r = AttachFileToNote(note, file);
   if (r == AttachStatus::kTooBigWithContent || r == AttachStatus::kTooBigWithoutContent) {
     filesNotAttached_.append(file);
   } else if (r == AttachStatus::kOpenFailed) {
@@ -227,7 +226,6 @@ int FolderImporter::ImportFileContent(const NoteFacade& note, const QString& fil
   } else if (result.textTooBig) {
     textNotImported_.append(file);
   }
-  return r;
 }
 
 void FolderImporter::ConvertLinks() {

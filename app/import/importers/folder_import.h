@@ -62,8 +62,8 @@ class FolderImporter : public TransactedImport {
   virtual bool ChooseFolder(QString& folder);
 
   void ImportFolder(const QString& path, KestrinCore::Note* parent);
-  int ImportFile(const NoteFacade& note, const QString& file);
-  int ImportFileContent(const NoteFacade& note, const QString& file);
+  void ImportFile(const NoteFacade& note, const QString& file);
+  void ImportFileContent(const NoteFacade& note, const QString& file);
   void ConvertLinks();
 
  private:

@@ -88,7 +88,7 @@ TEST_F(FolderImportTest, PageFoldersSmartFoldersDotFilesLoopsLinksAndDates) {
   ASSERT_TRUE(dated.setFileTime(modified, QFileDevice::FileModificationTime));
   dated.close();
 
-  ScopedTestProgress progress;
+  ScopedTestProgress progress(*frame_);
   ASSERT_EQ(Import(kDefaults), ImportResult::kCommitted);
   EXPECT_EQ(Sorted(), (Lines{"  inner.txt", "  kept.txt", "  loop", "  page3.html", " Report.html",
                              " Report_Files", " Topic", " sub", "Anchor", "Tree"}));
@@ -126,7 +126,7 @@ TEST_F(FolderImportTest, EscAndAnEmptyFolder) {
   Write(QStringLiteral("b.txt"), "b");
   Write(QStringLiteral("c.txt"), "c");
   {
-    ScopedTestProgress progress(1);
+    ScopedTestProgress progress(*frame_, 1);
     EXPECT_EQ(Import(kDefaults), ImportResult::kCancelled);
   }
   EXPECT_EQ(Outline(section_), (Lines{"Anchor"}));

@@ -1,7 +1,6 @@
 #include "import/importers/import_entries.h"
 
 #include "commands/import_modules.h"
-#include "commands/progress_indicators.h"
 #include "import/importers/action_outline_import.h"
 #include "import/importers/cintanotes_import.h"
 #include "import/importers/csv_import.h"
@@ -33,12 +32,7 @@ std::vector<ImportModule> ListInstalledImportPlugins() {
   return modules;
 }
 
-void RemoveImportProgress() { SetImportProgressFactory(nullptr); }
-
 void RegisterImportModules() {
-  // Long imports show their count on the window and stop at Esc.
-  SetImportProgressFactory(&NewDefaultCancelableProgressIndicator);
-  SetPluginImportModuleLister(ListInstalledImportPlugins);
   // The folder modules have no file filter: their importer shows the folder picker.
   AddImportModule({3, QStringLiteral("Folder (normal)"), QString(), ImportFromFolder});
   AddImportModule({4, QStringLiteral("Folder (links only)"), QString(), ImportFromFolderVariant});

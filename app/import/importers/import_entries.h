@@ -9,8 +9,6 @@ namespace Kestrin {
 
 // Adds the modules whose importers exist to the import command's list.
 void RegisterImportModules();
-// Lets imports run without the window's progress again (at shut-down).
-void RemoveImportProgress();
 // The installed import plug-ins as modules that run ImportWithPlugin.
 std::vector<ImportModule> ListInstalledImportPlugins();
 

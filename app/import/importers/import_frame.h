@@ -2,6 +2,8 @@
 // tests and in the benchmarks.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,8 +66,13 @@ class ImportFrame : public View, public ViewFrameCore {
   void ScheduleShowNoteText(int) override {}
   void MakeNodeVisible(TreeListNode*) override {}
   TreeListNode* GetTopVisibleNode(TreeList* list) override { return list->GetFirstNode(); }
+  std::unique_ptr<CancelableProgressIndicator> NewImportProgress() override {
+    return progress ? progress() : nullptr;
+  }
 
   bool unavailable = false;
+  // Unset, an import shows nothing and cannot be cancelled.
+  std::function<std::unique_ptr<CancelableProgressIndicator>()> progress;
   int listKind = NoteListKind::kOutline;
   int rebuilds = 0;
   AutoUuid shownNote;

@@ -92,15 +92,21 @@ class TestProgress : public CancelableProgressIndicator {
   int cancelAfter_;
 };
 
-// Puts a TestProgress in place for one test.
+// Puts a TestProgress in place on the frame for one test; the frame must outlive it.
 class ScopedTestProgress {
  public:
-  explicit ScopedTestProgress(int cancelAfter = -1) {
-    SetImportProgressFactory(
-        [this, cancelAfter] { return std::make_unique<TestProgress>(&texts, cancelAfter); });
+  explicit ScopedTestProgress(ImportFrame& frame, int cancelAfter = -1) : frame_(frame) {
+    frame_.progress = [this, cancelAfter] {
+      return std::make_unique<TestProgress>(&texts, cancelAfter);
+    };
   }
-  ~ScopedTestProgress() { SetImportProgressFactory(nullptr); }
+  ~ScopedTestProgress() { frame_.progress = nullptr; }
+  ScopedTestProgress(const ScopedTestProgress&) = delete;
+  ScopedTestProgress& operator=(const ScopedTestProgress&) = delete;
   std::vector<QString> texts;
+
+ private:
+  ImportFrame& frame_;
 };
 
 }  // namespace Kestrin

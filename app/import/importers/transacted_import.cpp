@@ -30,11 +30,6 @@
 namespace Kestrin {
 namespace {
 
-CancelableProgressFactory& ProgressFactorySlot() {
-  static CancelableProgressFactory factory;
-  return factory;
-}
-
 class SilentProgress : public CancelableProgressIndicator {
  public:
   void ShowProgress(const QString&, int) override {}
@@ -45,17 +40,9 @@ class SilentProgress : public CancelableProgressIndicator {
 
 }  // namespace
 
-void SetImportProgressFactory(CancelableProgressFactory factory) {
-  ProgressFactorySlot() = std::move(factory);
-}
-
-std::unique_ptr<CancelableProgressIndicator> NewImportProgressIndicator() {
-  return ProgressFactorySlot() ? ProgressFactorySlot()() : nullptr;
-}
-
 CancelableProgressIndicator& TransactedImport::Progress() {
   if (!progress_) {
-    if (ProgressFactorySlot()) progress_ = ProgressFactorySlot()();
+    progress_ = frame->NewImportProgress();
     if (!progress_) progress_ = std::make_unique<SilentProgress>();
   }
   return *progress_;

@@ -18,13 +18,6 @@
 
 namespace Kestrin {
 
-// The status-bar indicator that long imports show and poll for Esc; the program's start sets the
-// factory. Without one an import shows nothing and cannot be cancelled.
-using CancelableProgressFactory = std::function<std::unique_ptr<CancelableProgressIndicator>()>;
-void SetImportProgressFactory(CancelableProgressFactory factory);
-// A new indicator from the factory; null without one.
-std::unique_ptr<CancelableProgressIndicator> NewImportProgressIndicator();
-
 class TransactedImport {
  public:
   explicit TransactedImport(ViewFrameCore& context);
@@ -61,7 +54,8 @@ class TransactedImport {
   // The section's list built again from the notebook.
   void RebuildList();
 
-  // Made on first use; lives as long as the importer.
+  // The frame's import indicator (ViewFrameCore::NewImportProgress), made on first use; one
+  // that shows nothing without it. Lives as long as the importer.
   CancelableProgressIndicator& Progress();
   // Shows the count of notes made so far, with a bar at percent (0 to 100) where the import
   // knows how far it is; true once the user held Esc.

@@ -190,7 +190,7 @@ TEST_F(TreePadImportTest, FailuresAndEscLeaveNothing) {
   EXPECT_EQ(ImportTreePadFile(*frame_, FilePath(QStringLiteral("missing.hjt"))),
             ImportResult::kFailed);
   {
-    ScopedTestProgress progress(1);
+    ScopedTestProgress progress(*frame_, 1);
     EXPECT_EQ(Import("<treepad>\n" + Node("", "A", "0", "") + Node("", "B", "0", "")),
               ImportResult::kCancelled);
   }

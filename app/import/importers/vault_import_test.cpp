@@ -88,7 +88,7 @@ class VaultImportTest : public ImportTargetTest {
 TEST_F(VaultImportTest, LevelsNestTheNotesAndLongTextsSkipThreeBytes) {
   const QByteArray longText(256, 'w');
   const QByteArray text255(255, 'v');
-  ScopedTestProgress progress;
+  ScopedTestProgress progress(*frame_);
   ASSERT_EQ(Import(VaultBytes({{"One", "first \xe9t\xe9", 0},
                                {"Two", text255, 1},
                                {"Three", longText, 1},
@@ -143,7 +143,7 @@ TEST_F(VaultImportTest, ProtectedShortAndEmptyFiles) {
 }
 
 TEST_F(VaultImportTest, EscStopsTheImportAndLeavesNothing) {
-  ScopedTestProgress progress(2);
+  ScopedTestProgress progress(*frame_, 2);
   EXPECT_EQ(Import(VaultBytes({{"A", "", 0}, {"B", "", 0}, {"C", "", 0}})),
             ImportResult::kCancelled);
   EXPECT_EQ(progress.texts.size(), 2u);

@@ -93,7 +93,7 @@ TEST_F(Version1ImportTest, ARootWithoutRecordIsTitledNote) {
 }
 
 TEST_F(Version1ImportTest, EscapeAfterANodeLeavesNothing) {
-  ScopedTestProgress progress(1);
+  ScopedTestProgress progress(*frame_, 1);
   EXPECT_EQ(Import(Version1Bytes({{"", "A", 0, 1}, {"", "B", 0, 1}})), ImportResult::kCancelled);
   EXPECT_TRUE(Outline(section_).empty());
   ASSERT_FALSE(progress.texts.empty());

@@ -170,7 +170,7 @@ TEST_F(Version2ImportTest, BrokenTopicsLeaveNothing) {
 
 TEST_F(Version2ImportTest, EscapeStopsAfterTheCurrentNode) {
   ImportFrame frame(session_.get(), section_.Get(), KestrinCore::PerspectiveType::Tree);
-  ScopedTestProgress progress(1);
+  ScopedTestProgress progress(frame, 1);
   EXPECT_EQ(FindImportModule(2)->run(frame, WriteTopic(Version2Structure(nodes_, 0, {0, 0, 0}))),
             ImportResult::kCancelled);
   EXPECT_TRUE(Outline(section_).empty());

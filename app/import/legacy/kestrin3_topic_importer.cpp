@@ -240,7 +240,7 @@ void Kestrin3TopicImporter::ShowMessage(const QString& text) {
   if (!silent_) GetLegacyImportUi().ShowInformation(text);
 }
 
-int Kestrin3TopicImporter::ImportTopic(const QString& path) {
+Legacy3Result Kestrin3TopicImporter::ImportTopic(const QString& path) {
   topicPath_ = path;
   qint64 size = 0;
   {
@@ -283,7 +283,8 @@ int Kestrin3TopicImporter::ImportTopic(const QString& path) {
     ShowMessage(LoadResString(Reconst::ErrorUnsupportedLegacyVersion));
     return Legacy3Result::kCancelled;
   }
-  if (const int opened = OpenStructure(); opened != 0) return opened;
+  if (const Legacy3Result opened = OpenStructure(); opened != Legacy3Result::kImported)
+    return opened;
   try {
     return ImportStructure(path);
   } catch (const LegacyTopicCorrupted&) {
@@ -293,14 +294,14 @@ int Kestrin3TopicImporter::ImportTopic(const QString& path) {
   }
 }
 
-int Kestrin3TopicImporter::OpenStructure() {
+Legacy3Result Kestrin3TopicImporter::OpenStructure() {
   if (protection_ < 1) {
     archive_.SetPassword(QByteArray());
     if (!ExtractEntry(archive_, kV3StructureEntry, structure_)) {
       ShowMessage(LoadResString(Reconst::ErrorReadingLegacyFile));
       return Legacy3Result::kNoStructure;
     }
-    return 0;
+    return Legacy3Result::kImported;
   }
   // Asked again while the password does not open the entry; an entry that opens but holds
   // nothing is a damaged topic, reported when it is read.
@@ -309,12 +310,12 @@ int Kestrin3TopicImporter::OpenStructure() {
     QString password = DecodeAnsiText(archive_.GetPassword());
     if (!ui.AskPassword(archive_.GetFileName(), password)) return Legacy3Result::kCancelled;
     archive_.SetPassword(password);
-    if (ExtractEntry(archive_, kV3StructureEntry, structure_)) return 0;
+    if (ExtractEntry(archive_, kV3StructureEntry, structure_)) return Legacy3Result::kImported;
     ui.ShowInformation(LoadResString(Reconst::ErrorInvalidPassword));
   }
 }
 
-int Kestrin3TopicImporter::ImportStructure(const QString& path) {
+Legacy3Result Kestrin3TopicImporter::ImportStructure(const QString& path) {
   LegacyEntryReader reader(structure_);
   const int nodeCount = ReadColumnsAndSettings(reader);
   if (nodeCount == -1) {
@@ -649,9 +650,9 @@ bool Kestrin3TopicImporter::ConvertNoteText(NodeInfo& node) {
     }
     RvfToNodusConverter converter(*view, styles_);
     converter.SetLinkConverter(linkConverter_.get());
-    const int result = converter.Convert(&facade);
+    const RvfToNodusConverter::Result result = converter.Convert(&facade);
     skippedImages_ += converter.GetCount();
-    if (result == RvfToNodusConverter::kTooLarge) {
+    if (result == RvfToNodusConverter::Result::kTooLarge) {
       ShowMessage(
           FormatText(LoadResString(Reconst::ErrorLegacyNoteTextTooBig), {facade.GetTitle()}));
       return false;

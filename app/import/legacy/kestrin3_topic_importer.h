@@ -26,17 +26,17 @@
 
 namespace Kestrin {
 
-// Result codes of one import; only 0 is success.
-namespace Legacy3Result {
-inline constexpr int kImported = 0;
-inline constexpr int kCannotOpen = 103;
-inline constexpr int kCorrupted = 110;
-inline constexpr int kNoStructure = 111;
-inline constexpr int kCancelled = 115;
-inline constexpr int kNoProperties = 122;
-inline constexpr int kNotZip = 123;
-inline constexpr int kTextTooLarge = 124;
-}  // namespace Legacy3Result
+// How one import ended; only kImported is success.
+enum class Legacy3Result {
+  kImported,
+  kCannotOpen,
+  kCorrupted,
+  kNoStructure,
+  kCancelled,
+  kNoProperties,
+  kNotZip,
+  kTextTooLarge
+};
 
 // The version that no later program reads.
 inline constexpr int kUnsupportedLegacyVersion = 44;
@@ -68,7 +68,7 @@ class Kestrin3TopicImporter : public BaseKestrinLegacyImporter {
   bool Import(const QString& path) override;
   // Works after Import returned, for the favourites of the mass import.
   QString ConvertLink(const QString& text) override;
-  int ImportTopic(const QString& path);
+  Legacy3Result ImportTopic(const QString& path);
 
   int GetVersion() const { return version_; }
   // Titles of the notes whose text could not be read.
@@ -76,8 +76,8 @@ class Kestrin3TopicImporter : public BaseKestrinLegacyImporter {
 
  private:
   void ShowMessage(const QString& text);
-  int OpenStructure();
-  int ImportStructure(const QString& path);
+  Legacy3Result OpenStructure();
+  Legacy3Result ImportStructure(const QString& path);
   int ReadColumnsAndSettings(LegacyEntryReader& reader);
   void ReadForm(LegacyEntryReader& reader);
   void ReadNode(LegacyEntryReader& reader, IndentOutlineBuilder& builder, int baseLevel);

@@ -41,10 +41,10 @@ class Version3ImportTest : public ImportTargetTest {
     return std::make_unique<Kestrin3TopicImporter>(session_.get(), section_.Get(), &outline_,
                                                    &view_, false, &mapper_);
   }
-  int Import(Kestrin3TopicImporter& importer, const QString& path) {
+  Legacy3Result Import(Kestrin3TopicImporter& importer, const QString& path) {
     ScopedTransaction transaction(session_.get());
-    const int result = importer.ImportTopic(path);
-    if (result == 0)
+    const Legacy3Result result = importer.ImportTopic(path);
+    if (result == Legacy3Result::kImported)
       transaction.Commit();
     else
       transaction.Abandon();
@@ -90,7 +90,7 @@ TEST_F(Version3ImportTest, NotesValuesColumnsAndTheSectionsViewOptions) {
         MakeSection(QStringLiteral("V%1").arg(version), KestrinCore::PerspectiveType::Tree, {});
     const DateTime before = DateTime::Now();
     auto importer = NewImporter();
-    ASSERT_EQ(Import(*importer, WriteTopic(SampleTopic(version))), 0);
+    ASSERT_EQ(Import(*importer, WriteTopic(SampleTopic(version))), Legacy3Result::kImported);
     EXPECT_EQ(Outline(section_), (Lines{"First", " Second", "Third", "Third", "Third"}));
 
     const NoteFacade first = Find(QStringLiteral("First"));
@@ -172,7 +172,7 @@ TEST_F(Version3ImportTest, TopicsInEveryZipWritersContainerImportAlike) {
     section_ = MakeSection(QString::fromLatin1(w.name), KestrinCore::PerspectiveType::Tree, {});
     const QString path = FilePath(QString::fromLatin1(w.name) + QStringLiteral(".kio"));
     ASSERT_TRUE(WriteVersion3Topic(path, SampleTopic(54), w.writer));
-    ASSERT_EQ(Import(*NewImporter(), path), 0);
+    ASSERT_EQ(Import(*NewImporter(), path), Legacy3Result::kImported);
     EXPECT_EQ(Outline(section_), (Lines{"First", " Second", "Third", "Third", "Third"}));
     const NoteFacade first = Find(QStringLiteral("First"));
     EXPECT_DOUBLE_EQ(first.GetCreated().Value(), 46000.5);
@@ -187,7 +187,7 @@ TEST_F(Version3ImportTest, FormsAreReusedWhenTheirFieldsAgreeElseNamedAnew) {
   topic.formFields = {QStringLiteral("Comment"), QStringLiteral("Colors"),
                       QStringLiteral("Due Date")};
   const QString path = WriteTopic(topic);
-  ASSERT_EQ(Import(*NewImporter(), path), 0);
+  ASSERT_EQ(Import(*NewImporter(), path), Legacy3Result::kImported);
   KestrinCore::FormRepository* forms = manager_->GetFormRepository();
   KestrinCore::Form* form = forms->FindByTitle(*ToCoreString("Project"));
   ASSERT_TRUE(form);
@@ -205,11 +205,11 @@ TEST_F(Version3ImportTest, FormsAreReusedWhenTheirFieldsAgreeElseNamedAnew) {
     while (each->MoveNext()) titles << ToUnicodeString(each->GetCurrent()->GetTitle());
     return titles.filter(QStringLiteral("Project"));
   };
-  ASSERT_EQ(Import(*NewImporter(), path), 0);
+  ASSERT_EQ(Import(*NewImporter(), path), Legacy3Result::kImported);
   EXPECT_EQ(projectForms().size(), 1);
 
   topic.formFields = {QStringLiteral("Tags")};
-  ASSERT_EQ(Import(*NewImporter(), WriteTopic(topic)), 0);
+  ASSERT_EQ(Import(*NewImporter(), WriteTopic(topic)), Legacy3Result::kImported);
   const QStringList titles = projectForms();
   ASSERT_EQ(titles.size(), 2);
   EXPECT_NE(titles[0], titles[1]);
@@ -218,7 +218,7 @@ TEST_F(Version3ImportTest, FormsAreReusedWhenTheirFieldsAgreeElseNamedAnew) {
 TEST_F(Version3ImportTest, NotesWhoseTextCannotBeReadAreListed) {
   Version3Topic topic = SampleTopic(50);
   topic.nodes[1].content = QStringLiteral("text18");
-  ASSERT_EQ(Import(*NewImporter(), WriteTopic(topic)), 0);
+  ASSERT_EQ(Import(*NewImporter(), WriteTopic(topic)), Legacy3Result::kImported);
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_TRUE(ui_.messages[0].startsWith(
       QStringLiteral("The text of the following notes could not be included")));
@@ -231,7 +231,7 @@ TEST_F(Version3ImportTest, UnsupportedEmptyAndBrokenFiles) {
     QFile file(empty);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    ASSERT_EQ(Import(*NewImporter(), empty), 0);
+    ASSERT_EQ(Import(*NewImporter(), empty), Legacy3Result::kImported);
     ASSERT_EQ(Outline(section_).size(), 1u);
     EXPECT_FALSE(view_.GetActiveNoteId().IsNull());
   }

@@ -5,7 +5,6 @@
 #include "base/command_ids.h"
 #include "base/ui_texts.h"
 #include "commands/import_modules.h"
-#include "import/importers/transacted_import.h"
 #include "import/legacy/legacy_importer.h"
 #include "logging/logger.h"
 #include "platform/res_string.h"
@@ -28,7 +27,7 @@ ImportResult ImportLegacyTopicFile(ViewFrameCore& context, const QString& path) 
   try {
     ScopedTransaction transaction(session);
     if (!ImportLegacyTopic(path, session, context.GetSectionId(), &outlineSession, &viewSession,
-                           NewImportProgressIndicator)) {
+                           [&context] { return context.NewImportProgress(); })) {
       transaction.Abandon();
       return ImportResult::kCancelled;
     }

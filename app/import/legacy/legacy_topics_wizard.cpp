@@ -3,7 +3,6 @@
 #include "commands/legacy_file_import.h"
 #include "commands/notebook_create.h"
 #include "commands/notebook_open.h"
-#include "import/legacy/import_settings_dialog.h"
 #include "import/legacy/legacy_import_dialog.h"
 #include "import/legacy/legacy_values.h"
 #include "sessions/sessions_registration.h"
@@ -31,7 +30,6 @@ QString RunLegacyTopicsWizard(AppFavorites& favorites, ShortcutManager* shortcut
 
 void InstallLegacyTopicsImport() {
   SetLegacyTopicsWizard(&RunLegacyTopicsWizard);
-  SetMigrationChooser(&AskMigrationInfo);
   SetLegacyTopicImporter([](const QString& fileName, CoreSession& session,
                             const KestrinCore::Uuid& sectionId, OutlineSession& outlineSession,
                             ViewSession& viewSession, const CancelableProgressFactory& progress) {
@@ -43,7 +41,6 @@ void InstallLegacyTopicsImport() {
 void RemoveLegacyTopicsImport() {
   SetLegacyTopicImporter({});
   SetLegacyTopicsWizard({});
-  SetMigrationChooser({});
 }
 
 }  // namespace Kestrin

@@ -7,6 +7,7 @@
 #include "info/attributes/state_images_dialog.h"
 #include "mainwindow/main_window.h"
 #include "options/options_choosers.h"
+#include "panes/inplace_tag_completion.h"
 #include "sessions/sessions_registration.h"
 #include "widgets/shared_resources.h"
 
@@ -21,7 +22,8 @@ class AttributesPane final : public MainWindowPane {
     const ImageList* images =
         SharedResources != nullptr ? &SharedResources->TreeFieldImages : nullptr;
     view_ = std::make_unique<NoteAttributesPaneViewImpl>(
-        &dock, images, window.GetScaleFactor().Ratio(), [&window] { window.ArrangeRightPanes(); });
+        &dock, images, window.GetScaleFactor().Ratio(), [&window] { window.ArrangeRightPanes(); },
+        &CreatePopupTagCompleter);
     view_->SetContextMenu(window.FindMenu(QStringLiteral("AttributesPanelPopupMenu")));
     presenter_ = std::make_unique<NoteAttributesPanePresenter>(
         *view_, sessions, window.GetWindowImpl(), *window.GetPopupVars(), MainWindowOptions());

@@ -548,9 +548,8 @@ class AttributesPaneGridTest : public AttributesPaneTest {
     host_ = std::make_unique<QMainWindow>();
     dock_ = new QDockWidget(host_.get());
     host_->addDockWidget(Qt::RightDockWidgetArea, dock_);
-    grid_ = std::make_unique<NoteAttributesPaneViewImpl>(dock_, nullptr, 1.0, [] {});
     listener_ = std::make_unique<GridListener>(manager_);
-    grid_->SetListener(listener_.get());
+    RemakeGrid({});
     host_->resize(600, 400);
     host_->show();
   }
@@ -558,6 +557,13 @@ class AttributesPaneGridTest : public AttributesPaneTest {
     grid_.reset();
     host_.reset();
     AttributesPaneTest::TearDown();
+  }
+  // A grid whose Tags values complete through the factory.
+  void RemakeGrid(InplaceTagCompleterFactory tagCompleter) {
+    grid_.reset();
+    grid_ = std::make_unique<NoteAttributesPaneViewImpl>(
+        dock_, nullptr, 1.0, [] {}, std::move(tagCompleter));
+    grid_->SetListener(listener_.get());
   }
   NoteAttributeProperties Row(const AutoUuid& id, const QString& caption, bool editable = true) {
     return NoteAttributeProperties(id.Get(), caption, QStringLiteral("Mine"), editable, true,
@@ -723,10 +729,9 @@ TEST_F(AttributesPaneGridTest, AnEmptyDateStartsNowAndStoresOnlyWhatThePersonCha
 
 TEST_F(AttributesPaneGridTest, TagsCompleteAtTheCaretAndEnterGoesToAnOpenList) {
   int enters = 0;
-  SetInplaceTagCompleterFactory(
-      [&enters](QLineEdit&, const QStringList&, std::function<void(const QString&)>) {
-        return std::make_unique<OpenCompleter>(&enters);
-      });
+  RemakeGrid([&enters](QLineEdit&, const QStringList&, std::function<void(const QString&)>) {
+    return std::make_unique<OpenCompleter>(&enters);
+  });
   const AutoUuid tags(SystemId(SystemAttributeIndex::kTags));
   grid_->AddRow(Row(tags, QStringLiteral("Tags")), Variant(QStringLiteral("Home, Wo")));
   grid_->FocusAttribute(tags.Get());
@@ -742,7 +747,6 @@ TEST_F(AttributesPaneGridTest, TagsCompleteAtTheCaretAndEnterGoesToAnOpenList) {
   EXPECT_EQ(enters, 1);
   EXPECT_TRUE(grid_->IsEditing());  // the list took Enter, the edit is not posted
   EXPECT_TRUE(listener_->edits.isEmpty());
-  SetInplaceTagCompleterFactory({});
 
   struct Case {
     QString text;
@@ -796,7 +800,7 @@ TEST_F(AttributesPaneGridTest, CategoriesDragsAndDropsBehave) {
 }
 
 TEST_F(AttributesPaneGridTest, TheTagsRowCompletesThroughTheProgramsPopup) {
-  SetInplaceTagCompleterFactory(CreatePopupTagCompleter);
+  RemakeGrid(&CreatePopupTagCompleter);
   const AutoUuid tags(SystemId(SystemAttributeIndex::kTags));
   grid_->AddRow(Row(tags, QStringLiteral("Tags")), Variant(QStringLiteral("Home")));
   host_->activateWindow();
@@ -818,7 +822,6 @@ TEST_F(AttributesPaneGridTest, TheTagsRowCompletesThroughTheProgramsPopup) {
   EXPECT_FALSE(grid_->IsEditing());
   ASSERT_FALSE(listener_->edits.isEmpty());
   EXPECT_TRUE(listener_->edits.last().endsWith(QStringLiteral("=Home, Work")));
-  SetInplaceTagCompleterFactory({});
 }
 
 }  // namespace

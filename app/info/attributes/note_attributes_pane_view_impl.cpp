@@ -87,8 +87,13 @@ AttributeRow* AttributeRowOf(const TreeListNode* node) {
 }  // namespace
 
 NoteAttributesPaneViewImpl::NoteAttributesPaneViewImpl(QDockWidget* dock, const ImageList* images,
-                                                       double scale, std::function<void()> realign)
-    : dock_(dock), images_(images), scale_(scale), realign_(std::move(realign)) {
+                                                       double scale, std::function<void()> realign,
+                                                       InplaceTagCompleterFactory tagCompleter)
+    : dock_(dock),
+      images_(images),
+      scale_(scale),
+      realign_(std::move(realign)),
+      tagCompleter_(std::move(tagCompleter)) {
   tree_.CreateColumn(QStringLiteral("Attribute"));
   tree_.CreateColumn(QStringLiteral("Value"));
   grid_ = tree_.CreateView(dock);
@@ -473,8 +478,9 @@ QWidget* NoteAttributesPaneViewImpl::CreateEditor(QWidget* parent, TreeListNode*
         line != nullptr && listener_->IsAutoCompleteAttribute(id.Get())) {
       tagEditor_ = line;
       completer_.reset();
-      completer_ = CreateInplaceTagCompleter(*line, listener_->GetAutoCompleteItems(id.Get()),
-                                             [this](const QString& tag) { OnTagChosen(tag); });
+      if (tagCompleter_)
+        completer_ = tagCompleter_(*line, listener_->GetAutoCompleteItems(id.Get()),
+                                   [this](const QString& tag) { OnTagChosen(tag); });
     }
     listener_->OnEditingStarted(id.Get());
   }

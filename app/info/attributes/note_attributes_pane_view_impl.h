@@ -33,9 +33,11 @@ inline constexpr int kAttributeValueColumn = 1;
 
 class NoteAttributesPaneViewImpl final : public QObject, public NoteAttributesPaneView {
  public:
-  // The grid goes into the dock; realign runs after the pane is shown.
+  // The grid goes into the dock; realign runs after the pane is shown. tagCompleter: what
+  // completes a Tags value while it is edited; empty, nothing completes.
   NoteAttributesPaneViewImpl(QDockWidget* dock, const ImageList* images, double scale,
-                             std::function<void()> realign);
+                             std::function<void()> realign,
+                             InplaceTagCompleterFactory tagCompleter = {});
   ~NoteAttributesPaneViewImpl() override;
 
   // Fragment and ResizableFragment.
@@ -119,6 +121,7 @@ class NoteAttributesPaneViewImpl final : public QObject, public NoteAttributesPa
   TreeListView* grid_ = nullptr;
   QPointer<TreeListView> gridAlive_;
   std::map<QString, bool> categoryExpanded_;
+  InplaceTagCompleterFactory tagCompleter_;
   std::unique_ptr<InplaceTagCompleter> completer_;
   QPointer<QLineEdit> tagEditor_;
   QPoint pressPoint_;

@@ -11,6 +11,7 @@
 #include "commands/character_formatting_dialog.h"
 #include "info/search/criteria_frame.h"
 #include "interop/core_formatting.h"
+#include "panes/inplace_tag_completion.h"
 #include "settings/options.h"
 #include "widgets/look_and_feel.h"
 
@@ -49,7 +50,7 @@ TFormattingRuleDialog::TFormattingRuleDialog(QWidget* owner, const ImageList* im
   TitleEdit->setPlaceholderText(tr("(optional)"));
   ScopeEdit = new QComboBox(this);
   ScopeEdit->setMaxVisibleItems(kScopeRows);
-  criteriaFrame_ = new TCriteriaFrame(this);
+  criteriaFrame_ = new TCriteriaFrame(this, &CreatePopupTagCompleter);
   criteriaFrame_->images = images;
   auto* previewPanel = new QFrame(this);
   previewPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -28,18 +28,27 @@
 namespace Kestrin {
 namespace {
 
-// The glyphs of the button column by kind: none, undo, redo, refresh, none.
-const char16_t* const kButtonGlyphs[] = {u"", u"\u21B6", u"\u21B7", u"\u27F3", u""};
-
-QString ButtonGlyph(int kind) {
-  return kind >= 0 && kind < 5 ? QString::fromUtf16(kButtonGlyphs[kind]) : QString();
+// The glyph of the button column: undo, redo or refresh; none for the others.
+QString ButtonGlyph(RevisionRowKind kind) {
+  switch (kind) {
+    case RevisionRowKind::kApplied:
+      return QString::fromUtf16(u"\u21B6");
+    case RevisionRowKind::kUndone:
+      return QString::fromUtf16(u"\u21B7");
+    case RevisionRowKind::kRefresh:
+      return QString::fromUtf16(u"\u27F3");
+    case RevisionRowKind::kInitialState:
+    case RevisionRowKind::kDisabled:
+      break;
+  }
+  return QString();
 }
 
-bool IsGreyKind(int kind) {
+bool IsGreyKind(RevisionRowKind kind) {
   return kind == RevisionRowKind::kUndone || kind == RevisionRowKind::kDisabled;
 }
 
-bool CanRevertTo(int kind) {
+bool CanRevertTo(RevisionRowKind kind) {
   return kind == RevisionRowKind::kApplied || kind == RevisionRowKind::kUndone;
 }
 
@@ -185,7 +194,7 @@ void RevisionsPaneViewImpl::SetSize(int size) {
 }
 
 void RevisionsPaneViewImpl::AddRevision(qint64 number, const QString& action, const QString& meta,
-                                        const std::optional<QDateTime>& date, int kind,
+                                        const std::optional<QDateTime>& date, RevisionRowKind kind,
                                         const QString& hint) {
   auto row = std::make_unique<RevisionRow>();
   row->number = number;
@@ -233,7 +242,7 @@ QFont RevisionsPaneViewImpl::PreviewFont() const {
 void RevisionsPaneViewImpl::ClickRow(TreeListNode* node, int column) {
   const RevisionRow* row = RowOf(node);
   if (row == nullptr || listener_ == nullptr) return;
-  const int kind = row->kind;
+  const RevisionRowKind kind = row->kind;
   const qint64 number = row->number;
   if (column == kButtonColumn && CanRevertTo(kind)) {
     listener_->OnRevisionClicked(number);
@@ -299,9 +308,8 @@ bool RevisionsPaneViewImpl::eventFilter(QObject* watched, QEvent* event) {
   const int column = ColumnAt(mouse->position().toPoint(), node);
   const RevisionRow* row = RowOf(node);
   if (type == QEvent::MouseMove) {
-    const bool button = row != nullptr && column == kButtonColumn &&
-                        row->kind >= RevisionRowKind::kApplied &&
-                        row->kind <= RevisionRowKind::kRefresh;
+    const bool button =
+        row != nullptr && column == kButtonColumn && !ButtonGlyph(row->kind).isEmpty();
     list_->viewport()->setCursor(button ? Qt::PointingHandCursor : Qt::ArrowCursor);
     list_->setToolTip(button ? row->hint : tr("Revert to revision"));
   } else if (mouse->button() == Qt::LeftButton && row != nullptr) {
@@ -383,7 +391,7 @@ void RevisionsPanePresenter::Refresh() {
     // A revision that was never stored has no number to go to.
     if (revision == nullptr || revision->GetId().IsNull()) continue;
     const uint64_t number = revision->GetId().GetValue();
-    int kind = RevisionRowKind::kApplied;
+    RevisionRowKind kind = RevisionRowKind::kApplied;
     if (refreshNeeded || !enabled) {
       kind = RevisionRowKind::kDisabled;
     } else if (number >= current) {

@@ -29,13 +29,7 @@ class QDockWidget;
 namespace Kestrin {
 
 // Row kinds.
-namespace RevisionRowKind {
-inline constexpr int kInitialState = 0;
-inline constexpr int kApplied = 1;
-inline constexpr int kUndone = 2;
-inline constexpr int kRefresh = 3;
-inline constexpr int kDisabled = 4;
-}  // namespace RevisionRowKind
+enum class RevisionRowKind { kInitialState, kApplied, kUndone, kRefresh, kDisabled };
 
 inline constexpr qint64 kRefreshRowNumber = -1;
 inline constexpr qint64 kInitialStateRowNumber = 0;
@@ -61,7 +55,8 @@ class RevisionsPaneView : public ResizableFragment {
   virtual void BeginUpdate() = 0;
   virtual void EndUpdate() = 0;
   virtual void AddRevision(qint64 number, const QString& action, const QString& meta,
-                           const std::optional<QDateTime>& date, int kind, const QString& hint) = 0;
+                           const std::optional<QDateTime>& date, RevisionRowKind kind,
+                           const QString& hint) = 0;
   virtual void UpdateColors() = 0;
 };
 
@@ -71,7 +66,7 @@ struct RevisionRow final : TreeListNodeData {
   QString action;
   QString meta;
   std::optional<QDateTime> date;
-  int kind = RevisionRowKind::kInitialState;
+  RevisionRowKind kind = RevisionRowKind::kInitialState;
   QString hint;
 };
 
@@ -93,7 +88,8 @@ class RevisionsPaneViewImpl final : public QObject, public RevisionsPaneView {
   // The row chosen before the list was filled anew is chosen again, so Enter goes on from it.
   void EndUpdate() override;
   void AddRevision(qint64 number, const QString& action, const QString& meta,
-                   const std::optional<QDateTime>& date, int kind, const QString& hint) override;
+                   const std::optional<QDateTime>& date, RevisionRowKind kind,
+                   const QString& hint) override;
   void UpdateColors() override;
 
   TreeList& GetTreeList() { return tree_; }

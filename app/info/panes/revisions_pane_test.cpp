@@ -159,7 +159,7 @@ QStringList Kinds(RevisionsPaneViewImpl& view) {
   QStringList kinds;
   for (int i = 0; i < view.GetTreeList().GetTopCount(); ++i) {
     const RevisionRow* row = RevisionsPaneViewImpl::RowOf(view.GetTreeList().GetTopItem(i));
-    kinds << QStringLiteral("%1 %2").arg(row->kind).arg(row->hint);
+    kinds << QStringLiteral("%1 %2").arg(static_cast<int>(row->kind)).arg(row->hint);
   }
   return kinds;
 }

@@ -18,6 +18,7 @@
 #include "base/ui_texts.h"
 #include "info/search/criteria_frame.h"
 #include "interop/core_conversions.h"
+#include "panes/inplace_tag_completion.h"
 #include "platform/res_string.h"
 #include "widgets/shared_resources.h"
 
@@ -128,7 +129,7 @@ TPerspectivesDialog::TPerspectivesDialog(QWidget* owner, const ImageList* images
   FilterRulesBevel->setFrameShape(QFrame::HLine);
   FilterRulesBevel->setFrameShadow(QFrame::Sunken);
   CriteriaPanel = new QWidget(PerspectivePanel);
-  criteriaFrame_ = new TCriteriaFrame(CriteriaPanel);
+  criteriaFrame_ = new TCriteriaFrame(CriteriaPanel, &CreatePopupTagCompleter);
   criteriaFrame_->images = criteriaImages;
   FilterRulesLabel->setBuddy(criteriaFrame_);
   GroupLabel = new QLabel(tr("&Group notes by:"), PerspectivePanel);

@@ -34,7 +34,8 @@ struct TCriteriaFrame::Row final : public TreeListNodeData {
   Variant value;
 };
 
-TCriteriaFrame::TCriteriaFrame(QWidget* parent) : QWidget(parent) {
+TCriteriaFrame::TCriteriaFrame(QWidget* parent, InplaceTagCompleterFactory tagCompleter)
+    : QWidget(parent), tagCompleter_(std::move(tagCompleter)) {
   setObjectName(QStringLiteral("CriteriaFrame"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -248,8 +249,9 @@ QWidget* TCriteriaFrame::CreateEditor(QWidget* parent, TreeListNode* node, int c
   if (auto* line = qobject_cast<QLineEdit*>(editor);
       line != nullptr && listener_->IsTagsAttribute(id.Get())) {
     tagEditor_ = line;
-    completer_ = CreateInplaceTagCompleter(*line, listener_->GetTagNames(id.Get()),
-                                           [this](const QString& tag) { OnTagChosen(tag); });
+    if (tagCompleter_)
+      completer_ = tagCompleter_(*line, listener_->GetTagNames(id.Get()),
+                                 [this](const QString& tag) { OnTagChosen(tag); });
   }
   return editor;
 }

@@ -34,7 +34,8 @@ enum CriteriaColumn : int {
 
 class TCriteriaFrame final : public QWidget, public CriteriaView {
  public:
-  explicit TCriteriaFrame(QWidget* parent = nullptr);
+  // tagCompleter: what completes a Tags value while it is edited; empty, nothing completes.
+  explicit TCriteriaFrame(QWidget* parent = nullptr, InplaceTagCompleterFactory tagCompleter = {});
   ~TCriteriaFrame() override;
 
   // Handed to the value editors; set by the owner right after creation.
@@ -104,6 +105,7 @@ class TCriteriaFrame final : public QWidget, public CriteriaView {
   // The attribute choices in order: id text and title.
   std::vector<std::pair<QString, QString>> attributes_;
   std::map<int, ConditionSetVector> conditionSets_;
+  InplaceTagCompleterFactory tagCompleter_;
   std::unique_ptr<InplaceTagCompleter> completer_;
   QPointer<QLineEdit> tagEditor_;
   bool readOnly_ = false;

@@ -253,11 +253,10 @@ class OpenCompleter final : public InplaceTagCompleter {
 
 TEST_F(CriteriaTest, CriteriaFrameGivesEnterToAnOpenTagListAndCompletesAtTheCaret) {
   int enters = 0;
-  SetInplaceTagCompleterFactory(
-      [&enters](QLineEdit&, const QStringList&, std::function<void(const QString&)>) {
+  TCriteriaFrame frame(
+      nullptr, [&enters](QLineEdit&, const QStringList&, std::function<void(const QString&)>) {
         return std::make_unique<OpenCompleter>(&enters);
       });
-  TCriteriaFrame frame;
   frame.show();
   CriteriaPresenter presenter(frame, *list_, *manager_);
   frame.AddCriterion(SystemId(SystemAttributeIndex::kTags), 37,
@@ -272,7 +271,6 @@ TEST_F(CriteriaTest, CriteriaFrameGivesEnterToAnOpenTagListAndCompletesAtTheCare
   QTest::keyClick(line, Qt::Key_Return);
   EXPECT_EQ(enters, 1);
   EXPECT_TRUE(frame.GetCriteriaEdit()->IsEditing());
-  SetInplaceTagCompleterFactory({});
 }
 
 }  // namespace

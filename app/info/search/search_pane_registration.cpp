@@ -20,17 +20,6 @@
 namespace Kestrin {
 namespace {
 
-SearchResultOpener& Opener() {
-  static SearchResultOpener opener;
-  return opener;
-}
-
-// Esc pressed in any of the program's windows stops the folder search.
-SearchProgressFactory& FolderProgressFactory() {
-  static SearchProgressFactory factory = [] { return NewDefaultCancelableProgressIndicator(); };
-  return factory;
-}
-
 constexpr int kScopeCount = 4;
 constexpr int kSkippedImageSize = 16;
 // The rows keep off the pane's sides: at the window's edge the frame covers the buttons' borders.
@@ -39,7 +28,9 @@ constexpr int kSideMargin = 4;
 // The pane of one window: its view over the window's controls and its presenter.
 class SearchPane final : public MainWindowPane, public WindowSearch {
  public:
-  SearchPane(TMain& window, QDockWidget& dock);
+  // Results open through opener; the folder search shows progress from the factory.
+  SearchPane(TMain& window, QDockWidget& dock, const SearchResultOpener& opener,
+             const SearchProgressFactory& progress);
   // The presenter goes first: it detaches from the view.
   ~SearchPane() override { presenter_.reset(); }
   SearchPanePresenter* GetSearchPanePresenter() override { return presenter_.get(); }
@@ -66,7 +57,8 @@ class SearchPane final : public MainWindowPane, public WindowSearch {
   std::unique_ptr<SearchPanePresenter> presenter_;
 };
 
-SearchPane::SearchPane(TMain& window, QDockWidget& dock) {
+SearchPane::SearchPane(TMain& window, QDockWidget& dock, const SearchResultOpener& opener,
+                       const SearchProgressFactory& progress) {
   QWidget* content = dock.widget();
   if (content == nullptr) {
     content = new QWidget(&dock);
@@ -167,32 +159,25 @@ SearchPane::SearchPane(TMain& window, QDockWidget& dock) {
 
   presenter_ = std::make_unique<SearchPanePresenter>(
       *view_, window.GetWindowImpl(), &GetWindowEventDispatcher(), *window.GetPopupVars(),
-      *GetOpenCoreSessions(), Opener(),
+      *GetOpenCoreSessions(), opener,
       [](QWidget* main) {
         if (main != nullptr) main->updateGeometry();
       },
-      &window, FolderProgressFactory(), MainWindowOptions());
+      &window, progress, MainWindowOptions());
 }
 
 }  // namespace
 
-void SetSearchResultOpener(SearchResultOpener opener) { Opener() = std::move(opener); }
-void SetSearchProgressFactory(SearchProgressFactory factory) {
-  FolderProgressFactory() = std::move(factory);
-}
-
 void RegisterInfo(ProgramRegistry& registry) {
-  registry.AddBeforeApplication([] {
-    // A result opens through the program's app links unless another opener was installed.
-    if (!Opener()) SetSearchResultOpener(&OpenSearchResult);
-  });
   MainWindowParts parts;
   parts.panes[WindowPane::Search] = [](TMain& window, QDockWidget& dock) {
     if (GetOpenCoreSessions() == nullptr) return std::unique_ptr<MainWindowPane>();
-    return std::unique_ptr<MainWindowPane>(std::make_unique<SearchPane>(window, dock));
+    // Results open through the program's app links; Esc pressed in any of the program's windows
+    // stops the folder search.
+    return std::unique_ptr<MainWindowPane>(std::make_unique<SearchPane>(
+        window, dock, &OpenSearchResult, [] { return NewDefaultCancelableProgressIndicator(); }));
   };
   registry.Add(std::move(parts));
-  registry.AddShutDown([] { SetSearchResultOpener({}); });
 }
 
 }  // namespace Kestrin

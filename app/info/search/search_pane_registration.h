@@ -7,14 +7,9 @@
 
 namespace Kestrin {
 
-// Every main window made afterwards gets its pane, which the window answers as its search pane.
+// Every main window made afterwards gets its pane, which the window answers as its search pane;
+// its results open through the program's app links (OpenSearchResult), and its folder search
+// shows the program's progress and stops on Esc.
 void RegisterInfo(ProgramRegistry& registry);
-
-// How results open and how the folder search shows progress. Results open through the
-// program's app links (OpenSearchResult) unless another opener is installed before the program
-// starts; the folder search shows the program's progress and stops on Esc unless another
-// factory is installed (an empty one: it cannot be cancelled).
-void SetSearchResultOpener(SearchResultOpener opener);
-void SetSearchProgressFactory(SearchProgressFactory factory);
 
 }  // namespace Kestrin

@@ -92,10 +92,10 @@ int main(int argc, char** argv) {
   Clock::time_point start = Clock::now();
   target->BeginTransaction();
   KestrinCore::Outline* outline = target->GetOutline(targetSection.Get());
-  int error = 0;
-  const std::vector<Kestrin::AutoUuid> copies = Kestrin::ImportNotesInOrder(
-      *target, *source, sourceSection.Get(), copied, outline->GetRoot(),
-      static_cast<int>(KestrinCore::NoteDestination::LastChild), false, error);
+  KestrinCore::ErrorCode error = KestrinCore::Success;
+  const std::vector<Kestrin::AutoUuid> copies =
+      Kestrin::ImportNotesInOrder(*target, *source, sourceSection.Get(), copied, outline->GetRoot(),
+                                  KestrinCore::NoteDestination::LastChild, false, error);
   target->Commit();
   std::printf("paste of %d notes from another notebook: %.3f s (goal below 2 s), %zu copies\n",
               pasted, Seconds(start), copies.size());

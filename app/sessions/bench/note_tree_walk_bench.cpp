@@ -22,7 +22,7 @@ double Milliseconds(const std::function<void()>& work) {
       .count();
 }
 
-int Walk(Kestrin::TreeList& tree, int kind) {
+int Walk(Kestrin::TreeList& tree, Kestrin::NodeIteratorKind kind) {
   const auto iterator = Kestrin::CreateNodeIterator(&tree, kind);
   int rows = 0;
   for (auto* node = iterator->First(); node; node = iterator->Next()) ++rows;
@@ -66,10 +66,11 @@ int main() {
               hasSelected ? "yes" : "no", selecting);
   const char* names[] = {"", "walk selected branches", "walk selected rows",
                          "walk the selection list"};
-  for (int kind : {NodeIteratorKind::kSelectedBranches, NodeIteratorKind::kSelectedNodes,
-                   NodeIteratorKind::kSelectionList}) {
+  for (NodeIteratorKind kind :
+       {NodeIteratorKind::kSelectedBranches, NodeIteratorKind::kSelectedNodes,
+        NodeIteratorKind::kSelectionList}) {
     const double time = Milliseconds([&] { rows = Walk(tree, kind); });
-    std::printf("%s (%d): %.1f ms\n", names[kind], rows, time);
+    std::printf("%s (%d): %.1f ms\n", names[static_cast<int>(kind)], rows, time);
   }
 
   const bool met = full < kFullWalkBoundMs;

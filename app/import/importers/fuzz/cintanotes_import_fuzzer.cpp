@@ -111,11 +111,6 @@ bool WriteCintaNotesDatabase(const QString& path, const QByteArray& input) {
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   InitializeFuzzProgram(argc, argv);
   notebook = new FuzzNotebook();
-  SetCintaNotesPrompts({[](const ThirdPartySections& sections, ThirdPartySections& chosen) {
-                          chosen = sections;
-                          return true;
-                        },
-                        [](const QString&) {}});
   return 0;
 }
 
@@ -126,7 +121,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   notebook->Next();
   RunGuarded([&path] {
-    (void)RunCintaNotesImport(notebook->Session(), GetUserRootSectionGroupId(), path, nullptr);
+    // Every section is taken and nothing is shown.
+    const CintaNotesPrompts prompts{
+        [](const ThirdPartySections& sections, ThirdPartySections& chosen) {
+          chosen = sections;
+          return true;
+        },
+        [](const QString&) {}};
+    (void)RunCintaNotesImport(notebook->Session(), GetUserRootSectionGroupId(), path, nullptr,
+                              prompts);
   });
   return 0;
 }
