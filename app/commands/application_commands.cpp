@@ -358,7 +358,7 @@ class NewNoteCommand : public ApplicationCommand {
     }
     if (View* view = GetActiveMainView()) {
       CommandArgs none;
-      view->Execute("View.InsertNote", &none);
+      view->Execute(CommandIds::View::InsertNote, &none);
     }
   }
 };
@@ -451,7 +451,7 @@ class QuickPasteCommand : public ApplicationCommand {
     if (window == nullptr || window->GetActiveViewFrame() == nullptr) return;
     if (View* view = window->GetActiveViewFrame()->GetView()) {
       CommandArgs none;
-      view->Execute("View.QuickInternal", &none);
+      view->Execute(CommandIds::View::QuickInternal, &none);
     }
   }
 };

@@ -15,6 +15,7 @@
 #include "api/section.h"
 #include "api/section_group.h"
 #include "api/section_repository.h"
+#include "base/command_ids.h"
 #include "base/command_routing.h"
 #include "base/fixed_names.h"
 #include "base/format_text.h"
@@ -214,8 +215,9 @@ bool ShowWelcomeDialog() {
   const int result = dialog.exec();
   if (options != nullptr) options->showWelcome = dialog.ShowNextTimeEdit->isChecked();
   if (result == kModalCancel) return false;
-  if (result == kWelcomeLearnMore) ExecuteAndTrackCommand("Application.Help", nullptr);
-  if (result == kWelcomeNewNotebook) ExecuteAndTrackCommand("Application.NewNotebook", nullptr);
+  if (result == kWelcomeLearnMore) ExecuteAndTrackCommand(CommandIds::Application::Help, nullptr);
+  if (result == kWelcomeNewNotebook)
+    ExecuteAndTrackCommand(CommandIds::Application::NewNotebook, nullptr);
   return true;
 }
 
