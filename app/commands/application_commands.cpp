@@ -6,6 +6,7 @@
 #include "base/command_ids.h"
 #include "base/fixed_names.h"
 #include "base/format_text.h"
+#include "base/program_registry.h"
 #include "base/scoped_update.h"
 #include "base/ui_texts.h"
 #include "base/url_utils.h"
@@ -91,15 +92,12 @@ QString MakeFeedbackLink() {
 
 ApplicationCommandParts ApplicationCommandPartsOf(const ProgramRegistry& registry) {
   ApplicationCommandParts parts;
-  const auto take = [](auto& part, const auto& added) {
-    if (added) part = added;
-  };
   for (const ApplicationCommandParts& added : registry.Items<ApplicationCommandParts>()) {
-    take(parts.addonsDialog, added.addonsDialog);
-    take(parts.shortcutsDialog, added.shortcutsDialog);
-    take(parts.backup, added.backup);
-    take(parts.reminderWindow, added.reminderWindow);
-    take(parts.pluginImports, added.pluginImports);
+    TakeWhereSet(parts.addonsDialog, added.addonsDialog);
+    TakeWhereSet(parts.shortcutsDialog, added.shortcutsDialog);
+    TakeWhereSet(parts.backup, added.backup);
+    TakeWhereSet(parts.reminderWindow, added.reminderWindow);
+    TakeWhereSet(parts.pluginImports, added.pluginImports);
   }
   parts.optionsPages = registry.Items<OptionsPageFactory>();
   parts.optionsChoosers = OptionsChoosersOf(registry);

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "api/formatting.h"
+#include "base/program_registry.h"
 #include "interop/color_utils.h"
 #include "interop/core_strings.h"
 #include "settings/shortcut_texts.h"
@@ -141,8 +142,8 @@ std::unique_ptr<OptionsChoosers> CreateDesktopChoosers(StateImageChooser stateIm
 OptionsChoosersFactory OptionsChoosersOf(const ProgramRegistry& registry) {
   OptionsChoosersParts parts;
   for (const OptionsChoosersParts& added : registry.Items<OptionsChoosersParts>()) {
-    if (added.choosers) parts.choosers = added.choosers;
-    if (added.stateImage) parts.stateImage = added.stateImage;
+    TakeWhereSet(parts.choosers, added.choosers);
+    TakeWhereSet(parts.stateImage, added.stateImage);
   }
   return [parts]() -> std::unique_ptr<OptionsChoosers> {
     if (parts.choosers)
