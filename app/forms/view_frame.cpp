@@ -1153,6 +1153,11 @@ void TViewFrame::PostRequest(FrameRequest request, std::vector<AutoUuid> noteIds
   PostFrameMessage(this, kMsgSelectNotes, std::move(payload));
 }
 
+NoteListMessageSink TViewFrame::GetNoteListMessages() {
+  if (auto* window = dynamic_cast<TMain*>(mainWindow_)) return window->GetParts().noteListMessages;
+  return {};
+}
+
 CoreSession* TViewFrame::GetCoreSession() {
   try {
     return view_->GetCoreSession();

@@ -165,6 +165,7 @@ class TViewFrame final : public QWidget,
   QWidget* GetParentForm() override;
   // As the frame's own posted messages.
   void PostRequest(FrameRequest request, std::vector<AutoUuid> noteIds = {}) override;
+  NoteListMessageSink GetNoteListMessages() override;
   KestrinCore::EntityManager* GetEntityManager() override;
   NoteFilter* GetNoteFilter() override;
   TreeList* GetCurrentNoteTree() override { return GetActiveTreeList(); }

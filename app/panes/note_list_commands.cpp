@@ -471,7 +471,8 @@ class CutCommand final : public InternalNoteListCommand {
  protected:
   void DoExecute(CommandArgs*) override {
     if (GetView()->IsListPerspectiveActive() && SelectionHasNotesWithChildren()) {
-      ShowNoteListInformation(LoadResString(Reconst::ErrorCannotCutNotesWithChildren));
+      ShowNoteListInformation(*GetFrameCore(),
+                              LoadResString(Reconst::ErrorCannotCutNotesWithChildren));
       return;
     }
     CopyNotesToClipboard(*GetFrameCore(), false);
@@ -561,7 +562,7 @@ class DeleteCommand final : public InternalNoteListCommand {
       refusal = &Reconst::ErrorCannotDeleteNotesEditedByOtherUsers;
     }
     if (refusal != nullptr) {
-      ShowNoteListInformation(LoadResString(*refusal));
+      ShowNoteListInformation(*GetFrameCore(), LoadResString(*refusal));
       return;
     }
     if (ConfirmDelete()) DeleteSelectedNotes(*GetFrameCore());

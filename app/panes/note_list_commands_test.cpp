@@ -45,7 +45,7 @@ class NoteListCommandTest : public NoteListTest {
  protected:
   void SetUp() override {
     NoteListTest::SetUp();
-    SetNoteListMessageSink([this](const QString& message) { messages << message; });
+    noteListMessages = [this](const QString& message) { messages << message; };
     noteDialogs.question = [this](TaskDialog& dialog) {
       dialogs.push_back(dialog.GetState());
       return confirm;
@@ -53,7 +53,6 @@ class NoteListCommandTest : public NoteListTest {
     QGuiApplication::clipboard()->clear();
   }
   void TearDown() override {
-    SetNoteListMessageSink({});
     ClearCutNotes();
     NoteListTest::TearDown();
   }
