@@ -220,6 +220,7 @@ MainWindowParts MainWindowPartsOf(const ProgramRegistry& registry) {
     take(parts.viewFrames.commands, added.viewFrames.commands);
     take(parts.noteListDialogs.formatting, added.noteListDialogs.formatting);
     take(parts.noteListDialogs.question, added.noteListDialogs.question);
+    take(parts.noteListDialogs.commentEditor, added.noteListDialogs.commentEditor);
     take(parts.noteListMessages, added.noteListMessages);
   }
   return parts;

@@ -73,11 +73,6 @@ constexpr int kRedoImage = 4;
 // Completed At among the built-in attributes.
 constexpr int kCompletedAtIndex = 4;
 
-CommentEditor*& InstalledCommentEditor() {
-  static CommentEditor* editor = nullptr;
-  return editor;
-}
-
 bool RunDialog(const NoteDialogRunner& runner, TaskDialog& dialog) {
   if (runner) return runner(dialog);
   return dialog.Execute();
@@ -96,9 +91,6 @@ const Args* ValueArgs(CommandArgs* args) {
 }
 
 }  // namespace
-
-void SetCommentEditor(CommentEditor* editor) { InstalledCommentEditor() = editor; }
-CommentEditor* GetCommentEditor() { return InstalledCommentEditor(); }
 
 QPoint PlaceCommentEditor(const QRect& cell, const QSize& size, const QRect& workArea) {
   QPoint point = cell.bottomLeft() + QPoint(0, 1);
@@ -259,6 +251,10 @@ bool InternalNoteListCommand::ConfirmDelete() const {
     dialog.SetFooterIcon(TaskDialog::Warning)
         .SetFooterText(LoadResString(Reconst::SelectionWithLockedNotesCaption));
   return RunDialog(GetDialogs().question, dialog);
+}
+
+CommentEditor* InternalNoteListCommand::GetCommentEditor() const {
+  return dialogs_.commentEditor ? dialogs_.commentEditor() : nullptr;
 }
 
 void InternalNoteListCommand::ShowCommentEditor(TreeListColumn* column) {

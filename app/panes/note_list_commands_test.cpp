@@ -469,7 +469,7 @@ class RecordingCommentEditor : public CommentEditor {
 TEST_F(NoteListCommandTest, EditCommentStoresTheCommentAndAnEmptyOneIsRemovedUnderItsOwnStep) {
   const AutoUuid a = Add(QStringLiteral("A"));
   RecordingCommentEditor editor;
-  SetCommentEditor(&editor);
+  noteDialogs.commentEditor = [&editor] { return &editor; };
   ViewImpl& view = MakeCommandView();
   TreeListColumn* comment = Outline().CreateColumn(QStringLiteral("Comment"));
   SetColumnAttribute(comment, GetSystemAttributeUuid(SystemAttributeIndex::kComment).Get());
@@ -493,7 +493,6 @@ TEST_F(NoteListCommandTest, EditCommentStoresTheCommentAndAnEmptyOneIsRemovedUnd
   editor.done(QString(), true, false);
   EXPECT_FALSE(Facade(a).HasComment());
   EXPECT_EQ(UndoInfo(), QStringLiteral("Note.DeleteComment"));
-  SetCommentEditor(nullptr);
 }
 
 TEST(NoteListCommandPlacement, TheCommentEditorStaysInsideTheWorkArea) {

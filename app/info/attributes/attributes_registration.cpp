@@ -53,7 +53,6 @@ void RegisterInfoAttributes(ProgramRegistry& registry) {
     InplaceEditor() = std::make_unique<TInplaceEditor>();
     if (SharedResources != nullptr)
       InplaceEditor()->SetContextMenu(SharedResources->RichViewPopupMenu);
-    SetCommentEditor(InplaceEditor().get());
   });
   MainWindowParts parts;
   parts.panes[WindowPane::Attributes] = [](TMain& window, QDockWidget& dock) {
@@ -62,10 +61,10 @@ void RegisterInfoAttributes(ProgramRegistry& registry) {
     return std::unique_ptr<MainWindowPane>(
         std::make_unique<AttributesPane>(window, dock, *sessions));
   };
+  parts.noteListDialogs.commentEditor = [] { return InplaceEditor().get(); };
   registry.Add(std::move(parts));
   registry.AddShutDown([] {
     SetStateImageChooser(nullptr);
-    SetCommentEditor(nullptr);
     InplaceEditor().reset();
   });
 }
