@@ -102,6 +102,7 @@ ApplicationCommandParts ApplicationCommandPartsOf(const ProgramRegistry& registr
     take(parts.pluginImports, added.pluginImports);
   }
   parts.optionsPages = registry.Items<OptionsPageFactory>();
+  parts.optionsChoosers = OptionsChoosersOf(registry);
   return parts;
 }
 
@@ -281,17 +282,18 @@ class CustomizeKeyboardCommand : public NotUpdatingCommand {
 
 class CustomizeStatesCommand : public NotUpdatingCommand {
  public:
-  explicit CustomizeStatesCommand(std::vector<OptionsPageFactory> pages)
-      : pages_(std::move(pages)) {}
+  CustomizeStatesCommand(std::vector<OptionsPageFactory> pages, OptionsChoosersFactory choosers)
+      : pages_(std::move(pages)), choosers_(std::move(choosers)) {}
 
  protected:
   void DoExecute(CommandArgs*) override {
     int page = kCustomizeStatesPage;
-    ShowOptionsDialog(page, pages_);
+    ShowOptionsDialog(page, pages_, choosers_);
   }
 
  private:
   std::vector<OptionsPageFactory> pages_;
+  OptionsChoosersFactory choosers_;
 };
 
 class CustomizeToolbarsCommand : public NotUpdatingCommand {
@@ -356,7 +358,7 @@ class NewNoteCommand : public ApplicationCommand {
     }
     if (View* view = GetActiveMainView()) {
       CommandArgs none;
-      view->Execute("View.InsertNote", &none);
+      view->Execute(CommandIds::View::InsertNote, &none);
     }
   }
 };
@@ -401,13 +403,15 @@ class OpenUrlCommand : public ApplicationCommand {
 
 class OptionsCommand : public NotUpdatingCommand {
  public:
-  explicit OptionsCommand(std::vector<OptionsPageFactory> pages) : pages_(std::move(pages)) {}
+  OptionsCommand(std::vector<OptionsPageFactory> pages, OptionsChoosersFactory choosers)
+      : pages_(std::move(pages)), choosers_(std::move(choosers)) {}
 
  protected:
-  void DoExecute(CommandArgs*) override { ShowOptionsDialog(page_, pages_); }
+  void DoExecute(CommandArgs*) override { ShowOptionsDialog(page_, pages_, choosers_); }
 
  private:
   std::vector<OptionsPageFactory> pages_;
+  OptionsChoosersFactory choosers_;
   int page_ = 0;
 };
 
@@ -447,7 +451,7 @@ class QuickPasteCommand : public ApplicationCommand {
     if (window == nullptr || window->GetActiveViewFrame() == nullptr) return;
     if (View* view = window->GetActiveViewFrame()->GetView()) {
       CommandArgs none;
-      view->Execute("View.QuickInternal", &none);
+      view->Execute(CommandIds::View::QuickInternal, &none);
     }
   }
 };
@@ -573,7 +577,8 @@ void RegisterApplicationCommands(CommandBucket& bucket, const ApplicationCommand
   add(Ids::BackupOpenNotebooks, std::make_unique<BackupOpenNotebooksCommand>(parts.backup));
   add(Ids::CheckForUpdates, std::make_unique<CheckForUpdatesCommand>());
   add(Ids::CustomizeKeyboard, std::make_unique<CustomizeKeyboardCommand>(parts.shortcutsDialog));
-  add(Ids::CustomizeStates, std::make_unique<CustomizeStatesCommand>(parts.optionsPages));
+  add(Ids::CustomizeStates,
+      std::make_unique<CustomizeStatesCommand>(parts.optionsPages, parts.optionsChoosers));
   add(Ids::CustomizeToolbars, std::make_unique<CustomizeToolbarsCommand>());
   add(Ids::Dictionaries, std::make_unique<DictionariesCommand>(parts.addonsDialog));
   add(Ids::Exit, std::make_unique<ExitCommand>());
@@ -589,7 +594,7 @@ void RegisterApplicationCommands(CommandBucket& bucket, const ApplicationCommand
   add(Ids::OpenNotebook, CreateOpenNotebookCommand());
   add(Ids::OpenCompanyWebSite, std::make_unique<OpenCompanyWebSiteCommand>());
   add(Ids::OpenUrl, std::make_unique<OpenUrlCommand>());
-  add(Ids::Options, std::make_unique<OptionsCommand>(parts.optionsPages));
+  add(Ids::Options, std::make_unique<OptionsCommand>(parts.optionsPages, parts.optionsChoosers));
   add(Ids::PageSetup, std::make_unique<PageSetupCommand>());
   add(Ids::QuickPaste, std::make_unique<QuickPasteCommand>());
   add(Ids::Reminders, std::make_unique<RemindersCommand>(parts.reminderWindow));

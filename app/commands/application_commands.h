@@ -17,6 +17,7 @@ class QWidget;
 #include "base/command_bucket.h"
 #include "base/program_registry.h"
 #include "commands/import_modules.h"
+#include "options/options_choosers.h"
 #include "options/options_page.h"
 
 class QWidget;
@@ -70,6 +71,8 @@ struct ApplicationCommandParts {
   ReminderWindowRequest reminderWindow;
   // The options dialog's pages: the registry's OptionsPageFactory items, in their order.
   std::vector<OptionsPageFactory> optionsPages;
+  // Its choosers: those of the registry's OptionsChoosersParts.
+  OptionsChoosersFactory optionsChoosers;
   // "Application.Import"'s installed plug-ins.
   PluginImportModuleLister pluginImports;
 };

@@ -18,7 +18,7 @@ void RegisterImport(ProgramRegistry& registry) {
   registry.AddStartUp(RegisterImportModules);
   registry.AddStartUp(RegisterLegacyImportModule);
   // The older-topics wizard and the reader the open command uses for older files.
-  registry.AddStartUp(InstallLegacyTopicsImport);
+  registry.AddStartUp([&registry] { InstallLegacyTopicsImport(OptionsChoosersOf(registry)); });
   registry.AddShutDown(RemoveLegacyTopicsImport);
   // RTF, Word and the engine's own documents are read by the rich-text engine.
   registry.AddStartUp(InstallEngineDocumentReader);

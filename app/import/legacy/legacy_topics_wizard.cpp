@@ -18,18 +18,21 @@ bool ProgramLegacyNotebookOpener::OpenNotebook(const QString& path) {
   return OpenNotebookSession(path, true);
 }
 
-QString RunLegacyTopicsWizard(AppFavorites& favorites, ShortcutManager* shortcuts) {
+QString RunLegacyTopicsWizard(AppFavorites& favorites, ShortcutManager* shortcuts,
+                              const OptionsChoosersFactory& choosers) {
   ProgramLegacyNotebookOpener opener;
   LegacyMassImporter importer(GetOpenCoreSessions(), &favorites, shortcuts, &opener);
   TLegacyImportDialog dialog(
       nullptr, SharedResources != nullptr ? &SharedResources->OriginalStateImages : nullptr,
-      GetLegacyTopicsFolder(), &importer);
+      GetLegacyTopicsFolder(), &importer, choosers);
   dialog.exec();
   return dialog.HasImportedNotebook() ? dialog.GetImportedNotebookFile() : QString();
 }
 
-void InstallLegacyTopicsImport() {
-  SetLegacyTopicsWizard(&RunLegacyTopicsWizard);
+void InstallLegacyTopicsImport(const OptionsChoosersFactory& choosers) {
+  SetLegacyTopicsWizard([choosers](AppFavorites& favorites, ShortcutManager* shortcuts) {
+    return RunLegacyTopicsWizard(favorites, shortcuts, choosers);
+  });
   SetLegacyTopicImporter([](const QString& fileName, CoreSession& session,
                             const KestrinCore::Uuid& sectionId, OutlineSession& outlineSession,
                             ViewSession& viewSession, const CancelableProgressFactory& progress) {

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "import/legacy/legacy_mass_importer.h"
+#include "options/options_choosers.h"
 
 namespace Kestrin {
 
@@ -19,10 +20,11 @@ class ProgramLegacyNotebookOpener : public LegacyNotebookOpener {
 };
 
 // Shows the wizard over the program's state images and the older topics folder; the notebook
-// file to show afterwards, empty when none.
-QString RunLegacyTopicsWizard(AppFavorites& favorites, ShortcutManager* shortcuts);
+// file to show afterwards, empty when none. States are picked with the choosers.
+QString RunLegacyTopicsWizard(AppFavorites& favorites, ShortcutManager* shortcuts,
+                              const OptionsChoosersFactory& choosers);
 
-void InstallLegacyTopicsImport();
+void InstallLegacyTopicsImport(const OptionsChoosersFactory& choosers);
 void RemoveLegacyTopicsImport();
 
 }  // namespace Kestrin

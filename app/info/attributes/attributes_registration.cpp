@@ -49,11 +49,13 @@ std::unique_ptr<TInplaceEditor>& InplaceEditor() {
 
 void RegisterInfoAttributes(ProgramRegistry& registry) {
   registry.AddStartUp([] {
-    SetStateImageChooser(ChooseStateyInDialog);
     InplaceEditor() = std::make_unique<TInplaceEditor>();
     if (SharedResources != nullptr)
       InplaceEditor()->SetContextMenu(SharedResources->RichViewPopupMenu);
   });
+  OptionsChoosersParts choosers;
+  choosers.stateImage = &ChooseStateyInDialog;
+  registry.Add(std::move(choosers));
   MainWindowParts parts;
   parts.panes[WindowPane::Attributes] = [](TMain& window, QDockWidget& dock) {
     CoreSessionCollection* sessions = GetCoreSessionCollection();
@@ -63,10 +65,7 @@ void RegisterInfoAttributes(ProgramRegistry& registry) {
   };
   parts.noteListDialogs.commentEditor = [] { return InplaceEditor().get(); };
   registry.Add(std::move(parts));
-  registry.AddShutDown([] {
-    SetStateImageChooser(nullptr);
-    InplaceEditor().reset();
-  });
+  registry.AddShutDown([] { InplaceEditor().reset(); });
 }
 
 }  // namespace Kestrin
