@@ -98,7 +98,9 @@ TEST(InplaceEditorProgramTest, EditCommentOpensTheProgramsCommentEditorAndStores
   RunInProgram([] {
     Scene scene;
     ASSERT_TRUE(scene.Open());
-    auto* editor = dynamic_cast<TInplaceEditor*>(GetCommentEditor());
+    const CommentEditorSource& source = scene.window->GetParts().noteListDialogs.commentEditor;
+    ASSERT_TRUE(source);
+    auto* editor = dynamic_cast<TInplaceEditor*>(source());
     ASSERT_NE(editor, nullptr);
     NoteList* list = scene.view->GetActiveNoteList();
     ASSERT_NE(list, nullptr);

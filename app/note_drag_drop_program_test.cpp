@@ -263,9 +263,7 @@ QString failure = QStringLiteral("did not run");
     return;                                                                \
   }
 
-void Inspect(const QString& folder) {
-  QStringList messages;
-  SetNoteListMessageSink([&messages](const QString& message) { messages << message; });
+void Inspect(const QString& folder, const QStringList& messages) {
   GetSharedMain()->FormCreate();
   QCoreApplication::sendPostedEvents();
   Scene s;
@@ -589,7 +587,6 @@ void Inspect(const QString& folder) {
   std::unique_ptr<QMimeData> stalePayload(stale.CreateMimeData());
   CHECK(!s.Accepts(s.otherFrame, *stalePayload, s.PointOn(s.otherFrame, "Gamma", Scene::kBelow),
                    Qt::NoModifier));
-  SetNoteListMessageSink({});
   failure.clear();
 }
 
@@ -599,11 +596,15 @@ TEST(NoteDragDropProgramTest, NotesMoveCopyAndImportBetweenTheFramesOfTwoStarted
   ASSERT_TRUE(PrepareProgramHome(folder.path()));
   ProgramRegistry registry;
   RegisterProgram(registry);
+  QStringList messages;
+  MainWindowParts parts;
+  parts.noteListMessages = [&messages](const QString& message) { messages << message; };
+  registry.Add(std::move(parts));
   const QString path = folder.path();
-  registry.SetRun([path] {
+  registry.SetRun([path, &messages] {
     MakeNotebook(QDir(path).absoluteFilePath("Drops.knb"), "Inbox", {"Alpha", " Child", "Beta"});
     MakeNotebook(QDir(path).absoluteFilePath("Other.knb"), "Elsewhere", {"Gamma"});
-    Inspect(path);
+    Inspect(path, messages);
   });
   char program[] = "kestrin";
   char notebook[] = "Drops.knb";

@@ -7,7 +7,6 @@
 #include "editor/note_editor_pane_presenter.h"
 #include "editor/note_editor_pane_view.h"
 #include "editor/preview_scheme_handler.h"
-#include "editor/symbol_picker.h"
 #include "settings/viewable_files.h"
 #include "startup/engine_set_up.h"
 
@@ -15,18 +14,6 @@ namespace Kestrin {
 namespace {
 
 bool IsCodeExtension(const QString& extension) { return IsCodeFileExtension(extension); }
-
-// "Insert.Symbol" of the note editor through the program's character picker.
-class ProgramSymbolPicker final : public SymbolPicker {
- public:
-  QString PickSymbol(QWidget* owner) override {
-    SymbolChoice choice;
-    if (!Kestrin::PickSymbol(owner, choice)) return {};
-    return QString(QChar(choice.charCode));
-  }
-};
-
-ProgramSymbolPicker programSymbolPicker;
 
 }  // namespace
 
@@ -38,8 +25,6 @@ void RegisterEditor(ProgramRegistry& registry) {
     StartFirstEditorPage(GetBrowserProfile(), AppPageUrlBase.toString(),
                          PutEditorPageWithoutSession(DefaultNoteEditorPageServices()));
   });
-  registry.AddStartUp([] { SetSymbolPicker(&programSymbolPicker); });
-  registry.AddShutDown([] { SetSymbolPicker(nullptr); });
   // The web panel's profile, and the editor page made ahead, go before the engine does.
   registry.AddShutDown(ReleaseWebPanelProfile);
   registry.AddShutDown(ReleaseNextEditorPage);

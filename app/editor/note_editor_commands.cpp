@@ -62,7 +62,6 @@ namespace Kestrin {
 
 namespace {
 
-SymbolPicker* symbolPicker = nullptr;
 EditorFileImporter* fileImporter = nullptr;
 QString lastInsertFileFolder;
 int lastLinkPage = 0;
@@ -113,6 +112,9 @@ class NoteCommand : public InternalTextEditorCommand {
   using InternalTextEditorCommand::IsOnLink;
   using InternalTextEditorCommand::IsTableEditing;
 
+  SymbolPicker* Symbols() const { return symbols_; }
+  void UseSymbols(SymbolPicker* symbols) { symbols_ = symbols; }
+
   bool At(CaretContext context) { return Adaptor().IsCaretAt(context); }
   QString NotebookFileName() {
     CoreSession* session = Frame().GetCoreSession();
@@ -132,6 +134,7 @@ class NoteCommand : public InternalTextEditorCommand {
   Test visible_;
   Caption caption_;
   bool visibleWhenEnabled_ = false;
+  SymbolPicker* symbols_ = nullptr;
 };
 
 using C = NoteCommand;
@@ -695,9 +698,9 @@ const std::vector<Entry>& Entries() {
       SIMPLE(CommandIds::Table::InsertRowsBelow, TableEditing, InsertRowsBelow()),
       CUSTOM(
           CommandIds::Insert::Symbol,
-          [](C& c, CommandArgs*) { return c.IsEditable() && symbolPicker != nullptr; },
+          [](C& c, CommandArgs*) { return c.IsEditable() && c.Symbols() != nullptr; },
           [](C& c, CommandArgs*) {
-            const QString symbol = symbolPicker->PickSymbol(QApplication::activeWindow());
+            const QString symbol = c.Symbols()->PickSymbol(QApplication::activeWindow());
             if (!symbol.isEmpty()) c.Adaptor().InsertText(symbol);
           }),
       CUSTOM(CommandIds::Insert::Table, Editable,
@@ -848,8 +851,17 @@ const std::vector<Entry>& Entries() {
 InternalTextEditorCommand::InternalTextEditorCommand(TextEditor* editor, ViewFrameCore* frame)
     : TextEditorCommand(editor), adaptor_(frame->GetNoteEditorAdaptor()), frame_(frame) {}
 
-void SetSymbolPicker(SymbolPicker* picker) { symbolPicker = picker; }
-SymbolPicker* GetSymbolPicker() { return symbolPicker; }
+std::unique_ptr<SymbolPicker> MakeProgramSymbolPicker() {
+  class ProgramSymbolPicker final : public SymbolPicker {
+   public:
+    QString PickSymbol(QWidget* owner) override {
+      SymbolChoice choice;
+      if (!Kestrin::PickSymbol(owner, choice)) return {};
+      return QString(QChar(choice.charCode));
+    }
+  };
+  return std::make_unique<ProgramSymbolPicker>();
+}
 void SetEditorFileImporter(EditorFileImporter* importer) { fileImporter = importer; }
 
 std::optional<DocumentFileKind> ClassifyInsertedFile(const QString& path) {
@@ -873,10 +885,12 @@ QString MakeBookmarkName(const std::function<bool(const QString&)>& taken) {
 }
 
 std::vector<std::string> RegisterNoteEditorCommands(CommandBucket& bucket, TextEditor* editor,
-                                                    ViewFrameCore* frame) {
+                                                    ViewFrameCore* frame, SymbolPicker* symbols) {
   std::vector<std::string> ids;
   for (const Entry& entry : Entries()) {
-    bucket.Add(entry.id, entry.make(editor, frame));
+    std::unique_ptr<C> command = entry.make(editor, frame);
+    command->UseSymbols(symbols);
+    bucket.Add(entry.id, std::move(command));
     ids.push_back(entry.id);
   }
   return ids;

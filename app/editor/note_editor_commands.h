@@ -57,15 +57,15 @@ class InternalTextEditorCommand : public TextEditorCommand {
   ViewFrameCore* frame_;
 };
 
-// Lets the user pick one character; empty when cancelled. Installed by the program when a
-// character picker exists; without one "Insert.Symbol" stays disabled.
+// Lets the user pick one character; empty when cancelled. Handed to the editor commands by the
+// frame that registers them; without one "Insert.Symbol" stays disabled.
 class SymbolPicker {
  public:
   virtual ~SymbolPicker() = default;
   virtual QString PickSymbol(QWidget* owner) = 0;
 };
-void SetSymbolPicker(SymbolPicker* picker);
-SymbolPicker* GetSymbolPicker();
+// The program's character picker dialog.
+std::unique_ptr<SymbolPicker> MakeProgramSymbolPicker();
 
 // Inserts a document file into the editor as the note's content; installed by the importers.
 // Each answers the number of pictures left out for the note's size limit.
@@ -87,8 +87,10 @@ void SetEditorFileImporter(EditorFileImporter* importer);
 std::optional<DocumentFileKind> ClassifyInsertedFile(const QString& path);
 
 // Adds the 75 commands in their fixed order; returns the identifiers in that order.
+// The picker outlives the commands.
 std::vector<std::string> RegisterNoteEditorCommands(CommandBucket& bucket, TextEditor* editor,
-                                                    ViewFrameCore* frame);
+                                                    ViewFrameCore* frame,
+                                                    SymbolPicker* symbols = nullptr);
 
 // Six capital letters from "A" to "Y" that no name of taken holds.
 QString MakeBookmarkName(const std::function<bool(const QString&)>& taken);

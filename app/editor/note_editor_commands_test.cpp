@@ -69,6 +69,7 @@ class FakeAdaptor : public RichEditorAdaptor {
     calls.push_back(QStringLiteral("link %1 %2").arg(caption, url));
   }
   void InsertBookmark(const QString& name) override { calls.push_back("bookmark " + name); }
+  void InsertText(const QString& text) override { calls.push_back("text " + text); }
 };
 
 class FakeFrame : public ViewFrameCore {
@@ -242,6 +243,26 @@ TEST_F(NoteEditorCommandTest, LinkCaptionsAndTheSymbolInsertFollowTheCaretAndThe
   adaptor_.editable = true;
   // No character picker installed: nothing to pick with.
   EXPECT_FALSE(Enabled("Insert.Symbol"));
+}
+
+TEST_F(NoteEditorCommandTest, InsertSymbolPicksWithThePickerItWasHandedAndCancelInsertsNothing) {
+  class FixedPicker final : public SymbolPicker {
+   public:
+    QString PickSymbol(QWidget*) override { return next; }
+    QString next;
+  } picker;
+  CommandBucket bucket;
+  RegisterNoteEditorCommands(bucket, nullptr, &frame_, &picker);
+  CommandArgs none;
+  Command* insert = bucket.Find("Insert.Symbol");
+  EXPECT_TRUE(insert->IsEnabled(&none));
+  picker.next = QStringLiteral("\u00b7");
+  insert->Execute("Insert.Symbol", &none);
+  picker.next.clear();
+  insert->Execute("Insert.Symbol", &none);
+  EXPECT_EQ(adaptor_.calls, std::vector<QString>{QStringLiteral("text \u00b7")});
+  adaptor_.editable = false;
+  EXPECT_FALSE(insert->IsEnabled(&none));
 }
 
 TEST(BookmarkNameTest, NamesAreSixLettersWithoutZAndSkipTakenOnes) {

@@ -1155,6 +1155,11 @@ void TViewFrame::PostRequest(FrameRequest request, std::vector<AutoUuid> noteIds
   PostFrameMessage(this, kMsgSelectNotes, std::move(payload));
 }
 
+NoteListMessageSink TViewFrame::GetNoteListMessages() {
+  if (auto* window = dynamic_cast<TMain*>(mainWindow_)) return window->GetParts().noteListMessages;
+  return {};
+}
+
 CoreSession* TViewFrame::GetCoreSession() {
   try {
     return view_->GetCoreSession();
@@ -2026,7 +2031,9 @@ void TViewFrame::CreateNoteEditorParts(CoreSession* session) {
   editorAdaptor_ = std::make_unique<ChromiumRichEditorAdaptor>(noteEditor_);
   editorAdaptor_->SetDialogRunners(ProgramEditorDialogRunners());
   textEditor_ = std::make_unique<NoteEditorTextEditor>(editorAdaptor_.get(), view_);
-  RegisterNoteEditorCommands(textEditor_->GetCommandBucket(), textEditor_.get(), this);
+  symbolPicker_ = MakeProgramSymbolPicker();
+  RegisterNoteEditorCommands(textEditor_->GetCommandBucket(), textEditor_.get(), this,
+                             symbolPicker_.get());
   // The engine's own menu never shows: the frame picks one of the window's editor menus.
   noteEditor_->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(noteEditor_, &QWidget::customContextMenuRequested, this,

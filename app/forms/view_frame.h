@@ -46,6 +46,7 @@ class ChromiumRichEditorAdaptor;
 class ChromiumWebBrowser;
 class RichEdit;
 class RichEditorAdaptor;
+class SymbolPicker;
 class RichViewEditAdaptor;
 class BacklinksButton;
 class TAttachmentList;
@@ -165,6 +166,7 @@ class TViewFrame final : public QWidget,
   QWidget* GetParentForm() override;
   // As the frame's own posted messages.
   void PostRequest(FrameRequest request, std::vector<AutoUuid> noteIds = {}) override;
+  NoteListMessageSink GetNoteListMessages() override;
   KestrinCore::EntityManager* GetEntityManager() override;
   NoteFilter* GetNoteFilter() override;
   TreeList* GetCurrentNoteTree() override { return GetActiveTreeList(); }
@@ -563,6 +565,8 @@ class TViewFrame final : public QWidget,
   EmptyNoteFilter noteFilter_;
   // Made with the editor's pane (step 16), declared here so that they are freed after every pane.
   std::unique_ptr<ChromiumRichEditorAdaptor> editorAdaptor_;
+  // Declared before the text editor, so that it is freed after the commands that pick with it.
+  std::unique_ptr<SymbolPicker> symbolPicker_;
   std::unique_ptr<NoteEditorTextEditor> textEditor_;
   std::unique_ptr<TreeList> treeModel_;
   std::unique_ptr<TreeList> filteredModel_;

@@ -460,7 +460,7 @@ void TViewFrame::DropNotesFromOtherNotebook(int, const NoteDropTerms& terms) {
   if (copies.empty()) {
     // A password prompt the user cancelled is no failure to report.
     if (error != KestrinCore::PasswordPromptCancelled)
-      ShowNoteListError(LoadResString(Reconst::ErrorImportCouldNotBeCompleted));
+      ShowNoteListError(*this, LoadResString(Reconst::ErrorImportCouldNotBeCompleted));
     return;
   }
   if (NoteList* list = view_->GetActiveNoteList()) list->Refresh();

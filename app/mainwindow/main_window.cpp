@@ -217,6 +217,8 @@ MainWindowParts MainWindowPartsOf(const ProgramRegistry& registry) {
     TakeWhereSet(parts.viewFrames.commands, added.viewFrames.commands);
     TakeWhereSet(parts.noteListDialogs.formatting, added.noteListDialogs.formatting);
     TakeWhereSet(parts.noteListDialogs.question, added.noteListDialogs.question);
+    TakeWhereSet(parts.noteListDialogs.commentEditor, added.noteListDialogs.commentEditor);
+    TakeWhereSet(parts.noteListMessages, added.noteListMessages);
   }
   return parts;
 }

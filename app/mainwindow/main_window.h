@@ -165,6 +165,8 @@ struct MainWindowParts {
   ViewFrameParts viewFrames;
   // Each of its functions is taken on its own.
   NoteListDialogs noteListDialogs;
+  // Where the messages of the frames' note lists go; unset: the application's boxes.
+  NoteListMessageSink noteListMessages;
 };
 MainWindowParts MainWindowPartsOf(const ProgramRegistry& registry);
 

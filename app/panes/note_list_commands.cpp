@@ -74,11 +74,6 @@ constexpr int kRedoImage = 4;
 // Completed At among the built-in attributes.
 constexpr int kCompletedAtIndex = 4;
 
-CommentEditor*& InstalledCommentEditor() {
-  static CommentEditor* editor = nullptr;
-  return editor;
-}
-
 bool RunDialog(const NoteDialogRunner& runner, TaskDialog& dialog) {
   if (runner) return runner(dialog);
   return dialog.Execute();
@@ -97,9 +92,6 @@ const Args* ValueArgs(CommandArgs* args) {
 }
 
 }  // namespace
-
-void SetCommentEditor(CommentEditor* editor) { InstalledCommentEditor() = editor; }
-CommentEditor* GetCommentEditor() { return InstalledCommentEditor(); }
 
 QPoint PlaceCommentEditor(const QRect& cell, const QSize& size, const QRect& workArea) {
   QPoint point = cell.bottomLeft() + QPoint(0, 1);
@@ -260,6 +252,10 @@ bool InternalNoteListCommand::ConfirmDelete() const {
     dialog.SetFooterIcon(TaskDialog::Warning)
         .SetFooterText(LoadResString(Reconst::SelectionWithLockedNotesCaption));
   return RunDialog(GetDialogs().question, dialog);
+}
+
+CommentEditor* InternalNoteListCommand::GetCommentEditor() const {
+  return dialogs_.commentEditor ? dialogs_.commentEditor() : nullptr;
 }
 
 void InternalNoteListCommand::ShowCommentEditor(TreeListColumn* column) {
@@ -473,7 +469,8 @@ class CutCommand final : public InternalNoteListCommand {
  protected:
   void DoExecute(CommandArgs*) override {
     if (GetView()->IsListPerspectiveActive() && SelectionHasNotesWithChildren()) {
-      ShowNoteListInformation(LoadResString(Reconst::ErrorCannotCutNotesWithChildren));
+      ShowNoteListInformation(*GetFrameCore(),
+                              LoadResString(Reconst::ErrorCannotCutNotesWithChildren));
       return;
     }
     CopyNotesToClipboard(*GetFrameCore(), false);
@@ -563,7 +560,7 @@ class DeleteCommand final : public InternalNoteListCommand {
       refusal = &Reconst::ErrorCannotDeleteNotesEditedByOtherUsers;
     }
     if (refusal != nullptr) {
-      ShowNoteListInformation(LoadResString(*refusal));
+      ShowNoteListInformation(*GetFrameCore(), LoadResString(*refusal));
       return;
     }
     if (ConfirmDelete()) DeleteSelectedNotes(*GetFrameCore());

@@ -39,20 +39,6 @@ const std::vector<std::string>& GetNoteListCommandIds();
 void RegisterNoteListCommands(ViewFrameCore& frame, NoteList& list, CommandBucketHolder& bucket,
                               const NoteListDialogs& dialogs = {});
 
-// The in-place comment editor, a floating editor over a note-list cell, installed by the layer
-// that builds it; without one "Note.EditComment" is disabled. Show places it with its top-left
-// corner at the screen point (already kept inside the work area by the caller), fills it with
-// the plain text and calls done once when it closes: with the text and whether it was changed
-// and not cancelled, and whether Tab closed it.
-class CommentEditor {
- public:
-  virtual ~CommentEditor() = default;
-  virtual QSize GetSize() = 0;
-  virtual void Show(const QPoint& screenPoint, const QString& text,
-                    std::function<void(const QString& text, bool changed, bool tab)> done) = 0;
-};
-void SetCommentEditor(CommentEditor* editor);
-CommentEditor* GetCommentEditor();
 // Where the editor goes below the cell (screen coordinates): moved left or above the cell
 // when it would leave the work area.
 QPoint PlaceCommentEditor(const QRect& cellOnScreen, const QSize& editorSize,
@@ -82,6 +68,8 @@ class InternalNoteListCommand : public ViewCommand {
   bool SelectionHasLockedNotes() const;
   bool ConfirmDelete() const;
   void ShowCommentEditor(TreeListColumn* column);
+  // Null while the program has none.
+  CommentEditor* GetCommentEditor() const;
   const NoteListDialogs& GetDialogs() const { return dialogs_; }
 
  private:

@@ -45,7 +45,7 @@ class NoteListCommandTest : public NoteListTest {
  protected:
   void SetUp() override {
     NoteListTest::SetUp();
-    SetNoteListMessageSink([this](const QString& message) { messages << message; });
+    noteListMessages = [this](const QString& message) { messages << message; };
     noteDialogs.question = [this](TaskDialog& dialog) {
       dialogs.push_back(dialog.GetState());
       return confirm;
@@ -53,7 +53,6 @@ class NoteListCommandTest : public NoteListTest {
     QGuiApplication::clipboard()->clear();
   }
   void TearDown() override {
-    SetNoteListMessageSink({});
     ClearCutNotes();
     NoteListTest::TearDown();
   }
@@ -470,7 +469,7 @@ class RecordingCommentEditor : public CommentEditor {
 TEST_F(NoteListCommandTest, EditCommentStoresTheCommentAndAnEmptyOneIsRemovedUnderItsOwnStep) {
   const AutoUuid a = Add(QStringLiteral("A"));
   RecordingCommentEditor editor;
-  SetCommentEditor(&editor);
+  noteDialogs.commentEditor = [&editor] { return &editor; };
   ViewImpl& view = MakeCommandView();
   TreeListColumn* comment = Outline().CreateColumn(QStringLiteral("Comment"));
   SetColumnAttribute(comment, GetSystemAttributeUuid(SystemAttributeIndex::kComment).Get());
@@ -494,7 +493,6 @@ TEST_F(NoteListCommandTest, EditCommentStoresTheCommentAndAnEmptyOneIsRemovedUnd
   editor.done(QString(), true, false);
   EXPECT_FALSE(Facade(a).HasComment());
   EXPECT_EQ(UndoInfo(), QStringLiteral("Note.DeleteComment"));
-  SetCommentEditor(nullptr);
 }
 
 TEST(NoteListCommandPlacement, TheCommentEditorStaysInsideTheWorkArea) {

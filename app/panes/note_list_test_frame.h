@@ -79,6 +79,7 @@ class ListsFrame : public ViewFrameCore {
   const KestrinCore::Uuid& GetSectionId() const override { return view_.GetSectionId(); }
   View* GetView() override { return &view_; }
   QWidget* GetParentForm() override { return &form; }
+  NoteListMessageSink GetNoteListMessages() override { return messages; }
   KestrinCore::EntityManager* GetEntityManager() override {
     return view_.GetCoreSession()->GetEntityManager();
   }
@@ -130,6 +131,7 @@ class ListsFrame : public ViewFrameCore {
   int editorClears = 0;
   // Runs inside SaveAndClearEditor, as the events the real editor's save lets through.
   std::function<void()> whileEditorSaves;
+  NoteListMessageSink messages;
   int outlineRebuilds = 0;
   // Every ScheduleShowNoteText asked for, in order.
   std::vector<int> showNoteTextModes;
@@ -145,6 +147,7 @@ class NoteListTest : public ViewsTest {
     ViewsTest::SetUp();
     frames.make = [this](View& v, MainCore*) -> std::unique_ptr<ViewFrameCore> {
       auto made = std::make_unique<ListsFrame>(v);
+      made->messages = noteListMessages;
       frame = made.get();
       return made;
     };
@@ -227,6 +230,8 @@ class NoteListTest : public ViewsTest {
   KestrinCore::Section* section = nullptr;
   AutoUuid sectionId;
   ListsFrame* frame = nullptr;
+  // What the frames made from now on show their note-list messages with.
+  NoteListMessageSink noteListMessages;
   std::vector<std::unique_ptr<ViewImpl>> views;
 };
 

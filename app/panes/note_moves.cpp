@@ -34,11 +34,6 @@
 namespace Kestrin {
 namespace {
 
-NoteListMessageSink& MessageSink() {
-  static NoteListMessageSink sink;
-  return sink;
-}
-
 std::unique_ptr<CoreList<KestrinCore::Uuid>> ToCoreIds(const std::vector<AutoUuid>& ids) {
   auto list = std::make_unique<CoreList<KestrinCore::Uuid>>();
   for (const AutoUuid& id : ids) list->Add(CloneUuid(id.Get()));
@@ -104,15 +99,13 @@ void FireNotesMovedBetweenViews(View* sourceView, View* targetView,
   GetNotesMovedDispatcher().Raise(&NotesMovedBetweenViewsListener::OnNotesMovedBetweenViews, args);
 }
 
-void SetNoteListMessageSink(NoteListMessageSink sink) { MessageSink() = std::move(sink); }
-
-void ShowNoteListInformation(const QString& message) {
-  if (const NoteListMessageSink& sink = MessageSink()) return sink(message);
+void ShowNoteListInformation(ViewFrameCore& frame, const QString& message) {
+  if (const NoteListMessageSink sink = frame.GetNoteListMessages()) return sink(message);
   if (theApp != nullptr) theApp->ShowInformation(message);
 }
 
-void ShowNoteListError(const QString& message) {
-  if (const NoteListMessageSink& sink = MessageSink()) return sink(message);
+void ShowNoteListError(ViewFrameCore& frame, const QString& message) {
+  if (const NoteListMessageSink sink = frame.GetNoteListMessages()) return sink(message);
   if (theApp != nullptr) theApp->ShowError(message);
 }
 
@@ -134,7 +127,7 @@ bool MoveNodesToTarget(ViewFrameCore& frame, const std::vector<TreeListNode*>& n
        ancestor = ancestor->GetParent())
     for (TreeListNode* node : nodes)
       if (node == ancestor) {
-        ShowNoteListInformation(LoadResString(Reconst::ErrorCannotPasteToItself));
+        ShowNoteListInformation(frame, LoadResString(Reconst::ErrorCannotPasteToItself));
         return false;
       }
   CoreSession* session = frame.GetView() != nullptr ? frame.GetView()->GetCoreSession() : nullptr;
@@ -162,7 +155,7 @@ bool MoveNodesToTarget(ViewFrameCore& frame, const std::vector<TreeListNode*>& n
     if (tree.IsUpdating()) tree.EndUpdate();
     LogCurrentException("Moving notes failed", __FILE__, __LINE__);
     if (NoteList* list = ActiveList(frame)) list->Refresh();
-    ShowNoteListError(QString::fromUtf8(error.what()));
+    ShowNoteListError(frame, QString::fromUtf8(error.what()));
     return false;
   }
 }
@@ -321,7 +314,7 @@ bool HasUndeletableTemplates(ViewFrameCore& frame) {
 
 void DeleteSelectedNotes(ViewFrameCore& frame) {
   if (HasUndeletableTemplates(frame)) {
-    ShowNoteListInformation(LoadResString(Reconst::ErrorUsedTemplates));
+    ShowNoteListInformation(frame, LoadResString(Reconst::ErrorUsedTemplates));
     return;
   }
   View* view = frame.GetView();

@@ -114,10 +114,8 @@ void DeleteSelectedNotes(ViewFrameCore& frame);
 // as its template.
 bool HasUndeletableTemplates(ViewFrameCore& frame);
 
-// Shows an information message through the application; a test may catch them instead.
-using NoteListMessageSink = std::function<void(const QString& message)>;
-void SetNoteListMessageSink(NoteListMessageSink sink);
-void ShowNoteListInformation(const QString& message);
-void ShowNoteListError(const QString& message);
+// Shows a message through the frame's sink, or without one through the application's boxes.
+void ShowNoteListInformation(ViewFrameCore& frame, const QString& message);
+void ShowNoteListError(ViewFrameCore& frame, const QString& message);
 
 }  // namespace Kestrin

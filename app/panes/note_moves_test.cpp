@@ -16,11 +16,7 @@ class NoteMovesTest : public NoteListTest {
  protected:
   void SetUp() override {
     NoteListTest::SetUp();
-    SetNoteListMessageSink([this](const QString& message) { messages << message; });
-  }
-  void TearDown() override {
-    SetNoteListMessageSink({});
-    NoteListTest::TearDown();
+    noteListMessages = [this](const QString& message) { messages << message; };
   }
 
   TreeList& Outline() { return frame->trees[NoteListKind::kOutline]; }

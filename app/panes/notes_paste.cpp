@@ -331,8 +331,8 @@ PasteResult PasteCut(ViewFrameCore& frame, const NotesSelection& selection) {
   CoreSession* source = open != nullptr ? open->FindByFileName(selection.GetFileName()) : nullptr;
   if (source == nullptr || source->IsReadOnly()) {
     // The originals cannot be taken away: the notes stay copies and the clipboard keeps the cut.
-    ShowNoteListInformation(LoadResString(Reconst::CutNotesCopiedOriginalsKept)
-                                .replace(QStringLiteral("%s"), selection.GetFileName()));
+    ShowNoteListInformation(frame, LoadResString(Reconst::CutNotesCopiedOriginalsKept)
+                                       .replace(QStringLiteral("%s"), selection.GetFileName()));
     return PasteResult::kDone;
   }
   FinishCutFromOtherNotebook(frame, selection, *source, kBetweenNotebooksUndoKey);
@@ -394,7 +394,7 @@ void PasteNotesFromClipboard(ViewFrameCore& frame) {
     result = PasteResult::kNotANotebook;
   }
   if (result != PasteResult::kDone && result != PasteResult::kCancelled)
-    ShowNoteListError(LoadResString(Reconst::ErrorImportCouldNotBeCompleted));
+    ShowNoteListError(frame, LoadResString(Reconst::ErrorImportCouldNotBeCompleted));
   ResetUnitOfWorkOutsideTransaction(manager);
 }
 

@@ -75,6 +75,10 @@ enum class FrameRequest {
   SelectNotes = kMsgSelectNotes
 };
 
+// Where the information and error messages of a frame's note lists go (a refused cut, a paste
+// that failed); an empty sink means the application's message boxes.
+using NoteListMessageSink = std::function<void(const QString& message)>;
+
 // The frame that hosts a view's panes in the window's client panel.
 class ViewFrameCore {
  public:
@@ -94,6 +98,8 @@ class ViewFrameCore {
   // as it is then; a frame with messages of its own posts them instead. Focusing or selecting
   // without a note does nothing.
   virtual void PostRequest(FrameRequest request, std::vector<AutoUuid> noteIds = {});
+  // The sink of the frame's note-list messages; empty unless the frame's window gives one.
+  virtual NoteListMessageSink GetNoteListMessages() { return {}; }
   virtual KestrinCore::EntityManager* GetEntityManager() = 0;
   // The frame's filter bar; never null while the frame exists.
   virtual NoteFilter* GetNoteFilter() = 0;

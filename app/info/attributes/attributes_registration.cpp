@@ -52,7 +52,6 @@ void RegisterInfoAttributes(ProgramRegistry& registry) {
     InplaceEditor() = std::make_unique<TInplaceEditor>();
     if (SharedResources != nullptr)
       InplaceEditor()->SetContextMenu(SharedResources->RichViewPopupMenu);
-    SetCommentEditor(InplaceEditor().get());
   });
   OptionsChoosersParts choosers;
   choosers.stateImage = &ChooseStateyInDialog;
@@ -64,11 +63,9 @@ void RegisterInfoAttributes(ProgramRegistry& registry) {
     return std::unique_ptr<MainWindowPane>(
         std::make_unique<AttributesPane>(window, dock, *sessions));
   };
+  parts.noteListDialogs.commentEditor = [] { return InplaceEditor().get(); };
   registry.Add(std::move(parts));
-  registry.AddShutDown([] {
-    SetCommentEditor(nullptr);
-    InplaceEditor().reset();
-  });
+  registry.AddShutDown([] { InplaceEditor().reset(); });
 }
 
 }  // namespace Kestrin
