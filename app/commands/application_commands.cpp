@@ -100,6 +100,7 @@ ApplicationCommandParts ApplicationCommandPartsOf(const ProgramRegistry& registr
     take(parts.backup, added.backup);
     take(parts.reminderWindow, added.reminderWindow);
     take(parts.pluginImports, added.pluginImports);
+    take(parts.importHost, added.importHost);
   }
   parts.optionsPages = registry.Items<OptionsPageFactory>();
   return parts;
@@ -579,7 +580,7 @@ void RegisterApplicationCommands(CommandBucket& bucket, const ApplicationCommand
   add(Ids::Exit, std::make_unique<ExitCommand>());
   add(Ids::Feedback, std::make_unique<FeedbackCommand>());
   add(Ids::Help, std::make_unique<HelpCommand>());
-  add(Ids::Import, CreateImportCommand(parts.pluginImports));
+  add(Ids::Import, CreateImportCommand(parts.pluginImports, parts.importHost));
   add(Ids::ImportLegacyTopics, std::make_unique<ImportLegacyTopicsCommand>());
   add(Ids::InstallWebClipper, std::make_unique<InstallWebClipperCommand>());
   add(Ids::NewNote, std::make_unique<NewNoteCommand>());

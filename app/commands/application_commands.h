@@ -11,6 +11,7 @@ class QWidget;
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "base/command.h"
@@ -24,6 +25,7 @@ class QWidget;
 namespace Kestrin {
 
 class CoreSession;
+class ImportCommandHost;
 class MainCore;
 class ShortcutManager;
 class View;
@@ -72,6 +74,8 @@ struct ApplicationCommandParts {
   std::vector<OptionsPageFactory> optionsPages;
   // "Application.Import"'s installed plug-ins.
   PluginImportModuleLister pluginImports;
+  // "Application.Import"'s chooser and questions; without one the command is disabled.
+  std::shared_ptr<ImportCommandHost> importHost;
 };
 ApplicationCommandParts ApplicationCommandPartsOf(const ProgramRegistry& registry);
 
