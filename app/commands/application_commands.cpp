@@ -101,6 +101,7 @@ ApplicationCommandParts ApplicationCommandPartsOf(const ProgramRegistry& registr
     take(parts.reminderWindow, added.reminderWindow);
     take(parts.pluginImports, added.pluginImports);
     take(parts.importHost, added.importHost);
+    take(parts.legacyTopicsWizard, added.legacyTopicsWizard);
   }
   parts.optionsPages = registry.Items<OptionsPageFactory>();
   return parts;
@@ -217,20 +218,23 @@ class AdvancedExportOptionsCommand : public ApplicationCommand {
 // it imported into shown in the active window.
 class ImportLegacyTopicsCommand : public ApplicationCommand {
  public:
-  bool IsEnabled(CommandArgs*) override { return static_cast<bool>(GetLegacyTopicsWizard()); }
+  explicit ImportLegacyTopicsCommand(LegacyTopicsWizard wizard) : wizard_(std::move(wizard)) {}
+  bool IsEnabled(CommandArgs*) override { return static_cast<bool>(wizard_); }
 
  protected:
   void DoExecute(CommandArgs*) override {
     if (RefuseInEditorMode()) return;
     Options* options = TheOptions();
-    const LegacyTopicsWizard& wizard = GetLegacyTopicsWizard();
-    if (options == nullptr || !wizard) return;
+    if (options == nullptr || !wizard_) return;
     ScopedUpdate<AppFavorites> batch(&options->GetFavorites());
     MainCore* window = GetActiveMainCore();
-    const QString notebook =
-        wizard(options->GetFavorites(), window != nullptr ? window->GetShortcutManager() : nullptr);
+    const QString notebook = wizard_(options->GetFavorites(),
+                                     window != nullptr ? window->GetShortcutManager() : nullptr);
     if (!notebook.isEmpty()) ActivateNotebook(notebook);
   }
+
+ private:
+  LegacyTopicsWizard wizard_;
 };
 
 // Every open notebook's backup service, in the order of the open notebooks.
@@ -581,7 +585,8 @@ void RegisterApplicationCommands(CommandBucket& bucket, const ApplicationCommand
   add(Ids::Feedback, std::make_unique<FeedbackCommand>());
   add(Ids::Help, std::make_unique<HelpCommand>());
   add(Ids::Import, CreateImportCommand(parts.pluginImports, parts.importHost));
-  add(Ids::ImportLegacyTopics, std::make_unique<ImportLegacyTopicsCommand>());
+  add(Ids::ImportLegacyTopics,
+      std::make_unique<ImportLegacyTopicsCommand>(parts.legacyTopicsWizard));
   add(Ids::InstallWebClipper, std::make_unique<InstallWebClipperCommand>());
   add(Ids::NewNote, std::make_unique<NewNoteCommand>());
   add(Ids::NewNotebook, CreateNewNotebookCommand());

@@ -24,6 +24,7 @@ class QWidget;
 
 namespace Kestrin {
 
+class AppFavorites;
 class CoreSession;
 class ImportCommandHost;
 class MainCore;
@@ -63,6 +64,12 @@ using BackupRequester = std::function<void(CoreSession& notebook)>;
 // by the background services. Without one the command does nothing.
 using ReminderWindowRequest = std::function<void()>;
 
+// The wizard that imports many older topics, over the favourites and the active window's
+// shortcuts (null when there is none); answers the notebook to show afterwards, or an empty
+// text. The import folder adds it; without one "Application.ImportLegacyTopics" is disabled.
+using LegacyTopicsWizard =
+    std::function<QString(AppFavorites& favorites, ShortcutManager* shortcuts)>;
+
 // What the folders above add to the registry for the Application commands; the commands take
 // the parts of every item, a later item's part in place of an earlier one's.
 struct ApplicationCommandParts {
@@ -76,6 +83,7 @@ struct ApplicationCommandParts {
   PluginImportModuleLister pluginImports;
   // "Application.Import"'s chooser and questions; without one the command is disabled.
   std::shared_ptr<ImportCommandHost> importHost;
+  LegacyTopicsWizard legacyTopicsWizard;
 };
 ApplicationCommandParts ApplicationCommandPartsOf(const ProgramRegistry& registry);
 

@@ -40,11 +40,6 @@ LegacyTopicImporter& Importer() {
   return importer;
 }
 
-LegacyTopicsWizard& TopicsWizard() {
-  static LegacyTopicsWizard wizard;
-  return wizard;
-}
-
 const std::string kLegacyImportActionInfo = "Application.Import";
 
 void AddToRecentFiles(const QString& fileName) {
@@ -56,9 +51,6 @@ void AddToRecentFiles(const QString& fileName) {
 }  // namespace
 
 void SetLegacyTopicImporter(LegacyTopicImporter importer) { Importer() = std::move(importer); }
-
-const LegacyTopicsWizard& GetLegacyTopicsWizard() { return TopicsWizard(); }
-void SetLegacyTopicsWizard(LegacyTopicsWizard wizard) { TopicsWizard() = std::move(wizard); }
 
 bool ImportLegacyFileIntoSection(CoreSession& session, const KestrinCore::Uuid& sectionId,
                                  const QString& fileName) {

@@ -17,9 +17,7 @@
 
 namespace Kestrin {
 
-class AppFavorites;
 class OutlineSession;
-class ShortcutManager;
 class ViewSession;
 
 using CancelableProgressFactory = std::function<std::unique_ptr<CancelableProgressIndicator>()>;
@@ -33,14 +31,6 @@ using LegacyTopicImporter =
 
 // An empty function removes the importer; without one every import fails.
 void SetLegacyTopicImporter(LegacyTopicImporter importer);
-
-// The wizard that imports many older topics, over the favourites and the active window's
-// shortcuts (null when there is none); answers the notebook to show afterwards, or an empty
-// text. The import folder installs it; without one "Application.ImportLegacyTopics" is disabled.
-using LegacyTopicsWizard =
-    std::function<QString(AppFavorites& favorites, ShortcutManager* shortcuts)>;
-void SetLegacyTopicsWizard(LegacyTopicsWizard wizard);
-const LegacyTopicsWizard& GetLegacyTopicsWizard();
 
 // The path of the notebook that received the import, or an empty text. A destination other than
 // the two raises NotImplementedException.

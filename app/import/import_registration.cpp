@@ -17,7 +17,7 @@ void RegisterImport(ProgramRegistry& registry) {
   registry.AddStartUp(RegisterProgramClipboardFormats);
   registry.AddStartUp(RegisterImportModules);
   registry.AddStartUp(RegisterLegacyImportModule);
-  // The older-topics wizard and the reader the open command uses for older files.
+  // The reader the open command uses for older files.
   registry.AddStartUp(InstallLegacyTopicsImport);
   registry.AddShutDown(RemoveLegacyTopicsImport);
   // RTF, Word and the engine's own documents are read by the rich-text engine.
@@ -29,6 +29,7 @@ void RegisterImport(ProgramRegistry& registry) {
   ApplicationCommandParts commands;
   commands.addonsDialog = &ShowAddonsDialog;
   commands.pluginImports = &ListInstalledImportPlugins;
+  commands.legacyTopicsWizard = &RunLegacyTopicsWizard;
   registry.Add(std::move(commands));
   RegisterNoteImportServices(registry);
 }

@@ -398,7 +398,6 @@ TEST_F(LegacyImportDialogTest, ARunWhoseTopicsAllFailOpensNothing) {
 
 TEST_F(LegacyImportDialogTest, TheProgramsReaderServesTheOpenCommandsTopics) {
   InstallLegacyTopicsImport();
-  EXPECT_TRUE(GetLegacyTopicsWizard());
   std::unique_ptr<CoreSessionImpl> session = OpenSession(QStringLiteral("One.knb"));
   ASSERT_TRUE(session);
   KestrinCore::EntityManager& manager = *session->GetEntityManager();
@@ -407,7 +406,6 @@ TEST_F(LegacyImportDialogTest, TheProgramsReaderServesTheOpenCommandsTopics) {
       ImportLegacyFileIntoSection(*session, sectionId.Get(), Topic(QStringLiteral("Alpha"), 3)));
   EXPECT_EQ(manager.GetNoteRepository()->CountNotesInSection(sectionId.Get()), 3u);
   RemoveLegacyTopicsImport();
-  EXPECT_FALSE(GetLegacyTopicsWizard());
 }
 
 TEST(LegacyIconCellTest, EmptyMeansTransparentOrBackground) {

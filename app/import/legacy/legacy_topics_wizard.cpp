@@ -29,7 +29,6 @@ QString RunLegacyTopicsWizard(AppFavorites& favorites, ShortcutManager* shortcut
 }
 
 void InstallLegacyTopicsImport() {
-  SetLegacyTopicsWizard(&RunLegacyTopicsWizard);
   SetLegacyTopicImporter([](const QString& fileName, CoreSession& session,
                             const KestrinCore::Uuid& sectionId, OutlineSession& outlineSession,
                             ViewSession& viewSession, const CancelableProgressFactory& progress) {
@@ -38,9 +37,6 @@ void InstallLegacyTopicsImport() {
   });
 }
 
-void RemoveLegacyTopicsImport() {
-  SetLegacyTopicImporter({});
-  SetLegacyTopicsWizard({});
-}
+void RemoveLegacyTopicsImport() { SetLegacyTopicImporter({}); }
 
 }  // namespace Kestrin
