@@ -102,6 +102,7 @@ ApplicationCommandParts ApplicationCommandPartsOf(const ProgramRegistry& registr
     take(parts.pluginImports, added.pluginImports);
     take(parts.importHost, added.importHost);
     take(parts.legacyTopicsWizard, added.legacyTopicsWizard);
+    take(parts.legacyTopicImporter, added.legacyTopicImporter);
   }
   parts.optionsPages = registry.Items<OptionsPageFactory>();
   return parts;
@@ -591,8 +592,8 @@ void RegisterApplicationCommands(CommandBucket& bucket, const ApplicationCommand
   add(Ids::NewNote, std::make_unique<NewNoteCommand>());
   add(Ids::NewNotebook, CreateNewNotebookCommand());
   add(Ids::NewWindow, std::make_unique<NewWindowCommand>());
-  add(Ids::OpenBackup, CreateOpenBackupCommand());
-  add(Ids::OpenNotebook, CreateOpenNotebookCommand());
+  add(Ids::OpenBackup, CreateOpenBackupCommand(parts.legacyTopicImporter));
+  add(Ids::OpenNotebook, CreateOpenNotebookCommand(parts.legacyTopicImporter));
   add(Ids::OpenCompanyWebSite, std::make_unique<OpenCompanyWebSiteCommand>());
   add(Ids::OpenUrl, std::make_unique<OpenUrlCommand>());
   add(Ids::Options, std::make_unique<OptionsCommand>(parts.optionsPages));

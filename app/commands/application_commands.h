@@ -18,6 +18,7 @@ class QWidget;
 #include "base/command_bucket.h"
 #include "base/program_registry.h"
 #include "commands/import_modules.h"
+#include "commands/notebook_open.h"
 #include "options/options_page.h"
 
 class QWidget;
@@ -84,6 +85,9 @@ struct ApplicationCommandParts {
   // "Application.Import"'s chooser and questions; without one the command is disabled.
   std::shared_ptr<ImportCommandHost> importHost;
   LegacyTopicsWizard legacyTopicsWizard;
+  // What reads older topic files opened through "Application.OpenNotebook" and
+  // "Application.OpenBackup".
+  LegacyTopicImporter legacyTopicImporter;
 };
 ApplicationCommandParts ApplicationCommandPartsOf(const ProgramRegistry& registry);
 

@@ -17,9 +17,6 @@ void RegisterImport(ProgramRegistry& registry) {
   registry.AddStartUp(RegisterProgramClipboardFormats);
   registry.AddStartUp(RegisterImportModules);
   registry.AddStartUp(RegisterLegacyImportModule);
-  // The reader the open command uses for older files.
-  registry.AddStartUp(InstallLegacyTopicsImport);
-  registry.AddShutDown(RemoveLegacyTopicsImport);
   // RTF, Word and the engine's own documents are read by the rich-text engine.
   registry.AddStartUp(InstallEngineDocumentReader);
   registry.AddStartUp([] { InstallEngineDocumentTextReader(true); });
@@ -29,7 +26,9 @@ void RegisterImport(ProgramRegistry& registry) {
   ApplicationCommandParts commands;
   commands.addonsDialog = &ShowAddonsDialog;
   commands.pluginImports = &ListInstalledImportPlugins;
+  // The older-topics wizard and the reader the open commands use for older files.
   commands.legacyTopicsWizard = &RunLegacyTopicsWizard;
+  commands.legacyTopicImporter = &ReadLegacyTopicIntoSection;
   registry.Add(std::move(commands));
   RegisterNoteImportServices(registry);
 }

@@ -28,15 +28,11 @@ QString RunLegacyTopicsWizard(AppFavorites& favorites, ShortcutManager* shortcut
   return dialog.HasImportedNotebook() ? dialog.GetImportedNotebookFile() : QString();
 }
 
-void InstallLegacyTopicsImport() {
-  SetLegacyTopicImporter([](const QString& fileName, CoreSession& session,
-                            const KestrinCore::Uuid& sectionId, OutlineSession& outlineSession,
-                            ViewSession& viewSession, const CancelableProgressFactory& progress) {
-    return ImportLegacyTopic(fileName, &session, sectionId, &outlineSession, &viewSession,
-                             progress);
-  });
+bool ReadLegacyTopicIntoSection(const QString& fileName, CoreSession& session,
+                                const KestrinCore::Uuid& sectionId, OutlineSession& outlineSession,
+                                ViewSession& viewSession,
+                                const CancelableProgressFactory& progress) {
+  return ImportLegacyTopic(fileName, &session, sectionId, &outlineSession, &viewSession, progress);
 }
-
-void RemoveLegacyTopicsImport() { SetLegacyTopicImporter({}); }
 
 }  // namespace Kestrin
