@@ -1,5 +1,7 @@
 #include "base/app_analytics.h"
 
+#include "base/program_registry.h"
+
 namespace Kestrin {
 namespace {}  // namespace
 
@@ -43,7 +45,7 @@ void NullAnalyticsClient::Track(const AppAnalyticsEvent&) {}
 AppAnalyticsFactory AppAnalyticsFactoryOf(const ProgramRegistry& registry) {
   AppAnalyticsFactory factory;
   for (const AppAnalyticsMaker& added : registry.Items<AppAnalyticsMaker>())
-    if (added.make) factory = added.make;
+    TakeWhereSet(factory, added.make);
   return factory;
 }
 

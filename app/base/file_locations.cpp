@@ -127,7 +127,6 @@ QString GetProgramConfigurationFolder() {
 }
 
 QString GetWebSiteTemplateFolder() { return ProgramConfiguration() + Named(WebSiteFolderName); }
-QString GetIconsFolder() { return ProgramConfiguration() + QStringLiteral("Icons"); }
 QString GetSoundsFolder() { return ProgramConfiguration() + QStringLiteral("Sounds"); }
 QString GetDefaultReminderSoundFile() {
   return Slash(GetSoundsFolder()) + QStringLiteral("reminder.wav");
@@ -196,9 +195,6 @@ QString GetDefaultNotebookFile() {
 }
 
 QString GetChromeClipperManifestFile() { return Current().program + Named(ChromeManifestFileName); }
-QString GetFirefoxClipperManifestFile() {
-  return Current().program + Named(FirefoxManifestFileName);
-}
 QString GetProgramFilePath(const QString& name) { return Current().program + name; }
 
 QString GetShippedFilePath(const QString& name, ShippedFolder folder) {

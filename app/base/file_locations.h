@@ -36,7 +36,6 @@ QString GetProgramFolder();
 bool HasPortableMarker(const QString& folder);
 QString GetProgramConfigurationFolder();
 QString GetWebSiteTemplateFolder();
-QString GetIconsFolder();
 QString GetSoundsFolder();
 QString GetDefaultReminderSoundFile();
 QString GetWebSiteCustomizationsFolder();
@@ -63,7 +62,6 @@ QString GetClipboardResourcesFolder();
 QString GetDefaultDocumentsFolder();
 QString GetDefaultNotebookFile();
 QString GetChromeClipperManifestFile();
-QString GetFirefoxClipperManifestFile();
 QString GetProgramFilePath(const QString& name);
 // A file the program ships apart from itself: its helper programs, its data and its documents.
 // It lies beside the program in a build tree or a portable copy, and in an installation in the

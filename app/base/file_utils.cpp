@@ -167,10 +167,6 @@ int64_t GetFileSize(const QString& fileName) {
   return info.exists() ? info.size() : 0;
 }
 
-DateTime GetFileModificationTime(const QString& fileName) {
-  return DateTime::FromQDateTime(QFileInfo(fileName).lastModified());
-}
-
 bool IsReadOnlyFile(const QString& fileName) {
   // The mode bits first, not access() alone: the superuser may write anything, yet a file its
   // owner marked read-only must be treated as such there too.
@@ -245,11 +241,6 @@ void ThrowNotWritten(const QFile& file) {
   throw RuntimeException(
       QStringLiteral("Kestrin could not write the file %1 in the folder\n\n%2\n\n%3")
           .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()), cause));
-}
-
-bool CanOpenFileForReading(const QString& fileName) {
-  QFile file(fileName);
-  return file.open(QIODevice::ReadOnly);
 }
 
 bool EnsureFileExists(const QString& fileName) {
@@ -471,18 +462,6 @@ void DeleteFolderIfExists(const QString& folder) {
   } else if (info.isDir() && !QDir(folder).removeRecursively()) {
     throw InvalidOperationException();
   }
-}
-
-int DeleteFolderTree(const QString& folder) {
-  const QFileInfo info(folder);
-  if (info.isSymLink()) return QFile::remove(folder) ? 0 : 1;
-  if (!info.isDir()) return 1;
-  return QDir(folder).removeRecursively() ? 0 : 1;
-}
-
-void DeleteFilesInFolder(const QString& folder) {
-  QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
-  while (it.hasNext()) ForceDeleteFile(it.next());
 }
 
 void CopyFolderContents(const QString& sourceFolder, const QString& targetFolder) {

@@ -8,8 +8,6 @@
 #include <QString>
 #include <cstdint>
 
-#include "platform/date_time.h"
-
 namespace Kestrin {
 
 // Streams. A length-prefixed string is a 32-bit little-endian count followed by that many units.
@@ -31,7 +29,6 @@ void WriteStreamToFile(QIODevice& stream, const QString& fileName);
 // Files
 bool FileExists(const QString& path);
 int64_t GetFileSize(const QString& fileName);
-DateTime GetFileModificationTime(const QString& fileName);
 // Whether the file cannot be written: by its mode bits for this user (the owner's for the
 // superuser), a medium mounted read-only, or a file or folder this user may not write (the
 // folder takes the journal of every change); false when missing.
@@ -43,7 +40,6 @@ bool IsReadOnlyFile(const QString& fileName);
 QString DescribeFolderWriteProblem(const QString& folder);
 // Raises the RuntimeException that says the file could not be written, and why.
 [[noreturn]] void ThrowNotWritten(const QFile& file);
-bool CanOpenFileForReading(const QString& fileName);
 bool EnsureFileExists(const QString& fileName);
 // Fails when the target exists.
 bool CopyFileNoOverwrite(const QString& source, const QString& target);
@@ -95,10 +91,6 @@ void SaveUtf8TextFile(const QString& text, const QString& fileName);
 
 // Folders. Nothing here follows a symbolic link out of the folder it works on.
 void DeleteFolderIfExists(const QString& folder);
-// 0 on success.
-int DeleteFolderTree(const QString& folder);
-// Plain files only; subfolders stay and failures are ignored.
-void DeleteFilesInFolder(const QString& folder);
 void CopyFolderContents(const QString& sourceFolder, const QString& targetFolder);
 void CopyFileOrFolder(const QString& source, const QString& target);
 // Copies the tree, empty folders included, and only files the target lacks: nothing in the

@@ -4,7 +4,6 @@
 #include <Poco/Exception.h>
 
 #include <QFile>
-#include <QFileInfo>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -44,11 +43,6 @@ double RoundHalfAwayFromZero(double value) {
 bool IsEmptyDate(const DateTime& value) { return value.IsEmpty(); }
 
 double DateTimeValue(const DateTime& value) { return value.Value(); }
-
-void PlaySoundFile(const QString& filePath) {
-  // QFileInfo follows a link to its target.
-  if (QFileInfo(filePath).isFile()) PlaySoundFileAsync(filePath);
-}
 
 void PlayDefaultSystemSound() { PlayAlertSound(); }
 

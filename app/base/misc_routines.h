@@ -15,8 +15,6 @@ double RoundHalfAwayFromZero(double value);
 bool IsEmptyDate(const DateTime& value);
 double DateTimeValue(const DateTime& value);
 
-// Plays an existing sound file in the background; a missing file plays nothing.
-void PlaySoundFile(const QString& filePath);
 void PlayDefaultSystemSound();
 void PlayNotificationSound();
 

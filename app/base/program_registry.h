@@ -70,4 +70,11 @@ class ProgramRegistry {
   std::unordered_map<std::type_index, std::any> items_;
 };
 
+// Where a kind's items each set some of its functions: a later item's function in place of an
+// earlier one's, an unset one leaving the earlier in place.
+template <class Part>
+void TakeWhereSet(Part& part, const Part& added) {
+  if (added) part = added;
+}
+
 }  // namespace Kestrin

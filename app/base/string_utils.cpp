@@ -111,10 +111,6 @@ QString EscapeAmpersands(const QString& text) {
   return QString(text).replace(u'&', QStringLiteral("&&"));
 }
 
-void EscapeAmpersandsInList(QStringList& list) {
-  for (QString& item : list) item = EscapeAmpersands(item);
-}
-
 QString UnescapeAmpersands(const QString& text) {
   return QString(text).replace(QStringLiteral("&&"), QStringLiteral("&"));
 }
@@ -229,10 +225,6 @@ std::string JoinStringSet(const std::set<std::string>& items, const std::string&
     result += *it;
   }
   return result;
-}
-
-std::vector<QString> StringListToVector(const QStringList& list) {
-  return std::vector<QString>(list.begin(), list.end());
 }
 
 void RemoveAllOf(std::vector<QString>& items, const std::vector<QString>& remove) {

@@ -39,7 +39,6 @@ bool ContainsCjkCharacters(const QString& text);
 QString FilterNumberText(const QString& text);
 // "&" doubled, so that a caption shows it instead of marking an accelerator.
 QString EscapeAmpersands(const QString& text);
-void EscapeAmpersandsInList(QStringList& list);
 QString UnescapeAmpersands(const QString& text);
 QString RemoveAmpersands(const QString& text);
 // Every CR and LF removed; lines run together.
@@ -75,7 +74,6 @@ void SplitNonBlankUtf8(const QByteArray& text, std::vector<QByteArray>& target,
 QString JoinStrings(const std::vector<QString>& items, const QString& separator);
 QString JoinStringList(const QStringList& items, const QString& separator);
 std::string JoinStringSet(const std::set<std::string>& items, const std::string& separator);
-std::vector<QString> StringListToVector(const QStringList& list);
 
 // Removes every item equal (exactly) to one of the others; the rest keep their order.
 void RemoveAllOf(std::vector<QString>& items, const std::vector<QString>& remove);

@@ -205,8 +205,4 @@ QString AddUrlQueryParameter(const QString& url, const QString& name, const QStr
   }
 }
 
-QString EncodeUrlParams(const QString& text) {
-  return QString::fromLatin1(QUrl::toPercentEncoding(text, "&=/?:@!$'()*+,;"));
-}
-
 }  // namespace Kestrin

@@ -56,7 +56,5 @@ QString ReplaceUrlScheme(const QString& url, const QString& scheme);
 QString GetUrlQueryParameter(const QString& url, const std::string& name);
 // The URL with the parameter added (name and value encoded); unchanged when it does not parse.
 QString AddUrlQueryParameter(const QString& url, const QString& name, const QString& value);
-// Percent-encodes what may not stand in a query, keeping its "&" and "=".
-QString EncodeUrlParams(const QString& text);
 
 }  // namespace Kestrin

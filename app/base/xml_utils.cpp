@@ -88,10 +88,6 @@ XMLElement* AppendHeadElement(XMLDocument& document, XMLNode* parent) {
   return Append(document, parent, "head");
 }
 
-XMLElement* AppendMetaElement(XMLDocument& document, XMLNode* parent) {
-  return Append(document, parent, "meta");
-}
-
 XMLElement* AppendStylesheetLink(XMLDocument& document, XMLNode* parent, const QString& address) {
   return AppendWith(document, parent, "link",
                     {{"rel", QStringLiteral("stylesheet")},
@@ -102,18 +98,6 @@ XMLElement* AppendStylesheetLink(XMLDocument& document, XMLNode* parent, const Q
 XMLElement* AppendScriptElement(XMLDocument& document, XMLNode* parent, const QString& address) {
   return AppendWith(document, parent, "script",
                     {{"type", QStringLiteral("text/javascript")}, {"src", address}});
-}
-
-XMLElement* AppendBaseHref(XMLDocument& document, XMLNode* parent, const QString& address) {
-  return AppendWith(document, parent, "base", {{"href", address}});
-}
-
-XMLElement* AppendBaseTarget(XMLDocument& document, XMLNode* parent, const QString& target) {
-  return AppendWith(document, parent, "base", {{"target", target}});
-}
-
-XMLElement* AppendIframe(XMLDocument& document, XMLNode* parent, const QString& address) {
-  return AppendWith(document, parent, "iframe", {{"src", address}});
 }
 
 XMLElement* AppendTitleElement(XMLDocument& document, XMLNode* parent, const QString& text) {
@@ -130,48 +114,12 @@ XMLElement* AppendDivElement(XMLDocument& document, XMLNode* parent) {
   return Append(document, parent, "div");
 }
 
-XMLElement* AppendH1Element(XMLDocument& document, XMLNode* parent) {
-  return Append(document, parent, "h1");
-}
-
-XMLElement* AppendParagraph(XMLDocument& document, XMLNode* parent) {
-  return Append(document, parent, "p");
-}
-
-XMLElement* AppendTableElement(XMLDocument& document, XMLNode* parent) {
-  return Append(document, parent, "table");
-}
-
-XMLElement* AppendTableRow(XMLDocument& document, XMLNode* parent) {
-  return Append(document, parent, "tr");
-}
-
-XMLElement* AppendTableHeaderCell(XMLDocument& document, XMLNode* parent) {
-  return Append(document, parent, "th");
-}
-
-XMLElement* AppendTableCell(XMLDocument& document, XMLNode* parent) {
-  return Append(document, parent, "td");
-}
-
-XMLElement* AppendRuleElement(XMLDocument& document, XMLNode* parent) {
-  return Append(document, parent, "hr");
-}
-
 XMLElement* AppendImage(XMLDocument& document, XMLNode* parent, const QString& address) {
   return AppendWith(document, parent, "img", {{"src", address}});
 }
 
 XMLElement* AppendLinkElement(XMLDocument& document, XMLNode* parent, const QString& address) {
   return AppendWith(document, parent, "a", {{"href", address}});
-}
-
-XMLElement* AppendListElement(XMLDocument& document, XMLNode* parent) {
-  return Append(document, parent, "ul");
-}
-
-XMLElement* AppendListItem(XMLDocument& document, XMLNode* parent) {
-  return Append(document, parent, "li");
 }
 
 }  // namespace Kestrin

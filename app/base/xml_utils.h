@@ -47,36 +47,18 @@ tinyxml2::XMLComment* AppendComment(tinyxml2::XMLDocument& document, tinyxml2::X
 void AppendHtml5Doctype(tinyxml2::XMLDocument& document, int flag);
 tinyxml2::XMLElement* AppendHtmlElement(tinyxml2::XMLDocument& document);
 tinyxml2::XMLElement* AppendHeadElement(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent);
-tinyxml2::XMLElement* AppendMetaElement(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent);
 tinyxml2::XMLElement* AppendStylesheetLink(tinyxml2::XMLDocument& document,
                                            tinyxml2::XMLNode* parent, const QString& address);
 tinyxml2::XMLElement* AppendScriptElement(tinyxml2::XMLDocument& document,
                                           tinyxml2::XMLNode* parent, const QString& address);
-tinyxml2::XMLElement* AppendBaseHref(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent,
-                                     const QString& address);
-tinyxml2::XMLElement* AppendBaseTarget(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent,
-                                       const QString& target);
-tinyxml2::XMLElement* AppendIframe(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent,
-                                   const QString& address);
 // "title" with a text node inside when the text is not empty.
 tinyxml2::XMLElement* AppendTitleElement(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent,
                                          const QString& text);
 tinyxml2::XMLElement* AppendBodyElement(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent);
 tinyxml2::XMLElement* AppendDivElement(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent);
-tinyxml2::XMLElement* AppendH1Element(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent);
-tinyxml2::XMLElement* AppendParagraph(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent);
-tinyxml2::XMLElement* AppendTableElement(tinyxml2::XMLDocument& document,
-                                         tinyxml2::XMLNode* parent);
-tinyxml2::XMLElement* AppendTableRow(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent);
-tinyxml2::XMLElement* AppendTableHeaderCell(tinyxml2::XMLDocument& document,
-                                            tinyxml2::XMLNode* parent);
-tinyxml2::XMLElement* AppendTableCell(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent);
-tinyxml2::XMLElement* AppendRuleElement(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent);
 tinyxml2::XMLElement* AppendImage(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent,
                                   const QString& address);
 tinyxml2::XMLElement* AppendLinkElement(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent,
                                         const QString& address);
-tinyxml2::XMLElement* AppendListElement(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent);
-tinyxml2::XMLElement* AppendListItem(tinyxml2::XMLDocument& document, tinyxml2::XMLNode* parent);
 
 }  // namespace Kestrin

@@ -10,6 +10,7 @@
 #include "api/section_group.h"
 #include "api/section_repository.h"
 #include "base/command_args.h"
+#include "base/command_ids.h"
 #include "base/file_utils.h"
 #include "commands/application_commands.h"
 #include "commands/application_windows.h"
@@ -121,7 +122,7 @@ bool OpenAppLinkInWindow(const QString& text, WindowViewHost& window) {
   } else if (link->IsTagLink() && link->HasTag()) {
     if (Window* own = window.GetWindow()) {
       StringCommandArgs lineage(ToUnicodeString(link->GetTag()));
-      own->Execute("View.ShowNotesForTags", &lineage);
+      own->Execute(CommandIds::View::ShowNotesForTags, &lineage);
     }
   }
   Window* own = FindWindowById(windowId);
@@ -160,7 +161,8 @@ bool OpenSearchResult(const QString& link, const QString& searchText, const std:
   if (flags.count(1) != 0 && flags.count(2) != 0) {
     if (!OpenAppLinkInNewWindow(link)) return false;
     if (MainCore* window = GetActiveMainCore())
-      if (Window* own = window->GetWindow()) own->Execute("Window.ToggleEditorMode", nullptr);
+      if (Window* own = window->GetWindow())
+        own->Execute(CommandIds::Window::ToggleEditorMode, nullptr);
     HandHighlightTextToActiveFrame(searchText);
     return true;
   }
@@ -185,7 +187,7 @@ bool GoToNoteLink(const AutoAppLink& link, const QString& path, WindowViewHost& 
     const OutlineSession* outline = view->GetOutlineSession();
     if (outline != nullptr && !outline->GetNoteId().IsNull()) {
       CommandArgs none;
-      view->Execute("View.ToggleHoist", &none);
+      view->Execute(CommandIds::View::ToggleHoist, &none);
       if (!WindowHasView(windowId, viewId)) return false;
       tree = frame->GetCurrentNoteTree();
       node = tree == nullptr ? nullptr : FindNodeForNote(*tree, noteId.Get());
@@ -195,7 +197,7 @@ bool GoToNoteLink(const AutoAppLink& link, const QString& path, WindowViewHost& 
   NoteFilter* filter = frame->GetNoteFilter();
   if (!node->IsVisible() && filter != nullptr) {
     CommandArgs none;
-    view->Execute("View.ClearFilterNotes", &none);
+    view->Execute(CommandIds::View::ClearFilterNotes, &none);
     if (!WindowHasView(windowId, viewId)) return false;
     tree = frame->GetCurrentNoteTree();
     node = tree == nullptr ? nullptr : FindNodeForNote(*tree, noteId.Get());
@@ -213,18 +215,13 @@ bool GoToSectionLink(const AutoAppLink& link, const QString& path, WindowViewHos
   if (!IsWindowOpen(windowId)) return false;
   if (shown && link->HasPerspectiveId()) {
     UuidCommandArgs perspective(link->GetPerspectiveId());
-    own->Execute("View.ApplyPerspective", &perspective);
+    own->Execute(CommandIds::View::ApplyPerspective, &perspective);
   }
   return true;
 }
 
 bool ShowSectionInWindow(const QString& path, const KestrinCore::Uuid& sectionId, Window& window) {
   return ShowSectionView(path, sectionId, window, false);
-}
-
-bool ActivateLinkedSectionView(const QString& path, const KestrinCore::Uuid& sectionId,
-                               Window& window) {
-  return ShowSectionView(path, sectionId, window, true);
 }
 
 void ShowNoteSectionView(const QString& path, const KestrinCore::Uuid& noteId,

@@ -35,9 +35,6 @@ bool GoToNoteLink(const AutoAppLink& link, const QString& path, WindowViewHost& 
 bool GoToSectionLink(const AutoAppLink& link, const QString& path, WindowViewHost& window);
 // An existing view of the notebook's section made active; nothing is opened.
 bool ShowSectionInWindow(const QString& path, const KestrinCore::Uuid& sectionId, Window& window);
-// As ShowSectionInWindow; false for a section in the deleted items.
-bool ActivateLinkedSectionView(const QString& path, const KestrinCore::Uuid& sectionId,
-                               Window& window);
 // The view of the note's section, switched to its default perspective when the note is not
 // reachable in the current one.
 void ShowNoteSectionView(const QString& path, const KestrinCore::Uuid& noteId,

@@ -6,6 +6,7 @@
 #include "base/command_ids.h"
 #include "base/fixed_names.h"
 #include "base/format_text.h"
+#include "base/program_registry.h"
 #include "base/scoped_update.h"
 #include "base/ui_texts.h"
 #include "base/url_utils.h"
@@ -91,20 +92,18 @@ QString MakeFeedbackLink() {
 
 ApplicationCommandParts ApplicationCommandPartsOf(const ProgramRegistry& registry) {
   ApplicationCommandParts parts;
-  const auto take = [](auto& part, const auto& added) {
-    if (added) part = added;
-  };
   for (const ApplicationCommandParts& added : registry.Items<ApplicationCommandParts>()) {
-    take(parts.addonsDialog, added.addonsDialog);
-    take(parts.shortcutsDialog, added.shortcutsDialog);
-    take(parts.backup, added.backup);
-    take(parts.reminderWindow, added.reminderWindow);
-    take(parts.pluginImports, added.pluginImports);
-    take(parts.importHost, added.importHost);
-    take(parts.legacyTopicsWizard, added.legacyTopicsWizard);
-    take(parts.legacyTopicImporter, added.legacyTopicImporter);
+    TakeWhereSet(parts.addonsDialog, added.addonsDialog);
+    TakeWhereSet(parts.shortcutsDialog, added.shortcutsDialog);
+    TakeWhereSet(parts.backup, added.backup);
+    TakeWhereSet(parts.reminderWindow, added.reminderWindow);
+    TakeWhereSet(parts.pluginImports, added.pluginImports);
+    TakeWhereSet(parts.importHost, added.importHost);
+    TakeWhereSet(parts.legacyTopicsWizard, added.legacyTopicsWizard);
+    TakeWhereSet(parts.legacyTopicImporter, added.legacyTopicImporter);
   }
   parts.optionsPages = registry.Items<OptionsPageFactory>();
+  parts.optionsChoosers = OptionsChoosersOf(registry);
   return parts;
 }
 
@@ -287,17 +286,18 @@ class CustomizeKeyboardCommand : public NotUpdatingCommand {
 
 class CustomizeStatesCommand : public NotUpdatingCommand {
  public:
-  explicit CustomizeStatesCommand(std::vector<OptionsPageFactory> pages)
-      : pages_(std::move(pages)) {}
+  CustomizeStatesCommand(std::vector<OptionsPageFactory> pages, OptionsChoosersFactory choosers)
+      : pages_(std::move(pages)), choosers_(std::move(choosers)) {}
 
  protected:
   void DoExecute(CommandArgs*) override {
     int page = kCustomizeStatesPage;
-    ShowOptionsDialog(page, pages_);
+    ShowOptionsDialog(page, pages_, choosers_);
   }
 
  private:
   std::vector<OptionsPageFactory> pages_;
+  OptionsChoosersFactory choosers_;
 };
 
 class CustomizeToolbarsCommand : public NotUpdatingCommand {
@@ -362,7 +362,7 @@ class NewNoteCommand : public ApplicationCommand {
     }
     if (View* view = GetActiveMainView()) {
       CommandArgs none;
-      view->Execute("View.InsertNote", &none);
+      view->Execute(CommandIds::View::InsertNote, &none);
     }
   }
 };
@@ -407,13 +407,15 @@ class OpenUrlCommand : public ApplicationCommand {
 
 class OptionsCommand : public NotUpdatingCommand {
  public:
-  explicit OptionsCommand(std::vector<OptionsPageFactory> pages) : pages_(std::move(pages)) {}
+  OptionsCommand(std::vector<OptionsPageFactory> pages, OptionsChoosersFactory choosers)
+      : pages_(std::move(pages)), choosers_(std::move(choosers)) {}
 
  protected:
-  void DoExecute(CommandArgs*) override { ShowOptionsDialog(page_, pages_); }
+  void DoExecute(CommandArgs*) override { ShowOptionsDialog(page_, pages_, choosers_); }
 
  private:
   std::vector<OptionsPageFactory> pages_;
+  OptionsChoosersFactory choosers_;
   int page_ = 0;
 };
 
@@ -453,7 +455,7 @@ class QuickPasteCommand : public ApplicationCommand {
     if (window == nullptr || window->GetActiveViewFrame() == nullptr) return;
     if (View* view = window->GetActiveViewFrame()->GetView()) {
       CommandArgs none;
-      view->Execute("View.QuickInternal", &none);
+      view->Execute(CommandIds::View::QuickInternal, &none);
     }
   }
 };
@@ -579,7 +581,8 @@ void RegisterApplicationCommands(CommandBucket& bucket, const ApplicationCommand
   add(Ids::BackupOpenNotebooks, std::make_unique<BackupOpenNotebooksCommand>(parts.backup));
   add(Ids::CheckForUpdates, std::make_unique<CheckForUpdatesCommand>());
   add(Ids::CustomizeKeyboard, std::make_unique<CustomizeKeyboardCommand>(parts.shortcutsDialog));
-  add(Ids::CustomizeStates, std::make_unique<CustomizeStatesCommand>(parts.optionsPages));
+  add(Ids::CustomizeStates,
+      std::make_unique<CustomizeStatesCommand>(parts.optionsPages, parts.optionsChoosers));
   add(Ids::CustomizeToolbars, std::make_unique<CustomizeToolbarsCommand>());
   add(Ids::Dictionaries, std::make_unique<DictionariesCommand>(parts.addonsDialog));
   add(Ids::Exit, std::make_unique<ExitCommand>());
@@ -596,7 +599,7 @@ void RegisterApplicationCommands(CommandBucket& bucket, const ApplicationCommand
   add(Ids::OpenNotebook, CreateOpenNotebookCommand(parts.legacyTopicImporter));
   add(Ids::OpenCompanyWebSite, std::make_unique<OpenCompanyWebSiteCommand>());
   add(Ids::OpenUrl, std::make_unique<OpenUrlCommand>());
-  add(Ids::Options, std::make_unique<OptionsCommand>(parts.optionsPages));
+  add(Ids::Options, std::make_unique<OptionsCommand>(parts.optionsPages, parts.optionsChoosers));
   add(Ids::PageSetup, std::make_unique<PageSetupCommand>());
   add(Ids::QuickPaste, std::make_unique<QuickPasteCommand>());
   add(Ids::Reminders, std::make_unique<RemindersCommand>(parts.reminderWindow));

@@ -19,6 +19,7 @@ class QWidget;
 #include "base/program_registry.h"
 #include "commands/import_modules.h"
 #include "commands/notebook_open.h"
+#include "options/options_choosers.h"
 #include "options/options_page.h"
 
 class QWidget;
@@ -80,6 +81,8 @@ struct ApplicationCommandParts {
   ReminderWindowRequest reminderWindow;
   // The options dialog's pages: the registry's OptionsPageFactory items, in their order.
   std::vector<OptionsPageFactory> optionsPages;
+  // Its choosers: those of the registry's OptionsChoosersParts.
+  OptionsChoosersFactory optionsChoosers;
   // "Application.Import"'s installed plug-ins.
   PluginImportModuleLister pluginImports;
   // "Application.Import"'s chooser and questions; without one the command is disabled.

@@ -15,6 +15,7 @@
 #include "api/section.h"
 #include "api/section_group.h"
 #include "api/section_repository.h"
+#include "base/command_ids.h"
 #include "base/command_routing.h"
 #include "base/fixed_names.h"
 #include "base/format_text.h"
@@ -76,9 +77,12 @@ class HotKeysReleased {
 
 }  // namespace
 
-void ShowOptionsDialog(int& page, const std::vector<OptionsPageFactory>& pages) {
+void ShowOptionsDialog(int& page, const std::vector<OptionsPageFactory>& pages,
+                       const OptionsChoosersFactory& choosers) {
   SharedMainCore* shared = GetSharedMainCore();
+  const std::unique_ptr<OptionsChoosers> made = choosers ? choosers() : nullptr;
   OptionsDialogRun run;
+  run.choosers = made.get();
   run.owner = OptionsDialogOwner();
   run.pages = pages;
   run.page = page;
@@ -211,8 +215,9 @@ bool ShowWelcomeDialog() {
   const int result = dialog.exec();
   if (options != nullptr) options->showWelcome = dialog.ShowNextTimeEdit->isChecked();
   if (result == kModalCancel) return false;
-  if (result == kWelcomeLearnMore) ExecuteAndTrackCommand("Application.Help", nullptr);
-  if (result == kWelcomeNewNotebook) ExecuteAndTrackCommand("Application.NewNotebook", nullptr);
+  if (result == kWelcomeLearnMore) ExecuteAndTrackCommand(CommandIds::Application::Help, nullptr);
+  if (result == kWelcomeNewNotebook)
+    ExecuteAndTrackCommand(CommandIds::Application::NewNotebook, nullptr);
   return true;
 }
 

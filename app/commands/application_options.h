@@ -9,6 +9,7 @@
 
 #include "commands/modal_dialog.h"
 #include "interop/auto_uuid.h"
+#include "options/options_choosers.h"
 #include "options/options_page.h"
 #include "sessions/core_session.h"
 
@@ -22,8 +23,10 @@ inline constexpr int kCustomizeStatesPage = 10;
 // The dialog over the pages (those the program's folders registered, in their order) on the page;
 // on OK the page it showed last is written back, the settings are saved and applied to the
 // application and every window, and the listeners hear of it. The system-wide hot keys are let go
-// while it is open and taken again on every way out.
-void ShowOptionsDialog(int& page, const std::vector<OptionsPageFactory>& pages);
+// while it is open and taken again on every way out. The choosers come from the factory; empty,
+// the desktop's.
+void ShowOptionsDialog(int& page, const std::vector<OptionsPageFactory>& pages,
+                       const OptionsChoosersFactory& choosers = {});
 // OnOptionsChanged of every application listener.
 void NotifyOptionsChanged();
 

@@ -7,6 +7,7 @@
 #include "api/section.h"
 #include "base/app_analytics.h"
 #include "base/command_args.h"
+#include "base/command_ids.h"
 #include "base/fixed_names.h"
 #include "commands/application_commands.h"
 #include "commands/application_theme.h"
@@ -145,12 +146,12 @@ void ApplyOptionsToWindow(WindowToolbars& window) {
   Window* own = window.GetWindow();
   if (own == nullptr) return;
   IntegerCommandArgs scope(options->GetSearchArea());
-  own->Execute("Window.SetSearchScope", &scope);
+  own->Execute(CommandIds::Window::SetSearchScope, &scope);
   // A status bar the user showed stays when the option is off.
   if (options->GetShowStatusBar()) {
     CommandArgs none;
-    if (!own->GetState("Window.ToggleStatusBar", &none).IsChecked())
-      own->Execute("Window.ToggleStatusBar", &none);
+    if (!own->GetState(CommandIds::Window::ToggleStatusBar, &none).IsChecked())
+      own->Execute(CommandIds::Window::ToggleStatusBar, &none);
   }
 }
 

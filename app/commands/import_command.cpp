@@ -12,6 +12,7 @@
 #include "api/section_group.h"
 #include "api/section_repository.h"
 #include "api/unit_of_work.h"
+#include "base/command_ids.h"
 #include "base/file_utils.h"
 #include "base/held_input_wait.h"
 #include "base/ui_texts.h"
@@ -39,8 +40,8 @@ namespace Kestrin {
 namespace {
 
 constexpr int kNotebookModuleId = 1;
-const std::string kImportActionInfo = "Application.Import";
-const std::string kNewSectionActionInfo = "View.NewSection";
+const std::string kImportActionInfo = CommandIds::Application::Import;
+const std::string kNewSectionActionInfo = CommandIds::View::NewSection;
 
 // A section of that title in the user's root group of the view's notebook.
 bool SectionTitleTaken(View* view, const QString& title) {

@@ -33,11 +33,6 @@ TInputDialog::TInputDialog(const QString& initialText) : initialText_(initialTex
 
 QString TInputDialog::GetText() const { return InputTextEdit->text().trimmed(); }
 
-void TInputDialog::SetRequireText(bool require) {
-  requireText_ = require;
-  UpdateOkButton();
-}
-
 void TInputDialog::showEvent(QShowEvent* event) {
   InputTextEdit->setText(initialText_);
   UpdateOkButton();

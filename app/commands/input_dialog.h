@@ -21,7 +21,6 @@ class TInputDialog : public ModalDialog {
 
   // The edit's text without leading and trailing white space.
   QString GetText() const;
-  void SetRequireText(bool require);
 
   TextValidator OnValidate;
 

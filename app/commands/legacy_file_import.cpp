@@ -11,6 +11,7 @@
 #include "api/section_group.h"
 #include "api/section_repository.h"
 #include "api/unit_of_work.h"
+#include "base/command_ids.h"
 #include "base/exceptions.h"
 #include "base/file_names.h"
 #include "base/file_utils.h"
@@ -35,7 +36,7 @@
 namespace Kestrin {
 namespace {
 
-const std::string kLegacyImportActionInfo = "Application.Import";
+const std::string kLegacyImportActionInfo = CommandIds::Application::Import;
 
 void AddToRecentFiles(const QString& fileName) {
   if (Options* options = GetOptions()) {

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <functional>
 
+#include "base/command_ids.h"
 #include "base/formatting.h"
 #include "base/ui_texts.h"
 #include "platform/date_time.h"
@@ -45,73 +46,73 @@ class PlainCommand : public Command {
 // A read-only box takes no inserted text.
 bool Editable(PlainEditorAdaptor& a) { return a.IsEditable(); }
 
-const char* const kPlaceholders[] = {
-    "Table.AlignCellsBottom",
-    "Table.AlignCellsMiddle",
-    "Table.AlignCellsTop",
-    "Formatting.ApplyBackColor",
-    "Table.ApplyCellColor",
-    "Formatting.ApplyFontName",
-    "Formatting.ApplyFontSize",
-    "Formatting.ApplyFrontColor",
-    "Formatting.ApplyStyle",
-    "Misc.CheckSpelling",
-    "Formatting.Clear",
-    "Link.CopyLink",
-    "Link.CopyParagraphLink",
-    "Formatting.DecreaseIndent",
-    "Table.DeleteTable",
-    "Table.DeleteTableColumns",
-    "Table.DeleteTableRows",
-    "Link.EditLink",
-    "Misc.ExportNote",
-    "Formatting.FormatFont",
-    "Formatting.FormatParagraph",
-    "Formatting.IncreaseIndent",
-    "Insert.Checkbox",
-    "Table.InsertColumnsLeft",
-    "Table.InsertColumnsRight",
-    "Insert.DateTimeDialog",
-    "Insert.File",
-    "Insert.HorizontalLine",
-    "Link.InsertLink",
-    "Insert.Picture",
-    "Table.InsertRowsAbove",
-    "Table.InsertRowsBelow",
-    "Insert.Symbol",
-    "Insert.Table",
-    "Table.MergeCells",
-    "Link.OpenLink",
-    "Misc.PasteSpecial",
-    "Link.RemoveBookmark",
-    "Link.RemoveLink",
-    "Formatting.ResetPicture",
-    "Table.SelectTable",
-    "Table.SelectTableColumn",
-    "Table.SelectTableRow",
-    "Table.SplitCells",
-    "Table.Properties",
-    "Table.ToggleAutoFit",
-    "Formatting.ToggleBold",
-    "Formatting.ToggleBullets",
-    "Formatting.ToggleCenterAlignment",
-    "Formatting.ToggleItalic",
-    "Formatting.ToggleJustifyAlignment",
-    "Formatting.ToggleLeftAlignment",
-    "Formatting.ToggleNumberingStyle",
-    "Misc.TogglePageBreak",
-    "Formatting.ToggleRightAlignment",
-    "Formatting.ToggleStrikeout",
-    "Formatting.ToggleSubscript",
-    "Formatting.ToggleSuperscript",
-    "Formatting.ToggleUnderline",
+const std::string* const kPlaceholders[] = {
+    &CommandIds::Table::AlignCellsBottom,
+    &CommandIds::Table::AlignCellsMiddle,
+    &CommandIds::Table::AlignCellsTop,
+    &CommandIds::Formatting::ApplyBackColor,
+    &CommandIds::Table::ApplyCellColor,
+    &CommandIds::Formatting::ApplyFontName,
+    &CommandIds::Formatting::ApplyFontSize,
+    &CommandIds::Formatting::ApplyFrontColor,
+    &CommandIds::Formatting::ApplyStyle,
+    &CommandIds::Misc::CheckSpelling,
+    &CommandIds::Formatting::Clear,
+    &CommandIds::Link::CopyLink,
+    &CommandIds::Link::CopyParagraphLink,
+    &CommandIds::Formatting::DecreaseIndent,
+    &CommandIds::Table::DeleteTable,
+    &CommandIds::Table::DeleteTableColumns,
+    &CommandIds::Table::DeleteTableRows,
+    &CommandIds::Link::EditLink,
+    &CommandIds::Misc::ExportNote,
+    &CommandIds::Formatting::FormatFont,
+    &CommandIds::Formatting::FormatParagraph,
+    &CommandIds::Formatting::IncreaseIndent,
+    &CommandIds::Insert::Checkbox,
+    &CommandIds::Table::InsertColumnsLeft,
+    &CommandIds::Table::InsertColumnsRight,
+    &CommandIds::Insert::DateTimeDialog,
+    &CommandIds::Insert::File,
+    &CommandIds::Insert::HorizontalLine,
+    &CommandIds::Link::InsertLink,
+    &CommandIds::Insert::Picture,
+    &CommandIds::Table::InsertRowsAbove,
+    &CommandIds::Table::InsertRowsBelow,
+    &CommandIds::Insert::Symbol,
+    &CommandIds::Insert::Table,
+    &CommandIds::Table::MergeCells,
+    &CommandIds::Link::OpenLink,
+    &CommandIds::Misc::PasteSpecial,
+    &CommandIds::Link::RemoveBookmark,
+    &CommandIds::Link::RemoveLink,
+    &CommandIds::Formatting::ResetPicture,
+    &CommandIds::Table::SelectTable,
+    &CommandIds::Table::SelectTableColumn,
+    &CommandIds::Table::SelectTableRow,
+    &CommandIds::Table::SplitCells,
+    &CommandIds::Table::Properties,
+    &CommandIds::Table::ToggleAutoFit,
+    &CommandIds::Formatting::ToggleBold,
+    &CommandIds::Formatting::ToggleBullets,
+    &CommandIds::Formatting::ToggleCenterAlignment,
+    &CommandIds::Formatting::ToggleItalic,
+    &CommandIds::Formatting::ToggleJustifyAlignment,
+    &CommandIds::Formatting::ToggleLeftAlignment,
+    &CommandIds::Formatting::ToggleNumberingStyle,
+    &CommandIds::Misc::TogglePageBreak,
+    &CommandIds::Formatting::ToggleRightAlignment,
+    &CommandIds::Formatting::ToggleStrikeout,
+    &CommandIds::Formatting::ToggleSubscript,
+    &CommandIds::Formatting::ToggleSuperscript,
+    &CommandIds::Formatting::ToggleUnderline,
 };
 
 }  // namespace
 
 PlainTextEditor::PlainTextEditor(PlainEditorAdaptor* adaptor, View* view)
     : adaptor_(adaptor), view_(view) {
-  auto add = [this](const char* id, PlainCommand::Test enabled, PlainCommand::Body body,
+  auto add = [this](const std::string& id, PlainCommand::Test enabled, PlainCommand::Body body,
                     QString caption = QString()) {
     bucket_.Add(id, std::make_unique<PlainCommand>(adaptor_, std::move(enabled), std::move(body),
                                                    std::move(caption)));
@@ -120,39 +121,39 @@ PlainTextEditor::PlainTextEditor(PlainEditorAdaptor* adaptor, View* view)
   auto paste = [](PlainEditorAdaptor& a) { a.Paste(); };
   auto canPaste = [](PlainEditorAdaptor& a) { return a.CanPaste(); };
   add(
-      "Common.Copy", [](PlainEditorAdaptor& a) { return a.CanCopy(); },
+      CommandIds::Common::Copy, [](PlainEditorAdaptor& a) { return a.CanCopy(); },
       [](PlainEditorAdaptor& a) { a.Copy(); });
   add(
-      "Common.Cut", [](PlainEditorAdaptor& a) { return a.CanCut(); },
+      CommandIds::Common::Cut, [](PlainEditorAdaptor& a) { return a.CanCut(); },
       [](PlainEditorAdaptor& a) { a.Cut(); });
   add(
-      "Common.Delete", [](PlainEditorAdaptor& a) { return a.CanDelete(); },
+      CommandIds::Common::Delete, [](PlainEditorAdaptor& a) { return a.CanDelete(); },
       [](PlainEditorAdaptor& a) { a.DeleteSelection(); });
-  add("Insert.Date", Editable, [](PlainEditorAdaptor& a) {
+  add(CommandIds::Insert::Date, Editable, [](PlainEditorAdaptor& a) {
     a.InsertText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
   });
-  add("Insert.DateTime", Editable, [](PlainEditorAdaptor& a) {
+  add(CommandIds::Insert::DateTime, Editable, [](PlainEditorAdaptor& a) {
     Options* options = GetOptions();
     a.InsertText(FormatDateTimeByKind(options != nullptr ? options->defaultDateTimeFormat : 0,
                                       DateTime::Now()));
   });
-  add("Insert.Time", Editable, [](PlainEditorAdaptor& a) {
+  add(CommandIds::Insert::Time, Editable, [](PlainEditorAdaptor& a) {
     a.InsertText(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
   });
-  add("Common.Paste", canPaste, paste);
-  add("Misc.PasteText", canPaste, paste);
+  add(CommandIds::Common::Paste, canPaste, paste);
+  add(CommandIds::Misc::PasteText, canPaste, paste);
   add(
-      "Common.Redo", [](PlainEditorAdaptor& a) { return a.CanRedo(); },
+      CommandIds::Common::Redo, [](PlainEditorAdaptor& a) { return a.CanRedo(); },
       [](PlainEditorAdaptor& a) { a.Redo(); }, LoadResString(Reconst::RedoCaption));
   add(
-      "Common.SelectAll", [](PlainEditorAdaptor& a) { return a.HasContent(); },
+      CommandIds::Common::SelectAll, [](PlainEditorAdaptor& a) { return a.HasContent(); },
       [](PlainEditorAdaptor& a) { a.SelectAll(); });
   add(
-      "Common.Undo", [](PlainEditorAdaptor& a) { return a.CanUndo(); },
+      CommandIds::Common::Undo, [](PlainEditorAdaptor& a) { return a.CanUndo(); },
       [](PlainEditorAdaptor& a) { a.Undo(); }, LoadResString(Reconst::UndoCaption));
-  for (const char* id : kPlaceholders) {
-    bucket_.Add(id, std::make_unique<MissingCommand>());
-    ids_.push_back(id);
+  for (const std::string* id : kPlaceholders) {
+    bucket_.Add(*id, std::make_unique<MissingCommand>());
+    ids_.push_back(*id);
   }
 }
 

@@ -181,8 +181,6 @@ void ChromiumRichEditorAdaptor::AttachToPage() {
     bridge->SetReportReceiver(reportWindow_.get());
 }
 
-QObject* ChromiumRichEditorAdaptor::ReportReceiver() const { return reportWindow_.get(); }
-
 QString ChromiumRichEditorAdaptor::TakePictureFileName(const QString& id) {
   const auto found = pictureTargets_.find(id);
   if (found == pictureTargets_.end()) return QString();

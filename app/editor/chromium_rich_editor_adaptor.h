@@ -114,8 +114,6 @@ class ChromiumRichEditorAdaptor : public RichEditorAdaptor {
 
   // Registers with the page's bridge again, after the browser got another page.
   void AttachToPage();
-  // The object the bridge posts reports to.
-  QObject* ReportReceiver() const;
   // Called on "/save-picture": the file name stored for the id, forgotten; empty for an id that
   // is not pending.
   QString TakePictureFileName(const QString& id);

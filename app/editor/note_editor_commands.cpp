@@ -20,6 +20,7 @@
 #include "api/text_style.h"
 #include "api/text_style_repository.h"
 #include "api/text_style_service.h"
+#include "base/command_ids.h"
 #include "base/command_routing.h"
 #include "base/file_names.h"
 #include "base/format_text.h"
@@ -216,7 +217,7 @@ void PasteWithUndo(C& c) {
   ScopedTransaction transaction(c.Frame().GetCoreSession());
   c.Adaptor().PasteFromClipboard(note, c.NotebookFileName(), progress.get());
   try {
-    transaction.CommitWithUndo("Common.Paste", QString());
+    transaction.CommitWithUndo(CommandIds::Common::Paste, QString());
   } catch (...) {
     // The pictures the paste named are not stored (a full disk): the page gives the paste back,
     // so that it is stored whole or not at all, before the error is told.
@@ -246,9 +247,9 @@ void PasteSpecial(C& c) {
       ReportLargeImagesSkipped(*c.Frame().GetEntityManager(), 1);
   } else {
     CommandArgs empty;
-    ExecuteCommand("Common.Paste", &empty);
+    ExecuteCommand(CommandIds::Common::Paste, &empty);
   }
-  transaction.CommitWithUndo("Common.Paste", QString());
+  transaction.CommitWithUndo(CommandIds::Common::Paste, QString());
 }
 
 class AdaptorLinkTarget : public LinkInsertionTarget {
@@ -473,7 +474,7 @@ void SavePicture(C& c) {
 }
 
 struct Entry {
-  const char* id;
+  std::string id;
   std::function<std::unique_ptr<C>(TextEditor*, ViewFrameCore*)> make;
 };
 
@@ -537,16 +538,16 @@ std::unique_ptr<C> MakeWith(TextEditor* e, ViewFrameCore* f, C::Test enabled, C:
 
 const std::vector<Entry>& Entries() {
   static const std::vector<Entry> entries = {
-      CUSTOM("Misc.AddToDictionary", Always,
+      CUSTOM(CommandIds::Misc::AddToDictionary, Always,
              [](C& c, CommandArgs*) {
                const QString word = c.Frame().GetMisspelledWord();
                if (!word.isEmpty()) c.Adaptor().AddWordToDictionary(word);
              }),
-      CELLS("Table.AlignCellsBottom", kCellAlignBottom),
-      CELLS("Table.AlignCellsMiddle", kCellAlignMiddle),
-      CELLS("Table.AlignCellsTop", kCellAlignTop),
+      CELLS(CommandIds::Table::AlignCellsBottom, kCellAlignBottom),
+      CELLS(CommandIds::Table::AlignCellsMiddle, kCellAlignMiddle),
+      CELLS(CommandIds::Table::AlignCellsTop, kCellAlignTop),
       CONFIGURED(
-          "Formatting.ApplyBackColor", Editable,
+          CommandIds::Formatting::ApplyBackColor, Editable,
           [](C& c, CommandArgs* args) {
             if (ColorCommandArgs* color = AsColorCommandArgs(args)) {
               FontFormatting formatting;
@@ -560,12 +561,12 @@ const std::vector<Entry>& Entries() {
               return color != nullptr && x.Adaptor().IsCurrentBackgroundColor(color->GetValue());
             });
           }),
-      CUSTOM("Table.ApplyCellColor", TableEditing,
+      CUSTOM(CommandIds::Table::ApplyCellColor, TableEditing,
              [](C& c, CommandArgs* args) {
                if (ColorCommandArgs* color = AsColorCommandArgs(args))
                  c.Adaptor().SetCellsColor(color->GetValue());
              }),
-      CUSTOM("Formatting.ApplyFontName", Editable,
+      CUSTOM(CommandIds::Formatting::ApplyFontName, Editable,
              [](C& c, CommandArgs* args) {
                const QString name = StringArg(args);
                if (name.isEmpty()) return;
@@ -573,7 +574,7 @@ const std::vector<Entry>& Entries() {
                formatting.SetName(name);
                c.Adaptor().ApplyFontFormatting(formatting);
              }),
-      CUSTOM("Formatting.ApplyFontSize", Editable,
+      CUSTOM(CommandIds::Formatting::ApplyFontSize, Editable,
              [](C& c, CommandArgs* args) {
                IntegerCommandArgs* size = AsIntegerCommandArgs(args);
                if (size == nullptr || size->GetValue() <= 0) return;
@@ -582,7 +583,7 @@ const std::vector<Entry>& Entries() {
                c.Adaptor().ApplyFontFormatting(formatting);
              }),
       CONFIGURED(
-          "Formatting.ApplyFrontColor", Editable,
+          CommandIds::Formatting::ApplyFrontColor, Editable,
           [](C& c, CommandArgs* args) {
             if (ColorCommandArgs* color = AsColorCommandArgs(args)) {
               FontFormatting formatting;
@@ -597,7 +598,7 @@ const std::vector<Entry>& Entries() {
                      x.Adaptor().IsCurrentColor(color->GetValue());
             });
           }),
-      CUSTOM("Formatting.ApplyStyle", Editable,
+      CUSTOM(CommandIds::Formatting::ApplyStyle, Editable,
              [](C& c, CommandArgs* args) {
                const QString name = StringArg(args);
                if (name.isEmpty()) return;
@@ -605,32 +606,34 @@ const std::vector<Entry>& Entries() {
                if (!id.isEmpty() && c.GetTextEditor()->GetStyleFormatter() != nullptr)
                  c.GetTextEditor()->GetStyleFormatter()->ApplyStyle(id);
              }),
-      SIMPLE("Formatting.Clear", Editable, ClearFormatting()),
+      SIMPLE(CommandIds::Formatting::Clear, Editable, ClearFormatting()),
       CONFIGURED(
-          "Misc.ConvertCodeSnippetToText",
+          CommandIds::Misc::ConvertCodeSnippetToText,
           [](C& c, CommandArgs*) { return c.IsEditable() && c.At(CaretContext::CodeSnippet); },
           [](C& c, CommandArgs*) { c.Adaptor().ConvertCodeSnippetToText(); },
           [](C& c) { c.VisibleWhenEnabled(); }),
       SIMPLE(
-          "Common.Copy", [](C& c, CommandArgs*) { return c.Adaptor().HasSelection(); }, Copy()),
+          CommandIds::Common::Copy, [](C& c, CommandArgs*) { return c.Adaptor().HasSelection(); },
+          Copy()),
       CONFIGURED(
-          "Link.CopyLink", [](C& c, CommandArgs*) { return c.IsOnLink(); },
+          CommandIds::Link::CopyLink, [](C& c, CommandArgs*) { return c.IsOnLink(); },
           [](C& c, CommandArgs*) { CopyLink(c); }, [](C& c) { c.VisibleWhenEnabled(); }),
-      CUSTOM("Link.CopyParagraphLink", Editable, [](C& c, CommandArgs*) { CopyParagraphLink(c); }),
+      CUSTOM(CommandIds::Link::CopyParagraphLink, Editable,
+             [](C& c, CommandArgs*) { CopyParagraphLink(c); }),
       SIMPLE(
-          "Common.Cut", [](C& c, CommandArgs*) { return c.Adaptor().CanCut(); }, Cut()),
+          CommandIds::Common::Cut, [](C& c, CommandArgs*) { return c.Adaptor().CanCut(); }, Cut()),
       SIMPLE(
-          "Formatting.DecreaseIndent",
+          CommandIds::Formatting::DecreaseIndent,
           [](C& c, CommandArgs*) { return c.IsEditable() && !c.IsInTable(); },
           DecreaseIndent(DefaultIndent())),
       SIMPLE(
-          "Common.Delete", [](C& c, CommandArgs*) { return c.Adaptor().CanDelete(); },
+          CommandIds::Common::Delete, [](C& c, CommandArgs*) { return c.Adaptor().CanDelete(); },
           DeleteSelection()),
-      SIMPLE("Table.DeleteTable", TableEditing, DeleteTable()),
-      SIMPLE("Table.DeleteTableColumns", TableEditing, DeleteTableColumns()),
-      SIMPLE("Table.DeleteTableRows", TableEditing, DeleteTableRows()),
+      SIMPLE(CommandIds::Table::DeleteTable, TableEditing, DeleteTable()),
+      SIMPLE(CommandIds::Table::DeleteTableColumns, TableEditing, DeleteTableColumns()),
+      SIMPLE(CommandIds::Table::DeleteTableRows, TableEditing, DeleteTableRows()),
       CONFIGURED(
-          "Misc.ExportCodeSnippet",
+          CommandIds::Misc::ExportCodeSnippet,
           [](C& c, CommandArgs*) {
             TreeList* list = c.Frame().GetTreeList(c.Frame().GetActiveListKind());
             return list != nullptr && IsSingleFocusedSelection(*list) &&
@@ -638,8 +641,9 @@ const std::vector<Entry>& Entries() {
           },
           [](C& c, CommandArgs* args) { ExportCodeSnippet(c, args); },
           [](C& c) { c.VisibleWhenEnabled(); }),
-      CUSTOM("Formatting.FormatFont", Editable, [](C& c, CommandArgs*) { FormatFont(c); }),
-      CUSTOM("Formatting.FormatParagraph", Editable,
+      CUSTOM(CommandIds::Formatting::FormatFont, Editable,
+             [](C& c, CommandArgs*) { FormatFont(c); }),
+      CUSTOM(CommandIds::Formatting::FormatParagraph, Editable,
              [](C& c, CommandArgs*) {
                ParagraphFormatting formatting;
                c.Adaptor().GetParagraphFormatting(formatting);
@@ -648,12 +652,12 @@ const std::vector<Entry>& Entries() {
                  c.Adaptor().ApplyParagraphFormatting(formatting);
              }),
       SIMPLE(
-          "Formatting.IncreaseIndent",
+          CommandIds::Formatting::IncreaseIndent,
           [](C& c, CommandArgs*) { return c.IsEditable() && !c.IsInTable(); },
           IncreaseIndent(DefaultIndent())),
-      SIMPLE("Insert.Checkbox", Editable, InsertCheckbox()),
+      SIMPLE(CommandIds::Insert::Checkbox, Editable, InsertCheckbox()),
       CONFIGURED(
-          "Insert.CodeSnippet", Editable,
+          CommandIds::Insert::CodeSnippet, Editable,
           [](C& c, CommandArgs* args) { InsertCodeSnippet(c, args); },
           [](C& c) {
             c.WithCaption([](C& x) {
@@ -662,20 +666,21 @@ const std::vector<Entry>& Entries() {
                                        : Reconst::InsertCodeSnippetCommandCaption);
             });
           }),
-      SIMPLE("Table.InsertColumnsLeft", TableEditing, InsertColumnsLeft()),
-      SIMPLE("Table.InsertColumnsRight", TableEditing, InsertColumnsRight()),
-      SIMPLE("Insert.Date", Editable, InsertText(ShortDate())),
-      SIMPLE("Insert.DateTime", Editable,
+      SIMPLE(CommandIds::Table::InsertColumnsLeft, TableEditing, InsertColumnsLeft()),
+      SIMPLE(CommandIds::Table::InsertColumnsRight, TableEditing, InsertColumnsRight()),
+      SIMPLE(CommandIds::Insert::Date, Editable, InsertText(ShortDate())),
+      SIMPLE(CommandIds::Insert::DateTime, Editable,
              InsertText(FormatDateTimeByKind(DefaultDateTimeKind(), DateTime::Now()))),
-      CUSTOM("Insert.DateTimeDialog", Editable,
+      CUSTOM(CommandIds::Insert::DateTimeDialog, Editable,
              [](C& c, CommandArgs*) {
                QString text;
                if (ShowDateAndTimeDialog(text)) c.Adaptor().InsertText(text);
              }),
-      CUSTOM("Insert.File", Editable, [](C& c, CommandArgs*) { InsertFile(c); }),
-      SIMPLE("Insert.HorizontalLine", Editable, InsertHorizontalLine()),
+      CUSTOM(CommandIds::Insert::File, Editable, [](C& c, CommandArgs*) { InsertFile(c); }),
+      SIMPLE(CommandIds::Insert::HorizontalLine, Editable, InsertHorizontalLine()),
       CONFIGURED(
-          "Link.InsertLink", Editable, [](C& c, CommandArgs*) { c.Adaptor().InitLinkInsert(); },
+          CommandIds::Link::InsertLink, Editable,
+          [](C& c, CommandArgs*) { c.Adaptor().InitLinkInsert(); },
           [](C& c) {
             c.WithCaption([](C& x) {
               return LoadResString(x.IsEditable() && x.IsOnLink()
@@ -683,19 +688,19 @@ const std::vector<Entry>& Entries() {
                                        : Reconst::InsertLinkCommandCaption);
             });
           }),
-      CUSTOM("Link.InsertLinkInternal", Editable,
+      CUSTOM(CommandIds::Link::InsertLinkInternal, Editable,
              [](C& c, CommandArgs* args) { InsertLinkInternal(c, args); }),
-      CUSTOM("Insert.Picture", Editable, [](C& c, CommandArgs*) { InsertPicture(c); }),
-      SIMPLE("Table.InsertRowsAbove", TableEditing, InsertRowsAbove()),
-      SIMPLE("Table.InsertRowsBelow", TableEditing, InsertRowsBelow()),
+      CUSTOM(CommandIds::Insert::Picture, Editable, [](C& c, CommandArgs*) { InsertPicture(c); }),
+      SIMPLE(CommandIds::Table::InsertRowsAbove, TableEditing, InsertRowsAbove()),
+      SIMPLE(CommandIds::Table::InsertRowsBelow, TableEditing, InsertRowsBelow()),
       CUSTOM(
-          "Insert.Symbol",
+          CommandIds::Insert::Symbol,
           [](C& c, CommandArgs*) { return c.IsEditable() && symbolPicker != nullptr; },
           [](C& c, CommandArgs*) {
             const QString symbol = symbolPicker->PickSymbol(QApplication::activeWindow());
             if (!symbol.isEmpty()) c.Adaptor().InsertText(symbol);
           }),
-      CUSTOM("Insert.Table", Editable,
+      CUSTOM(CommandIds::Insert::Table, Editable,
              [](C& c, CommandArgs*) {
                TInsertTableDialog dialog;
                if (dialog.exec() != QDialog::Accepted) return;
@@ -705,13 +710,13 @@ const std::vector<Entry>& Entries() {
                const int rows = dialog.GetRows();
                c.Adaptor().InsertTable(rows, columns, autoFit, width);
              }),
-      SIMPLE("Insert.Time", Editable, InsertText(ShortTime())),
+      SIMPLE(CommandIds::Insert::Time, Editable, InsertText(ShortTime())),
       SIMPLE(
-          "Table.MergeCells",
+          CommandIds::Table::MergeCells,
           [](C& c, CommandArgs*) { return c.IsTableEditing() && c.Adaptor().CanMergeCells(); },
           MergeCells()),
       CONFIGURED(
-          "Link.OpenLink", [](C& c, CommandArgs*) { return c.IsOnLink(); },
+          CommandIds::Link::OpenLink, [](C& c, CommandArgs*) { return c.IsOnLink(); },
           [](C& c, CommandArgs*) {
             const QString link = c.Adaptor().GetCurrentLink();
             c.Frame().CommitPendingEdits();
@@ -719,10 +724,10 @@ const std::vector<Entry>& Entries() {
           },
           [](C& c) { c.VisibleWhenEnabled(); }),
       CUSTOM(
-          "Common.Paste", [](C& c, CommandArgs*) { return c.Adaptor().CanPaste(); },
+          CommandIds::Common::Paste, [](C& c, CommandArgs*) { return c.Adaptor().CanPaste(); },
           [](C& c, CommandArgs*) { PasteWithUndo(c); }),
       CUSTOM(
-          "Misc.PasteFiles",
+          CommandIds::Misc::PasteFiles,
           [](C&, CommandArgs* args) {
             StringsCommandArgs* files = AsStringsCommandArgs(args);
             return files != nullptr && !files->GetValues().isEmpty();
@@ -737,31 +742,32 @@ const std::vector<Entry>& Entries() {
                             QFileInfo(c.NotebookFileName()).absolutePath());
           }),
       CUSTOM(
-          "Misc.PasteSpecial", [](C& c, CommandArgs*) { return c.Adaptor().CanPaste(); },
+          CommandIds::Misc::PasteSpecial, [](C& c, CommandArgs*) { return c.Adaptor().CanPaste(); },
           [](C& c, CommandArgs*) { PasteSpecial(c); }),
       SIMPLE(
-          "Misc.PasteText", [](C& c, CommandArgs*) { return c.Adaptor().CanPaste(); },
+          CommandIds::Misc::PasteText, [](C& c, CommandArgs*) { return c.Adaptor().CanPaste(); },
           PasteText(1)),
       CONFIGURED(
-          "Common.Redo", [](C& c, CommandArgs*) { return c.Adaptor().CanRedo(); },
+          CommandIds::Common::Redo, [](C& c, CommandArgs*) { return c.Adaptor().CanRedo(); },
           [](C& c, CommandArgs*) { c.Adaptor().Redo(); },
           [](C& c) { c.WithCaption([](C& x) { return x.Adaptor().GetRedoCaption(); }); }),
       CONFIGURED(
-          "Link.RemoveBookmark",
+          CommandIds::Link::RemoveBookmark,
           [](C& c, CommandArgs*) { return c.IsEditable() && c.At(CaretContext::Bookmark); },
           [](C& c, CommandArgs*) { c.Adaptor().RemoveCurrentBookmark(); },
           [](C& c) { c.VisibleWhenEnabled(); }),
       CONFIGURED(
-          "Link.RemoveLink", [](C& c, CommandArgs*) { return c.IsEditable() && c.IsOnLink(); },
+          CommandIds::Link::RemoveLink,
+          [](C& c, CommandArgs*) { return c.IsEditable() && c.IsOnLink(); },
           [](C& c, CommandArgs*) { c.Adaptor().RemoveCurrentLink(); },
           [](C& c) { c.VisibleWhenEnabled(); }),
-      CUSTOM("Misc.ReplaceMisspelling", Always,
+      CUSTOM(CommandIds::Misc::ReplaceMisspelling, Always,
              [](C& c, CommandArgs* args) {
                if (StringCommandArgs* word = AsStringCommandArgs(args))
                  c.Adaptor().ReplaceMisspelling(word->GetValue());
              }),
       CONFIGURED(
-          "Formatting.ResetPicture",
+          CommandIds::Formatting::ResetPicture,
           [](C& c, CommandArgs* args) {
             return c.IsVisible(args) && c.Adaptor().IsPictureResized();
           },
@@ -771,24 +777,24 @@ const std::vector<Entry>& Entries() {
                 [](C& x, CommandArgs*) { return x.IsEditable() && x.At(CaretContext::Picture); });
           }),
       CONFIGURED(
-          "Formatting.SavePicture",
+          CommandIds::Formatting::SavePicture,
           [](C& c, CommandArgs*) { return c.IsEditable() && c.At(CaretContext::Picture); },
           [](C& c, CommandArgs*) { SavePicture(c); }, [](C& c) { c.VisibleWhenEnabled(); }),
       SIMPLE(
-          "Common.SelectAll", [](C& c, CommandArgs*) { return c.Adaptor().CanSelectAll(); },
-          SelectAll()),
-      SIMPLE("Table.SelectTable", InTable, SelectTable()),
-      SIMPLE("Table.SelectTableColumn", InTable, SelectTableColumn()),
-      SIMPLE("Table.SelectTableRow", InTable, SelectTableRow()),
-      SIMPLE("Table.SplitCells", TableEditing, SplitCells()),
-      SIMPLE("Table.Properties", TableEditing, ShowTableProperties()),
+          CommandIds::Common::SelectAll,
+          [](C& c, CommandArgs*) { return c.Adaptor().CanSelectAll(); }, SelectAll()),
+      SIMPLE(CommandIds::Table::SelectTable, InTable, SelectTable()),
+      SIMPLE(CommandIds::Table::SelectTableColumn, InTable, SelectTableColumn()),
+      SIMPLE(CommandIds::Table::SelectTableRow, InTable, SelectTableRow()),
+      SIMPLE(CommandIds::Table::SplitCells, TableEditing, SplitCells()),
+      SIMPLE(CommandIds::Table::Properties, TableEditing, ShowTableProperties()),
       CONFIGURED(
-          "Table.ToggleAutoFit", TableEditing,
+          CommandIds::Table::ToggleAutoFit, TableEditing,
           [](C& c, CommandArgs*) { c.Adaptor().ToggleTableAutoFit(); },
           [](C& c) { c.Checked([](C& x, CommandArgs*) { return x.Adaptor().IsTableAutoFit(); }); }),
-      STYLE("Formatting.ToggleBold", FontStyle::Bold),
+      STYLE(CommandIds::Formatting::ToggleBold, FontStyle::Bold),
       CONFIGURED(
-          "Formatting.ToggleBullets", Editable,
+          CommandIds::Formatting::ToggleBullets, Editable,
           [](C& c, CommandArgs*) {
             if (c.At(CaretContext::UnorderedList))
               c.Adaptor().RemoveList();
@@ -798,13 +804,13 @@ const std::vector<Entry>& Entries() {
           [](C& c) {
             c.Checked([](C& x, CommandArgs*) { return x.At(CaretContext::UnorderedList); });
           }),
-      ALIGN("Formatting.ToggleCenterAlignment", 2, 1),
-      STYLE("Formatting.ToggleItalic", FontStyle::Italic),
-      ALIGN("Formatting.ToggleJustifyAlignment", 4, 1),
+      ALIGN(CommandIds::Formatting::ToggleCenterAlignment, 2, 1),
+      STYLE(CommandIds::Formatting::ToggleItalic, FontStyle::Italic),
+      ALIGN(CommandIds::Formatting::ToggleJustifyAlignment, 4, 1),
       // Switching left alignment off justifies the paragraph.
-      ALIGN("Formatting.ToggleLeftAlignment", 1, 4),
+      ALIGN(CommandIds::Formatting::ToggleLeftAlignment, 1, 4),
       CONFIGURED(
-          "Formatting.ToggleNumberingStyle", Editable,
+          CommandIds::Formatting::ToggleNumberingStyle, Editable,
           [](C& c, CommandArgs*) {
             if (c.At(CaretContext::OrderedList))
               c.Adaptor().RemoveList();
@@ -815,7 +821,7 @@ const std::vector<Entry>& Entries() {
             c.Checked([](C& x, CommandArgs*) { return x.At(CaretContext::OrderedList); });
           }),
       CONFIGURED(
-          "Misc.TogglePageBreak", Editable,
+          CommandIds::Misc::TogglePageBreak, Editable,
           [](C& c, CommandArgs*) { c.Adaptor().TogglePageBreak(); },
           [](C& c) {
             c.WithCaption([](C& x) {
@@ -824,13 +830,13 @@ const std::vector<Entry>& Entries() {
                                        : Reconst::PageBreakCommandCaption);
             });
           }),
-      ALIGN("Formatting.ToggleRightAlignment", 3, 1),
-      STYLE("Formatting.ToggleStrikeout", FontStyle::Strikeout),
-      STYLE("Formatting.ToggleSubscript", FontStyle::Subscript),
-      STYLE("Formatting.ToggleSuperscript", FontStyle::Superscript),
-      STYLE("Formatting.ToggleUnderline", FontStyle::Underline),
+      ALIGN(CommandIds::Formatting::ToggleRightAlignment, 3, 1),
+      STYLE(CommandIds::Formatting::ToggleStrikeout, FontStyle::Strikeout),
+      STYLE(CommandIds::Formatting::ToggleSubscript, FontStyle::Subscript),
+      STYLE(CommandIds::Formatting::ToggleSuperscript, FontStyle::Superscript),
+      STYLE(CommandIds::Formatting::ToggleUnderline, FontStyle::Underline),
       CONFIGURED(
-          "Common.Undo", [](C& c, CommandArgs*) { return c.Adaptor().CanUndo(); },
+          CommandIds::Common::Undo, [](C& c, CommandArgs*) { return c.Adaptor().CanUndo(); },
           [](C& c, CommandArgs*) { c.Adaptor().Undo(); },
           [](C& c) { c.WithCaption([](C& x) { return x.Adaptor().GetUndoCaption(); }); }),
   };

@@ -9,6 +9,7 @@
 #include "api/note.h"
 #include "api/note_repository.h"
 #include "base/command_args.h"
+#include "base/command_ids.h"
 #include "base/exceptions.h"
 #include "base/held_input_wait.h"
 #include "editor/browser_utils.h"
@@ -484,12 +485,12 @@ void NoteEditorPanePresenter::OpenLinkRequested(const QString& url) {
 
 void NoteEditorPanePresenter::BackButtonPressed() {
   CommandArgs args;
-  if (window_ != nullptr) window_->Execute("Window.GoBack", &args);
+  if (window_ != nullptr) window_->Execute(CommandIds::Window::GoBack, &args);
 }
 
 void NoteEditorPanePresenter::ForwardButtonPressed() {
   CommandArgs args;
-  if (window_ != nullptr) window_->Execute("Window.GoForward", &args);
+  if (window_ != nullptr) window_->Execute(CommandIds::Window::GoForward, &args);
 }
 
 // --- Events ---

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 
+#include "base/command_ids.h"
 #include "base/editor_adaptor.h"
 #include "base/web_browser.h"
 #include "commands/file_dialogs.h"
@@ -136,32 +137,34 @@ class PairCommand final : public WebBrowserCommand {
 void RegisterTextPreviewerCommands(CommandBucket& bucket, RichEditorAdaptor& previewer,
                                    PreviewLinkOpener openLink) {
   using namespace TextPreviewerCommandImplementations;
-  bucket.Add("Common.Copy", std::make_unique<CopyCommand>(previewer));
-  bucket.Add("Link.CopyLink", std::make_unique<CopyLinkCommand>(previewer));
-  bucket.Add("Link.OpenLink", std::make_unique<OpenLinkCommand>(previewer, std::move(openLink)));
-  bucket.Add("Formatting.SavePicture", std::make_unique<SavePictureCommand>(previewer));
-  bucket.Add("Common.SelectAll", std::make_unique<SelectAllCommand>(previewer));
-  bucket.Add("Table.SelectTable", std::make_unique<SelectTableCommand>(previewer));
-  bucket.Add("Table.SelectTableColumn", std::make_unique<SelectTableColumnCommand>(previewer));
-  bucket.Add("Table.SelectTableRow", std::make_unique<SelectTableRowCommand>(previewer));
+  bucket.Add(CommandIds::Common::Copy, std::make_unique<CopyCommand>(previewer));
+  bucket.Add(CommandIds::Link::CopyLink, std::make_unique<CopyLinkCommand>(previewer));
+  bucket.Add(CommandIds::Link::OpenLink,
+             std::make_unique<OpenLinkCommand>(previewer, std::move(openLink)));
+  bucket.Add(CommandIds::Formatting::SavePicture, std::make_unique<SavePictureCommand>(previewer));
+  bucket.Add(CommandIds::Common::SelectAll, std::make_unique<SelectAllCommand>(previewer));
+  bucket.Add(CommandIds::Table::SelectTable, std::make_unique<SelectTableCommand>(previewer));
+  bucket.Add(CommandIds::Table::SelectTableColumn,
+             std::make_unique<SelectTableColumnCommand>(previewer));
+  bucket.Add(CommandIds::Table::SelectTableRow, std::make_unique<SelectTableRowCommand>(previewer));
 }
 
 void RegisterWebBrowserCommands(CommandBucket& bucket, WebBrowser& browser) {
   using WebBrowserCommandImplementations::PairCommand;
-  auto add = [&](const char* id, bool (WebBrowser::*test)(), void (WebBrowser::*action)()) {
+  auto add = [&](const std::string& id, bool (WebBrowser::*test)(), void (WebBrowser::*action)()) {
     bucket.Add(id, std::make_unique<PairCommand>(browser, test, action));
   };
-  add("Common.Copy", &WebBrowser::CanCopy, &WebBrowser::Copy);
-  add("Common.Cut", &WebBrowser::CanCut, &WebBrowser::Cut);
-  add("Common.Delete", &WebBrowser::CanDelete, &WebBrowser::Delete);
-  add("Common.Paste", &WebBrowser::CanPaste, &WebBrowser::Paste);
-  add("Common.Redo", &WebBrowser::CanRedo, &WebBrowser::Redo);
-  add("Common.SelectAll", &WebBrowser::CanSelectAll, &WebBrowser::SelectAll);
-  add("Common.Undo", &WebBrowser::CanUndo, &WebBrowser::Undo);
-  add("Web.GoBack", &WebBrowser::CanGoBack, &WebBrowser::GoBack);
-  add("Web.GoForward", &WebBrowser::CanGoForward, &WebBrowser::GoForward);
-  add("Web.Refresh", &WebBrowser::CanReload, &WebBrowser::Reload);
-  add("Web.Stop", &WebBrowser::IsLoading, &WebBrowser::StopLoad);
+  add(CommandIds::Common::Copy, &WebBrowser::CanCopy, &WebBrowser::Copy);
+  add(CommandIds::Common::Cut, &WebBrowser::CanCut, &WebBrowser::Cut);
+  add(CommandIds::Common::Delete, &WebBrowser::CanDelete, &WebBrowser::Delete);
+  add(CommandIds::Common::Paste, &WebBrowser::CanPaste, &WebBrowser::Paste);
+  add(CommandIds::Common::Redo, &WebBrowser::CanRedo, &WebBrowser::Redo);
+  add(CommandIds::Common::SelectAll, &WebBrowser::CanSelectAll, &WebBrowser::SelectAll);
+  add(CommandIds::Common::Undo, &WebBrowser::CanUndo, &WebBrowser::Undo);
+  add(CommandIds::Web::GoBack, &WebBrowser::CanGoBack, &WebBrowser::GoBack);
+  add(CommandIds::Web::GoForward, &WebBrowser::CanGoForward, &WebBrowser::GoForward);
+  add(CommandIds::Web::Refresh, &WebBrowser::CanReload, &WebBrowser::Reload);
+  add(CommandIds::Web::Stop, &WebBrowser::IsLoading, &WebBrowser::StopLoad);
 }
 
 }  // namespace Kestrin

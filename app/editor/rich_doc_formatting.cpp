@@ -333,22 +333,6 @@ void ApplyRichParagraphFormatting(RichDoc& doc, const ParagraphFormatting& f) {
   doc.EndEdit();
 }
 
-namespace {
-
-void ApplyLook(RichDoc& doc, int lookStyle, bool hyperlink) {
-  const RichTextStyle& look = doc.Styles().TextStyle(lookStyle);
-  FontFormatting f;
-  f.SetStyle(FontStyle::Underline, look.underline);
-  f.SetColor(Color::FromQColor(look.color));
-  f.SetHyperlink(hyperlink);
-  ApplyFontFormatting(doc, f);
-}
-
-}  // namespace
-
-void ApplyRichLinkLook(RichDoc& doc) { ApplyLook(doc, 1, true); }
-void ApplyRichNormalLook(RichDoc& doc) { ApplyLook(doc, 0, false); }
-
 bool IncreaseRichIndent(RichDoc& doc, int step) {
   if (InList(doc)) {
     int level = 0;

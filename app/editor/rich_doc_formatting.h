@@ -42,11 +42,6 @@ void GetRichParagraphFormatting(const RichDoc& doc, ParagraphFormatting& formatt
 // The record applied to every paragraph of the selection (table cells included) as one edit.
 void ApplyRichParagraphFormatting(RichDoc& doc, const ParagraphFormatting& formatting);
 
-// Link look (text style 1's underline and colour, hyperlink on) and normal look (style 0's, off)
-// on the selection, or on the typing style without one.
-void ApplyRichLinkLook(RichDoc& doc);
-void ApplyRichNormalLook(RichDoc& doc);
-
 // In a list: a level deeper (false at level 9 and more) or shallower (level 0 leaves the list);
 // elsewhere the left indent by the step; decreasing answers false when nothing is indented.
 bool IncreaseRichIndent(RichDoc& doc, int step);

@@ -28,12 +28,6 @@ int RichStyleSheet::FindTextStyle(const RichTextStyle& style) const {
   return -1;
 }
 
-int RichStyleSheet::FindParaStyle(const RichParaStyle& style) const {
-  for (size_t i = 0; i < paraStyles.size(); ++i)
-    if (paraStyles[i].SameLook(style)) return int(i);
-  return -1;
-}
-
 bool RichStyleSheet::IsParagraphLevelStyle(int index) const {
   return index >= 0 && index < int(paraStyles.size()) && paraStyles[index].defaultTextStyle >= 0;
 }

@@ -58,7 +58,6 @@ struct RichStyleSheet {
   int FindTextStyleByName(const QString& name) const;
   // The first style equal in look; -1 for none.
   int FindTextStyle(const RichTextStyle& style) const;
-  int FindParaStyle(const RichParaStyle& style) const;
   bool IsParagraphLevelStyle(int index) const;
   // The style at the index, or style 0 (or a default) for an index out of range.
   const RichTextStyle& TextStyle(int index) const;

@@ -95,8 +95,9 @@ void RegisterForms(ProgramRegistry& registry) {
   registry.AddStartUp(InstallEntityDialogsHost);
   registry.AddStartUp(InstallAttributeDialogsHost);
   // The program's own font dialog and choosers in place of the desktop's.
-  registry.AddStartUp([] { SetOptionsChoosersFactory(CreateProgramChoosers); });
-  registry.AddShutDown([] { SetOptionsChoosersFactory({}); });
+  OptionsChoosersParts choosers;
+  choosers.choosers = &CreateProgramChoosers;
+  registry.Add(std::move(choosers));
   MainWindowParts parts;
   parts.messages = &HandleWindowMessage;
   parts.frameTools = MakeFrameDevTools();

@@ -8,7 +8,8 @@ namespace {
 
 class ProgramChoosers final : public OptionsChoosers {
  public:
-  ProgramChoosers() : desktop_(CreateDesktopChoosers()) {}
+  explicit ProgramChoosers(std::unique_ptr<OptionsChoosers> desktop)
+      : desktop_(std::move(desktop)) {}
 
   bool ChooseCharacterFormatting(QWidget*, const KestrinCore::CharacterFormatting& start,
                                  Color automaticTextColor, FormattingPtr& result) override {
@@ -49,8 +50,8 @@ class ProgramChoosers final : public OptionsChoosers {
 
 }  // namespace
 
-std::unique_ptr<OptionsChoosers> CreateProgramChoosers() {
-  return std::make_unique<ProgramChoosers>();
+std::unique_ptr<OptionsChoosers> CreateProgramChoosers(std::unique_ptr<OptionsChoosers> desktop) {
+  return std::make_unique<ProgramChoosers>(std::move(desktop));
 }
 
 bool RunNoteTitleFormattingDialog(KestrinCore::CharacterFormatting& formatting) {

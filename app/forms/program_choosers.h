@@ -9,7 +9,8 @@
 
 namespace Kestrin {
 
-std::unique_ptr<OptionsChoosers> CreateProgramChoosers();
+// Over the desktop's choosers, which do what the program has no dialog of its own for.
+std::unique_ptr<OptionsChoosers> CreateProgramChoosers(std::unique_ptr<OptionsChoosers> desktop);
 
 // The font dialog for note titles, as the note list's formatting command runs it.
 bool RunNoteTitleFormattingDialog(KestrinCore::CharacterFormatting& formatting);

@@ -40,6 +40,7 @@
 #include "api/section.h"
 #include "api/section_repository.h"
 #include "base/command_args.h"
+#include "base/command_ids.h"
 #include "base/command_routing.h"
 #include "base/exceptions.h"
 #include "base/file_locations.h"
@@ -460,15 +461,16 @@ void TViewFrame::BuildControls() {
                         setDefaultAttachmentLinkLabel_, saveAttachmentCopyLabel_})
     attachmentLayout->addWidget(label);
   new LinkLabelClicks(activateLinkLabel_, [this] { ActivateLinkOrAttachment(); });
-  new LinkLabelClicks(editAttachmentLabel_, [] { RunFrameCommand("View.EditDefaultAttachment"); });
+  new LinkLabelClicks(editAttachmentLabel_,
+                      [] { RunFrameCommand(CommandIds::View::EditDefaultAttachment); });
   new LinkLabelClicks(setDefaultAttachmentLabel_,
-                      [] { RunFrameCommand("View.SetDefaultAttachment"); });
+                      [] { RunFrameCommand(CommandIds::View::SetDefaultAttachment); });
   new LinkLabelClicks(setDefaultAttachmentLinkLabel_,
-                      [] { RunFrameCommand("View.SetDefaultAttachmentLink"); });
+                      [] { RunFrameCommand(CommandIds::View::SetDefaultAttachmentLink); });
   new LinkLabelClicks(saveAttachmentCopyLabel_,
-                      [] { RunFrameCommand("View.SaveDefaultAttachment"); });
+                      [] { RunFrameCommand(CommandIds::View::SaveDefaultAttachment); });
   new LinkLabelClicks(deleteAttachmentLabel_, [this] {
-    if (StorePopupAttachment()) RunFrameCommand("View.DeleteDefaultAttachment");
+    if (StorePopupAttachment()) RunFrameCommand(CommandIds::View::DeleteDefaultAttachment);
   });
   // The pane's height is kept unscaled for every frame.
   QObject::connect(editorSplitter_, &QSplitter::splitterMoved, this, [this] {
@@ -970,8 +972,8 @@ void TViewFrame::ShowPane() {
 
 void TViewFrame::ActivateLinkOrAttachment() {
   CommandArgs none;
-  if (GetCommandState("View.OpenDefaultAttachment", &none).GetEnabled()) {
-    RunFrameCommand("View.OpenDefaultAttachment");
+  if (GetCommandState(CommandIds::View::OpenDefaultAttachment, &none).GetEnabled()) {
+    RunFrameCommand(CommandIds::View::OpenDefaultAttachment);
     return;
   }
   KestrinCore::EntityManager* manager = GetEntityManager();
@@ -983,7 +985,7 @@ void TViewFrame::ActivateLinkOrAttachment() {
   const QString url = NoteFacade(note, manager).GetUrl();
   // A file the preview can show opens there; anything else goes to the link opener.
   if ((IsBlank(url) || !LooksLikeWebAddress(url)) && IsInternallyViewableFile(FileUrlToPath(url))) {
-    RunFrameCommand("View.OpenUrlInplace");
+    RunFrameCommand(CommandIds::View::OpenUrlInplace);
     return;
   }
   OpenLinkTarget(*this, url);
@@ -1760,22 +1762,22 @@ bool TViewFrame::event(QEvent* event) {
       break;
     case kMsgInsertLink:
       if (auto* text = message->PayloadAs<TextPayload>())
-        ExecuteOnView("Link.InsertLinkInternal", text->hasText ? &text->text : nullptr);
+        ExecuteOnView(CommandIds::Link::InsertLinkInternal, text->hasText ? &text->text : nullptr);
       break;
     case kMsgCodeSnippet:
       if (auto* text = message->PayloadAs<TextPayload>(); text != nullptr && !text->text.isEmpty())
-        ExecuteOnView("Insert.CodeSnippet", &text->text);
+        ExecuteOnView(CommandIds::Insert::CodeSnippet, &text->text);
       break;
     case kMsgExportCodeSnippet:
       if (auto* text = message->PayloadAs<TextPayload>(); text != nullptr && !text->text.isEmpty())
-        ExecuteOnView("Misc.ExportCodeSnippet", &text->text);
+        ExecuteOnView(CommandIds::Misc::ExportCodeSnippet, &text->text);
       break;
     case kMsgCreateNote:
       if (auto* text = message->PayloadAs<TextPayload>())
-        ExecuteOnView("View.CreateAndLinkNote", &text->text);
+        ExecuteOnView(CommandIds::View::CreateAndLinkNote, &text->text);
       break;
     case kMsgRenameToSelection:
-      ExecuteAndTrackCommand("View.RenameNoteToSelection", nullptr);
+      ExecuteAndTrackCommand(CommandIds::View::RenameNoteToSelection, nullptr);
       break;
     case kMsgEditorTouched:
       if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
@@ -1875,7 +1877,7 @@ void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
           PrepareIndexOf(params.text);
           ScopedTransaction transaction(GetCoreSession());
           note.SetContentUtf8(params.text);
-          transaction.CommitWithUndo("Pseudo.EditNoteContent", note.GetTitle());
+          transaction.CommitWithUndo(CommandIds::Pseudo::EditNoteContent, note.GetTitle());
         } catch (...) {
           answer();
           throw;
@@ -1997,7 +1999,7 @@ void TViewFrame::OpenLink(const QString& link) {
   OpenLinkTarget(*this, link);
 }
 
-void TViewFrame::ExecuteOnView(const char* command, const QString* text) {
+void TViewFrame::ExecuteOnView(const std::string& command, const QString* text) {
   if (text != nullptr) {
     StringCommandArgs args(*text);
     view_->Execute(command, &args);
@@ -2092,7 +2094,7 @@ void TViewFrame::OnContextMenu(const ContextMenuParams& params) {
 void TViewFrame::PasteDraggedFiles() {
   if (textEditor_ == nullptr || editorPaneView_ == nullptr) return;
   StringsCommandArgs args(editorPaneView_->GetDraggedFileNames());
-  textEditor_->Execute("Misc.PasteFiles", &args);
+  textEditor_->Execute(CommandIds::Misc::PasteFiles, &args);
 }
 
 void TViewFrame::CopyPicture(const QString& address) {
@@ -2128,7 +2130,7 @@ void TViewFrame::DropHtmlIntoEditor(const QString& html) {
   FlushOrThrow(manager);
   if (editorPresenter_ != nullptr) editorPresenter_->SaveAndWait();
   if (self == nullptr) return;
-  transaction.CommitWithUndo("Pseudo.DragToApp", QString());
+  transaction.CommitWithUndo(CommandIds::Pseudo::DragToApp, QString());
 }
 
 }  // namespace Kestrin

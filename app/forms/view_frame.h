@@ -405,7 +405,7 @@ class TViewFrame final : public QWidget,
   KestrinCore::Resource* GetStoredDocument();
   bool IsStoredDocumentAddress(const QString& address);
   void OpenLink(const QString& link);
-  void ExecuteOnView(const char* command, const QString* text);
+  void ExecuteOnView(const std::string& command, const QString* text);
   void SavePicture(const struct SavePictureParams& params);
   void ScrollBranchIntoView(const void* row);
   void OnContextMenu(const struct ContextMenuParams& params);

@@ -196,10 +196,10 @@ bool TViewFrame::NoteListKeyDown(int kind, QKeyEvent& event) {
   if (tree->GetFocusedColumn() == nullptr && !visible.empty())
     tree->SetFocusedColumn(visible.front());
   if (ctrl && alt && !shift && IsArrow(key)) {
-    const char* id = key == Qt::Key_Left    ? "View.MoveLeft"
-                     : key == Qt::Key_Up    ? "View.MoveUp"
-                     : key == Qt::Key_Right ? "View.MoveRight"
-                                            : "View.MoveDown";
+    const std::string& id = key == Qt::Key_Left    ? CommandIds::View::MoveLeft
+                            : key == Qt::Key_Up    ? CommandIds::View::MoveUp
+                            : key == Qt::Key_Right ? CommandIds::View::MoveRight
+                                                   : CommandIds::View::MoveDown;
     if (IsEnabled(id)) Run(id);
     return true;
   }
@@ -231,10 +231,10 @@ bool TViewFrame::NoteListKeyDown(int kind, QKeyEvent& event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
       if ((options != nullptr && options->disableReturnCreate) || editing) return false;
-      Run(ctrl && shift ? "View.InsertSubnoteFirst"
-          : ctrl        ? "View.InsertSubnote"
-          : shift       ? "View.InsertNoteBefore"
-                        : "View.InsertNote");
+      Run(ctrl && shift ? CommandIds::View::InsertSubnoteFirst
+          : ctrl        ? CommandIds::View::InsertSubnote
+          : shift       ? CommandIds::View::InsertNoteBefore
+                        : CommandIds::View::InsertNote);
       return true;
     case Qt::Key_Escape:
       if (!editing && filterNotesBarPanel_ != nullptr && !filterNotesBarPanel_->isHidden() &&
@@ -250,7 +250,7 @@ bool TViewFrame::NoteListKeyDown(int kind, QKeyEvent& event) {
       return false;
     case Qt::Key_Space: {
       if (ctrl && alt) {
-        Run("Note.StateIconMenu");
+        Run(CommandIds::Note::StateIconMenu);
         return true;
       }
       KestrinCore::EntityManager* manager = GetEntityManager();
@@ -301,11 +301,11 @@ bool TViewFrame::NoteListKeyDown(int kind, QKeyEvent& event) {
     case Qt::Key_Delete: {
       NoteList* notes = kind == NoteListKind::kFlatList ? GetFlatNoteList() : GetOutlineNoteList();
       if (editing || (notes != nullptr && notes->IsEditing())) return false;
-      Run("Common.Delete");
+      Run(CommandIds::Common::Delete);
       return true;
     }
     case Qt::Key_K:
-      if (IsShortCutModifierMatch(modifiers, 2)) Run("Link.EditLink");
+      if (IsShortCutModifierMatch(modifiers, 2)) Run(CommandIds::Link::EditLink);
       return false;
     default:
       return false;
@@ -432,7 +432,7 @@ bool TViewFrame::NoteListMouseUp(int kind, const QPoint& point, Qt::MouseButton 
   const bool onImage = hit.code == TreeListHitCode::Image;
   if (button == Qt::RightButton && onImage && mouseDownOnButton_) {
     mouseDownOnButton_ = false;
-    Run("Note.StateIconMenu");
+    Run(CommandIds::Note::StateIconMenu);
     return true;
   }
   if (button != Qt::LeftButton) return false;
@@ -441,7 +441,7 @@ bool TViewFrame::NoteListMouseUp(int kind, const QPoint& point, Qt::MouseButton 
   if (onImage) {
     const NoteFacade note = GetNodeNoteFacade(*this, hit.node);
     if (note.GetNote() != nullptr && note.IsTask()) {
-      Run("Note.ToggleTask");
+      Run(CommandIds::Note::ToggleTask);
       return true;
     }
     return false;
@@ -475,7 +475,7 @@ bool TViewFrame::NoteListDblClick(int kind, const QPoint& point) {
   if (found != nullptr) {
     const AttributeFacade attribute(found);
     if (attribute.IsCommentOrHasComment() || attribute.IsTagsOrHasTags()) {
-      Run("Misc.EditValue");
+      Run(CommandIds::Misc::EditValue);
       return true;
     }
     if (attribute.IsTitle() && IsNoteNode(hit.node) && !list->IsEditing()) {

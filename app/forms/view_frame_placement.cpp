@@ -179,13 +179,6 @@ int GetNoteListSize(TViewFrame& frame, int placement) {
   return ScaleFactor(frame.GetScaleFactor()).Revert(frame.NoteListSize());
 }
 
-int ResetNoteListSize(TViewFrame& frame, int placement) {
-  QWidget* form = frame.GetParentForm();
-  QWidget* measured = form != nullptr ? form : &frame;
-  frame.SetLeftMeasure((placement == kNoteListOnTop ? measured->height() : measured->width()) / 2);
-  return GetNoteListSize(frame, placement);
-}
-
 void ShowInWebBrowser(TViewFrame& core, NoteDefaultAttachmentPaneView& pane,
                       const QString& address) {
   QWebEngineView* browser = core.GetOrCreateWebBrowser();

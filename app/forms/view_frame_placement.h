@@ -48,8 +48,6 @@ bool IsNoteListOnTop(TViewFrame& frame);
 void ApplyNoteListPlacement(TViewFrame& frame, int placement);
 // Unscaled.
 int GetNoteListSize(TViewFrame& frame, int placement);
-// Half the form's client height (top) or width; the result unscaled.
-int ResetNoteListSize(TViewFrame& frame, int placement);
 
 // The preview area of the default attachment pane.
 void ShowInPreview(TViewFrame& core, NoteDefaultAttachmentPaneView& pane, const QString& text);

@@ -27,7 +27,10 @@ void RegisterImport(ProgramRegistry& registry) {
   commands.addonsDialog = &ShowAddonsDialog;
   commands.pluginImports = &ListInstalledImportPlugins;
   // The older-topics wizard and the reader the open commands use for older files.
-  commands.legacyTopicsWizard = &RunLegacyTopicsWizard;
+  // main's registry outlives the run; the wizard picks states with the choosers added to it.
+  commands.legacyTopicsWizard = [&registry](AppFavorites& favorites, ShortcutManager* shortcuts) {
+    return RunLegacyTopicsWizard(favorites, shortcuts, OptionsChoosersOf(registry));
+  };
   commands.legacyTopicImporter = &ReadLegacyTopicIntoSection;
   registry.Add(std::move(commands));
   RegisterNoteImportServices(registry);

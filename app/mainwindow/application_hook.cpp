@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include "base/command_ids.h"
 #include "base/command_routing.h"
 #include "base/modal_level.h"
 #include "commands/main_core.h"
@@ -38,14 +39,15 @@ QWidget* FindWebView(QWidget* widget) {
 // does: the engine reads many of them as its own editing keys (Ctrl+D deletes, Ctrl+E moves to
 // the line's end, Ctrl+Shift+A drops the selection, Ctrl+Shift+V pastes). These few stay the
 // engine's, whose own editing does what the command would.
-constexpr const char* kEngineCommandsInTheNoteEditor[] = {"Common.Undo",
-                                                          "Common.Redo",
-                                                          "Common.Cut",
-                                                          "Common.Copy",
-                                                          "Common.SelectAll",
-                                                          "Formatting.ToggleBold",
-                                                          "Formatting.ToggleItalic",
-                                                          "Formatting.ToggleUnderline"};
+const std::string* const kEngineCommandsInTheNoteEditor[] = {
+    &CommandIds::Common::Undo,
+    &CommandIds::Common::Redo,
+    &CommandIds::Common::Cut,
+    &CommandIds::Common::Copy,
+    &CommandIds::Common::SelectAll,
+    &CommandIds::Formatting::ToggleBold,
+    &CommandIds::Formatting::ToggleItalic,
+    &CommandIds::Formatting::ToggleUnderline};
 
 // Typing keys never name a command: only keys with Ctrl, Alt or Meta, and Shift+Insert.
 bool IsCommandKey(const QKeyEvent* key) {
@@ -76,8 +78,8 @@ QAction* NoteEditorActionOfKey(const QWidget* form, const QKeyEvent* key) {
     const QString id = GetActionCommandId(action);
     const bool engines =
         std::any_of(std::begin(kEngineCommandsInTheNoteEditor),
-                    std::end(kEngineCommandsInTheNoteEditor), [&](const char* command) {
-                      return id.compare(QLatin1String(command), Qt::CaseInsensitive) == 0;
+                    std::end(kEngineCommandsInTheNoteEditor), [&](const std::string* command) {
+                      return id.compare(QString::fromStdString(*command), Qt::CaseInsensitive) == 0;
                     });
     return engines ? nullptr : action;
   }
@@ -158,7 +160,8 @@ bool ApplicationEventHook::OnWheel(QObject* watched, QWheelEvent* wheel) {
   if ((wheel->modifiers() & Qt::ControlModifier) != 0) {
     if (QWidget* webView = FindWebView(widget)) {
       if (webView->objectName() == QLatin1String("NoteEditor")) {
-        ExecuteAndTrackCommand(delta > 0 ? "View.ZoomIn" : "View.ZoomOut", nullptr);
+        ExecuteAndTrackCommand(delta > 0 ? CommandIds::View::ZoomIn : CommandIds::View::ZoomOut,
+                               nullptr);
         wheelActedOn_ = true;
         return true;
       }
@@ -192,8 +195,10 @@ void ApplicationEventHook::OnPress(QObject* watched, QEvent* event) {
   lastPressPosition_ = mouse->globalPosition();
   if (hooks_.userInput) hooks_.userInput();
   // The browser keys of mice and keyboards step through the window's history.
-  if (mouse->button() == Qt::BackButton) ExecuteAndTrackCommand("Window.GoBack", nullptr);
-  if (mouse->button() == Qt::ForwardButton) ExecuteAndTrackCommand("Window.GoForward", nullptr);
+  if (mouse->button() == Qt::BackButton)
+    ExecuteAndTrackCommand(CommandIds::Window::GoBack, nullptr);
+  if (mouse->button() == Qt::ForwardButton)
+    ExecuteAndTrackCommand(CommandIds::Window::GoForward, nullptr);
   const QPoint global = mouse->globalPosition().toPoint();
   const bool left = mouse->button() == Qt::LeftButton;
   if (MainCore* window = hooks_.activeMainWindow ? hooks_.activeMainWindow() : nullptr)
@@ -210,9 +215,9 @@ bool ApplicationEventHook::OnKey(QObject* watched, QKeyEvent* key) {
   if (key->type() == QEvent::KeyPress) {
     if (hooks_.userInput) hooks_.userInput();
     if (key->key() == Qt::Key_Back && !key->isAutoRepeat())
-      ExecuteAndTrackCommand("Window.GoBack", nullptr);
+      ExecuteAndTrackCommand(CommandIds::Window::GoBack, nullptr);
     if (key->key() == Qt::Key_Forward && !key->isAutoRepeat())
-      ExecuteAndTrackCommand("Window.GoForward", nullptr);
+      ExecuteAndTrackCommand(CommandIds::Window::GoForward, nullptr);
     if (swallowed_ && *swallowed_ == key->keyCombination()) {
       swallowed_.reset();
       return true;

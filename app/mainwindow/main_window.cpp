@@ -188,38 +188,35 @@ Options& MainWindowOptions() {
 
 MainWindowParts MainWindowPartsOf(const ProgramRegistry& registry) {
   MainWindowParts parts;
-  const auto take = [](auto& part, const auto& added) {
-    if (added) part = added;
-  };
   for (const MainWindowParts& added : registry.Items<MainWindowParts>()) {
     for (const auto& [pane, factory] : added.panes)
       if (factory) parts.panes[pane] = factory;
-    take(parts.messages, added.messages);
-    take(parts.views, added.views);
-    take(parts.notebooks, added.notebooks);
-    take(parts.tabStrip, added.tabStrip);
-    take(parts.fieldsClip, added.fieldsClip);
-    take(parts.jsonClip, added.jsonClip);
-    take(parts.reopenNotebook, added.reopenNotebook);
-    take(parts.noteTools.fillDates, added.noteTools.fillDates);
-    take(parts.noteTools.removeTexts, added.noteTools.removeTexts);
-    take(parts.noteTools.generateDiary, added.noteTools.generateDiary);
-    take(parts.frameTools.showEditorDevTools, added.frameTools.showEditorDevTools);
-    take(parts.frameTools.showBrowserDevTools, added.frameTools.showBrowserDevTools);
-    take(parts.noteListMenus.noteTemplates, added.noteListMenus.noteTemplates);
-    take(parts.noteListMenus.columns, added.noteListMenus.columns);
-    take(parts.styleItemDelegate, added.styleItemDelegate);
-    take(parts.viewEditable, added.viewEditable);
-    take(parts.recentNotebookOpener, added.recentNotebookOpener);
-    take(parts.toolbarsChangeTimer, added.toolbarsChangeTimer);
-    take(parts.contextMenuShower, added.contextMenuShower);
-    take(parts.windowMessages, added.windowMessages);
-    take(parts.purgeOpenNotebooks, added.purgeOpenNotebooks);
-    take(parts.viewFrames.make, added.viewFrames.make);
-    take(parts.viewFrames.prepare, added.viewFrames.prepare);
-    take(parts.viewFrames.commands, added.viewFrames.commands);
-    take(parts.noteListDialogs.formatting, added.noteListDialogs.formatting);
-    take(parts.noteListDialogs.question, added.noteListDialogs.question);
+    TakeWhereSet(parts.messages, added.messages);
+    TakeWhereSet(parts.views, added.views);
+    TakeWhereSet(parts.notebooks, added.notebooks);
+    TakeWhereSet(parts.tabStrip, added.tabStrip);
+    TakeWhereSet(parts.fieldsClip, added.fieldsClip);
+    TakeWhereSet(parts.jsonClip, added.jsonClip);
+    TakeWhereSet(parts.reopenNotebook, added.reopenNotebook);
+    TakeWhereSet(parts.noteTools.fillDates, added.noteTools.fillDates);
+    TakeWhereSet(parts.noteTools.removeTexts, added.noteTools.removeTexts);
+    TakeWhereSet(parts.noteTools.generateDiary, added.noteTools.generateDiary);
+    TakeWhereSet(parts.frameTools.showEditorDevTools, added.frameTools.showEditorDevTools);
+    TakeWhereSet(parts.frameTools.showBrowserDevTools, added.frameTools.showBrowserDevTools);
+    TakeWhereSet(parts.noteListMenus.noteTemplates, added.noteListMenus.noteTemplates);
+    TakeWhereSet(parts.noteListMenus.columns, added.noteListMenus.columns);
+    TakeWhereSet(parts.styleItemDelegate, added.styleItemDelegate);
+    TakeWhereSet(parts.viewEditable, added.viewEditable);
+    TakeWhereSet(parts.recentNotebookOpener, added.recentNotebookOpener);
+    TakeWhereSet(parts.toolbarsChangeTimer, added.toolbarsChangeTimer);
+    TakeWhereSet(parts.contextMenuShower, added.contextMenuShower);
+    TakeWhereSet(parts.windowMessages, added.windowMessages);
+    TakeWhereSet(parts.purgeOpenNotebooks, added.purgeOpenNotebooks);
+    TakeWhereSet(parts.viewFrames.make, added.viewFrames.make);
+    TakeWhereSet(parts.viewFrames.prepare, added.viewFrames.prepare);
+    TakeWhereSet(parts.viewFrames.commands, added.viewFrames.commands);
+    TakeWhereSet(parts.noteListDialogs.formatting, added.noteListDialogs.formatting);
+    TakeWhereSet(parts.noteListDialogs.question, added.noteListDialogs.question);
   }
   return parts;
 }

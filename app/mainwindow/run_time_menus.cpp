@@ -496,9 +496,4 @@ void MainWindowMenus::ShowTabStripMenu(bool onTab, QPoint global) {
   }
 }
 
-bool MainWindowMenus::IsPopupActive() const {
-  QMenu* filter = window_.FindMenu(QStringLiteral("FilterPopupMenu"));
-  return (filter != nullptr && filter->isVisible()) || QApplication::activePopupWidget() != nullptr;
-}
-
 }  // namespace Kestrin

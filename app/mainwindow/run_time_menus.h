@@ -114,7 +114,6 @@ class MainWindowMenus final : public QObject {
   void ShowActiveNotebookButtonMenu(QPoint global);
   // A right click on the tab strip: over a tab or over its empty space.
   void ShowTabStripMenu(bool onTab, QPoint global);
-  bool IsPopupActive() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -14,25 +14,13 @@
 #include <QVBoxLayout>
 
 #include "api/formatting.h"
+#include "base/program_registry.h"
 #include "interop/color_utils.h"
 #include "interop/core_strings.h"
 #include "settings/shortcut_texts.h"
 #include "widgets/shared_resources.h"
 
 namespace Kestrin {
-namespace {
-
-StateImageChooser& InstalledStateImageChooser() {
-  static StateImageChooser chooser;
-  return chooser;
-}
-
-}  // namespace
-
-void SetStateImageChooser(StateImageChooser chooser) {
-  InstalledStateImageChooser() = std::move(chooser);
-}
-
 QFont ToFont(const KestrinCore::CharacterFormatting& formatting, QFont font) {
   if (formatting.HasFontName()) font.setFamily(ToUnicodeString(formatting.GetFontName()));
   if (formatting.HasFontSize()) font.setPointSize(formatting.GetFontSize().GetValue());
@@ -55,6 +43,8 @@ QDialogButtonBox* AddOkCancel(QDialog& dialog, QVBoxLayout* layout) {
 
 class DesktopChoosers : public OptionsChoosers {
  public:
+  explicit DesktopChoosers(StateImageChooser stateImage) : stateImage_(std::move(stateImage)) {}
+
   bool ChooseCharacterFormatting(QWidget* owner, const KestrinCore::CharacterFormatting& start,
                                  Color, FormattingPtr& result) override {
     bool ok = false;
@@ -119,8 +109,7 @@ class DesktopChoosers : public OptionsChoosers {
   }
 
   bool ChooseStateImage(QWidget* owner, const ImageList& images, int preset, int& state) override {
-    if (const StateImageChooser& installed = InstalledStateImageChooser())
-      return installed(owner, images, preset, state);
+    if (stateImage_) return stateImage_(owner, images, preset, state);
     QDialog dialog(owner);
     auto* layout = new QVBoxLayout(&dialog);
     auto* list = new QListWidget;
@@ -139,29 +128,30 @@ class DesktopChoosers : public OptionsChoosers {
   void ShowMessage(QWidget* owner, const QString& text) override {
     QMessageBox::information(owner, QString(), text);
   }
+
+ private:
+  StateImageChooser stateImage_;
 };
 
 }  // namespace
 
-std::unique_ptr<OptionsChoosers> CreateDesktopChoosers() {
-  return std::make_unique<DesktopChoosers>();
+std::unique_ptr<OptionsChoosers> CreateDesktopChoosers(StateImageChooser stateImage) {
+  return std::make_unique<DesktopChoosers>(std::move(stateImage));
 }
 
-namespace {
-OptionsChoosersFactory& InstalledChoosersFactory() {
-  static OptionsChoosersFactory factory;
-  return factory;
-}
-}  // namespace
-
-void SetOptionsChoosersFactory(OptionsChoosersFactory factory) {
-  InstalledChoosersFactory() = std::move(factory);
-}
-
-std::unique_ptr<OptionsChoosers> CreateOptionsChoosers() {
-  if (const OptionsChoosersFactory& factory = InstalledChoosersFactory())
-    if (std::unique_ptr<OptionsChoosers> choosers = factory()) return choosers;
-  return CreateDesktopChoosers();
+OptionsChoosersFactory OptionsChoosersOf(const ProgramRegistry& registry) {
+  OptionsChoosersParts parts;
+  for (const OptionsChoosersParts& added : registry.Items<OptionsChoosersParts>()) {
+    TakeWhereSet(parts.choosers, added.choosers);
+    TakeWhereSet(parts.stateImage, added.stateImage);
+  }
+  return [parts]() -> std::unique_ptr<OptionsChoosers> {
+    if (parts.choosers)
+      if (std::unique_ptr<OptionsChoosers> program =
+              parts.choosers(CreateDesktopChoosers(parts.stateImage)))
+        return program;
+    return CreateDesktopChoosers(parts.stateImage);
+  };
 }
 
 QString ToQtFileFilter(const QString& filter) {

@@ -10,6 +10,7 @@
 
 #include "api/character_formatting.h"
 #include "api/object_deleter.h"
+#include "base/program_registry.h"
 #include "platform/color.h"
 #include "platform/shortcut.h"
 #include "settings/shortcut_manager.h"
@@ -48,19 +49,26 @@ class OptionsChoosers {
   virtual void ShowMessage(QWidget* owner, const QString& text) = 0;
 };
 
-// The desktop's own dialogs.
-std::unique_ptr<OptionsChoosers> CreateDesktopChoosers();
-// The choosers the options dialog uses when its caller gives none: the program's own, which a
-// folder above installs; an empty function puts the desktop's back.
-using OptionsChoosersFactory = std::function<std::unique_ptr<OptionsChoosers>()>;
-void SetOptionsChoosersFactory(OptionsChoosersFactory factory);
-std::unique_ptr<OptionsChoosers> CreateOptionsChoosers();
-
-// The state-image chooser of the desktop's choosers, which a folder above puts in place of the
-// plain picture list; an empty function puts the list back. Answers as ChooseStateImage.
+// The state-image chooser the desktop's choosers use in place of the plain picture list; empty,
+// the list. Answers as ChooseStateImage.
 using StateImageChooser =
     std::function<bool(QWidget* owner, const ImageList& images, int preset, int& state)>;
-void SetStateImageChooser(StateImageChooser chooser);
+// The desktop's own dialogs.
+std::unique_ptr<OptionsChoosers> CreateDesktopChoosers(StateImageChooser stateImage = {});
+
+// The program's choosers over the desktop's, which they are given; null, the desktop's.
+using ProgramChoosersMaker =
+    std::function<std::unique_ptr<OptionsChoosers>(std::unique_ptr<OptionsChoosers> desktop)>;
+// What the folders above add to the registry for the choosers; a later item's part in place of
+// an earlier one's.
+struct OptionsChoosersParts {
+  ProgramChoosersMaker choosers;
+  StateImageChooser stateImage;
+};
+// What the options dialog and the other callers make their choosers with.
+using OptionsChoosersFactory = std::function<std::unique_ptr<OptionsChoosers>()>;
+// The choosers of the registry's parts; without any, the desktop's.
+OptionsChoosersFactory OptionsChoosersOf(const ProgramRegistry& registry);
 
 // The font of a formatting: its name, size and styles over the base font's other properties.
 QFont ToFont(const KestrinCore::CharacterFormatting& formatting, QFont font);

@@ -122,7 +122,7 @@ OptionsDialogResult RunOptionsDialog(const OptionsDialogRun& run) {
   std::unique_ptr<OptionsChoosers> desktopChoosers;
   OptionsChoosers* choosers = run.choosers;
   if (choosers == nullptr) {
-    desktopChoosers = CreateOptionsChoosers();
+    desktopChoosers = CreateDesktopChoosers();
     choosers = desktopChoosers.get();
   }
   GlobalShortcutManager noWindows([] { return nullptr; },

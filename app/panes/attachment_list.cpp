@@ -224,18 +224,6 @@ void TAttachmentList::SetImages(std::vector<QPixmap> images) {
   viewport()->update();
 }
 
-void TAttachmentList::SetSpacing(int spacing) {
-  if (spacing == settings_.spacing) return;
-  settings_.spacing = spacing;
-  UpdateMetrics();
-}
-
-void TAttachmentList::SetAttachmentHeight(int height) {
-  if (height == settings_.tagHeight) return;
-  settings_.tagHeight = height;
-  UpdateMetrics();
-}
-
 void TAttachmentList::SetMultiLine(bool multiLine) {
   if (multiLine == settings_.multiLine) return;
   settings_.multiLine = multiLine;
@@ -265,24 +253,6 @@ void TAttachmentList::SetReadOnly(bool readOnly) {
   readOnly_ = readOnly;
   // The box widths keep room for the "×" only where it can show.
   UpdateMetrics();
-}
-
-void TAttachmentList::SetAttachmentRounding(int rounding) {
-  rounding_ = rounding;
-  viewport()->update();
-}
-
-void TAttachmentList::SetFocusRect(bool focusRect) {
-  focusRect_ = focusRect;
-  viewport()->update();
-}
-
-void TAttachmentList::SetSorted(bool sorted) {
-  sorted_ = sorted;
-  if (sorted_) {
-    attachments_.sort();
-    ListChanged();
-  }
 }
 
 void TAttachmentList::SetColors(QColor background, QColor border, QColor box, QColor boxBorder,

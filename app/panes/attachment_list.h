@@ -41,8 +41,6 @@ class TAttachmentList final : public QAbstractScrollArea {
     if (itemIndex_ > 0) SetItemIndex(itemIndex_ - 1);
   }
   void SetImages(std::vector<QPixmap> images);
-  void SetSpacing(int spacing);
-  void SetAttachmentHeight(int height);
   void SetMultiLine(bool multiLine);
   void SetAutoHeight(bool autoHeight);
   void SetMaxHeight(int height);
@@ -51,9 +49,6 @@ class TAttachmentList final : public QAbstractScrollArea {
   void SetReorderAttachments(bool reorder) { reorder_ = reorder; }
   void SetReadOnly(bool readOnly);
   bool IsReadOnly() const { return readOnly_; }
-  void SetAttachmentRounding(int rounding);
-  void SetFocusRect(bool focusRect);
-  void SetSorted(bool sorted);
   void SetColors(QColor background, QColor border, QColor box, QColor boxBorder, QColor text);
   // The caption under the last right-click; empty otherwise.
   const QString& GetPopupAttachment() const { return popupAttachment_; }

@@ -266,13 +266,6 @@ void RebuildFilteredListKeepingSelection(ViewFrameCore& frame,
   BuildFilteredList(frame, perspective, session->GetActiveNoteId(), selected, top.Get());
 }
 
-void RefreshFilteredList(ViewFrameCore& frame, KestrinCore::Perspective* perspective) {
-  if (View* view = frame.GetView()) view->CommitPendingEdits();
-  RebuildFilteredListFromViewSession(frame, perspective);
-  TreeList* tree = frame.GetTreeList(NoteListKind::kFlatList);
-  if (tree && tree->GetSelectionCount() == 1) frame.MakeNodeVisible(tree->GetSelection(0));
-}
-
 void StoreGroupExpandedState(PerspectiveGroupSession& session, const TreeListNode* node,
                              bool expanded) {
   const NodeData* data = GetNodeData(node);

@@ -62,8 +62,6 @@ void RebuildFilteredListFromViewSession(ViewFrameCore& frame,
 // With the view session's active note, the list's selection and its top row now.
 void RebuildFilteredListKeepingSelection(ViewFrameCore& frame,
                                          KestrinCore::Perspective* perspective);
-// Stores pending edits first, and shows the single selected row afterwards.
-void RefreshFilteredList(ViewFrameCore& frame, KestrinCore::Perspective* perspective);
 // Records a group row as expanded or collapsed under its key text.
 void StoreGroupExpandedState(PerspectiveGroupSession& session, const TreeListNode* node,
                              bool expanded);

@@ -21,6 +21,7 @@
 #include "api/object_deleter.h"
 #include "api/revision_service.h"
 #include "base/command_args.h"
+#include "base/command_ids.h"
 #include "base/fixed_captions.h"
 #include "base/fixed_names.h"
 #include "base/formatting.h"
@@ -292,7 +293,8 @@ void InternalNoteListCommand::ShowCommentEditor(TreeListColumn* column) {
                    if (edited.GetNote() != nullptr) {
                      edited.SetComment(text);
                      FlushWithUndo(session,
-                                   text.isEmpty() ? "Note.DeleteComment" : "Note.EditComment",
+                                   text.isEmpty() ? CommandIds::Note::DeleteComment
+                                                  : CommandIds::Note::EditComment,
                                    QString());
                      if (ViewFrameCore* frame = view->GetFrameCore())
                        if (TreeList* tree = frame->GetCurrentNoteTree()) tree->LayoutChanged();
@@ -309,7 +311,7 @@ void InternalNoteListCommand::ShowCommentEditor(TreeListColumn* column) {
                      if (at != columns.end()) tree->SetFocusedColumn(*at);
                    }
                  CommandArgs none;
-                 view->Execute("Misc.EditValue", &none);
+                 view->Execute(CommandIds::Misc::EditValue, &none);
                });
 }
 
@@ -655,7 +657,7 @@ class EditValueCommand final : public InternalNoteListCommand {
     if (tree == nullptr || tree->GetFocusedColumn() == nullptr) return;
     if (GetColumnKnownAttributeFacade(tree->GetFocusedColumn()).IsCommentOrHasComment()) {
       CommandArgs none;
-      GetView()->Execute("Note.EditComment", &none);
+      GetView()->Execute(CommandIds::Note::EditComment, &none);
       return;
     }
     ShowEditorSelectingAll(*tree);
@@ -677,7 +679,7 @@ class InsertDatedNoteCommand : public InternalNoteListCommand {
     QString title;
     if (!MakeTitle(title)) return;
     CommandArgs none;
-    GetView()->Execute("View.ClearFilterNotes", &none);
+    GetView()->Execute(CommandIds::View::ClearFilterNotes, &none);
     std::unique_ptr<AbstractNoteListInserter> inserter = CreateNoteListInserter(GetFrameCore());
     inserter->InsertAndSelect(GetView()->GetNoteTemplateId().Get(), title,
                               NodeInsertPosition::After);
@@ -918,33 +920,33 @@ std::unique_ptr<Command> Make(View* view, ViewFrameCore* frame) {
 }  // namespace NoteListCommandImplementations
 
 const std::vector<std::string>& GetNoteListCommandIds() {
-  static const std::vector<std::string> ids = {"Formatting.ApplyBackColor",
-                                               "Formatting.ApplyFontName",
-                                               "Formatting.ApplyFontSize",
-                                               "Formatting.ApplyFrontColor",
-                                               "Formatting.Clear",
-                                               "Common.Copy",
-                                               "Misc.CopyValue",
-                                               "Common.Cut",
-                                               "Common.Delete",
-                                               "Note.DeleteComment",
-                                               "Note.EditComment",
-                                               "Misc.EditValue",
-                                               "Formatting.FormatFont",
-                                               "Insert.Date",
-                                               "Insert.DateTime",
-                                               "Insert.DateTimeDialog",
-                                               "Insert.Time",
-                                               "Common.Paste",
-                                               "Common.Redo",
-                                               "Common.SelectAll",
-                                               "Note.StateIconMenu",
-                                               "Formatting.ToggleBold",
-                                               "Formatting.ToggleItalic",
-                                               "Formatting.ToggleStrikeout",
-                                               "Note.ToggleTask",
-                                               "Formatting.ToggleUnderline",
-                                               "Common.Undo"};
+  static const std::vector<std::string> ids = {CommandIds::Formatting::ApplyBackColor,
+                                               CommandIds::Formatting::ApplyFontName,
+                                               CommandIds::Formatting::ApplyFontSize,
+                                               CommandIds::Formatting::ApplyFrontColor,
+                                               CommandIds::Formatting::Clear,
+                                               CommandIds::Common::Copy,
+                                               CommandIds::Misc::CopyValue,
+                                               CommandIds::Common::Cut,
+                                               CommandIds::Common::Delete,
+                                               CommandIds::Note::DeleteComment,
+                                               CommandIds::Note::EditComment,
+                                               CommandIds::Misc::EditValue,
+                                               CommandIds::Formatting::FormatFont,
+                                               CommandIds::Insert::Date,
+                                               CommandIds::Insert::DateTime,
+                                               CommandIds::Insert::DateTimeDialog,
+                                               CommandIds::Insert::Time,
+                                               CommandIds::Common::Paste,
+                                               CommandIds::Common::Redo,
+                                               CommandIds::Common::SelectAll,
+                                               CommandIds::Note::StateIconMenu,
+                                               CommandIds::Formatting::ToggleBold,
+                                               CommandIds::Formatting::ToggleItalic,
+                                               CommandIds::Formatting::ToggleStrikeout,
+                                               CommandIds::Note::ToggleTask,
+                                               CommandIds::Formatting::ToggleUnderline,
+                                               CommandIds::Common::Undo};
   return ids;
 }
 

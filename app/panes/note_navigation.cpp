@@ -127,11 +127,6 @@ TreeListNode* GetSelectedOrFocusedNode(const TreeList& tree) {
 
 void ScheduleShowNoteText(ViewFrameCore& frame, int mode) { frame.ScheduleShowNoteText(mode); }
 
-void ActivateListAndShowNote(ViewFrameCore& frame, TreeListNode* node) {
-  frame.ActivateList(frame.GetActiveListKind());
-  SelectNodeAndShowNote(node, frame);
-}
-
 bool IsExistingNoteNode(ViewFrameCore& frame, const TreeListNode* node) {
   KestrinCore::EntityManager* manager = frame.GetEntityManager();
   const KestrinCore::Uuid* id = GetNodeNoteId(node);

@@ -29,8 +29,6 @@ inline constexpr int kShowNoteTextStopped = 2;
 // The focused row when it is selected, else the selected row lowest in the list.
 TreeListNode* GetReferenceNode(const TreeList& tree);
 TreeListNode* GetSelectedOrFocusedNode(const TreeList& tree);
-// Focuses the list the frame shows first.
-void ActivateListAndShowNote(ViewFrameCore& frame, TreeListNode* node);
 void ScheduleShowNoteText(ViewFrameCore& frame, int mode);
 bool IsExistingNoteNode(ViewFrameCore& frame, const TreeListNode* node);
 // The facade of the row's note; its note is null for rows without one.

@@ -345,12 +345,6 @@ void TTagEditor::SetHideEdit(bool hideEdit) {
   viewport()->update();
 }
 
-void TTagEditor::SetTagRounding(int rounding) {
-  if (tagRounding_ == rounding) return;
-  tagRounding_ = rounding;
-  viewport()->update();
-}
-
 void TTagEditor::SetSorted(bool sorted) {
   sorted_ = sorted;
   if (sorted_) {

@@ -104,7 +104,6 @@ class TTagEditor : public QAbstractScrollArea {
   void SetReadOnly(bool readOnly);
   bool IsReadOnly() const { return readOnly_; }
   void SetHideEdit(bool hideEdit);
-  void SetTagRounding(int rounding);
   void SetFocusRect(bool on) { focusRect_ = on; }
   void SetSorted(bool sorted);
   bool IsSorted() const { return sorted_; }

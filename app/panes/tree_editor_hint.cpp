@@ -160,13 +160,6 @@ QString TreeEditorHint::TagOf(const QString& href) const {
   return ok && index >= 0 && index < static_cast<int>(chips_.size()) ? chips_[index] : QString();
 }
 
-QString TreeEditorHint::DisplayOf(const QString& href) const {
-  bool ok = false;
-  const int index = href.mid(kChipPrefix.size()).toInt(&ok);
-  return ok && index >= 0 && index < static_cast<int>(displays_.size()) ? displays_[index]
-                                                                        : QString();
-}
-
 QString TreeEditorHint::GetChipAt(const QPoint& viewportPoint) const {
   for (const auto& [href, rect] : viewer_->ChipRects()) {
     if (rect.contains(viewportPoint)) return href;

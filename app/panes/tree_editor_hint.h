@@ -73,7 +73,6 @@ class TreeEditorHint : public BaseForm {
   void AppendHtml(const QString& html);
   void FitHeight();
   QString TagOf(const QString& href) const;
-  QString DisplayOf(const QString& href) const;
 
   Viewer* viewer_;
   QString html_;

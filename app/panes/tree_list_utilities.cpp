@@ -49,11 +49,6 @@ void EnsureFocusedNode(TreeList& tree) {
   first->SetSelected(true);
 }
 
-TreeListNode* GetContainedFocusedNode(const TreeList& tree) {
-  TreeListNode* focused = tree.GetFocusedNode();
-  return ContainsNode(tree, focused) ? focused : nullptr;
-}
-
 void ClearFocusOfEmptyTreeList(TreeList& tree) {
   if (tree.GetTopCount() == 0 && tree.GetFocusedNode()) tree.SetFocusedNode(nullptr);
 }
@@ -117,8 +112,6 @@ std::vector<TreeListNode*> FilterContainedNodes(const TreeList& tree,
   return result;
 }
 
-int GetNodeAbsoluteIndex(const TreeListNode* node) { return node->GetAbsoluteIndex(); }
-
 bool HasNestedNodes(const TreeList& tree) {
   for (const TreeListNode* node = tree.GetFirstNode(); node; node = node->GetNextSibling()) {
     if (node->HasChildren()) return true;
@@ -168,10 +161,6 @@ QRect GetNodeCellRect(const TreeListNode* node) {
   if (!node) return QRect();
   const TreeListView* view = node->GetTreeList()->GetView();
   return view ? view->GetCellRect(node) : QRect();
-}
-
-void ScrollTreeListToFirstNode(TreeList& tree) {
-  if (TreeListView* view = tree.GetView()) view->ScrollToTop(tree.GetFirstNode());
 }
 
 void CollapseChildren(TreeListNode* node) {

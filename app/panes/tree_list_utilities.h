@@ -35,7 +35,6 @@ TreeListNode* GetLastSelectedNode(const TreeList& tree);
 void SelectNodes(const std::vector<TreeListNode*>& nodes);
 // Without a focused row, focuses and selects the first top-level row.
 void EnsureFocusedNode(TreeList& tree);
-TreeListNode* GetContainedFocusedNode(const TreeList& tree);
 void ClearFocusOfEmptyTreeList(TreeList& tree);
 // Opens the focused cell's editor and selects all its text.
 bool ShowEditorSelectingAll(TreeList& tree);
@@ -48,7 +47,6 @@ bool IsNodeReachable(const TreeList& tree, const TreeListNode* node);
 // dangle: they are compared, never followed, until found among the tree's rows.
 std::vector<TreeListNode*> FilterContainedNodes(const TreeList& tree,
                                                 const std::vector<TreeListNode*>& nodes);
-int GetNodeAbsoluteIndex(const TreeListNode* node);
 bool HasNestedNodes(const TreeList& tree);
 int GetAllNodeCount(const TreeList& tree);
 int GetVisibleNodeCount(const TreeList& tree);
@@ -58,7 +56,6 @@ int GetVisibleColumnCount(const TreeList& tree);
 
 // Geometry and scrolling, over the control's first view (empty without one).
 QRect GetNodeCellRect(const TreeListNode* node);
-void ScrollTreeListToFirstNode(TreeList& tree);
 void CollapseChildren(TreeListNode* node);
 // The control draws horizontal lines between rows only when a pane asks for them.
 bool HasHorizontalGridLines(const TreeList& tree);

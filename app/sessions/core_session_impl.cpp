@@ -17,9 +17,9 @@ const QString kBackupExtension = QStringLiteral("kbk");
 NotebookServiceMakers NotebookServiceMakersOf(const ProgramRegistry& registry) {
   NotebookServiceMakers services;
   for (const NotebookServiceMakers& added : registry.Items<NotebookServiceMakers>()) {
-    if (added.backup) services.backup = added.backup;
-    if (added.indexing) services.indexing = added.indexing;
-    if (added.preUpgradeBackupName) services.preUpgradeBackupName = added.preUpgradeBackupName;
+    TakeWhereSet(services.backup, added.backup);
+    TakeWhereSet(services.indexing, added.indexing);
+    TakeWhereSet(services.preUpgradeBackupName, added.preUpgradeBackupName);
   }
   return services;
 }

@@ -155,10 +155,6 @@ void FilterCriterion::LoadFromStream(QIODevice& stream, const QLocale& locale) {
 
 FilterCriteriaList::FilterCriteriaList() : groupAttribute_(NoFilterGroupName()) {}
 
-void FilterCriteriaList::AddCriterion(std::unique_ptr<FilterCriterion> criterion) {
-  if (criterion) criteria_.push_back(std::move(criterion));
-}
-
 bool FilterCriteriaList::HasAndConnective() const {
   return std::any_of(criteria_.begin(), criteria_.end(),
                      [](const auto& criterion) { return criterion->GetConnective() == 0; });

@@ -85,7 +85,6 @@ class FilterCriteriaList {
   int GetCount() const { return static_cast<int>(criteria_.size()); }
   // Lent; the index must be below the count.
   const FilterCriterion* GetCriterion(int index) const { return criteria_.at(index).get(); }
-  void AddCriterion(std::unique_ptr<FilterCriterion> criterion);
   // Whether any criterion has the connective 0.
   bool HasAndConnective() const;
   // False when the data ended before the count of criteria or inside a criterion: a damaged

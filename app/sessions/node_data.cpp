@@ -62,14 +62,8 @@ NoteNodeData* AttachNoteNodeData(TreeListNode* node, const KestrinCore::Uuid& no
   return attached;
 }
 
-bool IsUuidNode(const TreeListNode* node) { return NodeDataAs<UuidNodeData>(node) != nullptr; }
-
 const KestrinCore::Uuid* GetNodeUuid(const TreeListNode* node) {
   return NodeDataAs<UuidNodeData>(node)->GetId();
-}
-
-void AttachUuidNodeData(TreeListNode* node, const KestrinCore::Uuid& id) {
-  SetNodeData(node, std::make_unique<UuidNodeData>(id));
 }
 
 bool IsValueNode(const TreeListNode* node) { return NodeDataAs<ValueNodeData>(node) != nullptr; }

@@ -298,12 +298,6 @@ void NoteFacade::SetDateTime(const DateTime& value, const Uuid& attributeId) con
     StoreValue(CreateDateTimeValue(LocalDateTimeToUnixTime(value)), attributeId);
 }
 
-void NoteFacade::SetDateTimeOrRemove(const DateTime& value, const Uuid& attributeId,
-                                     const DateTime& emptyDate) const {
-  if (value == emptyDate) return RemoveValue(attributeId);
-  SetDateTime(value, attributeId);
-}
-
 void NoteFacade::SetDurationFromText(const QString& text, const Uuid& attributeId) const {
   if (note_ == nullptr) return;
   const DestroyingPtr<Value> value(Made(CreateDurationValueFromText(*ToCoreString(text))));

@@ -99,8 +99,6 @@ class NoteFacade {
   void SetDouble(double value, const KestrinCore::Uuid& attributeId) const;
   void SetNumberOrRemove(int value, const KestrinCore::Uuid& attributeId, int defaultValue) const;
   void SetDateTime(const DateTime& value, const KestrinCore::Uuid& attributeId) const;
-  void SetDateTimeOrRemove(const DateTime& value, const KestrinCore::Uuid& attributeId,
-                           const DateTime& emptyDate) const;
   // A text that is no duration, or a zero duration, removes the value.
   void SetDurationFromText(const QString& text, const KestrinCore::Uuid& attributeId) const;
   void SetNoteLink(const KestrinCore::Uuid& noteId, const KestrinCore::Uuid& attributeId) const;

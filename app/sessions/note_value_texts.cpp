@@ -290,11 +290,6 @@ void ThrowIfUnreadableValue(const AttributeFacade& attribute, const QString& tex
   if (!message.isEmpty()) throw RuntimeException(message);
 }
 
-void SetNoteValueFromVariant(const NoteFacade& note, const AttributeFacade& attribute,
-                             const Variant& value) {
-  SetNoteValueFromText(note, value.ToText(), attribute);
-}
-
 void ToggleNoteBoolean(const NoteFacade& note, const AttributeFacade& attribute) {
   note.SetBoolean(!note.GetBoolean(attribute.GetId()), attribute.GetId());
 }
@@ -346,10 +341,6 @@ QString GetResolvedNoteUrl(const NoteFacade& note, const QString& baseFolder) {
     return resolved;
   }
   return url;
-}
-
-void ApplyNoteFormattingToFontInfo(const NoteFacade& note, QTextCharFormat& format) {
-  ApplyCharacterFormatting(note.GetFormatting(), format);
 }
 
 AutoAppLink CreateNoteAppLink(const NoteFacade& note, const QString& notebookFile) {

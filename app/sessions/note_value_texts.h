@@ -58,8 +58,6 @@ QString UnreadableValueMessage(const AttributeFacade& attribute, const QString& 
 // Raises RuntimeException with UnreadableValueMessage before anything changes: a typed value
 // that cannot be read keeps the one stored, and the person is told why.
 void ThrowIfUnreadableValue(const AttributeFacade& attribute, const QString& text);
-void SetNoteValueFromVariant(const NoteFacade& note, const AttributeFacade& attribute,
-                             const Variant& value);
 void ToggleNoteBoolean(const NoteFacade& note, const AttributeFacade& attribute);
 
 // "<notebook> » <section> » <ancestors>" ("[Root]" at the top); empty when the note's section
@@ -76,8 +74,6 @@ bool NoteHasChildren(const NoteFacade& note);
 // The note's URL resolved against the base folder when it then names a file, a place on a
 // network file system or no local path at all; else the URL as stored.
 QString GetResolvedNoteUrl(const NoteFacade& note, const QString& baseFolder);
-// The note's own character formatting onto the editor's format.
-void ApplyNoteFormattingToFontInfo(const NoteFacade& note, QTextCharFormat& format);
 AutoAppLink CreateNoteAppLink(const NoteFacade& note, const QString& notebookFile);
 // The SHA-1 of the external content's bytes, or the library's null digest.
 QString GetExternalContentChecksumText(const NoteFacade& note);

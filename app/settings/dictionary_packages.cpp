@@ -232,8 +232,6 @@ void ImportCustomDictionary(const QString& fileName) {
   WriteCustomDictionary(TextToStringList(decoder(bytes)));
 }
 
-void ImportLegacyCustomDictionary() { ImportCustomDictionary(GetLegacyCustomDictionaryFile()); }
-
 QString MakeDictionaryFromSystem(const QString& code, const QString& hunspellFolder,
                                  const QString& converter) {
   const QString locale = QString(code).replace(u'-', u'_');

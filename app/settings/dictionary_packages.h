@@ -40,7 +40,6 @@ QString SetDictionaryFilesEnabled(const QString& fileName, bool enabled);
 // Reads an older custom dictionary (UTF-16 little-endian, one word per line) and replaces the
 // engine's custom dictionary with it; file errors reach the caller as SettingsFileException.
 void ImportCustomDictionary(const QString& fileName);
-void ImportLegacyCustomDictionary();
 void WriteCustomDictionary(const QStringList& words);
 // Sorts the words by their UTF-16 code units and returns them, each followed by a line feed,
 // then "checksum_v1 = " and the MD5 digest of all that precedes it, and a final line feed.

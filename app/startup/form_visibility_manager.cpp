@@ -93,20 +93,4 @@ void FormVisibilityManager::SetOtherWindowsVisible(bool visible) {
   hiddenPopups_.clear();
 }
 
-void FormVisibilityManager::BringPopupToFront() {
-  QWidget* popup = nullptr;
-  QWidget* modal = QApplication::activeModalWidget();
-  if (modal != nullptr && OwnerOf(modal) == &mainWindow_) {
-    popup = modal;
-  } else {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-      if (window->isWindow() && window->isVisible() && OwnerOf(window) == &mainWindow_)
-        popup = window;
-    }
-  }
-  if (popup == nullptr || !popup->isVisible() || !popup->isEnabled()) return;
-  popup->raise();
-  popup->activateWindow();
-}
-
 }  // namespace Kestrin

@@ -24,8 +24,6 @@ class FormVisibilityManager {
   void Minimize();
   // Nothing when the main window is not minimised.
   void Restore();
-  // Raises the main window's most recent visible owned window when it is enabled.
-  void BringPopupToFront();
   void SetOtherWindowsVisible(bool visible);
   int GetHideCount() const { return hideCount_; }
 

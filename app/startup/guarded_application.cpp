@@ -1,5 +1,6 @@
 #include "startup/guarded_application.h"
 
+#include "base/program_registry.h"
 #include "logging/logger.h"
 
 namespace Kestrin {
@@ -12,7 +13,7 @@ thread_local int eventDepth = 0;
 EventExceptionHandler EventExceptionHandlerOf(const ProgramRegistry& registry) {
   EventExceptionHandler handler;
   for (const EventExceptionHandling& added : registry.Items<EventExceptionHandling>())
-    if (added.handle) handler = added.handle;
+    TakeWhereSet(handler, added.handle);
   return handler;
 }
 

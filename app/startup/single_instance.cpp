@@ -198,8 +198,6 @@ ScopedInstanceLock::ScopedInstanceLock() = default;
 
 ScopedInstanceLock::~ScopedInstanceLock() { Release(); }
 
-bool ScopedInstanceLock::IsHeld() const { return lock_ && lock_->isLocked(); }
-
 void ScopedInstanceLock::Release() {
   if (lock_) lock_->unlock();
   lock_.reset();

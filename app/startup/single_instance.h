@@ -38,7 +38,6 @@ class ScopedInstanceLock {
   // "/je" found nothing to exit; kLostHandOverExitCode, after telling the user, when a file or
   // link could not be handed over or no private folder for the instance can be had.
   bool Acquire();
-  bool IsHeld() const;
   int ExitCode() const;
 
  private:

@@ -5,6 +5,7 @@
 
 #include "api/resource.h"
 #include "api/resource_repository.h"
+#include "base/command_ids.h"
 #include "base/file_utils.h"
 #include "base/format_text.h"
 #include "base/ui_texts.h"
@@ -98,7 +99,7 @@ void AttachmentCommand::OpenInPlace(KestrinCore::Resource* resource, bool fallBa
   }
   if (!fallBack) return;
   CommandArgs none;
-  GetOwnerView()->Execute("View.OpenAttachmentThirdParty", &none);
+  GetOwnerView()->Execute(CommandIds::View::OpenAttachmentThirdParty, &none);
 }
 
 void AttachmentCommand::OpenWithDesktop(KestrinCore::Resource* resource, bool chooseProgram) {
@@ -173,7 +174,7 @@ void InsertAttachmentCommand::DoExecute(CommandArgs*) {
       }
       tooLarge << file;
     }
-    transaction.CommitWithUndo("View.InsertAttachment", caption);
+    transaction.CommitWithUndo(CommandIds::View::InsertAttachment, caption);
   }
   ResetUnitOfWorkOutsideTransaction(manager);
   if (!tooLarge.isEmpty()) ShowViewCommandMessage(FormatFilesNotAttached(*manager, tooLarge));
@@ -289,11 +290,12 @@ bool OpenDefaultAttachmentCommand::IsEnabled(CommandArgs*) { return IsDocumentSh
 void OpenDefaultAttachmentCommand::DoExecute(CommandArgs*) {
   View* view = GetOwnerView();
   CommandArgs none;
-  const bool inPlace = view->GetState("View.OpenDefaultAttachmentInplace", &none).GetEnabled();
+  const bool inPlace =
+      view->GetState(CommandIds::View::OpenDefaultAttachmentInplace, &none).GetEnabled();
   CommandArgs empty;
-  view->Execute(
-      inPlace ? "View.OpenDefaultAttachmentInplace" : "View.OpenDefaultAttachmentThirdParty",
-      &empty);
+  view->Execute(inPlace ? CommandIds::View::OpenDefaultAttachmentInplace
+                        : CommandIds::View::OpenDefaultAttachmentThirdParty,
+                &empty);
 }
 
 bool OpenDefaultAttachmentInplaceCommand::IsEnabled(CommandArgs*) {

@@ -17,6 +17,7 @@
 #include "api/object_deleter.h"
 #include "api/perspective.h"
 #include "api/system_attributes.h"
+#include "base/command_ids.h"
 #include "base/format_text.h"
 #include "base/ui_texts.h"
 #include "commands/main_core.h"
@@ -149,7 +150,7 @@ void AddValueCommand::DoExecute(CommandArgs* args) {
         View* view = window != nullptr ? window->FindView(viewId) : nullptr;
         if (view == nullptr) return;
         UuidCommandArgs value(chosen.Get());
-        view->Execute("Misc.AddValue", &value);
+        view->Execute(CommandIds::Misc::AddValue, &value);
       },
       Qt::QueuedConnection);
 }
@@ -234,7 +235,7 @@ void NewAttributeCommand::DoExecute(CommandArgs*) {
     if (!afterId.Get().IsNull())
       MovePerspectiveAttributeAfter(perspective, newId.Get(), afterId.Get());
   }
-  transaction->CommitWithUndo("View.NewAttribute", name);
+  transaction->CommitWithUndo(CommandIds::View::NewAttribute, name);
   transaction.reset();
   if (afterId.Get().IsNull() || listFocused) return;
   CoreSession* session = GetCoreSession();
@@ -252,7 +253,7 @@ void AttributesCommand::DoExecute(CommandArgs*) {
   KestrinCore::EntityManager* manager = GetEntityManager();
   if (manager == nullptr || GetAttributeDialogsHost() == nullptr) return;
   // The dialog's buttons run commands of their own, each in its own transaction.
-  CommitWithUndo(GetCoreSession(), "View.Attributes", QString());
+  CommitWithUndo(GetCoreSession(), CommandIds::View::Attributes, QString());
   GetAttributeDialogsHost()->RunAttributes(OwnerForm(GetMainWindow()), *GetOwnerView(),
                                            *manager->GetAttributeRepository());
 }
@@ -311,7 +312,7 @@ void DeleteAttributeCommand::DoExecute(CommandArgs* args) {
       }
     }
     manager->GetAttributeRepository()->Remove(attribute);
-    transaction.CommitWithUndo("View.DeleteAttribute", name);
+    transaction.CommitWithUndo(CommandIds::View::DeleteAttribute, name);
   }
   if (listFocused) main->FocusAttributesList();
 }

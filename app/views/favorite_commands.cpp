@@ -6,6 +6,7 @@
 
 #include "api/entity_manager.h"
 #include "base/command_args.h"
+#include "base/command_ids.h"
 #include "base/file_names.h"
 #include "base/format_text.h"
 #include "base/formatting.h"
@@ -276,7 +277,7 @@ void OpenInNewWindowCommand::DoExecute(CommandArgs*) {
     if (found == nullptr) return;
     if (!file.isEmpty()) ShowNotebookInWindow(file, sectionId.Get(), found);
     CommandArgs none;
-    found->Execute("Window.ToggleEditorMode", &none);
+    found->Execute(CommandIds::Window::ToggleEditorMode, &none);
   }
   found->Show();
   found->BringToFront();
@@ -321,7 +322,7 @@ void OpenUrlThirdPartyCommand::DoExecute(CommandArgs*) {
   if (preview != nullptr && GetFrameCore() != nullptr &&
       preview->GetWebBrowserUrl(*GetFrameCore(), shown) && shown.isEmpty()) {
     CommandArgs none;
-    GetOwnerView()->Execute("View.OpenDefaultAttachmentThirdParty", &none);
+    GetOwnerView()->Execute(CommandIds::View::OpenDefaultAttachmentThirdParty, &none);
     return;
   }
   const NoteFacade note = GetSelectedNoteFacade();

@@ -4,6 +4,7 @@
 
 #include "api/system_attributes.h"
 #include "base/command_args.h"
+#include "base/command_ids.h"
 #include "base/font_formatting.h"
 #include "base/string_utils.h"
 #include "commands/main_core.h"
@@ -112,7 +113,7 @@ void StateIconDialogCommand::DoExecute(CommandArgs*) {
   if (!GetEntityDialogsHost()->ChooseState(GetOwnerForm(GetMainWindow()), hasPreset, preset, state))
     return;
   IntegerCommandArgs args(state);
-  GetOwnerView()->Execute("View.SetStateIcon", &args);
+  GetOwnerView()->Execute(CommandIds::View::SetStateIcon, &args);
 }
 
 bool StylesCommand::IsEnabled(CommandArgs*) {
@@ -142,7 +143,7 @@ void StylesCommand::DoExecute(CommandArgs*) {
   if (options != nullptr) options->styleDialogCategory = category;
   if (!accepted || chosen.isEmpty()) return;
   StringCommandArgs args(chosen);
-  view->Execute("Formatting.ApplyStyle", &args);
+  view->Execute(CommandIds::Formatting::ApplyStyle, &args);
 }
 
 }  // namespace Kestrin::ViewCommandImplementations

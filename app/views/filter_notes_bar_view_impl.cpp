@@ -48,11 +48,6 @@ QIcon ScopeGlyph(int scope) {
 
 }  // namespace
 
-QString GetFilterScopeCaption(int scope) {
-  if (scope < 0 || scope >= kFilterScopeCount) throw InvalidArgumentException();
-  return QString::fromLatin1(kScopeCaptions[scope]);
-}
-
 FilterNotesBarViewImpl::FilterNotesBarViewImpl(QWidget* panel, QLineEdit* box)
     : panel_(panel), box_(box) {
   status_ = new QLabel(panel);

@@ -21,9 +21,6 @@ class QWidget;
 
 namespace Kestrin {
 
-// The menu's captions by scope, with their accelerators.
-QString GetFilterScopeCaption(int scope);
-
 struct FilterNotesBarHandlers {
   std::function<void(int scope)> scopeChosen;
   std::function<void(bool wholeWordsOnly)> wholeWordsChosen;

@@ -14,6 +14,7 @@
 #include "api/outline_service.h"
 #include "api/section_group.h"
 #include "api/unit_of_work.h"
+#include "base/command_ids.h"
 #include "base/command_routing.h"
 #include "base/editor_adaptor.h"
 #include "base/format_text.h"
@@ -51,7 +52,6 @@ namespace {
 constexpr int kReminderIndex = 20;
 // FocusViewFramePart's note editor.
 constexpr int kFocusNoteEditorPart = 1;
-const char* const kToggleAttributesPane = "Window.ToggleAttributesPane";
 
 QString EscapeAmpersands(QString text) { return text.replace(u'&', QStringLiteral("&&")); }
 
@@ -151,7 +151,7 @@ void InsertNoteFromFileCommand::DoExecute(CommandArgs*) {
   if (chosen.isEmpty()) return;
   View* view = GetOwnerView();
   CommandArgs none;
-  view->Execute("View.ClearFilterNotes", &none);
+  view->Execute(CommandIds::View::ClearFilterNotes, &none);
   KeptFolder() = QFileInfo(chosen.first()).absolutePath();
   CoreSession* session = GetCoreSession();
   FileNoteInserter* inserter = GetFileNoteInserter();
@@ -196,7 +196,7 @@ void InsertNoteFromFileCommand::DoExecute(CommandArgs*) {
     if (last == nullptr)
       transaction.Abandon();
     else
-      transaction.CommitWithUndo("View.InsertNoteFromFile", QString());
+      transaction.CommitWithUndo(CommandIds::View::InsertNoteFromFile, QString());
     tree->EndUpdate();
   }
   if (last != nullptr) SelectNodeAndShowNote(last, *GetFrame());
@@ -235,8 +235,8 @@ void InsertReminderCommand::DoExecute(CommandArgs*) {
       return;
     }
   }
-  if (!GetCommandState(kToggleAttributesPane, nullptr).IsChecked())
-    ExecuteCommand(kToggleAttributesPane, nullptr);
+  if (!GetCommandState(CommandIds::Window::ToggleAttributesPane, nullptr).IsChecked())
+    ExecuteCommand(CommandIds::Window::ToggleAttributesPane, nullptr);
   int added = 0;
   const std::vector<TreeListNode*> selection = tree->GetSelections();
   for (TreeListNode* node : selection) {
@@ -295,7 +295,7 @@ void QuickPasteInternalCommand::DoExecute(CommandArgs*) {
       adaptor->InsertText(options != nullptr ? options->autoPasteSeparator : QString());
     if (TextEditor* editor = GetOwnerView()->GetTextEditor()) {
       CommandArgs none;
-      editor->Execute("Common.Paste", &none);
+      editor->Execute(CommandIds::Common::Paste, &none);
     }
     NotifyClipReceived();
   }
@@ -363,7 +363,7 @@ void PasteCloneCommand::DoExecute(CommandArgs*) {
           manager->GetOutlineService()->CloneNotes(ids, target, destination));
       if (clones && clones->IsValid() && clones->GetValue() != nullptr) {
         pastedId = AutoUuid(clones->GetValue()->GetId());
-        transaction.CommitWithUndo("View.PasteClone", QString());
+        transaction.CommitWithUndo(CommandIds::View::PasteClone, QString());
       } else {
         transaction.Abandon();
       }

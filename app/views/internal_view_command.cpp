@@ -13,6 +13,7 @@
 #include "api/unit_of_work.h"
 #include "base/after_commit.h"
 #include "base/command_args.h"
+#include "base/command_ids.h"
 #include "base/exceptions.h"
 #include "base/formatting.h"
 #include "base/held_input_wait.h"
@@ -143,7 +144,7 @@ bool InternalViewCommand::RefuseInEditorMode() {
 void InternalViewCommand::InsertNewNote(const KestrinCore::Uuid& templateId, int position) {
   View* view = GetOwnerView();
   CommandArgs none;
-  view->Execute("View.ClearFilterNotes", &none);
+  view->Execute(CommandIds::View::ClearFilterNotes, &none);
   if (frame_ == nullptr) return;
   frame_->ActivateList(frame_->GetActiveListKind());
   NoteListOperations* operations = GetNoteListOperations();

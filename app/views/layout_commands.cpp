@@ -1,6 +1,7 @@
 #include "views/layout_commands.h"
 
 #include "api/section.h"
+#include "base/command_ids.h"
 #include "base/command_routing.h"
 #include "platform/tree_list.h"
 #include "settings/options.h"
@@ -102,7 +103,7 @@ int ZoomStepCommand::CurrentZoom() {
 
 void ZoomStepCommand::RequestZoom(int percent) {
   IntegerCommandArgs zoom(percent);
-  ExecuteCommand("View.SetZoom", &zoom);
+  ExecuteCommand(CommandIds::View::SetZoom, &zoom);
 }
 
 bool ZoomInCommand::IsEnabled(CommandArgs*) { return CurrentZoom() < kMaxEditorZoom; }

@@ -1,6 +1,7 @@
 #include "views/navigation_commands.h"
 
 #include "base/command_args.h"
+#include "base/command_ids.h"
 #include "base/command_routing.h"
 #include "base/editor_adaptor.h"
 #include "commands/app_link_navigation.h"
@@ -200,7 +201,7 @@ void FindNextCommand::DoExecute(CommandArgs*) {
     return;
   }
   CommandArgs none;
-  ExecuteCommand("View.Find", &none);
+  ExecuteCommand(CommandIds::View::Find, &none);
 }
 
 bool ShowBacklinksCommand::IsEnabled(CommandArgs*) { return GetBacklinksPopupHost() != nullptr; }

@@ -19,6 +19,7 @@
 #include "api/text_stats.h"
 #include "api/unit_of_work.h"
 #include "base/command_args.h"
+#include "base/command_ids.h"
 #include "base/editor_adaptor.h"
 #include "base/file_utils.h"
 #include "base/format_text.h"
@@ -171,7 +172,7 @@ void ToggleLockedCommand::DoExecute(CommandArgs* args) {
   if (single)
     if (UndoService* undo = session->GetUndoService())
       undo->SetActionName(list->GetSelectedNoteTitle());
-  transaction.CommitWithUndo("View.ToggleLocked", QString());
+  transaction.CommitWithUndo(CommandIds::View::ToggleLocked, QString());
   ResetUnitOfWorkOutsideTransaction(session->GetEntityManager());
 }
 

@@ -22,6 +22,7 @@
 #include "api/section_group.h"
 #include "api/section_repository.h"
 #include "api/section_service.h"
+#include "base/command_ids.h"
 #include "base/file_utils.h"
 #include "base/format_text.h"
 #include "base/formatting.h"
@@ -205,7 +206,7 @@ void ReindexNotebookCommand::DoExecute(CommandArgs*) {
       LogCurrentException("Reindexing the notebook failed", __FILE__, __LINE__);
     }
     if (done)
-      transaction.CommitWithUndo("View.ReindexNotebook", QString());
+      transaction.CommitWithUndo(CommandIds::View::ReindexNotebook, QString());
     else
       transaction.Abandon();
   }

@@ -11,6 +11,7 @@
 #include "api/section_group.h"
 #include "api/section_repository.h"
 #include "api/unit_of_work.h"
+#include "base/command_ids.h"
 #include "base/command_routing.h"
 #include "base/ui_texts.h"
 #include "commands/main_core.h"
@@ -266,7 +267,7 @@ void MoveCopyNoteCommand::DoExecute(CommandArgs*) {
     if (UuidEquals(chosen.Get(), view->GetSectionId())) return;
     const AutoUuid hoisted = GetHoistedNoteId();
     if (!hoisted.Get().IsNull() && list->IsNoteSelected(hoisted.Get()))
-      view->Execute("View.ToggleHoist", nullptr);
+      view->Execute(CommandIds::View::ToggleHoist, nullptr);
     const AutoUuid keep = list->GetNoteIdAfterRemoval();
     if (!keep.Get().IsNull()) list->SelectNote(keep.Get());
     outlines->MoveNotes(*ToCoreIds(ids), outline->GetRoot(),
@@ -426,7 +427,7 @@ void ToggleHoistCommand::DoExecute(CommandArgs*) {
     LeaveEditorMode();
     if (!view->IsDefaultPerspectiveActive() && view->IsDefaultPerspectiveOutline()) {
       CommandArgs none;
-      view->Execute("View.FindInDefaultPerspective", &none);
+      view->Execute(CommandIds::View::FindInDefaultPerspective, &none);
     }
     outline->SetNoteId(selected.Get());
   }

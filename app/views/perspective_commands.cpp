@@ -15,6 +15,7 @@
 #include "api/system_attributes.h"
 #include "api/values.h"
 #include "base/command_args.h"
+#include "base/command_ids.h"
 #include "base/format_text.h"
 #include "base/ui_texts.h"
 #include "commands/main_core.h"
@@ -164,7 +165,7 @@ void ConvertDefaultPerspectiveCommand::DoExecute(CommandArgs* args) {
           CreateCriterion(&title, KestrinCore::Condition::Contains, value.get()));
       perspective->GetCriteria().Add(*placeholder);
     }
-    transaction.CommitWithUndo("View.ConvertDefaultPerspective", QString());
+    transaction.CommitWithUndo(CommandIds::View::ConvertDefaultPerspective, QString());
   }
   if (view->IsDefaultPerspectiveActive()) {
     if (KestrinCore::Perspective* shown =
@@ -230,7 +231,7 @@ void DuplicatePerspectiveCommand::DoExecute(CommandArgs*) {
   const AutoUuid id = vars != nullptr ? vars->TakePerspectiveId() : AutoUuid();
   if (id.Get().IsNull()) return;
   UuidCommandArgs args(id.Get());
-  GetOwnerView()->Execute("View.NewPerspectiveFromTemplate", &args);
+  GetOwnerView()->Execute(CommandIds::View::NewPerspectiveFromTemplate, &args);
 }
 
 bool FindInDefaultPerspectiveCommand::IsEnabled(CommandArgs*) {
@@ -280,7 +281,7 @@ void NewPerspectiveFromSectionCommand::DoExecute(CommandArgs*) {
     copy->SetTitle(*title);
     repository->Add(copy);
   }
-  transaction.CommitWithUndo("View.NewPerspectiveFromSection", QString());
+  transaction.CommitWithUndo(CommandIds::View::NewPerspectiveFromSection, QString());
 }
 
 bool NewPerspectiveFromTemplateCommand::IsEnabled(CommandArgs* args) {
@@ -306,10 +307,11 @@ void NewPerspectiveFromTemplateCommand::DoExecute(CommandArgs* args) {
     copy->SetTitle(*title);
     copyId = AutoUuid(copy->GetId());
     repository->Add(copy);
-    transaction.CommitWithUndo("View.NewPerspectiveFromTemplate", ToUnicodeString(*title));
+    transaction.CommitWithUndo(CommandIds::View::NewPerspectiveFromTemplate,
+                               ToUnicodeString(*title));
   }
   UuidCommandArgs apply(copyId.Get());
-  GetOwnerView()->Execute("View.ApplyPerspective", &apply);
+  GetOwnerView()->Execute(CommandIds::View::ApplyPerspective, &apply);
 }
 
 bool NewPerspectiveAbstractCommand::IsEnabled(CommandArgs*) { return GetOwnerView()->CanModify(); }
@@ -328,7 +330,7 @@ void NewPerspectiveAbstractCommand::DoExecute(CommandArgs*) {
     transaction.CommitWithUndo(GetUndoKey(), ToUnicodeString(made->GetTitle()));
   }
   UuidCommandArgs apply(madeId.Get());
-  GetOwnerView()->Execute("View.ApplyPerspective", &apply);
+  GetOwnerView()->Execute(CommandIds::View::ApplyPerspective, &apply);
 }
 
 bool PerspectivesCommand::IsEnabled(CommandArgs*) {

@@ -13,6 +13,7 @@
 #include "api/section_repository.h"
 #include "api/section_service.h"
 #include "base/command_args.h"
+#include "base/command_ids.h"
 #include "base/command_routing.h"
 #include "base/format_text.h"
 #include "base/ui_texts.h"
@@ -89,7 +90,7 @@ void NewSectionAbstractCommand::CreateSection(const KestrinCore::Uuid& predecess
   KestrinCore::Section* section = CreateNewSection(
       *manager, groupId.Get(), LoadResString(Reconst::NewSectionTitle), predecessor.Get());
   if (section == nullptr) return;
-  FinishNewSection(*this, *session, transaction, section->GetId(), "View.NewSection",
+  FinishNewSection(*this, *session, transaction, section->GetId(), CommandIds::View::NewSection,
                    Title(*section), GetMainWindow());
 }
 
@@ -116,8 +117,8 @@ void NewSectionGroupCommand::DoExecute(CommandArgs*) {
   KestrinCore::Section* section = CreateNewSection(
       *manager, groupId.Get(), LoadResString(Reconst::NewSectionTitle), *GetNullUuid());
   if (section == nullptr) return;
-  FinishNewSection(*this, *session, transaction, section->GetId(), "View.NewSectionGroup",
-                   groupTitle, GetMainWindow());
+  FinishNewSection(*this, *session, transaction, section->GetId(),
+                   CommandIds::View::NewSectionGroup, groupTitle, GetMainWindow());
 }
 
 // --- Renames, colour, properties ---
@@ -283,7 +284,7 @@ void DeleteSectionCommand::DoExecute(CommandArgs*) {
   if (section == nullptr) return;
   const bool first = sections->GetIndexInGroup(section) == 0;
   CommandArgs none;
-  ExecuteCommand(first ? "Window.NextView" : "Window.PreviousView", &none);
+  ExecuteCommand(first ? CommandIds::Window::NextView : CommandIds::Window::PreviousView, &none);
   section = sections->Find(sectionId.Get());
   KestrinCore::SectionGroup* trash =
       manager->GetSectionGroupRepository()->Find(GetDeletedItemsSectionGroupId());

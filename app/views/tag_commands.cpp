@@ -11,6 +11,7 @@
 #include "api/tag_repository.h"
 #include "api/tag_service.h"
 #include "base/command_args.h"
+#include "base/command_ids.h"
 #include "base/format_text.h"
 #include "base/ui_texts.h"
 #include "commands/application_windows.h"
@@ -83,11 +84,11 @@ void SetUndoCaption(CoreSession* session, const QString& caption) {
 void UpdateAllTagFilters(View& view, const TagLineageChange* change) {
   CommandArgs none;
   if (change == nullptr) {
-    view.Execute("View.UpdateNoteListTagFilters", &none);
+    view.Execute(CommandIds::View::UpdateNoteListTagFilters, &none);
     return;
   }
   TagLineageChangeCommandArgs args(change->oldLineage, change->newLineage);
-  view.Execute("View.UpdateNoteListTagFilters", &args);
+  view.Execute(CommandIds::View::UpdateNoteListTagFilters, &args);
 }
 
 }  // namespace

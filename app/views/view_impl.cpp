@@ -29,9 +29,6 @@
 namespace Kestrin {
 namespace {
 
-const char* const kUndoCommand = "Common.Undo";
-const char* const kRedoCommand = "Common.Redo";
-
 // Clears a flag when the scope ends, also by an exception.
 class FlagScope {
  public:
@@ -224,7 +221,7 @@ void ViewImpl::RunGroupStep(const KestrinCore::Uuid& groupRevisionId, bool redo)
   if (frame_ == nullptr) return;
   NoteList* list = GetActiveNoteList();
   if (list == nullptr) return;
-  const std::string command = redo ? kRedoCommand : kUndoCommand;
+  const std::string& command = redo ? CommandIds::Common::Redo : CommandIds::Common::Undo;
   if (!list->GetState(command, nullptr).GetEnabled()) return;
   KestrinCore::RevisionService* revisions =
       GetCoreSession()->GetEntityManager()->GetRevisionService();

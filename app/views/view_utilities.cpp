@@ -96,12 +96,6 @@ QString GetWindowCaption(View* view, bool withNotebook) {
       ApplicationName());
 }
 
-QString GetViewTitleCaption(View* view, bool withViewCaption, bool withNotebook) {
-  const QString note = GetActiveNoteCaption(view, kCaptionNoteTitleLength);
-  if (!withViewCaption && !withNotebook) return note;
-  return JoinCaptionParts(note, GetViewCaption(view, kCaptionSectionTitleLength, withNotebook));
-}
-
 bool IsViewEditable(View* view) {
   if (view == nullptr) return false;
   if (view->IsOutlinePerspectiveActive()) return view->IsDefaultPerspectiveOutline();
@@ -151,12 +145,6 @@ int CompareNotesInViewOrder(const KestrinCore::Uuid& a, const KestrinCore::Uuid&
                                                                                         : sign;
   }
   return 0;
-}
-
-AutoUuid ChooseNoteTemplateId(View* view) {
-  if (view != nullptr && CurrentOptions().importUsesDefaultTemplate)
-    return view->GetNoteTemplateId();
-  return AutoUuid(GetDefaultNoteTemplateId());
 }
 
 KestrinCore::EntityManager* GetViewSessionEntityManager(View* view) {

@@ -40,7 +40,6 @@ QString GetNotebookCaptionSuffix(View* view);
 // Note title, section title, notebook name with its suffix and the application's name, joined;
 // the application's name alone without a view.
 QString GetWindowCaption(View* view, bool withNotebook);
-QString GetViewTitleCaption(View* view, bool withViewCaption, bool withNotebook);
 
 // Whether notes may be inserted, moved or re-parented in the view: an outline perspective over
 // a section whose default is an outline, or a list perspective that shows every note of a
@@ -56,9 +55,6 @@ OrderSpecList GetViewOrderSpecs(View* view);
 int CompareNotesInViewOrder(const KestrinCore::Uuid& a, const KestrinCore::Uuid& b, View* view,
                             KestrinCore::EntityManager* manager);
 
-// The section's effective default template when "ImportUsesDefaultTemplate" is on, else the
-// built-in note template.
-AutoUuid ChooseNoteTemplateId(View* view);
 KestrinCore::EntityManager* GetViewSessionEntityManager(View* view);
 // Null when the view's notebook has no such note.
 KestrinCore::Note* GetViewNote(const KestrinCore::Uuid& noteId, View* view);

@@ -59,17 +59,6 @@ void SaveBarLayout(QMainWindow* window, QSettings& ini, const QString& section) 
   ini.endGroup();
 }
 
-void LoadBarLayoutFromFile(QMainWindow* window, const QString& fileName, const QString& section) {
-  QSettings ini(fileName, QSettings::IniFormat);
-  LoadBarLayout(window, ini, section);
-}
-
-void SaveBarLayoutToFile(QMainWindow* window, const QString& fileName, const QString& section) {
-  QSettings ini(fileName, QSettings::IniFormat);
-  SaveBarLayout(window, ini, section);
-  ini.sync();
-}
-
 QAction* FindBarButtonByTag(const QList<QAction*>& actions, int tag) {
   for (QAction* action : actions) {
     const QVariant value = action->property(kActionTagProperty);
@@ -147,12 +136,6 @@ void FillCheckComboItems(QComboBox* combo, const QString& text) {
   }
 }
 
-bool ShowPopupBelowControl(QWidget* edit, QMenu* menu) {
-  if (!edit || !menu) return false;
-  menu->popup(edit->mapToGlobal(QPoint(0, edit->height())));
-  return true;
-}
-
 void DropDownOnDownKey(QComboBox* combo, int& key, Qt::KeyboardModifiers modifiers) {
   if (key != Qt::Key_Down || (modifiers & ~Qt::KeypadModifier) != Qt::NoModifier) return;
   key = 0;
@@ -181,11 +164,6 @@ QListWidgetItem* FindNeighbourToSelect(const QListWidget* list) {
   QListWidgetItem* next = list->item(selected + 1);
   if (!next || next->isSelected()) next = list->item(selected - 1);
   return next && !next->isSelected() ? next : nullptr;
-}
-
-bool LoadSkinImageFromStream(QImage& image, QIODevice& stream) {
-  stream.seek(0);
-  return image.load(&stream, nullptr);
 }
 
 int FindText(const QString& text, const QString& sub) {

@@ -3,8 +3,6 @@
 // into the note editor.
 #pragma once
 
-#include <QIODevice>
-#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -37,8 +35,6 @@ void DisableDropDownButtons(QWidget* barHost);
 // The tool bar layout under the group section + "Main".
 void LoadBarLayout(QMainWindow* window, QSettings& ini, const QString& section);
 void SaveBarLayout(QMainWindow* window, QSettings& ini, const QString& section);
-void LoadBarLayoutFromFile(QMainWindow* window, const QString& fileName, const QString& section);
-void SaveBarLayoutToFile(QMainWindow* window, const QString& fileName, const QString& section);
 // The first action, in order, with the tag; the first checked one of the group. Null for none.
 QAction* FindBarButtonByTag(const QList<QAction*>& actions, int tag);
 QAction* FindDownButtonOfGroup(const QList<QAction*>& actions, int group);
@@ -63,8 +59,6 @@ void SelectImageComboItemByTag(QComboBox* combo, const QVariant& tag);
 QString GetCheckComboItemsText(const QComboBox* combo);
 // Appends one unchecked item per line; existing items stay.
 void FillCheckComboItems(QComboBox* combo, const QString& text);
-// Opens the menu just below the edit, in place of its own drop-down.
-bool ShowPopupBelowControl(QWidget* edit, QMenu* menu);
 // A key handler: the plain down arrow (no modifier) opens the drop-down and is consumed.
 void DropDownOnDownKey(QComboBox* combo, int& key, Qt::KeyboardModifiers modifiers);
 // Width for the caption ("&&" counted as "&") and the icon, with the scaled margins.
@@ -74,8 +68,6 @@ void SelectFirstListItem(QListWidget* list);
 // Where the selection goes when the selected item goes away: the next item below, else the one
 // above; null when there is none that is not selected.
 QListWidgetItem* FindNeighbourToSelect(const QListWidget* list);
-// False when the stream holds no picture.
-bool LoadSkinImageFromStream(QImage& image, QIODevice& stream);
 
 // The 1-based position of sub in text, 0 when absent.
 int FindText(const QString& text, const QString& sub);

@@ -5,9 +5,6 @@
 #include <cstring>
 #include <stdexcept>
 
-#include <QDebug>
-#include <QMessageBox>
-
 namespace Kestrin {
 namespace {
 
@@ -30,10 +27,6 @@ QString FormatTiming(const QString& operation) {
   const QString name = operation.isEmpty() ? QStringLiteral("Operation") : operation;
   return QStringLiteral("%1 took %2 milliseconds.").arg(name).arg(GetElapsedMilliseconds());
 }
-
-void ShowTiming() { QMessageBox::information(nullptr, QString(), FormatTiming(QString())); }
-
-void DebugOutput(const QString& text) { qDebug().noquote() << text; }
 
 QString GetLastErrorText() {
   const int error = errno;

@@ -11,9 +11,6 @@ void StartTiming();
 int64_t GetElapsedMilliseconds();
 // "<operation> took <n> milliseconds."; an empty operation reads "Operation".
 QString FormatTiming(const QString& operation);
-// FormatTiming of the empty operation in a message box.
-void ShowTiming();
-void DebugOutput(const QString& text);
 // errno as decimal text, followed by " - " and the system's description when it has one.
 QString GetLastErrorText();
 // Raises the error the crash reporting is tried with.

@@ -323,10 +323,6 @@ QAction* TSharedResources::MakeAction(const QString& objectName, const QString& 
   return action;
 }
 
-std::vector<QAction*> TSharedResources::StandardActions() const {
-  return {RichViewUndo, RichViewRedo, RichViewCut, RichViewCopy, RichViewPaste, RichViewSelectAll};
-}
-
 std::vector<ImageList*> TSharedResources::AllImageLists() {
   return {&WorkspaceImages,
           &TreeFieldImages,

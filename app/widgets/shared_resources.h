@@ -117,7 +117,6 @@ class TSharedResources : public QObject {
   // Undo, Redo | Cut, Copy, Paste | Select All.
   QMenu* RichViewPopupMenu;
 
-  std::vector<QAction*> StandardActions() const;
   std::vector<ImageList*> AllImageLists();
   // Chooses the icon themes for the active skin and fills every list but the state images and the
   // message pictures from them again.

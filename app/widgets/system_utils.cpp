@@ -5,7 +5,6 @@
 #include <unicode/uloc.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -13,18 +12,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPalette>
-#include <QWidget>
 
 #include "base/shared_types.h"
 #include "base/string_utils.h"
-#include "platform/process_runner.h"
 #include "platform/string_list.h"
 #include "widgets/skin.h"
 
 namespace Kestrin {
 namespace {
 
-constexpr int kDragCopyCursor = 2100;
 constexpr int kDarkLightness = 128;
 constexpr int kNoColorScheme = 0;
 constexpr int kPreferDark = 1;
@@ -94,16 +90,6 @@ QString GetUserLocaleName() {
   return U_SUCCESS(status) ? QString::fromLatin1(tag) : QString();
 }
 
-QString GetUserUiLanguageName() { return GetUserLocaleName(); }
-
-QString GetUserCountryName() {
-  UChar name[128] = {};
-  UErrorCode status = U_ZERO_ERROR;
-  const int32_t length = uloc_getDisplayCountry(uloc_getDefault(), "en", name, 128, &status);
-  if (U_FAILURE(status)) return QString();
-  return QString::fromUtf16(reinterpret_cast<const char16_t*>(name), length);
-}
-
 QString GetLocalComputerName() {
   char name[256] = {};
   if (::gethostname(name, sizeof name - 1) != 0) return QString();
@@ -114,8 +100,6 @@ QString GetUserLoginName() {
   const passwd* entry = ::getpwuid(::getuid());
   return entry ? QString::fromLocal8Bit(entry->pw_name) : QString();
 }
-
-bool IsUserAdministrator() { return ::geteuid() == 0; }
 
 int ReadPortalColorScheme(const QDBusConnection& bus) {
   if (!bus.isConnected()) return kNoColorScheme;
@@ -150,20 +134,6 @@ int ShortCutToHotKeyModifiers(ShortCut shortcut) {
 
 int ShortCutToVirtualKey(ShortCut shortcut) { return shortcut.IsNone() ? 0 : shortcut.Key(); }
 
-int GetDragCopyCursor() { return kDragCopyCursor; }
-
-void FlashWindow(QWidget* window) {
-  if (window) QApplication::alert(window);
-}
-
-void AllowMessageThroughFilter(unsigned) {}
-
-void SetBrowserEmulation(int) {}
-
-void SetTaskbarProgress(QWidget*, int) {}
-
-void ClearTaskbarProgress(QWidget*) {}
-
 bool CreateShellLink(const QString& target, const QStringList& arguments, const QString& linkFile) {
   QStringList exec{DesktopExecArgument(target)};
   for (const QString& argument : arguments) exec.append(DesktopExecArgument(argument));
@@ -184,14 +154,6 @@ bool CreateStartupShortcut(const QString& target, const QStringList& arguments,
 
 void DeleteStartupShortcut(const QString& baseName) {
   QFile::remove(GetStartupFolder() + baseName + QStringLiteral(".desktop"));
-}
-
-bool RunHiddenCommand(const QString& program, const QStringList& arguments, int timeoutMs) {
-  return RunProgramHidden(program, arguments, timeoutMs);
-}
-
-void ShellExecuteAndWait(const QString& program, const QStringList& arguments) {
-  RunProgramAndWait(program, arguments);
 }
 
 }  // namespace Kestrin

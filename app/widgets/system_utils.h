@@ -25,12 +25,8 @@ QString GetOperatingSystemVersion();
 QString GetProcessorArchitectureName();
 // The user's locale as a language tag ("de-DE"), from ICU.
 QString GetUserLocaleName();
-QString GetUserUiLanguageName();
-// The English name of the locale's country ("Germany"); empty when it has none.
-QString GetUserCountryName();
 QString GetLocalComputerName();
 QString GetUserLoginName();
-bool IsUserAdministrator();
 // The desktop portal's "color-scheme" setting on the bus: 1 prefers dark, 2 prefers light,
 // 0 no preference, no portal or no answer in time.
 int ReadPortalColorScheme(const QDBusConnection& bus);
@@ -41,14 +37,6 @@ bool IsSystemUsingDarkApps();
 // Modifier bits of system-wide hot keys: Shift 4, Ctrl 2, Alt 1.
 int ShortCutToHotKeyModifiers(ShortCut shortcut);
 int ShortCutToVirtualKey(ShortCut shortcut);
-// The screen cursor number of the copy cursor.
-int GetDragCopyCursor();
-
-void FlashWindow(QWidget* window);
-void AllowMessageThroughFilter(unsigned message);
-void SetBrowserEmulation(int value);
-void SetTaskbarProgress(QWidget* window, int percent);
-void ClearTaskbarProgress(QWidget* window);
 
 // A desktop launcher that starts the target with the arguments.
 bool CreateShellLink(const QString& target, const QStringList& arguments, const QString& linkFile);
@@ -56,9 +44,5 @@ bool CreateShellLink(const QString& target, const QStringList& arguments, const 
 bool CreateStartupShortcut(const QString& target, const QStringList& arguments,
                            const QString& baseName);
 void DeleteStartupShortcut(const QString& baseName);
-
-// See platform/process_runner.h: an argument vector, a process group ended as a whole.
-bool RunHiddenCommand(const QString& program, const QStringList& arguments, int timeoutMs);
-void ShellExecuteAndWait(const QString& program, const QStringList& arguments);
 
 }  // namespace Kestrin

@@ -20,10 +20,6 @@ ScreenCursorChanger::ScreenCursorChanger(const QCursor& cursor) {
 
 ScreenCursorChanger::~ScreenCursorChanger() { QApplication::restoreOverrideCursor(); }
 
-void TrySetFocus(QWidget* widget) {
-  if (widget && widget->isVisible() && widget->isEnabled()) widget->setFocus();
-}
-
 namespace {
 
 bool IsMenuWidget(const QWidget* widget) {
@@ -104,21 +100,6 @@ void PlaceRightOfAndStretch(QWidget* widget, const QWidget* other, int gap, int 
   widget->resize(std::max(rightEdge - widget->x(), minimumWidth), widget->height());
 }
 
-void AppendToStrings(const std::vector<QString>& texts, QStringList& list) {
-  for (const QString& text : texts) list.append(text);
-}
-
-void AppendToStrings(const std::set<QString>& texts, QStringList& list) {
-  for (const QString& text : texts) list.append(text);
-}
-
-std::vector<QString> ToStringVector(const QStringList& list) {
-  std::vector<QString> texts;
-  texts.reserve(static_cast<size_t>(list.size()));
-  for (const QString& text : list) texts.push_back(text);
-  return texts;
-}
-
 QStringList CreateStringList(const QString& text) { return TextToStringList(text); }
 
 void PadStringsToCount(QStringList& list, int count, const QString& filler) {
@@ -178,7 +159,5 @@ void SaveImageListToBitmap(const std::vector<QPixmap>& images, const QString& fi
 void ShowHelpContents() { OpenHelpTopic(QString()); }
 
 void ShowHelpTopic(const QString& topic) { OpenHelpTopic(topic); }
-
-void CloseHelpWindows() {}
 
 }  // namespace Kestrin

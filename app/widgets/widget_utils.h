@@ -11,7 +11,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
-#include <set>
 #include <vector>
 
 class QWidget;
@@ -27,8 +26,6 @@ class ScreenCursorChanger {
   ScreenCursorChanger& operator=(const ScreenCursorChanger&) = delete;
 };
 
-// Gives the widget the keyboard focus when it can take it; a hidden or disabled one is left alone.
-void TrySetFocus(QWidget* widget);
 // The widget whose commands the keyboard reaches: the focus widget, or, while a menu bar or menu
 // holds the keyboard (a menu opened by Alt and a letter), the widget that had the focus before.
 // Command states ask this, so a menu opened from the keyboard shows the states of the control the
@@ -48,9 +45,6 @@ void PlaceRightOf(QWidget* widget, const QWidget* other, int gap);
 // Moves the widget right of the other and keeps its right edge, but never below minimumWidth.
 void PlaceRightOfAndStretch(QWidget* widget, const QWidget* other, int gap, int minimumWidth);
 
-void AppendToStrings(const std::vector<QString>& texts, QStringList& list);
-void AppendToStrings(const std::set<QString>& texts, QStringList& list);
-std::vector<QString> ToStringVector(const QStringList& list);
 // The lines of the text.
 QStringList CreateStringList(const QString& text);
 // Drops a last empty line, then appends the filler until the list holds count lines.
@@ -71,7 +65,5 @@ void SaveImageListToBitmap(const std::vector<QPixmap>& images, const QString& fi
 
 void ShowHelpContents();
 void ShowHelpTopic(const QString& topic);
-// No help windows of its own exist here.
-void CloseHelpWindows();
 
 }  // namespace Kestrin

@@ -367,10 +367,6 @@ NoteImportResult TextImporter::ImportDocxFile(const QString& path) {
   return WithFile(path, pictureFolder_, [this](QFile& file) { return ImportDocx(file); });
 }
 
-NoteImportResult TextImporter::ImportRvfFile(const QString& path) {
-  return WithFile(path, pictureFolder_, [this](QFile& file) { return ImportRvf(file); });
-}
-
 void TextImporter::InsertRichDocument(ImportEditorTarget& editor, QIODevice& stream,
                                       RichDocumentReader::Format format) {
   const std::unique_ptr<RichDocumentView> document = ReadRichDocument(stream, format);

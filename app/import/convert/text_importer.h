@@ -104,7 +104,6 @@ class TextImporter {
   NoteImportResult ImportDocx(QIODevice& stream);
   NoteImportResult ImportDocxFile(const QString& path);
   NoteImportResult ImportRvf(QIODevice& stream);
-  NoteImportResult ImportRvfFile(const QString& path);
   void InsertRtfStream(ImportEditorTarget& editor, QIODevice& stream);
   void InsertDocxStream(ImportEditorTarget& editor, QIODevice& stream);
   void InsertRtfFile(ImportEditorTarget& editor, const QString& path);

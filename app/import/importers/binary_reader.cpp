@@ -51,8 +51,4 @@ void BinaryFileReader::Skip(uint64_t count) {
   if (!file_.seek(file_.pos() + static_cast<qint64>(count))) Fail();
 }
 
-void BinaryFileReader::Seek(uint64_t position) {
-  if (position > size_ || !file_.seek(static_cast<qint64>(position))) Fail();
-}
-
 }  // namespace Kestrin

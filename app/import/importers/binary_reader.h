@@ -29,8 +29,6 @@ class BinaryFileReader {
   uint32_t ReadUInt32();
   QByteArray ReadBytes(uint64_t count);
   void Skip(uint64_t count);
-  // Moves to an absolute position inside the file.
-  void Seek(uint64_t position);
 
  private:
   [[noreturn]] void Fail() const;

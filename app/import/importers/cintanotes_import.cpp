@@ -17,6 +17,7 @@
 #include "api/section.h"
 #include "api/section_group.h"
 #include "api/section_repository.h"
+#include "base/command_ids.h"
 #include "base/file_locations.h"
 #include "editor/rich_doc.h"
 #include "editor/rich_doc_builder.h"
@@ -435,7 +436,7 @@ ImportResult RunCintaNotesImport(CoreSession& session, const KestrinCore::Uuid& 
       if (progress) progress->ShowText(FormatImportProgressText(count));
     }
   }
-  transaction.CommitWithUndo("Application.Import", QString());
+  transaction.CommitWithUndo(CommandIds::Application::Import, QString());
   if (progress) progress->Hide();
   if (!importer.GetFilesNotAttached().isEmpty())
     ReportFilesNotAttached(*manager, importer.GetFilesNotAttached());

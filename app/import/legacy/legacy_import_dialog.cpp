@@ -205,7 +205,8 @@ class TLegacyImportDialog::StatesGridDelegate : public QStyledItemDelegate {
 };
 
 TLegacyImportDialog::TLegacyImportDialog(QWidget* owner, const ImageList* stateImages,
-                                         const QString& topicsFolder, LegacyMassImporter* importer)
+                                         const QString& topicsFolder, LegacyMassImporter* importer,
+                                         OptionsChoosersFactory choosers)
     : ModalDialog(owner),
       UserStatesImageList(QStringLiteral("UserStatesImageList"), kUserIconSize,
                           ImageList::Kind::Transparent),
@@ -213,6 +214,7 @@ TLegacyImportDialog::TLegacyImportDialog(QWidget* owner, const ImageList* stateI
                       ImageList::Kind::Transparent),
       importer_(importer),
       stateImages_(stateImages),
+      choosers_(std::move(choosers)),
       topicsFolder_(topicsFolder) {
   setObjectName(QStringLiteral("LegacyImportDialog"));
   setWindowTitle(QStringLiteral("Kestrin 6 Topics Import"));
@@ -761,9 +763,11 @@ void TLegacyImportDialog::StatesGridDblClick(int row, int column) {
   const int k = column + kStatesGridColumns * row;
   if (k >= entries.size()) return;
   if (stateImages_ == nullptr) return;
-  // The program installs the statey chooser there.
+  // The program's choosers pick with the statey chooser.
   int state = EntryValue(entries[k]);
-  if (!CreateOptionsChoosers()->ChooseStateImage(this, *stateImages_, state, state)) return;
+  const std::unique_ptr<OptionsChoosers> choosers =
+      choosers_ ? choosers_() : CreateDesktopChoosers();
+  if (!choosers->ChooseStateImage(this, *stateImages_, state, state)) return;
   entries[k] = entries[k].section(u'=', 0, 0) + u'=' + QString::number(state);
   StatesGrid->viewport()->update();
 }

@@ -14,6 +14,7 @@
 
 #include "commands/modal_dialog.h"
 #include "import/legacy/legacy_mass_importer.h"
+#include "options/options_choosers.h"
 #include "widgets/shared_resources.h"
 
 class QCheckBox;
@@ -47,8 +48,9 @@ bool IsEmptyIconCell(const QImage& cell, QRgb background);
 
 class TLegacyImportDialog : public ModalDialog, public LegacyMassImporterEventListener {
  public:
+  // choosers: what a state is picked with; empty, the desktop's picture list.
   TLegacyImportDialog(QWidget* owner, const ImageList* stateImages, const QString& topicsFolder,
-                      LegacyMassImporter* importer);
+                      LegacyMassImporter* importer, OptionsChoosersFactory choosers = {});
   ~TLegacyImportDialog() override;
 
   bool HasImportedNotebook() const { return !importedNotebookFile_.isEmpty(); }
@@ -150,6 +152,7 @@ class TLegacyImportDialog : public ModalDialog, public LegacyMassImporterEventLi
 
   LegacyMassImporter* importer_;
   const ImageList* stateImages_;
+  OptionsChoosersFactory choosers_;
   QString topicsFolder_;
   bool cancelled_ = false;
   bool importing_ = false;

@@ -70,7 +70,8 @@ class LegacyImportDialogTest : public LegacyNotebooksTest {
     dialog_.reset();  // before the importer it listens to
     importer_ = std::make_unique<LegacyMassImporter>(&open_, &favorites_, nullptr, this);
     dialog_ = std::make_unique<TLegacyImportDialog>(
-        nullptr, &stateImages_, FilePath(QStringLiteral("topics")), importer_.get());
+        nullptr, &stateImages_, FilePath(QStringLiteral("topics")), importer_.get(),
+        [this] { return choosers_(); });
     dialog_->show();
     QApplication::processEvents();
     return *dialog_;
@@ -93,6 +94,8 @@ class LegacyImportDialogTest : public LegacyNotebooksTest {
 
   AppFavorites favorites_;
   ImageList stateImages_{QStringLiteral("States"), {16, 16}, ImageList::Kind::Scaled};
+  // What the open dialog picks states with.
+  OptionsChoosersFactory choosers_ = [] { return CreateDesktopChoosers(); };
   std::unique_ptr<LegacyMassImporter> importer_;
   std::unique_ptr<TLegacyImportDialog> dialog_;
 };
@@ -285,16 +288,18 @@ TEST_F(LegacyImportDialogTest, TheUserStatesGridShowsOneCellPerNonEmptyIcon) {
 
   // A double click picks the replacement of a used cell; past the entries nothing opens.
   std::vector<int> presets;
-  SetStateImageChooser([&](QWidget*, const ImageList& images, int preset, int& state) {
-    EXPECT_EQ(&images, &stateImages_);
-    presets.push_back(preset);
-    state = 5;
-    return true;
-  });
+  choosers_ = [&] {
+    return CreateDesktopChoosers([&](QWidget*, const ImageList& images, int preset, int& state) {
+      EXPECT_EQ(&images, &stateImages_);
+      presets.push_back(preset);
+      state = 5;
+      return true;
+    });
+  };
   Q_EMIT dialog.StatesGrid->cellDoubleClicked(0, 1);
   EXPECT_EQ(entries[1], QStringLiteral("513=5"));
   Q_EMIT dialog.StatesGrid->cellDoubleClicked(1, 5);
-  SetStateImageChooser(nullptr);
+  choosers_ = [] { return CreateDesktopChoosers(); };
   EXPECT_EQ(presets, std::vector<int>{0});
   EXPECT_EQ(entries.size(), 12);
 

@@ -18,12 +18,13 @@ bool ProgramLegacyNotebookOpener::OpenNotebook(const QString& path) {
   return OpenNotebookSession(path, true);
 }
 
-QString RunLegacyTopicsWizard(AppFavorites& favorites, ShortcutManager* shortcuts) {
+QString RunLegacyTopicsWizard(AppFavorites& favorites, ShortcutManager* shortcuts,
+                              const OptionsChoosersFactory& choosers) {
   ProgramLegacyNotebookOpener opener;
   LegacyMassImporter importer(GetOpenCoreSessions(), &favorites, shortcuts, &opener);
   TLegacyImportDialog dialog(
       nullptr, SharedResources != nullptr ? &SharedResources->OriginalStateImages : nullptr,
-      GetLegacyTopicsFolder(), &importer);
+      GetLegacyTopicsFolder(), &importer, choosers);
   dialog.exec();
   return dialog.HasImportedNotebook() ? dialog.GetImportedNotebookFile() : QString();
 }

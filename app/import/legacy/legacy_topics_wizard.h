@@ -9,6 +9,7 @@
 
 #include "commands/notebook_open.h"
 #include "import/legacy/legacy_mass_importer.h"
+#include "options/options_choosers.h"
 
 namespace Kestrin {
 
@@ -20,8 +21,9 @@ class ProgramLegacyNotebookOpener : public LegacyNotebookOpener {
 };
 
 // Shows the wizard over the program's state images and the older topics folder; the notebook
-// file to show afterwards, empty when none.
-QString RunLegacyTopicsWizard(AppFavorites& favorites, ShortcutManager* shortcuts);
+// file to show afterwards, empty when none. States are picked with the choosers.
+QString RunLegacyTopicsWizard(AppFavorites& favorites, ShortcutManager* shortcuts,
+                              const OptionsChoosersFactory& choosers);
 
 // The program's LegacyTopicImporter.
 bool ReadLegacyTopicIntoSection(const QString& fileName, CoreSession& session,

@@ -49,12 +49,14 @@ std::unique_ptr<TInplaceEditor>& InplaceEditor() {
 
 void RegisterInfoAttributes(ProgramRegistry& registry) {
   registry.AddStartUp([] {
-    SetStateImageChooser(ChooseStateyInDialog);
     InplaceEditor() = std::make_unique<TInplaceEditor>();
     if (SharedResources != nullptr)
       InplaceEditor()->SetContextMenu(SharedResources->RichViewPopupMenu);
     SetCommentEditor(InplaceEditor().get());
   });
+  OptionsChoosersParts choosers;
+  choosers.stateImage = &ChooseStateyInDialog;
+  registry.Add(std::move(choosers));
   MainWindowParts parts;
   parts.panes[WindowPane::Attributes] = [](TMain& window, QDockWidget& dock) {
     CoreSessionCollection* sessions = GetCoreSessionCollection();
@@ -64,7 +66,6 @@ void RegisterInfoAttributes(ProgramRegistry& registry) {
   };
   registry.Add(std::move(parts));
   registry.AddShutDown([] {
-    SetStateImageChooser(nullptr);
     SetCommentEditor(nullptr);
     InplaceEditor().reset();
   });

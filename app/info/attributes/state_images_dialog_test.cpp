@@ -207,7 +207,8 @@ int RunChooserThroughProgram() {
   ProgramRegistry registry;
   RegisterSettings(registry);
   RegisterInfoAttributes(registry);
-  registry.AddStartUp([] {
+  registry.AddStartUp([&registry] {
+    const OptionsChoosersFactory choosers = OptionsChoosersOf(registry);
     expected = GetStateyCatalogue().GetCategory(6).at(1).index;
     AnswerNextModal<TStateImagesDialog>([](TStateImagesDialog& dialog) {
       dialog.setGeometry(moved);
@@ -217,12 +218,12 @@ int RunChooserThroughProgram() {
     });
     ImageList images(QStringLiteral("states"), QSize(16, 16), ImageList::Kind::Scaled);
     int state = 0;
-    if (CreateDesktopChoosers()->ChooseStateImage(nullptr, images, 0, state)) chosen = state;
+    if (choosers()->ChooseStateImage(nullptr, images, 0, state)) chosen = state;
     AnswerNextModal<TStateImagesDialog>([](TStateImagesDialog& dialog) {
       reopened = dialog.geometry();
       dialog.CloseButton->click();
     });
-    CreateDesktopChoosers()->ChooseStateImage(nullptr, images, 0, state);
+    choosers()->ChooseStateImage(nullptr, images, 0, state);
   });
   char program[] = "kestrin";
   char minimized[] = "/m";

@@ -460,14 +460,4 @@ void TStyleDialog::ChangeShortcut() {
   UpdateState();
 }
 
-bool ShowStyleDialog(QWidget* owner, const QString& initialStyle,
-                     KestrinCore::EntityManager& manager, ShortcutManager& shortcuts,
-                     bool withTextEditor, QString& applied) {
-  TStyleDialog dialog(owner, initialStyle, manager, shortcuts);
-  dialog.ApplyButton->setVisible(withTextEditor);
-  if (dialog.exec() != kModalOk) return false;
-  applied = dialog.GetSelectedName();
-  return !applied.isEmpty();
-}
-
 }  // namespace Kestrin

@@ -110,12 +110,6 @@ class TStyleDialog final : public ModalDialog {
   bool filled_ = false;
 };
 
-// The whole dialog: "&Apply" only with a text editor; true when closed with it, the style's name
-// then in applied.
-bool ShowStyleDialog(QWidget* owner, const QString& initialStyle,
-                     KestrinCore::EntityManager& manager, ShortcutManager& shortcuts,
-                     bool withTextEditor, QString& applied);
-
 // "text style '%s'" with the name cut to 32 characters and ".." after it.
 QString TextStyleShortcutDescription(const QString& name);
 

@@ -22,6 +22,7 @@
 #include "api/section_repository.h"
 #include "api/values.h"
 #include "base/command_args.h"
+#include "base/command_ids.h"
 #include "base/exceptions.h"
 #include "base/file_names.h"
 #include "base/fixed_captions.h"
@@ -521,7 +522,7 @@ void SearchPanePresenter::PaneShown() {
 void SearchPanePresenter::PaneHidden() { NotifyResultsChanged(); }
 
 void SearchPanePresenter::CloseRequested() {
-  window_.Execute("Window.ToggleSearchResults", nullptr);
+  window_.Execute(CommandIds::Window::ToggleSearchResults, nullptr);
 }
 
 void SearchPanePresenter::SearchRequested() {
@@ -531,7 +532,7 @@ void SearchPanePresenter::SearchRequested() {
 }
 
 void SearchPanePresenter::LeaveRequested() {
-  if (window_.GetActiveView() != nullptr) window_.Execute("Window.GoNextPane", nullptr);
+  if (window_.GetActiveView() != nullptr) window_.Execute(CommandIds::Window::GoNextPane, nullptr);
 }
 
 void SearchPanePresenter::ClearRequested() {
@@ -547,7 +548,7 @@ void SearchPanePresenter::ClearRequested() {
 
 void SearchPanePresenter::ScopeChanged(int scope) {
   IntegerCommandArgs args(scope);
-  window_.Execute("Window.SetSearchScope", &args);
+  window_.Execute(CommandIds::Window::SetSearchScope, &args);
   options_.SetSearchArea(scope);
   if (!view_.GetSearchText().isEmpty())
     StartSearch(view_.GetSearchText(), scope, view_.GetGrouping());
