@@ -27,7 +27,7 @@
 
 #include "api/section.h"
 #include "api/section_repository.h"
-#include "commands/legacy_file_import.h"
+#include "commands/application_commands.h"
 #include "commands/notebook_open.h"
 #include "commands/window.h"
 #include "interop/core_strings.h"
@@ -91,13 +91,16 @@ void StartWithMinimizeSwitch(const QByteArray& settings, StartSeen& seen) {
 
   ProgramRegistry registry;
   RegisterProgram(registry);
+  // In place of the import folder's wizard.
+  ApplicationCommandParts commands;
+  commands.legacyTopicsWizard = [&seen](AppFavorites&, ShortcutManager*) {
+    ++seen.wizardRuns;
+    return QString();
+  };
+  registry.Add(std::move(commands));
   registry.SetRun([&seen, &file] {
     RecordingLauncher launcher;
     SetDesktopLauncher(&launcher);
-    SetLegacyTopicsWizard([&seen](AppFavorites&, ShortcutManager*) {
-      ++seen.wizardRuns;
-      return QString();
-    });
     GetOptions()->importLegacyTopics = true;
     GetSharedMain()->FormCreate();
     QCoreApplication::sendPostedEvents();

@@ -1,11 +1,13 @@
 // The older-topics wizard through the program's real start: "Application.ImportLegacyTopics" in
 // the first main window, the topics the test writes in the older topics folder, the wizard
-// driven through its pages, and the notebook it made shown afterwards.
+// driven through its pages, and the notebook it made shown afterwards; then a topic opened
+// through "Application.OpenNotebook" into that notebook.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -14,8 +16,10 @@
 #include "api/object_deleter.h"
 #include "api/section.h"
 #include "api/section_repository.h"
+#include "base/command_args.h"
 #include "base/command_routing.h"
 #include "commands/main_form_collection.h"
+#include "commands/open_legacy_dialog.h"
 #include "import/legacy/legacy_import_dialog.h"
 #include "import/legacy/legacy_test_support.h"
 #include "import/legacy/legacy_values.h"
@@ -42,6 +46,7 @@ struct Outcome {
   QString notebook;
   QStringList sections;
   bool shown = false;
+  QStringList sectionsAfterOpen;
 };
 
 #define CHECK(condition)                          \
@@ -96,6 +101,26 @@ void RunWizard(Outcome& outcome) {
     outcome.sections << ToUnicodeString(sections->Get(i)->GetTitle());
   View* active = window->GetWindow()->GetActiveView();
   outcome.shown = active != nullptr && active->GetCoreSession() == session;
+
+  // One more topic opened as a file goes into the shown notebook through the same reader.
+  const QString opened = QDir::current().filePath(QStringLiteral("Ideas.kio"));
+  CHECK(WriteTopic(opened));
+  QTimer destination;
+  destination.setInterval(20);
+  QObject::connect(&destination, &QTimer::timeout, [] {
+    auto* question = dynamic_cast<TOpenLegacyDialog*>(QApplication::activeModalWidget());
+    if (question == nullptr) return;
+    question->SingleNotebookEdit->setChecked(true);
+    question->OkButton->click();
+  });
+  destination.start();
+  StringCommandArgs path(opened);
+  ExecuteAndTrackCommand("Application.OpenNotebook", &path);
+  destination.stop();
+  const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Section*>> after(
+      manager->GetSectionRepository()->GetSectionsOfGroup(GetUserRootSectionGroupId()));
+  for (int32_t i = 0; i < after->GetCount(); ++i)
+    outcome.sectionsAfterOpen << ToUnicodeString(after->Get(i)->GetTitle());
   outcome.failure.clear();
 }
 
@@ -116,6 +141,7 @@ int RunScenario() {
     // The new notebook's own first section went; the topics' sections stay.
     EXPECT_EQ(outcome.sections, (QStringList{"Projects", "Travel"}));
     EXPECT_TRUE(outcome.shown);
+    EXPECT_EQ(outcome.sectionsAfterOpen, (QStringList{"Projects", "Travel", "Ideas"}));
   });
 }
 

@@ -98,6 +98,9 @@ ApplicationCommandParts ApplicationCommandPartsOf(const ProgramRegistry& registr
     TakeWhereSet(parts.backup, added.backup);
     TakeWhereSet(parts.reminderWindow, added.reminderWindow);
     TakeWhereSet(parts.pluginImports, added.pluginImports);
+    TakeWhereSet(parts.importHost, added.importHost);
+    TakeWhereSet(parts.legacyTopicsWizard, added.legacyTopicsWizard);
+    TakeWhereSet(parts.legacyTopicImporter, added.legacyTopicImporter);
   }
   parts.optionsPages = registry.Items<OptionsPageFactory>();
   parts.optionsChoosers = OptionsChoosersOf(registry);
@@ -215,20 +218,23 @@ class AdvancedExportOptionsCommand : public ApplicationCommand {
 // it imported into shown in the active window.
 class ImportLegacyTopicsCommand : public ApplicationCommand {
  public:
-  bool IsEnabled(CommandArgs*) override { return static_cast<bool>(GetLegacyTopicsWizard()); }
+  explicit ImportLegacyTopicsCommand(LegacyTopicsWizard wizard) : wizard_(std::move(wizard)) {}
+  bool IsEnabled(CommandArgs*) override { return static_cast<bool>(wizard_); }
 
  protected:
   void DoExecute(CommandArgs*) override {
     if (RefuseInEditorMode()) return;
     Options* options = TheOptions();
-    const LegacyTopicsWizard& wizard = GetLegacyTopicsWizard();
-    if (options == nullptr || !wizard) return;
+    if (options == nullptr || !wizard_) return;
     ScopedUpdate<AppFavorites> batch(&options->GetFavorites());
     MainCore* window = GetActiveMainCore();
-    const QString notebook =
-        wizard(options->GetFavorites(), window != nullptr ? window->GetShortcutManager() : nullptr);
+    const QString notebook = wizard_(options->GetFavorites(),
+                                     window != nullptr ? window->GetShortcutManager() : nullptr);
     if (!notebook.isEmpty()) ActivateNotebook(notebook);
   }
+
+ private:
+  LegacyTopicsWizard wizard_;
 };
 
 // Every open notebook's backup service, in the order of the open notebooks.
@@ -582,14 +588,15 @@ void RegisterApplicationCommands(CommandBucket& bucket, const ApplicationCommand
   add(Ids::Exit, std::make_unique<ExitCommand>());
   add(Ids::Feedback, std::make_unique<FeedbackCommand>());
   add(Ids::Help, std::make_unique<HelpCommand>());
-  add(Ids::Import, CreateImportCommand(parts.pluginImports));
-  add(Ids::ImportLegacyTopics, std::make_unique<ImportLegacyTopicsCommand>());
+  add(Ids::Import, CreateImportCommand(parts.pluginImports, parts.importHost));
+  add(Ids::ImportLegacyTopics,
+      std::make_unique<ImportLegacyTopicsCommand>(parts.legacyTopicsWizard));
   add(Ids::InstallWebClipper, std::make_unique<InstallWebClipperCommand>());
   add(Ids::NewNote, std::make_unique<NewNoteCommand>());
   add(Ids::NewNotebook, CreateNewNotebookCommand());
   add(Ids::NewWindow, std::make_unique<NewWindowCommand>());
-  add(Ids::OpenBackup, CreateOpenBackupCommand());
-  add(Ids::OpenNotebook, CreateOpenNotebookCommand());
+  add(Ids::OpenBackup, CreateOpenBackupCommand(parts.legacyTopicImporter));
+  add(Ids::OpenNotebook, CreateOpenNotebookCommand(parts.legacyTopicImporter));
   add(Ids::OpenCompanyWebSite, std::make_unique<OpenCompanyWebSiteCommand>());
   add(Ids::OpenUrl, std::make_unique<OpenUrlCommand>());
   add(Ids::Options, std::make_unique<OptionsCommand>(parts.optionsPages, parts.optionsChoosers));

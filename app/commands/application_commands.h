@@ -11,12 +11,14 @@ class QWidget;
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "base/command.h"
 #include "base/command_bucket.h"
 #include "base/program_registry.h"
 #include "commands/import_modules.h"
+#include "commands/notebook_open.h"
 #include "options/options_choosers.h"
 #include "options/options_page.h"
 
@@ -24,7 +26,9 @@ class QWidget;
 
 namespace Kestrin {
 
+class AppFavorites;
 class CoreSession;
+class ImportCommandHost;
 class MainCore;
 class ShortcutManager;
 class View;
@@ -62,6 +66,12 @@ using BackupRequester = std::function<void(CoreSession& notebook)>;
 // by the background services. Without one the command does nothing.
 using ReminderWindowRequest = std::function<void()>;
 
+// The wizard that imports many older topics, over the favourites and the active window's
+// shortcuts (null when there is none); answers the notebook to show afterwards, or an empty
+// text. The import folder adds it; without one "Application.ImportLegacyTopics" is disabled.
+using LegacyTopicsWizard =
+    std::function<QString(AppFavorites& favorites, ShortcutManager* shortcuts)>;
+
 // What the folders above add to the registry for the Application commands; the commands take
 // the parts of every item, a later item's part in place of an earlier one's.
 struct ApplicationCommandParts {
@@ -75,6 +85,12 @@ struct ApplicationCommandParts {
   OptionsChoosersFactory optionsChoosers;
   // "Application.Import"'s installed plug-ins.
   PluginImportModuleLister pluginImports;
+  // "Application.Import"'s chooser and questions; without one the command is disabled.
+  std::shared_ptr<ImportCommandHost> importHost;
+  LegacyTopicsWizard legacyTopicsWizard;
+  // What reads older topic files opened through "Application.OpenNotebook" and
+  // "Application.OpenBackup".
+  LegacyTopicImporter legacyTopicImporter;
 };
 ApplicationCommandParts ApplicationCommandPartsOf(const ProgramRegistry& registry);
 

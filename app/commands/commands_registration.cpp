@@ -16,11 +16,9 @@ std::unique_ptr<MainFormCollectionImpl> collection;
 void StartCommands() {
   collection = std::make_unique<MainFormCollectionImpl>();
   SetMainFormCollection(collection.get());
-  SetSessionCheck([](CoreSession& session) { AskRetryNotebookConnection(session); });
 }
 
 void StopCommands() {
-  SetSessionCheck({});
   DestroyDummyDialog();
   SetMainFormCollection(nullptr);
   collection.reset();
@@ -32,6 +30,10 @@ void RegisterCommands(ProgramRegistry& registry) {
   registry.AddStartUp(&StartCommands);
   registry.AddStartUp(&RegisterCommandImportModules);
   registry.AddShutDown(&StopCommands);
+  // The schema monitor asks to reconnect a lost notebook and closes an unsupported one.
+  SchemaMonitorParts monitor;
+  monitor.check = [](CoreSession& session) { AskRetryNotebookConnection(session); };
+  registry.Add(std::move(monitor));
 }
 
 }  // namespace Kestrin

@@ -43,11 +43,6 @@ constexpr int kNotebookModuleId = 1;
 const std::string kImportActionInfo = CommandIds::Application::Import;
 const std::string kNewSectionActionInfo = CommandIds::View::NewSection;
 
-std::unique_ptr<ImportCommandHost>& Host() {
-  static std::unique_ptr<ImportCommandHost> host;
-  return host;
-}
-
 // A section of that title in the user's root group of the view's notebook.
 bool SectionTitleTaken(View* view, const QString& title) {
   CoreSession* session = view != nullptr ? view->GetCoreSession() : nullptr;
@@ -127,9 +122,10 @@ View* CreateTargetNotebook(const QString& file, bool replaceExisting) {
 
 class ImportCommand final : public ApplicationCommand {
  public:
-  explicit ImportCommand(PluginImportModuleLister plugins) : plugins_(std::move(plugins)) {}
+  ImportCommand(PluginImportModuleLister plugins, std::shared_ptr<ImportCommandHost> host)
+      : plugins_(std::move(plugins)), host_(std::move(host)) {}
   bool IsEnabled(CommandArgs*) override {
-    if (Host() == nullptr) return false;
+    if (host_ == nullptr) return false;
     View* view = GetActiveMainView();
     if (view == nullptr) return true;
     return !view->IsTemplatesSection() && !view->IsDeletedNotesSection() &&
@@ -138,7 +134,7 @@ class ImportCommand final : public ApplicationCommand {
 
  protected:
   void DoExecute(CommandArgs*) override {
-    ImportCommandHost* host = Host().get();
+    ImportCommandHost* host = host_.get();
     if (host == nullptr || RefuseInEditorMode()) return;
     MainCore* main = GetActiveMainCore();
     View* current = GetActiveMainView();
@@ -198,15 +194,14 @@ class ImportCommand final : public ApplicationCommand {
   }
 
   PluginImportModuleLister plugins_;
+  std::shared_ptr<ImportCommandHost> host_;
 };
 
 }  // namespace
 
-void SetImportCommandHost(std::unique_ptr<ImportCommandHost> host) { Host() = std::move(host); }
-ImportCommandHost* GetImportCommandHost() { return Host().get(); }
-
-std::unique_ptr<Command> CreateImportCommand(PluginImportModuleLister plugins) {
-  return std::make_unique<ImportCommand>(std::move(plugins));
+std::unique_ptr<Command> CreateImportCommand(PluginImportModuleLister plugins,
+                                             std::shared_ptr<ImportCommandHost> host) {
+  return std::make_unique<ImportCommand>(std::move(plugins), std::move(host));
 }
 
 ImportResult ImportNotebookIntoView(View& target) {

@@ -2,7 +2,7 @@
 // or notebook, a new section, a new notebook), the module run with its result code, the usage
 // event of a successful import and the unit-of-work reset after every run. The chooser, the
 // perspective question and the usage event's module name live above this folder and reach the
-// command through a host the program installs.
+// command through the host its maker is handed.
 #pragma once
 
 #include <QString>
@@ -56,11 +56,9 @@ class ImportCommandHost {
   virtual void TrackImport(const ImportChoice& choice) = 0;
 };
 
-// Until a host is installed the command is disabled. Null removes it.
-void SetImportCommandHost(std::unique_ptr<ImportCommandHost> host);
-ImportCommandHost* GetImportCommandHost();
-
-std::unique_ptr<Command> CreateImportCommand(PluginImportModuleLister plugins);
+// Without a host the command is disabled.
+std::unique_ptr<Command> CreateImportCommand(PluginImportModuleLister plugins,
+                                             std::shared_ptr<ImportCommandHost> host);
 
 // Module 1: another notebook's content through the library's import service into the view's
 // notebook; a failure is reported.

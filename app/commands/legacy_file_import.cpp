@@ -36,16 +36,6 @@
 namespace Kestrin {
 namespace {
 
-LegacyTopicImporter& Importer() {
-  static LegacyTopicImporter importer;
-  return importer;
-}
-
-LegacyTopicsWizard& TopicsWizard() {
-  static LegacyTopicsWizard wizard;
-  return wizard;
-}
-
 const std::string kLegacyImportActionInfo = CommandIds::Application::Import;
 
 void AddToRecentFiles(const QString& fileName) {
@@ -56,19 +46,13 @@ void AddToRecentFiles(const QString& fileName) {
 
 }  // namespace
 
-void SetLegacyTopicImporter(LegacyTopicImporter importer) { Importer() = std::move(importer); }
-
-const LegacyTopicsWizard& GetLegacyTopicsWizard() { return TopicsWizard(); }
-void SetLegacyTopicsWizard(LegacyTopicsWizard wizard) { TopicsWizard() = std::move(wizard); }
-
 bool ImportLegacyFileIntoSection(CoreSession& session, const KestrinCore::Uuid& sectionId,
-                                 const QString& fileName) {
+                                 const QString& fileName, const LegacyTopicImporter& importer) {
   OutlineSession outlineSession;
   ViewSession viewSession;
   ScopedTransaction transaction = ScopedTransaction::FromEntityManager(session.GetEntityManager());
   const CancelableProgressFactory progress = [] { return NewDefaultCancelableProgressIndicator(); };
-  if (!Importer() ||
-      !Importer()(fileName, session, sectionId, outlineSession, viewSession, progress)) {
+  if (!importer || !importer(fileName, session, sectionId, outlineSession, viewSession, progress)) {
     transaction.Abandon();
     return false;
   }
@@ -78,7 +62,8 @@ bool ImportLegacyFileIntoSection(CoreSession& session, const KestrinCore::Uuid& 
   return true;
 }
 
-QString ImportLegacyFileIntoCurrentNotebook(const QString& fileName, bool noRecent) {
+QString ImportLegacyFileIntoCurrentNotebook(const QString& fileName, bool noRecent,
+                                            const LegacyTopicImporter& importer) {
   Window* window = GetActiveWindow();
   View* view = window != nullptr ? window->GetActiveView() : nullptr;
   CoreSession* session = view != nullptr ? view->GetCoreSession() : nullptr;
@@ -88,7 +73,8 @@ QString ImportLegacyFileIntoCurrentNotebook(const QString& fileName, bool noRece
   KestrinCore::Section* section =
       CreateSection(*manager, GetUserRootSectionGroupId(), GetFileTitle(fileName, false),
                     KestrinCore::PerspectiveType::Tree, *GetNullUuid());
-  if (section == nullptr || !ImportLegacyFileIntoSection(*session, section->GetId(), fileName)) {
+  if (section == nullptr ||
+      !ImportLegacyFileIntoSection(*session, section->GetId(), fileName, importer)) {
     transaction.Abandon();
     return QString();
   }
@@ -98,7 +84,8 @@ QString ImportLegacyFileIntoCurrentNotebook(const QString& fileName, bool noRece
   return session->GetFileName();
 }
 
-QString ImportLegacyFileIntoNewNotebook(const QString& fileName, bool noRecent) {
+QString ImportLegacyFileIntoNewNotebook(const QString& fileName, bool noRecent,
+                                        const LegacyTopicImporter& importer) {
   const Options* options = GetOptions();
   QString folder = options != nullptr ? options->GetResolvedFileLocation(kNotebooksLocation)
                                       : QFileInfo(fileName).absolutePath();
@@ -137,7 +124,7 @@ QString ImportLegacyFileIntoNewNotebook(const QString& fileName, bool noRecent) 
 
   KestrinCore::RevisionService* revisions = created->GetRevisionService();
   revisions->StopRecording();
-  if (!ImportLegacyFileIntoSection(*session, sectionId.Get(), fileName)) {
+  if (!ImportLegacyFileIntoSection(*session, sectionId.Get(), fileName, importer)) {
     session.reset();
     if (existed) QFile::remove(building);
     return QString();
@@ -170,12 +157,12 @@ QString ImportLegacyFileIntoNewNotebook(const QString& fileName, bool noRecent) 
 }
 
 QString ImportLegacyFile(const QString& fileName, LegacyImportDestination destination,
-                         bool noRecent) {
+                         bool noRecent, const LegacyTopicImporter& importer) {
   switch (destination) {
     case kImportIntoCurrentNotebook:
-      return ImportLegacyFileIntoCurrentNotebook(fileName, noRecent);
+      return ImportLegacyFileIntoCurrentNotebook(fileName, noRecent, importer);
     case kImportIntoNewNotebook:
-      return ImportLegacyFileIntoNewNotebook(fileName, noRecent);
+      return ImportLegacyFileIntoNewNotebook(fileName, noRecent, importer);
   }
   throw NotImplementedException();
 }

@@ -1,6 +1,6 @@
 // Older topic files come into notebooks here: as a new tree-based section of the active view's
 // notebook, or as the first section of a new notebook file the user names. The reading of the
-// old formats is the legacy importer's, which the import folder installs; this code prepares the
+// old formats is the legacy importer's, which the caller hands in; this code prepares the
 // target, runs the importer inside a transaction, hands the tree and view state it produced to
 // every open main window and registers the result. A failed or cancelled import into the current
 // notebook leaves no trace in it.
@@ -17,37 +17,14 @@
 
 namespace Kestrin {
 
-class AppFavorites;
-class OutlineSession;
-class ShortcutManager;
-class ViewSession;
-
-using CancelableProgressFactory = std::function<std::unique_ptr<CancelableProgressIndicator>()>;
-
-// Reads the topic file into the (empty) section and fills the section's tree and view state;
-// false when it failed or the user cancelled. It runs inside the caller's transaction.
-using LegacyTopicImporter =
-    std::function<bool(const QString& fileName, CoreSession& session,
-                       const KestrinCore::Uuid& sectionId, OutlineSession& outlineSession,
-                       ViewSession& viewSession, const CancelableProgressFactory& progressFactory)>;
-
-// An empty function removes the importer; without one every import fails.
-void SetLegacyTopicImporter(LegacyTopicImporter importer);
-
-// The wizard that imports many older topics, over the favourites and the active window's
-// shortcuts (null when there is none); answers the notebook to show afterwards, or an empty
-// text. The import folder installs it; without one "Application.ImportLegacyTopics" is disabled.
-using LegacyTopicsWizard =
-    std::function<QString(AppFavorites& favorites, ShortcutManager* shortcuts)>;
-void SetLegacyTopicsWizard(LegacyTopicsWizard wizard);
-const LegacyTopicsWizard& GetLegacyTopicsWizard();
-
 // The path of the notebook that received the import, or an empty text. A destination other than
 // the two raises NotImplementedException.
 QString ImportLegacyFile(const QString& fileName, LegacyImportDestination destination,
-                         bool noRecent);
-QString ImportLegacyFileIntoCurrentNotebook(const QString& fileName, bool noRecent);
-QString ImportLegacyFileIntoNewNotebook(const QString& fileName, bool noRecent);
+                         bool noRecent, const LegacyTopicImporter& importer);
+QString ImportLegacyFileIntoCurrentNotebook(const QString& fileName, bool noRecent,
+                                            const LegacyTopicImporter& importer);
+QString ImportLegacyFileIntoNewNotebook(const QString& fileName, bool noRecent,
+                                        const LegacyTopicImporter& importer);
 // Copies of the imported section's tree and view state into the stores of every open main
 // window, replacing what they held for the section.
 void StoreImportedSectionState(const KestrinCore::Uuid& notebookId,
@@ -55,6 +32,6 @@ void StoreImportedSectionState(const KestrinCore::Uuid& notebookId,
                                const OutlineSession& outlineSession,
                                const ViewSession& viewSession);
 bool ImportLegacyFileIntoSection(CoreSession& session, const KestrinCore::Uuid& sectionId,
-                                 const QString& fileName);
+                                 const QString& fileName, const LegacyTopicImporter& importer);
 
 }  // namespace Kestrin

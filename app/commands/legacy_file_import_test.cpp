@@ -28,9 +28,9 @@ class LegacyFileImportTest : public NotebookCommandsTest {
     topic_ = FilePath(QStringLiteral("Topic.kio"));
     SettingsTest::WriteFile(topic_, "older topic");
     // Two notes and a list width, or nothing when asked to fail.
-    SetLegacyTopicImporter([this](const QString& fileName, CoreSession& session,
-                                  const KestrinCore::Uuid& sectionId, OutlineSession&,
-                                  ViewSession& view, const CancelableProgressFactory& progress) {
+    importer_ = [this](const QString& fileName, CoreSession& session,
+                       const KestrinCore::Uuid& sectionId, OutlineSession&, ViewSession& view,
+                       const CancelableProgressFactory& progress) {
       ++imports_;
       EXPECT_EQ(fileName, topic_);
       EXPECT_FALSE(progress()->IsCancelled());
@@ -39,10 +39,9 @@ class LegacyFileImportTest : public NotebookCommandsTest {
       AddTopLevelNote(*session.GetEntityManager(), sectionId);
       view.SetNoteListWidth(kImportedListWidth);
       return true;
-    });
+    };
   }
   void TearDown() override {
-    SetLegacyTopicImporter({});
     window_->sessionStores = nullptr;
     EXPECT_TRUE(script_.unexpected.empty()) << script_.unexpected.front();
     EXPECT_TRUE(script_.Done());
@@ -70,6 +69,7 @@ class LegacyFileImportTest : public NotebookCommandsTest {
   DialogScript script_;
   std::shared_ptr<WindowSessionStores> stores_;
   QString topic_;
+  LegacyTopicImporter importer_;
   int imports_ = 0;
   bool fail_ = false;
 };
@@ -80,8 +80,8 @@ TEST_F(LegacyFileImportTest, TwoImportsIntoTheCurrentNotebookGiveTwoSectionsWith
   KestrinCore::EntityManager* manager = Sessions().GetAt(0)->GetEntityManager();
   const AutoUuid notebookId(*manager->GetNotebookId());
 
-  EXPECT_EQ(ImportLegacyFile(topic_, kImportIntoCurrentNotebook, false), plan);
-  EXPECT_EQ(ImportLegacyFile(topic_, kImportIntoCurrentNotebook, true), plan);
+  EXPECT_EQ(ImportLegacyFile(topic_, kImportIntoCurrentNotebook, false, importer_), plan);
+  EXPECT_EQ(ImportLegacyFile(topic_, kImportIntoCurrentNotebook, true, importer_), plan);
   const std::vector<KestrinCore::Section*> sections = UserSections(*manager);
   ASSERT_EQ(sections.size(), 3u);
   EXPECT_EQ(ToUnicodeString(sections[1]->GetTitle()), QStringLiteral("Topic"));
@@ -94,14 +94,14 @@ TEST_F(LegacyFileImportTest, TwoImportsIntoTheCurrentNotebookGiveTwoSectionsWith
   EXPECT_EQ(GetOptions()->recentFiles, QStringList({plan}));
 
   fail_ = true;
-  EXPECT_TRUE(ImportLegacyFile(topic_, kImportIntoCurrentNotebook, false).isEmpty());
+  EXPECT_TRUE(ImportLegacyFile(topic_, kImportIntoCurrentNotebook, false, importer_).isEmpty());
   EXPECT_EQ(UserSections(*manager).size(), 3u);
 }
 
 TEST_F(LegacyFileImportTest, ACancelledSaveDialogCreatesNothing) {
   const QString target = FilePath(QStringLiteral("Imported.knb"));
   ChooseInSaveDialog(QString());
-  EXPECT_TRUE(ImportLegacyFile(topic_, kImportIntoNewNotebook, false).isEmpty());
+  EXPECT_TRUE(ImportLegacyFile(topic_, kImportIntoNewNotebook, false, importer_).isEmpty());
   EXPECT_FALSE(QFileInfo::exists(target));
   EXPECT_EQ(imports_, 0);
   EXPECT_TRUE(Sessions().IsEmpty());
@@ -110,10 +110,10 @@ TEST_F(LegacyFileImportTest, ACancelledSaveDialogCreatesNothing) {
 TEST_F(LegacyFileImportTest, OpeningATopicFileImportsItAndAnUnknownDestinationRaises) {
   const QString plan = MakeNotebook(QStringLiteral("Plan.knb"));
   ASSERT_TRUE(OpenNotebookFile(plan, true));
-  OpenNotebookFiles({topic_}, kImportIntoCurrentNotebook, true);
+  OpenNotebookFiles({topic_}, kImportIntoCurrentNotebook, true, importer_);
   EXPECT_EQ(imports_, 1);
   EXPECT_EQ(window_->ActiveFileName(), plan);
-  EXPECT_THROW(ImportLegacyFile(topic_, static_cast<LegacyImportDestination>(2), true),
+  EXPECT_THROW(ImportLegacyFile(topic_, static_cast<LegacyImportDestination>(2), true, importer_),
                NotImplementedException);
 }
 

@@ -86,6 +86,7 @@ class NewNotebookCommand : public ApplicationCommand {
 
 class OpenNotebookCommand : public ApplicationCommand {
  public:
+  explicit OpenNotebookCommand(LegacyTopicImporter importer) : importer_(std::move(importer)) {}
   bool IsEnabled(CommandArgs*) override { return !IsAppUpdating(); }
 
  protected:
@@ -107,15 +108,17 @@ class OpenNotebookCommand : public ApplicationCommand {
       destination = *answer;
     }
     ScopedAppUpdate update(ActiveClientPanel());
-    OpenNotebookFiles(files, destination, false);
+    OpenNotebookFiles(files, destination, false, importer_);
   }
 
  private:
+  LegacyTopicImporter importer_;
   QString folder_;
 };
 
 class OpenBackupCommand : public ApplicationCommand {
  public:
+  explicit OpenBackupCommand(LegacyTopicImporter importer) : importer_(std::move(importer)) {}
   bool IsEnabled(CommandArgs*) override { return !IsAppUpdating(); }
 
  protected:
@@ -126,10 +129,11 @@ class OpenBackupCommand : public ApplicationCommand {
                                           LoadResString(Reconst::OpenBackupFileFilter));
     if (files.isEmpty()) return;
     ScopedAppUpdate update(ActiveClientPanel());
-    OpenNotebookFiles(files, kImportIntoNewNotebook, false);
+    OpenNotebookFiles(files, kImportIntoNewNotebook, false, importer_);
   }
 
  private:
+  LegacyTopicImporter importer_;
   QString folder_;
 };
 
@@ -138,10 +142,12 @@ class OpenBackupCommand : public ApplicationCommand {
 std::unique_ptr<Command> CreateNewNotebookCommand() {
   return std::make_unique<NewNotebookCommand>();
 }
-std::unique_ptr<Command> CreateOpenNotebookCommand() {
-  return std::make_unique<OpenNotebookCommand>();
+std::unique_ptr<Command> CreateOpenNotebookCommand(LegacyTopicImporter importer) {
+  return std::make_unique<OpenNotebookCommand>(std::move(importer));
 }
-std::unique_ptr<Command> CreateOpenBackupCommand() { return std::make_unique<OpenBackupCommand>(); }
+std::unique_ptr<Command> CreateOpenBackupCommand(LegacyTopicImporter importer) {
+  return std::make_unique<OpenBackupCommand>(std::move(importer));
+}
 
 bool NeedsLegacyImportQuestion(const QStringList& fileNames, bool viewShown) {
   int legacy = 0;

@@ -17,8 +17,9 @@ namespace Kestrin {
 inline constexpr int kNameDialogBrowseResult = 13;
 
 std::unique_ptr<Command> CreateNewNotebookCommand();
-std::unique_ptr<Command> CreateOpenNotebookCommand();
-std::unique_ptr<Command> CreateOpenBackupCommand();
+// importer: what reads the older topic files among the files opened.
+std::unique_ptr<Command> CreateOpenNotebookCommand(LegacyTopicImporter importer);
+std::unique_ptr<Command> CreateOpenBackupCommand(LegacyTopicImporter importer);
 
 // The older topic files among the chosen ones are asked about when a view is shown and there is
 // at least one, or no view is shown and there are two or more.

@@ -483,12 +483,13 @@ void ReopenNotebook(const QString& fileName) {
   ActivateNotebook(name);
 }
 
-void OpenNotebookFiles(const QStringList& fileNames, LegacyImportDestination mode, bool noRecent) {
+void OpenNotebookFiles(const QStringList& fileNames, LegacyImportDestination mode, bool noRecent,
+                       const LegacyTopicImporter& importer) {
   QString last;
   for (const QString& fileName : fileNames) {
     if (fileName.isEmpty()) continue;
     if (IsLegacyFileName(fileName)) {
-      const QString notebook = ImportLegacyFile(fileName, mode, noRecent);
+      const QString notebook = ImportLegacyFile(fileName, mode, noRecent, importer);
       if (!notebook.isEmpty()) last = notebook;
     } else if (OpenNotebookSession(fileName, noRecent)) {
       last = fileName;

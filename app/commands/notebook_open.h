@@ -17,6 +17,7 @@
 #include "api/entity_manager.h"
 #include "api/object_deleter.h"
 #include "api/uuid.h"
+#include "base/shared_types.h"
 #include "interop/auto_uuid.h"
 #include "sessions/core_session.h"
 #include "sessions/notebook_opening.h"
@@ -24,7 +25,9 @@
 namespace Kestrin {
 
 class NotebookSession;
+class OutlineSession;
 class View;
+class ViewSession;
 class Window;
 
 using FallibleConnectionPtr =
@@ -35,6 +38,16 @@ inline constexpr KestrinCore::ErrorCode kCancelledState = static_cast<KestrinCor
 
 // Where an older topic file goes: into the active view's notebook or into a new one.
 enum LegacyImportDestination : int { kImportIntoCurrentNotebook = 0, kImportIntoNewNotebook = 1 };
+
+using CancelableProgressFactory = std::function<std::unique_ptr<CancelableProgressIndicator>()>;
+
+// Reads the topic file into the (empty) section and fills the section's tree and view state;
+// false when it failed or the user cancelled. It runs inside the caller's transaction. The
+// import folder adds the program's reader; without one every import of an older file fails.
+using LegacyTopicImporter =
+    std::function<bool(const QString& fileName, CoreSession& session,
+                       const KestrinCore::Uuid& sectionId, OutlineSession& outlineSession,
+                       ViewSession& viewSession, const CancelableProgressFactory& progressFactory)>;
 
 // The window of the active main window; null when there is none.
 Window* GetActiveWindow();
@@ -94,8 +107,10 @@ bool ShowNotebookInWindow(const QString& fileName, const KestrinCore::Uuid& sect
 bool ActivateNotebook(const QString& fileName);
 // Closes and opens again at the same place of the notebook order.
 void ReopenNotebook(const QString& fileName);
-// One bad file does not stop the others; the last that opened is shown.
-void OpenNotebookFiles(const QStringList& fileNames, LegacyImportDestination mode, bool noRecent);
+// One bad file does not stop the others; the last that opened is shown. Older topic files are
+// read by the importer.
+void OpenNotebookFiles(const QStringList& fileNames, LegacyImportDestination mode, bool noRecent,
+                       const LegacyTopicImporter& importer);
 // A missing file is made (empty) only when its name has the notebook extension.
 bool OpenDroppedNotebookFile(const QString& path);
 // Opens the notebook an app link (or a path) names and goes to the link's section.

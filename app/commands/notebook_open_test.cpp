@@ -402,7 +402,7 @@ TEST_F(NotebookOpenTest, OneBadFileDoesNotStopTheOthersAndTheLastGoodOneIsShown)
   const QString first = MakeNotebook(QStringLiteral("First.knb"));
   const QString good = MakeNotebook(QStringLiteral("Good.knb"));
   script_.Message();
-  OpenNotebookFiles({first, QString(), damaged, good}, kImportIntoCurrentNotebook, false);
+  OpenNotebookFiles({first, QString(), damaged, good}, kImportIntoCurrentNotebook, false, {});
   EXPECT_EQ(script_.messages.size(), 1u);
   EXPECT_EQ(Sessions().GetCount(), 2u);
   EXPECT_EQ(window_->ActiveFileName(), good);

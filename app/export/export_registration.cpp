@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 #include "base/command_routing.h"
 #include "base/ui_texts.h"
+#include "commands/application_commands.h"
 #include "commands/import_command.h"
 #include "commands/import_modules.h"
 #include "commands/progress_indicators.h"
@@ -98,14 +100,12 @@ class ImportCommandHostImpl final : public ImportCommandHost {
   }
 };
 
-void InstallImportCommandHost() { SetImportCommandHost(std::make_unique<ImportCommandHostImpl>()); }
-void RemoveImportCommandHost() { SetImportCommandHost(nullptr); }
-
 }  // namespace
 
 void RegisterExport(ProgramRegistry& registry) {
-  registry.AddStartUp(InstallImportCommandHost);
-  registry.AddShutDown(RemoveImportCommandHost);
+  ApplicationCommandParts commands;
+  commands.importHost = std::make_shared<ImportCommandHostImpl>();
+  registry.Add(std::move(commands));
   // The view's single-note export writes through the exporters of this folder.
   registry.AddStartUp(InstallNoteFileExporter);
 }

@@ -17,9 +17,6 @@ void RegisterImport(ProgramRegistry& registry) {
   registry.AddStartUp(RegisterProgramClipboardFormats);
   registry.AddStartUp(RegisterImportModules);
   registry.AddStartUp(RegisterLegacyImportModule);
-  // The older-topics wizard and the reader the open command uses for older files.
-  registry.AddStartUp([&registry] { InstallLegacyTopicsImport(OptionsChoosersOf(registry)); });
-  registry.AddShutDown(RemoveLegacyTopicsImport);
   // RTF, Word and the engine's own documents are read by the rich-text engine.
   registry.AddStartUp(InstallEngineDocumentReader);
   registry.AddStartUp([] { InstallEngineDocumentTextReader(true); });
@@ -29,6 +26,12 @@ void RegisterImport(ProgramRegistry& registry) {
   ApplicationCommandParts commands;
   commands.addonsDialog = &ShowAddonsDialog;
   commands.pluginImports = &ListInstalledImportPlugins;
+  // The older-topics wizard and the reader the open commands use for older files.
+  // main's registry outlives the run; the wizard picks states with the choosers added to it.
+  commands.legacyTopicsWizard = [&registry](AppFavorites& favorites, ShortcutManager* shortcuts) {
+    return RunLegacyTopicsWizard(favorites, shortcuts, OptionsChoosersOf(registry));
+  };
+  commands.legacyTopicImporter = &ReadLegacyTopicIntoSection;
   registry.Add(std::move(commands));
   RegisterNoteImportServices(registry);
 }

@@ -5,24 +5,13 @@
 #include "sessions/open_core_sessions.h"
 
 namespace Kestrin {
-namespace {
 
-SessionCheck& InstalledCheck() {
-  static SessionCheck check;
+SessionCheck SessionCheckOf(const ProgramRegistry& registry) {
+  SessionCheck check;
+  for (const SchemaMonitorParts& added : registry.Items<SchemaMonitorParts>())
+    if (added.check) check = added.check;
   return check;
 }
-
-void RunCheck(CoreSession& session) {
-  if (InstalledCheck()) {
-    InstalledCheck()(session);
-  } else {
-    MarkNotebookChangedElsewhere(session);
-  }
-}
-
-}  // namespace
-
-void SetSessionCheck(SessionCheck check) { InstalledCheck() = std::move(check); }
 
 bool MarkNotebookChangedElsewhere(CoreSession& session) {
   if (!session.GetEntityManager()->RefreshIfChangedElsewhere()) return false;
@@ -30,8 +19,8 @@ bool MarkNotebookChangedElsewhere(CoreSession& session) {
   return true;
 }
 
-SchemaMonitorService::SchemaMonitorService(OpenCoreSessions* openSessions)
-    : openSessions_(openSessions), timer_(std::make_unique<QTimer>()) {
+SchemaMonitorService::SchemaMonitorService(OpenCoreSessions* openSessions, SessionCheck check)
+    : openSessions_(openSessions), check_(std::move(check)), timer_(std::make_unique<QTimer>()) {
   timer_->setInterval(kIntervalMilliseconds);
   QObject::connect(timer_.get(), &QTimer::timeout, [this] { OnTimer(); });
   timer_->start();
@@ -67,7 +56,11 @@ void SchemaMonitorService::OnTimer() {
       CoreSession* session = openSessions_->GetAt(i);
       // Inside a transaction the file cannot be judged; a later tick sees it again.
       if (session->GetEntityManager()->IsTransaction()) continue;
-      RunCheck(*session);
+      if (check_) {
+        check_(*session);
+      } else {
+        MarkNotebookChangedElsewhere(*session);
+      }
     }
   } catch (...) {
     // A failed check ends this tick only; nothing may leave through the event loop.

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "base/program_registry.h"
 #include "base/shared_types.h"
 #include "sessions/core_session.h"
 
@@ -20,9 +21,13 @@ class OpenCoreSessions;
 // Its result is not used.
 using SessionCheck = std::function<void(CoreSession&)>;
 
-// The check the application operations install; none installed marks the notebooks that
-// another process changed as needing a refresh.
-void SetSessionCheck(SessionCheck check);
+// What a higher layer adds to the program's registry (ProgramRegistry::Add) for the watch: the
+// last check added is the one it runs.
+struct SchemaMonitorParts {
+  SessionCheck check;
+};
+SessionCheck SessionCheckOf(const ProgramRegistry& registry);
+
 // True when another connection wrote to the notebook; it is then marked.
 bool MarkNotebookChangedElsewhere(CoreSession& session);
 
@@ -30,8 +35,9 @@ class SchemaMonitorService : public Service {
  public:
   static constexpr int kIntervalMilliseconds = 2000;
 
-  // Borrowed; the timer runs from here on.
-  explicit SchemaMonitorService(OpenCoreSessions* openSessions);
+  // Borrowed; the timer runs from here on. Without a check the watch marks the notebooks that
+  // another process changed as needing a refresh.
+  explicit SchemaMonitorService(OpenCoreSessions* openSessions, SessionCheck check = {});
   ~SchemaMonitorService() override;
   SchemaMonitorService(const SchemaMonitorService&) = delete;
   SchemaMonitorService& operator=(const SchemaMonitorService&) = delete;
@@ -50,6 +56,7 @@ class SchemaMonitorService : public Service {
   bool enabled_ = true;
   bool stopped_ = false;
   OpenCoreSessions* openSessions_;
+  SessionCheck check_;
   std::unique_ptr<QTimer> timer_;
 };
 

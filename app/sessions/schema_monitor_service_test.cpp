@@ -39,7 +39,6 @@ class SchemaMonitorServiceTest : public SessionsTest {
                                     ProgressFactory()));
     }
   }
-  void TearDown() override { SetSessionCheck({}); }
 
   CoreSession& Session(unsigned index) { return *open_.GetAt(index); }
 
@@ -70,7 +69,7 @@ TEST_F(SchemaMonitorServiceTest, ANotebookWrittenElsewhereIsMarkedForRefresh) {
 TEST_F(SchemaMonitorServiceTest, NoTickPilesUpBehindACheckThatWaits) {
   int calls = 0;
   int callsDuringWait = 0;
-  SetSessionCheck([&](CoreSession& session) {
+  const SessionCheck check = [&](CoreSession& session) {
     if (&session != &Session(0)) return;
     ++calls;
     if (calls > 1) return;
@@ -79,8 +78,8 @@ TEST_F(SchemaMonitorServiceTest, NoTickPilesUpBehindACheckThatWaits) {
     QTimer::singleShot(5000, &wait, &QEventLoop::quit);
     wait.exec();
     callsDuringWait = calls - 1;
-  });
-  SchemaMonitorService monitor(&open_);
+  };
+  SchemaMonitorService monitor(&open_, check);
   ASSERT_TRUE(RunUntil([&] { return calls >= 1; }, kTicks));
   ASSERT_TRUE(RunUntil([&] { return calls >= 2; }, 5000 + kTicks));
   EXPECT_EQ(callsDuringWait, 0);
@@ -88,8 +87,7 @@ TEST_F(SchemaMonitorServiceTest, NoTickPilesUpBehindACheckThatWaits) {
 
 TEST_F(SchemaMonitorServiceTest, DisablingPausesTheChecksAndATransactionDefersOne) {
   std::vector<const CoreSession*> checked;
-  SetSessionCheck([&](CoreSession& session) { checked.push_back(&session); });
-  SchemaMonitorService monitor(&open_);
+  SchemaMonitorService monitor(&open_, [&](CoreSession& session) { checked.push_back(&session); });
   monitor.Disable();
   RunUntil([] { return false; }, SchemaMonitorService::kIntervalMilliseconds + 500);
   EXPECT_TRUE(checked.empty());
@@ -110,11 +108,11 @@ TEST_F(SchemaMonitorServiceTest, DisablingPausesTheChecksAndATransactionDefersOn
 
 TEST_F(SchemaMonitorServiceTest, ACheckThatThrowsEndsItsTickButNotTheWatch) {
   std::vector<const CoreSession*> checked;
-  SetSessionCheck([&](CoreSession& session) {
+  const SessionCheck check = [&](CoreSession& session) {
     checked.push_back(&session);
     throw std::runtime_error("lost");
-  });
-  SchemaMonitorService monitor(&open_);
+  };
+  SchemaMonitorService monitor(&open_, check);
   ASSERT_TRUE(RunUntil([&] { return checked.size() >= 2; }, 2 * kTicks));
   // Each tick stopped at the first notebook.
   EXPECT_EQ(checked, (std::vector<const CoreSession*>{&Session(0), &Session(0)}));

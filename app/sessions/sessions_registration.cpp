@@ -21,15 +21,16 @@ std::unique_ptr<NotebookAppRequestRules> appRequestRules;
 
 void RegisterSessions(ProgramRegistry& registry) {
   // main's registry outlives the run.
-  registry.AddStartUp([&registry] { StartSessions(NotebookServiceMakersOf(registry)); });
+  registry.AddStartUp(
+      [&registry] { StartSessions(NotebookServiceMakersOf(registry), SessionCheckOf(registry)); });
   registry.AddShutDown(&StopSessions);
 }
 
-void StartSessions(NotebookServiceMakers services) {
+void StartSessions(NotebookServiceMakers services, SessionCheck check) {
   notebookSessions = std::make_unique<NotebookSessionStore>();
   collection = std::make_unique<CoreSessionCollection>(std::move(services));
   openSessions = std::make_unique<OpenCoreSessions>(collection.get());
-  schemaMonitor = std::make_unique<SchemaMonitorService>(openSessions.get());
+  schemaMonitor = std::make_unique<SchemaMonitorService>(openSessions.get(), std::move(check));
   appRequestRules = std::make_unique<NotebookAppRequestRules>(openSessions.get());
   InstallAppRequestRules(appRequestRules.get());
 }

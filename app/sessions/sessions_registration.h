@@ -9,17 +9,18 @@
 #include "base/program_registry.h"
 #include "sessions/core_session_impl.h"
 #include "sessions/notebook_session_store.h"
+#include "sessions/schema_monitor_service.h"
 
 namespace Kestrin {
 
 class CoreSessionCollection;
 class OpenCoreSessions;
-class SchemaMonitorService;
 
 void RegisterSessions(ProgramRegistry& registry);
 
-// services: the notebook services the sessions are made with.
-void StartSessions(NotebookServiceMakers services = {});
+// services: the notebook services the sessions are made with; check: what the schema monitor
+// runs on each open notebook.
+void StartSessions(NotebookServiceMakers services = {}, SessionCheck check = {});
 void StopSessions();
 
 // Null outside the run.

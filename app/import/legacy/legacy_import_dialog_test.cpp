@@ -402,17 +402,13 @@ TEST_F(LegacyImportDialogTest, ARunWhoseTopicsAllFailOpensNothing) {
 }
 
 TEST_F(LegacyImportDialogTest, TheProgramsReaderServesTheOpenCommandsTopics) {
-  InstallLegacyTopicsImport({});
-  EXPECT_TRUE(GetLegacyTopicsWizard());
   std::unique_ptr<CoreSessionImpl> session = OpenSession(QStringLiteral("One.knb"));
   ASSERT_TRUE(session);
   KestrinCore::EntityManager& manager = *session->GetEntityManager();
   const AutoUuid sectionId(FirstSection(manager)->GetId());
-  EXPECT_TRUE(
-      ImportLegacyFileIntoSection(*session, sectionId.Get(), Topic(QStringLiteral("Alpha"), 3)));
+  EXPECT_TRUE(ImportLegacyFileIntoSection(
+      *session, sectionId.Get(), Topic(QStringLiteral("Alpha"), 3), &ReadLegacyTopicIntoSection));
   EXPECT_EQ(manager.GetNoteRepository()->CountNotesInSection(sectionId.Get()), 3u);
-  RemoveLegacyTopicsImport();
-  EXPECT_FALSE(GetLegacyTopicsWizard());
 }
 
 TEST(LegacyIconCellTest, EmptyMeansTransparentOrBackground) {

@@ -29,21 +29,11 @@ QString RunLegacyTopicsWizard(AppFavorites& favorites, ShortcutManager* shortcut
   return dialog.HasImportedNotebook() ? dialog.GetImportedNotebookFile() : QString();
 }
 
-void InstallLegacyTopicsImport(const OptionsChoosersFactory& choosers) {
-  SetLegacyTopicsWizard([choosers](AppFavorites& favorites, ShortcutManager* shortcuts) {
-    return RunLegacyTopicsWizard(favorites, shortcuts, choosers);
-  });
-  SetLegacyTopicImporter([](const QString& fileName, CoreSession& session,
-                            const KestrinCore::Uuid& sectionId, OutlineSession& outlineSession,
-                            ViewSession& viewSession, const CancelableProgressFactory& progress) {
-    return ImportLegacyTopic(fileName, &session, sectionId, &outlineSession, &viewSession,
-                             progress);
-  });
-}
-
-void RemoveLegacyTopicsImport() {
-  SetLegacyTopicImporter({});
-  SetLegacyTopicsWizard({});
+bool ReadLegacyTopicIntoSection(const QString& fileName, CoreSession& session,
+                                const KestrinCore::Uuid& sectionId, OutlineSession& outlineSession,
+                                ViewSession& viewSession,
+                                const CancelableProgressFactory& progress) {
+  return ImportLegacyTopic(fileName, &session, sectionId, &outlineSession, &viewSession, progress);
 }
 
 }  // namespace Kestrin

@@ -1,4 +1,4 @@
-// What the program's start installs of the older-topic import: the wizard behind
+// What the program's commands take of the older-topic import: the wizard behind
 // "Application.ImportLegacyTopics", which runs the mass importer over the real notebook files
 // (made without a template, opened without a recent-files entry), and the reader of one topic
 // file that opening older files through the open command uses, and the "Complete Installation"
@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "commands/notebook_open.h"
 #include "import/legacy/legacy_mass_importer.h"
 #include "options/options_choosers.h"
 
@@ -24,7 +25,10 @@ class ProgramLegacyNotebookOpener : public LegacyNotebookOpener {
 QString RunLegacyTopicsWizard(AppFavorites& favorites, ShortcutManager* shortcuts,
                               const OptionsChoosersFactory& choosers);
 
-void InstallLegacyTopicsImport(const OptionsChoosersFactory& choosers);
-void RemoveLegacyTopicsImport();
+// The program's LegacyTopicImporter.
+bool ReadLegacyTopicIntoSection(const QString& fileName, CoreSession& session,
+                                const KestrinCore::Uuid& sectionId, OutlineSession& outlineSession,
+                                ViewSession& viewSession,
+                                const CancelableProgressFactory& progress);
 
 }  // namespace Kestrin
