@@ -9,6 +9,7 @@
 #include "base/command_args.h"
 #include "base/command_ids.h"
 #include "base/fixed_names.h"
+#include "base/program_registry.h"
 #include "commands/application_commands.h"
 #include "commands/application_theme.h"
 #include "commands/shared_main_core.h"
@@ -98,7 +99,7 @@ KestrinCore::Enumerator<MainCore*>* EnumerateMainForms() {
 QWidget* FindReminderWindow(const ProgramRegistry& registry) {
   std::function<QWidget*()> window;
   for (const ReminderWindowLookup& added : registry.Items<ReminderWindowLookup>())
-    if (added.window) window = added.window;
+    TakeWhereSet(window, added.window);
   return window ? window() : nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "sessions/schema_monitor_service.h"
 
 #include "base/held_input_wait.h"
+#include "base/program_registry.h"
 #include "logging/logger.h"
 #include "sessions/open_core_sessions.h"
 
@@ -9,7 +10,7 @@ namespace Kestrin {
 SessionCheck SessionCheckOf(const ProgramRegistry& registry) {
   SessionCheck check;
   for (const SchemaMonitorParts& added : registry.Items<SchemaMonitorParts>())
-    if (added.check) check = added.check;
+    TakeWhereSet(check, added.check);
   return check;
 }
 
