@@ -54,6 +54,10 @@ def journey(d, args):
 
     d.start_kestrin()
     d.main_window()
+    # As a person does, wait for the notebook to be back on the screen: a menu opened while
+    # it reopens closes again.
+    d.note_row("Note", timeout=60)
+    wait_until(lambda: WORDS in d.editor_text(), "the note back in the editor", timeout=60)
     d.menu("Tools", "Global Search")
     pane = d.find("frame", "Global Search", within=d.main_window())
     search(d, pane, "ワ")
