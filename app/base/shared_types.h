@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <memory>
 
 namespace Kestrin {
 
@@ -34,6 +36,10 @@ class CancelableProgressIndicator : public ProgressIndicator {
   // Once true, stays true.
   virtual bool IsCancelled() = 0;
 };
+
+// Makes a long operation's indicator (the status bar's in the program).
+using ProgressFactory = std::function<std::unique_ptr<ProgressIndicator>()>;
+using CancelableProgressFactory = std::function<std::unique_ptr<CancelableProgressIndicator>()>;
 
 // The user's documents folder, with a trailing "/".
 QString GetMyDocumentsFolder();

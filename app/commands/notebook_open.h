@@ -39,8 +39,6 @@ inline constexpr KestrinCore::ErrorCode kCancelledState = static_cast<KestrinCor
 // Where an older topic file goes: into the active view's notebook or into a new one.
 enum LegacyImportDestination : int { kImportIntoCurrentNotebook = 0, kImportIntoNewNotebook = 1 };
 
-using CancelableProgressFactory = std::function<std::unique_ptr<CancelableProgressIndicator>()>;
-
 // Reads the topic file into the (empty) section and fills the section's tree and view state;
 // false when it failed or the user cancelled. It runs inside the caller's transaction. The
 // import folder adds the program's reader; without one every import of an older file fails.

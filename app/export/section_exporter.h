@@ -28,8 +28,6 @@ class Options;
 class RichEdit;
 class TreeList;
 
-using CancelableProgressFactory = std::function<std::unique_ptr<CancelableProgressIndicator>()>;
-
 struct SectionExportOptions {
   // 0 titles only, 1 text only, 2 both.
   int section = 2;

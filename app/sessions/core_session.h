@@ -25,9 +25,6 @@ using SessionId = uint32_t;
 class BackupService : public Service {};
 class IndexingService : public Service {};
 
-// Makes the progress indicators of a notebook's long work (the status bar's in the program).
-using ProgressFactory = std::function<std::unique_ptr<ProgressIndicator>()>;
-
 class CoreSession {
  public:
   virtual ~CoreSession() = default;

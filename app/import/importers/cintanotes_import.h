@@ -91,8 +91,6 @@ struct CintaNotesPrompts {
   std::function<void(const QString& message)> showInformation;
 };
 
-using ProgressFactory = std::function<std::unique_ptr<ProgressIndicator>()>;
-
 // kCancelled in the chooser, kFailed for a file that is no database or has no section.
 ImportResult RunCintaNotesImport(CoreSession& session, const KestrinCore::Uuid& sectionGroupId,
                                  const QString& fileName, const ProgressFactory& progress,
