@@ -60,6 +60,7 @@
 
 namespace Kestrin {
 namespace {
+
 bool IsChildZone(TreeListHitCode code) {
   return code == TreeListHitCode::Image || code == TreeListHitCode::StateImage ||
          code == TreeListHitCode::ExpandButton || code == TreeListHitCode::Indent;

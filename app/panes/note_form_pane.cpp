@@ -46,6 +46,7 @@ namespace {
 
 using KestrinCore::DomainEventKind;
 namespace L = NoteFormLayout;
+
 constexpr char kRowProperty[] = "kestrinFormRow";
 
 const DomainEventKind kPaneKinds[] = {

@@ -64,6 +64,7 @@ const DomainEventKind NoteListPanePresenter::kHeardKinds[15] = {
 };
 
 namespace {
+
 // The cell's number: in the user's locale, else with a point.
 bool ParseNumber(const QString& text, double& value) {
   bool ok = false;

@@ -49,6 +49,7 @@
 
 namespace Kestrin {
 namespace {
+
 // Restores the arrow when the paste ends, on every path.
 class WaitCursor {
  public:
