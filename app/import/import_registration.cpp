@@ -15,8 +15,8 @@ namespace Kestrin {
 
 void RegisterImport(ProgramRegistry& registry) {
   registry.AddStartUp(RegisterProgramClipboardFormats);
-  registry.AddStartUp(RegisterImportModules);
-  registry.AddStartUp(RegisterLegacyImportModule);
+  RegisterImportModules(registry);
+  RegisterLegacyImportModule(registry);
   // RTF, Word and the engine's own documents are read by the rich-text engine.
   registry.AddStartUp(InstallEngineDocumentReader);
   registry.AddStartUp([] { InstallEngineDocumentTextReader(true); });

@@ -50,8 +50,8 @@ ImportModule LegacyTopicImportModule(LegacyImportUi& ui) {
           }};
 }
 
-void RegisterLegacyImportModule() {
-  AddImportModule(LegacyTopicImportModule(ProgramLegacyImportUi()));
+void RegisterLegacyImportModule(ProgramRegistry& registry) {
+  registry.Add(ImportModuleMaker{[] { return LegacyTopicImportModule(ProgramLegacyImportUi()); }});
 }
 
 }  // namespace Kestrin

@@ -19,6 +19,6 @@ ImportResult ImportLegacyTopicFile(ViewFrameCore& context, const QString& path, 
 // module's life).
 ImportModule LegacyTopicImportModule(LegacyImportUi& ui);
 // Adds the older topic files to the import command's modules.
-void RegisterLegacyImportModule();
+void RegisterLegacyImportModule(ProgramRegistry& registry);
 
 }  // namespace Kestrin
