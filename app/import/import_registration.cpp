@@ -3,7 +3,6 @@
 #include "commands/application_commands.h"
 
 #include "import/convert/clipboard_formats.h"
-#include "import/editor_clipboard_paste.h"
 #include "import/importers/import_entries.h"
 #include "import/legacy/legacy_topic_operation.h"
 #include "import/legacy/legacy_topics_wizard.h"
@@ -21,7 +20,6 @@ void RegisterImport(ProgramRegistry& registry) {
   registry.AddStartUp(InstallEngineDocumentReader);
   registry.AddStartUp([] { InstallEngineDocumentTextReader(true); });
   registry.AddShutDown([] { InstallEngineDocumentTextReader(false); });
-  registry.AddStartUp(InstallEditorClipboardPaste);
   // "Application.Addons" and "Application.Dictionaries" open the add-ons dialog of this folder.
   ApplicationCommandParts commands;
   commands.addonsDialog = &ShowAddonsDialog;
