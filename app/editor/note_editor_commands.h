@@ -90,7 +90,7 @@ std::optional<DocumentFileKind> ClassifyInsertedFile(const QString& path);
 
 // What the frame hands its editor commands, each borrowed for the commands' life. Without a file
 // importer "Insert.File" inserts the file's text and "Insert.Picture" the picture as the engine
-// reads it; without a clipboard importer "Edit.PasteSpecial" pastes the rich forms as "Paste".
+// reads it; without a clipboard importer "Misc.PasteSpecial" pastes the rich forms as a paste.
 struct NoteEditorCommandParts {
   SymbolPicker* symbols = nullptr;
   EditorFileImporter* files = nullptr;
