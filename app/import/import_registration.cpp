@@ -10,6 +10,7 @@
 #include "import/note_import_services.h"
 #include "import/plugins/about_plugins_dialog.h"
 #include "import/rich_doc_reader.h"
+#include "sessions/core_session_impl.h"
 
 namespace Kestrin {
 
@@ -19,8 +20,9 @@ void RegisterImport(ProgramRegistry& registry) {
   registry.AddStartUp(RegisterLegacyImportModule);
   // RTF, Word and the engine's own documents are read by the rich-text engine.
   registry.AddStartUp(InstallEngineDocumentReader);
-  registry.AddStartUp([] { InstallEngineDocumentTextReader(true); });
-  registry.AddShutDown([] { InstallEngineDocumentTextReader(false); });
+  NotebookServiceMakers documents;
+  documents.documentText = &ReadEngineDocumentText;
+  registry.Add(std::move(documents));
   registry.AddStartUp(InstallEditorClipboardPaste);
   // "Application.Addons" and "Application.Dictionaries" open the add-ons dialog of this folder.
   ApplicationCommandParts commands;
