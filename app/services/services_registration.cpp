@@ -113,7 +113,6 @@ void StartNotebookServices() {
   ApplicationEventDispatcherImpl* events =
       theApp != nullptr ? theApp->GetEventDispatcher() : nullptr;
   ActiveBackups().SetEvents(events);
-  SetAttachmentTextExtractor(&ExtractAttachmentText);
   compaction = std::make_unique<AutoCompactService>(
       GetOpenCoreSessions(), events, kAutoCompactCheckIntervalHours,
       [] { return CreateProgressIndicator(); }, QtServiceTimers());
@@ -126,7 +125,6 @@ void StopNotebookServices() {
   unlocking.reset();
   purge.reset();
   compaction.reset();
-  SetAttachmentTextExtractor(nullptr);
   ActiveBackups().SetEvents(nullptr);
 }
 
@@ -194,6 +192,9 @@ void RegisterServices(ProgramRegistry& registry) {
     return std::make_unique<IndexingServiceImpl>(session, progress);
   };
   services.preUpgradeBackupName = &MakePreUpgradeBackupFileName;
+  services.attachmentText = [](const DocumentTextReader& documents) {
+    return MakeAttachmentTextExtractor(AttachmentTools(), documents);
+  };
   registry.Add(std::move(services));
   ApplicationCommandParts commands;
   commands.backup = [](CoreSession& notebook) {
