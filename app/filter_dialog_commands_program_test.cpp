@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <optional>
 
 #include "api/core_values.h"
 #include "api/criteria.h"
@@ -113,7 +114,7 @@ struct Outcome {
   bool rebuildPendingAfter = true;
   bool checkedBefore = true;
   bool checkedAfter = false;
-  int kindAfter = -1;
+  std::optional<NoteListKind> kindAfter;
   bool boxEmptyAfterClear = false;
   Record record;
   int storedCategory = -1;

@@ -264,7 +264,7 @@ void RunPastesAndInserts(Outcome& outcome, TextEditor& editor, QWebEnginePage& p
   AnswerDialog<TPasteSpecialDialog>([](TPasteSpecialDialog& dialog) {
     for (int row = 0; row < dialog.FormatsList->count(); ++row) {
       dialog.FormatsList->setCurrentRow(row);
-      if (dialog.GetFormat() == kPastePlainTextFormat) break;
+      if (dialog.GetFormat() == PasteFormat::kPlainText) break;
     }
     dialog.accept();
   });

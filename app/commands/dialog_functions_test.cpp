@@ -153,13 +153,13 @@ TEST(PasteSpecialTest, ListsWhatTheClipboardHoldsWithTheEditorsFormats) {
     PasteFormat format;
   };
   for (const Case& c :
-       {Case{"Unformatted Text", kPastePlainTextFormat}, Case{"Bitmap", kPasteBitmapFormat}}) {
+       {Case{"Unformatted Text", PasteFormat::kPlainText}, Case{"Bitmap", PasteFormat::kBitmap}}) {
     AnswerNextDialog<TPasteSpecialDialog>([c](TPasteSpecialDialog& dialog) {
       dialog.FormatsList->setCurrentItem(
           dialog.FormatsList->findItems(c.choose, Qt::MatchExactly).value(0));
       dialog.OkButton->click();
     });
-    PasteFormat format = 0;
+    PasteFormat format = PasteFormat::kNone;
     bool asIcon = true;
     ASSERT_TRUE(ShowPasteSpecialDialog(format, asIcon));
     EXPECT_EQ(format, c.format);
@@ -167,10 +167,10 @@ TEST(PasteSpecialTest, ListsWhatTheClipboardHoldsWithTheEditorsFormats) {
   }
 
   AnswerNextDialog<TPasteSpecialDialog>([](TPasteSpecialDialog& dialog) { dialog.reject(); });
-  PasteFormat format = 77;
+  PasteFormat format = PasteFormat::kRtf;
   bool asIcon = false;
   EXPECT_FALSE(ShowPasteSpecialDialog(format, asIcon));
-  EXPECT_EQ(format, 77u);
+  EXPECT_EQ(format, PasteFormat::kRtf);
 }
 
 class DateAndTimeDialogTest : public SettingsTest {

@@ -23,19 +23,19 @@ std::vector<PasteSpecialEntry> GetPasteSpecialEntries(const QMimeData* content) 
   if (content->hasText())
     entries.push_back({LoadResString(Reconst::PasteSpecialUnformattedTextFormat),
                        LoadResString(Reconst::PasteSpecialUnformattedTextResult),
-                       kPastePlainTextFormat});
+                       PasteFormat::kPlainText});
   if (HasRtf(content))
     entries.push_back({LoadResString(Reconst::PasteSpecialRtfFormat),
-                       LoadResString(Reconst::PasteSpecialRtfResult), kPasteRtfFormat});
+                       LoadResString(Reconst::PasteSpecialRtfResult), PasteFormat::kRtf});
   if (content->hasImage()) {
     entries.push_back({LoadResString(Reconst::PasteSpecialDibFormat),
-                       LoadResString(Reconst::PasteSpecialDibResult), kPasteDibFormat});
+                       LoadResString(Reconst::PasteSpecialDibResult), PasteFormat::kDib});
     entries.push_back({LoadResString(Reconst::PasteSpecialBitmapFormat),
-                       LoadResString(Reconst::PasteSpecialBitmapResult), kPasteBitmapFormat});
+                       LoadResString(Reconst::PasteSpecialBitmapResult), PasteFormat::kBitmap});
   }
   if (content->hasHtml())
     entries.push_back({LoadResString(Reconst::PasteSpecialHtmlFormat),
-                       LoadResString(Reconst::PasteSpecialHtmlResult), kPasteHtmlFormat});
+                       LoadResString(Reconst::PasteSpecialHtmlResult), PasteFormat::kHtml});
   return entries;
 }
 
@@ -74,7 +74,7 @@ TPasteSpecialDialog::TPasteSpecialDialog(QWidget* owner, std::vector<PasteSpecia
 
 PasteFormat TPasteSpecialDialog::GetFormat() const {
   const int row = FormatsList->currentRow();
-  return row >= 0 ? entries_[static_cast<size_t>(row)].format : 0;
+  return row >= 0 ? entries_[static_cast<size_t>(row)].format : PasteFormat::kNone;
 }
 
 }  // namespace Kestrin

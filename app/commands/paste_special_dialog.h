@@ -14,14 +14,17 @@
 
 namespace Kestrin {
 
-using PasteFormat = uint32_t;
-
-// The editor's marker for plain text, and the numbers of the other forms.
-inline constexpr PasteFormat kPastePlainTextFormat = 0x7FFFFFFE;
-inline constexpr PasteFormat kPasteRtfFormat = 0x7FFFFFFD;
-inline constexpr PasteFormat kPasteHtmlFormat = 0x7FFFFFFC;
-inline constexpr PasteFormat kPasteDibFormat = 8;
-inline constexpr PasteFormat kPasteBitmapFormat = 2;
+// The forms the editor can paste the clipboard in, by the editor's own format numbers; the
+// dialog offers all but kText, which stands for the clipboard text pasted as it comes.
+enum class PasteFormat : uint32_t {
+  kNone = 0,
+  kText = 1,
+  kBitmap = 2,
+  kDib = 8,
+  kHtml = 0x7FFFFFFC,
+  kRtf = 0x7FFFFFFD,
+  kPlainText = 0x7FFFFFFE,  // "Unformatted Text": the text in the formatting at the caret
+};
 
 struct PasteSpecialEntry {
   QString name;

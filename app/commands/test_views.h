@@ -104,8 +104,8 @@ class TestView : public View, public ViewFrameCore {
   KestrinCore::EntityManager* GetEntityManager() override { return session_->GetEntityManager(); }
   NoteFilter* GetNoteFilter() override { return nullptr; }
   TreeList* GetCurrentNoteTree() override { return nullptr; }
-  int GetActiveListKind() override { return NoteListKind::kOutline; }
-  void ActivateList(int) override {}
+  NoteListKind GetActiveListKind() override { return NoteListKind::kOutline; }
+  void ActivateList(NoteListKind) override {}
   void SaveNote() override {}
   void ResetLastShownNote() override {}
   bool CheckNotebookConnection() override { return false; }

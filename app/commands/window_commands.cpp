@@ -90,7 +90,7 @@ void FocusViewFramePart(ViewFrameCore* frame, int part, WindowFocus& focus) {
     case 0: {
       if (frame == nullptr) break;
       // Taken away first, so that the list is entered afresh even when it had the focus.
-      const int kind = frame->GetActiveListKind();
+      const NoteListKind kind = frame->GetActiveListKind();
       const bool focused = kind == NoteListKind::kFlatList ? frame->IsFlatListFocused()
                                                            : frame->IsOutlineTreeFocused();
       if (QWidget* focus = QApplication::focusWidget(); focused && focus != nullptr)

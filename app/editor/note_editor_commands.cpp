@@ -231,22 +231,23 @@ void PasteWithUndo(C& c) {
 }
 
 void PasteSpecial(C& c) {
-  PasteFormat format = 0;
+  PasteFormat format = PasteFormat::kNone;
   bool asIcon = false;
   if (!ShowPasteSpecialDialog(format, asIcon)) return;
   ScopedTransaction transaction(c.Frame().GetCoreSession());
   EditorClipboardImporter* importer = c.Pastes();
   NoteFacade note = c.CurrentNote();
-  if ((format == kPasteHtmlFormat || format == kPasteRtfFormat) && importer != nullptr) {
-    const int skipped = format == kPasteHtmlFormat
+  if ((format == PasteFormat::kHtml || format == PasteFormat::kRtf) && importer != nullptr) {
+    const int skipped = format == PasteFormat::kHtml
                             ? importer->PasteHtml(c.Adaptor(), note, c.NotebookFileName())
                             : importer->PasteRtf(c.Adaptor(), note, c.NotebookFileName());
     if (skipped > 0) ReportLargeImagesSkipped(*c.Frame().GetEntityManager(), skipped);
-  } else if (format == 1) {
+  } else if (format == PasteFormat::kText) {
     c.Adaptor().PasteText(0);
-  } else if (format == kPastePlainTextFormat) {
+  } else if (format == PasteFormat::kPlainText) {
     c.Adaptor().PasteText(1);
-  } else if ((format == kPasteBitmapFormat || format == kPasteDibFormat) && importer != nullptr) {
+  } else if ((format == PasteFormat::kBitmap || format == PasteFormat::kDib) &&
+             importer != nullptr) {
     if (importer->PastePicture(c.Adaptor(), note) > 0)
       ReportLargeImagesSkipped(*c.Frame().GetEntityManager(), 1);
   } else {

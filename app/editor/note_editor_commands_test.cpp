@@ -84,8 +84,8 @@ class FakeFrame : public ViewFrameCore {
   KestrinCore::EntityManager* GetEntityManager() override { return nullptr; }
   NoteFilter* GetNoteFilter() override { return nullptr; }
   TreeList* GetCurrentNoteTree() override { return nullptr; }
-  int GetActiveListKind() override { return 0; }
-  void ActivateList(int) override {}
+  NoteListKind GetActiveListKind() override { return NoteListKind::kOutline; }
+  void ActivateList(NoteListKind) override {}
   void SaveNote() override {}
   void ResetLastShownNote() override {}
   bool CheckNotebookConnection() override { return false; }

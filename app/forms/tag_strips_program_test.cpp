@@ -104,7 +104,7 @@ class TagStripsTest : public FrameTest {
   QString TagsOf(KestrinCore::Note* note) {
     return NoteFacade::FromNoteId(Manager(), note->GetId()).GetTagsText();
   }
-  void SelectAll(TViewFrame& frame, int kind = NoteListKind::kOutline) {
+  void SelectAll(TViewFrame& frame, NoteListKind kind = NoteListKind::kOutline) {
     TreeList* tree = frame.GetTreeList(kind);
     tree->ClearSelection();
     for (TreeListNode* node = tree->GetFirstNode(); node != nullptr; node = node->GetNext())

@@ -45,12 +45,12 @@ namespace {
 class NoteListOperationsImpl final : public NoteListOperations {
  public:
   TreeListNode* InsertNote(ViewFrameCore& frame, const KestrinCore::Uuid& templateId,
-                           const QString& title, int position, bool select) override {
+                           const QString& title, NodeInsertPosition position,
+                           bool select) override {
     std::unique_ptr<AbstractNoteListInserter> inserter = CreateNoteListInserter(&frame);
     if (inserter == nullptr) return nullptr;
-    const auto where = static_cast<NodeInsertPosition>(position);
-    return select ? inserter->InsertAndSelect(templateId, title, where)
-                  : inserter->Insert(templateId, title, where);
+    return select ? inserter->InsertAndSelect(templateId, title, position)
+                  : inserter->Insert(templateId, title, position);
   }
 
   bool EditTitle(TreeList& tree) override { return ShowEditorSelectingAll(tree); }
@@ -60,14 +60,13 @@ class NoteListOperationsImpl final : public NoteListOperations {
   }
 
   void MoveNodeNote(ViewFrameCore& frame, TreeListNode* node, TreeListNode* reference,
-                    int position) override {
+                    NodeInsertPosition position) override {
     KestrinCore::EntityManager* manager = frame.GetEntityManager();
     KestrinCore::Note* note = GetNodeNote(frame, node);
     KestrinCore::Note* target = GetNodeNote(frame, reference);
     if (manager == nullptr || note == nullptr || target == nullptr) return;
-    const auto where = static_cast<NodeInsertPosition>(position);
-    manager->GetOutlineService()->MoveNote(note, target, ToOutlinePosition(where));
-    MoveNode(*node->GetTreeList(), node, reference, where);
+    manager->GetOutlineService()->MoveNote(note, target, ToOutlinePosition(position));
+    MoveNode(*node->GetTreeList(), node, reference, position);
   }
 
   TreeListColumn* FindColumnForAttribute(TreeList& tree,

@@ -916,7 +916,7 @@ void TViewFrame::BindMainWindowActions() {
   }
 }
 
-void TViewFrame::WireNoteList(int kind) {
+void TViewFrame::WireNoteList(NoteListKind kind) {
   TreeList* model = GetTreeList(kind);
   auto list = std::make_unique<NoteListImpl>(this, model, view_, kind);
   model->SetSelectionChangedCallback([this, kind] { OnListSelectionChanged(kind); });
@@ -1297,9 +1297,9 @@ void TViewFrame::MakeNodeVisible(TreeListNode* node) {
   // The rows open above the node are open for the person, who sees them so, whoever opened them:
   // the list itself as the node became current inside an update (a new child's parent), or this
   // call. Kept, so that a rebuild (Undo, Redo) shows them as they were left.
-  const int kind = node->GetTreeList() == GetTreeList(NoteListKind::kFlatList)
-                       ? NoteListKind::kFlatList
-                       : NoteListKind::kOutline;
+  const NoteListKind kind = node->GetTreeList() == GetTreeList(NoteListKind::kFlatList)
+                                ? NoteListKind::kFlatList
+                                : NoteListKind::kOutline;
   for (const TreeListNode* row = node->GetParent(); row != nullptr && !row->IsRoot();
        row = row->GetParent())
     if (row->IsExpanded()) StoreExpandedState(kind, row, true);
@@ -1356,17 +1356,17 @@ bool TViewFrame::IsNoteEditorFocused() { return Contains(noteEditor_, CommandFoc
 bool TViewFrame::IsOutlineTreeFocused() { return Contains(treeEditor_, CommandFocusWidget()); }
 bool TViewFrame::IsFlatListFocused() { return Contains(filteredList_, CommandFocusWidget()); }
 
-TreeList* TViewFrame::GetTreeList(int kind) {
+TreeList* TViewFrame::GetTreeList(NoteListKind kind) {
   return kind == NoteListKind::kFlatList ? filteredModel_.get() : treeModel_.get();
 }
 
 TreeList* TViewFrame::GetActiveTreeList() { return GetTreeList(GetActiveListKind()); }
 
-int TViewFrame::GetActiveListKind() {
+NoteListKind TViewFrame::GetActiveListKind() {
   return filteredList_->isHidden() ? NoteListKind::kOutline : NoteListKind::kFlatList;
 }
 
-void TViewFrame::ActivateList(int kind) {
+void TViewFrame::ActivateList(NoteListKind kind) {
   WindowSession* session = mainWindow_ != nullptr ? mainWindow_->GetWindowSession() : nullptr;
   const bool editorMode = session != nullptr && session->IsEditorModeEnabled();
   QWidget* form = GetParentForm();
@@ -1643,17 +1643,17 @@ QString TViewFrame::GetWebAddressText() { return webAddressBar_->text(); }
 
 // --- Note list handlers ---
 
-bool TViewFrame::IsListKindVisible(int kind) {
+bool TViewFrame::IsListKindVisible(NoteListKind kind) {
   return kind == NoteListKind::kFlatList ? !filteredList_->isHidden() : !treeEditor_->isHidden();
 }
 
-void TViewFrame::OnListSelectionChanged(int kind) {
+void TViewFrame::OnListSelectionChanged(NoteListKind kind) {
   if (!IsListKindVisible(kind)) return;
   if (!IsDraggingNotes()) ScheduleShowNoteText(1);
   RaiseSelectionChanged();
 }
 
-void TViewFrame::OnListFocusedNodeChanged(int kind) {
+void TViewFrame::OnListFocusedNodeChanged(NoteListKind kind) {
   TreeList* model = GetTreeList(kind);
   const bool active = model == GetActiveTreeList();
   if (active && !IsAppUpdating() && model->GetSelectionCount() == 1)
@@ -1693,7 +1693,7 @@ void TViewFrame::SetDraggingNotes(bool dragging) {
   if (shared_ != nullptr) shared_->SetDraggingNotes(dragging);
 }
 
-bool TViewFrame::CanSelectNode(int kind, const TreeListNode* node) {
+bool TViewFrame::CanSelectNode(NoteListKind kind, const TreeListNode* node) {
   // A multi-selection keeps to the siblings of the rows already selected.
   TreeList* model = GetTreeList(kind);
   if (node == nullptr || model->GetSelectionCount() == 0) return true;
@@ -1725,7 +1725,7 @@ void TViewFrame::RaiseNoteCountChanged() {
   }
 }
 
-void TViewFrame::NoteListChanged(int kind) {
+void TViewFrame::NoteListChanged(NoteListKind kind) {
   if (kind != GetActiveListKind() || noteCountPending_) return;
   noteCountPending_ = true;
   // A timer, not a queued call: a rebuild's paints and the selection queued after it are

@@ -189,9 +189,9 @@ class TViewFrame final : public QWidget,
   bool IsOutlineTreeFocused() override;
   bool IsFlatListFocused() override;
   void SaveNoteIfModified() override;
-  TreeList* GetTreeList(int kind) override;
-  int GetActiveListKind() override;
-  void ActivateList(int kind) override;
+  TreeList* GetTreeList(NoteListKind kind) override;
+  NoteListKind GetActiveListKind() override;
+  void ActivateList(NoteListKind kind) override;
   void ApplyPendingRebuild() override;
   int GetPaneState() override;
   void SetPaneState(int state) override;
@@ -323,8 +323,8 @@ class TViewFrame final : public QWidget,
 
   // The note lists' panes and their handlers (view_frame_note_lists.cpp): cell values, images,
   // row heights, drawing, in-place editing and the expanded state. Null before CreatePanes.
-  NoteListPaneViewImpl* GetNoteListPaneView(int kind);
-  NoteListPanePresenter* GetNoteListPanePresenter(int kind);
+  NoteListPaneViewImpl* GetNoteListPaneView(NoteListKind kind);
+  NoteListPanePresenter* GetNoteListPanePresenter(NoteListKind kind);
   // The edited value of the column's attribute goes to the selected note, one undo step.
   void StoreCellValue(TreeListColumn* column, const QVariant& value);
   // Flips an editable check box of the selected note, one undo step.
@@ -333,12 +333,13 @@ class TViewFrame final : public QWidget,
   // The note lists' keys, mouse and hover hints (view_frame_note_list_input.cpp); points are in
   // the list's own coordinates. A true answer swallows the event.
   enum class HoverKind { kNone, kTags, kComment, kAttachments };
-  bool NoteListKeyDown(int kind, QKeyEvent& event);
-  void NoteListMouseDown(int kind, const QPoint& point, Qt::MouseButton button);
-  bool NoteListMouseMove(int kind, const QPoint& point, Qt::MouseButtons buttons);
-  bool NoteListMouseUp(int kind, const QPoint& point, Qt::MouseButton button, bool onHeader);
-  bool NoteListDblClick(int kind, const QPoint& point);
-  void NoteListContextPopup(int kind, const QPoint& point);
+  bool NoteListKeyDown(NoteListKind kind, QKeyEvent& event);
+  void NoteListMouseDown(NoteListKind kind, const QPoint& point, Qt::MouseButton button);
+  bool NoteListMouseMove(NoteListKind kind, const QPoint& point, Qt::MouseButtons buttons);
+  bool NoteListMouseUp(NoteListKind kind, const QPoint& point, Qt::MouseButton button,
+                       bool onHeader);
+  bool NoteListDblClick(NoteListKind kind, const QPoint& point);
+  void NoteListContextPopup(NoteListKind kind, const QPoint& point);
   void NoteListMouseLeave();
   // The hint timers' handler: shows the hint of the cell under the cursor when it is of the kind.
   void ShowHoverHint(HoverKind kind);
@@ -359,19 +360,20 @@ class TViewFrame final : public QWidget,
     bool before = false;
     bool ctrl = false;
   };
-  std::optional<NoteDropTerms> GetNoteDropTerms(int kind, const QMimeData* data,
+  std::optional<NoteDropTerms> GetNoteDropTerms(NoteListKind kind, const QMimeData* data,
                                                 const QPoint& viewportPoint,
                                                 Qt::KeyboardModifiers modifiers);
-  bool IsNoteDropAccepted(int kind, const NoteDropTerms& terms);
-  bool NoteListDragOver(int kind, QDragMoveEvent& event, const TreeListHitInfo& hit);
-  void NoteListDrop(int kind, QDropEvent& event, const TreeListHitInfo& hit);
+  bool IsNoteDropAccepted(NoteListKind kind, const NoteDropTerms& terms);
+  bool NoteListDragOver(NoteListKind kind, QDragMoveEvent& event, const TreeListHitInfo& hit);
+  void NoteListDrop(NoteListKind kind, QDropEvent& event, const TreeListHitInfo& hit);
   // An attribute row of this notebook's pane over a column header: accepted; dropped, the hidden
   // column shows right of the header's and stays for the perspective, and the column is focused.
-  bool ColumnHeaderDragDrop(int kind, const QMimeData* data, const QPoint& listPoint, bool drop);
+  bool ColumnHeaderDragDrop(NoteListKind kind, const QMimeData* data, const QPoint& listPoint,
+                            bool drop);
   // Whether the last press may become a drag of the outline's selection.
-  bool CanStartNoteDrag(int kind);
+  bool CanStartNoteDrag(NoteListKind kind);
   // Runs a drag of the outline's selection from the last press; false when none may start.
-  bool StartNoteDrag(int kind);
+  bool StartNoteDrag(NoteListKind kind);
   // The selection when the drag started, restored at its end as far as the rows still exist.
   void RememberDragSelection();
   void EndNoteDrag();
@@ -394,8 +396,8 @@ class TViewFrame final : public QWidget,
   void BindMainWindowActions();
   // CreatePanes' step 16: the editor's pane view, its presenter, the adaptor and text editor.
   void CreateNoteEditorParts(CoreSession* session);
-  void WireNoteList(int kind);
-  bool IsListKindVisible(int kind);
+  void WireNoteList(NoteListKind kind);
+  bool IsListKindVisible(NoteListKind kind);
   // The bridge's handlers.
   void StoreNoteText(struct NoteUpdateParams& params);
   void PrepareIndexOf(const QByteArray& text);
@@ -419,28 +421,28 @@ class TViewFrame final : public QWidget,
   void DropHtmlIntoEditor(const QString& html);
   bool IsAcceptedNoteId(const KestrinCore::Uuid& id) const;
   bool IsNoteWritable(const KestrinCore::Uuid& id);
-  void OnListSelectionChanged(int kind);
+  void OnListSelectionChanged(NoteListKind kind);
   // The active list's single selected note becomes the view's active note; the selected note is
   // shown unless notes are being dragged.
-  void OnListFocusedNodeChanged(int kind);
+  void OnListFocusedNodeChanged(NoteListKind kind);
   // Deletes the temporary files of the note, when the notebook still has it.
   void CleanUpFocusedNoteFiles(const KestrinCore::Uuid& noteId);
-  bool CanSelectNode(int kind, const TreeListNode* node);
+  bool CanSelectNode(NoteListKind kind, const TreeListNode* node);
   void RaiseNoteCountChanged();
   // Rows of a list came or went (or the list was rebuilt): the counts are reported once the
   // change is over, however many rows it touched.
-  void NoteListChanged(int kind);
+  void NoteListChanged(NoteListKind kind);
   void RaiseSelectionChanged();
   void CreateNoteListPanes(CoreSession* session, double scale);
-  void InstallNoteListHandlers(int kind);
+  void InstallNoteListHandlers(NoteListKind kind);
   // The lists' background (their indents and the space below the rows) as the theme has it.
   void ApplyNoteListColors();
-  void InstallNoteListInput(int kind);
-  void InstallNoteListDrops(int kind);
+  void InstallNoteListInput(NoteListKind kind);
+  void InstallNoteListDrops(NoteListKind kind);
   void AutoExpand();
-  void DropNotes(int kind, const NoteDropTerms& terms);
-  void DropNotesFromOtherNotebook(int kind, const NoteDropTerms& terms);
-  void DropContent(int kind, const QMimeData& data, const QPoint& viewportPoint,
+  void DropNotes(NoteListKind kind, const NoteDropTerms& terms);
+  void DropNotesFromOtherNotebook(NoteListKind kind, const NoteDropTerms& terms);
+  void DropContent(NoteListKind kind, const QMimeData& data, const QPoint& viewportPoint,
                    Qt::KeyboardModifiers modifiers, const TreeListHitInfo& hit);
   AutoUuid& HoverNoteId(HoverKind kind);
   QTimer* HoverTimer(HoverKind kind);
@@ -448,15 +450,15 @@ class TViewFrame final : public QWidget,
   QString GetNoteCellText(const TreeListNode* node, const TreeListColumn* column);
   int GetNoteNodeImage(const TreeListNode* node);
   int GetNoteNodeOverlay(const TreeListNode* node);
-  int GetNoteNodeHeight(int kind, const TreeListNode* node);
-  void PrepareNoteCell(int kind, const TreeListNode* node, const TreeListColumn* column,
+  int GetNoteNodeHeight(NoteListKind kind, const TreeListNode* node);
+  void PrepareNoteCell(NoteListKind kind, const TreeListNode* node, const TreeListColumn* column,
                        TreeList::CellStyle& style);
   bool CanEditNoteCell(TreeListNode* node, TreeListColumn* column);
   // An opened cell editor takes the note's font, and the title column the note's title.
   void NoteListInitEditValue(TreeListNode* node, TreeListColumn* column, QWidget* editor);
-  void OnNoteNodeExpandedChanged(int kind, TreeListNode* node);
-  void StoreExpandedState(int kind, const TreeListNode* node, bool expanded);
-  void StoreBranchExpandedState(int kind, const TreeListNode* node);
+  void OnNoteNodeExpandedChanged(NoteListKind kind, TreeListNode* node);
+  void StoreExpandedState(NoteListKind kind, const TreeListNode* node, bool expanded);
+  void StoreBranchExpandedState(NoteListKind kind, const TreeListNode* node);
   bool IsNoteListOutline();
   // The note is among the cut notes of this notebook that wait on the clipboard to be pasted.
   bool IsCutNote(const KestrinCore::Uuid& noteId);

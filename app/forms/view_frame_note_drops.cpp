@@ -120,7 +120,7 @@ void ReportDroppedContent(const KestrinCore::EntityManager& manager,
 
 }  // namespace
 
-void TViewFrame::InstallNoteListDrops(int kind) {
+void TViewFrame::InstallNoteListDrops(NoteListKind kind) {
   TreeListView* list = GetTreeList(kind)->GetView();
   if (list == nullptr) return;
   list->SetDragMoveHook([this, kind](QDragMoveEvent* event, const TreeListHitInfo& hit) {
@@ -141,7 +141,7 @@ void TViewFrame::InstallNoteListDrops(int kind) {
 
 // --- Dragging out of the outline ---
 
-bool TViewFrame::CanStartNoteDrag(int kind) {
+bool TViewFrame::CanStartNoteDrag(NoteListKind kind) {
   if (kind != NoteListKind::kOutline || !view_->CanModify()) return false;
   TreeListView* list = GetTreeList(kind)->GetView();
   if (list == nullptr) return false;
@@ -150,7 +150,7 @@ bool TViewFrame::CanStartNoteDrag(int kind) {
          IsNoteNode(hit.node);
 }
 
-bool TViewFrame::StartNoteDrag(int kind) {
+bool TViewFrame::StartNoteDrag(NoteListKind kind) {
   if (!CanStartNoteDrag(kind)) return false;
   TreeListView* list = GetTreeList(kind)->GetView();
   CoreSession* session = GetCoreSession();
@@ -211,7 +211,8 @@ void TViewFrame::EndNoteDrag() {
 // --- Over a list ---
 
 std::optional<TViewFrame::NoteDropTerms> TViewFrame::GetNoteDropTerms(
-    int kind, const QMimeData* data, const QPoint& viewportPoint, Qt::KeyboardModifiers modifiers) {
+    NoteListKind kind, const QMimeData* data, const QPoint& viewportPoint,
+    Qt::KeyboardModifiers modifiers) {
   const std::optional<NotesDragRecord> record = ReadNotesDrag(data);
   if (!record) return std::nullopt;
   OpenCoreSessions* open = GetOpenCoreSessions();
@@ -242,7 +243,8 @@ std::optional<TViewFrame::NoteDropTerms> TViewFrame::GetNoteDropTerms(
   return terms;
 }
 
-bool TViewFrame::NoteListDragOver(int kind, QDragMoveEvent& event, const TreeListHitInfo& hit) {
+bool TViewFrame::NoteListDragOver(NoteListKind kind, QDragMoveEvent& event,
+                                  const TreeListHitInfo& hit) {
   const QMimeData* data = event.mimeData();
   TreeListView* list = GetTreeList(kind)->GetView();
   const QPoint point = event.position().toPoint();
@@ -294,7 +296,7 @@ bool TViewFrame::NoteListDragOver(int kind, QDragMoveEvent& event, const TreeLis
   return accept;
 }
 
-bool TViewFrame::IsNoteDropAccepted(int kind, const NoteDropTerms& terms) {
+bool TViewFrame::IsNoteDropAccepted(NoteListKind kind, const NoteDropTerms& terms) {
   if (!IsViewEditable(view_) || !IsViewEditable(terms.source.view)) return false;
   TreeList* tree = GetTreeList(kind);
   if (terms.node == nullptr && tree->GetFirstNode() != nullptr && kind == NoteListKind::kOutline &&
@@ -323,8 +325,8 @@ void TViewFrame::AutoExpand() {
 
 // --- Attribute rows on a column header ---
 
-bool TViewFrame::ColumnHeaderDragDrop(int kind, const QMimeData* data, const QPoint& listPoint,
-                                      bool drop) {
+bool TViewFrame::ColumnHeaderDragDrop(NoteListKind kind, const QMimeData* data,
+                                      const QPoint& listPoint, bool drop) {
   const std::optional<AttributeDragRecord> record = ReadAttributeDrag(data);
   CoreSession* session = GetCoreSession();
   TreeList* tree = GetTreeList(kind);
@@ -353,7 +355,7 @@ bool TViewFrame::ColumnHeaderDragDrop(int kind, const QMimeData* data, const QPo
 
 // --- The drop ---
 
-void TViewFrame::NoteListDrop(int kind, QDropEvent& event, const TreeListHitInfo& hit) {
+void TViewFrame::NoteListDrop(NoteListKind kind, QDropEvent& event, const TreeListHitInfo& hit) {
   autoExpandTimer_->stop();
   DrawNoteDropIndicator(nullptr, 0, 0, GetScaleFactor());
   if (TreeListView* list = GetTreeList(kind)->GetView()) list->viewport()->update();
@@ -381,7 +383,7 @@ void TViewFrame::NoteListDrop(int kind, QDropEvent& event, const TreeListHitInfo
   DropContent(kind, *data, event.position().toPoint(), event.modifiers(), hit);
 }
 
-void TViewFrame::DropNotes(int kind, const NoteDropTerms& terms) {
+void TViewFrame::DropNotes(NoteListKind kind, const NoteDropTerms& terms) {
   CoreSession* session = GetCoreSession();
   if (session == nullptr) return;
   if (terms.sameView && terms.node == nullptr) return;
@@ -418,7 +420,7 @@ void TViewFrame::DropNotes(int kind, const NoteDropTerms& terms) {
   TrackCommandUsage(id);
 }
 
-void TViewFrame::DropNotesFromOtherNotebook(int, const NoteDropTerms& terms) {
+void TViewFrame::DropNotesFromOtherNotebook(NoteListKind, const NoteDropTerms& terms) {
   CoreSession* session = GetCoreSession();
   KestrinCore::EntityManager* manager = GetEntityManager();
   CoreSession* source = terms.source.session;
@@ -486,7 +488,7 @@ void TViewFrame::DropNotesFromOtherNotebook(int, const NoteDropTerms& terms) {
     sourceFrame->RememberDragSelection();
 }
 
-void TViewFrame::DropContent(int kind, const QMimeData& data, const QPoint& viewportPoint,
+void TViewFrame::DropContent(NoteListKind kind, const QMimeData& data, const QPoint& viewportPoint,
                              Qt::KeyboardModifiers modifiers, const TreeListHitInfo& hit) {
   TrackCommandUsage(CommandIds::Pseudo::DragToApp);
   const QStringList files = DroppedFiles(data);

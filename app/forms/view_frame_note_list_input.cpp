@@ -61,7 +61,7 @@ std::vector<TreeListColumn*> VisibleColumns(const TreeList& tree) {
 // Routes a list's events to the frame's handlers; a handler answering true swallows the event.
 class NoteListInputFilter final : public QObject {
  public:
-  NoteListInputFilter(TViewFrame* frame, TreeListView* list, int kind)
+  NoteListInputFilter(TViewFrame* frame, TreeListView* list, NoteListKind kind)
       : QObject(list),
         frame_(frame),
         list_(list),
@@ -149,12 +149,12 @@ class NoteListInputFilter final : public QObject {
   TreeListView* list_;
   QWidget* viewport_;
   QWidget* headerViewport_;
-  int kind_;
+  NoteListKind kind_;
 };
 
 }  // namespace
 
-void TViewFrame::InstallNoteListInput(int kind) {
+void TViewFrame::InstallNoteListInput(NoteListKind kind) {
   TreeList* tree = GetTreeList(kind);
   if (TreeListView* list = tree != nullptr ? tree->GetView() : nullptr) {
     new NoteListInputFilter(this, list, kind);
@@ -178,7 +178,7 @@ void TViewFrame::InstallNoteListInput(int kind) {
 
 // --- Keys ---
 
-bool TViewFrame::NoteListKeyDown(int kind, QKeyEvent& event) {
+bool TViewFrame::NoteListKeyDown(NoteListKind kind, QKeyEvent& event) {
   TreeList* tree = GetTreeList(kind);
   TreeListView* list = tree->GetView();
   const int key = event.key();
@@ -314,7 +314,7 @@ bool TViewFrame::NoteListKeyDown(int kind, QKeyEvent& event) {
 
 // --- The mouse ---
 
-void TViewFrame::NoteListMouseDown(int kind, const QPoint& point, Qt::MouseButton button) {
+void TViewFrame::NoteListMouseDown(NoteListKind kind, const QPoint& point, Qt::MouseButton button) {
   mouseDownPoint_ = point;
   dragArmed_ = true;
   pressSpentOnDrag_ = false;
@@ -330,7 +330,8 @@ void TViewFrame::NoteListMouseDown(int kind, const QPoint& point, Qt::MouseButto
   if (button == Qt::RightButton) mouseDownOnButton_ = hit.code == TreeListHitCode::Image;
 }
 
-bool TViewFrame::NoteListMouseMove(int kind, const QPoint& point, Qt::MouseButtons buttons) {
+bool TViewFrame::NoteListMouseMove(NoteListKind kind, const QPoint& point,
+                                   Qt::MouseButtons buttons) {
   const int threshold = QGuiApplication::styleHints()->startDragDistance();
   const QPoint delta = point - mouseDownPoint_;
   if (threshold <= 0 || delta.x() * delta.x() + delta.y() * delta.y() >= threshold * threshold)
@@ -412,7 +413,7 @@ void TViewFrame::NoteListMouseLeave() {
   hoverCommentNoteId_ = AutoUuid();
 }
 
-bool TViewFrame::NoteListMouseUp(int kind, const QPoint& point, Qt::MouseButton button,
+bool TViewFrame::NoteListMouseUp(NoteListKind kind, const QPoint& point, Qt::MouseButton button,
                                  bool onHeader) {
   // Where a drop ended is no click: no task, check box or header answers it.
   if (std::exchange(pressSpentOnDrag_, false)) return true;
@@ -454,7 +455,7 @@ bool TViewFrame::NoteListMouseUp(int kind, const QPoint& point, Qt::MouseButton 
   return false;
 }
 
-bool TViewFrame::NoteListDblClick(int kind, const QPoint& point) {
+bool TViewFrame::NoteListDblClick(NoteListKind kind, const QPoint& point) {
   TreeList* tree = GetTreeList(kind);
   TreeListView* list = tree->GetView();
   const TreeListHitInfo hit = list->HitTest(point);
@@ -498,7 +499,7 @@ bool TViewFrame::NoteListDblClick(int kind, const QPoint& point) {
   return false;
 }
 
-void TViewFrame::NoteListContextPopup(int kind, const QPoint& point) {
+void TViewFrame::NoteListContextPopup(NoteListKind kind, const QPoint& point) {
   TreeListView* list = GetTreeList(kind)->GetView();
   const TreeListHitInfo hit = list->HitTest(point);
   const QPoint screen = list->mapToGlobal(point);

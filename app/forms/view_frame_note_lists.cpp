@@ -148,7 +148,7 @@ void TViewFrame::CreateNoteListPanes(CoreSession* session, double scale) {
   const TSharedResources* shared = SharedResources;
   EventDispatcher<WorkspaceEventListener>* workspace =
       shared_ != nullptr ? shared_->GetWorkspaceEventDispatcher() : nullptr;
-  for (int kind : {NoteListKind::kOutline, NoteListKind::kFlatList}) {
+  for (NoteListKind kind : kNoteListKinds) {
     std::unique_ptr<NoteListPaneViewImpl>& pane =
         kind == NoteListKind::kFlatList ? filteredPaneView_ : treePaneView_;
     std::unique_ptr<NoteListPanePresenter>& presenter =
@@ -168,11 +168,11 @@ void TViewFrame::CreateNoteListPanes(CoreSession* session, double scale) {
   }
 }
 
-NoteListPaneViewImpl* TViewFrame::GetNoteListPaneView(int kind) {
+NoteListPaneViewImpl* TViewFrame::GetNoteListPaneView(NoteListKind kind) {
   return kind == NoteListKind::kFlatList ? filteredPaneView_.get() : treePaneView_.get();
 }
 
-NoteListPanePresenter* TViewFrame::GetNoteListPanePresenter(int kind) {
+NoteListPanePresenter* TViewFrame::GetNoteListPanePresenter(NoteListKind kind) {
   return kind == NoteListKind::kFlatList ? filteredPanePresenter_.get() : treePanePresenter_.get();
 }
 
@@ -186,7 +186,7 @@ void TViewFrame::SaveColumnLayout() {
     presenter->SaveColumnLayout();
 }
 
-void TViewFrame::InstallNoteListHandlers(int kind) {
+void TViewFrame::InstallNoteListHandlers(NoteListKind kind) {
   TreeList* tree = GetTreeList(kind);
   if (QClipboard* clipboard = QGuiApplication::clipboard();
       clipboard != nullptr && kind == NoteListKind::kOutline) {
@@ -287,7 +287,7 @@ int TViewFrame::GetNoteNodeOverlay(const TreeListNode* node) {
   return note.GetNote() != nullptr ? GetNoteImageIndex(note, 0) : kNoOverlay;
 }
 
-int TViewFrame::GetNoteNodeHeight(int kind, const TreeListNode* node) {
+int TViewFrame::GetNoteNodeHeight(NoteListKind kind, const TreeListNode* node) {
   const double scale = GetScaleFactor();
   const int defaultHeight = static_cast<int>(std::lround(kDefaultNoteRowHeight * scale));
   KestrinCore::EntityManager* manager = GetEntityManager();
@@ -312,8 +312,8 @@ int TViewFrame::GetNoteNodeHeight(int kind, const TreeListNode* node) {
                           defaultHeight);
 }
 
-void TViewFrame::PrepareNoteCell(int kind, const TreeListNode* node, const TreeListColumn* column,
-                                 TreeList::CellStyle& style) {
+void TViewFrame::PrepareNoteCell(NoteListKind kind, const TreeListNode* node,
+                                 const TreeListColumn* column, TreeList::CellStyle& style) {
   KestrinCore::EntityManager* manager = GetEntityManager();
   if (node == nullptr || column == nullptr || manager == nullptr) return;
   const QColor content = ContentColor();
@@ -496,7 +496,7 @@ void TViewFrame::ToggleCheckboxValue(TreeListColumn* column) {
 
 // --- Expanding and collapsing ---
 
-void TViewFrame::OnNoteNodeExpandedChanged(int kind, TreeListNode* node) {
+void TViewFrame::OnNoteNodeExpandedChanged(NoteListKind kind, TreeListNode* node) {
   if (node == nullptr) return;
   const bool expanded = node->IsExpanded();
   TreeList* tree = GetTreeList(kind);
@@ -536,8 +536,8 @@ void TViewFrame::OnNoteNodeExpandedChanged(int kind, TreeListNode* node) {
 void TViewFrame::SetRowsExpanded(TreeList& tree, TreeListNode* node, bool expanded,
                                  bool wholeBranch) {
   ViewFrameCore::SetRowsExpanded(tree, node, expanded, wholeBranch);
-  const int kind = &tree == GetTreeList(NoteListKind::kFlatList) ? NoteListKind::kFlatList
-                                                                 : NoteListKind::kOutline;
+  const NoteListKind kind = &tree == GetTreeList(NoteListKind::kFlatList) ? NoteListKind::kFlatList
+                                                                          : NoteListKind::kOutline;
   if (node == nullptr) {
     for (TreeListNode* each = tree.GetFirstNode(); each != nullptr; each = each->GetNext())
       if (each->HasChildren()) StoreExpandedState(kind, each, each->IsExpanded());
@@ -548,13 +548,13 @@ void TViewFrame::SetRowsExpanded(TreeList& tree, TreeListNode* node, bool expand
 }
 
 // Whole-branch changes report nothing for the rows below: those are stored here.
-void TViewFrame::StoreBranchExpandedState(int kind, const TreeListNode* node) {
+void TViewFrame::StoreBranchExpandedState(NoteListKind kind, const TreeListNode* node) {
   for (TreeListNode* each = node->GetFirstChild(); each != nullptr && each->HasAsParent(node);
        each = each->GetNext())
     if (each->HasChildren()) StoreExpandedState(kind, each, each->IsExpanded());
 }
 
-void TViewFrame::StoreExpandedState(int kind, const TreeListNode* node, bool expanded) {
+void TViewFrame::StoreExpandedState(NoteListKind kind, const TreeListNode* node, bool expanded) {
   if (kind == NoteListKind::kFlatList) {
     const AutoUuid perspectiveId = view_->GetActivePerspectiveId();
     if (PerspectiveGroupSession* groups = view_->GetPerspectiveGroupSession(perspectiveId.Get()))

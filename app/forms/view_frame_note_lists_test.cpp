@@ -67,9 +67,9 @@ class ViewFrameNoteListTest : public FrameTest {
 TEST_F(ViewFrameNoteListTest, BothListsGetTheirPanePresentersAndOneColumnPerAttribute) {
   ViewImpl& view = MakeView();
   TViewFrame& frame = FrameOf(view);
-  for (int kind : {NoteListKind::kOutline, NoteListKind::kFlatList}) {
-    EXPECT_NE(frame.GetNoteListPaneView(kind), nullptr) << kind;
-    EXPECT_NE(frame.GetNoteListPanePresenter(kind), nullptr) << kind;
+  for (NoteListKind kind : kNoteListKinds) {
+    EXPECT_NE(frame.GetNoteListPaneView(kind), nullptr) << ListIndex(kind);
+    EXPECT_NE(frame.GetNoteListPanePresenter(kind), nullptr) << ListIndex(kind);
     TreeList& tree = *frame.GetTreeList(kind);
     EXPECT_EQ(GetColumnAttributeId(tree.GetColumn(0)) != nullptr &&
                   UuidEquals(*GetColumnAttributeId(tree.GetColumn(0)),

@@ -127,7 +127,7 @@ void CompleteViewFrame(TViewFrame& frame, QWidget* parent) {
   KestrinCore::Section* section =
       manager != nullptr ? manager->GetSectionRepository()->Find(view->GetSectionId()) : nullptr;
   const bool icons = section != nullptr && section->GetShowStateyIcons();
-  for (int kind : {NoteListKind::kOutline, NoteListKind::kFlatList})
+  for (NoteListKind kind : kNoteListKinds)
     if (NoteListPaneViewImpl* pane = frame.GetNoteListPaneView(kind)) pane->ShowNodeImages(icons);
   const int placement = section != nullptr ? section->GetNoteListOrientation() : kNoteListOnLeft;
   ApplyNoteListPlacement(frame, placement);

@@ -62,7 +62,7 @@ class NoteListCommandTest : public NoteListTest {
     ViewImpl& view = MakeView(id);
     if (KestrinCore::Perspective* outline = view.GetDefaultPerspective())
       view.SetActivePerspective(outline);
-    for (int kind : {NoteListKind::kOutline, NoteListKind::kFlatList})
+    for (NoteListKind kind : kNoteListKinds)
       RegisterNoteListCommands(*frame, *frame->lists[kind], *frame->lists[kind], noteDialogs);
     frame->RebuildOutlineTree();
     return view;
@@ -151,7 +151,7 @@ TEST_F(NoteListCommandTest, BothListsHoldTheTwentySevenCommandsInTheirOrder) {
   ASSERT_EQ(ids.size(), 27u);
   EXPECT_EQ(ids.front(), "Formatting.ApplyBackColor");
   EXPECT_EQ(ids.back(), "Common.Undo");
-  for (int kind : {NoteListKind::kOutline, NoteListKind::kFlatList}) {
+  for (NoteListKind kind : kNoteListKinds) {
     EXPECT_EQ(frame->lists[kind]->GetBucket()->GetCount(), 27);
     for (const std::string& id : ids)
       EXPECT_NE(frame->lists[kind]->GetBucket()->Find(id), nullptr) << id;
@@ -333,7 +333,7 @@ TEST_F(NoteListCommandTest, CutAndPasteMovesTheNotesWithinAndAcrossSections) {
                                           opened.groups, opened.view, &openSessions, frames);
   other->GetFrameCore();
   other->SetActivePerspective(other->GetDefaultPerspective());
-  for (int kind : {NoteListKind::kOutline, NoteListKind::kFlatList})
+  for (NoteListKind kind : kNoteListKinds)
     RegisterNoteListCommands(*frame, *frame->lists[kind], *frame->lists[kind], noteDialogs);
   frame->RebuildOutlineTree();
   ASSERT_TRUE(Run(*other, "Common.Paste"));

@@ -33,7 +33,7 @@ class NoteListInserterTest : public NoteListTest {
   }
 };
 
-TEST(NoteListInserterPositions, EveryNoteListPositionHasItsOutlineMove) {
+TEST(NoteListInserterPositions, EveryNodeInsertPositionHasItsOutlineMove) {
   using D = KestrinCore::NoteDestination;
   const std::pair<P, D> table[] = {{P::Before, D::Before},
                                    {P::After, D::After},

@@ -100,10 +100,10 @@ class NoteListPanePresenterTest : public NoteListTest {
     second.window->ActivateView(second.view.get());
     return made;
   }
-  NoteListPanePresenter& Presenter(int kind = NoteListKind::kOutline) {
+  NoteListPanePresenter& Presenter(NoteListKind kind = NoteListKind::kOutline) {
     return *frame->presenters[kind];
   }
-  TreeList& Tree(int kind = NoteListKind::kOutline) { return frame->trees[kind]; }
+  TreeList& Tree(NoteListKind kind = NoteListKind::kOutline) { return frame->trees[kind]; }
   KestrinCore::Attribute* AddAttribute(KestrinCore::AttributeType type, const char* title,
                                        bool editable = true) {
     KestrinCore::Attribute* attribute = CreateAttribute(

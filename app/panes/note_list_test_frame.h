@@ -35,11 +35,18 @@
 
 namespace Kestrin {
 
+// One item per note list, indexed by the list's kind.
+template <class T>
+struct PerListKind {
+  T& operator[](NoteListKind kind) { return items[ListIndex(kind)]; }
+  T items[2]{T(), T()};
+};
+
 class ListsFrame : public ViewFrameCore {
  public:
   explicit ListsFrame(View& view) : view_(view) {
     form.resize(600, 400);
-    for (int kind : {NoteListKind::kOutline, NoteListKind::kFlatList}) {
+    for (NoteListKind kind : kNoteListKinds) {
       TreeList& tree = trees[kind];
       tree.CreateColumn(QStringLiteral("Title"));
       SetColumnAttribute(tree.GetColumn(0),
@@ -54,7 +61,7 @@ class ListsFrame : public ViewFrameCore {
 
   // The panes and presenters of both lists, as the real frame makes them.
   void AttachPanes(EventDispatcher<WorkspaceEventListener>* workspace, QWidget* mainWindow) {
-    for (int k : {NoteListKind::kOutline, NoteListKind::kFlatList}) {
+    for (NoteListKind k : kNoteListKinds) {
       panes[k] = CreateNoteListPaneView(&trees[k], &form, &images, &images, &images, 1.0);
       CoreSession* core = view_.GetCoreSession();
       panes[k]->SetCellTextSource([core](const TreeListNode* node, const TreeListColumn* column) {
@@ -66,8 +73,8 @@ class ListsFrame : public ViewFrameCore {
     }
   }
   void DetachPanes() {
-    for (int k : {NoteListKind::kOutline, NoteListKind::kFlatList}) presenters[k].reset();
-    for (int k : {NoteListKind::kOutline, NoteListKind::kFlatList}) panes[k].reset();
+    for (NoteListKind k : kNoteListKinds) presenters[k].reset();
+    for (NoteListKind k : kNoteListKinds) panes[k].reset();
   }
   void SaveColumnLayout() override {
     if (presenters[kind]) presenters[kind]->SaveColumnLayout();
@@ -85,8 +92,8 @@ class ListsFrame : public ViewFrameCore {
   }
   NoteFilter* GetNoteFilter() override { return nullptr; }
   TreeList* GetCurrentNoteTree() override { return &trees[kind]; }
-  int GetActiveListKind() override { return kind; }
-  void ActivateList(int k) override { kind = k; }
+  NoteListKind GetActiveListKind() override { return kind; }
+  void ActivateList(NoteListKind k) override { kind = k; }
   void SaveNote() override { ++editorSaves; }
   void SaveAndClearEditor() override {
     ++editorClears;
@@ -117,16 +124,16 @@ class ListsFrame : public ViewFrameCore {
   bool IsVisible() override { return true; }
   NoteList* GetOutlineNoteList() override { return lists[NoteListKind::kOutline].get(); }
   NoteList* GetFlatNoteList() override { return lists[NoteListKind::kFlatList].get(); }
-  TreeList* GetTreeList(int k) override { return &trees[k]; }
+  TreeList* GetTreeList(NoteListKind k) override { return &trees[k]; }
 
   QWidget form;
   ImageList images{QStringLiteral("TreeFieldImages"), QSize(16, 16), ImageList::Kind::Transparent};
-  TreeList trees[2];
-  TreeListView* views[2] = {};
-  std::unique_ptr<NoteListImpl> lists[2];
-  std::unique_ptr<NoteListPaneViewImpl> panes[2];
-  std::unique_ptr<NoteListPanePresenter> presenters[2];
-  int kind = NoteListKind::kOutline;
+  PerListKind<TreeList> trees;
+  PerListKind<TreeListView*> views;
+  PerListKind<std::unique_ptr<NoteListImpl>> lists;
+  PerListKind<std::unique_ptr<NoteListPaneViewImpl>> panes;
+  PerListKind<std::unique_ptr<NoteListPanePresenter>> presenters;
+  NoteListKind kind = NoteListKind::kOutline;
   int editorSaves = 0;
   int editorClears = 0;
   // Runs inside SaveAndClearEditor, as the events the real editor's save lets through.

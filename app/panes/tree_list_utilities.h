@@ -11,18 +11,10 @@
 #include <vector>
 
 #include "platform/tree_list.h"
+#include "sessions/node_insert_position.h"
 #include "sessions/note_tree_rows.h"
 
 namespace Kestrin {
-
-// Shared with the note-list inserters; the numbers are stored and passed around.
-enum class NodeInsertPosition : int {
-  Before = 0,       // a new sibling directly above the row
-  After = 1,        // a new sibling directly below the row
-  LastSibling = 2,  // the last child of the row's parent
-  FirstChild = 3,
-  LastChild = 4,
-};
 
 // Selection and focus. A selected row is in the selection list; the focused row is apart.
 bool IsSingleFocusedSelection(const TreeList& tree);

@@ -134,7 +134,7 @@ NodeIteratorKind WalkKindOfScope(int scope) {
 
 }  // namespace
 
-NoteListImpl::NoteListImpl(ViewFrameCore* frame, TreeList* tree, View* view, int kind)
+NoteListImpl::NoteListImpl(ViewFrameCore* frame, TreeList* tree, View* view, NoteListKind kind)
     : frame_(frame), view_(view), tree_(tree), kind_(kind) {}
 
 NoteListImpl::~NoteListImpl() = default;

@@ -13,6 +13,7 @@
 #include "interop/expiring_value.h"
 #include "platform/tree_list.h"
 #include "sessions/note_list.h"
+#include "sessions/view.h"
 
 class QAbstractItemView;
 class QWidget;
@@ -29,7 +30,7 @@ class NoteListImpl : public NoteList, public CommandBucketHolder {
   static constexpr int kCommonValueCompareLimit = 1000;
 
   // kind is NoteListKind::kOutline or kFlatList.
-  NoteListImpl(ViewFrameCore* frame, TreeList* tree, View* view, int kind);
+  NoteListImpl(ViewFrameCore* frame, TreeList* tree, View* view, NoteListKind kind);
   NoteListImpl(const NoteListImpl&) = delete;
   NoteListImpl& operator=(const NoteListImpl&) = delete;
   ~NoteListImpl() override;
@@ -99,7 +100,7 @@ class NoteListImpl : public NoteList, public CommandBucketHolder {
   ViewFrameCore* frame_;
   View* view_;
   TreeList* tree_;
-  int kind_;
+  NoteListKind kind_;
   CommandBucket bucket_;
   ExpiringValue<EditabilityStatus> editability_{kEditabilityLifetimeMilliseconds};
   std::vector<TreeListNode*> editabilitySelection_;

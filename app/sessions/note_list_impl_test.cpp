@@ -56,8 +56,8 @@ class TestFrame : public View, public ViewFrameCore, public NoteFilter {
   KestrinCore::EntityManager* GetEntityManager() override { return session_->GetEntityManager(); }
   NoteFilter* GetNoteFilter() override { return this; }
   TreeList* GetCurrentNoteTree() override { return tree_; }
-  int GetActiveListKind() override { return NoteListKind::kOutline; }
-  void ActivateList(int) override {}
+  NoteListKind GetActiveListKind() override { return NoteListKind::kOutline; }
+  void ActivateList(NoteListKind) override {}
   void SaveNote() override { ++editorSaves; }
   void ResetLastShownNote() override {}
   bool CheckNotebookConnection() override { return connectionClosed; }

@@ -48,10 +48,10 @@ class NoteFilter {
 };
 
 // The two lists of a view frame.
-namespace NoteListKind {
-inline constexpr int kOutline = 0;
-inline constexpr int kFlatList = 1;
-}  // namespace NoteListKind
+enum class NoteListKind : int { kOutline = 0, kFlatList = 1 };
+inline constexpr NoteListKind kNoteListKinds[] = {NoteListKind::kOutline, NoteListKind::kFlatList};
+// The kind's place in an array that holds one item per list.
+constexpr int ListIndex(NoteListKind kind) { return static_cast<int>(kind); }
 
 // The note editor of a view frame as a command target, with the style and font sides of the
 // text at its caret.
@@ -106,9 +106,9 @@ class ViewFrameCore {
   // The flat note list when it is shown, else the outline tree.
   virtual TreeList* GetCurrentNoteTree() = 0;
   // NoteListKind::kFlatList when the flat note list is shown, else kOutline.
-  virtual int GetActiveListKind() = 0;
+  virtual NoteListKind GetActiveListKind() = 0;
   // Shows the outline or the flat list and focuses it unless the window is in editor mode.
-  virtual void ActivateList(int kind) = 0;
+  virtual void ActivateList(NoteListKind kind) = 0;
   // Stores the note editor's pending changes, also when the page reports none.
   virtual void SaveNote() = 0;
   // The next request to show a note shows it again even when it is the one shown last.
@@ -166,7 +166,7 @@ class ViewFrameCore {
   // Stores the column layout of the list shown (the main window asks on message 2054).
   virtual void SaveColumnLayout() {}
   // The outline tree (NoteListKind::kOutline) or the flat note list; null where it is missing.
-  virtual TreeList* GetTreeList(int /*kind*/) { return nullptr; }
+  virtual TreeList* GetTreeList(NoteListKind /*kind*/) { return nullptr; }
 
   // The frame's own state and parts. The neutral answers are those of a frame without them.
   // The shown list runs the rebuild it put off while it was hidden.

@@ -77,7 +77,7 @@ QString InsertFromTemplateCommand::GetTemplateCaptionTitle(bool displayTitle) {
 }
 
 InsertNoteCommand::InsertNoteCommand(View* view, ViewFrameCore* frame)
-    : InsertFromTemplateCommand(view, frame, NoteListPosition::kAfter) {}
+    : InsertFromTemplateCommand(view, frame, NodeInsertPosition::After) {}
 
 QString InsertNoteCommand::GetCaption(CommandArgs*) {
   if (GetOwnerView()->IsTemplatesSection()) return LoadResString(Reconst::NoteTemplateCaption);
@@ -85,7 +85,7 @@ QString InsertNoteCommand::GetCaption(CommandArgs*) {
 }
 
 InsertNoteBeforeCommand::InsertNoteBeforeCommand(View* view, ViewFrameCore* frame)
-    : InsertFromTemplateCommand(view, frame, NoteListPosition::kBefore) {}
+    : InsertFromTemplateCommand(view, frame, NodeInsertPosition::Before) {}
 
 QString InsertNoteBeforeCommand::GetCaption(CommandArgs*) {
   return FormatText(LoadResString(Reconst::SiblingItemBeforeCaption),
@@ -93,14 +93,14 @@ QString InsertNoteBeforeCommand::GetCaption(CommandArgs*) {
 }
 
 InsertSubnoteCommand::InsertSubnoteCommand(View* view, ViewFrameCore* frame)
-    : InsertFromTemplateCommand(view, frame, NoteListPosition::kLastChild) {}
+    : InsertFromTemplateCommand(view, frame, NodeInsertPosition::LastChild) {}
 
 QString InsertSubnoteCommand::GetCaption(CommandArgs*) {
   return FormatText(LoadResString(Reconst::ChildItemCaption), {GetTemplateCaptionTitle(true)});
 }
 
 InsertSubnoteFirstCommand::InsertSubnoteFirstCommand(View* view, ViewFrameCore* frame)
-    : InsertFromTemplateCommand(view, frame, NoteListPosition::kFirstChild) {}
+    : InsertFromTemplateCommand(view, frame, NodeInsertPosition::FirstChild) {}
 
 QString InsertSubnoteFirstCommand::GetCaption(CommandArgs*) {
   return FormatText(LoadResString(Reconst::FirstChildItemCaption),

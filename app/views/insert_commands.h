@@ -17,7 +17,7 @@ namespace ViewCommandImplementations {
 // names the template; without one the section's default template is taken.
 class InsertFromTemplateCommand : public InternalViewCommand {
  public:
-  InsertFromTemplateCommand(View* view, ViewFrameCore* frame, int position)
+  InsertFromTemplateCommand(View* view, ViewFrameCore* frame, NodeInsertPosition position)
       : InternalViewCommand(view, frame), position_(position) {}
   bool IsEnabled(CommandArgs* args) override;
 
@@ -28,7 +28,7 @@ class InsertFromTemplateCommand : public InternalViewCommand {
   virtual bool IsSubnote() const { return false; }
 
  private:
-  int position_;
+  NodeInsertPosition position_;
 };
 
 class InsertNoteCommand final : public InsertFromTemplateCommand {

@@ -141,7 +141,8 @@ bool InternalViewCommand::RefuseInEditorMode() {
   return true;
 }
 
-void InternalViewCommand::InsertNewNote(const KestrinCore::Uuid& templateId, int position) {
+void InternalViewCommand::InsertNewNote(const KestrinCore::Uuid& templateId,
+                                        NodeInsertPosition position) {
   View* view = GetOwnerView();
   CommandArgs none;
   view->Execute(CommandIds::View::ClearFilterNotes, &none);

@@ -12,6 +12,7 @@
 #include "api/note.h"
 #include "api/section.h"
 #include "interop/auto_uuid.h"
+#include "sessions/node_insert_position.h"
 #include "sessions/note_facade.h"
 #include "sessions/view.h"
 #include "views/view_command.h"
@@ -58,7 +59,7 @@ class InternalViewCommand : public ViewCommand {
   void LeaveEditorMode();
   // Clears the filter, focuses the shown list, inserts a note from the template at the
   // note-list position and opens its title for editing.
-  void InsertNewNote(const KestrinCore::Uuid& templateId, int position);
+  void InsertNewNote(const KestrinCore::Uuid& templateId, NodeInsertPosition position);
   void RenameSelectedNote(const QString& text);
   // True (after telling the user, the notebook's name for %s) while another user holds an
   // unexpired note lock in the notebook.

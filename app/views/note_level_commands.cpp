@@ -335,7 +335,7 @@ void CreateAndLinkNoteCommand::DoExecute(CommandArgs* args) {
                        view->IsDefaultPerspectiveOutline();
   TreeListNode* node = operations->InsertNote(
       *GetFrame(), view->GetNoteTemplateId().Get(), text->GetValue(),
-      asChild ? NoteListPosition::kLastChild : NoteListPosition::kInserterDefault, false);
+      asChild ? NodeInsertPosition::LastChild : NodeInsertPosition::LastSibling, false);
   const KestrinCore::Uuid* noteId = node != nullptr ? GetNodeNoteId(node) : nullptr;
   if (noteId == nullptr) return;
   if (RichEditorAdaptor* editor = GetFrame()->GetNoteEditorAdaptor())

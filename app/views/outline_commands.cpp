@@ -112,7 +112,8 @@ bool MoveNodesCommand::IsMovable() {
   return !IsEditorModeEnabled() && GetNoteListOperations() != nullptr;
 }
 
-void MoveNodesCommand::Move(TreeListNode* node, TreeListNode* reference, int position) {
+void MoveNodesCommand::Move(TreeListNode* node, TreeListNode* reference,
+                            NodeInsertPosition position) {
   GetNoteListOperations()->MoveNodeNote(*GetFrame(), node, reference, position);
 }
 
@@ -143,7 +144,7 @@ void MoveUpCommand::DoExecute(CommandArgs*) {
     TreeListNode* next = node->GetNextSibling();
     if (node->IsSelected())
       if (TreeListNode* previous = node->GetPrevSibling())
-        Move(node, previous, NoteListPosition::kBefore);
+        Move(node, previous, NodeInsertPosition::Before);
     node = next;
   }
   Finish(focused);
@@ -164,7 +165,7 @@ void MoveDownCommand::DoExecute(CommandArgs*) {
   for (TreeListNode* node = tree->GetLastSelected(); node != nullptr;) {
     TreeListNode* previous = node->GetPrevSibling();
     if (node->IsSelected())
-      if (TreeListNode* next = node->GetNextSibling()) Move(node, next, NoteListPosition::kAfter);
+      if (TreeListNode* next = node->GetNextSibling()) Move(node, next, NodeInsertPosition::After);
     node = previous;
   }
   if (focusedOnTop && focused != nullptr && focused->GetPrevSibling() != nullptr)
@@ -187,7 +188,7 @@ void MoveLeftCommand::DoExecute(CommandArgs*) {
   for (TreeListNode* node = first; node != nullptr;) {
     TreeListNode* next = node->GetNextSibling();
     if (node->IsSelected()) {
-      Move(node, target, NoteListPosition::kAfter);
+      Move(node, target, NodeInsertPosition::After);
       target = node;
     }
     node = next;
@@ -210,7 +211,7 @@ void MoveRightCommand::DoExecute(CommandArgs*) {
   TreeListNode* target = first->GetPrevSibling();
   for (TreeListNode* node = first; node != nullptr;) {
     TreeListNode* next = node->GetNextSibling();
-    if (node->IsSelected()) Move(node, target, NoteListPosition::kLastChild);
+    if (node->IsSelected()) Move(node, target, NodeInsertPosition::LastChild);
     node = next;
   }
   Finish(focused);

@@ -48,7 +48,7 @@ class MoveNodesCommand : public InternalViewCommand {
   // The view may change its notes, shows no filter text and the outline is the list shown,
   // no title is being edited and the editor does not fill the window.
   bool IsMovable();
-  void Move(TreeListNode* node, TreeListNode* reference, int position);
+  void Move(TreeListNode* node, TreeListNode* reference, NodeInsertPosition position);
   // Focuses the remembered row again, scrolls it into view and names the undo step after the
   // selected note when there is one.
   void Finish(TreeListNode* focused);

@@ -44,8 +44,8 @@ class TestFrame : public ViewFrameCore {
   }
   NoteFilter* GetNoteFilter() override { return nullptr; }
   TreeList* GetCurrentNoteTree() override { return nullptr; }
-  int GetActiveListKind() override { return listKind; }
-  void ActivateList(int kind) override {
+  NoteListKind GetActiveListKind() override { return listKind; }
+  void ActivateList(NoteListKind kind) override {
     listKind = kind;
     Log(kind == NoteListKind::kFlatList ? "show list" : "show outline");
   }
@@ -66,7 +66,7 @@ class TestFrame : public ViewFrameCore {
   AutoUuid shownNote;
   bool visible = false;
   bool connectionLost = false;
-  int listKind = NoteListKind::kOutline;
+  NoteListKind listKind = NoteListKind::kOutline;
   CommandContainer* webPreview = nullptr;
   CommandContainer* textPreviewer = nullptr;
 

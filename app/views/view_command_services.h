@@ -15,6 +15,7 @@
 #include "interop/auto_uuid.h"
 #include "platform/shortcut.h"
 #include "sessions/core_session.h"
+#include "sessions/node_insert_position.h"
 #include "views/print_range.h"
 
 class QWidget;
@@ -33,16 +34,6 @@ class AppFavorites;
 class View;
 class ViewFrameCore;
 
-// Note-list positions of the inserters and of the row moves: 0 before the reference row, 1
-// after it, 2 the inserter's own place, 3 its first child, 4 its last child.
-namespace NoteListPosition {
-inline constexpr int kBefore = 0;
-inline constexpr int kAfter = 1;
-inline constexpr int kInserterDefault = 2;
-inline constexpr int kFirstChild = 3;
-inline constexpr int kLastChild = 4;
-}  // namespace NoteListPosition
-
 // The note lists' own operations.
 class NoteListOperations {
  public:
@@ -51,7 +42,8 @@ class NoteListOperations {
   // frame's note-list inserter at the position. With select its row becomes the only selected
   // and focused row, ready for editing its title. Null when no note was made.
   virtual TreeListNode* InsertNote(ViewFrameCore& frame, const KestrinCore::Uuid& templateId,
-                                   const QString& title, int position, bool select) = 0;
+                                   const QString& title, NodeInsertPosition position,
+                                   bool select) = 0;
   // Opens the in-place editor of the tree's focused cell with all its text selected; whether
   // the editor is open.
   virtual bool EditTitle(TreeList& tree) = 0;
@@ -59,9 +51,9 @@ class NoteListOperations {
   // shown row; null when its note is gone.
   virtual TreeListNode* RefreshAndReselectNode(TreeListNode* node, ViewFrameCore& frame) = 0;
   // Moves the row's note in the notebook and the row in the tree, relative to the reference
-  // row, at a note-list position (0, 1, 3 or 4).
+  // row, at Before, After, FirstChild or LastChild.
   virtual void MoveNodeNote(ViewFrameCore& frame, TreeListNode* node, TreeListNode* reference,
-                            int position) = 0;
+                            NodeInsertPosition position) = 0;
   // The column that shows the attribute; null when none does.
   virtual TreeListColumn* FindColumnForAttribute(TreeList& tree,
                                                  const KestrinCore::Uuid& attributeId) = 0;

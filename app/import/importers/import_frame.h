@@ -56,8 +56,8 @@ class ImportFrame : public View, public ViewFrameCore {
   KestrinCore::EntityManager* GetEntityManager() override { return session_->GetEntityManager(); }
   NoteFilter* GetNoteFilter() override { return nullptr; }
   TreeList* GetCurrentNoteTree() override { return &tree; }
-  int GetActiveListKind() override { return listKind; }
-  void ActivateList(int) override {}
+  NoteListKind GetActiveListKind() override { return listKind; }
+  void ActivateList(NoteListKind) override {}
   void SaveNote() override {}
   void ResetLastShownNote() override {}
   bool CheckNotebookConnection() override { return unavailable; }
@@ -73,7 +73,7 @@ class ImportFrame : public View, public ViewFrameCore {
   bool unavailable = false;
   // Unset, an import shows nothing and cannot be cancelled.
   std::function<std::unique_ptr<CancelableProgressIndicator>()> progress;
-  int listKind = NoteListKind::kOutline;
+  NoteListKind listKind = NoteListKind::kOutline;
   int rebuilds = 0;
   AutoUuid shownNote;
   AutoUuid convertedId;
