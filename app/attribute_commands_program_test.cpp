@@ -61,6 +61,8 @@ namespace attribute_commands_program_test {
 struct Outcome {
   QString failure = QStringLiteral("did not run");
   QStringList messages;
+  // The View commands' messages are kept while this holds.
+  bool listening = false;
   bool hostInstalled = false;
   bool propertiesForTitle = true;
   bool propertiesForLegacyId = false;
@@ -194,7 +196,7 @@ void RunCommands(Outcome& outcome) {
   tree->SetFocusedNode(tree->GetFirstNode());
   QApplication::processEvents();
   const AutoUuid alpha(*GetNodeNoteId(tree->GetFirstNode()));
-  SetViewCommandMessageSink([&outcome](const QString& text) { outcome.messages << text; });
+  outcome.listening = true;
   outcome.hostInstalled = GetAttributeDialogsHost() != nullptr;
 
   auto enabled = [](const char* id, const KestrinCore::Uuid& attribute) {
@@ -254,7 +256,7 @@ void RunCommands(Outcome& outcome) {
                                          .GetColumns())
     if (UuidEquals(column.GetAttributeId(), fresh->GetId()))
       outcome.newColumnSession = column.IsVisible();
-  SetViewCommandMessageSink({});
+  outcome.listening = false;
   outcome.failure.clear();
 }
 
@@ -262,7 +264,8 @@ int RunScenario() {
   QTemporaryDir folder;
   if (!PrepareProgramHome(folder.path())) return 2;
   Outcome outcome;
-  const int result = RunRealProgram([&outcome] { RunCommands(outcome); });
+  const int result = RunRealProgram([&outcome] { RunCommands(outcome); },
+                                    KeepViewMessages(outcome.messages, outcome.listening));
   return RunReporting([&] {
     EXPECT_EQ(result, 0);
     ASSERT_EQ(outcome.failure, QString());

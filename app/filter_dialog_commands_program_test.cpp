@@ -95,16 +95,16 @@ class RecordingHost final : public EntityDialogsHost {
   Record& record_;
 };
 
-// Picks the perspectives it was given, as the copy dialog would after the user checked them.
+// Picks the perspectives it is given, as the copy dialog would after the user checked them.
 class PickingPerspectiveHost final : public PerspectiveDialogsHost {
  public:
-  explicit PickingPerspectiveHost(std::vector<AutoUuid> picked) : picked_(std::move(picked)) {}
+  explicit PickingPerspectiveHost(const std::vector<AutoUuid>& picked) : picked_(picked) {}
   void RunPerspectives(QWidget*, View&, const KestrinCore::Uuid&) override {}
   bool RunColumns(QWidget*, View&, SectionSession&, TreeList&) override { return false; }
   std::vector<AutoUuid> ChoosePerspectivesToCopy(QWidget*, View&) override { return picked_; }
 
  private:
-  std::vector<AutoUuid> picked_;
+  const std::vector<AutoUuid>& picked_;
 };
 
 struct Outcome {
@@ -124,6 +124,10 @@ struct Outcome {
   bool enabledWhileLocked = true;
   int formsRuns = 0;
   QStringList messages;
+  // The View commands' messages are kept while this holds.
+  bool listening = false;
+  // What the copy of perspectives picks.
+  std::vector<AutoUuid> picked;
   bool filteredBecameDefault = true;
   bool placeholderBecameDefault = false;
   bool menuPerspectiveLeft = true;
@@ -290,7 +294,7 @@ void RunCommands(Outcome& outcome) {
 
   // Perspectives: a filtered one is refused as the default, the placeholder one is taken from
   // the menu once.
-  SetViewCommandMessageSink([&outcome](const QString& text) { outcome.messages << text; });
+  outcome.listening = true;
   AutoUuid filteredId, placeholderId, firstId;
   {
     KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Perspective*>> list(
@@ -413,8 +417,7 @@ void RunCommands(Outcome& outcome) {
   {
     const int before = manager.GetPerspectiveRepository()->CountBySection(view->GetSectionId());
     const int revisions = manager.GetRevisionService()->GetRevisionCount();
-    SetPerspectiveDialogsHost(
-        std::make_unique<PickingPerspectiveHost>(std::vector<AutoUuid>{firstId, placeholderId}));
+    outcome.picked = {firstId, placeholderId};
     ExecuteCommand("View.NewPerspectiveFromSection", nullptr);
     outcome.copiedFromSection =
         manager.GetPerspectiveRepository()->CountBySection(view->GetSectionId()) - before;
@@ -443,7 +446,7 @@ void RunCommands(Outcome& outcome) {
   makeNew("View.NewPerspectiveList", outcome.newList);
   makeNew("View.NewPerspectiveOutline", outcome.newOutline);
   makeNew("View.NewPerspectiveList", outcome.secondList);
-  SetViewCommandMessageSink({});
+  outcome.listening = false;
   outcome.failure.clear();
 }
 
@@ -451,7 +454,14 @@ int RunScenario() {
   QTemporaryDir folder;
   if (!PrepareProgramHome(folder.path())) return 2;
   Outcome outcome;
-  const int result = RunRealProgram([&outcome] { RunCommands(outcome); });
+  const int result = RunRealProgram(
+      [&outcome] { RunCommands(outcome); },
+      [&outcome](ProgramRegistry& registry) {
+        KeepViewMessages(outcome.messages, outcome.listening)(registry);
+        ViewCommandServices services;
+        services.perspectiveDialogs = std::make_shared<PickingPerspectiveHost>(outcome.picked);
+        registry.Add(std::move(services));
+      });
   return RunReporting([&] {
     EXPECT_EQ(result, 0);
     ASSERT_EQ(outcome.failure, QString());

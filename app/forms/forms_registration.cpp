@@ -9,6 +9,7 @@
 #include "forms/entity_dialogs_host_impl.h"
 #include "forms/frame_messages.h"
 #include "forms/program_choosers.h"
+#include "forms/tag_command_host_impl.h"
 #include "forms/view_command_services_impl.h"
 #include "forms/view_frame.h"
 #include "forms/view_frame_placement.h"
@@ -91,7 +92,8 @@ DeveloperFrameTools MakeFrameDevTools() {
 }  // namespace
 
 void RegisterForms(ProgramRegistry& registry) {
-  registry.AddStartUp(InstallViewCommandServices);
+  registry.Add(MakeProgramViewCommandServices());
+  registry.AddStartUp(InstallTagCommandHost);
   registry.AddStartUp(InstallEntityDialogsHost);
   registry.AddStartUp(InstallAttributeDialogsHost);
   // The program's own font dialog and choosers in place of the desktop's.
@@ -109,7 +111,7 @@ void RegisterForms(ProgramRegistry& registry) {
   commands.shortcutsDialog = &ShowShortcutsDialog;
   registry.Add(std::move(commands));
   registry.AddShutDown([] { DiscardPreparedViewFrame(); });
-  registry.AddShutDown(RemoveViewCommandServices);
+  registry.AddShutDown(RemoveTagCommandHost);
   registry.AddShutDown(RemoveEntityDialogsHost);
   registry.AddShutDown(RemoveAttributeDialogsHost);
 }

@@ -164,21 +164,19 @@ class FileCommandTest : public FrameTest {
     QDir().mkpath(home.path() + "/program");
     InitializeAppFolders(home.path() + "/program/");
     CreateOptions();
-    InstallViewCommandServices();
+    services = MakeProgramViewCommandServices();
     frames.commands = &RegisterViewCommands;
     FrameTest::SetUp();
     theApp = &app;
     SetDesktopLauncher(&launcher);
-    SetViewCommandMessageSink([this](const QString& text) { shown << text; });
+    services.messages = [this](const QString& text) { shown << text; };
     mainCore.form->show();
     ASSERT_TRUE(files.isValid());
   }
   void TearDown() override {
-    SetViewCommandMessageSink({});
     SetDesktopLauncher(nullptr);
     theApp = nullptr;
     FrameTest::TearDown();
-    RemoveViewCommandServices();
     DestroyOptions();
     for (const auto& [name, value] : savedEnvironment) qputenv(name, value);
   }
@@ -593,12 +591,11 @@ TEST_F(FavoriteCommandFrameTest, AddedOnceIgnoringCaseCaptionedWithTheCutTitle) 
   Run("View.AddFavorite");
   EXPECT_EQ(favorites.GetCount(), 2);
   favorites.Add(AppFavorite(QStringLiteral("not a link"), ShortCut(), false));
-  auto organizer = std::make_unique<RecordingOrganizer>();
+  auto organizer = std::make_shared<RecordingOrganizer>();
   RecordingOrganizer* recorded = organizer.get();
-  SetOrganizeFavoritesDialogHost(std::move(organizer));
+  services.organizeFavorites = organizer;
   Run("View.OrganizeFavorites");
   EXPECT_EQ(recorded->shown, 3);
-  SetOrganizeFavoritesDialogHost(nullptr);
 }
 
 TEST_F(FavoriteCommandFrameTest, ExportNoteWaitsForItsExporterAndTheViewExportAndPrintingAreThere) {

@@ -125,7 +125,7 @@ QString NoteDefaultAttachmentPanePresenter::GetPreviewAddress(const NoteFacade& 
   if (mode == DefaultAttachmentPaneMode::kAttachment) {
     KestrinCore::Resource* resource =
         note.HasExternalContent() ? note.GetExternalContentResource() : nullptr;
-    AttachmentFileOperations* files = GetAttachmentFileOperations();
+    AttachmentFileOperations* files = CommandServicesOf(frame_).attachmentFiles.get();
     address = resource != nullptr && files != nullptr ? files->GetTempFilePath(*resource) : Blank();
   } else {
     address = note.HasUrl() ? note.GetUrl() : Blank();
@@ -243,7 +243,7 @@ void NoteDefaultAttachmentPanePresenter::ReloadAttachmentPreview() {
   if (note.GetNote() == nullptr || !note.HasExternalContent()) return;
   KestrinCore::Resource* resource = note.GetExternalContentResource();
   const QString name = note.GetExternalContentName();
-  if (AttachmentFileOperations* files = GetAttachmentFileOperations();
+  if (AttachmentFileOperations* files = CommandServicesOf(frame_).attachmentFiles.get();
       files != nullptr && resource != nullptr)
     ForceDeleteFile(files->GetTempFilePath(*resource));
   frame_->ResetWebAddress();

@@ -202,11 +202,11 @@ void MoveTagCommand::DoExecute(CommandArgs*) {
 namespace {
 
 // Both new-tag commands once the name is asked: the parent's lineage is empty at the top level.
-void CreateTag(MainCore* window, CoreSession* session, KestrinCore::EntityManager& manager,
-               const QString& parentLineage, QString name) {
+void CreateTag(const ViewFrameCore* frame, MainCore* window, CoreSession* session,
+               KestrinCore::EntityManager& manager, const QString& parentLineage, QString name) {
   name = name.trimmed();
   if (name.isEmpty()) {
-    ShowViewCommandMessage(LoadResString(Reconst::ErrorTagCannotBeEmpty));
+    ShowViewCommandMessage(frame, LoadResString(Reconst::ErrorTagCannotBeEmpty));
     return;
   }
   KestrinCore::TagService* service = manager.GetTagService();
@@ -220,7 +220,7 @@ void CreateTag(MainCore* window, CoreSession* session, KestrinCore::EntityManage
   KestrinCore::Tag* tag = service->FindByLineage(*ToCoreString(lineage));
   if (tag != nullptr) {
     if (host != nullptr && window != nullptr) host->RefreshTagsPane(*window);
-    ShowViewCommandMessage(LoadResString(Reconst::ErrorTagAlreadyExists));
+    ShowViewCommandMessage(frame, LoadResString(Reconst::ErrorTagAlreadyExists));
   } else {
     tag = service->FindOrCreateByLineage(*ToCoreString(lineage));
   }
@@ -251,7 +251,7 @@ void NewNestedTagCommand::DoExecute(CommandArgs*) {
   const QString parentLineage = GetTagLineage(*manager, *parent);
   QString name;
   if (!NewNestedTag(name, parentName, parentLineage, *manager)) return;
-  CreateTag(GetMainWindow(), GetCoreSession(), *manager, parentLineage, name);
+  CreateTag(GetFrame(), GetMainWindow(), GetCoreSession(), *manager, parentLineage, name);
 }
 
 bool NewTagCommand::IsEnabled(CommandArgs*) { return GetOwnerView()->CanModify(); }
@@ -261,7 +261,7 @@ void NewTagCommand::DoExecute(CommandArgs*) {
   if (manager == nullptr) return;
   QString name;
   if (!NewTag(name, *manager)) return;
-  CreateTag(GetMainWindow(), GetCoreSession(), *manager, QString(), name);
+  CreateTag(GetFrame(), GetMainWindow(), GetCoreSession(), *manager, QString(), name);
 }
 
 bool RemoveNoteListTagCommand::IsEnabled(CommandArgs* args) {
