@@ -63,6 +63,8 @@ struct Outcome {
   QStringList messages;
   // The View commands' messages are kept while this holds.
   bool listening = false;
+  // What the stand-in attribute dialogs pick and keep out as the note's own.
+  AutoUuid standInOffered, standInOwn;
   bool hostInstalled = false;
   bool propertiesForTitle = true;
   bool propertiesForLegacyId = false;
@@ -88,8 +90,8 @@ struct Outcome {
 // Makes what it is asked to, and picks the attribute it was given after recording the filter.
 class StandInHost final : public AttributeDialogsHost {
  public:
-  StandInHost(Outcome& outcome, AutoUuid offered, AutoUuid own)
-      : outcome_(outcome), offered_(offered), own_(own) {}
+  // Offers and owns the attributes the outcome names once the scenario has made them.
+  explicit StandInHost(Outcome& outcome) : outcome_(outcome) {}
   void RunAttributes(QWidget*, View&, KestrinCore::AttributeRepository&) override {
     ++outcome_.attributesRuns;
   }
@@ -107,16 +109,14 @@ class StandInHost final : public AttributeDialogsHost {
                          const AttributePickFilter& leaveOut) override {
     outcome_.pickLeavesOutCommon =
         leaveOut(*repository.Find(::GetSystemAttributeId(SystemAttributeIndex::kTitle)));
-    outcome_.pickLeavesOutOwnValue = leaveOut(*repository.Find(own_.Get()));
-    outcome_.pickOffersOther = !leaveOut(*repository.Find(offered_.Get()));
-    return offered_;
+    outcome_.pickLeavesOutOwnValue = leaveOut(*repository.Find(outcome_.standInOwn.Get()));
+    outcome_.pickOffersOther = !leaveOut(*repository.Find(outcome_.standInOffered.Get()));
+    return outcome_.standInOffered;
   }
   void RebuildAttributesPane(WindowPanes&) override {}
 
  private:
   Outcome& outcome_;
-  AutoUuid offered_;
-  AutoUuid own_;
 };
 
 #define CHECK(condition)                          \
@@ -197,7 +197,6 @@ void RunCommands(Outcome& outcome) {
   QApplication::processEvents();
   const AutoUuid alpha(*GetNodeNoteId(tree->GetFirstNode()));
   outcome.listening = true;
-  outcome.hostInstalled = GetAttributeDialogsHost() != nullptr;
 
   auto enabled = [](const char* id, const KestrinCore::Uuid& attribute) {
     AttributeIdCommandArgs args(attribute);
@@ -214,7 +213,8 @@ void RunCommands(Outcome& outcome) {
   outcome.deleteForPlace = enabled("View.DeleteAttribute", place.Get());
 
   // At the limit nothing is asked.
-  SetAttributeDialogsHost(std::make_unique<StandInHost>(outcome, other, place));
+  outcome.standInOffered = other;
+  outcome.standInOwn = place;
   ExecuteCommand("View.NewAttribute", nullptr);
   ExecuteCommand("View.Attributes", nullptr);
 
@@ -264,8 +264,15 @@ int RunScenario() {
   QTemporaryDir folder;
   if (!PrepareProgramHome(folder.path())) return 2;
   Outcome outcome;
-  const int result = RunRealProgram([&outcome] { RunCommands(outcome); },
-                                    KeepViewMessages(outcome.messages, outcome.listening));
+  const int result = RunRealProgram(
+      [&outcome] { RunCommands(outcome); },
+      [&outcome](ProgramRegistry& registry) {
+        outcome.hostInstalled = ViewCommandServicesOf(registry).attributeDialogs != nullptr;
+        KeepViewMessages(outcome.messages, outcome.listening)(registry);
+        ViewCommandServices services;
+        services.attributeDialogs = std::make_shared<StandInHost>(outcome);
+        registry.Add(std::move(services));
+      });
   return RunReporting([&] {
     EXPECT_EQ(result, 0);
     ASSERT_EQ(outcome.failure, QString());

@@ -126,6 +126,8 @@ struct Outcome {
   QStringList messages;
   // The View commands' messages are kept while this holds.
   bool listening = false;
+  // The program's own registry gives the notebook-wide editors.
+  bool programHasEntityDialogs = false;
   // What the copy of perspectives picks.
   std::vector<AutoUuid> picked;
   bool filteredBecameDefault = true;
@@ -228,8 +230,7 @@ void RunCommands(Outcome& outcome) {
   QApplication::processEvents();
   ViewFrameCore* frame = view->GetFrameCore();
   CHECK(frame != nullptr);
-  CHECK(GetEntityDialogsHost() != nullptr);
-  SetEntityDialogsHost(std::make_unique<RecordingHost>(outcome.record));
+  CHECK(outcome.programHasEntityDialogs);
 
   // The flat list: checked exactly while it is shown, and a rebuild it put off while hidden runs
   // once it shows.
@@ -457,8 +458,10 @@ int RunScenario() {
   const int result = RunRealProgram(
       [&outcome] { RunCommands(outcome); },
       [&outcome](ProgramRegistry& registry) {
+        outcome.programHasEntityDialogs = ViewCommandServicesOf(registry).entityDialogs != nullptr;
         KeepViewMessages(outcome.messages, outcome.listening)(registry);
         ViewCommandServices services;
+        services.entityDialogs = std::make_shared<RecordingHost>(outcome.record);
         services.perspectiveDialogs = std::make_shared<PickingPerspectiveHost>(outcome.picked);
         registry.Add(std::move(services));
       });

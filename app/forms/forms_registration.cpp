@@ -5,11 +5,8 @@
 #include "commands/application_commands.h"
 #include "commands/window.h"
 #include "commands/window_popup_vars.h"
-#include "forms/attribute_dialogs_host_impl.h"
-#include "forms/entity_dialogs_host_impl.h"
 #include "forms/frame_messages.h"
 #include "forms/program_choosers.h"
-#include "forms/tag_command_host_impl.h"
 #include "forms/view_command_services_impl.h"
 #include "forms/view_frame.h"
 #include "forms/view_frame_placement.h"
@@ -93,9 +90,6 @@ DeveloperFrameTools MakeFrameDevTools() {
 
 void RegisterForms(ProgramRegistry& registry) {
   registry.Add(MakeProgramViewCommandServices());
-  registry.AddStartUp(InstallTagCommandHost);
-  registry.AddStartUp(InstallEntityDialogsHost);
-  registry.AddStartUp(InstallAttributeDialogsHost);
   // The program's own font dialog and choosers in place of the desktop's.
   OptionsChoosersParts choosers;
   choosers.choosers = &CreateProgramChoosers;
@@ -111,9 +105,6 @@ void RegisterForms(ProgramRegistry& registry) {
   commands.shortcutsDialog = &ShowShortcutsDialog;
   registry.Add(std::move(commands));
   registry.AddShutDown([] { DiscardPreparedViewFrame(); });
-  registry.AddShutDown(RemoveTagCommandHost);
-  registry.AddShutDown(RemoveEntityDialogsHost);
-  registry.AddShutDown(RemoveAttributeDialogsHost);
 }
 
 }  // namespace Kestrin

@@ -1,5 +1,4 @@
 #include "forms/view_command_services_impl.h"
-#include "forms/tag_command_host_impl.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +16,9 @@
 #include "editor/web_page_downloader.h"
 #include "export/export_handler.h"
 #include "export/printing.h"
+#include "forms/attribute_dialogs_host_impl.h"
+#include "forms/entity_dialogs_host_impl.h"
+#include "forms/tag_command_host_impl.h"
 #include "forms/view_frame.h"
 #include "forms/view_frame_placement.h"
 #include "import/files/attachment_files.h"
@@ -306,6 +308,9 @@ ViewCommandServices MakeProgramViewCommandServices() {
   services.framePreview = std::make_shared<FramePreviewImpl>();
   services.exportPrint = std::make_shared<ViewExportPrintImpl>();
   services.organizeFavorites = std::make_shared<OrganizeFavoritesDialogHostImpl>();
+  services.attributeDialogs = MakeAttributeDialogsHost();
+  services.tagCommands = MakeTagCommandHost();
+  services.entityDialogs = MakeEntityDialogsHost();
   return services;
 }
 

@@ -603,9 +603,9 @@ TEST_F(FavoriteCommandFrameTest, ExportNoteWaitsForItsExporterAndTheViewExportAn
   EXPECT_FALSE(Enabled("Misc.ExportNote"));
   for (const char* id : {"View.Export", "View.Print", "View.PrintNote", "View.PrintPreview"})
     EXPECT_TRUE(Enabled(id)) << id;
-  auto exporter = std::make_unique<RecordingExporter>();
+  auto exporter = std::make_shared<RecordingExporter>();
   RecordingExporter* recorded = exporter.get();
-  SetNoteExporter(std::move(exporter));
+  services.noteExporter = exporter;
   ViewCommandImplementations::ExportNoteCommand::LastExportFolder().clear();
   ASSERT_TRUE(Enabled("Misc.ExportNote"));
   QString offered;
@@ -619,9 +619,7 @@ TEST_F(FavoriteCommandFrameTest, ExportNoteWaitsForItsExporterAndTheViewExportAn
   });
   Run("Misc.ExportNote");
   EXPECT_TRUE(offered.startsWith(QStringLiteral("ab cd"))) << offered.toStdString();
-  // Read before the exporter is removed, which frees it.
   EXPECT_EQ(recorded->exported, QStringList{target + QStringLiteral("#2")});
-  SetNoteExporter(nullptr);
   EXPECT_EQ(ViewCommandImplementations::ExportNoteCommand::LastExportFolder(), files.path());
 }
 

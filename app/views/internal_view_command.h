@@ -74,6 +74,12 @@ class InternalViewCommand : public ViewCommand {
   OrganizeFavoritesDialogHost* GetOrganizeFavoritesDialogHost() const {
     return GetServices().organizeFavorites.get();
   }
+  AttributeDialogsHost* GetAttributeDialogsHost() const {
+    return GetServices().attributeDialogs.get();
+  }
+  TagCommandHost* GetTagCommandHost() const { return GetServices().tagCommands.get(); }
+  EntityDialogsHost* GetEntityDialogsHost() const { return GetServices().entityDialogs.get(); }
+  NoteExporter* GetNoteExporter() const { return GetServices().noteExporter.get(); }
   // In the frame's message sink, else the application's information box.
   void ShowViewCommandMessage(const QString& text) const {
     Kestrin::ShowViewCommandMessage(frame_, text);

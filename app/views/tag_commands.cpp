@@ -30,17 +30,6 @@
 #include "widgets/task_dialog.h"
 
 namespace Kestrin {
-namespace {
-
-std::unique_ptr<TagCommandHost>& HostSlot() {
-  static std::unique_ptr<TagCommandHost> host;
-  return host;
-}
-
-}  // namespace
-
-void SetTagCommandHost(std::unique_ptr<TagCommandHost> host) { HostSlot() = std::move(host); }
-TagCommandHost* GetTagCommandHost() { return HostSlot().get(); }
 
 namespace ViewCommandImplementations {
 namespace {
@@ -216,7 +205,7 @@ void CreateTag(const ViewFrameCore* frame, MainCore* window, CoreSession* sessio
         service->CombineLineages(*ToCoreString(parentLineage), *ToCoreString(name)));
     lineage = ToUnicodeString(joined.get());
   }
-  TagCommandHost* host = GetTagCommandHost();
+  TagCommandHost* host = CommandServicesOf(frame).tagCommands.get();
   KestrinCore::Tag* tag = service->FindByLineage(*ToCoreString(lineage));
   if (tag != nullptr) {
     if (host != nullptr && window != nullptr) host->RefreshTagsPane(*window);

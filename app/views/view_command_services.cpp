@@ -24,6 +24,10 @@ ViewCommandServices ViewCommandServicesOf(const ProgramRegistry& registry) {
     TakeWhereSet(services.framePreview, added.framePreview);
     TakeWhereSet(services.exportPrint, added.exportPrint);
     TakeWhereSet(services.organizeFavorites, added.organizeFavorites);
+    TakeWhereSet(services.attributeDialogs, added.attributeDialogs);
+    TakeWhereSet(services.tagCommands, added.tagCommands);
+    TakeWhereSet(services.entityDialogs, added.entityDialogs);
+    TakeWhereSet(services.noteExporter, added.noteExporter);
   }
   return services;
 }

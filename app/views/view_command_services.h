@@ -32,6 +32,10 @@ class AppFavorites;
 class View;
 class ViewFrameCore;
 class ProgramRegistry;
+class AttributeDialogsHost;
+class TagCommandHost;
+class EntityDialogsHost;
+class NoteExporter;
 
 // Note-list positions of the inserters and of the row moves: 0 before the reference row, 1
 // after it, 2 the inserter's own place, 3 its first child, 4 its last child.
@@ -290,6 +294,12 @@ struct ViewCommandServices {
   std::shared_ptr<FramePreview> framePreview;
   std::shared_ptr<ViewExportPrint> exportPrint;
   std::shared_ptr<OrganizeFavoritesDialogHost> organizeFavorites;
+  // Declared with their commands (attribute_commands.h, tag_commands.h,
+  // entity_dialog_services.h, note_exporter.h).
+  std::shared_ptr<AttributeDialogsHost> attributeDialogs;
+  std::shared_ptr<TagCommandHost> tagCommands;
+  std::shared_ptr<EntityDialogsHost> entityDialogs;
+  std::shared_ptr<NoteExporter> noteExporter;
 };
 ViewCommandServices ViewCommandServicesOf(const ProgramRegistry& registry);
 
