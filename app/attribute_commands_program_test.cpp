@@ -61,6 +61,10 @@ namespace attribute_commands_program_test {
 struct Outcome {
   QString failure = QStringLiteral("did not run");
   QStringList messages;
+  // The View commands' messages are kept while this holds.
+  bool listening = false;
+  // What the stand-in attribute dialogs pick and keep out as the note's own.
+  AutoUuid standInOffered, standInOwn;
   bool hostInstalled = false;
   bool propertiesForTitle = true;
   bool propertiesForLegacyId = false;
@@ -86,8 +90,8 @@ struct Outcome {
 // Makes what it is asked to, and picks the attribute it was given after recording the filter.
 class StandInHost final : public AttributeDialogsHost {
  public:
-  StandInHost(Outcome& outcome, AutoUuid offered, AutoUuid own)
-      : outcome_(outcome), offered_(offered), own_(own) {}
+  // Offers and owns the attributes the outcome names once the scenario has made them.
+  explicit StandInHost(Outcome& outcome) : outcome_(outcome) {}
   void RunAttributes(QWidget*, View&, KestrinCore::AttributeRepository&) override {
     ++outcome_.attributesRuns;
   }
@@ -105,16 +109,14 @@ class StandInHost final : public AttributeDialogsHost {
                          const AttributePickFilter& leaveOut) override {
     outcome_.pickLeavesOutCommon =
         leaveOut(*repository.Find(::GetSystemAttributeId(SystemAttributeIndex::kTitle)));
-    outcome_.pickLeavesOutOwnValue = leaveOut(*repository.Find(own_.Get()));
-    outcome_.pickOffersOther = !leaveOut(*repository.Find(offered_.Get()));
-    return offered_;
+    outcome_.pickLeavesOutOwnValue = leaveOut(*repository.Find(outcome_.standInOwn.Get()));
+    outcome_.pickOffersOther = !leaveOut(*repository.Find(outcome_.standInOffered.Get()));
+    return outcome_.standInOffered;
   }
   void RebuildAttributesPane(WindowPanes&) override {}
 
  private:
   Outcome& outcome_;
-  AutoUuid offered_;
-  AutoUuid own_;
 };
 
 #define CHECK(condition)                          \
@@ -194,8 +196,7 @@ void RunCommands(Outcome& outcome) {
   tree->SetFocusedNode(tree->GetFirstNode());
   QApplication::processEvents();
   const AutoUuid alpha(*GetNodeNoteId(tree->GetFirstNode()));
-  SetViewCommandMessageSink([&outcome](const QString& text) { outcome.messages << text; });
-  outcome.hostInstalled = GetAttributeDialogsHost() != nullptr;
+  outcome.listening = true;
 
   auto enabled = [](const char* id, const KestrinCore::Uuid& attribute) {
     AttributeIdCommandArgs args(attribute);
@@ -212,7 +213,8 @@ void RunCommands(Outcome& outcome) {
   outcome.deleteForPlace = enabled("View.DeleteAttribute", place.Get());
 
   // At the limit nothing is asked.
-  SetAttributeDialogsHost(std::make_unique<StandInHost>(outcome, other, place));
+  outcome.standInOffered = other;
+  outcome.standInOwn = place;
   ExecuteCommand("View.NewAttribute", nullptr);
   ExecuteCommand("View.Attributes", nullptr);
 
@@ -254,7 +256,7 @@ void RunCommands(Outcome& outcome) {
                                          .GetColumns())
     if (UuidEquals(column.GetAttributeId(), fresh->GetId()))
       outcome.newColumnSession = column.IsVisible();
-  SetViewCommandMessageSink({});
+  outcome.listening = false;
   outcome.failure.clear();
 }
 
@@ -262,7 +264,15 @@ int RunScenario() {
   QTemporaryDir folder;
   if (!PrepareProgramHome(folder.path())) return 2;
   Outcome outcome;
-  const int result = RunRealProgram([&outcome] { RunCommands(outcome); });
+  const int result = RunRealProgram(
+      [&outcome] { RunCommands(outcome); },
+      [&outcome](ProgramRegistry& registry) {
+        outcome.hostInstalled = ViewCommandServicesOf(registry).attributeDialogs != nullptr;
+        KeepViewMessages(outcome.messages, outcome.listening)(registry);
+        ViewCommandServices services;
+        services.attributeDialogs = std::make_shared<StandInHost>(outcome);
+        registry.Add(std::move(services));
+      });
   return RunReporting([&] {
     EXPECT_EQ(result, 0);
     ASSERT_EQ(outcome.failure, QString());

@@ -56,6 +56,8 @@ struct Outcome {
   QString applyInfo;
   QString applyName;
   QStringList messages;
+  // The View commands' messages are kept while this holds.
+  bool listening = false;
   QStringList afterRemove;
   int removeSteps = 0;
   QString removeInfo;
@@ -151,7 +153,7 @@ void RunCommands(Outcome& outcome) {
   };
   window->activateWindow();
   CHECK(QTest::qWaitForWindowActive(window));
-  SetViewCommandMessageSink([&outcome](const QString& text) { outcome.messages << text; });
+  outcome.listening = true;
 
   // No focused value row: nothing to copy, edit or apply.
   select({top});
@@ -205,7 +207,7 @@ void RunCommands(Outcome& outcome) {
   outcome.editing = pane->IsEditing();
   pane->CancelEdit();
   QApplication::processEvents();
-  SetViewCommandMessageSink({});
+  outcome.listening = false;
   outcome.failure.clear();
 }
 
@@ -213,7 +215,8 @@ int RunScenario() {
   QTemporaryDir folder;
   if (!PrepareProgramHome(folder.path())) return 2;
   Outcome outcome;
-  const int result = RunRealProgram([&outcome] { RunCommands(outcome); });
+  const int result = RunRealProgram([&outcome] { RunCommands(outcome); },
+                                    KeepViewMessages(outcome.messages, outcome.listening));
   return RunReporting([&] {
     EXPECT_EQ(result, 0);
     ASSERT_EQ(outcome.failure, QString());

@@ -96,16 +96,16 @@ class RecordingHost final : public EntityDialogsHost {
   Record& record_;
 };
 
-// Picks the perspectives it was given, as the copy dialog would after the user checked them.
+// Picks the perspectives it is given, as the copy dialog would after the user checked them.
 class PickingPerspectiveHost final : public PerspectiveDialogsHost {
  public:
-  explicit PickingPerspectiveHost(std::vector<AutoUuid> picked) : picked_(std::move(picked)) {}
+  explicit PickingPerspectiveHost(const std::vector<AutoUuid>& picked) : picked_(picked) {}
   void RunPerspectives(QWidget*, View&, const KestrinCore::Uuid&) override {}
   bool RunColumns(QWidget*, View&, SectionSession&, TreeList&) override { return false; }
   std::vector<AutoUuid> ChoosePerspectivesToCopy(QWidget*, View&) override { return picked_; }
 
  private:
-  std::vector<AutoUuid> picked_;
+  const std::vector<AutoUuid>& picked_;
 };
 
 struct Outcome {
@@ -125,6 +125,12 @@ struct Outcome {
   bool enabledWhileLocked = true;
   int formsRuns = 0;
   QStringList messages;
+  // The View commands' messages are kept while this holds.
+  bool listening = false;
+  // The program's own registry gives the notebook-wide editors.
+  bool programHasEntityDialogs = false;
+  // What the copy of perspectives picks.
+  std::vector<AutoUuid> picked;
   bool filteredBecameDefault = true;
   bool placeholderBecameDefault = false;
   bool menuPerspectiveLeft = true;
@@ -225,8 +231,7 @@ void RunCommands(Outcome& outcome) {
   QApplication::processEvents();
   ViewFrameCore* frame = view->GetFrameCore();
   CHECK(frame != nullptr);
-  CHECK(GetEntityDialogsHost() != nullptr);
-  SetEntityDialogsHost(std::make_unique<RecordingHost>(outcome.record));
+  CHECK(outcome.programHasEntityDialogs);
 
   // The flat list: checked exactly while it is shown, and a rebuild it put off while hidden runs
   // once it shows.
@@ -291,7 +296,7 @@ void RunCommands(Outcome& outcome) {
 
   // Perspectives: a filtered one is refused as the default, the placeholder one is taken from
   // the menu once.
-  SetViewCommandMessageSink([&outcome](const QString& text) { outcome.messages << text; });
+  outcome.listening = true;
   AutoUuid filteredId, placeholderId, firstId;
   {
     KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Perspective*>> list(
@@ -414,8 +419,7 @@ void RunCommands(Outcome& outcome) {
   {
     const int before = manager.GetPerspectiveRepository()->CountBySection(view->GetSectionId());
     const int revisions = manager.GetRevisionService()->GetRevisionCount();
-    SetPerspectiveDialogsHost(
-        std::make_unique<PickingPerspectiveHost>(std::vector<AutoUuid>{firstId, placeholderId}));
+    outcome.picked = {firstId, placeholderId};
     ExecuteCommand("View.NewPerspectiveFromSection", nullptr);
     outcome.copiedFromSection =
         manager.GetPerspectiveRepository()->CountBySection(view->GetSectionId()) - before;
@@ -444,7 +448,7 @@ void RunCommands(Outcome& outcome) {
   makeNew("View.NewPerspectiveList", outcome.newList);
   makeNew("View.NewPerspectiveOutline", outcome.newOutline);
   makeNew("View.NewPerspectiveList", outcome.secondList);
-  SetViewCommandMessageSink({});
+  outcome.listening = false;
   outcome.failure.clear();
 }
 
@@ -452,7 +456,16 @@ int RunScenario() {
   QTemporaryDir folder;
   if (!PrepareProgramHome(folder.path())) return 2;
   Outcome outcome;
-  const int result = RunRealProgram([&outcome] { RunCommands(outcome); });
+  const int result = RunRealProgram(
+      [&outcome] { RunCommands(outcome); },
+      [&outcome](ProgramRegistry& registry) {
+        outcome.programHasEntityDialogs = ViewCommandServicesOf(registry).entityDialogs != nullptr;
+        KeepViewMessages(outcome.messages, outcome.listening)(registry);
+        ViewCommandServices services;
+        services.entityDialogs = std::make_shared<RecordingHost>(outcome.record);
+        services.perspectiveDialogs = std::make_shared<PickingPerspectiveHost>(outcome.picked);
+        registry.Add(std::move(services));
+      });
   return RunReporting([&] {
     EXPECT_EQ(result, 0);
     ASSERT_EQ(outcome.failure, QString());

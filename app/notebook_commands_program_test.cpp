@@ -37,6 +37,8 @@ namespace notebook_commands_program_test {
 struct Outcome {
   QString failure = QStringLiteral("did not run");
   QStringList messages;
+  // The View commands' messages are kept while this holds.
+  bool listening = false;
   QString activeTitle;
   uint32_t newSectionNotes = 0;
 };
@@ -74,13 +76,13 @@ void RunCommands(Outcome& outcome) {
   CHECK(view != nullptr);
   window->GetWindow()->ActivateView(view);
   QApplication::processEvents();
-  SetViewCommandMessageSink([&outcome](const QString& text) { outcome.messages << text; });
+  outcome.listening = true;
   GetOptions()->newSectionType = 1;
 
   ExecuteCommand("View.EmptyTrash", nullptr);
   ExecuteCommand("View.NewSection", nullptr);
   for (int i = 0; i < 20; ++i) QApplication::processEvents();
-  SetViewCommandMessageSink({});
+  outcome.listening = false;
   View* active = window->GetWindow()->GetActiveView();
   CHECK(active != nullptr);
   outcome.activeTitle = active->GetTitle();
@@ -93,7 +95,8 @@ int RunScenario() {
   QTemporaryDir folder;
   if (!PrepareProgramHome(folder.path())) return 2;
   Outcome outcome;
-  const int result = RunRealProgram([&outcome] { RunCommands(outcome); });
+  const int result = RunRealProgram([&outcome] { RunCommands(outcome); },
+                                    KeepViewMessages(outcome.messages, outcome.listening));
   return RunReporting([&] {
     EXPECT_EQ(result, 0);
     ASSERT_EQ(outcome.failure, QString());

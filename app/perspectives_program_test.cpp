@@ -104,7 +104,8 @@ TEST(PerspectivesDialogProgramTest, TheDialogOfARealViewWritesEveryChangeWithout
     ASSERT_NE(view, nullptr);
     window->GetWindow()->ActivateView(view);
     const QString undoBefore = ToUnicodeString(manager->GetRevisionService()->GetUndoActionName());
-    PerspectiveDialogsHost* host = GetPerspectiveDialogsHost();
+    PerspectiveDialogsHost* host =
+        CommandServicesOf(window->GetActiveViewFrame()).perspectiveDialogs.get();
     ASSERT_NE(host, nullptr);
 
     bool answered = false;

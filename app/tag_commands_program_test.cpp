@@ -71,6 +71,8 @@ struct Outcome {
   Filter afterCancel;
   QString copied;
   QStringList messages;
+  // The View commands' messages are kept while this holds.
+  bool listening = false;
   bool nothingDeleted = false;
   bool deletedOne = false;
   Filter afterDelete;
@@ -191,7 +193,7 @@ void RunCommands(Outcome& outcome) {
   Filter& filter = view->GetViewSession()->GetNoteListTags();
   EventCounter counter;
   window->GetViewEventDispatcher()->AddListener(&counter);
-  SetViewCommandMessageSink([&outcome](const QString& text) { outcome.messages << text; });
+  outcome.listening = true;
   Answerer answers;
 
   // The filter: a toggle twice is no change, and letter case makes another entry.
@@ -312,7 +314,7 @@ void RunCommands(Outcome& outcome) {
   outcome.removeCaption = ToUnicodeString(manager.GetRevisionService()->GetUndoActionName());
 
   window->GetViewEventDispatcher()->RemoveListener(&counter);
-  SetViewCommandMessageSink({});
+  outcome.listening = false;
   outcome.failure.clear();
 }
 
@@ -322,6 +324,7 @@ int RunScenario() {
   ProgramRegistry registry;
   RegisterProgram(registry);
   Outcome outcome;
+  KeepViewMessages(outcome.messages, outcome.listening)(registry);
   registry.SetRun([&outcome] { RunCommands(outcome); });
   char program[] = "kestrin";
   char* argv[] = {program, nullptr};

@@ -18,6 +18,7 @@
 #include "sessions/node_iterator.h"
 #include "sessions/view.h"
 #include "startup/app.h"
+#include "views/view_command_services.h"
 #include "views/view_utilities.h"
 
 namespace Kestrin {
@@ -107,7 +108,9 @@ void RegisterExport(ProgramRegistry& registry) {
   commands.importHost = std::make_shared<ImportCommandHostImpl>();
   registry.Add(std::move(commands));
   // The view's single-note export writes through the exporters of this folder.
-  registry.AddStartUp(InstallNoteFileExporter);
+  ViewCommandServices services;
+  services.noteExporter = MakeNoteFileExporter();
+  registry.Add(std::move(services));
 }
 
 }  // namespace Kestrin

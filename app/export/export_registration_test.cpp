@@ -12,6 +12,7 @@
 #include "sessions/scoped_transaction.h"
 #include "sessions/test_sessions.h"
 #include "views/note_exporter.h"
+#include "views/view_command_services.h"
 
 namespace Kestrin {
 namespace {
@@ -24,14 +25,13 @@ class NoteFileExportRegistrationTest : public OpenNotebookTest {
   }
 };
 
-// The view's export command reaches the exporters through what the start installs.
-TEST_F(NoteFileExportRegistrationTest, StartUpInstallsTheSingleNoteExporter) {
+// The view's export command reaches the exporters through the hosts the folder adds.
+TEST_F(NoteFileExportRegistrationTest, TheFolderAddsTheSingleNoteExporter) {
   EnsureTestApplication();
-  SetNoteExporter(nullptr);
   ProgramRegistry registry;
   RegisterExport(registry);
   registry.RunStartUp();
-  NoteExporter* exporter = GetNoteExporter();
+  NoteExporter* exporter = ViewCommandServicesOf(registry).noteExporter.get();
   ASSERT_NE(exporter, nullptr);
   const NoteFacade note = NewNote();
   note.SetContentUtf8("<h1>Out</h1><p>going <b>text</b></p>");
@@ -64,7 +64,8 @@ TEST_F(NoteFileExportRegistrationTest, StartUpReadsWordAndRtfFilesIntoNotes) {
   for (const auto& [filter, name] : {std::pair{NoteExportFilter::kDocx, "plan.docx"},
                                      std::pair{NoteExportFilter::kRtf, "plan.rtf"}}) {
     const QString path = FilePath(QString::fromLatin1(name));
-    GetNoteExporter()->ExportNote(source, FilePath("Imports.knb"), path, filter);
+    ViewCommandServicesOf(registry).noteExporter->ExportNote(source, FilePath("Imports.knb"), path,
+                                                             filter);
     const NoteFacade note = NewNote();
     EXPECT_EQ(Import(note, path), NoteImportResult::kImported) << name;
     const QByteArray content = note.GetContentUtf8();

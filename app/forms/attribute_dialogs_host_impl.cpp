@@ -72,9 +72,8 @@ class AttributeDialogsHostImpl final : public AttributeDialogsHost {
 
 }  // namespace
 
-void InstallAttributeDialogsHost() {
-  SetAttributeDialogsHost(std::make_unique<AttributeDialogsHostImpl>());
+std::shared_ptr<AttributeDialogsHost> MakeAttributeDialogsHost() {
+  return std::make_shared<AttributeDialogsHostImpl>();
 }
-void RemoveAttributeDialogsHost() { SetAttributeDialogsHost(nullptr); }
 
 }  // namespace Kestrin

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
+
 namespace Kestrin {
 
-// The attribute dialogs the attribute commands open; installed at start, removed at shut-down.
-void InstallAttributeDialogsHost();
-void RemoveAttributeDialogsHost();
+class AttributeDialogsHost;
+
+// The attribute dialogs the attribute commands open.
+std::shared_ptr<AttributeDialogsHost> MakeAttributeDialogsHost();
 
 }  // namespace Kestrin

@@ -59,7 +59,8 @@ class EntityDialogsHostImpl final : public EntityDialogsHost {
 
 }  // namespace
 
-void InstallEntityDialogsHost() { SetEntityDialogsHost(std::make_unique<EntityDialogsHostImpl>()); }
-void RemoveEntityDialogsHost() { SetEntityDialogsHost(nullptr); }
+std::shared_ptr<EntityDialogsHost> MakeEntityDialogsHost() {
+  return std::make_shared<EntityDialogsHostImpl>();
+}
 
 }  // namespace Kestrin

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
+
 namespace Kestrin {
 
-// The notebook-wide editors the View commands open; installed at start, removed at shut-down.
-void InstallEntityDialogsHost();
-void RemoveEntityDialogsHost();
+class EntityDialogsHost;
+
+// The notebook-wide editors the View commands open.
+std::shared_ptr<EntityDialogsHost> MakeEntityDialogsHost();
 
 }  // namespace Kestrin

@@ -26,6 +26,7 @@
 #include "commands/commands_registration.h"
 #include "commands/dialog_test_support.h"
 #include "editor/editor_registration.h"
+#include "forms/entity_dialogs_host_impl.h"
 #include "forms/forms_registration.h"
 #include "forms/view_frame.h"
 #include "info/attributes/state_images_dialog.h"
@@ -305,7 +306,7 @@ void CheckStateChooser() {
   });
   timer->start(1);
   int state = -1;
-  const bool chosen = GetEntityDialogsHost()->ChooseState(nullptr, true, 5, state);
+  const bool chosen = MakeEntityDialogsHost()->ChooseState(nullptr, true, 5, state);
   CHECK(shown.isEmpty());
   CHECK(!chosen && state == -1);
 }

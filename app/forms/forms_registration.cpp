@@ -6,8 +6,6 @@
 #include "commands/application_commands.h"
 #include "commands/window.h"
 #include "commands/window_popup_vars.h"
-#include "forms/attribute_dialogs_host_impl.h"
-#include "forms/entity_dialogs_host_impl.h"
 #include "forms/frame_messages.h"
 #include "forms/program_choosers.h"
 #include "forms/view_command_services_impl.h"
@@ -92,9 +90,7 @@ DeveloperFrameTools MakeFrameDevTools() {
 }  // namespace
 
 void RegisterForms(ProgramRegistry& registry) {
-  registry.AddStartUp(InstallViewCommandServices);
-  registry.AddStartUp(InstallEntityDialogsHost);
-  registry.AddStartUp(InstallAttributeDialogsHost);
+  registry.Add(MakeProgramViewCommandServices());
   // The program's own font dialog and choosers in place of the desktop's.
   OptionsChoosersParts choosers;
   choosers.choosers = &CreateProgramChoosers;
@@ -110,9 +106,6 @@ void RegisterForms(ProgramRegistry& registry) {
   commands.shortcutsDialog = &ShowShortcutsDialog;
   registry.Add(std::move(commands));
   registry.AddShutDown([] { DiscardPreparedViewFrame(); });
-  registry.AddShutDown(RemoveViewCommandServices);
-  registry.AddShutDown(RemoveEntityDialogsHost);
-  registry.AddShutDown(RemoveAttributeDialogsHost);
 }
 
 }  // namespace Kestrin

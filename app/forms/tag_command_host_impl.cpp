@@ -69,7 +69,8 @@ class TagCommandHostImpl final : public TagCommandHost {
 
 }  // namespace
 
-void InstallTagCommandHost() { SetTagCommandHost(std::make_unique<TagCommandHostImpl>()); }
-void RemoveTagCommandHost() { SetTagCommandHost(nullptr); }
+std::shared_ptr<TagCommandHost> MakeTagCommandHost() {
+  return std::make_shared<TagCommandHostImpl>();
+}
 
 }  // namespace Kestrin

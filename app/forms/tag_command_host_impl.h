@@ -1,9 +1,12 @@
 // The tags pane and the move picker behind the View commands on tags.
 #pragma once
 
+#include <memory>
+
 namespace Kestrin {
 
-void InstallTagCommandHost();
-void RemoveTagCommandHost();
+class TagCommandHost;
+
+std::shared_ptr<TagCommandHost> MakeTagCommandHost();
 
 }  // namespace Kestrin

@@ -30,7 +30,14 @@ class FrameTest : public ViewsTest {
     // The engine reads this when the first frame makes its browser.
     if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     ViewsTest::SetUp();
-    frames.make = &MakeViewFrame;
+    // Every frame answers the fixture's hosts, which a test changes as it goes.
+    frames.make = [this](View& view, MainCore* mainWindow) {
+      std::unique_ptr<ViewFrameCore> frame = MakeViewFrame(view, mainWindow);
+      if (auto* own = dynamic_cast<TViewFrame*>(frame.get()))
+        own->SetCommandServices(
+            std::shared_ptr<const ViewCommandServices>(std::shared_ptr<void>(), &services));
+      return frame;
+    };
     frames.prepare = &PrepareViewFrameFor;
     auto* layout = new QVBoxLayout(mainCore.form.get());
     layout->setContentsMargins(0, 0, 0, 0);

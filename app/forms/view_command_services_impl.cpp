@@ -1,5 +1,4 @@
 #include "forms/view_command_services_impl.h"
-#include "forms/tag_command_host_impl.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +16,9 @@
 #include "editor/web_page_downloader.h"
 #include "export/export_handler.h"
 #include "export/printing.h"
+#include "forms/attribute_dialogs_host_impl.h"
+#include "forms/entity_dialogs_host_impl.h"
+#include "forms/tag_command_host_impl.h"
 #include "forms/view_frame.h"
 #include "forms/view_frame_placement.h"
 #include "import/files/attachment_files.h"
@@ -292,34 +294,23 @@ class OrganizeFavoritesDialogHostImpl final : public OrganizeFavoritesDialogHost
 
 }  // namespace
 
-void InstallViewCommandServices() {
-  SetNoteListOperations(std::make_unique<NoteListOperationsImpl>());
-  SetFileNoteInserter(std::make_unique<FileNoteInserterImpl>());
-  SetFrameWebAddress(std::make_unique<FrameWebAddressImpl>());
-  SetGoToAnythingDialogHost(std::make_unique<GoToAnythingDialogHostImpl>());
-  SetSectionPickerHost(std::make_unique<SectionPickerHostImpl>());
-  SetWebPageCapture(std::make_unique<WebPageCaptureImpl>());
-  SetFindReplaceDialogHost(std::make_unique<FindReplaceDialogHostImpl>());
-  SetAttachmentFileOperations(std::make_unique<AttachmentFileOperationsImpl>());
-  SetFramePreview(std::make_unique<FramePreviewImpl>());
-  SetViewExportPrint(std::make_unique<ViewExportPrintImpl>());
-  SetOrganizeFavoritesDialogHost(std::make_unique<OrganizeFavoritesDialogHostImpl>());
-  InstallTagCommandHost();
-}
-
-void RemoveViewCommandServices() {
-  RemoveTagCommandHost();
-  SetOrganizeFavoritesDialogHost(nullptr);
-  SetViewExportPrint(nullptr);
-  SetFramePreview(nullptr);
-  SetAttachmentFileOperations(nullptr);
-  SetFindReplaceDialogHost(nullptr);
-  SetWebPageCapture(nullptr);
-  SetSectionPickerHost(nullptr);
-  SetGoToAnythingDialogHost(nullptr);
-  SetFrameWebAddress(nullptr);
-  SetFileNoteInserter(nullptr);
-  SetNoteListOperations(nullptr);
+ViewCommandServices MakeProgramViewCommandServices() {
+  ViewCommandServices services;
+  services.noteLists = std::make_shared<NoteListOperationsImpl>();
+  services.fileNotes = std::make_shared<FileNoteInserterImpl>();
+  services.webAddress = std::make_shared<FrameWebAddressImpl>();
+  services.goToAnything = std::make_shared<GoToAnythingDialogHostImpl>();
+  services.sectionPicker = std::make_shared<SectionPickerHostImpl>();
+  services.webPageCapture = std::make_shared<WebPageCaptureImpl>();
+  services.findReplace = std::make_shared<FindReplaceDialogHostImpl>();
+  services.attachmentFiles = std::make_shared<AttachmentFileOperationsImpl>();
+  services.framePreview = std::make_shared<FramePreviewImpl>();
+  services.exportPrint = std::make_shared<ViewExportPrintImpl>();
+  services.organizeFavorites = std::make_shared<OrganizeFavoritesDialogHostImpl>();
+  services.attributeDialogs = MakeAttributeDialogsHost();
+  services.tagCommands = MakeTagCommandHost();
+  services.entityDialogs = MakeEntityDialogsHost();
+  return services;
 }
 
 }  // namespace Kestrin

@@ -45,14 +45,13 @@ class FrameCommandTest : public FrameTest {
  protected:
   void SetUp() override {
     CreateOptions();
-    InstallViewCommandServices();
+    services = MakeProgramViewCommandServices();
     frames.commands = &RegisterViewCommands;
     FrameTest::SetUp();
     mainCore.form->show();
   }
   void TearDown() override {
     FrameTest::TearDown();
-    RemoveViewCommandServices();
     DestroyOptions();
   }
 
@@ -228,7 +227,7 @@ TEST_F(OutlineCommandTest, MoveCopyNoteLiftsTheHoistAndAppendsInOrder) {
   MakeOutline();
   int result = SectionPickerHost::kMove;
   AutoUuid target = archiveId;
-  SetSectionPickerHost(std::make_unique<ChoosingPicker>(&result, &target));
+  services.sectionPicker = std::make_shared<ChoosingPicker>(&result, &target);
   const auto archiveRows = [&] {
     FrameOf(archiveView).RebuildOutlineTree();
     TreeList* rows = FrameOf(archiveView).GetTreeList(NoteListKind::kOutline);
@@ -264,7 +263,7 @@ TEST_F(OutlineCommandTest, MoveCopyNoteLiftsTheHoistAndAppendsInOrder) {
   Run("View.MoveCopyNote");
   EXPECT_EQ(StoredRows(), QStringList{"Q/0"});
   EXPECT_EQ(archiveRows().last(), QStringLiteral("Q/0"));
-  SetSectionPickerHost(nullptr);
+  services.sectionPicker = nullptr;
 }
 
 TEST_F(OutlineCommandTest, SortByColumnOrdersTheRowsOnceAndRecordsTheRule) {
@@ -434,7 +433,7 @@ TEST_F(InsertCommandTest, NotesFromFilesKeepNoneWhenOneCannotBeRead) {
     QDir(files.path()).mkdir(QStringLiteral("second.txt"));
   }
   QStringList shown;
-  SetViewCommandMessageSink([&](const QString& text) { shown << text; });
+  services.messages = [&](const QString& text) { shown << text; };
   QStringList offered = {first, second, third};
   ViewCommandImplementations::InsertNoteFromFileCommand command(
       view, &FrameOf(*view),
@@ -463,7 +462,7 @@ TEST_F(InsertCommandTest, NotesFromFilesKeepNoneWhenOneCannotBeRead) {
   EXPECT_EQ(Revisions().GetRevisionCount(), revisions + 1);
   EXPECT_EQ(UndoInfo(), QStringLiteral("View.InsertNoteFromFile"));
 
-  SetViewCommandMessageSink({});
+  services.messages = {};
 }
 
 TEST_F(NoteLevelCommandTest, BackgroundIconAndLockFollowTheirArguments) {
@@ -551,7 +550,7 @@ TEST_F(NoteLevelCommandTest, StoreContentKeepsOneCopyOfAPageAndSynchronizesOnlyC
   note.SetUrl(QStringLiteral("http://127.0.0.1:%1/page.html").arg(server.GetPort()));
   ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
   QStringList shown;
-  SetViewCommandMessageSink([&](const QString& text) { shown << text; });
+  services.messages = [&](const QString& text) { shown << text; };
 
   EXPECT_FALSE(Enabled("View.SynchronizeContent"));
   EXPECT_FALSE(view->GetState("View.StoreContent", nullptr).IsChecked());
@@ -597,7 +596,7 @@ TEST_F(NoteLevelCommandTest, StoreContentKeepsOneCopyOfAPageAndSynchronizesOnlyC
   Run("View.StoreContent");
   ASSERT_EQ(shown.size(), 1);
   EXPECT_FALSE(NoteFacade::FromNoteId(Manager(), noteId.Get()).HasExternalContent());
-  SetViewCommandMessageSink({});
+  services.messages = {};
 }
 
 }  // namespace

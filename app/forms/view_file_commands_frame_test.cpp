@@ -164,21 +164,19 @@ class FileCommandTest : public FrameTest {
     QDir().mkpath(home.path() + "/program");
     InitializeAppFolders(home.path() + "/program/");
     CreateOptions();
-    InstallViewCommandServices();
+    services = MakeProgramViewCommandServices();
     frames.commands = &RegisterViewCommands;
     FrameTest::SetUp();
     theApp = &app;
     SetDesktopLauncher(&launcher);
-    SetViewCommandMessageSink([this](const QString& text) { shown << text; });
+    services.messages = [this](const QString& text) { shown << text; };
     mainCore.form->show();
     ASSERT_TRUE(files.isValid());
   }
   void TearDown() override {
-    SetViewCommandMessageSink({});
     SetDesktopLauncher(nullptr);
     theApp = nullptr;
     FrameTest::TearDown();
-    RemoveViewCommandServices();
     DestroyOptions();
     for (const auto& [name, value] : savedEnvironment) qputenv(name, value);
   }
@@ -593,12 +591,11 @@ TEST_F(FavoriteCommandFrameTest, AddedOnceIgnoringCaseCaptionedWithTheCutTitle) 
   Run("View.AddFavorite");
   EXPECT_EQ(favorites.GetCount(), 2);
   favorites.Add(AppFavorite(QStringLiteral("not a link"), ShortCut(), false));
-  auto organizer = std::make_unique<RecordingOrganizer>();
+  auto organizer = std::make_shared<RecordingOrganizer>();
   RecordingOrganizer* recorded = organizer.get();
-  SetOrganizeFavoritesDialogHost(std::move(organizer));
+  services.organizeFavorites = organizer;
   Run("View.OrganizeFavorites");
   EXPECT_EQ(recorded->shown, 3);
-  SetOrganizeFavoritesDialogHost(nullptr);
 }
 
 TEST_F(FavoriteCommandFrameTest, ExportNoteWaitsForItsExporterAndTheViewExportAndPrintingAreThere) {
@@ -606,9 +603,9 @@ TEST_F(FavoriteCommandFrameTest, ExportNoteWaitsForItsExporterAndTheViewExportAn
   EXPECT_FALSE(Enabled("Misc.ExportNote"));
   for (const char* id : {"View.Export", "View.Print", "View.PrintNote", "View.PrintPreview"})
     EXPECT_TRUE(Enabled(id)) << id;
-  auto exporter = std::make_unique<RecordingExporter>();
+  auto exporter = std::make_shared<RecordingExporter>();
   RecordingExporter* recorded = exporter.get();
-  SetNoteExporter(std::move(exporter));
+  services.noteExporter = exporter;
   ViewCommandImplementations::ExportNoteCommand::LastExportFolder().clear();
   ASSERT_TRUE(Enabled("Misc.ExportNote"));
   QString offered;
@@ -622,9 +619,7 @@ TEST_F(FavoriteCommandFrameTest, ExportNoteWaitsForItsExporterAndTheViewExportAn
   });
   Run("Misc.ExportNote");
   EXPECT_TRUE(offered.startsWith(QStringLiteral("ab cd"))) << offered.toStdString();
-  // Read before the exporter is removed, which frees it.
   EXPECT_EQ(recorded->exported, QStringList{target + QStringLiteral("#2")});
-  SetNoteExporter(nullptr);
   EXPECT_EQ(ViewCommandImplementations::ExportNoteCommand::LastExportFolder(), files.path());
 }
 

@@ -83,6 +83,7 @@
 #include "mainwindow/main_actions.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/private_events.h"
+#include "mainwindow/shared_main.h"
 #include "panes/attachment_list.h"
 #include "panes/default_attachment_pane_presenter.h"
 #include "panes/filtered_list_builder.h"
@@ -123,6 +124,7 @@
 #include "startup/engine_set_up.h"
 #include "views/filter_notes_bar_presenter.h"
 #include "views/filter_notes_bar_view_impl.h"
+#include "views/view_command_services.h"
 #include "views/view_message_presenter.h"
 #include "views/view_message_view_impl.h"
 #include "widgets/app_update.h"
@@ -327,6 +329,9 @@ bool NoteEditorRequestWindow::event(QEvent* event) {
 TViewFrame::TViewFrame(SharedMainCore* shared, View* view, MainCore* mainWindow)
     : view_(view), shared_(shared), mainWindow_(mainWindow) {
   setObjectName(QStringLiteral("ViewFrame"));
+  if (auto* program = dynamic_cast<TSharedMain*>(shared))
+    services_ =
+        std::make_shared<const ViewCommandServices>(ViewCommandServicesOf(program->GetRegistry()));
   requestWindow_ = std::make_unique<NoteEditorRequestWindow>(this);
   webCommands_ = std::make_unique<GenericCommandContainer>();
   textPreviewerCommands_ = std::make_unique<GenericCommandContainer>();

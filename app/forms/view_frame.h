@@ -164,6 +164,11 @@ class TViewFrame final : public QWidget,
   void ReapplyListMode() override;
   const KestrinCore::Uuid& GetSectionId() const override;
   View* GetView() override { return view_; }
+  const ViewCommandServices* GetCommandServices() const override { return services_.get(); }
+  // In place of the hosts of the registry the frame was made with (a test's).
+  void SetCommandServices(std::shared_ptr<const ViewCommandServices> services) {
+    services_ = std::move(services);
+  }
   QWidget* GetParentForm() override;
   // As the frame's own posted messages.
   void PostRequest(FrameRequest request, std::vector<AutoUuid> noteIds = {}) override;
@@ -572,6 +577,8 @@ class TViewFrame final : public QWidget,
   std::unique_ptr<ChromiumRichEditorAdaptor> editorAdaptor_;
   // Declared before the text editor, so that it is freed after the commands that pick with it.
   std::unique_ptr<SymbolPicker> symbolPicker_;
+  // The View commands' hosts, the same ones in every frame of the run.
+  std::shared_ptr<const ViewCommandServices> services_;
   std::unique_ptr<NoteEditorTextEditor> textEditor_;
   std::unique_ptr<TreeList> treeModel_;
   std::unique_ptr<TreeList> filteredModel_;

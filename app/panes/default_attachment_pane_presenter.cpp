@@ -126,7 +126,7 @@ QString NoteDefaultAttachmentPanePresenter::GetPreviewAddress(const NoteFacade& 
   if (mode == DefaultAttachmentPaneMode::kAttachment) {
     KestrinCore::Resource* resource =
         note.HasExternalContent() ? note.GetExternalContentResource() : nullptr;
-    AttachmentFileOperations* files = GetAttachmentFileOperations();
+    AttachmentFileOperations* files = CommandServicesOf(frame_).attachmentFiles.get();
     address = resource != nullptr && files != nullptr ? files->GetTempFilePath(*resource) : Blank();
   } else {
     address = note.HasUrl() ? note.GetUrl() : Blank();
@@ -244,7 +244,7 @@ void NoteDefaultAttachmentPanePresenter::ReloadAttachmentPreview() {
   if (note.GetNote() == nullptr || !note.HasExternalContent()) return;
   KestrinCore::Resource* resource = note.GetExternalContentResource();
   const QString name = note.GetExternalContentName();
-  if (AttachmentFileOperations* files = GetAttachmentFileOperations();
+  if (AttachmentFileOperations* files = CommandServicesOf(frame_).attachmentFiles.get();
       files != nullptr && resource != nullptr)
     ForceDeleteFile(files->GetTempFilePath(*resource));
   frame_->ResetWebAddress();

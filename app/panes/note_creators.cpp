@@ -93,7 +93,7 @@ AutoUuid CreateUrlNote(ViewFrameCore& frame, const QString& title, const QString
   if (made.note.GetNote() == nullptr) return AutoUuid();
   made.note.SetUrl(url);
   // Only what a web address serves is fetched: a file address in a clip stays a link.
-  WebPageCapture* capture = GetWebPageCapture();
+  WebPageCapture* capture = CommandServicesOf(&frame).webPageCapture.get();
   if (download && IsWebAddress(url) && capture != nullptr)
     AttachMht(made.note, kStoredContentName, QString::fromUtf8(capture->GetPageAsMht(url)), url);
   frame.ScheduleShowNoteText(kShowNoteTextNow);
@@ -137,7 +137,7 @@ AutoUuid CreateWebPageNote(ViewFrameCore& frame, const QString& title, const QSt
   const Inserted made =
       Insert(frame, GetSystemTemplateId(kDocumentTemplate), title, NodeInsertPosition::After);
   if (made.note.GetNote() == nullptr) return AutoUuid();
-  if (WebPageCapture* capture = GetWebPageCapture()) {
+  if (WebPageCapture* capture = CommandServicesOf(&frame).webPageCapture.get()) {
     const QByteArray fragment = html.toUtf8();
     const QByteArray mht =
         fragment.isEmpty() ? capture->GetPageAsMht(url) : capture->HtmlToMht(fragment, url);

@@ -38,10 +38,10 @@ class NoteCreatorsTest : public NoteListTest {
     MakeView();
     frame->RebuildOutlineTree();
     fetched.clear();
-    SetWebPageCapture(std::make_unique<RecordingCapture>(fetched));
+    services.webPageCapture = std::make_shared<RecordingCapture>(fetched);
+    frame->services = &services;
   }
   void TearDown() override {
-    SetWebPageCapture(nullptr);
     NoteListTest::TearDown();
     DestroyOptions();
   }
@@ -49,6 +49,7 @@ class NoteCreatorsTest : public NoteListTest {
   NoteFacade Note(const AutoUuid& id) { return NoteFacade::FromNoteId(Manager(), id.Get()); }
 
   QStringList fetched;
+  ViewCommandServices services;
 };
 
 TEST_F(NoteCreatorsTest, ABookmarkHasItsAddressTheLinkTemplateAndATitleOfAtMost255) {

@@ -85,6 +85,7 @@ class ListsFrame : public ViewFrameCore {
   void CommitPendingEdits() override {}
   const KestrinCore::Uuid& GetSectionId() const override { return view_.GetSectionId(); }
   View* GetView() override { return &view_; }
+  const ViewCommandServices* GetCommandServices() const override { return services; }
   QWidget* GetParentForm() override { return &form; }
   NoteListMessageSink GetNoteListMessages() override { return messages; }
   KestrinCore::EntityManager* GetEntityManager() override {
@@ -139,6 +140,8 @@ class ListsFrame : public ViewFrameCore {
   // Runs inside SaveAndClearEditor, as the events the real editor's save lets through.
   std::function<void()> whileEditorSaves;
   NoteListMessageSink messages;
+  // The View commands' hosts the test hands the frame; null, none.
+  const ViewCommandServices* services = nullptr;
   int outlineRebuilds = 0;
   // Every ScheduleShowNoteText asked for, in order.
   std::vector<int> showNoteTextModes;

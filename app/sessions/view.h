@@ -80,6 +80,9 @@ enum class FrameRequest {
 using NoteListMessageSink = std::function<void(const QString& message)>;
 
 // The frame that hosts a view's panes in the window's client panel.
+// The hosts of the View commands, declared with the commands (views/view_command_services.h).
+struct ViewCommandServices;
+
 class ViewFrameCore {
  public:
   virtual ~ViewFrameCore() = default;
@@ -92,6 +95,8 @@ class ViewFrameCore {
   virtual const KestrinCore::Uuid& GetSectionId() const = 0;
 
   virtual View* GetView() = 0;
+  // The hosts the frame's commands and panes use; null, none.
+  virtual const ViewCommandServices* GetCommandServices() const { return nullptr; }
   // The form that holds the frame.
   virtual QWidget* GetParentForm() = 0;
   // Runs the request after the current command, like a posted message, on the view's active list

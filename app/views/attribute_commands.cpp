@@ -42,19 +42,6 @@
 #include "widgets/task_dialog.h"
 
 namespace Kestrin {
-namespace {
-
-std::unique_ptr<AttributeDialogsHost>& HostSlot() {
-  static std::unique_ptr<AttributeDialogsHost> host;
-  return host;
-}
-
-}  // namespace
-
-void SetAttributeDialogsHost(std::unique_ptr<AttributeDialogsHost> host) {
-  HostSlot() = std::move(host);
-}
-AttributeDialogsHost* GetAttributeDialogsHost() { return HostSlot().get(); }
 
 namespace ViewCommandImplementations {
 namespace {

@@ -1,6 +1,6 @@
 // The View commands that manage the notebook's attributes. The attribute list dialog sits above
-// this folder: the frame folder installs its host at start; while it is missing, the list command
-// is disabled.
+// this folder: the frame folder adds its host to the View commands' hosts; while it is missing,
+// the list command is disabled.
 #pragma once
 
 #include <QStringList>
@@ -50,10 +50,6 @@ class AttributeDialogsHost {
   // The window's attributes pane lists the note's values again.
   virtual void RebuildAttributesPane(WindowPanes& main) = 0;
 };
-
-// Null removes it; the getter answers null while none is installed.
-void SetAttributeDialogsHost(std::unique_ptr<AttributeDialogsHost> host);
-AttributeDialogsHost* GetAttributeDialogsHost();
 
 namespace ViewCommandImplementations {
 

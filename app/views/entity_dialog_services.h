@@ -1,6 +1,6 @@
 // The notebook-wide editors the View commands open (formatting rules, forms, state images,
-// text styles) sit above this folder: the frame folder installs this host at start. While it is
-// missing, the commands that open these dialogs are disabled.
+// text styles) sit above this folder: the frame folder adds this host to the View commands'
+// hosts. While it is missing, the commands that open these dialogs are disabled.
 #pragma once
 
 #include <QString>
@@ -35,9 +35,5 @@ class EntityDialogsHost {
                          KestrinCore::EntityManager& manager, ShortcutManager& shortcuts,
                          bool showApply, int& category, QString& chosen) = 0;
 };
-
-// Null removes it; the getter answers null while none is installed.
-void SetEntityDialogsHost(std::unique_ptr<EntityDialogsHost> host);
-EntityDialogsHost* GetEntityDialogsHost();
 
 }  // namespace Kestrin

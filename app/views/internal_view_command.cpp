@@ -158,10 +158,9 @@ void InternalViewCommand::InsertNewNote(const KestrinCore::Uuid& templateId,
   // the row on a busy machine), those keys wait for it, so the title typed at once goes into it
   // and not to the outline.
   if (TreeList* tree = GetActiveListControl()) {
-    AfterCommit::Queue([tree = QPointer<TreeList>(tree)] {
+    AfterCommit::Queue([tree = QPointer<TreeList>(tree), later = GetServices().noteLists] {
       const QDeadlineTimer deadline(kNewTitleEditorWaitMs);
-      RunEventsHoldingInputUntil([&tree, &deadline] {
-        NoteListOperations* later = GetNoteListOperations();
+      RunEventsHoldingInputUntil([&tree, &later, &deadline] {
         return tree.isNull() || later == nullptr || later->EditTitle(*tree) ||
                deadline.hasExpired();
       });

@@ -16,6 +16,7 @@
 #include "sessions/note_facade.h"
 #include "sessions/view.h"
 #include "views/view_command.h"
+#include "views/view_command_services.h"
 
 namespace Kestrin {
 
@@ -47,6 +48,43 @@ class InternalViewCommand : public ViewCommand {
   TreeList* GetOutlineTree() const { return outlineTree_; }
   // The hoisted note's id; the null id when nothing is hoisted.
   AutoUuid GetHoistedNoteId() const;
+
+  // The hosts of the command's frame; each null while the frame has none.
+  const ViewCommandServices& GetServices() const { return CommandServicesOf(frame_); }
+  NoteListOperations* GetNoteListOperations() const { return GetServices().noteLists.get(); }
+  FileNoteInserter* GetFileNoteInserter() const { return GetServices().fileNotes.get(); }
+  FrameWebAddress* GetFrameWebAddress() const { return GetServices().webAddress.get(); }
+  GoToAnythingDialogHost* GetGoToAnythingDialogHost() const {
+    return GetServices().goToAnything.get();
+  }
+  SectionPickerHost* GetSectionPickerHost() const { return GetServices().sectionPicker.get(); }
+  PerspectiveDialogsHost* GetPerspectiveDialogsHost() const {
+    return GetServices().perspectiveDialogs.get();
+  }
+  FindReplaceDialogHost* GetFindReplaceDialogHost() const {
+    return GetServices().findReplace.get();
+  }
+  BacklinksPopupHost* GetBacklinksPopupHost() const { return GetServices().backlinks.get(); }
+  WordCountDialogHost* GetWordCountDialogHost() const { return GetServices().wordCount.get(); }
+  WebPageCapture* GetWebPageCapture() const { return GetServices().webPageCapture.get(); }
+  AttachmentFileOperations* GetAttachmentFileOperations() const {
+    return GetServices().attachmentFiles.get();
+  }
+  FramePreview* GetFramePreview() const { return GetServices().framePreview.get(); }
+  ViewExportPrint* GetViewExportPrint() const { return GetServices().exportPrint.get(); }
+  OrganizeFavoritesDialogHost* GetOrganizeFavoritesDialogHost() const {
+    return GetServices().organizeFavorites.get();
+  }
+  AttributeDialogsHost* GetAttributeDialogsHost() const {
+    return GetServices().attributeDialogs.get();
+  }
+  TagCommandHost* GetTagCommandHost() const { return GetServices().tagCommands.get(); }
+  EntityDialogsHost* GetEntityDialogsHost() const { return GetServices().entityDialogs.get(); }
+  NoteExporter* GetNoteExporter() const { return GetServices().noteExporter.get(); }
+  // In the frame's message sink, else the application's information box.
+  void ShowViewCommandMessage(const QString& text) const {
+    Kestrin::ShowViewCommandMessage(frame_, text);
+  }
 
   bool CanExpandOrCollapseNode();
   bool CanExpandOrCollapseAll();

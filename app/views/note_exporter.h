@@ -1,7 +1,7 @@
 // The single-note export the view's "Misc.ExportNote" command runs once its save dialog has a
 // file: the file type comes from the dialog's filter (1 Word, 2 RTF, 3 web page, any other plain
-// text). The exporter lives above the views; the program's start installs it. Without one the
-// command stays disabled.
+// text). The exporter lives above the views; the export folder adds it to the View commands'
+// hosts. Without one the command stays disabled.
 #pragma once
 
 #include <QString>
@@ -26,9 +26,5 @@ class NoteExporter {
   virtual void ExportNote(const NoteFacade& note, const QString& notebookFileName,
                           const QString& fileName, int filterIndex) = 0;
 };
-
-void SetNoteExporter(std::unique_ptr<NoteExporter> exporter);
-// Null until the start installs one.
-NoteExporter* GetNoteExporter();
 
 }  // namespace Kestrin

@@ -30,17 +30,6 @@
 #include "widgets/task_dialog.h"
 
 namespace Kestrin {
-namespace {
-
-std::unique_ptr<TagCommandHost>& HostSlot() {
-  static std::unique_ptr<TagCommandHost> host;
-  return host;
-}
-
-}  // namespace
-
-void SetTagCommandHost(std::unique_ptr<TagCommandHost> host) { HostSlot() = std::move(host); }
-TagCommandHost* GetTagCommandHost() { return HostSlot().get(); }
 
 namespace ViewCommandImplementations {
 namespace {
@@ -202,11 +191,11 @@ void MoveTagCommand::DoExecute(CommandArgs*) {
 namespace {
 
 // Both new-tag commands once the name is asked: the parent's lineage is empty at the top level.
-void CreateTag(MainCore* window, CoreSession* session, KestrinCore::EntityManager& manager,
-               const QString& parentLineage, QString name) {
+void CreateTag(const ViewFrameCore* frame, MainCore* window, CoreSession* session,
+               KestrinCore::EntityManager& manager, const QString& parentLineage, QString name) {
   name = name.trimmed();
   if (name.isEmpty()) {
-    ShowViewCommandMessage(LoadResString(Reconst::ErrorTagCannotBeEmpty));
+    ShowViewCommandMessage(frame, LoadResString(Reconst::ErrorTagCannotBeEmpty));
     return;
   }
   KestrinCore::TagService* service = manager.GetTagService();
@@ -216,11 +205,11 @@ void CreateTag(MainCore* window, CoreSession* session, KestrinCore::EntityManage
         service->CombineLineages(*ToCoreString(parentLineage), *ToCoreString(name)));
     lineage = ToUnicodeString(joined.get());
   }
-  TagCommandHost* host = GetTagCommandHost();
+  TagCommandHost* host = CommandServicesOf(frame).tagCommands.get();
   KestrinCore::Tag* tag = service->FindByLineage(*ToCoreString(lineage));
   if (tag != nullptr) {
     if (host != nullptr && window != nullptr) host->RefreshTagsPane(*window);
-    ShowViewCommandMessage(LoadResString(Reconst::ErrorTagAlreadyExists));
+    ShowViewCommandMessage(frame, LoadResString(Reconst::ErrorTagAlreadyExists));
   } else {
     tag = service->FindOrCreateByLineage(*ToCoreString(lineage));
   }
@@ -251,7 +240,7 @@ void NewNestedTagCommand::DoExecute(CommandArgs*) {
   const QString parentLineage = GetTagLineage(*manager, *parent);
   QString name;
   if (!NewNestedTag(name, parentName, parentLineage, *manager)) return;
-  CreateTag(GetMainWindow(), GetCoreSession(), *manager, parentLineage, name);
+  CreateTag(GetFrame(), GetMainWindow(), GetCoreSession(), *manager, parentLineage, name);
 }
 
 bool NewTagCommand::IsEnabled(CommandArgs*) { return GetOwnerView()->CanModify(); }
@@ -261,7 +250,7 @@ void NewTagCommand::DoExecute(CommandArgs*) {
   if (manager == nullptr) return;
   QString name;
   if (!NewTag(name, *manager)) return;
-  CreateTag(GetMainWindow(), GetCoreSession(), *manager, QString(), name);
+  CreateTag(GetFrame(), GetMainWindow(), GetCoreSession(), *manager, QString(), name);
 }
 
 bool RemoveNoteListTagCommand::IsEnabled(CommandArgs* args) {

@@ -20,7 +20,7 @@ namespace Kestrin {
 class WindowPanes;
 
 // What the tag commands need of the tags pane and the tag picker, which sit above this folder.
-// Without one installed the move is disabled and the pane is not refreshed.
+// Without one among the View commands' hosts the move is disabled and the pane is not refreshed.
 class TagCommandHost {
  public:
   virtual ~TagCommandHost() = default;
@@ -31,8 +31,6 @@ class TagCommandHost {
   virtual int ChooseNewParent(QWidget* owner, KestrinCore::EntityManager& manager,
                               const KestrinCore::Uuid& tagId, AutoUuid& parent) = 0;
 };
-void SetTagCommandHost(std::unique_ptr<TagCommandHost> host);
-TagCommandHost* GetTagCommandHost();
 
 namespace ViewCommandImplementations {
 

@@ -25,6 +25,7 @@
 #include "sessions/open_core_sessions.h"
 #include "sessions/view.h"
 #include "sessions/window_session_stores.h"
+#include "views/view_command_services.h"
 
 namespace Kestrin {
 
@@ -38,6 +39,7 @@ class TestFrame : public ViewFrameCore {
   void CommitPendingEdits() override { Log("finish edits"); }
   const KestrinCore::Uuid& GetSectionId() const override { return view_.GetSectionId(); }
   View* GetView() override { return &view_; }
+  const ViewCommandServices* GetCommandServices() const override { return services; }
   QWidget* GetParentForm() override { return nullptr; }
   KestrinCore::EntityManager* GetEntityManager() override {
     return view_.GetCoreSession()->GetEntityManager();
@@ -69,6 +71,7 @@ class TestFrame : public ViewFrameCore {
   NoteListKind listKind = NoteListKind::kOutline;
   CommandContainer* webPreview = nullptr;
   CommandContainer* textPreviewer = nullptr;
+  const ViewCommandServices* services = nullptr;
 
  private:
   void Log(const std::string& entry) {
@@ -126,6 +129,7 @@ class ViewsTest : public ::testing::Test, private TestApplicationFirst {
     ASSERT_TRUE(folder_.isValid());
     frames.make = [this](View& view, MainCore*) -> std::unique_ptr<ViewFrameCore> {
       auto frame = std::make_unique<TestFrame>(view, &frameLog);
+      frame->services = &services;
       lastFrame = frame.get();
       ++framesMade;
       return frame;
@@ -171,6 +175,8 @@ class ViewsTest : public ::testing::Test, private TestApplicationFirst {
   std::vector<std::string> frameLog;
   // What the fixture's views are made with: a TestFrame each, no commands of their own.
   ViewFrameParts frames;
+  // The hosts every TestFrame hands its commands; none until a test sets one.
+  ViewCommandServices services;
   TestFrame* lastFrame = nullptr;
   int framesMade = 0;
 };

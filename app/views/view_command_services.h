@@ -1,7 +1,6 @@
 // What the View commands need of the note lists, the dialogs and the editor side, which sit
-// above this folder: each is a small interface that the frame folder installs at start and
-// removes at shut-down. While one is missing, the commands that need it are disabled (or, for
-// the operations a command cannot do without, do nothing). All of it runs on the UI thread.
+// above this folder: each is a small interface that a folder above adds to the program's
+// registry in a ViewCommandServices (below). All of it runs on the UI thread.
 #pragma once
 
 #include <QByteArray>
@@ -33,6 +32,11 @@ class TreeListNode;
 class AppFavorites;
 class View;
 class ViewFrameCore;
+class ProgramRegistry;
+class AttributeDialogsHost;
+class TagCommandHost;
+class EntityDialogsHost;
+class NoteExporter;
 
 // The note lists' own operations.
 class NoteListOperations {
@@ -257,40 +261,44 @@ class OrganizeFavoritesDialogHost {
   virtual int Run(QWidget* owner, AppFavorites& favorites, QString& goLink) = 0;
 };
 
-// The information boxes of the View commands: the program's unless a test puts a sink.
+// The information boxes of the View commands: the application's unless a sink is given.
 using ViewCommandMessageSink = std::function<void(const QString& text)>;
-void SetViewCommandMessageSink(ViewCommandMessageSink sink);
-void ShowViewCommandMessage(const QString& text);
 
-// The program installs these at start; null removes one. The getters answer null while none
-// is installed.
-void SetNoteListOperations(std::unique_ptr<NoteListOperations> operations);
-NoteListOperations* GetNoteListOperations();
-void SetFileNoteInserter(std::unique_ptr<FileNoteInserter> inserter);
-FileNoteInserter* GetFileNoteInserter();
-void SetFrameWebAddress(std::unique_ptr<FrameWebAddress> address);
-FrameWebAddress* GetFrameWebAddress();
-void SetGoToAnythingDialogHost(std::unique_ptr<GoToAnythingDialogHost> host);
-GoToAnythingDialogHost* GetGoToAnythingDialogHost();
-void SetSectionPickerHost(std::unique_ptr<SectionPickerHost> host);
-SectionPickerHost* GetSectionPickerHost();
-void SetPerspectiveDialogsHost(std::unique_ptr<PerspectiveDialogsHost> host);
-PerspectiveDialogsHost* GetPerspectiveDialogsHost();
-void SetFindReplaceDialogHost(std::unique_ptr<FindReplaceDialogHost> host);
-FindReplaceDialogHost* GetFindReplaceDialogHost();
-void SetBacklinksPopupHost(std::unique_ptr<BacklinksPopupHost> host);
-BacklinksPopupHost* GetBacklinksPopupHost();
-void SetWordCountDialogHost(std::unique_ptr<WordCountDialogHost> host);
-WordCountDialogHost* GetWordCountDialogHost();
-void SetWebPageCapture(std::unique_ptr<WebPageCapture> capture);
-WebPageCapture* GetWebPageCapture();
-void SetAttachmentFileOperations(std::unique_ptr<AttachmentFileOperations> operations);
-AttachmentFileOperations* GetAttachmentFileOperations();
-void SetFramePreview(std::unique_ptr<FramePreview> preview);
-FramePreview* GetFramePreview();
-void SetViewExportPrint(std::unique_ptr<ViewExportPrint> exportPrint);
-ViewExportPrint* GetViewExportPrint();
-void SetOrganizeFavoritesDialogHost(std::unique_ptr<OrganizeFavoritesDialogHost> host);
-OrganizeFavoritesDialogHost* GetOrganizeFavoritesDialogHost();
+// What the View commands and the frames' panes use of the layers above: the frames' folder,
+// the perspectives, the export and a test each add the hosts they have to the program's
+// registry, a later item's host in place of an earlier one's; a frame takes them from the
+// registry it runs with (or from its test) and answers them through GetCommandServices.
+// While one is missing the commands that need it are disabled (or, for the operations a
+// command cannot do without, do nothing). Shared, because every frame of a run holds the same.
+struct ViewCommandServices {
+  ViewCommandMessageSink messages;
+  std::shared_ptr<NoteListOperations> noteLists;
+  std::shared_ptr<FileNoteInserter> fileNotes;
+  std::shared_ptr<FrameWebAddress> webAddress;
+  std::shared_ptr<GoToAnythingDialogHost> goToAnything;
+  std::shared_ptr<SectionPickerHost> sectionPicker;
+  std::shared_ptr<PerspectiveDialogsHost> perspectiveDialogs;
+  std::shared_ptr<FindReplaceDialogHost> findReplace;
+  std::shared_ptr<BacklinksPopupHost> backlinks;
+  std::shared_ptr<WordCountDialogHost> wordCount;
+  std::shared_ptr<WebPageCapture> webPageCapture;
+  std::shared_ptr<AttachmentFileOperations> attachmentFiles;
+  std::shared_ptr<FramePreview> framePreview;
+  std::shared_ptr<ViewExportPrint> exportPrint;
+  std::shared_ptr<OrganizeFavoritesDialogHost> organizeFavorites;
+  // Declared with their commands (attribute_commands.h, tag_commands.h,
+  // entity_dialog_services.h, note_exporter.h).
+  std::shared_ptr<AttributeDialogsHost> attributeDialogs;
+  std::shared_ptr<TagCommandHost> tagCommands;
+  std::shared_ptr<EntityDialogsHost> entityDialogs;
+  std::shared_ptr<NoteExporter> noteExporter;
+};
+ViewCommandServices ViewCommandServicesOf(const ProgramRegistry& registry);
+
+// The frame's hosts; none (every host missing) for a null frame or one without them.
+const ViewCommandServices& CommandServicesOf(const ViewFrameCore* frame);
+
+// The text in the frame's sink, else in the application's information box.
+void ShowViewCommandMessage(const ViewFrameCore* frame, const QString& text);
 
 }  // namespace Kestrin

@@ -56,6 +56,7 @@ class ViewCommandsFixture : public ViewsTest {
     CreateOptions();
     frames.make = [this](View& v, MainCore*) -> std::unique_ptr<ViewFrameCore> {
       auto frame = std::make_unique<PaneFrame>(v, &frameLog);
+      frame->services = &services;
       paneFrame = frame.get();
       return frame;
     };
@@ -253,9 +254,9 @@ class NavigationCommandGoAnythingTest : public ViewCommandsFixture {};
 
 TEST_F(NavigationCommandGoAnythingTest, StoresTheFiltersAndKeepsLinksThatDidNotOpen) {
   EXPECT_FALSE(Enabled("View.GoAnything"));
-  auto host = std::make_unique<FlippingGoToHost>();
+  auto host = std::make_shared<FlippingGoToHost>();
   FlippingGoToHost* dialog = host.get();
-  SetGoToAnythingDialogHost(std::move(host));
+  services.goToAnything = host;
   Options& settings = *GetOptions();
   settings.goToSearchTags = false;
   const int recent = settings.recentGoToLinks.GetCount();
@@ -267,7 +268,6 @@ TEST_F(NavigationCommandGoAnythingTest, StoresTheFiltersAndKeepsLinksThatDidNotO
   EXPECT_TRUE(settings.goToSearchTags);
   EXPECT_FALSE(settings.goToSearchPerspectives);
   EXPECT_EQ(settings.recentGoToLinks.GetCount(), recent);
-  SetGoToAnythingDialogHost(nullptr);
 }
 
 TEST(NoteLevelCommandTitleTest, TakesTheFirstNonBlankLineOfAnOutsideText) {

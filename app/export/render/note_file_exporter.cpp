@@ -26,6 +26,8 @@ void NoteFileExporter::ExportNote(const NoteFacade& note, const QString& noteboo
   }
 }
 
-void InstallNoteFileExporter() { SetNoteExporter(std::make_unique<NoteFileExporter>()); }
+std::shared_ptr<NoteExporter> MakeNoteFileExporter() {
+  return std::make_shared<NoteFileExporter>();
+}
 
 }  // namespace Kestrin

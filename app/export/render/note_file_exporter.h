@@ -1,5 +1,7 @@
-// The view's single-note export over TextExporter, installed by the program's start.
+// The view's single-note export over TextExporter, one of the View commands' hosts.
 #pragma once
+
+#include <memory>
 
 #include "views/note_exporter.h"
 
@@ -11,6 +13,7 @@ class NoteFileExporter : public NoteExporter {
                   int filterIndex) override;
 };
 
-void InstallNoteFileExporter();
+// The exporter of the View commands' hosts.
+std::shared_ptr<NoteExporter> MakeNoteFileExporter();
 
 }  // namespace Kestrin

@@ -25,9 +25,11 @@ namespace Kestrin {
 namespace AttributePaneCommandImplementations {
 namespace {
 
-void TellSkipped(int skipped) {
+// In the frame's message sink, as the View commands tell it.
+void TellSkipped(const ViewFrameCore* frame, int skipped) {
   if (skipped > 0)
-    ShowViewCommandMessage(FormatCountResString(Reconst::ValueSkippedNoteSingle,
+    ShowViewCommandMessage(frame,
+                           FormatCountResString(Reconst::ValueSkippedNoteSingle,
                                                 Reconst::ValueSkippedNotesMultiple, skipped));
 }
 
@@ -58,7 +60,7 @@ void ApplyAttributeToChildrenCommand::DoExecute(CommandArgs*) {
                                       GetPane().GetFocusedValue(), true);
     transaction.CommitWithUndo(CommandIds::Misc::ApplyAttributeToChildren, facade.GetDisplayName());
   }
-  TellSkipped(skipped);
+  TellSkipped(frame, skipped);
 }
 
 bool CopyValueCommand::IsEnabled(CommandArgs*) { return GetPane().HasFocusedAttribute(); }
@@ -98,7 +100,7 @@ void RemoveValueCommand::DoExecute(CommandArgs*) {
     FlushWithUndo(session, CommandIds::Misc::RemoveValue, properties.caption);
     GetPane().RemoveRow(properties.attributeId.Get());
   }
-  TellSkipped(skipped);
+  TellSkipped(frame, skipped);
 }
 
 NoteList* NotebookUndoCommand::List() const {

@@ -2,12 +2,14 @@
 
 #include "base/program_registry.h"
 #include "info/dialogs/word_count_dialog.h"
+#include "views/view_command_services.h"
 
 namespace Kestrin {
 
 void RegisterInfoDialogs(ProgramRegistry& registry) {
-  registry.AddStartUp(InstallWordCountDialog);
-  registry.AddShutDown(RemoveWordCountDialog);
+  ViewCommandServices services;
+  services.wordCount = MakeWordCountDialogHost();
+  registry.Add(std::move(services));
 }
 
 }  // namespace Kestrin

@@ -47,8 +47,8 @@ TWordCountDialog::TWordCountDialog(QWidget* owner) : ModalDialog(owner) {
   connect(CloseButton, &QPushButton::clicked, this, [this] { done(kModalCancel); });
 }
 
-void InstallWordCountDialog() { SetWordCountDialogHost(std::make_unique<WordCountHost>()); }
-
-void RemoveWordCountDialog() { SetWordCountDialogHost(nullptr); }
+std::shared_ptr<WordCountDialogHost> MakeWordCountDialogHost() {
+  return std::make_shared<WordCountHost>();
+}
 
 }  // namespace Kestrin

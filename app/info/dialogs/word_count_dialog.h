@@ -4,10 +4,13 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <memory>
 
 #include "commands/modal_dialog.h"
 
 namespace Kestrin {
+
+class WordCountDialogHost;
 
 class TWordCountDialog final : public ModalDialog {
  public:
@@ -20,8 +23,7 @@ class TWordCountDialog final : public ModalDialog {
   QPushButton* CloseButton;
 };
 
-// Gives "View.WordCount" its dialog; RemoveWordCountDialog takes it away again.
-void InstallWordCountDialog();
-void RemoveWordCountDialog();
+// The dialog of "View.WordCount".
+std::shared_ptr<WordCountDialogHost> MakeWordCountDialogHost();
 
 }  // namespace Kestrin

@@ -17,8 +17,8 @@ QStringList Values(const TWordCountDialog& dialog) {
 // The host writes the four figures in their order; without figures the designed zeros stay.
 TEST(WordCountDialogTest, TheHostShowsTheFiguresInTheirLabels) {
   EnsureTestApplication();
-  InstallWordCountDialog();
-  ASSERT_NE(GetWordCountDialogHost(), nullptr);
+  const std::shared_ptr<WordCountDialogHost> host = MakeWordCountDialogHost();
+  ASSERT_NE(host, nullptr);
   const WordCountFigures figures{12, 50, 61, 3};
   struct Case {
     const WordCountFigures* figures;
@@ -30,11 +30,9 @@ TEST(WordCountDialogTest, TheHostShowsTheFiguresInTheirLabels) {
       shown = Values(dialog);
       dialog.CloseButton->click();
     });
-    GetWordCountDialogHost()->Run(nullptr, c.figures);
+    host->Run(nullptr, c.figures);
     EXPECT_EQ(shown, c.expected);
   }
-  RemoveWordCountDialog();
-  EXPECT_EQ(GetWordCountDialogHost(), nullptr);
 }
 
 }  // namespace

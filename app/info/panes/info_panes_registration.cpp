@@ -228,8 +228,9 @@ void RegisterInfoPanes(ProgramRegistry& registry) {
         std::make_unique<RevisionsPane>(window, dock, *sessions));
   };
   registry.Add(std::move(parts));
-  registry.AddStartUp([] { SetBacklinksPopupHost(std::make_unique<PopupHost>()); });
-  registry.AddShutDown([] { SetBacklinksPopupHost(nullptr); });
+  ViewCommandServices services;
+  services.backlinks = std::make_shared<PopupHost>();
+  registry.Add(std::move(services));
 }
 
 }  // namespace Kestrin

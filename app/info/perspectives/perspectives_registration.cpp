@@ -23,9 +23,9 @@ class PerspectiveDialogsHostImpl final : public PerspectiveDialogsHost {
 }  // namespace
 
 void RegisterInfoPerspectives(ProgramRegistry& registry) {
-  registry.AddStartUp(
-      [] { SetPerspectiveDialogsHost(std::make_unique<PerspectiveDialogsHostImpl>()); });
-  registry.AddShutDown([] { SetPerspectiveDialogsHost(nullptr); });
+  ViewCommandServices services;
+  services.perspectiveDialogs = std::make_shared<PerspectiveDialogsHostImpl>();
+  registry.Add(std::move(services));
 }
 
 }  // namespace Kestrin
