@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "commands/commands_registration.h"
+#include "commands/shared_main_core_test_support.h"
 #include "commands/test_main_core.h"
 #include "platform/test_application.h"
 
@@ -57,6 +58,19 @@ TEST(CommandsRegistrationTest, TheProgramsRunMakesTheCollectionOfMainWindows) {
   EXPECT_EQ(GetMainFormCollection()->GetCount(), 0);
   registry.RunShutDown();
   EXPECT_EQ(GetMainFormCollection(), nullptr);
+}
+
+TEST(SharedMainCoreTest, TheApplicationObjectIsReachableExactlyWhileItLives) {
+  EXPECT_EQ(GetSharedMainCore(), nullptr);
+  auto older = std::make_unique<TestSharedMainCore>();
+  EXPECT_EQ(GetSharedMainCore(), older.get());
+  auto newer = std::make_unique<TestSharedMainCore>();
+  EXPECT_EQ(GetSharedMainCore(), newer.get());
+  // The older one leaving does not take the newer one's place away.
+  older.reset();
+  EXPECT_EQ(GetSharedMainCore(), newer.get());
+  newer.reset();
+  EXPECT_EQ(GetSharedMainCore(), nullptr);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "commands/notebook_open.h"
 #include "commands/progress_indicators.h"
 #include "commands/shared_main_core.h"
+#include "commands/shared_main_core_test_support.h"
 #include "commands/test_main_core.h"
 #include "commands/window_impl.h"
 #include "interop/core_strings.h"
@@ -169,59 +170,6 @@ class SectionView : public View, public ViewFrameCore {
   int id_;
   CoreSession* session_;
   AutoUuid section_;
-};
-
-// The hidden application object as far as these tests need it: which main window is active.
-class TestSharedMainCore final : public SharedMainCore {
- public:
-  TestSharedMainCore() { SetSharedMainCore(this); }
-  ~TestSharedMainCore() override { SetSharedMainCore(nullptr); }
-
-  bool IsApplicationForeground() const override { return true; }
-  bool IsActiveWindowMinimized() const override { return false; }
-  bool IsActiveWindowInTray() const override { return false; }
-  void BringActiveWindowToFront() override {}
-  void MinimizeActiveWindow() override {}
-  void ShowActiveWindow() override {}
-  QObject* GetForm() override { return nullptr; }
-  MainCore* GetActiveMainForm() const override { return active; }
-  QString GetSkinName() const override { return {}; }
-  void SetSkinName(const QString&) override {}
-  void SynchronizeToolbarLayout(WindowToolbars*) override {}
-  void CollectActionDefaults(const std::vector<ActionDefault>&) override {}
-  QString GetDefaultCaption(const QString&) const override { return {}; }
-  int GetDefaultImageIndex(const QString&) const override { return -1; }
-  ApplicationSession* GetApplicationSession() override { return nullptr; }
-  NotebookSessionStore* GetNotebookSessions() override { return nullptr; }
-  CommandBucket* GetCommandBucket() override { return nullptr; }
-  ShortcutManager* GetShortcutManager() override { return nullptr; }
-  WorkspaceEventDispatcher* GetWorkspaceEventDispatcher() override { return nullptr; }
-  WindowEventDispatcher* GetWindowEventDispatcher() override { return nullptr; }
-  TraybarView* GetTraybarView() override { return nullptr; }
-  int NextWindowId() override { return ++windowIds_; }
-  int& GetViewIdCounter() override { return viewIds_; }
-  QFont GetPrintHeaderFont() const override { return {}; }
-  bool GetFirstFlag() const override { return false; }
-  void SetFirstFlag(bool) override {}
-  bool GetSecondFlag() const override { return false; }
-  void RaiseSecondFlag() override {}
-  void PostNotification(const QString& title, const QString& text, int kind) override {
-    notifications.push_back({title, text, kind});
-  }
-  void StartTrayNotification() override { ++trayBlinks; }
-
-  struct Notification {
-    QString title;
-    QString text;
-    int kind;
-  };
-  MainCore* active = nullptr;
-  std::vector<Notification> notifications;
-  int trayBlinks = 0;
-
- private:
-  int windowIds_ = 0;
-  int viewIds_ = 0;
 };
 
 // A main window with a status bar and a floating progress panel, whose views follow the open

@@ -9,6 +9,11 @@ SharedMainCore* theCore = nullptr;
 
 SharedMainCore* GetSharedMainCore() { return theCore; }
 
-void SetSharedMainCore(SharedMainCore* core) { theCore = core; }
+SharedMainCore::SharedMainCore() { theCore = this; }
+
+// Only the registered object clears the place: a newer one may have taken it.
+SharedMainCore::~SharedMainCore() {
+  if (theCore == this) theCore = nullptr;
+}
 
 }  // namespace Kestrin

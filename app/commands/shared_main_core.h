@@ -1,8 +1,9 @@
 // The interface through which the rest of the program reaches the hidden application object:
 // which main window is active, what to do with it, and the objects that exist once per process.
-// The hidden application object implements it; the pointer is set while that object is between
-// its creation and destruction steps and null otherwise, so code that may run outside that span
-// tests it. UI thread only.
+// The hidden application object implements it and is the one object of the process reached
+// without being handed over, as the Qt application object is: it registers itself while it is
+// constructed and leaves when it is destroyed, so GetSharedMainCore() is null outside that span
+// and code that may run there tests it. A test's stand-in registers the same way. UI thread only.
 #pragma once
 
 #include <QFont>
@@ -73,7 +74,9 @@ struct ActionDefault {
 
 class SharedMainCore {
  public:
-  virtual ~SharedMainCore() = default;
+  SharedMainCore(const SharedMainCore&) = delete;
+  SharedMainCore& operator=(const SharedMainCore&) = delete;
+  virtual ~SharedMainCore();
   // The program has the desktop's active window.
   virtual bool IsApplicationForeground() const = 0;
   virtual bool IsActiveWindowMinimized() const = 0;
@@ -147,12 +150,16 @@ class SharedMainCore {
   // preparer of the window's parts (ViewFramePreparer); nothing for a null window.
   virtual void PrepareViewFrame(MainCore* /*window*/) {}
 
+ protected:
+  // The newest object made is the process's one.
+  SharedMainCore();
+
  private:
   bool firstFrameCreated_ = false;
   bool draggingNotes_ = false;
 };
 
+// Null while no application object exists.
 SharedMainCore* GetSharedMainCore();
-void SetSharedMainCore(SharedMainCore* core);
 
 }  // namespace Kestrin

@@ -100,7 +100,6 @@ TSharedMain::TSharedMain(Clock clock) : TSharedMain(Parts{std::move(clock), {}, 
 TSharedMain::TSharedMain(Parts parts)
     : clock_(parts.clock ? std::move(parts.clock) : SteadyClock()), registry_(parts.registry) {
   sharedMain = this;
-  SetSharedMainCore(this);
   SetMainWindowLookup([]() -> QWidget* {
     SharedMainCore* shared = GetSharedMainCore();
     MainCore* window = shared != nullptr ? shared->GetActiveMainForm() : nullptr;
@@ -183,7 +182,6 @@ TSharedMain::~TSharedMain() {
   shortcuts_.reset();
   trayPresenter_.reset();
   trayView_.reset();
-  SetSharedMainCore(nullptr);
   sharedMain = nullptr;
 }
 

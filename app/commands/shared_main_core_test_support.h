@@ -1,0 +1,64 @@
+// A stand-in for the hidden application object, for tests that run without the real one: it
+// registers itself as the process's application object while it lives, as the real one does,
+// answers which main window is active with what the test sets, and records the notifications
+// and tray blinks asked of it.
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <vector>
+
+#include "commands/shared_main_core.h"
+
+namespace Kestrin {
+
+class TestSharedMainCore final : public SharedMainCore {
+ public:
+  bool IsApplicationForeground() const override { return true; }
+  bool IsActiveWindowMinimized() const override { return false; }
+  bool IsActiveWindowInTray() const override { return false; }
+  void BringActiveWindowToFront() override {}
+  void MinimizeActiveWindow() override {}
+  void ShowActiveWindow() override {}
+  QObject* GetForm() override { return nullptr; }
+  MainCore* GetActiveMainForm() const override { return active; }
+  QString GetSkinName() const override { return {}; }
+  void SetSkinName(const QString&) override {}
+  void SynchronizeToolbarLayout(WindowToolbars*) override {}
+  void CollectActionDefaults(const std::vector<ActionDefault>&) override {}
+  QString GetDefaultCaption(const QString&) const override { return {}; }
+  int GetDefaultImageIndex(const QString&) const override { return -1; }
+  ApplicationSession* GetApplicationSession() override { return nullptr; }
+  NotebookSessionStore* GetNotebookSessions() override { return nullptr; }
+  CommandBucket* GetCommandBucket() override { return nullptr; }
+  ShortcutManager* GetShortcutManager() override { return nullptr; }
+  WorkspaceEventDispatcher* GetWorkspaceEventDispatcher() override { return nullptr; }
+  WindowEventDispatcher* GetWindowEventDispatcher() override { return nullptr; }
+  TraybarView* GetTraybarView() override { return nullptr; }
+  int NextWindowId() override { return ++windowIds_; }
+  int& GetViewIdCounter() override { return viewIds_; }
+  QFont GetPrintHeaderFont() const override { return {}; }
+  bool GetFirstFlag() const override { return false; }
+  void SetFirstFlag(bool) override {}
+  bool GetSecondFlag() const override { return false; }
+  void RaiseSecondFlag() override {}
+  void PostNotification(const QString& title, const QString& text, int kind) override {
+    notifications.push_back({title, text, kind});
+  }
+  void StartTrayNotification() override { ++trayBlinks; }
+
+  struct Notification {
+    QString title;
+    QString text;
+    int kind;
+  };
+  MainCore* active = nullptr;
+  std::vector<Notification> notifications;
+  int trayBlinks = 0;
+
+ private:
+  int windowIds_ = 0;
+  int viewIds_ = 0;
+};
+
+}  // namespace Kestrin
