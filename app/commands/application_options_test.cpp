@@ -20,6 +20,7 @@
 #include "commands/dialog_test_support.h"
 #include "commands/main_form_collection.h"
 #include "commands/page_setup_dialogs.h"
+#include "commands/shared_main_core_test_support.h"
 #include "commands/test_main_core.h"
 #include "commands/test_views.h"
 #include "commands/welcome_dialog.h"
@@ -247,11 +248,11 @@ class ReopeningWindow final : public TestMainCore {
 };
 
 TEST_F(ApplicationOptionsTest, ALostNotebookIsAskedAboutUntilItIsReachableOrClosed) {
-  MainFormCollectionImpl windows;
+  TestSharedMainCore application;
+  MainFormCollection& windows = application.GetMainForms();
   ReopeningWindow first, second;
   windows.Add(&first);
   windows.Add(&second);
-  SetMainFormCollection(&windows);
   ScriptedConnection manager;
   MarkedSession session(1, &manager);
   QStringList asked;
@@ -306,7 +307,6 @@ TEST_F(ApplicationOptionsTest, ALostNotebookIsAskedAboutUntilItIsReachableOrClos
   EXPECT_EQ(AskRetryNotebookConnection(session), 0);
   EXPECT_EQ(session.marks, 1);
   EXPECT_EQ(first.refreshes + second.refreshes, 2);
-  SetMainFormCollection(nullptr);
 }
 
 TEST_F(ApplicationOptionsTest, PageSetupStoresNothingWhenAMarginIsNoNumber) {

@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "commands/commands_registration.h"
 #include "commands/shared_main_core_test_support.h"
 #include "commands/test_main_core.h"
 #include "platform/test_application.h"
@@ -49,14 +48,13 @@ TEST_F(MainFormCollectionTest, ASnapshotSkipsAWindowFreedWhileItIsWalked) {
   EXPECT_FALSE(collection.Contains(&a));
 }
 
-TEST(CommandsRegistrationTest, TheProgramsRunMakesTheCollectionOfMainWindows) {
-  ProgramRegistry registry;
-  RegisterCommands(registry);
+TEST(SharedMainCoreTest, TheApplicationObjectHoldsTheCollectionOfMainWindows) {
   EXPECT_EQ(GetMainFormCollection(), nullptr);
-  registry.RunStartUp();
-  ASSERT_NE(GetMainFormCollection(), nullptr);
-  EXPECT_EQ(GetMainFormCollection()->GetCount(), 0);
-  registry.RunShutDown();
+  {
+    TestSharedMainCore application;
+    ASSERT_EQ(GetMainFormCollection(), &application.GetMainForms());
+    EXPECT_EQ(GetMainFormCollection()->GetCount(), 0);
+  }
   EXPECT_EQ(GetMainFormCollection(), nullptr);
 }
 

@@ -1,5 +1,7 @@
 #include "commands/shared_main_core.h"
 
+#include "commands/main_form_collection.h"
+
 namespace Kestrin {
 namespace {
 
@@ -9,7 +11,9 @@ SharedMainCore* theCore = nullptr;
 
 SharedMainCore* GetSharedMainCore() { return theCore; }
 
-SharedMainCore::SharedMainCore() { theCore = this; }
+SharedMainCore::SharedMainCore() : forms_(std::make_unique<MainFormCollectionImpl>()) {
+  theCore = this;
+}
 
 // Only the registered object clears the place: a newer one may have taken it.
 SharedMainCore::~SharedMainCore() {

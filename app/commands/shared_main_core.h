@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "api/uuid.h"
@@ -25,6 +26,7 @@ class ApplicationSession;
 class CommandBucket;
 class CoreSession;
 class MainCore;
+class MainFormCollection;
 class WindowToolbars;
 class ShortcutManager;
 class NoteEditorUpdateEventArgs;
@@ -143,6 +145,8 @@ class SharedMainCore {
   // note.
   bool IsDraggingNotes() const { return draggingNotes_; }
   void SetDraggingNotes(bool value) { draggingNotes_ = value; }
+  // The open main windows: they live no longer than the object that activates them.
+  MainFormCollection& GetMainForms() { return *forms_; }
 
   // The tray icon blinks to tell that a clip was stored.
   virtual void StartTrayNotification() {}
@@ -155,6 +159,7 @@ class SharedMainCore {
   SharedMainCore();
 
  private:
+  std::unique_ptr<MainFormCollection> forms_;
   bool firstFrameCreated_ = false;
   bool draggingNotes_ = false;
 };

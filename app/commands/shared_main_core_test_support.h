@@ -1,14 +1,17 @@
 // A stand-in for the hidden application object, for tests that run without the real one: it
 // registers itself as the process's application object while it lives, as the real one does,
-// answers which main window is active with what the test sets, and records the notifications
-// and tray blinks asked of it.
+// holds the main windows, their event dispatchers and the first window's action defaults as
+// the real one does, answers which main window is active with what the test sets, and records
+// the notifications and tray blinks asked of it.
 #pragma once
 
 #include <QFont>
 #include <QString>
+#include <map>
 #include <vector>
 
 #include "commands/shared_main_core.h"
+#include "startup/application_session.h"
 
 namespace Kestrin {
 
@@ -25,15 +28,29 @@ class TestSharedMainCore final : public SharedMainCore {
   QString GetSkinName() const override { return {}; }
   void SetSkinName(const QString&) override {}
   void SynchronizeToolbarLayout(WindowToolbars*) override {}
-  void CollectActionDefaults(const std::vector<ActionDefault>&) override {}
-  QString GetDefaultCaption(const QString&) const override { return {}; }
-  int GetDefaultImageIndex(const QString&) const override { return -1; }
-  ApplicationSession* GetApplicationSession() override { return nullptr; }
+  void CollectActionDefaults(const std::vector<ActionDefault>& actions) override {
+    if (defaultsCollected_) return;
+    defaultsCollected_ = true;
+    for (const ActionDefault& action : actions) {
+      if (action.id.isEmpty()) continue;
+      if (!action.caption.isEmpty()) captions_.emplace(action.id, action.caption);
+      if (action.imageIndex >= 0) images_.emplace(action.id, action.imageIndex);
+    }
+  }
+  QString GetDefaultCaption(const QString& id) const override {
+    const auto found = captions_.find(id);
+    return found == captions_.end() ? QString() : found->second;
+  }
+  int GetDefaultImageIndex(const QString& id) const override {
+    const auto found = images_.find(id);
+    return found == images_.end() ? -1 : found->second;
+  }
+  ApplicationSession* GetApplicationSession() override { return &session_; }
   NotebookSessionStore* GetNotebookSessions() override { return nullptr; }
   CommandBucket* GetCommandBucket() override { return nullptr; }
   ShortcutManager* GetShortcutManager() override { return nullptr; }
-  WorkspaceEventDispatcher* GetWorkspaceEventDispatcher() override { return nullptr; }
-  WindowEventDispatcher* GetWindowEventDispatcher() override { return nullptr; }
+  WorkspaceEventDispatcher* GetWorkspaceEventDispatcher() override { return &workspaceEvents_; }
+  WindowEventDispatcher* GetWindowEventDispatcher() override { return &windowEvents_; }
   TraybarView* GetTraybarView() override { return nullptr; }
   int NextWindowId() override { return ++windowIds_; }
   int& GetViewIdCounter() override { return viewIds_; }
@@ -57,6 +74,12 @@ class TestSharedMainCore final : public SharedMainCore {
   int trayBlinks = 0;
 
  private:
+  ApplicationSession session_;
+  WorkspaceEventDispatcher workspaceEvents_;
+  WindowEventDispatcher windowEvents_;
+  bool defaultsCollected_ = false;
+  std::map<QString, QString> captions_;
+  std::map<QString, int> images_;
   int windowIds_ = 0;
   int viewIds_ = 0;
 };

@@ -12,6 +12,7 @@
 #include "base/command_routing.h"
 #include "base/test_commands.h"
 #include "commands/main_form_collection.h"
+#include "commands/shared_main_core_test_support.h"
 #include "mainwindow/main_window.h"
 #include "platform/test_application.h"
 
@@ -35,7 +36,6 @@ class DockPanesTest : public ::testing::Test {
  protected:
   DockPanesTest() {
     EnsureTestApplication();
-    SetMainFormCollection(&collection_);
     SetApplicationBucketSource([this] { return &bucket_; });
     SetAnalyticsClientSource([this] { return &client_; });
     window_ = CreateMainWindow();
@@ -45,10 +45,10 @@ class DockPanesTest : public ::testing::Test {
     delete window_;
     SetAnalyticsClientSource({});
     SetApplicationBucketSource({});
-    SetMainFormCollection(nullptr);
   }
 
-  MainFormCollectionImpl collection_;
+  TestSharedMainCore application_;
+  MainFormCollection& collection_ = application_.GetMainForms();
   CommandBucket bucket_;
   Tracked client_;
   TMain* window_ = nullptr;

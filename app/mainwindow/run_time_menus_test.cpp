@@ -17,6 +17,7 @@
 #include "base/program_registry.h"
 #include "base/test_commands.h"
 #include "commands/main_form_collection.h"
+#include "commands/shared_main_core_test_support.h"
 #include "commands/test_views.h"
 #include "interop/core_strings.h"
 #include "interop/uuid_command_args.h"
@@ -39,7 +40,6 @@ class RunTimeMenusTest : public ::testing::Test {
  protected:
   RunTimeMenusTest() {
     EnsureTestApplication();
-    SetMainFormCollection(&collection_);
     SetApplicationBucketSource([this] { return &bucket_; });
     MainWindowParts parts;
     parts.recentNotebookOpener = [this](const QString& file) { opened_ << file; };
@@ -57,7 +57,6 @@ class RunTimeMenusTest : public ::testing::Test {
     MainWindowOptions().SetSearchArea(0);
     MainWindowOptions().SetDisableMultiSections(false);
     SetApplicationBucketSource({});
-    SetMainFormCollection(nullptr);
   }
   TestCommand* Add(const std::string& id, std::function<void(CommandArgs*)> body = {}) {
     auto command = std::make_unique<TestCommand>(std::move(body));
@@ -82,7 +81,8 @@ class RunTimeMenusTest : public ::testing::Test {
   static void Open(QMenu* menu) { Q_EMIT menu->aboutToShow(); }
 
   QTemporaryDir folder_;
-  MainFormCollectionImpl collection_;
+  TestSharedMainCore application_;
+  MainFormCollection& collection_ = application_.GetMainForms();
   CommandBucket bucket_;
   TestCoreSession notebook_{1};
   ViewLog log_;

@@ -10,14 +10,15 @@
 #include "base/command_routing.h"
 #include "base/test_commands.h"
 #include "commands/main_form_collection.h"
+#include "commands/shared_main_core_test_support.h"
 #include "mainwindow/action_updater.h"
 #include "mainwindow/main_window.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  Kestrin::MainFormCollectionImpl collection;
-  Kestrin::SetMainFormCollection(&collection);
+  Kestrin::TestSharedMainCore applicationObject;
+  Kestrin::MainFormCollection& collection = applicationObject.GetMainForms();
   Kestrin::CommandBucket bucket;
   for (const std::string& id : Kestrin::GetCommandIdentifiers()) {
     auto command = std::make_unique<Kestrin::TestCommand>();
@@ -52,6 +53,5 @@ int main(int argc, char** argv) {
   collection.Remove(window);
   delete window;
   Kestrin::SetApplicationBucketSource({});
-  Kestrin::SetMainFormCollection(nullptr);
   return allMs < 5.0 ? 0 : 1;
 }
