@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "base/command_routing.h"
 #include "base/test_commands.h"
 #include "commands/application_commands.h"
 #include "commands/application_theme.h"
+#include "commands/command_routing.h"
 #include "commands/dialog_test_support.h"
 #include "commands/main_form_collection.h"
 #include "commands/page_setup_dialogs.h"
@@ -59,12 +59,11 @@ class ApplicationOptionsTest : public SettingsTest {
     CreateOptions();
     StartSessions();
     RegisterApplicationCommands(bucket_);
-    SetApplicationBucketSource([this] { return &bucket_; });
+    application_.bucket = &bucket_;
     SetDesktopLauncher(&launcher_);
   }
   void TearDown() override {
     SetDesktopLauncher(nullptr);
-    SetApplicationBucketSource({});
     StopSessions();
     DestroyOptions();
     theApp = nullptr;
@@ -80,6 +79,7 @@ class ApplicationOptionsTest : public SettingsTest {
 
   std::unique_ptr<AppImpl> app_;
   CommandBucket bucket_;
+  TestSharedMainCore application_;
   RecordingLauncher launcher_;
 };
 
@@ -100,7 +100,7 @@ TEST_F(ApplicationOptionsTest, TheWelcomesLastPageRunsTheCommandPicked) {
   CommandBucket bucket;
   TestCommand* help = Replace(bucket, "Application.Help");
   TestCommand* newNotebook = Replace(bucket, "Application.NewNotebook");
-  SetApplicationBucketSource([&bucket] { return &bucket; });
+  application_.bucket = &bucket;
   struct Case {
     int result;
     int helps, newNotebooks;
@@ -112,7 +112,7 @@ TEST_F(ApplicationOptionsTest, TheWelcomesLastPageRunsTheCommandPicked) {
     EXPECT_EQ(help->runs, c.helps);
     EXPECT_EQ(newNotebook->runs, c.newNotebooks);
   }
-  SetApplicationBucketSource([this] { return &bucket_; });
+  application_.bucket = &bucket_;
 }
 
 TEST_F(ApplicationOptionsTest, TheSendToChooserWithoutNotebooksIsEmptyAndCancelGivesNothing) {
@@ -248,8 +248,7 @@ class ReopeningWindow final : public TestMainCore {
 };
 
 TEST_F(ApplicationOptionsTest, ALostNotebookIsAskedAboutUntilItIsReachableOrClosed) {
-  TestSharedMainCore application;
-  MainFormCollection& windows = application.GetMainForms();
+  MainFormCollection& windows = application_.GetMainForms();
   ReopeningWindow first, second;
   windows.Add(&first);
   windows.Add(&second);

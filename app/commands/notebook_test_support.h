@@ -27,8 +27,8 @@
 #include "api/section.h"
 #include "api/section_group.h"
 #include "api/section_repository.h"
-#include "base/command_routing.h"
 #include "base/program_registry.h"
+#include "commands/command_routing.h"
 #include "commands/commands_registration.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
@@ -198,7 +198,6 @@ class NotebookTestWindow : public TestMainCore, public OpenCoreSessionsEventList
     floatBar->setGeometry(0, 4, 150, 16);
     floatPanel->hide();
     form->show();
-    SetActiveWindowSource([this]() -> CommandContainer* { return &window; });
     GetOpenCoreSessions()->AddListener(this);
     if (MainFormCollection* windows = GetMainFormCollection()) windows->Add(this);
   }
@@ -206,7 +205,6 @@ class NotebookTestWindow : public TestMainCore, public OpenCoreSessionsEventList
     if (MainFormCollection* windows = GetMainFormCollection()) windows->Remove(this);
     if (OpenCoreSessions* sessions = GetOpenCoreSessions()) sessions->RemoveListener(this);
     for (View* view : window.GetViews()) window.GetViewManager()->CloseView(view);
-    SetActiveWindowSource({});
   }
 
   Window* GetWindow() override { return &window; }

@@ -11,6 +11,13 @@ SharedMainCore* theCore = nullptr;
 
 SharedMainCore* GetSharedMainCore() { return theCore; }
 
+CommandContainer* SharedMainCore::GetActiveCommandContainer() const {
+  MainCore* window = GetActiveMainForm();
+  if (window == nullptr) return nullptr;
+  if (Window* own = window->GetWindow()) return own;
+  return dynamic_cast<CommandContainer*>(window);
+}
+
 SharedMainCore::SharedMainCore() : forms_(std::make_unique<MainFormCollectionImpl>()) {
   theCore = this;
 }

@@ -95,6 +95,9 @@ class SharedMainCore {
   // The window of due reminders; null while there is none.
   virtual QWidget* GetReminderWindow() const { return nullptr; }
   MainCore* GetActiveMainCore() const { return GetActiveMainForm(); }
+  // What the commands of the active main window are run through: its window's container, else
+  // the window itself when it is one; null without an active main window.
+  virtual CommandContainer* GetActiveCommandContainer() const;
   virtual QString GetSkinName() const = 0;
   virtual void SetSkinName(const QString& name) = 0;
   // Gives every other main window the toolbar layout of the source window.
@@ -107,6 +110,8 @@ class SharedMainCore {
   virtual int GetDefaultImageIndex(const QString& id) const = 0;
   virtual ApplicationSession* GetApplicationSession() = 0;
   virtual NotebookSessionStore* GetNotebookSessions() = 0;
+  // The application's own commands, which answer before any window's; null while there are
+  // none.
   virtual CommandBucket* GetCommandBucket() = 0;
   virtual ShortcutManager* GetShortcutManager() = 0;
   virtual WorkspaceEventDispatcher* GetWorkspaceEventDispatcher() = 0;

@@ -1,17 +1,20 @@
 // A stand-in for the hidden application object, for tests that run without the real one: it
 // registers itself as the process's application object while it lives, as the real one does,
-// holds the main windows, their event dispatchers and the first window's action defaults as
-// the real one does, answers which main window is active with what the test sets, and records
-// the notifications and tray blinks asked of it.
+// holds the main windows, their event dispatchers, the skin and the first window's action
+// defaults as the real one does, answers which main window is active with what the test sets, and
+// records the notifications and tray blinks asked of it. The application bucket and the active
+// window's container are what the test sets; without a container set, the active window's answers.
 #pragma once
 
 #include <QFont>
 #include <QString>
+#include <functional>
 #include <map>
 #include <vector>
 
 #include "commands/shared_main_core.h"
 #include "startup/application_session.h"
+#include "widgets/skin.h"
 
 namespace Kestrin {
 
@@ -25,8 +28,12 @@ class TestSharedMainCore final : public SharedMainCore {
   void ShowActiveWindow() override {}
   QObject* GetForm() override { return nullptr; }
   MainCore* GetActiveMainForm() const override { return active; }
-  QString GetSkinName() const override { return {}; }
-  void SetSkinName(const QString&) override {}
+  // The active skin, as without an application object.
+  QString GetSkinName() const override {
+    const Skin* skin = GetActiveSkin();
+    return skin == nullptr ? QString() : skin->name;
+  }
+  void SetSkinName(const QString& name) override { SetActiveSkin(CreateBuiltInSkin(name)); }
   void SynchronizeToolbarLayout(WindowToolbars*) override {}
   void CollectActionDefaults(const std::vector<ActionDefault>& actions) override {
     if (defaultsCollected_) return;
@@ -47,7 +54,10 @@ class TestSharedMainCore final : public SharedMainCore {
   }
   ApplicationSession* GetApplicationSession() override { return &session_; }
   NotebookSessionStore* GetNotebookSessions() override { return nullptr; }
-  CommandBucket* GetCommandBucket() override { return nullptr; }
+  CommandBucket* GetCommandBucket() override { return bucket; }
+  CommandContainer* GetActiveCommandContainer() const override {
+    return activeContainer ? activeContainer() : SharedMainCore::GetActiveCommandContainer();
+  }
   ShortcutManager* GetShortcutManager() override { return nullptr; }
   WorkspaceEventDispatcher* GetWorkspaceEventDispatcher() override { return &workspaceEvents_; }
   WindowEventDispatcher* GetWindowEventDispatcher() override { return &windowEvents_; }
@@ -70,6 +80,8 @@ class TestSharedMainCore final : public SharedMainCore {
     int kind;
   };
   MainCore* active = nullptr;
+  CommandBucket* bucket = nullptr;
+  std::function<CommandContainer*()> activeContainer;
   std::vector<Notification> notifications;
   int trayBlinks = 0;
 

@@ -12,9 +12,9 @@
 #include <memory>
 
 #include "base/command.h"
-#include "base/command_routing.h"
 #include "base/file_locations.h"
 #include "commands/application_options.h"
+#include "commands/command_routing.h"
 #include "commands/dialog_test_support.h"
 #include "commands/main_form_collection.h"
 #include "commands/test_views.h"

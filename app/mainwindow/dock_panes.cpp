@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "base/command_routing.h"
+#include "commands/command_routing.h"
 #include "widgets/app_update.h"
 #include "widgets/look_and_feel.h"
 

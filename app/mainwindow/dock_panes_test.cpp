@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "base/app_analytics.h"
-#include "base/command_routing.h"
 #include "base/test_commands.h"
+#include "base/usage_tracking.h"
 #include "commands/main_form_collection.h"
 #include "commands/shared_main_core_test_support.h"
 #include "mainwindow/main_window.h"
@@ -36,7 +36,7 @@ class DockPanesTest : public ::testing::Test {
  protected:
   DockPanesTest() {
     EnsureTestApplication();
-    SetApplicationBucketSource([this] { return &bucket_; });
+    application_.bucket = &bucket_;
     SetAnalyticsClientSource([this] { return &client_; });
     window_ = CreateMainWindow();
   }
@@ -44,7 +44,6 @@ class DockPanesTest : public ::testing::Test {
     collection_.Remove(window_);
     delete window_;
     SetAnalyticsClientSource({});
-    SetApplicationBucketSource({});
   }
 
   TestSharedMainCore application_;

@@ -17,9 +17,9 @@
 #include "api/text_style_repository.h"
 #include "api/uuid.h"
 #include "base/command_args.h"
-#include "base/command_routing.h"
 #include "base/program_registry.h"
 #include "base/test_commands.h"
+#include "commands/command_routing.h"
 #include "commands/main_form_collection.h"
 #include "commands/shared_main_core_test_support.h"
 #include "commands/test_views.h"
@@ -66,7 +66,7 @@ class FormattingTest : public ::testing::Test {
  protected:
   FormattingTest() {
     EnsureTestApplication();
-    SetApplicationBucketSource([this] { return &bucket_; });
+    application_.bucket = &bucket_;
     const KestrinCore::DestroyingPtr<KestrinCore::Fallible<KestrinCore::EntityManager>> made(
         GetEntityManagerFactory()->CreateFromFile(
             *ToCoreString(folder_.filePath(QStringLiteral("Test.knb"))), 2));
@@ -104,7 +104,6 @@ class FormattingTest : public ::testing::Test {
     window_->GetViewManager()->CloseView(view_);
     collection_.Remove(window_);
     delete window_;
-    SetApplicationBucketSource({});
   }
 
   void AddStyle(const QString& name) {

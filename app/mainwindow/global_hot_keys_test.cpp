@@ -12,9 +12,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "base/command_routing.h"
 #include "base/test_commands.h"
 #include "commands/application_options.h"
+#include "commands/command_routing.h"
 #include "commands/main_core.h"
 #include "commands/main_form_collection.h"
 #include "mainwindow/application_exit.h"

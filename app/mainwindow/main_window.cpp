@@ -27,7 +27,6 @@
 
 #include "base/app_analytics.h"
 #include "base/command_args.h"
-#include "base/command_routing.h"
 #include "base/file_locations.h"
 #include "base/format_text.h"
 #include "base/program_registry.h"
@@ -35,6 +34,7 @@
 #include "base/ui_texts.h"
 #include "commands/app_link_navigation.h"
 #include "commands/application_windows.h"
+#include "commands/command_routing.h"
 #include "commands/main_form_collection.h"
 #include "commands/note_attributes_pane.h"
 #include "commands/notebooks_navigation.h"

@@ -10,8 +10,8 @@
 #include <QWindowStateChangeEvent>
 
 #include "base/app_analytics.h"
-#include "base/command_routing.h"
 #include "base/modal_level.h"
+#include "commands/command_routing.h"
 #include "commands/main_form_collection.h"
 #include "commands/tip_dialog.h"
 #include "mainwindow/application_exit.h"

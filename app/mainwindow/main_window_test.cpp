@@ -16,10 +16,10 @@
 #include <memory>
 
 #include "base/app_analytics.h"
-#include "base/command_routing.h"
 #include "base/held_input_wait.h"
 #include "base/program_registry.h"
 #include "base/test_commands.h"
+#include "base/usage_tracking.h"
 #include "commands/main_form_collection.h"
 #include "commands/progress_indicators.h"
 #include "commands/shared_main_core_test_support.h"
@@ -74,10 +74,10 @@ class MainWindowTest : public ::testing::Test {
     // As the program's start does before any window.
     FollowIconTheme(false);
     ResetApplicationTerminatingForTest();
-    SetApplicationBucketSource([this] { return &bucket_; });
-    SetActiveWindowSource([this]() -> CommandContainer* {
+    application_.bucket = &bucket_;
+    application_.activeContainer = [this]() -> CommandContainer* {
       return windows_.empty() ? nullptr : windows_.front()->GetWindow();
-    });
+    };
     SetAnalyticsClientSource([this] { return &client_; });
   }
   ~MainWindowTest() override {
@@ -87,8 +87,6 @@ class MainWindowTest : public ::testing::Test {
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SetAnalyticsClientSource({});
-    SetActiveWindowSource({});
-    SetApplicationBucketSource({});
     ResetApplicationTerminatingForTest();
   }
 

@@ -16,11 +16,11 @@
 
 #include "api/entity_manager.h"
 #include "base/command_args.h"
-#include "base/command_routing.h"
 #include "base/file_locations.h"
 #include "base/fixed_captions.h"
 #include "base/format_text.h"
 #include "base/ui_texts.h"
+#include "commands/command_routing.h"
 #include "commands/notebook_open.h"
 #include "commands/notebooks_navigation.h"
 #include "interop/core_strings.h"

@@ -12,13 +12,13 @@
 
 #include "base/app_analytics.h"
 #include "base/command_args.h"
-#include "base/command_routing.h"
 #include "base/file_locations.h"
 #include "base/fixed_names.h"
 #include "base/misc_routines.h"
 #include "base/modal_level.h"
 #include "commands/app_link_navigation.h"
 #include "commands/application_theme.h"
+#include "commands/command_routing.h"
 #include "commands/main_core.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
@@ -129,13 +129,6 @@ TSharedMain::TSharedMain(Parts parts)
       [this] { return GetActiveMainForm(); }, [this] { return GetShortcutManager(); },
       [this] { idle_->OnUserInput(); }});
 
-  SetApplicationBucketSource([this] { return &bucket_; });
-  SetActiveWindowSource([this]() -> CommandContainer* {
-    MainCore* window = GetActiveMainForm();
-    if (window == nullptr) return nullptr;
-    if (Window* own = window->GetWindow()) return own;
-    return dynamic_cast<CommandContainer*>(window);
-  });
   SetRevisionEventReceiver(this);
   if (QCoreApplication* application = QCoreApplication::instance()) {
     application->installEventFilter(this);
@@ -174,9 +167,7 @@ TSharedMain::~TSharedMain() {
     application->removeEventFilter(this);
   }
   if (GetRevisionEventReceiver() == this) SetRevisionEventReceiver(nullptr);
-  SetActiveWindowSource({});
   SetMainWindowLookup(nullptr);
-  SetApplicationBucketSource({});
   hook_.reset();
   idle_.reset();
   shortcuts_.reset();

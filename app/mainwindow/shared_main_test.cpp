@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "base/command_routing.h"
 #include "base/test_commands.h"
+#include "commands/command_routing.h"
 #include "commands/main_core.h"
 #include "commands/main_form_collection.h"
 #include "commands/shared_main_core.h"

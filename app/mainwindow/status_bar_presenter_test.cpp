@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "api/perspective.h"
-#include "base/command_routing.h"
 #include "base/test_commands.h"
+#include "commands/command_routing.h"
 #include "commands/main_form_collection.h"
 #include "commands/shared_main_core_test_support.h"
 #include "commands/test_views.h"

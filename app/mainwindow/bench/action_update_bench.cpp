@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "base/command_ids.h"
-#include "base/command_routing.h"
 #include "base/test_commands.h"
+#include "commands/command_routing.h"
 #include "commands/main_form_collection.h"
 #include "commands/shared_main_core_test_support.h"
 #include "mainwindow/action_updater.h"
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     command->caption = QString::fromStdString(id);
     bucket.Add(id, std::move(command));
   }
-  Kestrin::SetApplicationBucketSource([&bucket] { return &bucket; });
+  applicationObject.bucket = &bucket;
 
   auto* window = Kestrin::CreateMainWindow();
   window->show();
@@ -52,6 +52,5 @@ int main(int argc, char** argv) {
 
   collection.Remove(window);
   delete window;
-  Kestrin::SetApplicationBucketSource({});
   return allMs < 5.0 ? 0 : 1;
 }
