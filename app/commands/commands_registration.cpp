@@ -13,7 +13,7 @@ void StopCommands() { DestroyDummyDialog(); }
 }  // namespace
 
 void RegisterCommands(ProgramRegistry& registry) {
-  registry.AddStartUp(&RegisterCommandImportModules);
+  RegisterCommandImportModules(registry);
   registry.AddShutDown(&StopCommands);
   // The schema monitor asks to reconnect a lost notebook and closes an unsupported one.
   SchemaMonitorParts monitor;

@@ -37,7 +37,6 @@
 namespace Kestrin {
 namespace {
 
-EditorClipboardImporter* clipboardImporter = nullptr;
 SkippedPicturesReporter skippedPicturesReporter;
 
 constexpr int kFirstClipboardRetryMs = 100;
@@ -133,8 +132,6 @@ bool HasType(const QMimeData* data, ClipboardFormat format) {
 
 }  // namespace
 
-void SetEditorClipboardImporter(EditorClipboardImporter* importer) { clipboardImporter = importer; }
-EditorClipboardImporter* GetEditorClipboardImporter() { return clipboardImporter; }
 void SetSkippedPicturesReporter(SkippedPicturesReporter reporter) {
   skippedPicturesReporter = std::move(reporter);
 }
@@ -606,7 +603,7 @@ void ChromiumRichEditorAdaptor::PasteFromClipboard(const NoteFacade& note,
   auto report = [](int skipped) {
     if (skipped > 0 && skippedPicturesReporter) skippedPicturesReporter(skipped);
   };
-  EditorClipboardImporter* importer = clipboardImporter;
+  EditorClipboardImporter* importer = clipboardImporter_;
   if (HasType(data, HtmlClipboardFormat()) && !HasType(data, OwnerLinkClipboardFormat())) {
     if (importer)
       report(importer->PasteHtml(*this, note, notebookFileName));
