@@ -16,8 +16,8 @@
 #include <QTreeWidget>
 
 #include "api/section_repository.h"
-#include "base/command_routing.h"
 #include "base/file_locations.h"
+#include "commands/command_routing.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "info/shortcuts/shortcut_dialogs.h"

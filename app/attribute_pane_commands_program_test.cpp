@@ -17,7 +17,7 @@
 #include "api/revision_service.h"
 #include "api/section.h"
 #include "api/section_repository.h"
-#include "base/command_routing.h"
+#include "commands/command_routing.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "forms/view_frame.h"

@@ -17,7 +17,7 @@
 #include "api/section.h"
 #include "api/section_repository.h"
 #include "base/command_args.h"
-#include "base/command_routing.h"
+#include "commands/command_routing.h"
 #include "commands/main_form_collection.h"
 #include "commands/open_legacy_dialog.h"
 #include "import/legacy/legacy_import_dialog.h"

@@ -12,7 +12,7 @@
 #include "api/section.h"
 #include "api/section_group.h"
 #include "api/section_repository.h"
-#include "base/command_routing.h"
+#include "commands/command_routing.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "interop/core_strings.h"

@@ -23,7 +23,7 @@
 #include "api/section_repository.h"
 #include "base/app_analytics.h"
 #include "base/command_ids.h"
-#include "base/command_routing.h"
+#include "base/usage_tracking.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "forms/view_frame.h"

@@ -24,7 +24,7 @@
 #include "api/section_group.h"
 #include "api/section_repository.h"
 #include "base/command_args.h"
-#include "base/command_routing.h"
+#include "commands/command_routing.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "commands/window_session.h"

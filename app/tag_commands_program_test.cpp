@@ -24,7 +24,7 @@
 #include "api/tag.h"
 #include "api/tag_service.h"
 #include "base/command_args.h"
-#include "base/command_routing.h"
+#include "commands/command_routing.h"
 #include "commands/input_dialog.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"

@@ -16,7 +16,7 @@
 #include "api/outline_builder.h"
 #include "api/section.h"
 #include "base/command_args.h"
-#include "base/command_routing.h"
+#include "commands/command_routing.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "forms/view_frame.h"

@@ -13,13 +13,14 @@
 #include <utility>
 #include <vector>
 
-#include "base/command_routing.h"
 #include "base/test_commands.h"
 #include "commands/application_commands.h"
 #include "commands/application_theme.h"
+#include "commands/command_routing.h"
 #include "commands/dialog_test_support.h"
 #include "commands/main_form_collection.h"
 #include "commands/page_setup_dialogs.h"
+#include "commands/shared_main_core_test_support.h"
 #include "commands/test_main_core.h"
 #include "commands/test_views.h"
 #include "commands/welcome_dialog.h"
@@ -58,12 +59,11 @@ class ApplicationOptionsTest : public SettingsTest {
     CreateOptions();
     StartSessions();
     RegisterApplicationCommands(bucket_);
-    SetApplicationBucketSource([this] { return &bucket_; });
+    application_.bucket = &bucket_;
     SetDesktopLauncher(&launcher_);
   }
   void TearDown() override {
     SetDesktopLauncher(nullptr);
-    SetApplicationBucketSource({});
     StopSessions();
     DestroyOptions();
     theApp = nullptr;
@@ -79,6 +79,7 @@ class ApplicationOptionsTest : public SettingsTest {
 
   std::unique_ptr<AppImpl> app_;
   CommandBucket bucket_;
+  TestSharedMainCore application_;
   RecordingLauncher launcher_;
 };
 
@@ -99,7 +100,7 @@ TEST_F(ApplicationOptionsTest, TheWelcomesLastPageRunsTheCommandPicked) {
   CommandBucket bucket;
   TestCommand* help = Replace(bucket, "Application.Help");
   TestCommand* newNotebook = Replace(bucket, "Application.NewNotebook");
-  SetApplicationBucketSource([&bucket] { return &bucket; });
+  application_.bucket = &bucket;
   struct Case {
     int result;
     int helps, newNotebooks;
@@ -111,7 +112,7 @@ TEST_F(ApplicationOptionsTest, TheWelcomesLastPageRunsTheCommandPicked) {
     EXPECT_EQ(help->runs, c.helps);
     EXPECT_EQ(newNotebook->runs, c.newNotebooks);
   }
-  SetApplicationBucketSource([this] { return &bucket_; });
+  application_.bucket = &bucket_;
 }
 
 TEST_F(ApplicationOptionsTest, TheSendToChooserWithoutNotebooksIsEmptyAndCancelGivesNothing) {
@@ -247,11 +248,10 @@ class ReopeningWindow final : public TestMainCore {
 };
 
 TEST_F(ApplicationOptionsTest, ALostNotebookIsAskedAboutUntilItIsReachableOrClosed) {
-  MainFormCollectionImpl windows;
+  MainFormCollection& windows = application_.GetMainForms();
   ReopeningWindow first, second;
   windows.Add(&first);
   windows.Add(&second);
-  SetMainFormCollection(&windows);
   ScriptedConnection manager;
   MarkedSession session(1, &manager);
   QStringList asked;
@@ -306,7 +306,6 @@ TEST_F(ApplicationOptionsTest, ALostNotebookIsAskedAboutUntilItIsReachableOrClos
   EXPECT_EQ(AskRetryNotebookConnection(session), 0);
   EXPECT_EQ(session.marks, 1);
   EXPECT_EQ(first.refreshes + second.refreshes, 2);
-  SetMainFormCollection(nullptr);
 }
 
 TEST_F(ApplicationOptionsTest, PageSetupStoresNothingWhenAMarginIsNoNumber) {

@@ -10,6 +10,7 @@
 
 #include "base/app_analytics.h"
 #include "base/shared_types.h"
+#include "commands/shared_main_core_test_support.h"
 #include "commands/test_main_core.h"
 #include "commands/test_views.h"
 #include "commands/window_impl.h"
@@ -59,7 +60,6 @@ class ApplicationWindowsTest : public SettingsTest {
   void SetUp() override {
     EnsureTestApplication();
     SettingsTest::SetUp();
-    SetMainFormCollection(&collection_);
     CreateOptions();
     app_ = std::make_unique<RecordingApp>();
     theApp = app_.get();
@@ -69,7 +69,6 @@ class ApplicationWindowsTest : public SettingsTest {
     app_.reset();
     DestroyOptions();
     windows_.clear();
-    SetMainFormCollection(nullptr);
   }
   ListedWindow* AddWindow(int id) {
     windows_.push_back(std::make_unique<ListedWindow>(id, &dispatcher_));
@@ -78,7 +77,8 @@ class ApplicationWindowsTest : public SettingsTest {
   }
   static QString AutostartEntry() { return GetStartupFolder() + QStringLiteral("Kestrin.desktop"); }
 
-  MainFormCollectionImpl collection_;
+  TestSharedMainCore application_;
+  MainFormCollection& collection_ = application_.GetMainForms();
   WindowEventDispatcher dispatcher_;
   // What the views use outlives the windows that destroy them.
   ViewLog log_;

@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
+#include "commands/shared_main_core.h"
+
 namespace Kestrin {
-namespace {
-
-MainFormCollection* theCollection = nullptr;
-
-}  // namespace
 
 MainFormEntry::MainFormEntry(MainCore* window) : window_(window), form_(window->GetForm()) {}
 
@@ -50,7 +47,9 @@ void MainFormCollectionImpl::DropFreed() {
                  windows_.end());
 }
 
-MainFormCollection* GetMainFormCollection() { return theCollection; }
-void SetMainFormCollection(MainFormCollection* collection) { theCollection = collection; }
+MainFormCollection* GetMainFormCollection() {
+  SharedMainCore* core = GetSharedMainCore();
+  return core == nullptr ? nullptr : &core->GetMainForms();
+}
 
 }  // namespace Kestrin

@@ -52,8 +52,8 @@ class MainFormCollectionImpl final : public MainFormCollection {
   std::vector<MainFormEntry> windows_;
 };
 
-// The process's collection: null before the program's start has made it and after shut-down.
+// The process's collection, held by the application object (SharedMainCore::GetMainForms): null
+// while there is none.
 MainFormCollection* GetMainFormCollection();
-void SetMainFormCollection(MainFormCollection* collection);
 
 }  // namespace Kestrin

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "commands/commands_registration.h"
+#include "commands/shared_main_core_test_support.h"
 #include "commands/test_main_core.h"
 #include "platform/test_application.h"
 
@@ -48,15 +48,27 @@ TEST_F(MainFormCollectionTest, ASnapshotSkipsAWindowFreedWhileItIsWalked) {
   EXPECT_FALSE(collection.Contains(&a));
 }
 
-TEST(CommandsRegistrationTest, TheProgramsRunMakesTheCollectionOfMainWindows) {
-  ProgramRegistry registry;
-  RegisterCommands(registry);
+TEST(SharedMainCoreTest, TheApplicationObjectHoldsTheCollectionOfMainWindows) {
   EXPECT_EQ(GetMainFormCollection(), nullptr);
-  registry.RunStartUp();
-  ASSERT_NE(GetMainFormCollection(), nullptr);
-  EXPECT_EQ(GetMainFormCollection()->GetCount(), 0);
-  registry.RunShutDown();
+  {
+    TestSharedMainCore application;
+    ASSERT_EQ(GetMainFormCollection(), &application.GetMainForms());
+    EXPECT_EQ(GetMainFormCollection()->GetCount(), 0);
+  }
   EXPECT_EQ(GetMainFormCollection(), nullptr);
+}
+
+TEST(SharedMainCoreTest, TheApplicationObjectIsReachableExactlyWhileItLives) {
+  EXPECT_EQ(GetSharedMainCore(), nullptr);
+  auto older = std::make_unique<TestSharedMainCore>();
+  EXPECT_EQ(GetSharedMainCore(), older.get());
+  auto newer = std::make_unique<TestSharedMainCore>();
+  EXPECT_EQ(GetSharedMainCore(), newer.get());
+  // The older one leaving does not take the newer one's place away.
+  older.reset();
+  EXPECT_EQ(GetSharedMainCore(), newer.get());
+  newer.reset();
+  EXPECT_EQ(GetSharedMainCore(), nullptr);
 }
 
 }  // namespace

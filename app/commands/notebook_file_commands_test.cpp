@@ -4,8 +4,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include "base/command_routing.h"
 #include "commands/application_commands.h"
+#include "commands/command_routing.h"
 #include "commands/name_dialog.h"
 #include "commands/notebook_test_support.h"
 
@@ -17,12 +17,12 @@ class NotebookFileCommandsTest : public NotebookCommandsTest {
   void SetUp() override {
     NotebookCommandsTest::SetUp();
     RegisterApplicationCommands(bucket_);
-    SetApplicationBucketSource([this] { return &bucket_; });
+    shared_.bucket = &bucket_;
   }
   void TearDown() override {
     for (const std::string& dialog : script_.unexpected) ADD_FAILURE() << dialog;
     EXPECT_TRUE(script_.Done());
-    SetApplicationBucketSource({});
+    shared_.bucket = nullptr;
     NotebookCommandsTest::TearDown();
   }
   // The folder the open dialog starts in; the dialog is cancelled.

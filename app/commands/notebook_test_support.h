@@ -27,13 +27,14 @@
 #include "api/section.h"
 #include "api/section_group.h"
 #include "api/section_repository.h"
-#include "base/command_routing.h"
 #include "base/program_registry.h"
+#include "commands/command_routing.h"
 #include "commands/commands_registration.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "commands/progress_indicators.h"
 #include "commands/shared_main_core.h"
+#include "commands/shared_main_core_test_support.h"
 #include "commands/test_main_core.h"
 #include "commands/window_impl.h"
 #include "interop/core_strings.h"
@@ -171,59 +172,6 @@ class SectionView : public View, public ViewFrameCore {
   AutoUuid section_;
 };
 
-// The hidden application object as far as these tests need it: which main window is active.
-class TestSharedMainCore final : public SharedMainCore {
- public:
-  TestSharedMainCore() { SetSharedMainCore(this); }
-  ~TestSharedMainCore() override { SetSharedMainCore(nullptr); }
-
-  bool IsApplicationForeground() const override { return true; }
-  bool IsActiveWindowMinimized() const override { return false; }
-  bool IsActiveWindowInTray() const override { return false; }
-  void BringActiveWindowToFront() override {}
-  void MinimizeActiveWindow() override {}
-  void ShowActiveWindow() override {}
-  QObject* GetForm() override { return nullptr; }
-  MainCore* GetActiveMainForm() const override { return active; }
-  QString GetSkinName() const override { return {}; }
-  void SetSkinName(const QString&) override {}
-  void SynchronizeToolbarLayout(WindowToolbars*) override {}
-  void CollectActionDefaults(const std::vector<ActionDefault>&) override {}
-  QString GetDefaultCaption(const QString&) const override { return {}; }
-  int GetDefaultImageIndex(const QString&) const override { return -1; }
-  ApplicationSession* GetApplicationSession() override { return nullptr; }
-  NotebookSessionStore* GetNotebookSessions() override { return nullptr; }
-  CommandBucket* GetCommandBucket() override { return nullptr; }
-  ShortcutManager* GetShortcutManager() override { return nullptr; }
-  WorkspaceEventDispatcher* GetWorkspaceEventDispatcher() override { return nullptr; }
-  WindowEventDispatcher* GetWindowEventDispatcher() override { return nullptr; }
-  TraybarView* GetTraybarView() override { return nullptr; }
-  int NextWindowId() override { return ++windowIds_; }
-  int& GetViewIdCounter() override { return viewIds_; }
-  QFont GetPrintHeaderFont() const override { return {}; }
-  bool GetFirstFlag() const override { return false; }
-  void SetFirstFlag(bool) override {}
-  bool GetSecondFlag() const override { return false; }
-  void RaiseSecondFlag() override {}
-  void PostNotification(const QString& title, const QString& text, int kind) override {
-    notifications.push_back({title, text, kind});
-  }
-  void StartTrayNotification() override { ++trayBlinks; }
-
-  struct Notification {
-    QString title;
-    QString text;
-    int kind;
-  };
-  MainCore* active = nullptr;
-  std::vector<Notification> notifications;
-  int trayBlinks = 0;
-
- private:
-  int windowIds_ = 0;
-  int viewIds_ = 0;
-};
-
 // A main window with a status bar and a floating progress panel, whose views follow the open
 // notebooks.
 class NotebookTestWindow : public TestMainCore, public OpenCoreSessionsEventListener {
@@ -250,7 +198,6 @@ class NotebookTestWindow : public TestMainCore, public OpenCoreSessionsEventList
     floatBar->setGeometry(0, 4, 150, 16);
     floatPanel->hide();
     form->show();
-    SetActiveWindowSource([this]() -> CommandContainer* { return &window; });
     GetOpenCoreSessions()->AddListener(this);
     if (MainFormCollection* windows = GetMainFormCollection()) windows->Add(this);
   }
@@ -258,7 +205,6 @@ class NotebookTestWindow : public TestMainCore, public OpenCoreSessionsEventList
     if (MainFormCollection* windows = GetMainFormCollection()) windows->Remove(this);
     if (OpenCoreSessions* sessions = GetOpenCoreSessions()) sessions->RemoveListener(this);
     for (View* view : window.GetViews()) window.GetViewManager()->CloseView(view);
-    SetActiveWindowSource({});
   }
 
   Window* GetWindow() override { return &window; }

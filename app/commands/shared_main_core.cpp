@@ -1,5 +1,7 @@
 #include "commands/shared_main_core.h"
 
+#include "commands/main_form_collection.h"
+
 namespace Kestrin {
 namespace {
 
@@ -9,6 +11,20 @@ SharedMainCore* theCore = nullptr;
 
 SharedMainCore* GetSharedMainCore() { return theCore; }
 
-void SetSharedMainCore(SharedMainCore* core) { theCore = core; }
+CommandContainer* SharedMainCore::GetActiveCommandContainer() const {
+  MainCore* window = GetActiveMainForm();
+  if (window == nullptr) return nullptr;
+  if (Window* own = window->GetWindow()) return own;
+  return dynamic_cast<CommandContainer*>(window);
+}
+
+SharedMainCore::SharedMainCore() : forms_(std::make_unique<MainFormCollectionImpl>()) {
+  theCore = this;
+}
+
+// Only the registered object clears the place: a newer one may have taken it.
+SharedMainCore::~SharedMainCore() {
+  if (theCore == this) theCore = nullptr;
+}
 
 }  // namespace Kestrin

@@ -1,14 +1,16 @@
 // The interface through which the rest of the program reaches the hidden application object:
 // which main window is active, what to do with it, and the objects that exist once per process.
-// The hidden application object implements it; the pointer is set while that object is between
-// its creation and destruction steps and null otherwise, so code that may run outside that span
-// tests it. UI thread only.
+// The hidden application object implements it and is the one object of the process reached
+// without being handed over, as the Qt application object is: it registers itself while it is
+// constructed and leaves when it is destroyed, so GetSharedMainCore() is null outside that span
+// and code that may run there tests it. A test's stand-in registers the same way. UI thread only.
 #pragma once
 
 #include <QFont>
 #include <QObject>
 #include <QString>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "api/uuid.h"
@@ -24,6 +26,7 @@ class ApplicationSession;
 class CommandBucket;
 class CoreSession;
 class MainCore;
+class MainFormCollection;
 class WindowToolbars;
 class ShortcutManager;
 class NoteEditorUpdateEventArgs;
@@ -73,7 +76,9 @@ struct ActionDefault {
 
 class SharedMainCore {
  public:
-  virtual ~SharedMainCore() = default;
+  SharedMainCore(const SharedMainCore&) = delete;
+  SharedMainCore& operator=(const SharedMainCore&) = delete;
+  virtual ~SharedMainCore();
   // The program has the desktop's active window.
   virtual bool IsApplicationForeground() const = 0;
   virtual bool IsActiveWindowMinimized() const = 0;
@@ -90,6 +95,9 @@ class SharedMainCore {
   // The window of due reminders; null while there is none.
   virtual QWidget* GetReminderWindow() const { return nullptr; }
   MainCore* GetActiveMainCore() const { return GetActiveMainForm(); }
+  // What the commands of the active main window are run through: its window's container, else
+  // the window itself when it is one; null without an active main window.
+  virtual CommandContainer* GetActiveCommandContainer() const;
   virtual QString GetSkinName() const = 0;
   virtual void SetSkinName(const QString& name) = 0;
   // Gives every other main window the toolbar layout of the source window.
@@ -102,6 +110,8 @@ class SharedMainCore {
   virtual int GetDefaultImageIndex(const QString& id) const = 0;
   virtual ApplicationSession* GetApplicationSession() = 0;
   virtual NotebookSessionStore* GetNotebookSessions() = 0;
+  // The application's own commands, which answer before any window's; null while there are
+  // none.
   virtual CommandBucket* GetCommandBucket() = 0;
   virtual ShortcutManager* GetShortcutManager() = 0;
   virtual WorkspaceEventDispatcher* GetWorkspaceEventDispatcher() = 0;
@@ -140,6 +150,8 @@ class SharedMainCore {
   // note.
   bool IsDraggingNotes() const { return draggingNotes_; }
   void SetDraggingNotes(bool value) { draggingNotes_ = value; }
+  // The open main windows: they live no longer than the object that activates them.
+  MainFormCollection& GetMainForms() { return *forms_; }
 
   // The tray icon blinks to tell that a clip was stored.
   virtual void StartTrayNotification() {}
@@ -147,12 +159,17 @@ class SharedMainCore {
   // preparer of the window's parts (ViewFramePreparer); nothing for a null window.
   virtual void PrepareViewFrame(MainCore* /*window*/) {}
 
+ protected:
+  // The newest object made is the process's one.
+  SharedMainCore();
+
  private:
+  std::unique_ptr<MainFormCollection> forms_;
   bool firstFrameCreated_ = false;
   bool draggingNotes_ = false;
 };
 
+// Null while no application object exists.
 SharedMainCore* GetSharedMainCore();
-void SetSharedMainCore(SharedMainCore* core);
 
 }  // namespace Kestrin

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/command_bucket.h"
-#include "base/command_routing.h"
 #include "base/typed_event_dispatcher.h"
+#include "commands/command_routing.h"
 #include "commands/main_core.h"
 #include "commands/window.h"
 #include "sessions/view.h"

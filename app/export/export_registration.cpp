@@ -4,8 +4,8 @@
 #include <array>
 #include <memory>
 
-#include "base/command_routing.h"
 #include "base/ui_texts.h"
+#include "base/usage_tracking.h"
 #include "commands/application_commands.h"
 #include "commands/import_command.h"
 #include "commands/import_modules.h"

@@ -15,8 +15,8 @@
 
 #include "base/command_args.h"
 #include "base/command_ids.h"
-#include "base/command_routing.h"
 #include "base/ui_texts.h"
+#include "commands/command_routing.h"
 #include "commands/progress_indicators.h"
 #include "editor/rich_edit.h"
 #include "editor/rich_styles.h"

@@ -31,7 +31,8 @@
 #include "api/system_attributes.h"
 #include "base/command_args.h"
 #include "base/command_ids.h"
-#include "base/command_routing.h"
+#include "commands/command_routing.h"
+#include "commands/shared_main_core_test_support.h"
 #include "commands/window_popup_vars.h"
 #include "forms/frame_messages.h"
 #include "forms/test_frame_fixture.h"
@@ -91,10 +92,9 @@ class NoteListInputTest : public FrameTest {
     CreateSharedResources();
     FrameTest::SetUp();
     mainCore.form->show();
-    SetActiveWindowSource([this] { return &commands; });
+    application_.activeContainer = [this] { return &commands; };
   }
   void TearDown() override {
-    SetActiveWindowSource({});
     FrameTest::TearDown();
     DestroySharedResources();
     DestroyOptions();
@@ -129,6 +129,7 @@ class NoteListInputTest : public FrameTest {
   }
 
   RecordingCommands commands;
+  TestSharedMainCore application_;
   KestrinCore::Note* alpha = nullptr;
   KestrinCore::Note* child = nullptr;
   KestrinCore::Note* beta = nullptr;

@@ -21,7 +21,8 @@
 #include "api/tag_service.h"
 #include "base/command_args.h"
 #include "base/command_ids.h"
-#include "base/command_routing.h"
+#include "commands/command_routing.h"
+#include "commands/shared_main_core_test_support.h"
 #include "forms/test_frame_fixture.h"
 #include "interop/core_conversions.h"
 #include "interop/core_strings.h"
@@ -90,7 +91,6 @@ class TagStripsTest : public FrameTest {
     SetSkippedNotesNotifier([this](const QString& message) { messages << message; });
   }
   void TearDown() override {
-    SetActiveWindowSource({});
     SetSkippedNotesNotifier({});
     FrameTest::TearDown();
   }
@@ -216,7 +216,8 @@ TEST_F(TagStripsTest, TagFilterStripAddsDroppedTagsInOneCommandAndFiltersTheList
   ViewImpl& view = MakeView();
   TViewFrame& frame = FrameOf(view);
   FilterCommands commands(view, mainCore.viewEvents);
-  SetActiveWindowSource([&commands] { return &commands; });
+  TestSharedMainCore application;
+  application.activeContainer = [&commands] { return &commands; };
   QWidget* panel = frame.findChild<QWidget*>(QStringLiteral("NoteListTagsPanel"));
   TTagEditor* strip = Strip(frame, "NoteListTagEditor");
   ASSERT_NE(strip, nullptr);

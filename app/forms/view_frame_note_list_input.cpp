@@ -19,7 +19,7 @@
 #include "base/command.h"
 #include "base/command_args.h"
 #include "base/command_ids.h"
-#include "base/command_routing.h"
+#include "commands/command_routing.h"
 #include "forms/frame_messages.h"
 #include "forms/view_frame.h"
 #include "panes/note_list_appearance.h"

@@ -12,9 +12,9 @@
 #include <memory>
 
 #include "base/command.h"
-#include "base/command_routing.h"
 #include "base/file_locations.h"
 #include "commands/application_options.h"
+#include "commands/command_routing.h"
 #include "commands/dialog_test_support.h"
 #include "commands/main_form_collection.h"
 #include "commands/test_views.h"
@@ -71,21 +71,19 @@ class ApplicationCommandsTest : public SettingsTest {
     CreateOptions();
     CreateSharedResources();
     StartSessions();
-    SetMainFormCollection(&collection_);
     shared_ = std::make_unique<TSharedMain>();
     RegisterOptions(registry_);
     RegisterCommands({});
     window_ = CreateMainWindow();
-    collection_.Add(window_);
+    shared_->GetMainForms().Add(window_);
     theApp->GetEventDispatcher()->AddListener(&events_);
   }
   void TearDown() override {
     theApp->GetEventDispatcher()->RemoveListener(&events_);
-    collection_.Remove(window_);
+    shared_->GetMainForms().Remove(window_);
     delete window_;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     shared_.reset();
-    SetMainFormCollection(nullptr);
     StopSessions();
     DestroySharedResources();
     DestroyOptions();
@@ -114,7 +112,6 @@ class ApplicationCommandsTest : public SettingsTest {
   }
 
   std::unique_ptr<AppImpl> app_;
-  MainFormCollectionImpl collection_;
   ProgramRegistry registry_;
   std::unique_ptr<TSharedMain> shared_;
   TMain* window_ = nullptr;

@@ -15,8 +15,8 @@
 #include <QWidget>
 
 #include "base/command_ids.h"
-#include "base/command_routing.h"
 #include "base/modal_level.h"
+#include "commands/command_routing.h"
 #include "commands/main_core.h"
 #include "mainwindow/action_updater.h"
 #include "mainwindow/private_events.h"

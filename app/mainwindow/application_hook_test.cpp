@@ -14,9 +14,10 @@
 #include <QWidget>
 
 #include "base/command_bucket.h"
-#include "base/command_routing.h"
 #include "base/test_commands.h"
+#include "commands/command_routing.h"
 #include "commands/main_core.h"
+#include "commands/shared_main_core_test_support.h"
 #include "platform/test_application.h"
 #include "settings/shortcut_manager.h"
 #include "widgets/auto_complete.h"
@@ -78,13 +79,10 @@ class ApplicationHookTest : public ::testing::Test, private WithApplication {
       zoom_[id] = command.get();
       bucket_.Add(id, std::move(command));
     }
-    SetApplicationBucketSource([this] { return &bucket_; });
+    application_.bucket = &bucket_;
     qApp->installEventFilter(&hook_);
   }
-  ~ApplicationHookTest() override {
-    qApp->removeEventFilter(&hook_);
-    SetApplicationBucketSource({});
-  }
+  ~ApplicationHookTest() override { qApp->removeEventFilter(&hook_); }
 
   // Each wheel turn of the test is its own event.
   void Wheel(QWidget* target, int delta, Qt::KeyboardModifiers modifiers) {
@@ -98,6 +96,7 @@ class ApplicationHookTest : public ::testing::Test, private WithApplication {
   CountingShortcuts shortcuts_;
   int inputs_ = 0;
   CommandBucket bucket_;
+  TestSharedMainCore application_;
   std::map<std::string, TestCommand*> zoom_;
   ApplicationEventHook hook_;
   quint64 time_ = 100;

@@ -107,7 +107,7 @@ TEST_F(DataMenusTest, WindowsShowingTheSameSectionAreNumberedInWindowIdOrder) {
     window->GetWindow()->ActivateView(added);
   }
   TMain* empty = CreateMainWindow();
-  collection_.Add(empty);
+  shared_->GetMainForms().Add(empty);
   const std::vector<WindowMenuEntry> entries = GetWindowMenuEntries();
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0].caption, "[Empty Window]");
@@ -121,7 +121,7 @@ TEST_F(DataMenusTest, WindowsShowingTheSameSectionAreNumberedInWindowIdOrder) {
   BuildWindowsMenu(list);
   BuildWindowsMenu(list);
   EXPECT_EQ(Built(&list), (QStringList{"[Empty Window]", "Plans:1", "Plans:2"}));
-  collection_.Remove(empty);
+  shared_->GetMainForms().Remove(empty);
   delete empty;
 }
 

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 
 #include "commands/main_form_collection.h"
+#include "commands/shared_main_core_test_support.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/private_events.h"
 #include "platform/test_application.h"
@@ -33,8 +34,8 @@ class Requests : public QObject {
 
 TEST(DebugMenuTest, EveryWindowHidesItAndItsViewItemsNeedAView) {
   EnsureTestApplication();
-  MainFormCollectionImpl collection;
-  SetMainFormCollection(&collection);
+  TestSharedMainCore application;
+  MainFormCollection& collection = application.GetMainForms();
   for (int i = 0; i < 2; ++i) {
     TMain* window = CreateMainWindow();
     QMenu* debug = window->FindMenu(QStringLiteral("DebugMenuItem"));
@@ -56,13 +57,12 @@ TEST(DebugMenuTest, EveryWindowHidesItAndItsViewItemsNeedAView) {
     collection.Remove(window);
     delete window;
   }
-  SetMainFormCollection(nullptr);
 }
 
 TEST(DebugMenuTest, ItsItemsStandAroundTheCrashItemInTheMenusOrder) {
   EnsureTestApplication();
-  MainFormCollectionImpl collection;
-  SetMainFormCollection(&collection);
+  TestSharedMainCore application;
+  MainFormCollection& collection = application.GetMainForms();
   TMain* window = CreateMainWindow();
   QMenu menu;
   menu.addAction(window->FindAction(QStringLiteral("DebugCrash")));
@@ -80,7 +80,6 @@ TEST(DebugMenuTest, ItsItemsStandAroundTheCrashItemInTheMenusOrder) {
   EXPECT_EQ(menu.actions().value(11)->toolTip(), QStringLiteral("Show Debug Tools (Editor)"));
   collection.Remove(window);
   delete window;
-  SetMainFormCollection(nullptr);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <algorithm>
 
 #include "base/command_ids.h"
-#include "base/command_routing.h"
+#include "commands/command_routing.h"
 #include "widgets/app_update.h"
 #include "widgets/look_and_feel.h"
 

@@ -9,9 +9,10 @@
 #include <memory>
 
 #include "base/app_analytics.h"
-#include "base/command_routing.h"
 #include "base/test_commands.h"
+#include "base/usage_tracking.h"
 #include "commands/main_form_collection.h"
+#include "commands/shared_main_core_test_support.h"
 #include "mainwindow/main_window.h"
 #include "platform/test_application.h"
 
@@ -35,8 +36,7 @@ class DockPanesTest : public ::testing::Test {
  protected:
   DockPanesTest() {
     EnsureTestApplication();
-    SetMainFormCollection(&collection_);
-    SetApplicationBucketSource([this] { return &bucket_; });
+    application_.bucket = &bucket_;
     SetAnalyticsClientSource([this] { return &client_; });
     window_ = CreateMainWindow();
   }
@@ -44,11 +44,10 @@ class DockPanesTest : public ::testing::Test {
     collection_.Remove(window_);
     delete window_;
     SetAnalyticsClientSource({});
-    SetApplicationBucketSource({});
-    SetMainFormCollection(nullptr);
   }
 
-  MainFormCollectionImpl collection_;
+  TestSharedMainCore application_;
+  MainFormCollection& collection_ = application_.GetMainForms();
   CommandBucket bucket_;
   Tracked client_;
   TMain* window_ = nullptr;

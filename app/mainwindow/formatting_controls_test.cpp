@@ -17,10 +17,11 @@
 #include "api/text_style_repository.h"
 #include "api/uuid.h"
 #include "base/command_args.h"
-#include "base/command_routing.h"
 #include "base/program_registry.h"
 #include "base/test_commands.h"
+#include "commands/command_routing.h"
 #include "commands/main_form_collection.h"
+#include "commands/shared_main_core_test_support.h"
 #include "commands/test_views.h"
 #include "interop/core_strings.h"
 #include "mainwindow/action_updater.h"
@@ -65,8 +66,7 @@ class FormattingTest : public ::testing::Test {
  protected:
   FormattingTest() {
     EnsureTestApplication();
-    SetMainFormCollection(&collection_);
-    SetApplicationBucketSource([this] { return &bucket_; });
+    application_.bucket = &bucket_;
     const KestrinCore::DestroyingPtr<KestrinCore::Fallible<KestrinCore::EntityManager>> made(
         GetEntityManagerFactory()->CreateFromFile(
             *ToCoreString(folder_.filePath(QStringLiteral("Test.knb"))), 2));
@@ -104,8 +104,6 @@ class FormattingTest : public ::testing::Test {
     window_->GetViewManager()->CloseView(view_);
     collection_.Remove(window_);
     delete window_;
-    SetApplicationBucketSource({});
-    SetMainFormCollection(nullptr);
   }
 
   void AddStyle(const QString& name) {
@@ -143,7 +141,8 @@ class FormattingTest : public ::testing::Test {
   QTemporaryDir folder_;
   KestrinCore::DestroyingPtr<KestrinCore::EntityManager> manager_;
   std::unique_ptr<TestCoreSession> notebook_;
-  MainFormCollectionImpl collection_;
+  TestSharedMainCore application_;
+  MainFormCollection& collection_ = application_.GetMainForms();
   CommandBucket bucket_;
   ViewLog views_;
   std::vector<std::string> log_;

@@ -1,8 +1,8 @@
 #include "mainwindow/global_hot_keys.h"
 
 #include "base/command_ids.h"
-#include "base/command_routing.h"
 #include "base/modal_level.h"
+#include "commands/command_routing.h"
 #include "mainwindow/application_exit.h"
 #include "settings/options.h"
 #include "widgets/system_hot_keys.h"

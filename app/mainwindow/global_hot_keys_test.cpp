@@ -12,9 +12,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "base/command_routing.h"
 #include "base/test_commands.h"
 #include "commands/application_options.h"
+#include "commands/command_routing.h"
 #include "commands/main_core.h"
 #include "commands/main_form_collection.h"
 #include "mainwindow/application_exit.h"
@@ -91,7 +91,6 @@ class HotKeyHandlingTest : public ::testing::Test, private WithHotKeyApplication
  protected:
   HotKeyHandlingTest() {
     ResetApplicationTerminatingForTest();
-    SetMainFormCollection(&collection_);
     shared_ = std::make_unique<TSharedMain>(TSharedMain::Parts{{}, {}, &registrar_, {}});
     for (const char* id :
          {"Application.ToggleAutoPaste", "Application.QuickPaste", "Application.NewNote"}) {
@@ -99,17 +98,15 @@ class HotKeyHandlingTest : public ::testing::Test, private WithHotKeyApplication
       commands_[id] = command.get();
       shared_->GetApplicationBucket()->Add(id, std::move(command));
     }
-    collection_.Add(&window_);
+    shared_->GetMainForms().Add(&window_);
   }
   ~HotKeyHandlingTest() override {
-    collection_.Remove(&window_);
+    shared_->GetMainForms().Remove(&window_);
     shared_.reset();
-    SetMainFormCollection(nullptr);
     ResetApplicationTerminatingForTest();
   }
 
   RecordingRegistrar registrar_;
-  MainFormCollectionImpl collection_;
   HotKeyWindow window_;
   std::unique_ptr<TSharedMain> shared_;
   std::map<std::string, TestCommand*> commands_;
@@ -189,8 +186,6 @@ TEST(DISABLED_GlobalHotKeysX11Test, TheOptionsDialogFreesTheKeysWhileItIsOpen) {
   ASSERT_TRUE(AreSystemHotKeysAvailable());
   ResetApplicationTerminatingForTest();
   CreateOptions();
-  MainFormCollectionImpl collection;
-  SetMainFormCollection(&collection);
   {
     TSharedMain shared;
     const uint8_t m = FindKeycodeOfKeysym('m');
@@ -218,7 +213,6 @@ TEST(DISABLED_GlobalHotKeysX11Test, TheOptionsDialogFreesTheKeysWhileItIsOpen) {
     EXPECT_THROW(ShowOptionsDialog(page, failing), std::runtime_error);
     EXPECT_FALSE(OtherClientCanGrab(m, superCtrl));
   }
-  SetMainFormCollection(nullptr);
   DestroyOptions();
   ResetApplicationTerminatingForTest();
 }

@@ -11,8 +11,8 @@
 
 #include "base/app_analytics.h"
 #include "base/command_ids.h"
-#include "base/command_routing.h"
 #include "base/modal_level.h"
+#include "commands/command_routing.h"
 #include "commands/main_form_collection.h"
 #include "commands/tip_dialog.h"
 #include "mainwindow/application_exit.h"

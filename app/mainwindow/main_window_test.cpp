@@ -16,12 +16,13 @@
 #include <memory>
 
 #include "base/app_analytics.h"
-#include "base/command_routing.h"
 #include "base/held_input_wait.h"
 #include "base/program_registry.h"
 #include "base/test_commands.h"
+#include "base/usage_tracking.h"
 #include "commands/main_form_collection.h"
 #include "commands/progress_indicators.h"
+#include "commands/shared_main_core_test_support.h"
 #include "commands/window.h"
 #include "mainwindow/action_updater.h"
 #include "mainwindow/application_exit.h"
@@ -73,11 +74,10 @@ class MainWindowTest : public ::testing::Test {
     // As the program's start does before any window.
     FollowIconTheme(false);
     ResetApplicationTerminatingForTest();
-    SetMainFormCollection(&collection_);
-    SetApplicationBucketSource([this] { return &bucket_; });
-    SetActiveWindowSource([this]() -> CommandContainer* {
+    application_.bucket = &bucket_;
+    application_.activeContainer = [this]() -> CommandContainer* {
       return windows_.empty() ? nullptr : windows_.front()->GetWindow();
-    });
+    };
     SetAnalyticsClientSource([this] { return &client_; });
   }
   ~MainWindowTest() override {
@@ -87,9 +87,6 @@ class MainWindowTest : public ::testing::Test {
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SetAnalyticsClientSource({});
-    SetActiveWindowSource({});
-    SetApplicationBucketSource({});
-    SetMainFormCollection(nullptr);
     ResetApplicationTerminatingForTest();
   }
 
@@ -107,7 +104,8 @@ class MainWindowTest : public ::testing::Test {
   }
   void Refresh(TMain* window) { window->GetActionUpdater().UpdateActions(window->GetActionList()); }
 
-  MainFormCollectionImpl collection_;
+  TestSharedMainCore application_;
+  MainFormCollection& collection_ = application_.GetMainForms();
   CommandBucket bucket_;
   CountingClient client_;
   std::vector<TMain*> windows_;
@@ -448,9 +446,9 @@ TEST_F(MainWindowTest, ClipsAreHandedOnAndRecordedButDroppedDuringTheExit) {
   EXPECT_EQ(client_.events, 2);
 
   // The exit frees the windows of the collection: this one stays for the late clip.
-  SetMainFormCollection(nullptr);
+  collection_.Remove(window);
   BeginApplicationExit();
-  SetMainFormCollection(&collection_);
+  collection_.Add(window);
   QCoreApplication::postEvent(window, new CopyDataEvent(JsonClipEvent, QByteArray("{}")));
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(json.size(), 1);

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "commands/main_form_collection.h"
+#include "commands/shared_main_core_test_support.h"
 #include "commands/test_views.h"
 #include "mainwindow/main_window.h"
 #include "platform/test_application.h"
@@ -78,7 +79,6 @@ class PrintDecorationsTest : public ::testing::Test {
  protected:
   PrintDecorationsTest() {
     EnsureTestApplication();
-    SetMainFormCollection(&collection_);
     saved_ = Snapshot();
     window_ = CreateMainWindow();
   }
@@ -86,7 +86,6 @@ class PrintDecorationsTest : public ::testing::Test {
     Restore(saved_);
     collection_.Remove(window_);
     delete window_;
-    SetMainFormCollection(nullptr);
   }
   struct Texts {
     QString left, center, right, leftFooter, centerFooter, rightFooter;
@@ -131,7 +130,8 @@ class PrintDecorationsTest : public ::testing::Test {
   }
 
   QTemporaryDir folder_;
-  MainFormCollectionImpl collection_;
+  TestSharedMainCore application_;
+  MainFormCollection& collection_ = application_.GetMainForms();
   TMain* window_ = nullptr;
   Texts saved_;
   QRect printArea_;

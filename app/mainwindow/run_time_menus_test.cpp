@@ -12,11 +12,12 @@
 #include "api/app_link.h"
 #include "api/object_deleter.h"
 #include "base/command_args.h"
-#include "base/command_routing.h"
 #include "base/file_locations.h"
 #include "base/program_registry.h"
 #include "base/test_commands.h"
+#include "commands/command_routing.h"
 #include "commands/main_form_collection.h"
+#include "commands/shared_main_core_test_support.h"
 #include "commands/test_views.h"
 #include "interop/core_strings.h"
 #include "interop/uuid_command_args.h"
@@ -39,8 +40,7 @@ class RunTimeMenusTest : public ::testing::Test {
  protected:
   RunTimeMenusTest() {
     EnsureTestApplication();
-    SetMainFormCollection(&collection_);
-    SetApplicationBucketSource([this] { return &bucket_; });
+    application_.bucket = &bucket_;
     MainWindowParts parts;
     parts.recentNotebookOpener = [this](const QString& file) { opened_ << file; };
     parts.contextMenuShower = [this](QMenu* menu, QPoint) { shown_ << menu->objectName(); };
@@ -56,8 +56,6 @@ class RunTimeMenusTest : public ::testing::Test {
     MainWindowOptions().recentFiles.clear();
     MainWindowOptions().SetSearchArea(0);
     MainWindowOptions().SetDisableMultiSections(false);
-    SetApplicationBucketSource({});
-    SetMainFormCollection(nullptr);
   }
   TestCommand* Add(const std::string& id, std::function<void(CommandArgs*)> body = {}) {
     auto command = std::make_unique<TestCommand>(std::move(body));
@@ -82,7 +80,8 @@ class RunTimeMenusTest : public ::testing::Test {
   static void Open(QMenu* menu) { Q_EMIT menu->aboutToShow(); }
 
   QTemporaryDir folder_;
-  MainFormCollectionImpl collection_;
+  TestSharedMainCore application_;
+  MainFormCollection& collection_ = application_.GetMainForms();
   CommandBucket bucket_;
   TestCoreSession notebook_{1};
   ViewLog log_;

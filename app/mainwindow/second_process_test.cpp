@@ -58,13 +58,11 @@ TEST(SecondProcessTest, ANotebookPathOfALaterStartArrivesAtTheActiveWindowAsItsC
   {
     ScopedInstanceLock lock;
     ASSERT_TRUE(lock.Acquire());
-    MainFormCollectionImpl collection;
-    SetMainFormCollection(&collection);
     NoHotKeys hotKeys;
     TSharedMain shared(TSharedMain::Parts{{}, {}, &hotKeys, {}});
     ASSERT_TRUE(shared.Listen());
     ReceivingWindow window;
-    collection.Add(&window);
+    shared.GetMainForms().Add(&window);
 
     const QString notebook = home.filePath("Notes.knb");
     SetCommandLineArguments({notebook});
@@ -95,8 +93,7 @@ TEST(SecondProcessTest, ANotebookPathOfALaterStartArrivesAtTheActiveWindowAsItsC
     EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
     ASSERT_EQ(window.texts.size(), 1u);
     EXPECT_EQ(window.texts[0], expected);
-    collection.Remove(&window);
-    SetMainFormCollection(nullptr);
+    shared.GetMainForms().Remove(&window);
   }
   qputenv("XDG_RUNTIME_DIR", oldRuntime);
 }

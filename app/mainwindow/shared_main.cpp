@@ -13,13 +13,13 @@
 #include "base/app_analytics.h"
 #include "base/command_args.h"
 #include "base/command_ids.h"
-#include "base/command_routing.h"
 #include "base/file_locations.h"
 #include "base/fixed_names.h"
 #include "base/misc_routines.h"
 #include "base/modal_level.h"
 #include "commands/app_link_navigation.h"
 #include "commands/application_theme.h"
+#include "commands/command_routing.h"
 #include "commands/main_core.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
@@ -101,7 +101,6 @@ TSharedMain::TSharedMain(Clock clock) : TSharedMain(Parts{std::move(clock), {}, 
 TSharedMain::TSharedMain(Parts parts)
     : clock_(parts.clock ? std::move(parts.clock) : SteadyClock()), registry_(parts.registry) {
   sharedMain = this;
-  SetSharedMainCore(this);
   SetMainWindowLookup([]() -> QWidget* {
     SharedMainCore* shared = GetSharedMainCore();
     MainCore* window = shared != nullptr ? shared->GetActiveMainForm() : nullptr;
@@ -131,13 +130,6 @@ TSharedMain::TSharedMain(Parts parts)
       [this] { return GetActiveMainForm(); }, [this] { return GetShortcutManager(); },
       [this] { idle_->OnUserInput(); }});
 
-  SetApplicationBucketSource([this] { return &bucket_; });
-  SetActiveWindowSource([this]() -> CommandContainer* {
-    MainCore* window = GetActiveMainForm();
-    if (window == nullptr) return nullptr;
-    if (Window* own = window->GetWindow()) return own;
-    return dynamic_cast<CommandContainer*>(window);
-  });
   SetRevisionEventReceiver(this);
   if (QCoreApplication* application = QCoreApplication::instance()) {
     application->installEventFilter(this);
@@ -176,15 +168,12 @@ TSharedMain::~TSharedMain() {
     application->removeEventFilter(this);
   }
   if (GetRevisionEventReceiver() == this) SetRevisionEventReceiver(nullptr);
-  SetActiveWindowSource({});
   SetMainWindowLookup(nullptr);
-  SetApplicationBucketSource({});
   hook_.reset();
   idle_.reset();
   shortcuts_.reset();
   trayPresenter_.reset();
   trayView_.reset();
-  SetSharedMainCore(nullptr);
   sharedMain = nullptr;
 }
 

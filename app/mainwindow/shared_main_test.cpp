@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "base/command_routing.h"
 #include "base/test_commands.h"
+#include "commands/command_routing.h"
 #include "commands/main_core.h"
 #include "commands/main_form_collection.h"
 #include "commands/shared_main_core.h"
@@ -65,27 +65,22 @@ class SharedMainTest : public ::testing::Test {
           return parts;
         }()) {
     ResetApplicationTerminatingForTest();
-    SetMainFormCollection(&collection_);
     auto newWindow = std::make_unique<TestCommand>();
     newWindowCommand_ = newWindow.get();
     shared_.GetApplicationBucket()->Add("Application.NewWindow", std::move(newWindow));
   }
-  ~SharedMainTest() override {
-    SetMainFormCollection(nullptr);
-    ResetApplicationTerminatingForTest();
-  }
+  ~SharedMainTest() override { ResetApplicationTerminatingForTest(); }
 
   TestWindow* AddWindow() {
     auto* window = new TestWindow();
     windows_.emplace_back(window);
-    collection_.Add(window);
+    shared_.GetMainForms().Add(window);
     return window;
   }
   void Deliver() { QCoreApplication::sendPostedEvents(); }
 
   QApplication& application_;
   qint64 now_ = 1000;
-  MainFormCollectionImpl collection_;
   ProgramRegistry registry_;
   TSharedMain shared_;
   TestCommand* newWindowCommand_ = nullptr;
@@ -121,7 +116,7 @@ TEST_F(SharedMainTest, CopyDataGoesToTheActiveWindowWithItsBytesAndOtherIdsAreIg
 
   // A window freed before delivery frees the event with it.
   EXPECT_TRUE(shared_.OnCopyData(CommandTextData, text));
-  collection_.Remove(second);
+  shared_.GetMainForms().Remove(second);
   windows_.pop_back();
   Deliver();
   EXPECT_TRUE(first->received.empty());
@@ -182,7 +177,7 @@ TEST_F(SharedMainTest, TheExitFreesEveryWindowAndDropsClipsThatComeAfter) {
   shared_.OnPostedMessage(ExitRequestMessage, 0);
   Deliver();
   EXPECT_TRUE(IsApplicationTerminating());
-  EXPECT_EQ(collection_.GetCount(), 0);
+  EXPECT_EQ(shared_.GetMainForms().GetCount(), 0);
   EXPECT_EQ(shared_.GetActiveMainForm(), nullptr);
   EXPECT_FALSE(shared_.OnCopyData(CommandTextData, QByteArray("text")));
 }
@@ -203,7 +198,7 @@ TEST_F(SharedMainTest, TheSessionEndShowsTheWindowInTheTrayAndClosesTheOpenDialo
   EXPECT_FALSE(IsApplicationTerminating());
   Deliver();
   EXPECT_TRUE(IsApplicationTerminating());
-  EXPECT_EQ(collection_.GetCount(), 0);
+  EXPECT_EQ(shared_.GetMainForms().GetCount(), 0);
 }
 
 TEST_F(SharedMainTest, AnExitThatCannotRunNowIsRefusedOrKeptPendingForAMinute) {
@@ -341,12 +336,12 @@ TEST_F(SharedMainTest, TheSharedCoreHandsOutIdsDefaultsAndTheOneToolbarLayout) {
   EXPECT_EQ(shared_.GetDefaultCaption("View.Sort"), "");
 
   LayoutWindow a("A"), b("B"), c("C");
-  for (LayoutWindow* window : {&a, &b, &c}) collection_.Add(window);
+  for (LayoutWindow* window : {&a, &b, &c}) shared_.GetMainForms().Add(window);
   shared_.SynchronizeToolbarLayout(&a);
   EXPECT_TRUE(a.received.empty());
   EXPECT_EQ(b.received, std::vector<QByteArray>{"A"});
   EXPECT_EQ(c.received, std::vector<QByteArray>{"A"});
-  for (LayoutWindow* window : {&a, &b, &c}) collection_.Remove(window);
+  for (LayoutWindow* window : {&a, &b, &c}) shared_.GetMainForms().Remove(window);
 }
 
 TEST_F(SharedMainTest, RevisionGroupEventsReachTheWorkspaceListenersAndNotificationsTheTray) {

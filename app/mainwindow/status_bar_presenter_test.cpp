@@ -6,9 +6,10 @@
 #include <memory>
 
 #include "api/perspective.h"
-#include "base/command_routing.h"
 #include "base/test_commands.h"
+#include "commands/command_routing.h"
 #include "commands/main_form_collection.h"
+#include "commands/shared_main_core_test_support.h"
 #include "commands/test_views.h"
 #include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
@@ -38,7 +39,6 @@ class StatusBarPresenterTest : public ::testing::Test {
  protected:
   StatusBarPresenterTest() {
     EnsureTestApplication();
-    SetMainFormCollection(&collection_);
     MainWindowOptions().SetShowStatusBar(true);
     MainWindowOptions().SetShowPerspectives(false);
     MainWindowParts parts;
@@ -56,7 +56,6 @@ class StatusBarPresenterTest : public ::testing::Test {
     delete window_;
     MainWindowOptions().SetShowPerspectives(true);
     MainWindowOptions().SetShowStatusBar(false);
-    SetMainFormCollection(nullptr);
   }
 
   ListView* AddView(int id, bool outline = true) {
@@ -69,7 +68,8 @@ class StatusBarPresenterTest : public ::testing::Test {
   StatusBarViewImpl& Bar() { return window_->GetStatusBarView(); }
   QString Position() { return Bar().GetPanelText(kNotePositionPanel); }
 
-  MainFormCollectionImpl collection_;
+  TestSharedMainCore application_;
+  MainFormCollection& collection_ = application_.GetMainForms();
   ProgramRegistry registry_;
   TestCoreSession notebook_{1};
   ViewLog log_;

@@ -54,7 +54,6 @@ class ToolbarLayoutTest : public ::testing::Test {
     oldConfig_ = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", home_.path().toUtf8());
     QDir().mkpath(QFileInfo(GetToolbarLayoutFile()).path());
-    SetMainFormCollection(&collection_);
     MainWindowParts parts;
     parts.toolbarsChangeTimer = [this](std::function<void()> onTimeout) {
       auto timer = std::make_unique<LayoutTimer>(std::move(onTimeout));
@@ -68,11 +67,10 @@ class ToolbarLayoutTest : public ::testing::Test {
   }
   ~ToolbarLayoutTest() override {
     for (TMain* window : windows_) {
-      collection_.Remove(window);
+      shared_->GetMainForms().Remove(window);
       delete window;
     }
     shared_.reset();
-    SetMainFormCollection(nullptr);
     qputenv("XDG_CONFIG_HOME", oldConfig_);
   }
 
@@ -94,7 +92,6 @@ class ToolbarLayoutTest : public ::testing::Test {
 
   QTemporaryDir home_;
   QByteArray oldConfig_;
-  MainFormCollectionImpl collection_;
   ProgramRegistry registry_;
   std::unique_ptr<TSharedMain> shared_;
   std::vector<LayoutTimer*> timers_;
@@ -217,7 +214,7 @@ TEST_F(ToolbarLayoutTest, TheLayoutSurvivesAnExitAndANewStart) {
   a->FindToolbar(QStringLiteral("Search"))->show();
   const std::vector<ToolbarBarLayout> bars = BarsOf(*a);
   a->SaveToolbarLayoutAndShortcuts();
-  collection_.Remove(a);
+  shared_->GetMainForms().Remove(a);
   delete a;
   windows_.clear();
   EXPECT_EQ(BarsOf(*AddWindow()), bars);

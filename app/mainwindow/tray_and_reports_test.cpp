@@ -111,14 +111,12 @@ class CrashReportTest : public SettingsTest {
   void Start() {
     app_ = std::make_unique<AppImpl>();
     theApp = app_.get();
-    SetMainFormCollection(&collection_);
     shared_ = std::make_unique<TSharedMain>();
-    collection_.Add(&window_);
+    shared_->GetMainForms().Add(&window_);
   }
   void TearDown() override {
-    collection_.Remove(&window_);
+    shared_->GetMainForms().Remove(&window_);
     shared_.reset();
-    SetMainFormCollection(nullptr);
     theApp = nullptr;
     app_.reset();
   }
@@ -137,7 +135,6 @@ class CrashReportTest : public SettingsTest {
   }
 
   std::unique_ptr<AppImpl> app_;
-  MainFormCollectionImpl collection_;
   TrayWindow window_;
   std::unique_ptr<TSharedMain> shared_;
 };

@@ -133,7 +133,6 @@ class TwoWindowsTest : public SettingsTest {
     CreateOptions();
     CreateSharedResources();
     StartSessions();
-    SetMainFormCollection(&collection_);
     MainWindowParts parts;
     parts.notebooks = [](TMain&) -> std::unique_ptr<MainWindowNotebooks> {
       return std::make_unique<SelectionNotebooks>();
@@ -145,17 +144,16 @@ class TwoWindowsTest : public SettingsTest {
     selectedNotebook = 0;
     for (TMain*& window : windows_) {
       window = CreateMainWindow();
-      collection_.Add(window);
+      shared_->GetMainForms().Add(window);
     }
   }
   void TearDown() override {
     for (TMain* window : windows_) {
-      collection_.Remove(window);
+      shared_->GetMainForms().Remove(window);
       delete window;
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     shared_.reset();
-    SetMainFormCollection(nullptr);
     StopSessions();
     DestroySharedResources();
     DestroyOptions();
@@ -211,7 +209,6 @@ class TwoWindowsTest : public SettingsTest {
   }
 
   std::unique_ptr<AppImpl> app_;
-  MainFormCollectionImpl collection_;
   ProgramRegistry registry_;
   std::unique_ptr<TSharedMain> shared_;
   TMain* windows_[2] = {nullptr, nullptr};

@@ -16,10 +16,11 @@
 #include "api/section_group.h"
 #include "api/section_repository.h"
 #include "api/section_service.h"
-#include "base/command_routing.h"
 #include "base/editor_adaptor.h"
 #include "base/formatting.h"
 #include "base/test_commands.h"
+#include "commands/command_routing.h"
+#include "commands/shared_main_core_test_support.h"
 #include "commands/test_views.h"
 #include "interop/core_conversions.h"
 #include "interop/core_strings.h"
@@ -379,7 +380,8 @@ TEST_F(NoteNavigationTest, HistoryMenusHoldAtMostTheCurrentIndexOfCutCaptions) {
   CommandBucket bucket;
   bucket.Add("Window.GoBack", std::make_unique<TestCommand>());
   bucket.Add("Window.GoForward", std::make_unique<TestCommand>());
-  SetApplicationBucketSource([&] { return &bucket; });
+  TestSharedMainCore application;
+  application.bucket = &bucket;
   FillBackHistoryItems(items, history);
   ASSERT_EQ(items.size(), static_cast<qsizetype>(history.GetCurrentIndex()));
   EXPECT_EQ(items[0], TruncateText(longCaption, kHistoryCaptionLength));
@@ -387,7 +389,6 @@ TEST_F(NoteNavigationTest, HistoryMenusHoldAtMostTheCurrentIndexOfCutCaptions) {
   EXPECT_EQ(items[1], "one");
   FillForwardHistoryItems(items, history);
   EXPECT_TRUE(items.isEmpty());
-  SetApplicationBucketSource({});
 }
 
 TEST_F(NoteNavigationTest, TheTemplateMenuListsTheNotebooksTemplates) {

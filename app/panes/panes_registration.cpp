@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <memory>
 
-#include "base/command_routing.h"
+#include "commands/command_routing.h"
 #include "commands/progress_indicators.h"
 #include "mainwindow/formatting_controls.h"
 #include "mainwindow/main_window.h"

@@ -11,7 +11,7 @@
 #include "api/section_group.h"
 #include "api/section_repository.h"
 #include "base/app_analytics.h"
-#include "base/command_routing.h"
+#include "base/usage_tracking.h"
 #include "commands/main_form_collection.h"
 #include "commands/sections_bar.h"
 #include "interop/core_strings.h"

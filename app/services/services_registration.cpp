@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "base/command_routing.h"
 #include "base/file_locations.h"
 #include "commands/application_commands.h"
 #include "commands/application_windows.h"
+#include "commands/command_routing.h"
 #include "commands/notebook_open.h"
 #include "commands/progress_indicators.h"
 #include "mainwindow/main_window.h"

@@ -2,7 +2,7 @@
 
 #include "api/section.h"
 #include "base/command_ids.h"
-#include "base/command_routing.h"
+#include "commands/command_routing.h"
 #include "platform/tree_list.h"
 #include "settings/options.h"
 #include "views/view_frame_body.h"

@@ -2,9 +2,9 @@
 
 #include "base/command_args.h"
 #include "base/command_ids.h"
-#include "base/command_routing.h"
 #include "base/editor_adaptor.h"
 #include "commands/app_link_navigation.h"
+#include "commands/command_routing.h"
 #include "commands/main_core.h"
 #include "commands/window.h"
 #include "commands/window_session.h"

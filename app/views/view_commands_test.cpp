@@ -7,7 +7,8 @@
 #include "api/section.h"
 #include "api/section_repository.h"
 #include "base/command_args.h"
-#include "base/command_routing.h"
+#include "commands/command_routing.h"
+#include "commands/shared_main_core_test_support.h"
 #include "settings/options.h"
 #include "views/internal_view_command.h"
 #include "views/layout_commands.h"
@@ -61,7 +62,7 @@ class ViewCommandsFixture : public ViewsTest {
       return frame;
     };
     frames.commands = &RegisterViewCommands;
-    SetActiveWindowSource([this]() -> CommandContainer* { return &router; });
+    application_.activeContainer = [this]() -> CommandContainer* { return &router; };
     session = OpenNotebook(QStringLiteral("Commands.knb"));
     ASSERT_NE(session, nullptr);
     KestrinCore::Section* added = AddSection(*session, QStringLiteral("Projects"));
@@ -80,7 +81,6 @@ class ViewCommandsFixture : public ViewsTest {
     GetOptions()->RemoveListener(&options);
     routed = nullptr;
     view.reset();
-    SetActiveWindowSource({});
     DestroyOptions();
     ViewsTest::TearDown();
   }
@@ -112,6 +112,7 @@ class ViewCommandsFixture : public ViewsTest {
   std::unique_ptr<ViewImpl> view;
   View* routed = nullptr;
   ViewRouter router{routed};
+  TestSharedMainCore application_;
   PaneFrame* paneFrame = nullptr;
   OptionsCounter options;
 };

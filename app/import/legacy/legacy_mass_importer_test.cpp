@@ -14,6 +14,7 @@
 #include "base/localization_hook.h"
 #include "commands/main_core.h"
 #include "commands/main_form_collection.h"
+#include "commands/shared_main_core_test_support.h"
 #include "import/importers/import_test_frame.h"
 #include "import/importers/transacted_import.h"
 #include "import/legacy/legacy_notebooks_test_support.h"
@@ -73,13 +74,9 @@ class LegacyMassImportTest : public LegacyNotebooksTest {
     EnsureTestApplication();
     InstallResStringHook();
     window_ = std::make_unique<StoreWindow>();  // a widget: after the application
-    SetMainFormCollection(&windows_);
     windows_.Add(window_.get());
   }
-  void TearDown() override {
-    windows_.Remove(window_.get());
-    SetMainFormCollection(nullptr);
-  }
+  void TearDown() override { windows_.Remove(window_.get()); }
 
   LegacyTopicTarget Target(const QString& topicPath, const QString& notebook) {
     return {{topicPath, QFileInfo(topicPath).completeBaseName()}, FilePath(notebook)};
@@ -103,7 +100,8 @@ class LegacyMassImportTest : public LegacyNotebooksTest {
   TakenShortcuts shortcuts_;
   RecordingListener listener_;
   StandardLegacyStateIconMapper mapper_;
-  MainFormCollectionImpl windows_;
+  TestSharedMainCore application_;
+  MainFormCollection& windows_ = application_.GetMainForms();
   std::unique_ptr<StoreWindow> window_;
 };
 

@@ -7,9 +7,9 @@
 
 #include "base/command_args.h"
 #include "base/command_ids.h"
-#include "base/command_routing.h"
 #include "base/program_registry.h"
 #include "commands/app_link_navigation.h"
+#include "commands/command_routing.h"
 #include "commands/progress_indicators.h"
 #include "info/panes/backlinks_frame.h"
 #include "info/panes/backlinks_presenter.h"

@@ -7,24 +7,25 @@
 #include <memory>
 
 #include "base/command_ids.h"
-#include "base/command_routing.h"
 #include "base/test_commands.h"
+#include "commands/command_routing.h"
 #include "commands/main_form_collection.h"
+#include "commands/shared_main_core_test_support.h"
 #include "mainwindow/action_updater.h"
 #include "mainwindow/main_window.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  Kestrin::MainFormCollectionImpl collection;
-  Kestrin::SetMainFormCollection(&collection);
+  Kestrin::TestSharedMainCore applicationObject;
+  Kestrin::MainFormCollection& collection = applicationObject.GetMainForms();
   Kestrin::CommandBucket bucket;
   for (const std::string& id : Kestrin::GetCommandIdentifiers()) {
     auto command = std::make_unique<Kestrin::TestCommand>();
     command->caption = QString::fromStdString(id);
     bucket.Add(id, std::move(command));
   }
-  Kestrin::SetApplicationBucketSource([&bucket] { return &bucket; });
+  applicationObject.bucket = &bucket;
 
   auto* window = Kestrin::CreateMainWindow();
   window->show();
@@ -51,7 +52,5 @@ int main(int argc, char** argv) {
 
   collection.Remove(window);
   delete window;
-  Kestrin::SetApplicationBucketSource({});
-  Kestrin::SetMainFormCollection(nullptr);
   return allMs < 5.0 ? 0 : 1;
 }

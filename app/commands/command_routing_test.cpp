@@ -1,19 +1,19 @@
-#include "base/command_routing.h"
+#include "commands/command_routing.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "base/command_ids.h"
-#include "base/exceptions.h"
 #include "base/test_commands.h"
+#include "commands/shared_main_core_test_support.h"
 
 namespace Kestrin {
 namespace {
 
 namespace Ids = CommandIds;
 
-class RecordingClient : public NullAnalyticsClient {
+class RoutedUsageClient : public NullAnalyticsClient {
  public:
   void Track(const AppAnalyticsEvent& event) override { events.push_back(event); }
   std::vector<AppAnalyticsEvent> events;
@@ -22,16 +22,13 @@ class RecordingClient : public NullAnalyticsClient {
 class CommandRoutingTest : public testing::Test {
  protected:
   void SetUp() override {
-    SetApplicationBucketSource([this] { return &application; });
-    SetActiveWindowSource(
-        [this]() -> CommandContainer* { return windowActive ? &window : nullptr; });
+    core.bucket = &application;
+    core.activeContainer = [this]() -> CommandContainer* {
+      return windowActive ? &window : nullptr;
+    };
     SetAnalyticsClientSource([this] { return &client; });
   }
-  void TearDown() override {
-    SetApplicationBucketSource({});
-    SetActiveWindowSource({});
-    SetAnalyticsClientSource({});
-  }
+  void TearDown() override { SetAnalyticsClientSource({}); }
 
   TestCommand* AddTo(CommandBucket& bucket, const std::string& id) {
     auto command = std::make_unique<TestCommand>();
@@ -40,10 +37,11 @@ class CommandRoutingTest : public testing::Test {
     return added;
   }
 
+  TestSharedMainCore core;
   CommandBucket application;
   GenericCommandContainer window;
   bool windowActive = true;
-  RecordingClient client;
+  RoutedUsageClient client;
 };
 
 TEST_F(CommandRoutingTest, TheApplicationBucketAnswersFirstThenTheActiveWindow) {
@@ -131,32 +129,18 @@ TEST_F(CommandRoutingTest, TrackingSendsOneEventPerCallButNotForImportAndExport)
   ExecuteAndTrackCommand(Ids::View::Sort, nullptr);  // no client: dropped
 }
 
-TEST(CommandBucketTest, HoldsEachIdentifierOnceAndFreesItsCommands) {
-  struct Counted : TestCommand {
-    explicit Counted(int& alive) : alive_(alive) { ++alive_; }
-    ~Counted() override { --alive_; }
-    int& alive_;
-  };
-  int alive = 0;
-  {
-    CommandBucket bucket;
-    bucket.Add(CommandIds::Common::Copy, std::make_unique<Counted>(alive));
-    EXPECT_THROW(bucket.Add(CommandIds::Common::Copy, std::make_unique<Counted>(alive)),
-                 InvalidArgumentException);
-    EXPECT_EQ(alive, 1);
-    EXPECT_EQ(bucket.GetCount(), 1);
-  }
-  EXPECT_EQ(alive, 0);
-}
-
-TEST(AppAnalyticsEventTest, AnAttributeSetFirstKeepsItsValue) {
-  AppAnalyticsEvent event(QStringLiteral("command"));
-  event.AddAttribute(QStringLiteral("id"), QStringLiteral("Application.Import"));
-  event.AddAttribute(QStringLiteral("id"), QStringLiteral("View.Export"));
-  event.AddAttribute(QStringLiteral("plugin"), QStringLiteral("text"));
-  EXPECT_EQ(event.GetAttributes().at(QStringLiteral("id")), QStringLiteral("Application.Import"));
-  EXPECT_EQ(event.GetAttributes().size(), 2u);
-  EXPECT_TRUE(event.GetTime().isValid());
+TEST(CommandRoutingWithoutApplicationTest, OnlyTheDefaultStateAnswers) {
+  ASSERT_EQ(GetSharedMainCore(), nullptr);
+  EXPECT_EQ(ActiveWindowCommandContainer(), nullptr);
+  ExecuteCommand(Ids::Application::Exit, nullptr);
+  EXPECT_FALSE(GetCommandState(Ids::Application::Exit, nullptr).IsKnown());
+  // A container given still answers for its own actions.
+  GenericCommandContainer own;
+  auto command = std::make_unique<TestCommand>();
+  command->caption = QStringLiteral("Close");
+  own.GetBucket()->Add(Ids::Window::CloseWindow, std::move(command));
+  EXPECT_EQ(GetCommandState(Ids::Window::CloseWindow, nullptr, &own).GetCaption(),
+            QStringLiteral("Close"));
 }
 
 }  // namespace

@@ -1,30 +1,16 @@
-#include "base/command_routing.h"
+#include "commands/command_routing.h"
 
 #include <unordered_set>
 
 #include "base/command_ids.h"
+#include "commands/shared_main_core.h"
 
 namespace Kestrin {
 namespace {
 
-ApplicationBucketSource& BucketSource() {
-  static ApplicationBucketSource source;
-  return source;
-}
-
-ActiveWindowSource& WindowSource() {
-  static ActiveWindowSource source;
-  return source;
-}
-
-AnalyticsClientSource& ClientSource() {
-  static AnalyticsClientSource source;
-  return source;
-}
-
 Command* FindApplicationCommand(const std::string& id) {
-  const ApplicationBucketSource& source = BucketSource();
-  CommandBucket* bucket = source ? source() : nullptr;
+  SharedMainCore* core = GetSharedMainCore();
+  CommandBucket* bucket = core == nullptr ? nullptr : core->GetCommandBucket();
   return bucket == nullptr ? nullptr : bucket->Find(id);
 }
 
@@ -37,15 +23,9 @@ bool IsTrackedElsewhere(const std::string& id) {
 
 }  // namespace
 
-void SetApplicationBucketSource(ApplicationBucketSource source) {
-  BucketSource() = std::move(source);
-}
-void SetActiveWindowSource(ActiveWindowSource source) { WindowSource() = std::move(source); }
-void SetAnalyticsClientSource(AnalyticsClientSource source) { ClientSource() = std::move(source); }
-
 CommandContainer* ActiveWindowCommandContainer() {
-  const ActiveWindowSource& source = WindowSource();
-  return source ? source() : nullptr;
+  SharedMainCore* core = GetSharedMainCore();
+  return core == nullptr ? nullptr : core->GetActiveCommandContainer();
 }
 
 void ExecuteCommand(const std::string& id, CommandArgs* args) {
@@ -60,20 +40,7 @@ void ExecuteCommand(const std::string& id, CommandArgs* args) {
 
 void ExecuteAndTrackCommand(const std::string& id, CommandArgs* args) {
   ExecuteCommand(id, args);
-  if (IsTrackedElsewhere(id)) return;
-  const AnalyticsClientSource& source = ClientSource();
-  AppAnalyticsClient* client = source ? source() : nullptr;
-  if (client == nullptr) return;
-  client->Track(MakeCommandAnalyticsEvent(id));
-}
-
-void TrackCommandUsage(const std::string& id) {
-  TrackAnalyticsEvent(MakeCommandAnalyticsEvent(id));
-}
-
-void TrackAnalyticsEvent(const AppAnalyticsEvent& event) {
-  const AnalyticsClientSource& source = ClientSource();
-  if (AppAnalyticsClient* client = source ? source() : nullptr) client->Track(event);
+  if (!IsTrackedElsewhere(id)) TrackCommandUsage(id);
 }
 
 CommandState GetCommandState(const std::string& id, CommandArgs* args,

@@ -1,29 +1,21 @@
 // Executing a command and asking its state by identifier: the application bucket answers first,
 // then the active main window's container, which passes on what it does not hold to its panes
-// and views. Base knows neither the application's hidden form nor the main windows: the form
-// installs the two sources below when it is made and removes them when it goes, and the
-// application object installs the usage-statistics client. While a source is missing, it holds
-// nothing: without an active main window an identifier outside the application bucket is unknown
-// (the default state; executing does nothing). Routing runs on the UI thread; exceptions of
-// command bodies pass through unchanged.
+// and views. Both are the application object's (SharedMainCore::GetCommandBucket and
+// GetActiveCommandContainer); while there is none, or it has no active main window, an
+// identifier outside the application bucket is unknown (the default state; executing does
+// nothing). Routing runs on the UI thread; exceptions of command bodies pass through unchanged.
 #pragma once
 
 #include <functional>
 #include <string>
 
-#include "base/app_analytics.h"
 #include "base/command_bucket.h"
+#include "base/usage_tracking.h"
 
 namespace Kestrin {
 
-using ApplicationBucketSource = std::function<CommandBucket*()>;
+// What a window's container asks for the active main window's container.
 using ActiveWindowSource = std::function<CommandContainer*()>;
-using AnalyticsClientSource = std::function<AppAnalyticsClient*()>;
-
-// An empty function removes the source.
-void SetApplicationBucketSource(ApplicationBucketSource source);
-void SetActiveWindowSource(ActiveWindowSource source);
-void SetAnalyticsClientSource(AnalyticsClientSource source);
 
 // The active main window's container; null when there is none.
 CommandContainer* ActiveWindowCommandContainer();
@@ -34,10 +26,6 @@ void ExecuteCommand(const std::string& id, CommandArgs* args);
 // the identifier or the command was disabled; "Application.Import" and "View.Export" send events
 // of their own and none here.
 void ExecuteAndTrackCommand(const std::string& id, CommandArgs* args);
-// Sends the usage event "command" with the attribute "id" alone, for actions that are no command.
-void TrackCommandUsage(const std::string& id);
-// Hands a usage event the caller built to the usage client; nothing when there is none.
-void TrackAnalyticsEvent(const AppAnalyticsEvent& event);
 // The application bucket's command first; then container when given (a main window asks for its
 // own actions, active or not), else the active main window.
 CommandState GetCommandState(const std::string& id, CommandArgs* args,
