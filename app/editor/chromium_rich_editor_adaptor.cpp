@@ -38,7 +38,6 @@ namespace Kestrin {
 namespace {
 
 EditorClipboardImporter* clipboardImporter = nullptr;
-SkippedPicturesReporter skippedPicturesReporter;
 
 constexpr int kFirstClipboardRetryMs = 100;
 
@@ -135,9 +134,6 @@ bool HasType(const QMimeData* data, ClipboardFormat format) {
 
 void SetEditorClipboardImporter(EditorClipboardImporter* importer) { clipboardImporter = importer; }
 EditorClipboardImporter* GetEditorClipboardImporter() { return clipboardImporter; }
-void SetSkippedPicturesReporter(SkippedPicturesReporter reporter) {
-  skippedPicturesReporter = std::move(reporter);
-}
 
 // Takes the page's reports on the user-interface thread; a report whose handling fails is
 // logged and dropped, the state changed up to there stays.
@@ -162,8 +158,11 @@ class ChromiumRichEditorAdaptor::ReportWindow : public QObject {
   ChromiumRichEditorAdaptor& adaptor_;
 };
 
-ChromiumRichEditorAdaptor::ChromiumRichEditorAdaptor(QWebEngineView* browser)
-    : browser_(browser), reportWindow_(std::make_unique<ReportWindow>(*this)) {
+ChromiumRichEditorAdaptor::ChromiumRichEditorAdaptor(QWebEngineView* browser,
+                                                     SkippedPicturesReporter reportSkippedPictures)
+    : browser_(browser),
+      reportWindow_(std::make_unique<ReportWindow>(*this)),
+      reportSkippedPictures_(std::move(reportSkippedPictures)) {
   AttachToPage();
 }
 
@@ -603,8 +602,8 @@ void ChromiumRichEditorAdaptor::PasteFromClipboard(const NoteFacade& note,
                                                    CancelableProgressIndicator* /*progress*/) {
   const QMimeData* data = ClipboardData();
   if (!data) return;
-  auto report = [](int skipped) {
-    if (skipped > 0 && skippedPicturesReporter) skippedPicturesReporter(skipped);
+  auto report = [this](int skipped) {
+    if (skipped > 0 && reportSkippedPictures_) reportSkippedPictures_(skipped);
   };
   EditorClipboardImporter* importer = clipboardImporter;
   if (HasType(data, HtmlClipboardFormat()) && !HasType(data, OwnerLinkClipboardFormat())) {

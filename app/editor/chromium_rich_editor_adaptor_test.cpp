@@ -24,7 +24,8 @@ namespace {
 
 class RecordingAdaptor : public ChromiumRichEditorAdaptor {
  public:
-  RecordingAdaptor() : ChromiumRichEditorAdaptor(nullptr) {}
+  explicit RecordingAdaptor(SkippedPicturesReporter reportSkippedPictures = {})
+      : ChromiumRichEditorAdaptor(nullptr, std::move(reportSkippedPictures)) {}
 
   void Report(const char* path, std::vector<std::pair<const char*, const char*>> pairs) {
     EditorReport report;
@@ -471,11 +472,10 @@ TEST(ChromiumRichEditorAdaptorTest, PasteTakesTheClipboardsFormatsInOrder) {
   RecordingImporter importer;
   SetEditorClipboardImporter(&importer);
   std::vector<int> reported;
-  SetSkippedPicturesReporter([&](int count) { reported.push_back(count); });
   for (const Case& c : cases) {
     importer.calls.clear();
     const auto data = make(c.offered);
-    RecordingAdaptor editor;
+    RecordingAdaptor editor([&](int count) { reported.push_back(count); });
     editor.clipboard = data.get();
     editor.PasteFromClipboard(NoteFacade(nullptr, nullptr), "book.kestrin", nullptr);
     EXPECT_EQ(importer.calls, c.taken);
@@ -483,7 +483,6 @@ TEST(ChromiumRichEditorAdaptorTest, PasteTakesTheClipboardsFormatsInOrder) {
   }
   EXPECT_EQ(reported, std::vector<int>{2});
   SetEditorClipboardImporter(nullptr);
-  SetSkippedPicturesReporter({});
 
   // Without the importer the page takes the HTML itself, and cleans it.
   const auto data = make({"html", "text"});
