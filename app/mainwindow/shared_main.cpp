@@ -137,7 +137,6 @@ TSharedMain::TSharedMain(Parts parts)
     if (Window* own = window->GetWindow()) return own;
     return dynamic_cast<CommandContainer*>(window);
   });
-  SetRevisionEventReceiver(this);
   if (QCoreApplication* application = QCoreApplication::instance()) {
     application->installEventFilter(this);
     application->installEventFilter(hook_.get());
@@ -174,7 +173,6 @@ TSharedMain::~TSharedMain() {
     application->removeEventFilter(hook_.get());
     application->removeEventFilter(this);
   }
-  if (GetRevisionEventReceiver() == this) SetRevisionEventReceiver(nullptr);
   SetActiveWindowSource({});
   SetMainWindowLookup(nullptr);
   SetApplicationBucketSource({});

@@ -20,6 +20,7 @@ NotebookServiceMakers NotebookServiceMakersOf(const ProgramRegistry& registry) {
     TakeWhereSet(services.backup, added.backup);
     TakeWhereSet(services.indexing, added.indexing);
     TakeWhereSet(services.preUpgradeBackupName, added.preUpgradeBackupName);
+    TakeWhereSet(services.revisionEvents, added.revisionEvents);
   }
   return services;
 }
@@ -42,7 +43,7 @@ CoreSessionImpl::CoreSessionImpl(SessionId id, const QString& fileName,
   if (services.backup) backupService_ = services.backup(this);
   if (services.indexing) indexingService_ = services.indexing(this, progressFactory);
   sessionCleanerService_ = std::make_unique<SessionCleanerService>(this, notebookSession);
-  undoService_ = std::make_unique<UndoService>(this);
+  undoService_ = std::make_unique<UndoService>(this, services.revisionEvents);
 }
 
 CoreSessionImpl::~CoreSessionImpl() {

@@ -8,6 +8,8 @@
 #include "api/object_deleter.h"
 #include "sessions/core_session.h"
 
+class QObject;
+
 namespace Kestrin {
 
 class ProgramRegistry;
@@ -27,6 +29,9 @@ struct NotebookServiceMakers {
   IndexingServiceFactory indexing;
   // Read when a notebook is opened for an upgrade, not by the session; the backups add it.
   PreUpgradeBackupNamer preUpgradeBackupName;
+  // Where the undo service posts its undone and redone steps (a RevisionEventReceiverLookup);
+  // the main window adds it.
+  std::function<QObject*()> revisionEvents;
 };
 NotebookServiceMakers NotebookServiceMakersOf(const ProgramRegistry& registry);
 
