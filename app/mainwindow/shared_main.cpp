@@ -101,11 +101,6 @@ TSharedMain::TSharedMain(Parts parts)
     : clock_(parts.clock ? std::move(parts.clock) : SteadyClock()), registry_(parts.registry) {
   sharedMain = this;
   SetSharedMainCore(this);
-  SetMainWindowLookup([]() -> QWidget* {
-    SharedMainCore* shared = GetSharedMainCore();
-    MainCore* window = shared != nullptr ? shared->GetActiveMainForm() : nullptr;
-    return window != nullptr ? window->GetForm() : nullptr;
-  });
   trayView_ = std::make_unique<TraybarViewImpl>();
   trayPresenter_ = std::make_unique<TraybarPresenter>(*trayView_, session_, GetOptions());
   QObject::connect(&trayView_->GetTrayIcon(), &QSystemTrayIcon::activated, this,
@@ -174,7 +169,6 @@ TSharedMain::~TSharedMain() {
     application->removeEventFilter(this);
   }
   SetActiveWindowSource({});
-  SetMainWindowLookup(nullptr);
   SetApplicationBucketSource({});
   hook_.reset();
   idle_.reset();
