@@ -102,6 +102,7 @@ ApplicationCommandParts ApplicationCommandPartsOf(const ProgramRegistry& registr
     TakeWhereSet(parts.legacyTopicsWizard, added.legacyTopicsWizard);
     TakeWhereSet(parts.legacyTopicImporter, added.legacyTopicImporter);
   }
+  parts.importModules = ImportModulesOf(registry);
   parts.optionsPages = registry.Items<OptionsPageFactory>();
   parts.optionsChoosers = OptionsChoosersOf(registry);
   return parts;
@@ -588,7 +589,7 @@ void RegisterApplicationCommands(CommandBucket& bucket, const ApplicationCommand
   add(Ids::Exit, std::make_unique<ExitCommand>());
   add(Ids::Feedback, std::make_unique<FeedbackCommand>());
   add(Ids::Help, std::make_unique<HelpCommand>());
-  add(Ids::Import, CreateImportCommand(parts.pluginImports, parts.importHost));
+  add(Ids::Import, CreateImportCommand(parts.importModules, parts.pluginImports, parts.importHost));
   add(Ids::ImportLegacyTopics,
       std::make_unique<ImportLegacyTopicsCommand>(parts.legacyTopicsWizard));
   add(Ids::InstallWebClipper, std::make_unique<InstallWebClipperCommand>());

@@ -83,6 +83,8 @@ struct ApplicationCommandParts {
   std::vector<OptionsPageFactory> optionsPages;
   // Its choosers: those of the registry's OptionsChoosersParts.
   OptionsChoosersFactory optionsChoosers;
+  // "Application.Import"'s built-in modules: those the registry's ImportModuleMaker items make.
+  std::vector<ImportModule> importModules;
   // "Application.Import"'s installed plug-ins.
   PluginImportModuleLister pluginImports;
   // "Application.Import"'s chooser and questions; without one the command is disabled.

@@ -28,7 +28,7 @@ void StopCommands() {
 
 void RegisterCommands(ProgramRegistry& registry) {
   registry.AddStartUp(&StartCommands);
-  registry.AddStartUp(&RegisterCommandImportModules);
+  RegisterCommandImportModules(registry);
   registry.AddShutDown(&StopCommands);
   // The schema monitor asks to reconnect a lost notebook and closes an unsupported one.
   SchemaMonitorParts monitor;

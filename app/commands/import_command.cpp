@@ -122,8 +122,9 @@ View* CreateTargetNotebook(const QString& file, bool replaceExisting) {
 
 class ImportCommand final : public ApplicationCommand {
  public:
-  ImportCommand(PluginImportModuleLister plugins, std::shared_ptr<ImportCommandHost> host)
-      : plugins_(std::move(plugins)), host_(std::move(host)) {}
+  ImportCommand(std::vector<ImportModule> modules, PluginImportModuleLister plugins,
+                std::shared_ptr<ImportCommandHost> host)
+      : modules_(std::move(modules)), plugins_(std::move(plugins)), host_(std::move(host)) {}
   bool IsEnabled(CommandArgs*) override {
     if (host_ == nullptr) return false;
     View* view = GetActiveMainView();
@@ -151,6 +152,7 @@ class ImportCommand final : public ApplicationCommand {
     request.sectionExists = [current](const QString& title) {
       return SectionTitleTaken(current, title);
     };
+    request.modules = modules_;
     if (plugins_) request.plugins = plugins_();
     ImportChoice choice;
     if (!host->ChooseModule(main != nullptr ? main->GetForm() : nullptr, request, choice)) return;
@@ -172,11 +174,11 @@ class ImportCommand final : public ApplicationCommand {
   }
 
  private:
-  static ImportResult RunModule(const ImportChoice& choice,
-                                const std::vector<ImportModule>& plugins, View& target) {
+  ImportResult RunModule(const ImportChoice& choice, const std::vector<ImportModule>& plugins,
+                         View& target) const {
     const ImportModule* module = nullptr;
     if (choice.pluginFile.isEmpty()) {
-      module = FindImportModule(choice.moduleId);
+      module = FindImportModule(modules_, choice.moduleId);
     } else {
       const auto found = std::find_if(
           plugins.begin(), plugins.end(),
@@ -193,15 +195,17 @@ class ImportCommand final : public ApplicationCommand {
     return module->run(*frame, path);
   }
 
+  std::vector<ImportModule> modules_;
   PluginImportModuleLister plugins_;
   std::shared_ptr<ImportCommandHost> host_;
 };
 
 }  // namespace
 
-std::unique_ptr<Command> CreateImportCommand(PluginImportModuleLister plugins,
+std::unique_ptr<Command> CreateImportCommand(std::vector<ImportModule> modules,
+                                             PluginImportModuleLister plugins,
                                              std::shared_ptr<ImportCommandHost> host) {
-  return std::make_unique<ImportCommand>(std::move(plugins), std::move(host));
+  return std::make_unique<ImportCommand>(std::move(modules), std::move(plugins), std::move(host));
 }
 
 ImportResult ImportNotebookIntoView(View& target) {
@@ -236,13 +240,16 @@ ImportResult ImportNotebookIntoView(View& target) {
   return ImportResult::kFailed;
 }
 
-void RegisterCommandImportModules() {
-  AddImportModule({kNotebookModuleId, LoadResString(Reconst::AppImportCaption), QString(),
-                   [](ViewFrameCore& frame, const QString&) {
-                     View* view = frame.GetView();
-                     return view != nullptr ? ImportNotebookIntoView(*view) : ImportResult::kFailed;
-                   },
-                   2});
+void RegisterCommandImportModules(ProgramRegistry& registry) {
+  registry.Add(ImportModuleMaker{[] {
+    return ImportModule(
+        kNotebookModuleId, LoadResString(Reconst::AppImportCaption), QString(),
+        [](ViewFrameCore& frame, const QString&) {
+          View* view = frame.GetView();
+          return view != nullptr ? ImportNotebookIntoView(*view) : ImportResult::kFailed;
+        },
+        2);
+  }});
 }
 
 }  // namespace Kestrin

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "base/command.h"
+#include "base/program_registry.h"
 #include "commands/import_modules.h"
 
 class QWidget;
@@ -26,6 +27,8 @@ struct ImportChooserRequest {
   // A typed notebook name as the new notebook's file; empty refuses it (after a message).
   std::function<QString(const QString& name)> notebookPath;
   std::function<bool(const QString& sectionTitle)> sectionExists;
+  // The built-in modules.
+  std::vector<ImportModule> modules;
   // The installed import plug-ins as this run of the command found them; the chooser lists them
   // after the built-in modules.
   std::vector<ImportModule> plugins;
@@ -57,7 +60,8 @@ class ImportCommandHost {
 };
 
 // Without a host the command is disabled.
-std::unique_ptr<Command> CreateImportCommand(PluginImportModuleLister plugins,
+std::unique_ptr<Command> CreateImportCommand(std::vector<ImportModule> modules,
+                                             PluginImportModuleLister plugins,
                                              std::shared_ptr<ImportCommandHost> host);
 
 // Module 1: another notebook's content through the library's import service into the view's
@@ -65,6 +69,6 @@ std::unique_ptr<Command> CreateImportCommand(PluginImportModuleLister plugins,
 ImportResult ImportNotebookIntoView(View& target);
 
 // The import modules this folder brings: the notebook import.
-void RegisterCommandImportModules();
+void RegisterCommandImportModules(ProgramRegistry& registry);
 
 }  // namespace Kestrin

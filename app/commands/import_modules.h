@@ -1,7 +1,7 @@
 // The import modules that the import command offers: the module id it dispatches on, the caption
 // of the module list, the file filter of the open dialog (empty: no dialog) and the entry
-// function, which takes the active view's frame and the chosen path. The folders above fill the
-// list at start.
+// function, which takes the active view's frame and the chosen path. The folders above add their
+// modules' makers to the program registry.
 #pragma once
 
 #include <QString>
@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/program_registry.h"
 #include "sessions/view.h"
 
 namespace Kestrin {
@@ -37,12 +38,15 @@ struct ImportModule {
         kind(kind) {}
 };
 
-// Keeps the modules in the order added; a module with an id already listed replaces it.
-void AddImportModule(ImportModule module);
-const std::vector<ImportModule>& GetImportModules();
+// One module as a folder adds it to the registry; made when the import command is, once the
+// program's start has set how UI texts load.
+struct ImportModuleMaker {
+  std::function<ImportModule()> make;
+};
+// The registry's modules in the order added; a module with an id already listed replaces it.
+std::vector<ImportModule> ImportModulesOf(const ProgramRegistry& registry);
 // Null when no module has the id.
-const ImportModule* FindImportModule(int id);
-void ClearImportModules();
+const ImportModule* FindImportModule(const std::vector<ImportModule>& modules, int id);
 
 // The installed import plug-ins, found anew on every call (the user installs and removes them
 // while the program runs), in the plug-in host's order. The host's folder adds its lister to

@@ -37,8 +37,6 @@
 namespace Kestrin {
 namespace {
 
-EditorClipboardImporter* clipboardImporter = nullptr;
-
 constexpr int kFirstClipboardRetryMs = 100;
 
 void LogError(const QString& text, const char* file, int line) {
@@ -131,9 +129,6 @@ bool HasType(const QMimeData* data, ClipboardFormat format) {
 }
 
 }  // namespace
-
-void SetEditorClipboardImporter(EditorClipboardImporter* importer) { clipboardImporter = importer; }
-EditorClipboardImporter* GetEditorClipboardImporter() { return clipboardImporter; }
 
 // Takes the page's reports on the user-interface thread; a report whose handling fails is
 // logged and dropped, the state changed up to there stays.
@@ -605,7 +600,7 @@ void ChromiumRichEditorAdaptor::PasteFromClipboard(const NoteFacade& note,
   auto report = [this](int skipped) {
     if (skipped > 0 && reportSkippedPictures_) reportSkippedPictures_(skipped);
   };
-  EditorClipboardImporter* importer = clipboardImporter;
+  EditorClipboardImporter* importer = clipboardImporter_;
   if (HasType(data, HtmlClipboardFormat()) && !HasType(data, OwnerLinkClipboardFormat())) {
     if (importer)
       report(importer->PasteHtml(*this, note, notebookFileName));

@@ -76,8 +76,8 @@ struct CaretState {
   QString bookmark;
 };
 
-// What pastes rich clipboard content into the editor as the note's own content. Installed by
-// the importers at start; the adaptor borrows it for one call.
+// What pastes rich clipboard content into the editor as the note's own content. The importers
+// bring it; the adaptor borrows it from whoever made the adaptor.
 class EditorClipboardImporter {
  public:
   virtual ~EditorClipboardImporter() = default;
@@ -90,8 +90,6 @@ class EditorClipboardImporter {
   // The clipboard's picture as a resource of the note; 1 when it exceeds the room per note.
   virtual int PastePicture(RichEditorAdaptor& editor, const NoteFacade& note) = 0;
 };
-void SetEditorClipboardImporter(EditorClipboardImporter* importer);
-EditorClipboardImporter* GetEditorClipboardImporter();
 
 // Tells the user that pictures were left out (or that one was too large); nothing without one.
 using SkippedPicturesReporter = std::function<void(int count)>;
@@ -111,6 +109,8 @@ class ChromiumRichEditorAdaptor : public RichEditorAdaptor {
   // The dialog of the table properties command; none until handed (the page splits cells and
   // picks symbols itself).
   void SetDialogRunners(EditorDialogRunners dialogs) { dialogs_ = std::move(dialogs); }
+  // Borrowed; without one a pasted HTML goes in as the engine reads it and RTF not at all.
+  void SetClipboardImporter(EditorClipboardImporter* importer) { clipboardImporter_ = importer; }
 
   // Registers with the page's bridge again, after the browser got another page.
   void AttachToPage();
@@ -250,6 +250,7 @@ class ChromiumRichEditorAdaptor : public RichEditorAdaptor {
   class ReportWindow;
 
   EditorDialogRunners dialogs_;
+  EditorClipboardImporter* clipboardImporter_ = nullptr;
 
   void RunChangeTransaction(const QString& statements);
   void HandleFont(const QueryPairs& pairs);

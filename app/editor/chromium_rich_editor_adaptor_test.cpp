@@ -470,19 +470,18 @@ TEST(ChromiumRichEditorAdaptorTest, PasteTakesTheClipboardsFormatsInOrder) {
       {{"notes"}, {}, 0},
   };
   RecordingImporter importer;
-  SetEditorClipboardImporter(&importer);
   std::vector<int> reported;
   for (const Case& c : cases) {
     importer.calls.clear();
     const auto data = make(c.offered);
     RecordingAdaptor editor([&](int count) { reported.push_back(count); });
+    editor.SetClipboardImporter(&importer);
     editor.clipboard = data.get();
     editor.PasteFromClipboard(NoteFacade(nullptr, nullptr), "book.kestrin", nullptr);
     EXPECT_EQ(importer.calls, c.taken);
     EXPECT_EQ(static_cast<int>(editor.scripts.size()), c.statements);
   }
   EXPECT_EQ(reported, std::vector<int>{2});
-  SetEditorClipboardImporter(nullptr);
 
   // Without the importer the page takes the HTML itself, and cleans it.
   const auto data = make({"html", "text"});

@@ -62,7 +62,6 @@ namespace Kestrin {
 
 namespace {
 
-EditorFileImporter* fileImporter = nullptr;
 QString lastInsertFileFolder;
 int lastLinkPage = 0;
 
@@ -112,8 +111,10 @@ class NoteCommand : public InternalTextEditorCommand {
   using InternalTextEditorCommand::IsOnLink;
   using InternalTextEditorCommand::IsTableEditing;
 
-  SymbolPicker* Symbols() const { return symbols_; }
-  void UseSymbols(SymbolPicker* symbols) { symbols_ = symbols; }
+  SymbolPicker* Symbols() const { return parts_.symbols; }
+  EditorFileImporter* Files() const { return parts_.files; }
+  EditorClipboardImporter* Pastes() const { return parts_.pastes; }
+  void UseParts(const NoteEditorCommandParts& parts) { parts_ = parts; }
 
   bool At(CaretContext context) { return Adaptor().IsCaretAt(context); }
   QString NotebookFileName() {
@@ -134,7 +135,7 @@ class NoteCommand : public InternalTextEditorCommand {
   Test visible_;
   Caption caption_;
   bool visibleWhenEnabled_ = false;
-  SymbolPicker* symbols_ = nullptr;
+  NoteEditorCommandParts parts_;
 };
 
 using C = NoteCommand;
@@ -234,7 +235,7 @@ void PasteSpecial(C& c) {
   bool asIcon = false;
   if (!ShowPasteSpecialDialog(format, asIcon)) return;
   ScopedTransaction transaction(c.Frame().GetCoreSession());
-  EditorClipboardImporter* importer = GetEditorClipboardImporter();
+  EditorClipboardImporter* importer = c.Pastes();
   NoteFacade note = c.CurrentNote();
   if ((format == kPasteHtmlFormat || format == kPasteRtfFormat) && importer != nullptr) {
     const int skipped = format == kPasteHtmlFormat
@@ -284,6 +285,7 @@ void InsertFile(C& c) {
     return;
   }
   const std::optional<DocumentFileKind> kind = ClassifyInsertedFile(path);
+  EditorFileImporter* fileImporter = c.Files();
   if (!kind || fileImporter == nullptr) {
     c.Adaptor().InsertTextFile(path);
     return;
@@ -296,6 +298,7 @@ void InsertFile(C& c) {
 void InsertPicture(C& c) {
   const QString path = SelectPictureFilesToInsert();
   if (path.isEmpty()) return;
+  EditorFileImporter* fileImporter = c.Files();
   if (fileImporter == nullptr) {
     c.Adaptor().InsertPictureFromFile(path);
     return;
@@ -862,7 +865,6 @@ std::unique_ptr<SymbolPicker> MakeProgramSymbolPicker() {
   };
   return std::make_unique<ProgramSymbolPicker>();
 }
-void SetEditorFileImporter(EditorFileImporter* importer) { fileImporter = importer; }
 
 std::optional<DocumentFileKind> ClassifyInsertedFile(const QString& path) {
   const QString suffix = QFileInfo(path).suffix().toLower();
@@ -885,11 +887,12 @@ QString MakeBookmarkName(const std::function<bool(const QString&)>& taken) {
 }
 
 std::vector<std::string> RegisterNoteEditorCommands(CommandBucket& bucket, TextEditor* editor,
-                                                    ViewFrameCore* frame, SymbolPicker* symbols) {
+                                                    ViewFrameCore* frame,
+                                                    const NoteEditorCommandParts& parts) {
   std::vector<std::string> ids;
   for (const Entry& entry : Entries()) {
     std::unique_ptr<C> command = entry.make(editor, frame);
-    command->UseSymbols(symbols);
+    command->UseParts(parts);
     bucket.Add(entry.id, std::move(command));
     ids.push_back(entry.id);
   }

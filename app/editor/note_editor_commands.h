@@ -20,6 +20,8 @@ class QWidget;
 
 namespace Kestrin {
 
+class EditorClipboardImporter;
+
 class TextEditorCommand : public Command {
  public:
   explicit TextEditorCommand(TextEditor* editor) : editor_(editor) {}
@@ -67,8 +69,9 @@ class SymbolPicker {
 // The program's character picker dialog.
 std::unique_ptr<SymbolPicker> MakeProgramSymbolPicker();
 
-// Inserts a document file into the editor as the note's content; installed by the importers.
-// Each answers the number of pictures left out for the note's size limit.
+// Inserts a document file into the editor as the note's content; the importers bring it and the
+// frame hands it to the editor commands. Each answers the number of pictures left out for the
+// note's size limit.
 enum class DocumentFileKind { Html, Docx, Rtf, Markdown };
 class EditorFileImporter {
  public:
@@ -80,17 +83,24 @@ class EditorFileImporter {
   virtual PictureImportResult InsertPictureFile(RichEditorAdaptor& editor, const NoteFacade& note,
                                                 const QString& path) = 0;
 };
-void SetEditorFileImporter(EditorFileImporter* importer);
 
 // How "Insert.File" takes a file: by the name for HTML, DOCX and Markdown, by the content for
 // RTF; nullopt for a file whose text is inserted as it stands.
 std::optional<DocumentFileKind> ClassifyInsertedFile(const QString& path);
 
+// What the frame hands its editor commands, each borrowed for the commands' life. Without a file
+// importer "Insert.File" inserts the file's text and "Insert.Picture" the picture as the engine
+// reads it; without a clipboard importer "Misc.PasteSpecial" pastes the rich forms as a paste.
+struct NoteEditorCommandParts {
+  SymbolPicker* symbols = nullptr;
+  EditorFileImporter* files = nullptr;
+  EditorClipboardImporter* pastes = nullptr;
+};
+
 // Adds the 75 commands in their fixed order; returns the identifiers in that order.
-// The picker outlives the commands.
 std::vector<std::string> RegisterNoteEditorCommands(CommandBucket& bucket, TextEditor* editor,
                                                     ViewFrameCore* frame,
-                                                    SymbolPicker* symbols = nullptr);
+                                                    const NoteEditorCommandParts& parts = {});
 
 // Six capital letters from "A" to "Y" that no name of taken holds.
 QString MakeBookmarkName(const std::function<bool(const QString&)>& taken);

@@ -252,7 +252,9 @@ TEST_F(NoteEditorCommandTest, InsertSymbolPicksWithThePickerItWasHandedAndCancel
     QString next;
   } picker;
   CommandBucket bucket;
-  RegisterNoteEditorCommands(bucket, nullptr, &frame_, &picker);
+  NoteEditorCommandParts parts;
+  parts.symbols = &picker;
+  RegisterNoteEditorCommands(bucket, nullptr, &frame_, parts);
   CommandArgs none;
   Command* insert = bucket.Find("Insert.Symbol");
   EXPECT_TRUE(insert->IsEnabled(&none));

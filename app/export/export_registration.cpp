@@ -47,7 +47,7 @@ class ImportCommandHostImpl final : public ImportCommandHost {
     chooser.notebookPath = request.notebookPath;
     chooser.sectionExists = request.sectionExists;
     std::vector<const ImportModule*> modules;
-    for (const ImportModule& module : GetImportModules()) modules.push_back(&module);
+    for (const ImportModule& module : request.modules) modules.push_back(&module);
     std::stable_sort(modules.begin(), modules.end(),
                      [](const ImportModule* a, const ImportModule* b) {
                        return ListPosition(a->id) < ListPosition(b->id);

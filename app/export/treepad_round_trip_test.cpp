@@ -25,10 +25,10 @@ class TreePadRoundTripTest : public ImportTargetTest {
  protected:
   void SetUp() override {
     ImportTargetTest::SetUp();
-    ClearImportModules();
     ProgramRegistry registry;
     RegisterImport(registry);
     registry.RunStartUp();
+    modules_ = ImportModulesOf(registry);
   }
   void TearDown() override {
     tree_.Clear();
@@ -88,7 +88,7 @@ class TreePadRoundTripTest : public ImportTargetTest {
         MakeSection(QStringLiteral("Target"), KestrinCore::PerspectiveType::Tree, {});
     ImportFrame frame(session_.get(), target.Get(), KestrinCore::PerspectiveType::Tree);
     ScopedTestProgress progress(frame);
-    EXPECT_EQ(FindImportModule(8)->run(frame, path), ImportResult::kCommitted);
+    EXPECT_EQ(FindImportModule(modules_, 8)->run(frame, path), ImportResult::kCommitted);
     return target;
   }
 
@@ -104,6 +104,7 @@ class TreePadRoundTripTest : public ImportTargetTest {
   }
 
   TreeList tree_;
+  std::vector<ImportModule> modules_;
   std::vector<AutoUuid> sourceIds_;
 };
 

@@ -2030,10 +2030,16 @@ void TViewFrame::CreateNoteEditorParts(CoreSession* session) {
   // After the pane view, whose page carries the bridge the adaptor takes its reports from.
   editorAdaptor_ = std::make_unique<ChromiumRichEditorAdaptor>(noteEditor_);
   editorAdaptor_->SetDialogRunners(ProgramEditorDialogRunners());
+  editorPaste_ = std::make_unique<EditorClipboardPaste>();
+  editorAdaptor_->SetClipboardImporter(editorPaste_.get());
   textEditor_ = std::make_unique<NoteEditorTextEditor>(editorAdaptor_.get(), view_);
   symbolPicker_ = MakeProgramSymbolPicker();
+  NoteEditorCommandParts commandParts;
+  commandParts.symbols = symbolPicker_.get();
+  commandParts.files = editorPaste_.get();
+  commandParts.pastes = editorPaste_.get();
   RegisterNoteEditorCommands(textEditor_->GetCommandBucket(), textEditor_.get(), this,
-                             symbolPicker_.get());
+                             commandParts);
   // The engine's own menu never shows: the frame picks one of the window's editor menus.
   noteEditor_->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(noteEditor_, &QWidget::customContextMenuRequested, this,

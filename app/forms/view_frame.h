@@ -47,6 +47,7 @@ class ChromiumWebBrowser;
 class RichEdit;
 class RichEditorAdaptor;
 class SymbolPicker;
+class EditorClipboardPaste;
 class RichViewEditAdaptor;
 class BacklinksButton;
 class TAttachmentList;
@@ -564,6 +565,8 @@ class TViewFrame final : public QWidget,
   std::unique_ptr<NoteEditorRequestWindow> requestWindow_;
   EmptyNoteFilter noteFilter_;
   // Made with the editor's pane (step 16), declared here so that they are freed after every pane.
+  // The rich pastes and inserted files go before the adaptor and the commands that borrow them.
+  std::unique_ptr<EditorClipboardPaste> editorPaste_;
   std::unique_ptr<ChromiumRichEditorAdaptor> editorAdaptor_;
   // Declared before the text editor, so that it is freed after the commands that pick with it.
   std::unique_ptr<SymbolPicker> symbolPicker_;

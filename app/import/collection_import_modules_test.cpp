@@ -22,10 +22,10 @@ class CollectionImportModulesTest : public ImportTargetTest {
   void SetUp() override {
     ImportTargetTest::SetUp();
     CreateOptions();
-    ClearImportModules();
     ProgramRegistry registry;
     RegisterImport(registry);
     registry.RunStartUp();
+    modules_ = ImportModulesOf(registry);
     section_ = MakeSection(QStringLiteral("Files"), KestrinCore::PerspectiveType::Tree,
                            {QStringLiteral("Anchor")});
     frame_ = std::make_unique<ImportFrame>(session_.get(), section_.Get(),
@@ -54,15 +54,16 @@ class CollectionImportModulesTest : public ImportTargetTest {
 
   AutoUuid section_;
   std::unique_ptr<ImportFrame> frame_;
+  std::vector<ImportModule> modules_;
 };
 
 TEST_F(CollectionImportModulesTest, TheFolderModuleImportsContentAndLinksBetweenPages) {
-  const ImportModule* folder = FindImportModule(3);
+  const ImportModule* folder = FindImportModule(modules_, 3);
   ASSERT_NE(folder, nullptr);
   EXPECT_EQ(folder->caption, QStringLiteral("Folder (normal)"));
   EXPECT_TRUE(folder->filter.isEmpty());
-  ASSERT_NE(FindImportModule(4), nullptr);
-  EXPECT_EQ(FindImportModule(4)->caption, QStringLiteral("Folder (links only)"));
+  ASSERT_NE(FindImportModule(modules_, 4), nullptr);
+  EXPECT_EQ(FindImportModule(modules_, 4)->caption, QStringLiteral("Folder (links only)"));
 
   const QString root = FilePath(QStringLiteral("Site"));
   Write(root + QStringLiteral("/Topic/inner.txt"), "inner");
@@ -113,7 +114,7 @@ TEST_F(CollectionImportModulesTest, LinksToWikiPagesMergedWithTheirFoldersGoToTh
         "</body></html>");
   Write(QStringLiteral("Garden/Roses/Red.html"),
         "<html><body><p><a href=\"../../Garden.html#Garden\">top</a></p></body></html>");
-  ASSERT_EQ(FindImportModule(3)->run(*frame_, root), ImportResult::kCommitted);
+  ASSERT_EQ(FindImportModule(modules_, 3)->run(*frame_, root), ImportResult::kCommitted);
   const auto linkTo = [&](const QString& title) {
     return QStringLiteral("href=\"%1\"")
         .arg(CreateInternalAppLinkText(Find(title).GetNote()->GetId(), QString(), QString()));
@@ -141,7 +142,7 @@ TEST_F(CollectionImportModulesTest, LinksToWikiPagesMergedWithTheirFoldersGoToTh
 }
 
 TEST_F(CollectionImportModulesTest, TheEnexModuleImportsAnExport) {
-  const ImportModule* enex = FindImportModule(10);
+  const ImportModule* enex = FindImportModule(modules_, 10);
   ASSERT_NE(enex, nullptr);
   EXPECT_EQ(enex->caption, QStringLiteral("Evernote (ENEX) Notebook"));
   EXPECT_EQ(enex->filter, QStringLiteral("Evernote Notes (*.enex)|*.enex"));
@@ -156,7 +157,7 @@ TEST_F(CollectionImportModulesTest, TheEnexModuleImportsAnExport) {
 }
 
 TEST_F(CollectionImportModulesTest, EscDuringAnImportCancelsItAndKeepsTheNotebookAsItWas) {
-  const ImportModule* enex = FindImportModule(10);
+  const ImportModule* enex = FindImportModule(modules_, 10);
   ASSERT_NE(enex, nullptr);
   const QString path = FilePath(QStringLiteral("many.enex"));
   QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<en-export>";

@@ -34,11 +34,11 @@ class CsvImportTest : public ImportTargetTest {
     ImportTargetTest::SetUp();
     CreateOptions();
     theApp = &app_;
-    ClearImportModules();
     ProgramRegistry registry;
     RegisterImport(registry);
     registry.RunStartUp();
-    module_ = FindImportModule(6);
+    modules_ = ImportModulesOf(registry);
+    module_ = FindImportModule(modules_, 6);
   }
   void TearDown() override {
     theApp = nullptr;
@@ -66,6 +66,7 @@ class CsvImportTest : public ImportTargetTest {
   }
 
   RecordingApp app_;
+  std::vector<ImportModule> modules_;
   const ImportModule* module_ = nullptr;
 };
 

@@ -92,10 +92,4 @@ PictureImportResult EditorClipboardPaste::InsertPictureFile(RichEditorAdaptor& e
   return inserter.InsertPictureFile(path);
 }
 
-void InstallEditorClipboardPaste() {
-  static EditorClipboardPaste paste;
-  SetEditorClipboardImporter(&paste);
-  SetEditorFileImporter(&paste);
-}
-
 }  // namespace Kestrin

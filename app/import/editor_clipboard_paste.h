@@ -1,7 +1,7 @@
 // The note editor's rich pastes as note content: the clipboard's HTML and RTF converted by the
 // note's text importer (pictures become resources of the note, within its size limit), and a
-// clipboard picture stored as a resource and inserted at the caret. RegisterImport installs it
-// as the editor's clipboard importer.
+// clipboard picture stored as a resource and inserted at the caret. A view frame hands one to its
+// editor adaptor and its editor commands.
 #pragma once
 
 #include "editor/chromium_rich_editor_adaptor.h"
@@ -22,8 +22,6 @@ class EditorClipboardPaste : public EditorClipboardImporter, public EditorFileIm
   PictureImportResult InsertPictureFile(RichEditorAdaptor& editor, const NoteFacade& note,
                                         const QString& path) override;
 };
-
-void InstallEditorClipboardPaste();
 
 // HTML dropped on the editor, inserted at its caret as the note's text importer converts a paste.
 void InsertHtmlIntoEditor(RichEditorAdaptor& editor, const NoteFacade& note,

@@ -1,5 +1,5 @@
-// The note editor's rich pastes through what the program's start installs: the clipboard's RTF
-// and HTML reach the editor page as note markup, and a picture as a resource of the note.
+// The note editor's rich pastes through the paste a view frame hands its editor: the clipboard's
+// RTF and HTML reach the editor page as note markup, and a picture as a resource of the note.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -9,6 +9,7 @@
 #include <QMimeData>
 
 #include "editor/chromium_rich_editor_adaptor.h"
+#include "import/editor_clipboard_paste.h"
 #include "import/import_registration.h"
 #include "import/note_import_services.h"
 #include "platform/test_application.h"
@@ -46,14 +47,13 @@ class ChromiumRichEditorAdaptorPasteTest : public SessionsTest {
     InstallNoteImportServices(nullptr);
     registry_->RunStartUp();
   }
-  void TearDown() override {
-    transaction_.reset();
-    SetEditorClipboardImporter(nullptr);
-  }
+  void TearDown() override { transaction_.reset(); }
 
   QString Paste(QMimeData* data) {
     QGuiApplication::clipboard()->setMimeData(data);
     RecordingEditor editor;
+    EditorClipboardPaste paste;
+    editor.SetClipboardImporter(&paste);
     editor.PasteFromClipboard(NoteFacade(note_, manager_), FilePath("Paste.knb"), nullptr);
     return editor.scripts.empty() ? QString() : editor.scripts.back();
   }
@@ -66,7 +66,6 @@ class ChromiumRichEditorAdaptorPasteTest : public SessionsTest {
 };
 
 TEST_F(ChromiumRichEditorAdaptorPasteTest, RtfHtmlAndPicturesBecomeTheNotesOwnContent) {
-  ASSERT_NE(GetEditorClipboardImporter(), nullptr);
   const QString rtfType = GetClipboardFormatName(RtfClipboardFormat());
 
   auto* rtf = new QMimeData;

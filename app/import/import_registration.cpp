@@ -3,7 +3,6 @@
 #include "commands/application_commands.h"
 
 #include "import/convert/clipboard_formats.h"
-#include "import/editor_clipboard_paste.h"
 #include "import/importers/import_entries.h"
 #include "import/legacy/legacy_topic_operation.h"
 #include "import/legacy/legacy_topics_wizard.h"
@@ -15,13 +14,12 @@ namespace Kestrin {
 
 void RegisterImport(ProgramRegistry& registry) {
   registry.AddStartUp(RegisterProgramClipboardFormats);
-  registry.AddStartUp(RegisterImportModules);
-  registry.AddStartUp(RegisterLegacyImportModule);
+  RegisterImportModules(registry);
+  RegisterLegacyImportModule(registry);
   // RTF, Word and the engine's own documents are read by the rich-text engine.
   registry.AddStartUp(InstallEngineDocumentReader);
   registry.AddStartUp([] { InstallEngineDocumentTextReader(true); });
   registry.AddShutDown([] { InstallEngineDocumentTextReader(false); });
-  registry.AddStartUp(InstallEditorClipboardPaste);
   // "Application.Addons" and "Application.Dictionaries" open the add-ons dialog of this folder.
   ApplicationCommandParts commands;
   commands.addonsDialog = &ShowAddonsDialog;

@@ -20,13 +20,11 @@ TEST(ImportRegistrationTest, StartUpRegistersTheTwelveClipboardFormatsOnce) {
   EXPECT_EQ(GetRegisteredClipboardFormatCount(), 12u);
 }
 
-TEST(ImportRegistrationTest, StartUpListsTheImportModules) {
-  ClearImportModules();
+TEST(ImportRegistrationTest, RegistrationListsTheImportModules) {
   ProgramRegistry registry;
   RegisterImport(registry);
-  EXPECT_EQ(FindImportModule(11), nullptr);
-  registry.RunStartUp();
-  const ImportModule* vault = FindImportModule(11);
+  const std::vector<ImportModule> modules = ImportModulesOf(registry);
+  const ImportModule* vault = FindImportModule(modules, 11);
   ASSERT_NE(vault, nullptr);
   EXPECT_EQ(vault->caption, QStringLiteral("Vault 1.0 - 2.0"));
   EXPECT_EQ(vault->filter, QStringLiteral("Vault Files (*.vlt)|*.vlt"));

@@ -51,11 +51,11 @@ class CintaNotesRegistrationTest : public ImportTargetTest {
 };
 
 TEST_F(CintaNotesRegistrationTest, TheImportCommandsModuleImportsTheChosenSections) {
-  ClearImportModules();
   ProgramRegistry registry;
   RegisterImport(registry);
   registry.RunStartUp();
-  const ImportModule* module = FindImportModule(9);
+  const std::vector<ImportModule> modules = ImportModulesOf(registry);
+  const ImportModule* module = FindImportModule(modules, 9);
   ASSERT_NE(module, nullptr);
   EXPECT_EQ(module->filter, QStringLiteral("CintaNotes Notebooks (*.db)|*.db"));
 

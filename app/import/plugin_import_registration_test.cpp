@@ -33,7 +33,6 @@ class PluginImportTest : public ImportTargetTest {
   void SetUp() override {
     ImportTargetTest::SetUp();
     CreateOptions();
-    ClearImportModules();
     RegisterImport(registry_);
     registry_.RunStartUp();
     section_ = MakeSection(QStringLiteral("Plugged"), KestrinCore::PerspectiveType::Tree, {});

@@ -34,13 +34,14 @@ class TreePadRegistrationTest : public ImportTargetTest {
 
   // The TreePad module as the program's start registers it.
   const ImportModule* RegisteredModule() {
-    ClearImportModules();
     RegisterImport(registry_);
     registry_.RunStartUp();
-    return FindImportModule(8);
+    modules_ = ImportModulesOf(registry_);
+    return FindImportModule(modules_, 8);
   }
 
   ProgramRegistry registry_;
+  std::vector<ImportModule> modules_;
 };
 
 // One record: property lines, the node mark, title, level, text and the end mark.

@@ -37,11 +37,11 @@ class WordOutlineRegistrationTest : public ImportTargetTest {
   void SetUp() override {
     ImportTargetTest::SetUp();
     theApp = &app_;
-    ClearImportModules();
     ProgramRegistry registry;
     RegisterImport(registry);
     registry.RunStartUp();
-    module_ = FindImportModule(5);
+    modules_ = ImportModulesOf(registry);
+    module_ = FindImportModule(modules_, 5);
     ASSERT_NE(module_, nullptr);
   }
   void TearDown() override {
@@ -86,6 +86,7 @@ class WordOutlineRegistrationTest : public ImportTargetTest {
   }
 
   RecordingApp app_;
+  std::vector<ImportModule> modules_;
   const ImportModule* module_ = nullptr;
 };
 

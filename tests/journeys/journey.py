@@ -11,6 +11,7 @@ Run under Debian's interpreter (/usr/bin/python3): pyatspi is a Debian module.
 
 import argparse
 import atexit
+import collections
 import contextlib
 import html
 import json
@@ -88,6 +89,20 @@ class Notebook:
 
     def titles(self):
         return [row[1] for row in self._system_text("Title") if row[1] is not None]
+
+    def new_title(self, before, title, timeout=20):
+        """The titles stored since before, once they are just [title] or the wait is over: a new
+        note is stored as it is inserted and its title only when Enter ends the editing, which a
+        busy machine reaches later, so the title is waited for rather than read once."""
+        def made():
+            return sorted((collections.Counter(self.titles()) -
+                           collections.Counter(before)).elements())
+
+        wait_until(made, f"a new note for {title!r} stored", timeout=timeout)
+        deadline = time.monotonic() + timeout
+        while made() != [title] and len(made()) == 1 and time.monotonic() < deadline:
+            time.sleep(POLL)
+        return made()
 
     def note_id_by_title(self, title):
         """A note with the title, the person's before the built-in sections' (templates)."""

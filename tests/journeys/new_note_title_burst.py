@@ -6,7 +6,7 @@ none in the outline, in the note before or in its text."""
 
 import time
 
-from journey import check, run, wait_until
+from journey import check, run
 
 
 def burst_after(d, action, title):
@@ -17,9 +17,7 @@ def burst_after(d, action, title):
 
 
 def titled(d, notebook, title, before_titles, before_texts):
-    wait_until(lambda: len(notebook.titles()) > len(before_titles), f"a new note for {title!r}",
-               timeout=20)
-    made = sorted(set(notebook.titles()) - set(before_titles))
+    made = notebook.new_title(before_titles, title)
     check(made == [title], f"the new note is titled {made!r}, not {title!r}")
     check(sorted(notebook.titles()) == sorted(before_titles + [title]),
           f"the other titles changed: {sorted(notebook.titles())!r}")

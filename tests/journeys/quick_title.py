@@ -5,11 +5,10 @@ followed at once by the title's letters in one burst of keys, then Enter. Every 
 the new note's title, in a small notebook and in a large one that keeps the program busy while
 it inserts."""
 
-import collections
 import os
 import subprocess
 
-from journey import Notebook, check, run, wait_until
+from journey import Notebook, check, run
 
 LARGE_NOTES = 20000
 
@@ -23,9 +22,7 @@ def burst(d, keys, title):
 
 def titled(d, notebook, title, before):
     """The one note the burst made is titled exactly so, on the screen and in the file."""
-    wait_until(lambda: len(notebook.titles()) > len(before), f"a new note for {title!r} stored",
-               timeout=20)
-    made = sorted((collections.Counter(notebook.titles()) - collections.Counter(before)).elements())
+    made = notebook.new_title(before, title)
     check(made == [title], f"the new note is titled {made!r}, not {title!r}")
     d.note_row(title, timeout=10)
 

@@ -32,26 +32,27 @@ std::vector<ImportModule> ListInstalledImportPlugins() {
   return modules;
 }
 
-void RegisterImportModules() {
+void RegisterImportModules(ProgramRegistry& registry) {
+  const auto add = [&registry](ImportModule module) {
+    registry.Add(ImportModuleMaker{[module] { return module; }});
+  };
   // The folder modules have no file filter: their importer shows the folder picker.
-  AddImportModule({3, QStringLiteral("Folder (normal)"), QString(), ImportFromFolder});
-  AddImportModule({4, QStringLiteral("Folder (links only)"), QString(), ImportFromFolderVariant});
-  AddImportModule({5, QStringLiteral("Ms Word Outline"),
-                   QStringLiteral("Ms Word Outlines (*.docx, *.rtf)|*.docx;*.rtf"),
-                   ImportWordOutlineFile});
-  AddImportModule({6, QStringLiteral("Delimited (CSV) Text File"),
-                   QStringLiteral("Delimited (CSV) Text Files (*.csv, *.txt)|*.csv;*.txt"),
-                   ImportCsvFile});
-  AddImportModule({7, QStringLiteral("ActionOutline 1.0 - 3.0"),
-                   QStringLiteral("Action Outline Files (*.ao)|*.ao"), ImportActionOutlineFile});
-  AddImportModule({8, QStringLiteral("TreePad"),
-                   QStringLiteral("TreePad Files (*.hjt;*.tpd)|*.hjt;*.tpd"), ImportTreePadFile});
-  AddImportModule({9, QStringLiteral("CintaNotes 1.0 - 3.x"),
-                   QStringLiteral("CintaNotes Notebooks (*.db)|*.db"), ImportCintaNotesFile, 2});
-  AddImportModule({10, QStringLiteral("Evernote (ENEX) Notebook"),
-                   QStringLiteral("Evernote Notes (*.enex)|*.enex"), ImportEnexFile});
-  AddImportModule({11, QStringLiteral("Vault 1.0 - 2.0"),
-                   QStringLiteral("Vault Files (*.vlt)|*.vlt"), ImportVaultFile});
+  add({3, QStringLiteral("Folder (normal)"), QString(), ImportFromFolder});
+  add({4, QStringLiteral("Folder (links only)"), QString(), ImportFromFolderVariant});
+  add({5, QStringLiteral("Ms Word Outline"),
+       QStringLiteral("Ms Word Outlines (*.docx, *.rtf)|*.docx;*.rtf"), ImportWordOutlineFile});
+  add({6, QStringLiteral("Delimited (CSV) Text File"),
+       QStringLiteral("Delimited (CSV) Text Files (*.csv, *.txt)|*.csv;*.txt"), ImportCsvFile});
+  add({7, QStringLiteral("ActionOutline 1.0 - 3.0"),
+       QStringLiteral("Action Outline Files (*.ao)|*.ao"), ImportActionOutlineFile});
+  add({8, QStringLiteral("TreePad"), QStringLiteral("TreePad Files (*.hjt;*.tpd)|*.hjt;*.tpd"),
+       ImportTreePadFile});
+  add({9, QStringLiteral("CintaNotes 1.0 - 3.x"),
+       QStringLiteral("CintaNotes Notebooks (*.db)|*.db"), ImportCintaNotesFile, 2});
+  add({10, QStringLiteral("Evernote (ENEX) Notebook"),
+       QStringLiteral("Evernote Notes (*.enex)|*.enex"), ImportEnexFile});
+  add({11, QStringLiteral("Vault 1.0 - 2.0"), QStringLiteral("Vault Files (*.vlt)|*.vlt"),
+       ImportVaultFile});
 }
 
 }  // namespace Kestrin

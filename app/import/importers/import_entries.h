@@ -8,7 +8,7 @@
 namespace Kestrin {
 
 // Adds the modules whose importers exist to the import command's list.
-void RegisterImportModules();
+void RegisterImportModules(ProgramRegistry& registry);
 // The installed import plug-ins as modules that run ImportWithPlugin.
 std::vector<ImportModule> ListInstalledImportPlugins();
 

@@ -102,13 +102,16 @@ QByteArray Version1TextReader::ReadBlock(int n) {
   return block;
 }
 
-Kestrin1TopicImporter::Kestrin1TopicImporter(CoreSession* coreSession,
+Kestrin1TopicImporter::Kestrin1TopicImporter(LegacyImportUi& ui, CoreSession* coreSession,
                                              const KestrinCore::Uuid& sectionId,
                                              OutlineSession* outlineSession)
-    : coreSession_(coreSession), sectionId_(sectionId), outlineSession_(outlineSession) {}
+    : BaseKestrinLegacyImporter(ui),
+      coreSession_(coreSession),
+      sectionId_(sectionId),
+      outlineSession_(outlineSession) {}
 
 bool Kestrin1TopicImporter::Import(const QString& path) {
-  LegacyImportUi& ui = GetLegacyImportUi();
+  LegacyImportUi& ui = Ui();
   const QString fileName = QFileInfo(path).fileName();
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {

@@ -40,8 +40,8 @@ class Version1TextReader {
 class Kestrin1TopicImporter : public BaseKestrinLegacyImporter {
  public:
   // Borrowed.
-  Kestrin1TopicImporter(CoreSession* coreSession, const KestrinCore::Uuid& sectionId,
-                        OutlineSession* outlineSession);
+  Kestrin1TopicImporter(LegacyImportUi& ui, CoreSession* coreSession,
+                        const KestrinCore::Uuid& sectionId, OutlineSession* outlineSession);
   bool Import(const QString& path) override;
 
  private:

@@ -20,7 +20,6 @@ class Version1ImportTest : public ImportTargetTest {
   void SetUp() override {
     ImportTargetTest::SetUp();
     InstallResStringHook();  // as the program's start does: UI texts lose their context
-    RegisterLegacyImportModule();
     section_ = MakeSection(QStringLiteral("Topic"), KestrinCore::PerspectiveType::Tree, {});
     frame_ = std::make_unique<ImportFrame>(session_.get(), section_.Get(),
                                            KestrinCore::PerspectiveType::Tree);
@@ -32,7 +31,7 @@ class Version1ImportTest : public ImportTargetTest {
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
     file.close();
-    return FindImportModule(2)->run(*frame_, path);
+    return LegacyTopicImportModule(ui_).run(*frame_, path);
   }
   NoteFacade Find(const QString& title) {
     manager_->ClearCache();
@@ -122,7 +121,7 @@ TEST_F(Version1ImportTest, FilesThatAreNoTopicsAreReported) {
     EXPECT_TRUE(Outline(section_).empty());
   }
   ui_.messages.clear();
-  EXPECT_EQ(FindImportModule(2)->run(*frame_, FilePath(QStringLiteral("missing.kbf"))),
+  EXPECT_EQ(LegacyTopicImportModule(ui_).run(*frame_, FilePath(QStringLiteral("missing.kbf"))),
             ImportResult::kCancelled);
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_TRUE(ui_.messages[0].contains(FilePath(QStringLiteral("missing.kbf"))));

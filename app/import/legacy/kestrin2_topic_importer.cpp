@@ -48,18 +48,19 @@ bool Extract(const ZipArchive& archive, const QString& entry, QByteArray& bytes)
 
 }  // namespace
 
-Kestrin2TopicImporter::Kestrin2TopicImporter(CoreSession* coreSession,
+Kestrin2TopicImporter::Kestrin2TopicImporter(LegacyImportUi& ui, CoreSession* coreSession,
                                              const KestrinCore::Uuid& sectionId,
                                              OutlineSession* outlineSession,
                                              ViewSession* viewSession)
-    : coreSession_(coreSession),
+    : BaseKestrinLegacyImporter(ui),
+      coreSession_(coreSession),
       manager_(coreSession->GetEntityManager()),
       sectionId_(sectionId),
       outlineSession_(outlineSession),
       viewSession_(viewSession) {}
 
 bool Kestrin2TopicImporter::Import(const QString& path) {
-  LegacyImportUi& ui = GetLegacyImportUi();
+  LegacyImportUi& ui = Ui();
   const QString fileName = QFileInfo(path).fileName();
   {
     QFile file(path);
@@ -80,7 +81,7 @@ bool Kestrin2TopicImporter::Import(const QString& path) {
 }
 
 bool Kestrin2TopicImporter::ExtractStructure(const QString& path) {
-  LegacyImportUi& ui = GetLegacyImportUi();
+  LegacyImportUi& ui = Ui();
   if (archive_.IsOpen() && archive_.Contains(kStructureEntry) &&
       archive_.IsEncrypted(kStructureEntry)) {
     // Asked again while the password does not open the entry; an entry that opens but holds
@@ -109,7 +110,7 @@ bool Kestrin2TopicImporter::ImportStructure(const QString& path) {
   LegacyEntryReader reader(structure_);
   const int nodeCount = ReadStructureHeader(reader);
   if (nodeCount == -1) {
-    GetLegacyImportUi().ShowInformation(LoadResString(Reconst::ErrorReadingLegacyFile));
+    Ui().ShowInformation(LoadResString(Reconst::ErrorReadingLegacyFile));
     return false;
   }
   reader.RequireRecords(nodeCount, kV2SmallestNode);

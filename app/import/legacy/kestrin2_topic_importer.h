@@ -23,8 +23,9 @@ using AttributeTraitsList = std::vector<AttributeTraits>;
 class Kestrin2TopicImporter : public BaseKestrinLegacyImporter {
  public:
   // Borrowed.
-  Kestrin2TopicImporter(CoreSession* coreSession, const KestrinCore::Uuid& sectionId,
-                        OutlineSession* outlineSession, ViewSession* viewSession);
+  Kestrin2TopicImporter(LegacyImportUi& ui, CoreSession* coreSession,
+                        const KestrinCore::Uuid& sectionId, OutlineSession* outlineSession,
+                        ViewSession* viewSession);
   bool Import(const QString& path) override;
 
  private:

@@ -24,7 +24,6 @@ class Version2ImportTest : public ImportTargetTest {
   void SetUp() override {
     ImportTargetTest::SetUp();
     InstallResStringHook();
-    RegisterLegacyImportModule();
     section_ = MakeSection(QStringLiteral("Topic"), KestrinCore::PerspectiveType::Tree, {});
   }
   QString WriteTopic(const QByteArray& structure, const QString& password = QString(),
@@ -40,7 +39,7 @@ class Version2ImportTest : public ImportTargetTest {
   bool Import(const QString& path) {
     ScopedTransaction transaction(session_.get());
     const bool imported =
-        ImportLegacyTopic(path, session_.get(), section_.Get(), &outline_, &view_, nullptr);
+        ImportLegacyTopic(ui_, path, session_.get(), section_.Get(), &outline_, &view_, nullptr);
     if (imported)
       transaction.Commit();
     else
@@ -171,8 +170,9 @@ TEST_F(Version2ImportTest, BrokenTopicsLeaveNothing) {
 TEST_F(Version2ImportTest, EscapeStopsAfterTheCurrentNode) {
   ImportFrame frame(session_.get(), section_.Get(), KestrinCore::PerspectiveType::Tree);
   ScopedTestProgress progress(frame, 1);
-  EXPECT_EQ(FindImportModule(2)->run(frame, WriteTopic(Version2Structure(nodes_, 0, {0, 0, 0}))),
-            ImportResult::kCancelled);
+  EXPECT_EQ(
+      LegacyTopicImportModule(ui_).run(frame, WriteTopic(Version2Structure(nodes_, 0, {0, 0, 0}))),
+      ImportResult::kCancelled);
   EXPECT_TRUE(Outline(section_).empty());
 }
 

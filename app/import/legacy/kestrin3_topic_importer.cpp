@@ -214,11 +214,12 @@ QString LegacyLinkConverter::ConvertLink(const QString& target) {
   return CreateInternalAppLinkText(node->noteId.Get(), link.GetAnchor(), QString());
 }
 
-Kestrin3TopicImporter::Kestrin3TopicImporter(CoreSession* coreSession, const Uuid& sectionId,
-                                             OutlineSession* outlineSession,
+Kestrin3TopicImporter::Kestrin3TopicImporter(LegacyImportUi& ui, CoreSession* coreSession,
+                                             const Uuid& sectionId, OutlineSession* outlineSession,
                                              ViewSession* viewSession, bool silent,
                                              LegacyStateIconMapper* stateIconMapper)
-    : coreSession_(coreSession),
+    : BaseKestrinLegacyImporter(ui),
+      coreSession_(coreSession),
       manager_(coreSession->GetEntityManager()),
       sectionId_(sectionId),
       outlineSession_(outlineSession),
@@ -237,7 +238,7 @@ QString Kestrin3TopicImporter::ConvertLink(const QString& text) {
 }
 
 void Kestrin3TopicImporter::ShowMessage(const QString& text) {
-  if (!silent_) GetLegacyImportUi().ShowInformation(text);
+  if (!silent_) Ui().ShowInformation(text);
 }
 
 Legacy3Result Kestrin3TopicImporter::ImportTopic(const QString& path) {
@@ -305,7 +306,7 @@ Legacy3Result Kestrin3TopicImporter::OpenStructure() {
   }
   // Asked again while the password does not open the entry; an entry that opens but holds
   // nothing is a damaged topic, reported when it is read.
-  LegacyImportUi& ui = GetLegacyImportUi();
+  LegacyImportUi& ui = Ui();
   while (true) {
     QString password = DecodeAnsiText(archive_.GetPassword());
     if (!ui.AskPassword(archive_.GetFileName(), password)) return Legacy3Result::kCancelled;
@@ -700,8 +701,7 @@ void Kestrin3TopicImporter::ShowSkippedNotes() {
                       __FILE__, __LINE__);
     return;
   }
-  GetLegacyImportUi().ShowInformation(
-      FormatText(LoadResString(Reconst::NotesTextLeftOutList), {list}));
+  Ui().ShowInformation(FormatText(LoadResString(Reconst::NotesTextLeftOutList), {list}));
 }
 
 }  // namespace Kestrin

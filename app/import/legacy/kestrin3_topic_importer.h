@@ -60,8 +60,9 @@ const KestrinCore::Uuid& FindLegacyColumnTitleAttribute(const QString& title);
 class Kestrin3TopicImporter : public BaseKestrinLegacyImporter {
  public:
   // Borrowed.
-  Kestrin3TopicImporter(CoreSession* coreSession, const KestrinCore::Uuid& sectionId,
-                        OutlineSession* outlineSession, ViewSession* viewSession, bool silent,
+  Kestrin3TopicImporter(LegacyImportUi& ui, CoreSession* coreSession,
+                        const KestrinCore::Uuid& sectionId, OutlineSession* outlineSession,
+                        ViewSession* viewSession, bool silent,
                         LegacyStateIconMapper* stateIconMapper);
   ~Kestrin3TopicImporter() override;
 

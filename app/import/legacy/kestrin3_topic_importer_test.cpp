@@ -38,7 +38,7 @@ class Version3ImportTest : public ImportTargetTest {
     return path;
   }
   std::unique_ptr<Kestrin3TopicImporter> NewImporter() {
-    return std::make_unique<Kestrin3TopicImporter>(session_.get(), section_.Get(), &outline_,
+    return std::make_unique<Kestrin3TopicImporter>(ui_, session_.get(), section_.Get(), &outline_,
                                                    &view_, false, &mapper_);
   }
   Legacy3Result Import(Kestrin3TopicImporter& importer, const QString& path) {
@@ -253,7 +253,8 @@ TEST_F(Version3ImportTest, UnsupportedEmptyAndBrokenFiles) {
 
   // Silent: nothing is shown.
   ui_.messages.clear();
-  Kestrin3TopicImporter silent(session_.get(), section_.Get(), &outline_, &view_, true, &mapper_);
+  Kestrin3TopicImporter silent(ui_, session_.get(), section_.Get(), &outline_, &view_, true,
+                               &mapper_);
   EXPECT_EQ(Import(silent, path), Legacy3Result::kCorrupted);
   EXPECT_TRUE(ui_.messages.empty());
 }

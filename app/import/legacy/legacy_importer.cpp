@@ -20,7 +20,7 @@
 namespace Kestrin {
 namespace {
 
-class ProgramLegacyImportUi : public LegacyImportUi {
+class MessageBoxLegacyImportUi : public LegacyImportUi {
  public:
   void ShowInformation(const QString& message) override {
     if (theApp) theApp->ShowInformation(message);
@@ -37,16 +37,12 @@ class ProgramLegacyImportUi : public LegacyImportUi {
   }
 };
 
-LegacyImportUi* installedUi = nullptr;
-
 }  // namespace
 
-LegacyImportUi& GetLegacyImportUi() {
-  static ProgramLegacyImportUi programUi;
-  return installedUi ? *installedUi : programUi;
+LegacyImportUi& ProgramLegacyImportUi() {
+  static MessageBoxLegacyImportUi programUi;
+  return programUi;
 }
-
-void SetLegacyImportUi(LegacyImportUi* ui) { installedUi = ui; }
 
 void BaseKestrinLegacyImporter::NotifyImportStarted() {
   if (listener_) listener_->OnImportStarted();
@@ -121,36 +117,35 @@ void LoadKestrinLegacyUiHandler::OnProgress(const LegacyImportProgress& progress
 }
 
 std::unique_ptr<KestrinLegacyImporter> CreateLegacyTopicImporter(
-    const QString& path, CoreSession* coreSession, const KestrinCore::Uuid& sectionId,
-    OutlineSession* outlineSession, ViewSession* viewSession,
+    LegacyImportUi& ui, const QString& path, CoreSession* coreSession,
+    const KestrinCore::Uuid& sectionId, OutlineSession* outlineSession, ViewSession* viewSession,
     LegacyStateIconMapper* stateIconMapper, bool silent) {
   switch (GetLegacyTopicKind(path)) {
     case LegacyTopicKind::Version1:
-      return std::make_unique<Kestrin1TopicImporter>(coreSession, sectionId, outlineSession);
+      return std::make_unique<Kestrin1TopicImporter>(ui, coreSession, sectionId, outlineSession);
     case LegacyTopicKind::Version2:
-      return std::make_unique<Kestrin2TopicImporter>(coreSession, sectionId, outlineSession,
+      return std::make_unique<Kestrin2TopicImporter>(ui, coreSession, sectionId, outlineSession,
                                                      viewSession);
     case LegacyTopicKind::Version3:
-      return std::make_unique<Kestrin3TopicImporter>(coreSession, sectionId, outlineSession,
+      return std::make_unique<Kestrin3TopicImporter>(ui, coreSession, sectionId, outlineSession,
                                                      viewSession, silent, stateIconMapper);
     default:
       throw InvalidArgumentException();
   }
 }
 
-bool ImportLegacyTopic(const QString& path, CoreSession* coreSession,
+bool ImportLegacyTopic(LegacyImportUi& ui, const QString& path, CoreSession* coreSession,
                        const KestrinCore::Uuid& sectionId, OutlineSession* outlineSession,
                        ViewSession* viewSession, const LegacyProgressFactory& indicatorFactory) {
   if (!QFileInfo(path).isFile()) {
-    GetLegacyImportUi().ShowInformation(
-        FormatText(LoadResString(Reconst::ErrorFileNotExists), {path}));
+    ui.ShowInformation(FormatText(LoadResString(Reconst::ErrorFileNotExists), {path}));
     return false;
   }
   auto handler = std::make_unique<LoadKestrinLegacyUiHandler>(
       path, indicatorFactory ? indicatorFactory() : nullptr);
   auto mapper = std::make_unique<StandardLegacyStateIconMapper>();
   std::unique_ptr<KestrinLegacyImporter> importer = CreateLegacyTopicImporter(
-      path, coreSession, sectionId, outlineSession, viewSession, mapper.get(), false);
+      ui, path, coreSession, sectionId, outlineSession, viewSession, mapper.get(), false);
   importer->SetEventListener(handler.get());
   const bool imported = importer->Import(path);
   importer.reset();

@@ -43,6 +43,19 @@ class KestrinLegacyImporterEventListener {
   virtual void OnProgress(const LegacyImportProgress& progress, bool& cancel) = 0;
 };
 
+// Where importers show their messages and ask for a topic's password; whoever starts an import
+// hands one to the importer.
+class LegacyImportUi {
+ public:
+  virtual ~LegacyImportUi() = default;
+  virtual void ShowInformation(const QString& message) = 0;
+  virtual void ShowError(const QString& message) = 0;
+  // False when the user cancels; password holds the pre-filled text on entry.
+  virtual bool AskPassword(const QString& topicPath, QString& password) = 0;
+};
+// The program's message boxes and password dialog.
+LegacyImportUi& ProgramLegacyImportUi();
+
 class KestrinLegacyImporter {
  public:
   virtual ~KestrinLegacyImporter() = default;
@@ -56,6 +69,8 @@ class KestrinLegacyImporter {
 
 class BaseKestrinLegacyImporter : public KestrinLegacyImporter {
  public:
+  // Borrowed.
+  explicit BaseKestrinLegacyImporter(LegacyImportUi& ui) : ui_(ui) {}
   void SetEventListener(KestrinLegacyImporterEventListener* listener) override {
     listener_ = listener;
   }
@@ -66,8 +81,10 @@ class BaseKestrinLegacyImporter : public KestrinLegacyImporter {
   // The listener's answer goes to cancelled_.
   void ReportProgress(const QString& filePath, const QString& caption, int position, int count);
   bool IsCancelled() const { return cancelled_; }
+  LegacyImportUi& Ui() const { return ui_; }
 
  private:
+  LegacyImportUi& ui_;
   KestrinLegacyImporterEventListener* listener_ = nullptr;
   bool cancelled_ = false;
 };
@@ -124,20 +141,6 @@ class NodeInfos {
   std::vector<NodeInfo> nodes_;
 };
 
-// Where importers show their messages and ask for a topic's password; the program's message boxes
-// and password dialog unless another is installed.
-class LegacyImportUi {
- public:
-  virtual ~LegacyImportUi() = default;
-  virtual void ShowInformation(const QString& message) = 0;
-  virtual void ShowError(const QString& message) = 0;
-  // False when the user cancels; password holds the pre-filled text on entry.
-  virtual bool AskPassword(const QString& topicPath, QString& password) = 0;
-};
-LegacyImportUi& GetLegacyImportUi();
-// Null puts the program's back.
-void SetLegacyImportUi(LegacyImportUi* ui);
-
 // The progress indicator and hourglass of one interactive import.
 class LoadKestrinLegacyUiHandler : public KestrinLegacyImporterEventListener {
  public:
@@ -158,15 +161,15 @@ class LoadKestrinLegacyUiHandler : public KestrinLegacyImporterEventListener {
 // InvalidArgumentException. The mapper and silent (no message boxes) matter to the third
 // generation only.
 std::unique_ptr<KestrinLegacyImporter> CreateLegacyTopicImporter(
-    const QString& path, CoreSession* coreSession, const KestrinCore::Uuid& sectionId,
-    OutlineSession* outlineSession, ViewSession* viewSession,
+    LegacyImportUi& ui, const QString& path, CoreSession* coreSession,
+    const KestrinCore::Uuid& sectionId, OutlineSession* outlineSession, ViewSession* viewSession,
     LegacyStateIconMapper* stateIconMapper, bool silent);
 
 using LegacyProgressFactory = std::function<std::unique_ptr<CancelableProgressIndicator>()>;
 
 // One topic into the section, with the progress the factory makes and the hourglass; a missing
 // file is reported and gives false. The caller's transaction receives the notes.
-bool ImportLegacyTopic(const QString& path, CoreSession* coreSession,
+bool ImportLegacyTopic(LegacyImportUi& ui, const QString& path, CoreSession* coreSession,
                        const KestrinCore::Uuid& sectionId, OutlineSession* outlineSession,
                        ViewSession* viewSession, const LegacyProgressFactory& indicatorFactory);
 

@@ -121,8 +121,9 @@ bool LegacyMassImporter::ImportTopic(const LegacyTopicTarget& target,
   const AutoUuid sectionId(section->GetId());
   OutlineSession outlineSession;
   ViewSession viewSession;
-  std::unique_ptr<KestrinLegacyImporter> importer = CreateLegacyTopicImporter(
-      target.topic.path, session, sectionId.Get(), &outlineSession, &viewSession, mapper, true);
+  std::unique_ptr<KestrinLegacyImporter> importer =
+      CreateLegacyTopicImporter(ProgramLegacyImportUi(), target.topic.path, session,
+                                sectionId.Get(), &outlineSession, &viewSession, mapper, true);
   importer->SetEventListener(this);
   if (!importer->Import(target.topic.path)) {
     transaction.Abandon();

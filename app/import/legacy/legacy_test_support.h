@@ -14,9 +14,6 @@ namespace Kestrin {
 
 class RecordingLegacyUi : public LegacyImportUi {
  public:
-  RecordingLegacyUi() { SetLegacyImportUi(this); }
-  ~RecordingLegacyUi() override { SetLegacyImportUi(nullptr); }
-
   void ShowInformation(const QString& message) override { messages.push_back(message); }
   void ShowError(const QString& message) override { errors.push_back(message); }
   // Answers with the next queued password; an empty queue cancels.

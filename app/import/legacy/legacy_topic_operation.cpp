@@ -19,14 +19,15 @@ constexpr int kLegacyTopicsModuleId = 2;
 
 }  // namespace
 
-ImportResult ImportLegacyTopicFile(ViewFrameCore& context, const QString& path) {
+ImportResult ImportLegacyTopicFile(ViewFrameCore& context, const QString& path,
+                                   LegacyImportUi& ui) {
   View* view = context.GetView();
   CoreSession* session = view->GetCoreSession();
   OutlineSession outlineSession;
   ViewSession viewSession = view->GetViewSession() ? *view->GetViewSession() : ViewSession();
   try {
     ScopedTransaction transaction(session);
-    if (!ImportLegacyTopic(path, session, context.GetSectionId(), &outlineSession, &viewSession,
+    if (!ImportLegacyTopic(ui, path, session, context.GetSectionId(), &outlineSession, &viewSession,
                            [&context] { return context.NewImportProgress(); })) {
       transaction.Abandon();
       return ImportResult::kCancelled;
@@ -34,16 +35,23 @@ ImportResult ImportLegacyTopicFile(ViewFrameCore& context, const QString& path) 
     transaction.CommitWithUndo(CommandIds::Application::Import, QString());
   } catch (const std::exception&) {
     LogCurrentException("Importing an older topic", __FILE__, __LINE__);
-    GetLegacyImportUi().ShowError(GetCurrentExceptionMessage());
+    ui.ShowError(GetCurrentExceptionMessage());
     return ImportResult::kFailed;
   }
   if (ViewSession* shown = view->GetViewSession()) *shown = viewSession;
   return ImportResult::kCommitted;
 }
 
-void RegisterLegacyImportModule() {
-  AddImportModule({kLegacyTopicsModuleId, QStringLiteral("Kestrin 1-6.x Topics"),
-                   LoadResString(Reconst::ImportLegacyFileFilter), ImportLegacyTopicFile});
+ImportModule LegacyTopicImportModule(LegacyImportUi& ui) {
+  return {kLegacyTopicsModuleId, QStringLiteral("Kestrin 1-6.x Topics"),
+          LoadResString(Reconst::ImportLegacyFileFilter),
+          [&ui](ViewFrameCore& context, const QString& path) {
+            return ImportLegacyTopicFile(context, path, ui);
+          }};
+}
+
+void RegisterLegacyImportModule(ProgramRegistry& registry) {
+  registry.Add(ImportModuleMaker{[] { return LegacyTopicImportModule(ProgramLegacyImportUi()); }});
 }
 
 }  // namespace Kestrin

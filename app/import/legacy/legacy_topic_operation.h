@@ -10,10 +10,15 @@
 
 namespace Kestrin {
 
+class LegacyImportUi;
+
 // kCancelled also for a topic that could not be read, its message already shown; kFailed for an
-// error shown with its text.
-ImportResult ImportLegacyTopicFile(ViewFrameCore& context, const QString& path);
+// error shown with its text. The messages and the password question go to ui.
+ImportResult ImportLegacyTopicFile(ViewFrameCore& context, const QString& path, LegacyImportUi& ui);
+// The import command's module for older topic files, asking through ui (borrowed for the
+// module's life).
+ImportModule LegacyTopicImportModule(LegacyImportUi& ui);
 // Adds the older topic files to the import command's modules.
-void RegisterLegacyImportModule();
+void RegisterLegacyImportModule(ProgramRegistry& registry);
 
 }  // namespace Kestrin

@@ -33,7 +33,8 @@ bool ReadLegacyTopicIntoSection(const QString& fileName, CoreSession& session,
                                 const KestrinCore::Uuid& sectionId, OutlineSession& outlineSession,
                                 ViewSession& viewSession,
                                 const CancelableProgressFactory& progress) {
-  return ImportLegacyTopic(fileName, &session, sectionId, &outlineSession, &viewSession, progress);
+  return ImportLegacyTopic(ProgramLegacyImportUi(), fileName, &session, sectionId, &outlineSession,
+                           &viewSession, progress);
 }
 
 }  // namespace Kestrin

@@ -111,7 +111,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   InitializeFuzzProgram(argc, argv, WriteSeeds);
   notebook = new FuzzNotebook();
   ui = new FuzzLegacyUi();
-  SetLegacyImportUi(ui);
   return 0;
 }
 
@@ -128,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ViewSession view;
   RunGuarded([&] {
     ScopedTransaction transaction(&notebook->Session());
-    (void)ImportLegacyTopic(path, &notebook->Session(), notebook->SectionId(), &outline, &view,
+    (void)ImportLegacyTopic(*ui, path, &notebook->Session(), notebook->SectionId(), &outline, &view,
                             nullptr);
     transaction.Abandon();
   });
