@@ -27,6 +27,7 @@
 #include "api/section.h"
 #include "api/section_group.h"
 #include "api/system_attributes.h"
+#include "base/command_ids.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "forms/view_frame.h"
@@ -230,7 +231,7 @@ TEST(AttributesPaneProgramTest, EditsAllSelectedNotesInOneUndoStepAndFollowsTheR
     EXPECT_EQ(scene.Value(beta, priority), QStringLiteral("1"));
     EXPECT_EQ(ToUnicodeString(scene.Revisions().GetUndoActionName()), QStringLiteral("Priority"));
     EXPECT_EQ(ToUnicodeString(scene.Revisions().GetUndoActionInfo()),
-              QString::fromLatin1(kEditAttributeValueUndoKey));
+              QString::fromStdString(CommandIds::Pseudo::EditAttributeValue));
     ASSERT_TRUE(scene.Revisions().Undo());
     scene.manager->ClearCache();
     EXPECT_EQ(scene.Value(alpha, priority), QStringLiteral("2"));

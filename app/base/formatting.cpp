@@ -1,7 +1,11 @@
 #include "base/formatting.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <string>
+#include <vector>
 
+#include "base/command_ids.h"
 #include "base/exceptions.h"
 #include "base/format_text.h"
 #include "base/string_utils.h"
@@ -169,59 +173,62 @@ QString FormatRevisionCaption(const QString& actionName, const QString& actionIn
   if (actionName.isEmpty()) return QString();
   const QString words = CommandIdToWords(actionName);
   const bool noInfo = actionInfo.isEmpty();
+  const std::string id = actionName.toStdString();
   auto with = [](const ResStringRec& record, std::initializer_list<FormatArgument> args) {
     return FormatText(Load(record), args);
   };
-  if (actionName == u"View.DeleteTag" && noInfo) return Load(RevisionDeleteTags);
-  if (actionName == u"View.InsertAttachment" && noInfo) return Load(RevisionInsertAttachments);
-  static const QStringList quotedNames = {
-      QStringLiteral("View.NewAttribute"),
-      QStringLiteral("View.NewTag"),
-      QStringLiteral("View.EditAttachment"),
-      QStringLiteral("View.DeleteAttribute"),
-      QStringLiteral("View.DeleteAttachment"),
-      QStringLiteral("View.DeletePerspective"),
-      QStringLiteral("View.DeleteSection"),
-      QStringLiteral("View.DeleteTag"),
-      QStringLiteral("View.NewPerspectiveList"),
-      QStringLiteral("View.NewPerspectiveOutline"),
-      QStringLiteral("View.NewPerspectiveFromTemplate"),
-      QStringLiteral("View.DuplicatePerspective"),
-      QStringLiteral("View.InsertAttachment"),
-      QStringLiteral("View.RemoveNoteTag"),
-      QStringLiteral("View.RenameSection"),
-      QStringLiteral("View.RenameTag"),
-      QStringLiteral("View.TogglePerspectiveAttribute"),
-      QStringLiteral("Note.ToggleTask"),
-      QStringLiteral("Pseudo.MovePerspective"),
-      QStringLiteral("Pseudo.MoveSection"),
-      QStringLiteral("Pseudo.MovePerspectiveAttribute"),
+  if (id == CommandIds::View::DeleteTag && noInfo) return Load(RevisionDeleteTags);
+  if (id == CommandIds::View::InsertAttachment && noInfo) return Load(RevisionInsertAttachments);
+  static const std::vector<std::string> quotedNames = {
+      CommandIds::View::NewAttribute,
+      CommandIds::View::NewTag,
+      CommandIds::View::EditAttachment,
+      CommandIds::View::DeleteAttribute,
+      CommandIds::View::DeleteAttachment,
+      CommandIds::View::DeletePerspective,
+      CommandIds::View::DeleteSection,
+      CommandIds::View::DeleteTag,
+      CommandIds::View::NewPerspectiveList,
+      CommandIds::View::NewPerspectiveOutline,
+      CommandIds::View::NewPerspectiveFromTemplate,
+      CommandIds::View::DuplicatePerspective,
+      CommandIds::View::InsertAttachment,
+      CommandIds::View::RemoveNoteTag,
+      CommandIds::View::RenameSection,
+      CommandIds::View::RenameTag,
+      CommandIds::View::TogglePerspectiveAttribute,
+      CommandIds::Note::ToggleTask,
+      CommandIds::Pseudo::MovePerspective,
+      CommandIds::Pseudo::MoveSection,
+      CommandIds::Pseudo::MovePerspectiveAttribute,
   };
-  if (quotedNames.contains(actionName)) return Quoted(words, actionInfo);
-  if (actionName == u"View.AttributeProperties") return with(RevisionEditAttribute, {actionInfo});
-  if (actionName == u"View.InsertReminder") return with(RevisionActionForItem, {words, actionInfo});
-  if (actionName == u"View.DeleteDefaultAttachment")
+  if (std::find(quotedNames.begin(), quotedNames.end(), id) != quotedNames.end())
+    return Quoted(words, actionInfo);
+  if (id == CommandIds::View::AttributeProperties) return with(RevisionEditAttribute, {actionInfo});
+  if (id == CommandIds::View::InsertReminder)
+    return with(RevisionActionForItem, {words, actionInfo});
+  if (id == CommandIds::View::DeleteDefaultAttachment)
     return with(RevisionDeleteExternalContent, {actionInfo});
-  if (actionName == u"View.Perspectives") return Load(RevisionEditPerspectives);
-  if (actionName == u"View.SetSectionColorCode")
+  if (id == CommandIds::View::Perspectives) return Load(RevisionEditPerspectives);
+  if (id == CommandIds::View::SetSectionColorCode)
     return with(RevisionSetSectionColorCode, {actionInfo});
-  if (actionName == u"View.ToggleLocked") {
+  if (id == CommandIds::View::ToggleLocked) {
     return noInfo ? Load(RevisionToggleLockNotes) : with(RevisionToggleNoteLock, {actionInfo});
   }
-  if (actionName == u"View.MoveDown" || actionName == u"View.MoveLeft" ||
-      actionName == u"View.MoveRight" || actionName == u"View.MoveUp") {
+  if (id == CommandIds::View::MoveDown || id == CommandIds::View::MoveLeft ||
+      id == CommandIds::View::MoveRight || id == CommandIds::View::MoveUp) {
     return noInfo ? with(RevisionMoveNotes, {words}) : Quoted(words, actionInfo);
   }
-  if (actionName == u"Pseudo.EditAttributeValue") {
+  if (id == CommandIds::Pseudo::EditAttributeValue) {
     // An empty info counts as one empty line.
     const StringList lines = TextToStringList(actionInfo);
     if (lines.size() >= 2) return with(RevisionEditNoteAttribute, {lines[0], lines[1]});
     return with(RevisionEditNotes, {lines.isEmpty() ? QString() : lines[0]});
   }
-  if (actionName == u"Pseudo.EditNoteContent") return with(RevisionEditNoteContent, {actionInfo});
-  if (actionName == u"Misc.ApplyAttributeToChildren")
+  if (id == CommandIds::Pseudo::EditNoteContent) return with(RevisionEditNoteContent, {actionInfo});
+  if (id == CommandIds::Misc::ApplyAttributeToChildren)
     return with(RevisionApplyAttributeToChildren, {actionInfo});
-  if (actionName == u"Misc.RemoveValue") return with(RevisionRemoveValue, {actionInfo});
+  if (id == CommandIds::Misc::RemoveValue) return with(RevisionRemoveValue, {actionInfo});
   return words;
 }
 

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "base/command_ids.h"
 #include "base/file_utils.h"
 #include "base/fixed_names.h"
 #include "base/format_text.h"
@@ -267,7 +268,7 @@ bool CreateLinkNote(ViewFrameCore& frame, const QString& title, const QString& u
   const Options* options = GetOptions();
   if (fetch && options != nullptr && options->includeLinkToSource)
     inserter->AppendSourceLink(frame, url);
-  transaction.CommitWithUndo(kClipUndoKey, QString());
+  transaction.CommitWithUndo(CommandIds::Pseudo::SendToApp, QString());
   return true;
 }
 
@@ -276,7 +277,7 @@ bool CreateTextNote(ViewFrameCore& frame, const QString& title, const QString& t
   if (!WaitForViewFrame(frame)) return false;
   ScopedTransaction transaction(frame.GetView()->GetCoreSession());
   if (inserter->InsertTextNote(frame, title, text).Get().IsNull()) return false;
-  transaction.CommitWithUndo(kClipUndoKey, QString());
+  transaction.CommitWithUndo(CommandIds::Pseudo::SendToApp, QString());
   return true;
 }
 
@@ -295,7 +296,7 @@ bool CreateWebPageNote(ViewFrameCore& frame, const QString& title, const QString
   note.SetSourceUrl(url);
   const Options* options = GetOptions();
   if (options == nullptr || options->autoAssignState) note.SetIcon(kWebPageNoteIcon);
-  transaction.CommitWithUndo(kClipUndoKey, QString());
+  transaction.CommitWithUndo(CommandIds::Pseudo::SendToApp, QString());
   return true;
 }
 

@@ -94,7 +94,6 @@ class ClipNoteInserter {
 void SetClipNoteInserter(ClipNoteInserter* inserter);
 ClipNoteInserter* GetClipNoteInserter();
 
-inline constexpr char kClipUndoKey[] = "Pseudo.SendToApp";
 inline constexpr char16_t kUnfiledNotesName[] = u"Unfiled Notes";
 inline constexpr int kWebPageNoteIcon = 83;
 

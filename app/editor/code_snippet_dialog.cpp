@@ -18,12 +18,12 @@
 #include <exception>
 #include <vector>
 
+#include "base/code_snippet_languages.h"
 #include "base/file_utils.h"
 #include "base/format_text.h"
 #include "base/string_utils.h"
 #include "base/ui_texts.h"
 #include "commands/file_dialogs.h"
-#include "editor/code_snippet_languages.h"
 #include "settings/options.h"
 #include "widgets/look_and_feel.h"
 

@@ -1,25 +1,16 @@
 #include "editor/editor_registration.h"
 
 #include "editor/chromium_web_browser.h"
-#include "editor/code_snippet_languages.h"
 #include "editor/external_message_pump.h"
 #include "editor/note_editor_commands.h"
 #include "editor/note_editor_pane_presenter.h"
 #include "editor/note_editor_pane_view.h"
 #include "editor/preview_scheme_handler.h"
-#include "settings/viewable_files.h"
 #include "startup/engine_set_up.h"
 
 namespace Kestrin {
-namespace {
-
-bool IsCodeExtension(const QString& extension) { return IsCodeFileExtension(extension); }
-
-}  // namespace
-
 void RegisterEditor(ProgramRegistry& registry) {
   registry.AddStartUp(StartExternalMessagePumpHandling);
-  registry.AddStartUp([] { SetCodeSnippetLanguageTest(IsCodeExtension); });
   registry.AddStartUp([] { InstallPreviewSchemeHandler(GetBrowserProfile()); });
   registry.AddStartUp([] {
     StartFirstEditorPage(GetBrowserProfile(), AppPageUrlBase.toString(),

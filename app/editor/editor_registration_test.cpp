@@ -3,19 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "editor/external_message_pump.h"
-#include "settings/viewable_files.h"
 
 namespace Kestrin {
 namespace {
 
-TEST(EditorRegistrationTest, ProgramStartInstallsThePumpHookAndTheCodeFileTest) {
+TEST(EditorRegistrationTest, ProgramStartInstallsThePumpHook) {
   ProgramRegistry registry;
   RegisterEditor(registry);
   // Without a browser profile the preview handler has nowhere to go and nothing fails.
   registry.RunStartUp();
   EXPECT_TRUE(IsExternalMessagePumpHandlingStarted());
-  EXPECT_TRUE(IsKnownCodeSnippetFile(QStringLiteral("/a/b/script.PY")));
-  EXPECT_FALSE(IsKnownCodeSnippetFile(QStringLiteral("/a/b/picture.png")));
 }
 
 TEST(EditorRegistrationTest, PumpRequestsWithoutASchedulerHaveNoEffect) {

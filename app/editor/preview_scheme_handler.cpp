@@ -15,10 +15,10 @@
 
 #include "api/string.h"
 #include "api/text_conversions.h"
+#include "base/code_snippet_languages.h"
 #include "base/file_utils.h"
 #include "base/program_resources.h"
 #include "base/ui_texts.h"
-#include "editor/code_snippet_languages.h"
 #include "editor/rich_text_io.h"
 #include "interop/core_strings.h"
 #include "interop/inert_html.h"

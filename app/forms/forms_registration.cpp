@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include "base/command_ids.h"
 #include "commands/application_commands.h"
 #include "commands/window.h"
 #include "commands/window_popup_vars.h"
@@ -57,8 +58,8 @@ bool HandleEditAttributeInPane(TMain& window, QEvent* event) {
   const auto* message = static_cast<UuidEvent*>(event);
   Window* own = window.GetWindow();
   if (own == nullptr) return true;
-  if (!own->GetState("Window.ToggleAttributesPane", nullptr).IsChecked())
-    own->Execute("Window.ToggleAttributesPane", nullptr);
+  if (!own->GetState(CommandIds::Window::ToggleAttributesPane, nullptr).IsChecked())
+    own->Execute(CommandIds::Window::ToggleAttributesPane, nullptr);
   window.GetPopupVars()->SetAttributeId(message->id.Get());
   if (NoteAttributesPanePresenter* pane = window.GetAttributesPanePresenter())
     pane->RebuildAttributes();

@@ -25,6 +25,7 @@
 #include "api/outline_service.h"
 #include "api/section.h"
 #include "base/command_args.h"
+#include "base/command_ids.h"
 #include "base/command_routing.h"
 #include "base/file_names.h"
 #include "base/ui_texts.h"
@@ -59,12 +60,6 @@
 
 namespace Kestrin {
 namespace {
-
-constexpr char kDragNotesUndo[] = "Pseudo.DragNotes";
-constexpr char kDragAndCopyNotesUndo[] = "Pseudo.DragAndCopyNotes";
-constexpr char kDragBetweenNotebooksUndo[] = "Pseudo.DragNotesBetweenNotebooks";
-constexpr char kDragToAppId[] = "Pseudo.DragToApp";
-constexpr char kPasteUndo[] = "Common.Paste";
 
 bool IsChildZone(TreeListHitCode code) {
   return code == TreeListHitCode::Image || code == TreeListHitCode::StateImage ||
@@ -390,7 +385,8 @@ void TViewFrame::DropNotes(int kind, const NoteDropTerms& terms) {
   CoreSession* session = GetCoreSession();
   if (session == nullptr) return;
   if (terms.sameView && terms.node == nullptr) return;
-  const std::string id = terms.copy ? kDragAndCopyNotesUndo : kDragNotesUndo;
+  const std::string id =
+      terms.copy ? CommandIds::Pseudo::DragAndCopyNotes : CommandIds::Pseudo::DragNotes;
   ViewFrameCore* sourceFrame = terms.source.view->GetFrameCore();
   if (terms.sameView || terms.sameNotebook) {
     bool done = false;
@@ -444,7 +440,8 @@ void TViewFrame::DropNotesFromOtherNotebook(int, const NoteDropTerms& terms) {
     position = KestrinCore::NoteDestination::LastChild;
   }
   const QString undoText = terms.copy ? QString() : GenerateUuidString();
-  const std::string id = terms.copy ? kDragAndCopyNotesUndo : kDragBetweenNotebooksUndo;
+  const std::string id = terms.copy ? CommandIds::Pseudo::DragAndCopyNotes
+                                    : CommandIds::Pseudo::DragNotesBetweenNotebooks;
   std::vector<AutoUuid> copies;
   KestrinCore::ErrorCode error = KestrinCore::Success;
   {
@@ -477,7 +474,7 @@ void TViewFrame::DropNotesFromOtherNotebook(int, const NoteDropTerms& terms) {
     ScopedTransaction transaction(source);
     sourceManager->GetOutlineService()->MoveNotes(*CoreIds(noteIds), trash->GetRoot(),
                                                   KestrinCore::NoteDestination::LastChild);
-    transaction.CommitWithUndo(kDragBetweenNotebooksUndo, undoText);
+    transaction.CommitWithUndo(CommandIds::Pseudo::DragNotesBetweenNotebooks, undoText);
   }
   View* trashView = terms.source.window != nullptr
                         ? terms.source.window->FindSectionView(source, GetDeletedNotesSectionId())
@@ -491,7 +488,7 @@ void TViewFrame::DropNotesFromOtherNotebook(int, const NoteDropTerms& terms) {
 
 void TViewFrame::DropContent(int kind, const QMimeData& data, const QPoint& viewportPoint,
                              Qt::KeyboardModifiers modifiers, const TreeListHitInfo& hit) {
-  TrackCommandUsage(kDragToAppId);
+  TrackCommandUsage(CommandIds::Pseudo::DragToApp);
   const QStringList files = DroppedFiles(data);
   const bool allNotebooks =
       !files.isEmpty() && std::all_of(files.begin(), files.end(),
@@ -538,7 +535,7 @@ void TViewFrame::DropContent(int kind, const QMimeData& data, const QPoint& view
     paster.emplace(*outline, session->GetFileName(), source, targetId.Get(), options);
     const bool pasted = paster->Paste();
     if (pasted) {
-      transaction.CommitWithUndo(kPasteUndo, QString());
+      transaction.CommitWithUndo(CommandIds::Common::Paste, QString());
       pastedId = AutoUuid(paster->GetLastNoteId());
     } else {
       transaction.Abandon();

@@ -16,6 +16,7 @@
 #include "api/section.h"
 #include "api/section_repository.h"
 #include "base/command.h"
+#include "base/command_ids.h"
 #include "base/command_routing.h"
 #include "base/fixed_names.h"
 #include "base/formatting.h"
@@ -56,8 +57,6 @@ namespace Kestrin {
 namespace {
 
 constexpr int kDefaultNoteRowHeight = 18;
-constexpr char kEditValueCommand[] = "Misc.EditValue";
-constexpr char kEditAttributeValueUndo[] = "Pseudo.EditAttributeValue";
 // Notes a non-empty quick filter does not accept are drawn in this grey.
 const QColor kFilteredOutTextColor(192, 192, 192);
 // The background of a selected cell other than the focused one while the list has no focus.
@@ -415,7 +414,7 @@ bool TViewFrame::CanEditNoteCell(TreeListNode* node, TreeListColumn*) {
   if (node == nullptr || !IsNoteNode(node)) return false;
   // The note-list commands decide once they are registered; until then a view that may change
   // its notebook edits its cells.
-  const CommandState state = GetCommandState(kEditValueCommand, nullptr);
+  const CommandState state = GetCommandState(CommandIds::Misc::EditValue, nullptr);
   return state.IsKnown() ? state.GetEnabled() : view_->CanModify();
 }
 
@@ -459,7 +458,7 @@ void TViewFrame::StoreCellValue(TreeListColumn* column, const QVariant& value) {
     ScopedTransaction transaction(GetCoreSession());
     if (attribute.IsTitle() && IsUrl(text, false) && !note.HasExternalContent()) note.SetUrl(text);
     SetNoteValueFromText(note, text, attribute);
-    transaction.CommitWithUndo(kEditAttributeValueUndo,
+    transaction.CommitWithUndo(CommandIds::Pseudo::EditAttributeValue,
                                attribute.GetDisplayName() + QLatin1Char('\n') + note.GetTitle());
   } catch (...) {
     QTimer::singleShot(0, this, [this, failure = std::current_exception()] {
@@ -491,7 +490,7 @@ void TViewFrame::ToggleCheckboxValue(TreeListColumn* column) {
   const NoteFacade note = NoteFacade::FromNoteId(*manager, GetCurrentNoteId().Get());
   ScopedTransaction transaction(GetCoreSession());
   ToggleNoteBoolean(note, attribute);
-  transaction.CommitWithUndo(kEditAttributeValueUndo,
+  transaction.CommitWithUndo(CommandIds::Pseudo::EditAttributeValue,
                              attribute.GetDisplayName() + QLatin1Char('\n') + note.GetTitle());
 }
 

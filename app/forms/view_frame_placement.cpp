@@ -11,12 +11,12 @@
 
 #include "api/section.h"
 #include "api/section_repository.h"
+#include "base/code_snippet_languages.h"
 #include "base/file_names.h"
 #include "base/url_utils.h"
 #include "commands/main_core.h"
 #include "commands/shared_main_core.h"
 #include "editor/browser_utils.h"
-#include "editor/code_snippet_languages.h"
 #include "forms/view_frame.h"
 #include "interop/core_links.h"
 #include "panes/note_list_pane_view.h"

@@ -9,6 +9,7 @@
 #include "import/note_import_services.h"
 #include "import/plugins/about_plugins_dialog.h"
 #include "import/rich_doc_reader.h"
+#include "sessions/core_session_impl.h"
 
 namespace Kestrin {
 
@@ -18,8 +19,9 @@ void RegisterImport(ProgramRegistry& registry) {
   RegisterLegacyImportModule(registry);
   // RTF, Word and the engine's own documents are read by the rich-text engine.
   registry.AddStartUp(InstallEngineDocumentReader);
-  registry.AddStartUp([] { InstallEngineDocumentTextReader(true); });
-  registry.AddShutDown([] { InstallEngineDocumentTextReader(false); });
+  NotebookServiceMakers documents;
+  documents.documentText = &ReadEngineDocumentText;
+  registry.Add(std::move(documents));
   // "Application.Addons" and "Application.Dictionaries" open the add-ons dialog of this folder.
   ApplicationCommandParts commands;
   commands.addonsDialog = &ShowAddonsDialog;

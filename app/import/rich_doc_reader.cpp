@@ -160,9 +160,4 @@ QString ReadEngineDocumentText(const QByteArray& bytes, DocumentTextKind kind) {
   return read ? QString::fromUtf8(SaveTextStream(doc)) : QString();
 }
 
-void InstallEngineDocumentTextReader(bool install) {
-  SetDocumentTextReader(install ? DocumentTextReader(&ReadEngineDocumentText)
-                                : DocumentTextReader());
-}
-
 }  // namespace Kestrin

@@ -42,8 +42,7 @@ std::unique_ptr<Graphic> CreateGraphicForMimeType(const QString& mime);
 void InstallEngineDocumentReader();
 
 // The text of a Word or RTF document through the engine, lines ending with LF: what the
-// attachment index reads of them. The start installs it, the shut-down removes it.
+// attachment index reads of them; the import folder adds it to the notebooks' service makers.
 QString ReadEngineDocumentText(const QByteArray& bytes, DocumentTextKind kind);
-void InstallEngineDocumentTextReader(bool install);
 
 }  // namespace Kestrin

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "base/command_ids.h"
 #include "base/command_routing.h"
 #include "widgets/app_update.h"
 #include "widgets/look_and_feel.h"
@@ -56,26 +57,27 @@ MainWindowDockPanes::MainWindowDockPanes(QMainWindow& form, WindowSession& sessi
   form_.installEventFilter(this);
 }
 
-const char* MainWindowDockPanes::ToggleCommandOf(WindowPane pane) {
+const std::string& MainWindowDockPanes::ToggleCommandOf(WindowPane pane) {
   switch (pane) {
     case WindowPane::Attributes:
-      return "Window.ToggleAttributesPane";
+      return CommandIds::Window::ToggleAttributesPane;
     case WindowPane::Backlinks:
-      return "Window.ToggleBacklinksPane";
+      return CommandIds::Window::ToggleBacklinksPane;
     case WindowPane::MessageLog:
-      return "Window.ToggleMessageLogPane";
+      return CommandIds::Window::ToggleMessageLogPane;
     case WindowPane::NoteStructure:
-      return "Window.ToggleNoteStructurePane";
+      return CommandIds::Window::ToggleNoteStructurePane;
     case WindowPane::Revisions:
-      return "Window.ToggleRevisionsPane";
+      return CommandIds::Window::ToggleRevisionsPane;
     case WindowPane::Search:
-      return "Window.ToggleSearchResults";
+      return CommandIds::Window::ToggleSearchResults;
     case WindowPane::Tags:
-      return "Window.ToggleTagsPane";
+      return CommandIds::Window::ToggleTagsPane;
     case WindowPane::NotebookList:
       break;
   }
-  return "";
+  static const std::string none;
+  return none;
 }
 
 void MainWindowDockPanes::Watch(WindowPane pane, QWidget* control, DIP defaultWidth) {

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <functional>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -42,7 +43,7 @@ class MainWindowDockPanes final : public QObject {
   void PaintSplitters(QSplitter* splitter);
 
   // The toggle command that a pane's close button runs; empty for the notebook list and the log.
-  static const char* ToggleCommandOf(WindowPane pane);
+  static const std::string& ToggleCommandOf(WindowPane pane);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

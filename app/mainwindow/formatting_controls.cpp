@@ -18,6 +18,7 @@
 #include "api/text_style.h"
 #include "api/text_style_repository.h"
 #include "base/command_args.h"
+#include "base/command_ids.h"
 #include "base/command_routing.h"
 #include "base/font_formatting.h"
 #include "base/format_text.h"
@@ -261,7 +262,8 @@ bool MainWindowFormatting::UpdateBox(const QString& item) {
 
 void MainWindowFormatting::UpdateFontName() {
   const bool enabled =
-      GetCommandState("Formatting.ApplyFontName", nullptr, window_.GetWindow()).GetEnabled();
+      GetCommandState(CommandIds::Formatting::ApplyFontName, nullptr, window_.GetWindow())
+          .GetEnabled();
   SetEnabled(fontNameBox_, enabled);
   QString text;
   View* view = window_.GetActiveView();
@@ -277,7 +279,8 @@ void MainWindowFormatting::UpdateFontName() {
 
 void MainWindowFormatting::UpdateFontSize() {
   const bool enabled =
-      GetCommandState("Formatting.ApplyFontSize", nullptr, window_.GetWindow()).GetEnabled();
+      GetCommandState(CommandIds::Formatting::ApplyFontSize, nullptr, window_.GetWindow())
+          .GetEnabled();
   SetEnabled(fontSizeBox_, enabled);
   QString text;
   View* view = window_.GetActiveView();
@@ -293,7 +296,8 @@ void MainWindowFormatting::UpdateFontSize() {
 
 void MainWindowFormatting::UpdateStyle() {
   SetEnabled(styleBox_,
-             GetCommandState("Formatting.ApplyStyle", nullptr, window_.GetWindow()).GetEnabled());
+             GetCommandState(CommandIds::Formatting::ApplyStyle, nullptr, window_.GetWindow())
+                 .GetEnabled());
   QString text;
   View* view = window_.GetActiveView();
   if (StyleFormatter* formatter = view != nullptr ? view->GetStyleFormatter() : nullptr) {
@@ -318,7 +322,7 @@ void MainWindowFormatting::ChooseFontName(int index) {
       fontNameBox_->findText(fontNameBox_->currentText()) < 0)
     return;
   StringCommandArgs args(fontNameBox_->itemText(index));
-  ExecuteAndTrackCommand("Formatting.ApplyFontName", &args);
+  ExecuteAndTrackCommand(CommandIds::Formatting::ApplyFontName, &args);
 }
 
 void MainWindowFormatting::ChooseFontSize(int index) {
@@ -329,16 +333,16 @@ void MainWindowFormatting::ChooseFontSize(int index) {
   const int size = fontSizeBox_->itemText(index).toInt(&number);
   if (!number) return;
   IntegerCommandArgs args(size);
-  ExecuteAndTrackCommand("Formatting.ApplyFontSize", &args);
+  ExecuteAndTrackCommand(CommandIds::Formatting::ApplyFontSize, &args);
 }
 
 void MainWindowFormatting::ChooseStyle(const QString& text) {
   if (text == LoadResString(Reconst::ClearAllStylesPlaceholder)) {
-    ExecuteAndTrackCommand("Formatting.Clear", nullptr);
+    ExecuteAndTrackCommand(CommandIds::Formatting::Clear, nullptr);
     return;
   }
   StringCommandArgs args(text);
-  ExecuteAndTrackCommand("Formatting.ApplyStyle", &args);
+  ExecuteAndTrackCommand(CommandIds::Formatting::ApplyStyle, &args);
 }
 
 void MainWindowFormatting::EnterZoom(const QString& text) {
@@ -356,7 +360,7 @@ void MainWindowFormatting::EnterZoom(const QString& text) {
   }
   // The command checks the range.
   IntegerCommandArgs args(zoom);
-  ExecuteAndTrackCommand("View.SetZoom", &args);
+  ExecuteAndTrackCommand(CommandIds::View::SetZoom, &args);
 }
 
 void MainWindowFormatting::FillStyleList() {
@@ -528,34 +532,34 @@ bool MainWindowFormatting::RunColorAction(QAction* action) {
   const QString name = action->objectName();
   if (name == QLatin1String("TableCellsColor")) {
     ColorCommandArgs args(cellColor_);
-    ExecuteAndTrackCommand("Table.ApplyCellColor", &args);
+    ExecuteAndTrackCommand(CommandIds::Table::ApplyCellColor, &args);
     MainWindowOptions().colorPickerCellColor = cellColor_;
     return true;
   }
-  const char* identifier = nullptr;
+  const std::string* identifier = nullptr;
   Color remembered(Color::kNone);
   if (name == QLatin1String("FormatColor")) {
-    identifier = "Formatting.ApplyFrontColor";
+    identifier = &CommandIds::Formatting::ApplyFrontColor;
     remembered = frontColor_;
   } else if (name == QLatin1String("FormatBackground")) {
-    identifier = "Formatting.ApplyBackColor";
+    identifier = &CommandIds::Formatting::ApplyBackColor;
     remembered = backColor_;
   } else {
     return false;
   }
   // The selection already has the colour: the click takes it away.
   ColorCommandArgs args(remembered);
-  const bool has = GetCommandState(identifier, &args, window_.GetWindow()).IsChecked();
-  ApplyColor(identifier, has ? Color(Color::kNone) : remembered);
+  const bool has = GetCommandState(*identifier, &args, window_.GetWindow()).IsChecked();
+  ApplyColor(*identifier, has ? Color(Color::kNone) : remembered);
   return true;
 }
 
-void MainWindowFormatting::ApplyColor(const char* identifier, Color color) {
+void MainWindowFormatting::ApplyColor(const std::string& identifier, Color color) {
   ColorCommandArgs args(color);
   ExecuteAndTrackCommand(identifier, &args);
   // What is kept is the picker's colour, not the one applied.
   Options& options = MainWindowOptions();
-  if (qstrcmp(identifier, "Formatting.ApplyFrontColor") == 0) {
+  if (identifier == CommandIds::Formatting::ApplyFrontColor) {
     options.colorPickerFrontColor = frontColor_;
   } else {
     options.colorPickerBackColor = backColor_;
@@ -564,12 +568,12 @@ void MainWindowFormatting::ApplyColor(const char* identifier, Color color) {
 
 void MainWindowFormatting::PickFrontColor(Color color) {
   UpdateGallery(kFrontGallery, color);
-  ApplyColor("Formatting.ApplyFrontColor", color);
+  ApplyColor(CommandIds::Formatting::ApplyFrontColor, color);
 }
 
 void MainWindowFormatting::PickBackColor(Color color) {
   UpdateGallery(kBackGallery, color);
-  ApplyColor("Formatting.ApplyBackColor", color);
+  ApplyColor(CommandIds::Formatting::ApplyBackColor, color);
 }
 
 void MainWindowFormatting::PickCellColor(Color color) {
@@ -609,7 +613,7 @@ void MainWindowFormatting::FillSpellingMenu(QMenu* menu) {
     item->setObjectName(QStringLiteral("EditSpellingSuggestionsMenuItem"));
     QObject::connect(item, &QAction::triggered, this, [word] {
       StringCommandArgs args(word);
-      ExecuteAndTrackCommand("Misc.ReplaceMisspelling", &args);
+      ExecuteAndTrackCommand(CommandIds::Misc::ReplaceMisspelling, &args);
     });
     suggestionItems_ << item;
   }
@@ -624,7 +628,7 @@ void MainWindowFormatting::FillStylesMenu(QMenu* menu) {
     item->setObjectName(QStringLiteral("FormatStyleListMenuItem"));
     QObject::connect(item, &QAction::triggered, this, [name] {
       StringCommandArgs args(name);
-      ExecuteAndTrackCommand("Formatting.ApplyStyle", &args);
+      ExecuteAndTrackCommand(CommandIds::Formatting::ApplyStyle, &args);
     });
     styleItems_ << item;
   }

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <string>
 
 #include "platform/color.h"
 
@@ -93,7 +94,7 @@ class MainWindowFormatting final : public QObject {
   void UpdateFontSize();
   void UpdateStyle();
   void UpdateZoom();
-  void ApplyColor(const char* identifier, Color color);
+  void ApplyColor(const std::string& identifier, Color color);
   void UpdateGallery(const QString& name, Color color);
   void RememberFocus();
   void RestoreFocus();

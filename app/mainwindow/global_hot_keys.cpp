@@ -1,5 +1,6 @@
 #include "mainwindow/global_hot_keys.h"
 
+#include "base/command_ids.h"
 #include "base/command_routing.h"
 #include "base/modal_level.h"
 #include "mainwindow/application_exit.h"
@@ -58,7 +59,7 @@ void GlobalHotKeys::Reregister(const Options& options) {
 
 void HandleHotKey(int id) {
   if (IsApplicationTerminating()) return;
-  const char* command = nullptr;
+  const std::string* command = nullptr;
   switch (id) {
     case kActivateHotKey:
     case kActivateAltHotKey:
@@ -67,22 +68,22 @@ void HandleHotKey(int id) {
       return;
     case kAutoPasteHotKey:
     case kAutoPasteUserHotKey:
-      command = "Application.ToggleAutoPaste";
+      command = &CommandIds::Application::ToggleAutoPaste;
       break;
     case kQuickPasteHotKey:
     case kQuickPasteAltHotKey:
     case kQuickPasteUserHotKey:
-      command = "Application.QuickPaste";
+      command = &CommandIds::Application::QuickPaste;
       break;
     case kNewNoteHotKey:
     case kNewNoteUserHotKey:
-      command = "Application.NewNote";
+      command = &CommandIds::Application::NewNote;
       break;
     default:
       return;
   }
   if (GetModalLevel() > 0) return;
-  ExecuteAndTrackCommand(command, nullptr);
+  ExecuteAndTrackCommand(*command, nullptr);
 }
 
 }  // namespace Kestrin

@@ -27,6 +27,7 @@
 
 #include "base/app_analytics.h"
 #include "base/command_args.h"
+#include "base/command_ids.h"
 #include "base/command_routing.h"
 #include "base/file_locations.h"
 #include "base/format_text.h"
@@ -721,7 +722,7 @@ void TMain::BuildDocks() {
   paneDocks_[static_cast<int>(WindowPane::MessageLog)] = log;
   if (MessageLogStore* store = GetMessageLogStore())
     messageLogPresenter_ = std::make_unique<MessageLogPanePresenter>(*messageLogView_, *store, [] {
-      ExecuteAndTrackCommand("Window.ToggleMessageLogPane", nullptr);
+      ExecuteAndTrackCommand(CommandIds::Window::ToggleMessageLogPane, nullptr);
     });
 
   ArrangeRightPanes();
@@ -849,12 +850,12 @@ void TMain::RunAction(QAction* action) {
       ExecuteCommand(identifier, nullptr);
       break;
     case ActionBinding::NewNoteButton:
-      if (window_->GetState("View.InsertNote", nullptr).GetEnabled())
-        ExecuteAndTrackCommand("View.InsertNote", nullptr);
+      if (window_->GetState(CommandIds::View::InsertNote, nullptr).GetEnabled())
+        ExecuteAndTrackCommand(CommandIds::View::InsertNote, nullptr);
       break;
     case ActionBinding::StateIcon: {
       IntegerCommandArgs state(StateOfAction(action->objectName()));
-      ExecuteCommand("View.SetStateIcon", &state);
+      ExecuteCommand(CommandIds::View::SetStateIcon, &state);
       break;
     }
     case ActionBinding::ExitAsync:
@@ -907,13 +908,13 @@ void TMain::ApplyCommandState(QAction* action) {
       if (action->isEnabled() == updating) action->setEnabled(!updating);
       return;
     case ActionBinding::NewNoteButton: {
-      const bool enabled = window_->GetState("View.InsertNote", nullptr).GetEnabled();
+      const bool enabled = window_->GetState(CommandIds::View::InsertNote, nullptr).GetEnabled();
       if (action->isEnabled() != enabled) action->setEnabled(enabled);
       return;
     }
     case ActionBinding::StateIcon: {
       IntegerCommandArgs state(StateOfAction(action->objectName()));
-      const CommandState answer = GetCommandState("View.SetStateIcon", &state);
+      const CommandState answer = GetCommandState(CommandIds::View::SetStateIcon, &state);
       const bool enabled = !updating && answer.GetEnabled();
       if (action->isEnabled() != enabled) action->setEnabled(enabled);
       const bool visible = action->objectName() == QLatin1String("StateNone") || answer.IsVisible();
@@ -1190,7 +1191,7 @@ WindowSearch* TMain::GetWindowSearch() {
 }
 
 bool TMain::IsSearchResultsPaneShown() {
-  return window_->GetState("Window.ToggleSearchResults", nullptr).IsChecked();
+  return window_->GetState(CommandIds::Window::ToggleSearchResults, nullptr).IsChecked();
 }
 
 void TMain::FocusSearch() {
@@ -1200,7 +1201,7 @@ void TMain::FocusSearch() {
     searchEdit_->setFocus();
     return;
   }
-  if (!shown) ExecuteCommand("Window.ToggleSearchResults", nullptr);
+  if (!shown) ExecuteCommand(CommandIds::Window::ToggleSearchResults, nullptr);
   if (QDockWidget* dock = GetPaneDock(WindowPane::Search)) {
     if (auto* edit = dock->findChild<QLineEdit*>(QStringLiteral("PaneSearchEdit")))
       edit->setFocus();

@@ -10,6 +10,7 @@
 #include <QWindowStateChangeEvent>
 
 #include "base/app_analytics.h"
+#include "base/command_ids.h"
 #include "base/command_routing.h"
 #include "base/modal_level.h"
 #include "commands/main_form_collection.h"
@@ -40,11 +41,11 @@ bool IsOwnModalFormActive() { return QApplication::activeModalWidget() != nullpt
 void RunViewMessageAction(View& view) {
   OutlineSession* outline = view.GetOutlineSession();
   if (view.GetCoreSession()->IsBackup())
-    view.Execute("View.RestoreBackup", nullptr);
+    view.Execute(CommandIds::View::RestoreBackup, nullptr);
   else if (view.IsInDeletedItemsSectionGroup())
-    view.Execute("View.EmptyTrash", nullptr);
+    view.Execute(CommandIds::View::EmptyTrash, nullptr);
   else if (outline != nullptr && outline->HasNoteId())
-    view.Execute("View.ToggleHoist", nullptr);
+    view.Execute(CommandIds::View::ToggleHoist, nullptr);
 }
 
 namespace {
@@ -64,8 +65,8 @@ bool IsCtrlHeld() {
 void Exit() {
   if (TSharedMain* shared = GetSharedMain()) {
     shared->PostExitRequest(false);
-  } else if (GetCommandState("Application.Exit", nullptr).IsKnown()) {
-    ExecuteAndTrackCommand("Application.Exit", nullptr);
+  } else if (GetCommandState(CommandIds::Application::Exit, nullptr).IsKnown()) {
+    ExecuteAndTrackCommand(CommandIds::Application::Exit, nullptr);
   } else if (!IsApplicationTerminating()) {
     BeginApplicationExit();
   }
@@ -180,7 +181,7 @@ void TMain::HandleClip(const QEvent* event) {
       event->type() == PrivateEventType(CommandTextEvent) ? parts_.fieldsClip : parts_.jsonClip;
   if (handler) handler(*this, text);
   // No command holds the pseudo identifier: this only records its usage event.
-  ExecuteAndTrackCommand("Pseudo.SendToApp", nullptr);
+  ExecuteAndTrackCommand(CommandIds::Pseudo::SendToApp, nullptr);
 }
 
 bool TMain::eventFilter(QObject* watched, QEvent* event) {
@@ -188,7 +189,7 @@ bool TMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == instructionsPanel_ || watched == clientPanel_ ||
         instructionLabels_.contains(watched)) {
       if (!instructionsPanel_->isHidden())
-        ExecuteAndTrackCommand("Application.NewNotebook", nullptr);
+        ExecuteAndTrackCommand(CommandIds::Application::NewNotebook, nullptr);
       return false;
     }
   }

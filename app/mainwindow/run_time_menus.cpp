@@ -16,6 +16,7 @@
 
 #include "api/entity_manager.h"
 #include "base/command_args.h"
+#include "base/command_ids.h"
 #include "base/command_routing.h"
 #include "base/file_locations.h"
 #include "base/fixed_captions.h"
@@ -91,8 +92,8 @@ void MainWindowMenus::Install() {
   onShow("ViewSectionColorCodeMenuItem", [this](QMenu* menu) { UpdateSectionColorMenu(menu); });
   onShow("ViewNoteColorCodeMenuItem", [this](QMenu* menu) { UpdateNoteColorMenu(menu); });
   for (const NoteTemplatesMenu& templates : kNoteTemplatesMenus) {
-    const char* command = templates.command;
-    onShow(templates.menu, [this, command](QMenu* menu) { FillNoteTemplates(menu, command); });
+    const std::string* command = templates.command;
+    onShow(templates.menu, [this, command](QMenu* menu) { FillNoteTemplates(menu, *command); });
   }
   onShow(kNewNoteMenu, [this](QMenu* menu) { FillNewNoteMenu(menu); });
   onShow("ViewActivePerspectiveMenuItem", [this](QMenu* menu) { FillPerspectives(menu); });
@@ -209,7 +210,7 @@ void MainWindowMenus::FillNewNoteMenu(QMenu* menu) {
   // The entries of the last opening go first: a menu deletes only the items no other shows.
   for (QAction* action : menu->actions())
     if (templates->actions().contains(action)) menu->removeAction(action);
-  FillNoteTemplates(templates, kNoteTemplatesMenus[0].command);
+  FillNoteTemplates(templates, *kNoteTemplatesMenus[0].command);
   if (templates->actions().isEmpty()) return;
   QAction* first = menu->actions().isEmpty() ? nullptr : menu->actions().first();
   menu->insertActions(first, templates->actions());
@@ -219,12 +220,12 @@ void MainWindowMenus::FillNewNoteMenu(QMenu* menu) {
   }
 }
 
-void MainWindowMenus::FillNoteTemplates(QMenu* menu, const char* command) {
+void MainWindowMenus::FillNoteTemplates(QMenu* menu, const std::string& command) {
   View* view = window_.GetActiveView();
   CoreSession* session = view == nullptr ? nullptr : view->GetCoreSession();
   const NoteListMenuFillers& fillers = window_.GetParts().noteListMenus;
   if (!fillers.noteTemplates) return menu->clear();
-  const std::string id = command;
+  const std::string& id = command;
   fillers.noteTemplates(*menu, session == nullptr ? nullptr : session->GetEntityManager(),
                         [id](const KestrinCore::Uuid& templateId) {
                           TemplateIdCommandArgs args(templateId);
@@ -236,7 +237,7 @@ void MainWindowMenus::FillPerspectives(QMenu* menu) {
   BuildPerspectivesMenu(window_, *menu, [this](const KestrinCore::Uuid& id) {
     if (window_.GetActiveViewFrame() == nullptr) return;
     UuidCommandArgs args(id);
-    ExecuteCommand("View.ApplyPerspective", &args);
+    ExecuteCommand(CommandIds::View::ApplyPerspective, &args);
   });
 }
 
@@ -244,7 +245,7 @@ void MainWindowMenus::FillPerspectiveTemplates(QMenu* menu) {
   BuildPerspectiveTemplatesMenu(window_, *menu, [this](const KestrinCore::Uuid& id) {
     if (window_.GetActiveViewFrame() == nullptr) return;
     UuidCommandArgs args(id);
-    ExecuteCommand("View.NewPerspectiveFromTemplate", &args);
+    ExecuteCommand(CommandIds::View::NewPerspectiveFromTemplate, &args);
   });
 }
 
@@ -255,7 +256,7 @@ void MainWindowMenus::FillColumns(QMenu* menu) {
   fillers.columns(*menu, *frame, [this](const KestrinCore::Uuid& attributeId) {
     if (window_.GetActiveViewFrame() == nullptr) return;
     UuidCommandArgs args(attributeId);
-    ExecuteCommand("View.TogglePerspectiveAttribute", &args);
+    ExecuteCommand(CommandIds::View::TogglePerspectiveAttribute, &args);
   });
 }
 
@@ -331,7 +332,7 @@ void MainWindowMenus::FillSamples(QMenu* menu) {
 void MainWindowMenus::OpenSample(const QString& name) {
   StringCommandArgs path(QDir(GetSampleNotebooksFolder())
                              .filePath(name + u'.' + QString::fromLatin1(kNotebookExtension)));
-  ExecuteAndTrackCommand("Application.OpenNotebook", &path);
+  ExecuteAndTrackCommand(CommandIds::Application::OpenNotebook, &path);
 }
 
 void MainWindowMenus::FillHistory(QMenu* menu, bool back) {
@@ -346,7 +347,8 @@ void MainWindowMenus::FillHistory(QMenu* menu, bool back) {
     const int steps = static_cast<int>(step);
     AddItem(menu, caption, [back, steps] {
       IntegerCommandArgs args(steps);
-      ExecuteAndTrackCommand(back ? "Window.GoBack" : "Window.GoForward", &args);
+      ExecuteAndTrackCommand(back ? CommandIds::Window::GoBack : CommandIds::Window::GoForward,
+                             &args);
     });
   }
 }
@@ -364,7 +366,7 @@ void MainWindowMenus::BuildSearchScopeItems() {
     for (int scope = 1; scope <= kSearchScopeCount; ++scope) {
       QAction* item = AddItem(popup, LoadResString(*kScopeCaptions[scope - 1]), [scope] {
         IntegerCommandArgs args(scope);
-        ExecuteAndTrackCommand("Window.SetSearchScope", &args);
+        ExecuteAndTrackCommand(CommandIds::Window::SetSearchScope, &args);
       });
       item->setCheckable(true);
       item->setData(scope);
@@ -422,8 +424,9 @@ void MainWindowMenus::BuildColorMenu(QMenu* menu, bool section) {
     }
     QAction* item = AddItem(menu, GetColorCaption(static_cast<unsigned>(code)), [section, code] {
       ColorCodeCommandArgs args(code);
-      ExecuteAndTrackCommand(
-          section ? "View.SetSectionColorCode" : "View.SetNoteBackgroundColorCode", &args);
+      ExecuteAndTrackCommand(section ? CommandIds::View::SetSectionColorCode
+                                     : CommandIds::View::SetNoteBackgroundColorCode,
+                             &args);
     });
     item->setCheckable(true);
     item->setData(code);
@@ -451,7 +454,8 @@ void EnableAll(QMenu* menu, bool enabled) {
 void MainWindowMenus::UpdateSectionColorMenu(QMenu* menu) {
   ColorCodeCommandArgs none(kNoColor);
   const bool enabled =
-      GetCommandState("View.SetSectionColorCode", &none, window_.GetWindow()).GetEnabled();
+      GetCommandState(CommandIds::View::SetSectionColorCode, &none, window_.GetWindow())
+          .GetEnabled();
   if (enabled)
     if (View* view = window_.GetActiveView()) PressCode(menu, view->GetColorCode());
   EnableAll(menu, enabled);
@@ -469,9 +473,9 @@ void MainWindowMenus::UpdateNoteColorMenu(QMenu* menu) {
   PressCode(menu,
             NoteFacade::FromNoteId(*manager, list->GetSelectedNoteId()).GetBackgroundColorCode());
   ColorCodeCommandArgs args(kNoColor);
-  EnableAll(
-      menu,
-      GetCommandState("View.SetNoteBackgroundColorCode", &args, window_.GetWindow()).GetEnabled());
+  EnableAll(menu, GetCommandState(CommandIds::View::SetNoteBackgroundColorCode, &args,
+                                  window_.GetWindow())
+                      .GetEnabled());
 }
 
 void MainWindowMenus::ShowActiveNotebookButtonMenu(QPoint global) {

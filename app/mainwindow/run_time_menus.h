@@ -13,8 +13,10 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "api/uuid.h"
+#include "base/command_ids.h"
 #include "widgets/popup_edit.h"
 
 class QAction;
@@ -55,13 +57,15 @@ struct NoteListMenuFillers {
 struct NoteTemplatesMenu {
   const char* menu;
   const char* action;
-  const char* command;
+  const std::string* command;
 };
 inline constexpr NoteTemplatesMenu kNoteTemplatesMenus[] = {
-    {"SiblingNoteTemplatesPopupMenu", "InsertNote", "View.InsertNote"},
-    {"ChildNoteTemplatesPopupMenu", "InsertSubnote", "View.InsertSubnote"},
-    {"SiblingBeforeNoteTemplatesPopupMenu", "InsertNoteBefore", "View.InsertNoteBefore"},
-    {"FirstChildNoteTemplatesPopupMenu", "InsertSubnoteFirst", "View.InsertSubnoteFirst"},
+    {"SiblingNoteTemplatesPopupMenu", "InsertNote", &CommandIds::View::InsertNote},
+    {"ChildNoteTemplatesPopupMenu", "InsertSubnote", &CommandIds::View::InsertSubnote},
+    {"SiblingBeforeNoteTemplatesPopupMenu", "InsertNoteBefore",
+     &CommandIds::View::InsertNoteBefore},
+    {"FirstChildNoteTemplatesPopupMenu", "InsertSubnoteFirst",
+     &CommandIds::View::InsertSubnoteFirst},
 };
 
 // The Standard bar's New Note button and the menu it drops down: the notebook's note templates
@@ -91,7 +95,7 @@ class MainWindowMenus final : public QObject {
   void FillToolbars(QMenu* menu);
   void OpenSample(const QString& name);
   void FillHistory(QMenu* menu, bool back);
-  void FillNoteTemplates(QMenu* menu, const char* command);
+  void FillNoteTemplates(QMenu* menu, const std::string& command);
   void FillNewNoteMenu(QMenu* menu);
   // The section's perspectives, the active one checked; a click applies one.
   void FillPerspectives(QMenu* menu);

@@ -12,6 +12,7 @@
 
 #include "base/app_analytics.h"
 #include "base/command_args.h"
+#include "base/command_ids.h"
 #include "base/command_routing.h"
 #include "base/file_locations.h"
 #include "base/fixed_names.h"
@@ -209,7 +210,7 @@ void TSharedMain::FormCreate() {
     options->firstRun = false;
   }
   if (firstRun && options->importLegacyTopics) {
-    ExecuteCommand("Application.ImportLegacyTopics", nullptr);
+    ExecuteCommand(CommandIds::Application::ImportLegacyTopics, nullptr);
   } else if (GetActiveMainForm() != nullptr &&
              GetCommandLineArguments().contains(QStringLiteral("/m"), Qt::CaseInsensitive)) {
     if (options != nullptr && options->GetMinimizeOnClose()) {
@@ -218,7 +219,8 @@ void TSharedMain::FormCreate() {
       MinimizeActiveWindow();
     }
   }
-  if (options != nullptr && options->showWelcome) ExecuteCommand("Application.Welcome", nullptr);
+  if (options != nullptr && options->showWelcome)
+    ExecuteCommand(CommandIds::Application::Welcome, nullptr);
 }
 
 void TSharedMain::FormDestroy() {
@@ -410,8 +412,8 @@ void TSharedMain::ExitRequest(bool mayWait) {
   if (CanExitNow()) {
     exitPending_ = false;
     // The exit command decides about unsaved work; until the program has one, the exit runs here.
-    if (bucket_.Find("Application.Exit") != nullptr) {
-      ExecuteCommand("Application.Exit", nullptr);
+    if (bucket_.Find(CommandIds::Application::Exit) != nullptr) {
+      ExecuteCommand(CommandIds::Application::Exit, nullptr);
     } else {
       BeginApplicationExit();
     }
@@ -469,7 +471,7 @@ int32_t TSharedMain::Ping() {
   if (IsActiveWindowInTray()) {
     ShowActiveMainWindow();
   } else {
-    ExecuteCommand("Application.NewWindow", nullptr);
+    ExecuteCommand(CommandIds::Application::NewWindow, nullptr);
   }
   return 1;
 }
@@ -479,15 +481,16 @@ void TSharedMain::ToggleAutoPaste() {
     PlayDefaultSystemSound();
     return;
   }
-  ExecuteAndTrackCommand("Application.ToggleAutoPaste", nullptr);
+  ExecuteAndTrackCommand(CommandIds::Application::ToggleAutoPaste, nullptr);
 }
 
 void TSharedMain::QuickPaste() {
-  if (!GetCommandState("Application.QuickPaste", nullptr).GetEnabled() || GetModalLevel() > 0) {
+  if (!GetCommandState(CommandIds::Application::QuickPaste, nullptr).GetEnabled() ||
+      GetModalLevel() > 0) {
     PlayDefaultSystemSound();
     return;
   }
-  ExecuteCommand("Application.QuickPaste", nullptr);
+  ExecuteCommand(CommandIds::Application::QuickPaste, nullptr);
 }
 
 void TSharedMain::OnPostedMessage(InstanceMessage message, uint32_t parameter) {
@@ -581,7 +584,7 @@ bool TSharedMain::event(QEvent* event) {
       } else if (!IsApplicationTerminating()) {
         if (type == ToggleAutoPasteEvent) ToggleAutoPaste();
         if (type == QuickPasteEvent) QuickPaste();
-        if (type == NewWindowEvent) ExecuteCommand("Application.NewWindow", nullptr);
+        if (type == NewWindowEvent) ExecuteCommand(CommandIds::Application::NewWindow, nullptr);
       }
       return true;
     }

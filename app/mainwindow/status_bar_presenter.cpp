@@ -1,6 +1,7 @@
 #include "mainwindow/status_bar_presenter.h"
 
 #include "api/perspective.h"
+#include "base/command_ids.h"
 #include "base/format_text.h"
 #include "base/ui_texts.h"
 #include "interop/core_strings.h"
@@ -53,7 +54,7 @@ QString StatusBarPresenter::GetBackupHint() {
 
 void StatusBarPresenter::OnLogPanelClicked() {
   CommandArgs none;
-  window_->Execute("Window.ToggleMessageLogPane", &none);
+  window_->Execute(CommandIds::Window::ToggleMessageLogPane, &none);
 }
 
 QString StatusBarPresenter::GetLogHint() {

@@ -8,6 +8,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "base/command_ids.h"
 #include "options/option_controls.h"
 #include "settings/options.h"
 
@@ -51,8 +52,9 @@ EditingOptionsView::EditingOptionsView() {
 }
 
 EditingOptionsPage::EditingOptionsPage(OptionsPageContext& context) : options_(context.options) {
-  QObject::connect(view_->ManageDictionaries2Button, &QPushButton::clicked, this,
-                   [&context] { context.runCommand(QStringLiteral("Application.Dictionaries")); });
+  QObject::connect(view_->ManageDictionaries2Button, &QPushButton::clicked, this, [&context] {
+    context.runCommand(QString::fromStdString(CommandIds::Application::Dictionaries));
+  });
 }
 
 void EditingOptionsPage::Load() {

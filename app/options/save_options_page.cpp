@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "api/app_link.h"
+#include "base/command_ids.h"
 #include "base/file_locations.h"
 #include "base/formatting.h"
 #include "base/ui_texts.h"
@@ -91,7 +92,7 @@ SaveOptionsPage::SaveOptionsPage(OptionsPageContext& context) : context_(context
   QObject::connect(view_->DoBackupsEdit, &QCheckBox::toggled, this,
                    [this] { UpdateEnabledStates(); });
   QObject::connect(view_->BackupNotebooksButton, &QPushButton::clicked, this, [&context] {
-    context.runCommand(QStringLiteral("Application.BackupOpenNotebooks"));
+    context.runCommand(QString::fromStdString(CommandIds::Application::BackupOpenNotebooks));
   });
 }
 

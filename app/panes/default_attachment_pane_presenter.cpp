@@ -9,6 +9,7 @@
 #include "api/note_repository.h"
 #include "api/system_attributes.h"
 #include "base/command_args.h"
+#include "base/command_ids.h"
 #include "base/exceptions.h"
 #include "base/file_utils.h"
 #include "base/format_text.h"
@@ -154,7 +155,7 @@ void NoteDefaultAttachmentPanePresenter::ShowContent(int mode) {
     pane_->ShowBrowserMenu();
     const QString path = FileUrlToPath(url);
     if ((autoOpenResource && (web || IsInternallyViewableFile(path))) || ShouldOpenInternally(path))
-      Execute("View.OpenUrlInplace");
+      Execute(CommandIds::View::OpenUrlInplace);
     else
       ClosePreview();
   } else {
@@ -162,7 +163,7 @@ void NoteDefaultAttachmentPanePresenter::ShowContent(int mode) {
     const bool hasContent = note.HasExternalContent();
     pane_->ShowAttachmentMenu(note.HasUrl() && hasContent && web ? QString() : name);
     if (ShouldOpenInternally(name))
-      Execute("View.OpenDefaultAttachmentInplace");
+      Execute(CommandIds::View::OpenDefaultAttachmentInplace);
     else
       ClosePreview();
   }
@@ -247,10 +248,10 @@ void NoteDefaultAttachmentPanePresenter::ReloadAttachmentPreview() {
       files != nullptr && resource != nullptr)
     ForceDeleteFile(files->GetTempFilePath(*resource));
   frame_->ResetWebAddress();
-  if (ShouldOpenInternally(name)) Execute("View.OpenDefaultAttachmentInplace");
+  if (ShouldOpenInternally(name)) Execute(CommandIds::View::OpenDefaultAttachmentInplace);
 }
 
-void NoteDefaultAttachmentPanePresenter::Execute(const char* id) {
+void NoteDefaultAttachmentPanePresenter::Execute(const std::string& id) {
   CommandArgs none;
   view_->Execute(id, &none);
 }

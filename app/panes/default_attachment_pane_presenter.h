@@ -8,6 +8,7 @@
 
 #include <QIcon>
 #include <QString>
+#include <string>
 
 #include "api/domain_events.h"
 #include "sessions/core_session_accessor.h"
@@ -89,7 +90,7 @@ class NoteDefaultAttachmentPanePresenter final : public ViewEventListener,
   bool IsPreviewShown();
   void ClosePreview();
   void ReloadAttachmentPreview();
-  void Execute(const char* id);
+  void Execute(const std::string& id);
 
   CoreSessionAccessor accessor_;
   View* view_;

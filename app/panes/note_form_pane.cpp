@@ -24,6 +24,7 @@
 #include "api/form_repository.h"
 #include "api/note.h"
 #include "api/note_repository.h"
+#include "base/command_ids.h"
 #include "base/exceptions.h"
 #include "base/scoped_update.h"
 #include "interop/core_list.h"
@@ -46,7 +47,6 @@ namespace {
 using KestrinCore::DomainEventKind;
 namespace L = NoteFormLayout;
 
-constexpr char kEditValueUndo[] = "Pseudo.EditAttributeValue";
 constexpr char kRowProperty[] = "kestrinFormRow";
 
 const DomainEventKind kPaneKinds[] = {
@@ -478,7 +478,7 @@ void NoteFormSimpleFieldPresenter::OnEditValueChanged(const KestrinCore::Uuid& a
   storing_ = true;
   try {
     SetNoteValueFromText(note, text, attribute);
-    FlushWithUndo(accessor_.GetCoreSession(), kEditValueUndo, caption);
+    FlushWithUndo(accessor_.GetCoreSession(), CommandIds::Pseudo::EditAttributeValue, caption);
   } catch (...) {
     storing_ = false;
     RethrowStorageFailure(accessor_.GetEntityManager());

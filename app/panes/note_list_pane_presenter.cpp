@@ -18,6 +18,7 @@
 #include "api/section.h"
 #include "api/section_repository.h"
 #include "api/system_perspectives.h"
+#include "base/command_ids.h"
 #include "base/exceptions.h"
 #include "base/fixed_names.h"
 #include "base/formatting.h"
@@ -63,9 +64,6 @@ const DomainEventKind NoteListPanePresenter::kHeardKinds[15] = {
 };
 
 namespace {
-
-constexpr char kTogglePerspectiveAttribute[] = "View.TogglePerspectiveAttribute";
-constexpr char kMovePerspectiveAttribute[] = "Pseudo.MovePerspectiveAttribute";
 
 // The cell's number: in the user's locale, else with a point.
 bool ParseNumber(const QString& text, double& value) {
@@ -347,8 +345,8 @@ void NoteListPanePresenter::ColumnHeaderClicked(const KestrinCore::Uuid& attribu
 
 void NoteListPanePresenter::ColumnHidden(const KestrinCore::Uuid& attributeId) {
   UuidCommandArgs args(attributeId);
-  if (view_->GetState(kTogglePerspectiveAttribute, &args).IsChecked()) {
-    view_->Execute(kTogglePerspectiveAttribute, &args);
+  if (view_->GetState(CommandIds::View::TogglePerspectiveAttribute, &args).IsChecked()) {
+    view_->Execute(CommandIds::View::TogglePerspectiveAttribute, &args);
   }
   PostSaveColumnLayout();
 }
@@ -363,7 +361,7 @@ void NoteListPanePresenter::ColumnMoved(const KestrinCore::Uuid& attributeId,
   KestrinCore::Attribute* attribute = session_.GetAttributeRepository()->Find(attributeId);
   if (!view_->CanModify() || !attribute || !perspective) return;
   if (MovePerspectiveAttributeAfter(perspective, attributeId, afterAttributeId)) {
-    FlushWithUndo(session_.GetCoreSession(), kMovePerspectiveAttribute,
+    FlushWithUndo(session_.GetCoreSession(), CommandIds::Pseudo::MovePerspectiveAttribute,
                   AttributeFacade(attribute).GetDisplayName());
   }
 }
@@ -675,7 +673,7 @@ void NoteListPanePresenter::OnNotesMovedBetweenViews(NotesMovedBetweenViewsEvent
         (pane_->IsNoteOrAncestorSelected(outline->GetNoteId()) ||
          !InViewSection(outline->GetNoteId()))) {
       CommandArgs none;
-      view_->Execute("View.ToggleHoist", &none);
+      view_->Execute(CommandIds::View::ToggleHoist, &none);
     }
   }
   const bool toTrash = args.GetSourceView() == view_ &&

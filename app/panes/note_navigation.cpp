@@ -7,12 +7,14 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <optional>
+#include <string>
 
 #include "api/app_link.h"
 #include "api/core_values.h"
 #include "api/entity_manager.h"
 #include "api/note_repository.h"
 #include "api/text_conversions.h"
+#include "base/command_ids.h"
 #include "base/command_routing.h"
 #include "base/editor_adaptor.h"
 #include "base/fixed_captions.h"
@@ -90,8 +92,8 @@ bool SearchInFollowingNotes(ViewFrameCore& frame, RichEditorAdaptor& editor, con
   return false;
 }
 
-void FillHistoryItems(QStringList& items, const NavigationHistory& history, const char* command,
-                      bool back) {
+void FillHistoryItems(QStringList& items, const NavigationHistory& history,
+                      const std::string& command, bool back) {
   items.clear();
   if (!GetCommandState(command, nullptr).GetEnabled()) return;
   const uint32_t count = back ? history.GetCurrentIndex() : history.GetForwardCount();
@@ -233,11 +235,11 @@ void ReplaceAllInNote(ViewFrameCore& frame, const QString& text, const QString& 
 }
 
 void FillBackHistoryItems(QStringList& items, const NavigationHistory& history) {
-  FillHistoryItems(items, history, "Window.GoBack", true);
+  FillHistoryItems(items, history, CommandIds::Window::GoBack, true);
 }
 
 void FillForwardHistoryItems(QStringList& items, const NavigationHistory& history) {
-  FillHistoryItems(items, history, "Window.GoForward", false);
+  FillHistoryItems(items, history, CommandIds::Window::GoForward, false);
 }
 
 void FillNoteTemplatesMenu(QMenu& menu, KestrinCore::EntityManager* manager,

@@ -2,6 +2,7 @@
 
 #include "api/section_group.h"
 #include "api/section_repository.h"
+#include "base/command_ids.h"
 #include "base/exceptions.h"
 #include "base/ui_texts.h"
 #include "panes/notebooks_pane_presenter.h"
@@ -228,7 +229,7 @@ void ActiveNotebookPresenter::UpdateVisibility(WindowSession& session) {
 }
 
 void ActiveNotebookPresenter::OnClick() {
-  if (executor_) executor_("Window.SelectNotebook", nullptr);
+  if (executor_) executor_(CommandIds::Window::SelectNotebook, nullptr);
 }
 
 void ActiveNotebookPresenter::OnDoubleClick() {

@@ -8,6 +8,7 @@
 #include "api/section_group.h"
 #include "api/section_group_repository.h"
 #include "api/section_repository.h"
+#include "base/command_ids.h"
 #include "base/exceptions.h"
 #include "base/ui_texts.h"
 #include "interop/auto_uuid.h"
@@ -226,7 +227,7 @@ CoreSession* NotebooksPanePresenterImpl::FindValidSession(SessionId id) const {
 }
 
 void NotebooksPanePresenterImpl::OnTogglePane() {
-  window_->Execute("Window.ToggleNotebooksPane", nullptr);
+  window_->Execute(CommandIds::Window::ToggleNotebooksPane, nullptr);
 }
 
 void NotebooksPanePresenterImpl::OnWidthChanged(int width) {
@@ -272,7 +273,8 @@ void NotebooksPanePresenterImpl::OnSectionSelected(int viewId) {
 }
 
 void NotebooksPanePresenterImpl::OnSectionDoubleClicked(int viewId) {
-  if (View* view = window_->FindView(viewId)) view->Execute("View.RenameSection", nullptr);
+  if (View* view = window_->FindView(viewId))
+    view->Execute(CommandIds::View::RenameSection, nullptr);
 }
 
 void NotebooksPanePresenterImpl::OnSectionDroppedAfter(int draggedViewId, int targetViewId,
@@ -313,7 +315,7 @@ void NotebooksPanePresenterImpl::MoveOrCopySection(int draggedViewId, int target
       targetSections->MoveAfter(sourceSection, targetSection);
     else
       targetSections->MoveBefore(sourceSection, targetSection);
-    FlushWithUndo(source, "Pseudo.MoveSection", title);
+    FlushWithUndo(source, CommandIds::Pseudo::MoveSection, title);
     return;
   }
   if (source == destination || !destination->IsEditable()) return;
@@ -335,7 +337,7 @@ void NotebooksPanePresenterImpl::MoveOrCopySection(int draggedViewId, int target
     targetSections->MoveAfter(copied->GetValue(), targetSection);
   else
     targetSections->MoveBefore(copied->GetValue(), targetSection);
-  transaction.CommitWithUndo("Pseudo.CopySection", title);
+  transaction.CommitWithUndo(CommandIds::Pseudo::CopySection, title);
 }
 
 void NotebooksPanePresenterImpl::OnCoreSessionOpened(CoreSession* session) {

@@ -17,6 +17,7 @@
 #include "api/outline_service.h"
 #include "api/section.h"
 #include "api/unit_of_work.h"
+#include "base/command_ids.h"
 #include "base/file_names.h"
 #include "base/fixed_names.h"
 #include "base/ui_texts.h"
@@ -48,9 +49,6 @@
 
 namespace Kestrin {
 namespace {
-
-constexpr char kPasteUndoKey[] = "Common.Paste";
-constexpr char kBetweenNotebooksUndoKey[] = "Pseudo.MoveNotesBetweenNotebooks";
 
 // Restores the arrow when the paste ends, on every path.
 class WaitCursor {
@@ -268,7 +266,7 @@ PasteResult PasteCopy(ViewFrameCore& frame, const NotesSelection& selection,
       copied = CopyNotesToView(frame, frame, selection.GetNoteIds(), FocusedNode(frame),
                                KestrinCore::NoteDestination::After, selection.IsFromFlatList());
       if (copied) {
-        transaction.CommitWithUndo(kPasteUndoKey, QString());
+        transaction.CommitWithUndo(CommandIds::Common::Paste, QString());
       } else {
         transaction.Abandon();
       }
@@ -300,7 +298,7 @@ PasteResult PasteCut(ViewFrameCore& frame, const NotesSelection& selection) {
               std::find(nodes.begin(), nodes.end(), target) == nodes.end() &&
               MoveNodesToTarget(frame, nodes, target, false, false);
       if (moved) {
-        transaction.CommitWithUndo(kPasteUndoKey, QString());
+        transaction.CommitWithUndo(CommandIds::Common::Paste, QString());
         frame.PostRequest(FrameRequest::SelectNotes, selection.GetNoteIds());
       } else {
         transaction.Abandon();
@@ -316,7 +314,7 @@ PasteResult PasteCut(ViewFrameCore& frame, const NotesSelection& selection) {
                                     selection.GetNoteIds(), FocusedNode(frame),
                                     KestrinCore::NoteDestination::After);
       if (moved) {
-        transaction.CommitWithUndo(kPasteUndoKey, QString());
+        transaction.CommitWithUndo(CommandIds::Common::Paste, QString());
       } else {
         transaction.Abandon();
       }
@@ -325,7 +323,8 @@ PasteResult PasteCut(ViewFrameCore& frame, const NotesSelection& selection) {
     ClearClipboard();
     return PasteResult::kDone;
   }
-  const PasteResult result = PasteCopy(frame, selection, kBetweenNotebooksUndoKey);
+  const PasteResult result =
+      PasteCopy(frame, selection, CommandIds::Pseudo::MoveNotesBetweenNotebooks);
   if (result != PasteResult::kDone) return result;
   OpenCoreSessions* open = GetOpenCoreSessions();
   CoreSession* source = open != nullptr ? open->FindByFileName(selection.GetFileName()) : nullptr;
@@ -335,7 +334,8 @@ PasteResult PasteCut(ViewFrameCore& frame, const NotesSelection& selection) {
                                        .replace(QStringLiteral("%s"), selection.GetFileName()));
     return PasteResult::kDone;
   }
-  FinishCutFromOtherNotebook(frame, selection, *source, kBetweenNotebooksUndoKey);
+  FinishCutFromOtherNotebook(frame, selection, *source,
+                             CommandIds::Pseudo::MoveNotesBetweenNotebooks);
   ClearClipboard();
   return PasteResult::kDone;
 }
@@ -362,7 +362,7 @@ bool PasteMimeData(ViewFrameCore& frame, const QMimeData& data) {
     DataSourcePaster paster(*outline, session->GetFileName(), source, target.Get(), options);
     pasted = paster.Paste();
     if (pasted) {
-      transaction.CommitWithUndo(kPasteUndoKey, QString());
+      transaction.CommitWithUndo(CommandIds::Common::Paste, QString());
     } else {
       transaction.Abandon();
     }

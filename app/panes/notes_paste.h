@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "api/error_code.h"
+#include "base/command_ids.h"
 #include "sessions/notes_selection.h"
 
 namespace KestrinCore {
@@ -32,7 +33,7 @@ enum class PasteResult { kDone, kCancelled, kNotANotebook, kSourceMissing, kFail
 // list).
 // The undo step of a copy from another notebook is named by undoKey.
 PasteResult PasteCopy(ViewFrameCore& frame, const NotesSelection& selection,
-                      const std::string& undoKey = "Pseudo.MoveNotesBetweenNotebooks");
+                      const std::string& undoKey = CommandIds::Pseudo::MoveNotesBetweenNotebooks);
 // Copies each note (with its branch unless notesOnly) from the source notebook's section: the
 // first at the destination of the target note, each further one after the copy before it, so the
 // order holds. The copies' ids in that order; empty, with the library's code in error, when the

@@ -1,5 +1,6 @@
 #include "services/analytics_clients.h"
 
+#include "base/command_ids.h"
 #include "logging/logger.h"
 #include "services/analytics_snapshot.h"
 
@@ -13,8 +14,6 @@ namespace {
 
 const QString kCommandEvent = QStringLiteral("command");
 const QString kIdAttribute = QStringLiteral("id");
-const QString kExitCommand = QStringLiteral("Application.Exit");
-
 }  // namespace
 
 void CompositeAppAnalyticsClient::AddClient(std::unique_ptr<AppAnalyticsClient> client) {
@@ -89,7 +88,7 @@ AppAnalyticsParts MakeAppAnalytics(const QString& storeFile, const QString& endp
   AppAnalyticsParts parts;
   parts.channel = std::make_unique<TelemetryAppAnalyticsChannel>(storeFile, endpointAddress);
   auto telemetry = std::make_unique<TelemetryAppAnalyticsClient>(*parts.channel);
-  telemetry->SetExcludedCommandIds({kExitCommand});
+  telemetry->SetExcludedCommandIds({QString::fromStdString(CommandIds::Application::Exit)});
   auto composite = std::make_unique<CompositeAppAnalyticsClient>();
   composite->AddClient(std::move(telemetry));
   parts.client = std::move(composite);

@@ -9,6 +9,7 @@
 #include <QFileDevice>
 #include <QStringDecoder>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "api/core_values.h"
@@ -21,23 +22,11 @@
 #include "interop/core_strings.h"
 #include "logging/logger.h"
 #include "platform/process_runner.h"
-#include "sessions/document_text.h"
 
 namespace Kestrin {
 namespace {
 
-struct Tools {
-  QString folder;
-  int timeoutMs = kAttachmentToolTimeoutMs;
-};
-
-Tools& CurrentTools() {
-  static Tools tools;
-  return tools;
-}
-
-QString ToolPath(const QString& tool) {
-  const Tools& tools = CurrentTools();
+QString ToolPath(const QString& tool, const AttachmentTools& tools) {
   if (!tools.folder.isEmpty()) return QDir(tools.folder).filePath(tool);
   return GetShippedFilePath(tool, ShippedFolder::Helpers);
 }
@@ -80,10 +69,6 @@ QString Decode(const std::string& body) {
 
 }  // namespace
 
-void SetAttachmentTools(const QString& folder, int timeoutMs) {
-  CurrentTools() = {folder, timeoutMs};
-}
-
 QString DecodeConverterOutput(const QByteArray& bytes) {
   if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
     QStringDecoder decoder(QStringConverter::Utf16);
@@ -94,7 +79,7 @@ QString DecodeConverterOutput(const QByteArray& bytes) {
 }
 
 QString ExtractTextWithTool(const QString& tool, const QString& id, const QString& extension,
-                            const QByteArray& data) {
+                            const QByteArray& data, const AttachmentTools& tools) {
   const QString folder = PrivateResourcesFolder();
   const QString input = folder + id + u'.' + extension;
   const QString output = folder + id + QStringLiteral(".txt");
@@ -105,7 +90,7 @@ QString ExtractTextWithTool(const QString& tool, const QString& id, const QStrin
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
       file.write(data);
       file.close();
-      finished = RunProgramHidden(ToolPath(tool), {input, output}, CurrentTools().timeoutMs);
+      finished = RunProgramHidden(ToolPath(tool, tools), {input, output}, tools.timeoutMs);
     }
   }
   QFile::remove(input);
@@ -147,35 +132,44 @@ QString ExtractMimeText(const QByteArray& data) {
   return QString();
 }
 
-QString ExtractAttachmentText(const QString& id, const QString& extension, const QByteArray& data) {
+QString ExtractAttachmentText(const QString& id, const QString& extension, const QByteArray& data,
+                              const AttachmentTools& tools, const DocumentTextReader& documents) {
   const QString kind = extension.toLower();
   if (kind == QStringLiteral("doc"))
-    return ExtractTextWithTool(QStringLiteral("antiword.sh"), id, extension, data);
+    return ExtractTextWithTool(QStringLiteral("antiword.sh"), id, extension, data, tools);
   if (kind == QStringLiteral("pptx") || kind == QStringLiteral("xls") ||
       kind == QStringLiteral("xlsx"))
-    return ExtractTextWithTool(QStringLiteral("file2txt.sh"), id, extension, data);
+    return ExtractTextWithTool(QStringLiteral("file2txt.sh"), id, extension, data, tools);
   if (kind == QStringLiteral("pdf"))
-    return ExtractTextWithTool(QStringLiteral("pdftotext.sh"), id, extension, data);
-  if (kind == QStringLiteral("rtf")) return ReadDocumentText(data, DocumentTextKind::Rtf);
-  if (kind == QStringLiteral("docx")) return ReadDocumentText(data, DocumentTextKind::Docx);
+    return ExtractTextWithTool(QStringLiteral("pdftotext.sh"), id, extension, data, tools);
+  if (kind == QStringLiteral("rtf") || kind == QStringLiteral("docx")) {
+    if (!documents) return QString();
+    return documents(
+        data, kind == QStringLiteral("rtf") ? DocumentTextKind::Rtf : DocumentTextKind::Docx);
+  }
   if (kind == QStringLiteral("mht") || kind == QStringLiteral("mhtml") ||
       kind == QStringLiteral("eml"))
     return ExtractMimeText(data);
   return QString();
 }
 
-KestrinCore::String* ExtractAttachmentText(KestrinCore::Resource& resource) {
-  try {
-    const KestrinCore::LargeObject& data = resource.GetData();
-    const QByteArray bytes(reinterpret_cast<const char*>(data.GetData()),
-                           static_cast<qsizetype>(data.GetSize()));
-    return ToCoreString(ExtractAttachmentText(UuidToUnicodeString(resource.GetId()),
-                                              ToUnicodeString(&resource.GetExtension()), bytes))
-        .release();
-  } catch (...) {
-    // The index reads no text rather than failing the note's update.
-    return ToCoreString(QString()).release();
-  }
+KestrinCore::AttachmentTextExtractor MakeAttachmentTextExtractor(AttachmentTools tools,
+                                                                 DocumentTextReader documents) {
+  return [tools = std::move(tools),
+          documents = std::move(documents)](KestrinCore::Resource& resource) {
+    try {
+      const KestrinCore::LargeObject& data = resource.GetData();
+      const QByteArray bytes(reinterpret_cast<const char*>(data.GetData()),
+                             static_cast<qsizetype>(data.GetSize()));
+      return ToCoreString(ExtractAttachmentText(UuidToUnicodeString(resource.GetId()),
+                                                ToUnicodeString(&resource.GetExtension()), bytes,
+                                                tools, documents))
+          .release();
+    } catch (...) {
+      // The index reads no text rather than failing the note's update.
+      return ToCoreString(QString()).release();
+    }
+  };
 }
 
 }  // namespace Kestrin

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include "base/command_ids.h"
 #include "base/misc_routines.h"
 #include "base/ui_texts.h"
 #include "commands/app_link_navigation.h"
@@ -114,7 +115,10 @@ void ApplyReminderAction(OpenCoreSessions& sessions, const QString& fileName, co
     } else {
       SnoozeNoteReminder(note, postponeMinutes);
     }
-    FlushWithUndo(session, dismiss ? kDismissReminderUndoKey : kPostponeReminderUndoKey, QString());
+    FlushWithUndo(
+        session,
+        dismiss ? CommandIds::Pseudo::DimissReminder : CommandIds::Pseudo::PostponeReminder,
+        QString());
   }
   if (open) {
     if (SharedMainCore* shared = GetSharedMainCore();

@@ -46,8 +46,6 @@ void ApplyReminderActions(OpenCoreSessions& sessions, const ReminderKeys& keys, 
                           bool dismiss, int postponeMinutes);
 void ApplyReminderActions(const ReminderKeys& keys, bool open, bool dismiss, int postponeMinutes);
 
-inline constexpr char kDismissReminderUndoKey[] = "Pseudo.DimissReminder";
-inline constexpr char kPostponeReminderUndoKey[] = "Pseudo.PostponeReminder";
 // The taskbar entry's attention while the window pops up.
 inline constexpr int kReminderAlertMs = 2100;
 

@@ -62,6 +62,8 @@ picture = email.mime.multipart.MIMEMultipart()
 picture.attach(email.mime.image.MIMEImage(b"\x89PNG\r\n\x1a\n" + b"\0" * 16, "png"))
 picture.attach(email.mime.text.MIMEText("imagezebra", "plain"))
 open(folder + "/Picture.eml", "w").write(picture.as_string())
+open(folder + "/Letter.rtf", "w").write("zebra")
+open(folder + "/Memo.DOCX", "w").write("zebra")
 )PY";
 
 QString ConvertersFolder() { return QString::fromUtf8(BuildPaths::ConvertersFolder()); }
@@ -72,20 +74,22 @@ class IndexingServiceTest : public SessionsTest {
   void SetUp() override {
     SessionsTest::SetUp();
     home_.emplace(folder_.path(), true);
-    SetAttachmentTools(ConvertersFolder(), kAttachmentToolTimeoutMs);
-    SetAttachmentTextExtractor(&ExtractAttachmentText);
     NotebookServiceMakers services;
+    services.attachmentText = [](const DocumentTextReader& documents) {
+      return MakeAttachmentTextExtractor({ConvertersFolder(), kAttachmentToolTimeoutMs}, documents);
+    };
+    // Stands for the rich-text engine: the document's kind before its bytes.
+    services.documentText = [](const QByteArray& bytes, DocumentTextKind kind) {
+      return (kind == DocumentTextKind::Rtf ? QStringLiteral("rtf") : QStringLiteral("docx")) +
+             QString::fromUtf8(bytes);
+    };
     services.indexing = [](CoreSession* session,
                            const ProgressFactory& progress) -> std::unique_ptr<IndexingService> {
       return std::make_unique<IndexingServiceImpl>(session, progress);
     };
     registry_.Add(std::move(services));
   }
-  void TearDown() override {
-    SetAttachmentTextExtractor(nullptr);
-    SetAttachmentTools(QString(), kAttachmentToolTimeoutMs);
-    home_.reset();
-  }
+  void TearDown() override { home_.reset(); }
   static AutoUuid AttachInNewNote(CoreSession* session, const QString& file) {
     ScopedTransaction transaction(session);
     KestrinCore::EntityManager* manager = session->GetEntityManager();
@@ -123,11 +127,10 @@ TEST_F(IndexingServiceTest, ASearchForAWordInsideAnAttachmentFindsItsNote) {
     const char* file;
     const char* word;
   };
-  const Case cases[] = {{"Report.PDF", "pdfzebra"},
-                        {"Sheet.xlsx", "xlsxzebra"},
-                        {"Slides.pptx", "pptxzebra"},
-                        {"Mail.eml", "emlzebra"},
-                        {"Page.mht", "mhtzebra"}};
+  const Case cases[] = {{"Report.PDF", "pdfzebra"},   {"Sheet.xlsx", "xlsxzebra"},
+                        {"Slides.pptx", "pptxzebra"}, {"Mail.eml", "emlzebra"},
+                        {"Page.mht", "mhtzebra"},     {"Letter.rtf", "rtfzebra"},
+                        {"Memo.DOCX", "docxzebra"}};
   for (const Case& c : cases) {
     const AutoUuid note =
         AttachInNewNote(session.get(), fixtures + u'/' + QString::fromLatin1(c.file));
@@ -157,17 +160,15 @@ TEST(AttachmentTextTest, AConverterThatHangsIsEndedAtTheLimitAndLeavesNoFile) {
   script.write("#!/bin/sh\necho partial > \"$2\"\nsleep 30\n");
   script.close();
   script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
-  SetAttachmentTools(tools.path(), 300);
   QElapsedTimer timer;
   timer.start();
-  EXPECT_TRUE(
-      ExtractAttachmentText(QStringLiteral("id"), QStringLiteral("DOC"), QByteArray(1500, 'x'))
-          .isEmpty());
+  EXPECT_TRUE(ExtractAttachmentText(QStringLiteral("id"), QStringLiteral("DOC"),
+                                    QByteArray(1500, 'x'), {tools.path(), 300})
+                  .isEmpty());
   EXPECT_LT(timer.elapsed(), 10000);
   EXPECT_TRUE(QDir(GetTempResourcesFolder()).entryList(QDir::Files).isEmpty());
-  SetAttachmentTools(QString(), kAttachmentToolTimeoutMs);
-  // Kinds without a reader give nothing.
-  for (const char* extension : {"ppt", "odt", "txt"})
+  // Kinds without a reader give nothing, documents too when no document reader is given.
+  for (const char* extension : {"ppt", "odt", "txt", "rtf", "docx"})
     EXPECT_TRUE(ExtractAttachmentText(QStringLiteral("id"), QString::fromLatin1(extension), "zebra")
                     .isEmpty());
 }

@@ -14,6 +14,7 @@
 #include "api/section_group.h"
 #include "api/section_repository.h"
 #include "api/system_attributes.h"
+#include "base/command_ids.h"
 #include "base/exceptions.h"
 #include "interop/auto_uuid.h"
 #include "logging/logger.h"
@@ -50,7 +51,7 @@ void PurgeInTransaction(CoreSession& session) {
   PurgeOldDeletedSections(manager, cutoff);
   PurgeOldDeletedNotes(manager, cutoff);
   PurgeUnusedResources(manager);
-  transaction.CommitWithUndo(kPurgeUndoState, QString());
+  transaction.CommitWithUndo(CommandIds::Pseudo::PurgeNotebook, QString());
 }
 
 }  // namespace

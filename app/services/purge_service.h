@@ -23,7 +23,6 @@ namespace Kestrin {
 inline constexpr int kPurgeTimerMs = 1000;
 inline constexpr int kPurgeIntervalMinutes = 10;
 inline constexpr int kPurgeAgeDays = 30;
-inline constexpr char kPurgeUndoState[] = "Pseudo.PurgeNotebook";
 
 class PurgeDeletedItemsService : public Service {
  public:

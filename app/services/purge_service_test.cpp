@@ -10,6 +10,7 @@
 #include "api/section_group_repository.h"
 #include "api/section_repository.h"
 #include "api/section_service.h"
+#include "base/command_ids.h"
 #include "services/test_service_timers.h"
 #include "services/test_services.h"
 #include "sessions/scoped_transaction.h"
@@ -88,7 +89,8 @@ TEST_F(PurgeServiceTest, ItemsDeletedOverThirtyDaysAgoGoInOneUndoStep) {
   KestrinCore::RevisionService* revisions = manager.GetRevisionService();
   EXPECT_TRUE(revisions->IsRecording());
   ASSERT_TRUE(revisions->CanUndo());
-  EXPECT_EQ(ToUnicodeString(&revisions->GetUndoActionInfo()), QString::fromLatin1(kPurgeUndoState));
+  EXPECT_EQ(ToUnicodeString(&revisions->GetUndoActionInfo()),
+            QString::fromStdString(CommandIds::Pseudo::PurgeNotebook));
   ASSERT_TRUE(revisions->Undo());
   EXPECT_TRUE(Exists(manager, old));
   EXPECT_TRUE(Exists(manager, inOldSection));

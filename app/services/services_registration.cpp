@@ -118,7 +118,6 @@ void StartNotebookServices() {
   ApplicationEventDispatcherImpl* events =
       theApp != nullptr ? theApp->GetEventDispatcher() : nullptr;
   ActiveBackups().SetEvents(events);
-  SetAttachmentTextExtractor(&ExtractAttachmentText);
   compaction = std::make_unique<AutoCompactService>(
       GetOpenCoreSessions(), events, kAutoCompactCheckIntervalHours,
       [] { return CreateProgressIndicator(); }, QtServiceTimers());
@@ -131,7 +130,6 @@ void StopNotebookServices() {
   unlocking.reset();
   purge.reset();
   compaction.reset();
-  SetAttachmentTextExtractor(nullptr);
   ActiveBackups().SetEvents(nullptr);
 }
 
@@ -189,6 +187,9 @@ void RegisterServices(ProgramRegistry& registry) {
     return std::make_unique<IndexingServiceImpl>(session, progress);
   };
   services.preUpgradeBackupName = &MakePreUpgradeBackupFileName;
+  services.attachmentText = [](const DocumentTextReader& documents) {
+    return MakeAttachmentTextExtractor(AttachmentTools(), documents);
+  };
   registry.Add(std::move(services));
   ApplicationCommandParts commands;
   commands.backup = [](CoreSession& notebook) {

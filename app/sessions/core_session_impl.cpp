@@ -20,6 +20,8 @@ NotebookServiceMakers NotebookServiceMakersOf(const ProgramRegistry& registry) {
     TakeWhereSet(services.backup, added.backup);
     TakeWhereSet(services.indexing, added.indexing);
     TakeWhereSet(services.preUpgradeBackupName, added.preUpgradeBackupName);
+    TakeWhereSet(services.attachmentText, added.attachmentText);
+    TakeWhereSet(services.documentText, added.documentText);
     TakeWhereSet(services.revisionEvents, added.revisionEvents);
   }
   return services;
@@ -40,6 +42,9 @@ CoreSessionImpl::CoreSessionImpl(SessionId id, const QString& fileName,
       notebookSession_(notebookSession),
       isBackup_(HasFileExtension(fileName, kBackupExtension)),
       readOnly_(readOnly) {
+  if (services.attachmentText)
+    entityManager_->GetIndexService()->SetAttachmentTextExtractor(
+        services.attachmentText(services.documentText));
   if (services.backup) backupService_ = services.backup(this);
   if (services.indexing) indexingService_ = services.indexing(this, progressFactory);
   sessionCleanerService_ = std::make_unique<SessionCleanerService>(this, notebookSession);

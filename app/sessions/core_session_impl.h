@@ -2,11 +2,14 @@
 // backup, indexing, cleaner, undo, each registering itself with the entity manager, and at its
 // end destroys them in that same order before it destroys the entity manager (which closes the
 // notebook). Backup and indexing come from the makers the background services add to the
-// program's registry; without one the session has no such service.
+// program's registry; without one the session has no such service. The same makers give the
+// extractor the notebook's index reads attachments with, set before any service is made.
 #pragma once
 
+#include "api/index_service.h"
 #include "api/object_deleter.h"
 #include "sessions/core_session.h"
+#include "sessions/document_text.h"
 
 class QObject;
 
@@ -22,6 +25,11 @@ using IndexingServiceFactory =
 // Names the copy made before an upgrade from the notebook's path, a name no file has yet.
 using PreUpgradeBackupNamer = std::function<QString(const QString& fileName)>;
 
+// The attachment text extractor of a notebook, reading RTF and Word documents with the reader
+// given (an empty reader: they give no text).
+using AttachmentTextMaker =
+    std::function<KestrinCore::AttachmentTextExtractor(const DocumentTextReader& documents)>;
+
 // What a higher layer adds to the program's registry (ProgramRegistry::Add); a session takes
 // the last maker added of each service, and an empty one leaves the slot free.
 struct NotebookServiceMakers {
@@ -29,6 +37,9 @@ struct NotebookServiceMakers {
   IndexingServiceFactory indexing;
   // Read when a notebook is opened for an upgrade, not by the session; the backups add it.
   PreUpgradeBackupNamer preUpgradeBackupName;
+  // The background services add the extractor, the import folder its engine's document reader.
+  AttachmentTextMaker attachmentText;
+  DocumentTextReader documentText;
   // Where the undo service posts its undone and redone steps (a RevisionEventReceiverLookup);
   // the main window adds it.
   std::function<QObject*()> revisionEvents;

@@ -12,24 +12,18 @@
 namespace Kestrin {
 namespace {
 
-KestrinCore::AttachmentTextExtractor attachmentTextExtractor = nullptr;
-
 constexpr char16_t kJournalSuffix[] = u"-journal";
 
+// Hides the notebook's journal file when there is one; a failure to hide it is ignored.
 FallibleEntityManagerPtr Prepared(FallibleEntityManagerPtr result, const QString& fileName) {
-  if (result && result->IsValid()) PrepareOpenedEntityManager(*result->GetValue(), fileName);
+  if (result && result->IsValid()) {
+    const QString journal = fileName + QString::fromUtf16(kJournalSuffix);
+    if (FileExists(journal)) SetFileHidden(journal);
+  }
   return result;
 }
 
 }  // namespace
-
-void SetAttachmentTextExtractor(KestrinCore::AttachmentTextExtractor extractor) {
-  attachmentTextExtractor = extractor;
-}
-
-KestrinCore::AttachmentTextExtractor GetAttachmentTextExtractor() {
-  return attachmentTextExtractor;
-}
 
 FallibleEntityManagerPtr OpenEntityManager(const QString& fileName) {
   FallibleEntityManagerPtr result(GetEntityManagerFactory()->CreateFromFile(
@@ -43,14 +37,6 @@ FallibleEntityManagerPtr OpenEntityManager(ConnectionPtr connection) {
   FallibleEntityManagerPtr result(
       GetEntityManagerFactory()->Create(connection.release(), kProgramEntityManagerProfile));
   return Prepared(std::move(result), fileName);
-}
-
-void PrepareOpenedEntityManager(KestrinCore::EntityManager& manager, const QString& fileName) {
-  if (attachmentTextExtractor != nullptr) {
-    manager.GetIndexService()->SetAttachmentTextExtractor(attachmentTextExtractor);
-  }
-  const QString journal = fileName + QString::fromUtf16(kJournalSuffix);
-  if (FileExists(journal)) SetFileHidden(journal);
 }
 
 bool CreateDatabaseFromTemplate(const QString& newFileName, const QString& templateFileName) {

@@ -31,19 +31,11 @@ using OutlineBuilderPtr = KestrinCore::DestroyingPtr<KestrinCore::OutlineBuilder
 // The profile of every notebook the program opens: its notes hold at most 209,715,200 bytes.
 inline constexpr KestrinCore::EntityManagerProfile kProgramEntityManagerProfile = 2;
 
-// The attachment text extractor that opened notebooks are given; the indexing service fills
-// the slot. Null (the start) registers nothing.
-void SetAttachmentTextExtractor(KestrinCore::AttachmentTextExtractor extractor);
-KestrinCore::AttachmentTextExtractor GetAttachmentTextExtractor();
-
 // A valid result is prepared before it is returned. The caller owns the result and, once taken
 // out, the entity manager.
 FallibleEntityManagerPtr OpenEntityManager(const QString& fileName);
 // Takes the connection over, also when opening fails.
 FallibleEntityManagerPtr OpenEntityManager(ConnectionPtr connection);
-// Registers the attachment text extractor and hides the notebook's journal file when there is
-// one; a failure to hide it is ignored.
-void PrepareOpenedEntityManager(KestrinCore::EntityManager& manager, const QString& fileName);
 
 // False for every failure (the template is no file, the old file stays, the copy is no
 // notebook, the commit failed).

@@ -39,25 +39,16 @@ TEST_F(NotebookOpeningTest, OpensWithTheProgramsProfileAndLeavesNoJournalBehind)
   EXPECT_EQ(ToUnicodeString(manager->GetConnection()->GetFileName()), file);
 }
 
-int extractorCalls = 0;
-KestrinCore::String* CountingExtractor(KestrinCore::Resource&) {
-  ++extractorCalls;
-  return CreateString("");
-}
-
 TEST_F(NotebookOpeningTest, AFileThatIsNoNotebookGivesStateTenAndIsLeftAlone) {
   const QString file = FilePath(QStringLiteral("Letter.knb"));
   QFile text(file);
   ASSERT_TRUE(text.open(QIODevice::WriteOnly));
   text.write(QByteArray(4096, 'x'));
   text.close();
-  SetAttachmentTextExtractor(&CountingExtractor);
   const FallibleEntityManagerPtr opened = OpenEntityManager(file);
-  SetAttachmentTextExtractor(nullptr);
   ASSERT_TRUE(opened);
   EXPECT_FALSE(opened->IsValid());
   EXPECT_EQ(opened->GetErrorCode(), KestrinCore::ErrorCode::InvalidDatabase);
-  EXPECT_EQ(extractorCalls, 0);
   EXPECT_FALSE(QFile::exists(file + QStringLiteral("-journal")));
   ASSERT_TRUE(text.open(QIODevice::ReadOnly));
   EXPECT_EQ(text.readAll(), QByteArray(4096, 'x'));

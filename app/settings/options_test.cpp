@@ -6,7 +6,6 @@
 #include "base/exceptions.h"
 #include "interop/core_strings.h"
 #include "settings/settings_test_fixture.h"
-#include "settings/viewable_files.h"
 
 namespace Kestrin {
 namespace {
@@ -157,7 +156,6 @@ TEST_F(OptionsTest, FolderSettingsResolveAgainstAPortableProgramFolder) {
 TEST_F(OptionsTest, AttachmentsOpenInsideOnlyWhenTheirSettingAllowsIt) {
   CreateOptions();
   Options& options = *GetOptions();
-  SetCodeSnippetLanguageTest([](const QString& extension) { return extension == "cpp"; });
   struct Case {
     const char* file;
     bool viewable;
@@ -176,6 +174,8 @@ TEST_F(OptionsTest, AttachmentsOpenInsideOnlyWhenTheirSettingAllowsIt) {
   check({{"notes.md", true, false},
          {"report.pdf", true, false},
          {"main.cpp", true, false},
+         {"/a/b/script.PY", true, false},
+         {"/a/b/picture.png", false, false},
          {"archive.zip", false, false},
          {"README", false, false}},
         "all off");
@@ -187,7 +187,6 @@ TEST_F(OptionsTest, AttachmentsOpenInsideOnlyWhenTheirSettingAllowsIt) {
          {"main.cpp", true, true},
          {"archive.zip", false, false}},
         "all on");
-  SetCodeSnippetLanguageTest(nullptr);
   DestroyOptions();
   EXPECT_EQ(GetOptions(), nullptr);
 }

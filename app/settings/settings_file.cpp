@@ -23,11 +23,6 @@ constexpr char16_t kTemporarySuffix[] = u".XXXXXX";
 // As many links as the system itself follows before it gives up.
 constexpr int kMaxLinkHops = 40;
 
-std::function<void()>& ReplaceHook() {
-  static std::function<void()> hook;
-  return hook;
-}
-
 QString DecodeUtf8OrAnsi(const QByteArray& bytes) {
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = utf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
@@ -70,7 +65,8 @@ QString FinalTarget(const QString& fileName) {
 
 // Writes the whole text to a new file beside the target, flushes it to disk, then renames it
 // over the target; a failure leaves the target untouched.
-bool TryReplaceFile(const QString& fileName, const QByteArray& bytes) {
+bool TryReplaceFile(const QString& fileName, const QByteArray& bytes,
+                    const BeforeSettingsReplace& beforeReplace) {
   const QFileInfo info(FinalTarget(fileName));
   if (!QDir().mkpath(info.absolutePath())) return false;
   QTemporaryFile temporary(info.absoluteFilePath() + QString::fromUtf16(kTemporarySuffix));
@@ -81,15 +77,16 @@ bool TryReplaceFile(const QString& fileName, const QByteArray& bytes) {
   // Naming the temporary gives the unnamed file the system may have made its place in the folder.
   const QByteArray from = QFile::encodeName(temporary.fileName());
   const QByteArray to = QFile::encodeName(info.absoluteFilePath());
-  if (ReplaceHook()) ReplaceHook()();
+  if (beforeReplace) beforeReplace();
   if (std::rename(from.constData(), to.constData()) != 0) return false;
   temporary.setAutoRemove(false);
   return true;
 }
 
-void ReplaceFileWithRetries(const QString& fileName, const QByteArray& bytes) {
+void ReplaceFileWithRetries(const QString& fileName, const QByteArray& bytes,
+                            const BeforeSettingsReplace& beforeReplace = {}) {
   for (int attempt = 0;; ++attempt) {
-    if (TryReplaceFile(fileName, bytes)) return;
+    if (TryReplaceFile(fileName, bytes, beforeReplace)) return;
     if (attempt == kFileRetries)
       throw SettingsFileException(QStringLiteral("Cannot write \"%1\"").arg(fileName));
     QThread::msleep(kRetryPauseMs);
@@ -110,7 +107,8 @@ JsonObjectPtr ReadSettingsSectionForUpdate(const QString& fileName, const QStrin
 }
 
 void WriteSettingsSection(const QString& fileName, const QString& section,
-                          const KestrinCore::JsonObject& value) {
+                          const KestrinCore::JsonObject& value,
+                          const BeforeSettingsReplace& beforeReplace) {
   const QString oldText = ReadTextWithRetries(fileName);
   JsonObjectPtr root = ParseJsonText(oldText);
   if (!IsJsonObject(*root)) {
@@ -127,7 +125,7 @@ void WriteSettingsSection(const QString& fileName, const QString& section,
     root = NewJsonObject();
   }
   CoreJsonSetObject(*root, section, value);
-  ReplaceFileWithRetries(fileName, CoreJsonToText(*root, kSettingsIndent).toUtf8());
+  ReplaceFileWithRetries(fileName, CoreJsonToText(*root, kSettingsIndent).toUtf8(), beforeReplace);
 }
 
 void RemoveStaleSettingsTemporaries(const QString& fileName, const QDateTime& before) {
@@ -154,10 +152,6 @@ void RemoveStaleSettingsTemporaries(const QString& fileName, const QDateTime& be
 void LogSettingsWarning(const QString& text, const char* file, int line) {
   Logger* logger = GetLogger();
   if (logger != nullptr && logger->IsWarningEnabled()) logger->Warning(text, file, line);
-}
-
-void SetSettingsReplaceHookForTesting(std::function<void()> hook) {
-  ReplaceHook() = std::move(hook);
 }
 
 }  // namespace Kestrin

@@ -34,10 +34,15 @@ JsonObjectPtr ReadSettingsSection(const QString& fileName, const QString& sectio
 // The same with the retries of a write; raises SettingsFileException when the file exists but
 // cannot be read.
 JsonObjectPtr ReadSettingsSectionForUpdate(const QString& fileName, const QString& section);
+// Run after the new text is on disk and before it replaces the file; tests stop the process
+// there.
+using BeforeSettingsReplace = std::function<void()>;
+
 // Replaces one member of the root and rewrites the file; raises SettingsFileException after
 // the retries. A root that does not parse is kept beside the file with the suffix ".bad".
 void WriteSettingsSection(const QString& fileName, const QString& section,
-                          const KestrinCore::JsonObject& value);
+                          const KestrinCore::JsonObject& value,
+                          const BeforeSettingsReplace& beforeReplace = {});
 
 // Removes what saves killed before their rename left behind: the regular files named after the
 // settings file with a dot and six letters or digits, changed before the given time. A linked
@@ -46,9 +51,5 @@ void RemoveStaleSettingsTemporaries(const QString& fileName, const QDateTime& be
 
 // A warning to the program's log, when it has one that writes warnings.
 void LogSettingsWarning(const QString& text, const char* file, int line);
-
-// Called after the new text is on disk and before it replaces the file; tests use it to stop
-// the process there.
-void SetSettingsReplaceHookForTesting(std::function<void()> hook);
 
 }  // namespace Kestrin

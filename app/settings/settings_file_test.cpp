@@ -19,6 +19,14 @@ using SettingsFileTest = SettingsTest;
 
 QByteArray WithOptions(const QByteArray& members) { return "{\"Options\": {" + members + "}}"; }
 
+// The options written as the program writes them, with the process killed between the written
+// temporary and its rename when asked.
+void WriteOptions(const Options& options, const QString& file, bool killBeforeReplace) {
+  WriteSettingsSection(file, "Options", *options.ToJson(),
+                       killBeforeReplace ? BeforeSettingsReplace([] { std::raise(SIGKILL); })
+                                         : BeforeSettingsReplace());
+}
+
 TEST_F(SettingsFileTest, LoadsEachKeyByItsRules) {
   struct Case {
     const char* name;
@@ -222,9 +230,8 @@ TEST_F(SettingsFileTest, AProcessKilledWhileSavingLeavesTheOldSettingsReadable) 
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        SetSettingsReplaceHookForTesting([] { std::raise(SIGKILL); });
         options.userName = "after";
-        options.WriteSettingsJson(SettingsFile());
+        WriteOptions(options, SettingsFile(), true);
       },
       ::testing::KilledBySignal(SIGKILL), "");
   EXPECT_EQ(ReadFile(SettingsFile()), before);
@@ -270,10 +277,9 @@ TEST_F(SettingsFileTest,
     if (child == 0) {
       // Every other run dies between the written temporary and its rename, the rest wherever the
       // signal finds them.
-      if (kill % 2 == 0) SetSettingsReplaceHookForTesting([] { std::raise(SIGKILL); });
       for (int save = 0;; ++save) {
         options.userName = QString::number(save);
-        options.WriteSettingsJson(SettingsFile());
+        WriteOptions(options, SettingsFile(), kill % 2 == 0);
       }
     }
     if (kill % 2 != 0) {

@@ -2,18 +2,13 @@
 
 #include <QFileInfo>
 
+#include "base/code_snippet_languages.h"
+
 namespace Kestrin {
-namespace {
-
-CodeSnippetLanguageTest codeSnippetLanguageTest = nullptr;
-
-}  // namespace
-
-void SetCodeSnippetLanguageTest(CodeSnippetLanguageTest test) { codeSnippetLanguageTest = test; }
 
 bool IsKnownCodeSnippetFile(const QString& fileName) {
   const QString suffix = QFileInfo(fileName).suffix();
-  return codeSnippetLanguageTest != nullptr && !suffix.isEmpty() && codeSnippetLanguageTest(suffix);
+  return !suffix.isEmpty() && IsCodeFileExtension(suffix);
 }
 
 void AddToRecentDocuments(const QString&) {}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "api/perspective.h"
+#include "base/command_ids.h"
 #include "views/internal_view_command.h"
 
 namespace Kestrin::ViewCommandImplementations {
@@ -105,7 +106,7 @@ class NewPerspectiveAbstractCommand : public InternalViewCommand {
  protected:
   void DoExecute(CommandArgs* args) final;
   virtual KestrinCore::PerspectiveType GetPerspectiveType() const = 0;
-  virtual const char* GetUndoKey() const = 0;
+  virtual const std::string& GetUndoKey() const = 0;
 };
 
 class NewPerspectiveListCommand final : public NewPerspectiveAbstractCommand {
@@ -116,7 +117,7 @@ class NewPerspectiveListCommand final : public NewPerspectiveAbstractCommand {
   KestrinCore::PerspectiveType GetPerspectiveType() const override {
     return KestrinCore::PerspectiveType::List;
   }
-  const char* GetUndoKey() const override { return "View.NewPerspectiveList"; }
+  const std::string& GetUndoKey() const override { return CommandIds::View::NewPerspectiveList; }
 };
 
 class NewPerspectiveOutlineCommand final : public NewPerspectiveAbstractCommand {
@@ -127,7 +128,7 @@ class NewPerspectiveOutlineCommand final : public NewPerspectiveAbstractCommand 
   KestrinCore::PerspectiveType GetPerspectiveType() const override {
     return KestrinCore::PerspectiveType::Tree;
   }
-  const char* GetUndoKey() const override { return "View.NewPerspectiveOutline"; }
+  const std::string& GetUndoKey() const override { return CommandIds::View::NewPerspectiveOutline; }
 };
 
 class PerspectivesCommand final : public InternalViewCommand {

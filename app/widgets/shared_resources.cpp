@@ -9,7 +9,7 @@
 #include <QStyle>
 #include <QTextEdit>
 
-#include "base/command_ids.h"
+#include "base/command_table.h"
 #include "widgets/default_fonts.h"
 #include "widgets/look_and_feel.h"
 #include "widgets/state_pictures.h"
@@ -229,18 +229,15 @@ TSharedResources::TSharedResources()
   FillStates(OriginalStateImages);
   ReloadThemePictures();
 
-  RichViewUndo = MakeAction(QStringLiteral("RichViewUndo"), QStringLiteral("&Undo"),
-                            &CommandIds::Common::Undo, false, &RunUndo);
-  RichViewRedo = MakeAction(QStringLiteral("RichViewRedo"), QStringLiteral("&Redo"),
-                            &CommandIds::Common::Redo, true, &RunRedo);
-  RichViewCut = MakeAction(QStringLiteral("RichViewCut"), QStringLiteral("Cu&t"),
-                           &CommandIds::Common::Cut, false, &RunCut);
-  RichViewCopy = MakeAction(QStringLiteral("RichViewCopy"), QStringLiteral("&Copy"),
-                            &CommandIds::Common::Copy, false, &RunCopy);
-  RichViewPaste = MakeAction(QStringLiteral("RichViewPaste"), QStringLiteral("&Paste"),
-                             &CommandIds::Common::Paste, true, &RunPastePlain);
-  RichViewSelectAll = MakeAction(QStringLiteral("RichViewSelectAll"), QStringLiteral("Select &All"),
-                                 nullptr, true, &RunSelectAll);
+  // The captions and pictures are the Edit menu's rows; Select All shows no picture here.
+  RichViewUndo = MakeAction(QStringLiteral("RichViewUndo"), "EditUndo", true, false, &RunUndo);
+  RichViewRedo = MakeAction(QStringLiteral("RichViewRedo"), "EditRedo", true, true, &RunRedo);
+  RichViewCut = MakeAction(QStringLiteral("RichViewCut"), "EditCut", true, false, &RunCut);
+  RichViewCopy = MakeAction(QStringLiteral("RichViewCopy"), "EditCopy", true, false, &RunCopy);
+  RichViewPaste =
+      MakeAction(QStringLiteral("RichViewPaste"), "EditPaste", true, true, &RunPastePlain);
+  RichViewSelectAll =
+      MakeAction(QStringLiteral("RichViewSelectAll"), "EditSelectAll", false, true, &RunSelectAll);
 
   popupMenu_ = std::make_unique<QMenu>();
   RichViewPopupMenu = popupMenu_.get();
@@ -309,13 +306,14 @@ void TSharedResources::ReloadThemePictures() {
   StatusBarImages.AddAll(PerspectiveSmallImages);
 }
 
-QAction* TSharedResources::MakeAction(const QString& objectName, const QString& caption,
-                                      const std::string* command, bool enabled,
+QAction* TSharedResources::MakeAction(const QString& objectName, const char* rowName,
+                                      bool withPicture, bool enabled,
                                       void (*run)(QWidget* editor)) {
-  auto* action = new QAction(caption, this);
+  const CommandRow* row = FindCommandRow(QString::fromLatin1(rowName));
+  auto* action = new QAction(row == nullptr ? QString() : QString::fromLatin1(row->caption), this);
   action->setObjectName(objectName);
   action->setProperty("category", QStringLiteral("Context"));
-  if (command != nullptr) action->setIcon(GetCommandIcon(QString::fromStdString(*command)));
+  if (row != nullptr && withPicture) action->setIcon(GetCommandIcon(CommandPictureKey(*row)));
   action->setEnabled(enabled);
   QObject::connect(action, &QAction::triggered, action, [run] {
     if (QWidget* editor = QApplication::focusWidget()) run(editor);

@@ -13,7 +13,6 @@
 #include <QSize>
 #include <QString>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "api/character_formatting.h"
@@ -123,8 +122,8 @@ class TSharedResources : public QObject {
   void ReloadThemePictures();
 
  private:
-  // The action's picture is its command's (null for none).
-  QAction* MakeAction(const QString& objectName, const QString& caption, const std::string* command,
+  // The action's caption, and its picture where withPicture, are the command table row's.
+  QAction* MakeAction(const QString& objectName, const char* rowName, bool withPicture,
                       bool enabled, void (*run)(QWidget* editor));
   std::unique_ptr<QMenu> popupMenu_;
   // The icon themes the lists were last filled from.

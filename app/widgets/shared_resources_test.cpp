@@ -139,6 +139,7 @@ TEST_F(SharedResourcesTest, ThemePicturesComeFromTheIconThemeAndFollowTheSkin) {
                        << " look the same";
   }
   EXPECT_FALSE(SharedResources->RichViewUndo->icon().isNull());
+  EXPECT_TRUE(SharedResources->RichViewSelectAll->icon().isNull());
   // The notebook colours differ from each other.
   std::set<QByteArray> colours;
   for (int code = 0; code < 17; ++code)

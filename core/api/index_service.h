@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace KestrinCore {
 
@@ -20,7 +21,7 @@ struct IndexOptions {
 
 // Gives the text of an attachment whose file type the library does not read itself; returns a
 // new String (never null) that the service destroys after reading.
-using AttachmentTextExtractor = String* (*)(Resource& resource);
+using AttachmentTextExtractor = std::function<String*(Resource& resource)>;
 
 // Told how many notes a rebuild of the index has indexed so far, after every note; true stops
 // the rebuild, which then leaves the index as it was.
@@ -34,7 +35,7 @@ class IndexRebuildProgress {
 
 class IndexService {
  public:
-  // Null removes the extractor.
+  // An empty one removes the extractor.
   virtual void SetAttachmentTextExtractor(AttachmentTextExtractor extractor) = 0;
   // Writes the note's row, or nothing when the stored row is the same; null options computes
   // everything.

@@ -4,6 +4,7 @@
 #include <array>
 #include <set>
 #include <string_view>
+#include <utility>
 
 #include "api/attribute.h"
 #include "api/attribute_repository.h"
@@ -101,7 +102,7 @@ std::string DecodeTextData(const std::string& bytes) {
 }
 
 void IndexServiceImpl::SetAttachmentTextExtractor(AttachmentTextExtractor extractor) {
-  textExtractor_ = extractor;
+  textExtractor_ = std::move(extractor);
 }
 
 void IndexServiceImpl::IndexNote(Note* note, const IndexOptions* options) {

@@ -77,7 +77,7 @@ class IndexServiceImpl : public IndexService {
 
   EntityManager& manager_;
   SearchIndexMapper& mapper_;
-  AttachmentTextExtractor textExtractor_ = nullptr;
+  AttachmentTextExtractor textExtractor_;
   MarkupTexts lastMarkup_;
   // The texts of the files attached to the note indexed last, by resource id, digest and
   // extension.

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "base/command_ids.h"
 #include "base/legacy_encoding.h"
 #include "import/plugins/plugin_records.h"
 
@@ -68,12 +69,12 @@ QString GetImportExportModuleAnalyticsName(const PluginInformation& module) {
 }
 
 void AddImportAnalyticsAttributes(AppAnalyticsEvent& event, const PluginInformation& module) {
-  event.AddAttribute(kIdAttribute, QStringLiteral("Application.Import"));
+  event.AddAttribute(kIdAttribute, QString::fromStdString(CommandIds::Application::Import));
   event.AddAttribute(kPluginAttribute, GetImportExportModuleAnalyticsName(module));
 }
 
 void AddExportAnalyticsAttributes(AppAnalyticsEvent& event, const PluginInformation& module) {
-  event.AddAttribute(kIdAttribute, QStringLiteral("View.Export"));
+  event.AddAttribute(kIdAttribute, QString::fromStdString(CommandIds::View::Export));
   event.AddAttribute(kPluginAttribute, GetImportExportModuleAnalyticsName(module));
 }
 

@@ -430,7 +430,7 @@ void NoteAttributesPanePresenter::EditValue(const KestrinCore::Uuid& attributeId
     ScopedTransaction transaction(accessor_.GetCoreSession());
     SetValueFromTextOnNotes(activeView_, accessor_.GetEntityManager(), facade, value, false);
     transaction.CommitWithUndo(
-        kEditAttributeValueUndoKey,
+        CommandIds::Pseudo::EditAttributeValue,
         EditAttributeValueCaption(facade.GetDisplayName(), oneNote,
                                   oneNote ? list->GetSelectedNoteTitle() : QString()));
   } catch (...) {

@@ -23,7 +23,6 @@ namespace Kestrin {
 
 class CoreSessionCollection;
 
-inline constexpr const char* kEditAttributeValueUndoKey = "Pseudo.EditAttributeValue";
 inline constexpr const char* kEditAttributeValueFailed = "Editing an attribute value failed";
 
 // Attributes that never get a row, whatever the view; Template and the "Template" category

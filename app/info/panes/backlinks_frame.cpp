@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "base/command_ids.h"
 #include "base/exceptions.h"
 #include "base/ui_texts.h"
 #include "interop/auto_uuid.h"
@@ -106,9 +107,9 @@ TBacklinksFrame::TBacklinksFrame(QWidget* parent) : QWidget(parent) {
     return button;
   };
   expandButton_ = pictureButton(QStringLiteral("ExpandButton"), tr("Expand All"),
-                                QStringLiteral("View.ExpandAll"));
+                                QString::fromStdString(CommandIds::View::ExpandAll));
   collapseButton_ = pictureButton(QStringLiteral("CollapseButton"), tr("Collapse All"),
-                                  QStringLiteral("View.CollapseAll"));
+                                  QString::fromStdString(CommandIds::View::CollapseAll));
   groupButton_ = new ElidingToolButton(commands);
   groupButton_->setObjectName(QStringLiteral("BacklinksGroupButton"));
   groupButton_->setAutoRaise(true);

@@ -153,7 +153,6 @@ class FuzzNotebook {
         GetEntityManagerFactory()->CreateInMemory(kProgramEntityManagerProfile));
     if (!made || !made->IsValid()) Fail("no in-memory notebook");
     const QString fileName = folder_.filePath(QStringLiteral("Fuzz.knb"));
-    PrepareOpenedEntityManager(*made->GetValue(), fileName);
     session_ = std::make_unique<CoreSessionImpl>(1, fileName, made->GetValue(), &notebookSession_,
                                                  false, ProgressFactory());
     {

@@ -1,4 +1,4 @@
-#include "editor/code_snippet_languages.h"
+#include "base/code_snippet_languages.h"
 
 #include <vector>
 
