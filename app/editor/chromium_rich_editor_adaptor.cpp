@@ -37,8 +37,6 @@
 namespace Kestrin {
 namespace {
 
-SkippedPicturesReporter skippedPicturesReporter;
-
 constexpr int kFirstClipboardRetryMs = 100;
 
 void LogError(const QString& text, const char* file, int line) {
@@ -132,10 +130,6 @@ bool HasType(const QMimeData* data, ClipboardFormat format) {
 
 }  // namespace
 
-void SetSkippedPicturesReporter(SkippedPicturesReporter reporter) {
-  skippedPicturesReporter = std::move(reporter);
-}
-
 // Takes the page's reports on the user-interface thread; a report whose handling fails is
 // logged and dropped, the state changed up to there stays.
 class ChromiumRichEditorAdaptor::ReportWindow : public QObject {
@@ -159,8 +153,11 @@ class ChromiumRichEditorAdaptor::ReportWindow : public QObject {
   ChromiumRichEditorAdaptor& adaptor_;
 };
 
-ChromiumRichEditorAdaptor::ChromiumRichEditorAdaptor(QWebEngineView* browser)
-    : browser_(browser), reportWindow_(std::make_unique<ReportWindow>(*this)) {
+ChromiumRichEditorAdaptor::ChromiumRichEditorAdaptor(QWebEngineView* browser,
+                                                     SkippedPicturesReporter reportSkippedPictures)
+    : browser_(browser),
+      reportWindow_(std::make_unique<ReportWindow>(*this)),
+      reportSkippedPictures_(std::move(reportSkippedPictures)) {
   AttachToPage();
 }
 
@@ -600,8 +597,8 @@ void ChromiumRichEditorAdaptor::PasteFromClipboard(const NoteFacade& note,
                                                    CancelableProgressIndicator* /*progress*/) {
   const QMimeData* data = ClipboardData();
   if (!data) return;
-  auto report = [](int skipped) {
-    if (skipped > 0 && skippedPicturesReporter) skippedPicturesReporter(skipped);
+  auto report = [this](int skipped) {
+    if (skipped > 0 && reportSkippedPictures_) reportSkippedPictures_(skipped);
   };
   EditorClipboardImporter* importer = clipboardImporter_;
   if (HasType(data, HtmlClipboardFormat()) && !HasType(data, OwnerLinkClipboardFormat())) {

@@ -91,18 +91,18 @@ class EditorClipboardImporter {
   virtual int PastePicture(RichEditorAdaptor& editor, const NoteFacade& note) = 0;
 };
 
-// Tells the user that pictures were left out (or that one was too large); installed by the
-// program, nothing without one.
+// Tells the user that pictures were left out (or that one was too large); nothing without one.
 using SkippedPicturesReporter = std::function<void(int count)>;
-void SetSkippedPicturesReporter(SkippedPicturesReporter reporter);
 
 // The longest the adaptor waits for the page's answer to a replace-all.
 inline constexpr int kEditorAnswerTimeoutMs = 30000;
 
 class ChromiumRichEditorAdaptor : public RichEditorAdaptor {
  public:
-  // The browser shows the editor page, whose bridge the adaptor takes its reports from.
-  explicit ChromiumRichEditorAdaptor(QWebEngineView* browser);
+  // The browser shows the editor page, whose bridge the adaptor takes its reports from. A paste
+  // that left pictures out is told through the reporter.
+  explicit ChromiumRichEditorAdaptor(QWebEngineView* browser,
+                                     SkippedPicturesReporter reportSkippedPictures = {});
   ~ChromiumRichEditorAdaptor() override;
   ChromiumRichEditorAdaptor(const ChromiumRichEditorAdaptor&) = delete;
   ChromiumRichEditorAdaptor& operator=(const ChromiumRichEditorAdaptor&) = delete;
@@ -262,6 +262,7 @@ class ChromiumRichEditorAdaptor : public RichEditorAdaptor {
 
   QPointer<QWebEngineView> browser_;
   std::unique_ptr<ReportWindow> reportWindow_;
+  SkippedPicturesReporter reportSkippedPictures_;
   std::map<QString, QString> pictureTargets_;
   bool editable_ = true;
   bool hasSelection_ = false;

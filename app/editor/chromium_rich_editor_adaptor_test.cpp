@@ -24,7 +24,8 @@ namespace {
 
 class RecordingAdaptor : public ChromiumRichEditorAdaptor {
  public:
-  RecordingAdaptor() : ChromiumRichEditorAdaptor(nullptr) {}
+  explicit RecordingAdaptor(SkippedPicturesReporter reportSkippedPictures = {})
+      : ChromiumRichEditorAdaptor(nullptr, std::move(reportSkippedPictures)) {}
 
   void Report(const char* path, std::vector<std::pair<const char*, const char*>> pairs) {
     EditorReport report;
@@ -470,11 +471,10 @@ TEST(ChromiumRichEditorAdaptorTest, PasteTakesTheClipboardsFormatsInOrder) {
   };
   RecordingImporter importer;
   std::vector<int> reported;
-  SetSkippedPicturesReporter([&](int count) { reported.push_back(count); });
   for (const Case& c : cases) {
     importer.calls.clear();
     const auto data = make(c.offered);
-    RecordingAdaptor editor;
+    RecordingAdaptor editor([&](int count) { reported.push_back(count); });
     editor.SetClipboardImporter(&importer);
     editor.clipboard = data.get();
     editor.PasteFromClipboard(NoteFacade(nullptr, nullptr), "book.kestrin", nullptr);
@@ -482,7 +482,6 @@ TEST(ChromiumRichEditorAdaptorTest, PasteTakesTheClipboardsFormatsInOrder) {
     EXPECT_EQ(static_cast<int>(editor.scripts.size()), c.statements);
   }
   EXPECT_EQ(reported, std::vector<int>{2});
-  SetSkippedPicturesReporter({});
 
   // Without the importer the page takes the HTML itself, and cleans it.
   const auto data = make({"html", "text"});

@@ -108,8 +108,7 @@ class PageRun {
     NameEngineSubProcess(QFileInfo(QString::fromUtf8(BuildPaths::EngineHost())).path());
     app_ = std::make_unique<AppImpl>();
     theApp = app_.get();
-    if (!SetUpBrowserEngine()) std::exit(90);
-    InstallAppRequestRules(&rules);
+    if (!SetUpBrowserEngine([this]() -> AppRequestRules* { return &rules; })) std::exit(90);
     browser = std::make_unique<QWebEngineView>();
     browser->resize(800, 600);
     pane = std::make_unique<NoteEditorPaneViewImpl>(browser.get(), browser.get(),
@@ -120,7 +119,6 @@ class PageRun {
     browser->show();
   }
   ~PageRun() {
-    InstallAppRequestRules(nullptr);
     pane.reset();
     browser.reset();
     ReleaseBrowserEngine();

@@ -78,6 +78,7 @@
 #include "widgets/access_keys.h"
 #include "widgets/app_update.h"
 #include "widgets/auto_complete.h"
+#include "widgets/form_placement.h"
 #include "widgets/plain_editor_adaptors.h"
 #include "widgets/popup_edit.h"
 #include "widgets/shared_resources.h"
@@ -309,6 +310,7 @@ TMain::TMain(WindowSessionStoresPtr stores, std::unique_ptr<WindowSession> sessi
   // Before anything is built: the tab strip and the panes come from the parts.
   parts_ = PartsFor(registry);
   setObjectName(QStringLiteral("Main"));
+  MarkAsMainWindow(this);
   setWindowTitle(QStringLiteral("Main"));
   setAttribute(Qt::WA_DeleteOnClose, false);
   resize(DipToSize(DIP(kMainFormWidth)), DipToSize(DIP(kMainFormHeight)));

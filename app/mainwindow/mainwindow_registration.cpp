@@ -8,6 +8,7 @@
 #include "commands/web_clips.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
+#include "sessions/core_session_impl.h"
 #include "startup/guarded_application.h"
 
 namespace Kestrin {
@@ -52,6 +53,10 @@ void RegisterMainWindow(ProgramRegistry& registry) {
   parts.reopenNotebook = &ReopenNotebook;
   registry.Add(std::move(parts));
   registry.Add(EventExceptionHandling{&HandleEventException});
+  // The hidden application object hears the notebooks' undone and redone steps while it exists.
+  NotebookServiceMakers services;
+  services.revisionEvents = []() -> QObject* { return GetSharedMain(); };
+  registry.Add(std::move(services));
   // main's registry outlives the run.
   registry.AddStartUp([&registry] { StartMainWindow(registry); });
   registry.SetRun(&RunEventLoop);

@@ -101,11 +101,6 @@ TSharedMain::TSharedMain(Clock clock) : TSharedMain(Parts{std::move(clock), {}, 
 TSharedMain::TSharedMain(Parts parts)
     : clock_(parts.clock ? std::move(parts.clock) : SteadyClock()), registry_(parts.registry) {
   sharedMain = this;
-  SetMainWindowLookup([]() -> QWidget* {
-    SharedMainCore* shared = GetSharedMainCore();
-    MainCore* window = shared != nullptr ? shared->GetActiveMainForm() : nullptr;
-    return window != nullptr ? window->GetForm() : nullptr;
-  });
   trayView_ = std::make_unique<TraybarViewImpl>();
   trayPresenter_ = std::make_unique<TraybarPresenter>(*trayView_, session_, GetOptions());
   QObject::connect(&trayView_->GetTrayIcon(), &QSystemTrayIcon::activated, this,
@@ -130,7 +125,6 @@ TSharedMain::TSharedMain(Parts parts)
       [this] { return GetActiveMainForm(); }, [this] { return GetShortcutManager(); },
       [this] { idle_->OnUserInput(); }});
 
-  SetRevisionEventReceiver(this);
   if (QCoreApplication* application = QCoreApplication::instance()) {
     application->installEventFilter(this);
     application->installEventFilter(hook_.get());
@@ -167,8 +161,6 @@ TSharedMain::~TSharedMain() {
     application->removeEventFilter(hook_.get());
     application->removeEventFilter(this);
   }
-  if (GetRevisionEventReceiver() == this) SetRevisionEventReceiver(nullptr);
-  SetMainWindowLookup(nullptr);
   hook_.reset();
   idle_.reset();
   shortcuts_.reset();

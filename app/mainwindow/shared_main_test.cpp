@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/program_registry.h"
 #include "base/test_commands.h"
 #include "commands/command_routing.h"
 #include "commands/main_core.h"
@@ -19,9 +20,11 @@
 #include "commands/shared_main_core.h"
 #include "interop/core_conversions.h"
 #include "mainwindow/application_exit.h"
+#include "mainwindow/mainwindow_registration.h"
 #include "mainwindow/private_events.h"
 #include "platform/command_line.h"
 #include "platform/test_application.h"
+#include "sessions/core_session_impl.h"
 #include "sessions/undo_service.h"
 #include "startup/guarded_application.h"
 #include "startup/single_instance.h"
@@ -349,7 +352,12 @@ TEST_F(SharedMainTest, RevisionGroupEventsReachTheWorkspaceListenersAndNotificat
   shared_.GetWorkspaceEventDispatcher()->AddListener(&listener);
   const CoreUuidPtr group = ToCoreUuidFromStd("{6F9619FF-8B86-D011-B42D-00C04FC964FF}");
   ASSERT_TRUE(group);
-  EXPECT_EQ(GetRevisionEventReceiver(), &shared_);
+  // The program's notebooks post their steps to the hidden application object.
+  ProgramRegistry registry;
+  RegisterMainWindow(registry);
+  const NotebookServiceMakers services = NotebookServiceMakersOf(registry);
+  ASSERT_TRUE(services.revisionEvents);
+  EXPECT_EQ(services.revisionEvents(), &shared_);
   QCoreApplication::postEvent(&shared_, new RevisionStepEvent(kRevisionRedoneEventType, *group, 3));
   QCoreApplication::postEvent(&shared_, new RevisionStepEvent(kRevisionUndoneEventType, *group, 4));
   Deliver();

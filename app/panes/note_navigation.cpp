@@ -27,6 +27,7 @@
 #include "interop/core_conversions.h"
 #include "interop/core_links.h"
 #include "interop/core_strings.h"
+#include "panes/note_moves.h"
 #include "panes/tree_list_utilities.h"
 #include "platform/desktop_launcher.h"
 #include "platform/res_string.h"
@@ -42,8 +43,6 @@
 namespace Kestrin {
 namespace {
 
-NavigationMessageSink messageSink;
-
 // The search whose miss in the current note the editor has yet to report.
 struct PendingSearch {
   ViewFrameCore* frame;
@@ -54,13 +53,6 @@ struct PendingSearch {
   bool downwards;
 };
 std::optional<PendingSearch> pendingSearch;
-
-void ShowMessage(const QString& text) {
-  if (messageSink)
-    messageSink(text);
-  else if (theApp)
-    theApp->ShowInformation(text);
-}
 
 QString NotebookFileName(ViewFrameCore& frame) {
   View* view = frame.GetView();
@@ -113,8 +105,6 @@ void FillHistoryItems(QStringList& items, const NavigationHistory& history,
 }
 
 }  // namespace
-
-void SetNavigationMessageSink(NavigationMessageSink sink) { messageSink = std::move(sink); }
 
 TreeListNode* GetReferenceNode(const TreeList& tree) {
   TreeListNode* focused = tree.GetFocusedNode();
@@ -221,7 +211,7 @@ bool HandleTextNotFound(ViewFrameCore& frame) {
                                search.downwards))
       return true;
   }
-  ShowMessage(FindTextNotFound(search.text));
+  ShowNoteListInformation(frame, FindTextNotFound(search.text));
   return true;
 }
 
@@ -236,10 +226,11 @@ void ReplaceAllInNote(ViewFrameCore& frame, const QString& text, const QString& 
   const int count = editor->ReplaceAll(text, replacement, wholeWords, matchCase, forward);
   if (scopeIndex == 0) return;
   if (count > 0) {
-    ShowMessage(FormatCountResString(Reconst::ReplaceAllSingleCountMessage,
-                                     Reconst::ReplaceAllMultipleCountMessage, count));
+    ShowNoteListInformation(frame,
+                            FormatCountResString(Reconst::ReplaceAllSingleCountMessage,
+                                                 Reconst::ReplaceAllMultipleCountMessage, count));
   } else {
-    ShowMessage(LoadResString(Reconst::TextNotFoundMessage));
+    ShowNoteListInformation(frame, LoadResString(Reconst::TextNotFoundMessage));
   }
 }
 

@@ -64,10 +64,6 @@ void ReplaceAllInNote(ViewFrameCore& frame, const QString& text, const QString& 
 // Whether the note's text holds the text, with the editor's whole-word and case rules.
 bool NoteTextContains(const NoteFacade& note, const QString& text, bool wholeWords, bool matchCase);
 
-// How the search reaches the user; the program's information box unless a test puts another.
-using NavigationMessageSink = std::function<void(const QString& text)>;
-void SetNavigationMessageSink(NavigationMessageSink sink);
-
 // The captions of the places back (forward) of the history, nearest first, at most as many as
 // the history's current index (forward count), each cut to 64 characters; empty while the
 // window's "Window.GoBack" ("Window.GoForward") command is disabled.

@@ -65,6 +65,7 @@ class TreeFrame : public TestView {
       : TestView(nullptr, 1, session, NewId(), log), log_(log) {}
   TreeList* GetCurrentNoteTree() override { return &tree; }
   RichEditorAdaptor* GetNoteEditorAdaptor() override { return &editor; }
+  NoteListMessageSink GetNoteListMessages() override { return messages; }
   void CommitPendingEdits() override {
     log_->entries.push_back("finish");
     if (onFinish) onFinish();
@@ -77,6 +78,7 @@ class TreeFrame : public TestView {
 
   TreeList tree;
   SearchEditor editor;
+  NoteListMessageSink messages;
   std::function<void()> onFinish;
 
  private:
@@ -90,9 +92,8 @@ class NoteNavigationTest : public NotebookTest {
     EnsureTestApplication();
     session_ = std::make_unique<TestCoreSession>(1, manager_.get());
     frame_ = std::make_unique<TreeFrame>(session_.get(), &log_);
-    SetNavigationMessageSink([this](const QString& text) { messages_.push_back(text); });
+    frame_->messages = [this](const QString& text) { messages_.push_back(text); };
   }
-  void TearDown() override { SetNavigationMessageSink({}); }
 
   KestrinCore::Note* AddNote(const QString& title, const QByteArray& content) {
     if (!section_) {

@@ -36,8 +36,9 @@ int NumberOfBackups() {
   return options != nullptr ? options->numberOfBackups : 2;
 }
 
-void Report(const ResStringRec& text, std::initializer_list<FormatArgument> arguments) {
-  ShowServiceNotification(LoadResString(Reconst::BackupFailedNotificationTitle),
+void Report(const ServiceNotifier& notifier, const ResStringRec& text,
+            std::initializer_list<FormatArgument> arguments) {
+  ShowServiceNotification(notifier, LoadResString(Reconst::BackupFailedNotificationTitle),
                           FormatText(LoadResString(text), arguments), kErrorNotification);
 }
 
@@ -64,11 +65,13 @@ void BackupProducer::run() {
 }
 
 AsyncBackupService::AsyncBackupService(CoreSession* session, ActiveBackupsList* activeBackups,
-                                       ApplicationEventDispatcherImpl* application)
+                                       ApplicationEventDispatcherImpl* application,
+                                       ServiceNotifier notifier)
     : session_(session),
       activeBackups_(activeBackups),
       enabled_(CurrentOptions() == nullptr || CurrentOptions()->GetDoBackups()),
-      application_(application) {
+      application_(application),
+      notifier_(std::move(notifier)) {
   if (KestrinCore::Connection* connection = ConnectionOf(session_))
     connection->AddEventListener(KestrinCore::ConnectionEvent::AfterCommitTransaction, this);
   if (Options* options = CurrentOptions()) options->AddListener(this);
@@ -153,7 +156,7 @@ void AsyncBackupService::StartBackup() {
   const QString folder = GetBackupFolderFor(file);
   QDir().mkpath(folder);
   if (!QFileInfo(folder).isDir()) {
-    Report(Reconst::ErrorCannotCreateBackupFolder, {folder});
+    Report(notifier_, Reconst::ErrorCannotCreateBackupFolder, {folder});
     return;
   }
   waitingForPause_ = false;
@@ -190,14 +193,15 @@ void AsyncBackupService::OnBackupFinished() {
       UpdateLastBackupTime(QDateTime::currentDateTime());
       break;
     case KestrinCore::ErrorCode::NotEnoughDiskSpace:
-      Report(Reconst::ErrorNotEnoughSpaceForBackup,
+      Report(notifier_, Reconst::ErrorNotEnoughSpaceForBackup,
              {QStorageInfo(backup.absolutePath()).rootPath()});
       break;
     default:
       // A file of that name from before (an earlier backup in the same minute) is good: the
       // library replaces it only with a complete copy. Only what this attempt made goes.
       if (!backupFile.isEmpty() && !producer_->TargetExisted()) QFile::remove(backupFile);
-      Report(Reconst::ErrorBackupFailed, {backup.fileName(), backup.absolutePath() + u'/'});
+      Report(notifier_, Reconst::ErrorBackupFailed,
+             {backup.fileName(), backup.absolutePath() + u'/'});
       break;
   }
   busy_ = false;

@@ -22,6 +22,7 @@
 
 #include "api/connection.h"
 #include "services/active_backups_list.h"
+#include "services/service_notifications.h"
 #include "sessions/core_session.h"
 #include "settings/options.h"
 #include "startup/application_events.h"
@@ -62,9 +63,11 @@ class AsyncBackupService final : public QObject,
                                  public OptionsEventListener {
  public:
   // Listens to the notebook's commits and to the options; the list and the application's events
-  // are borrowed. Without the application's events a backup made due starts at once.
+  // are borrowed. Without the application's events a backup made due starts at once. A failed
+  // backup is told through the notifier, and always logged.
   AsyncBackupService(CoreSession* session, ActiveBackupsList* activeBackups,
-                     ApplicationEventDispatcherImpl* application = nullptr);
+                     ApplicationEventDispatcherImpl* application = nullptr,
+                     ServiceNotifier notifier = {});
   ~AsyncBackupService() override;
 
   bool IsEnabled() const override { return enabled_; }
@@ -111,6 +114,7 @@ class AsyncBackupService final : public QObject,
   std::unique_ptr<BackupProducer> producer_;
   bool busy_ = false;
   ApplicationEventDispatcherImpl* application_;
+  ServiceNotifier notifier_;
   PauseListener pauseListener_{*this};
   bool waitingForPause_ = false;
   // The producer's end has been handled (by the queued call or by the destructor).

@@ -18,7 +18,6 @@
 #include "base/exceptions.h"
 #include "interop/auto_uuid.h"
 #include "logging/logger.h"
-#include "services/service_notifications.h"
 #include "sessions/scoped_transaction.h"
 #include "startup/guarded_application.h"
 
@@ -99,10 +98,12 @@ void PurgeUnusedResources(KestrinCore::EntityManager& manager) {
 
 PurgeDeletedItemsServiceImpl::PurgeDeletedItemsServiceImpl(OpenCoreSessions* openSessions,
                                                            ApplicationEventDispatcherImpl* events,
-                                                           const ServiceTimerFactory& timers)
+                                                           const ServiceTimerFactory& timers,
+                                                           ServiceNotifier notifier)
     : openSessions_(openSessions),
       events_(events),
       timer_(timers(kPurgeTimerMs, [this] { OnTimer(); })),
+      notifier_(std::move(notifier)),
       lastRun_(QDateTime::currentDateTime().addSecs(60)) {
   timer_->Start();
   if (events_ != nullptr) events_->AddListener(this);
@@ -153,7 +154,7 @@ void PurgeDeletedItemsServiceImpl::PurgeWithRetry(CoreSession& session) {
       PurgeInTransaction(session);
     }
     ShowServiceNotification(
-        session.GetName(),
+        notifier_, session.GetName(),
         QStringLiteral("The undo history of this notebook was cleared to finish removing old "
                        "deleted items."),
         kInformation);

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "base/shared_types.h"
+#include "services/service_notifications.h"
 #include "services/service_timer.h"
 #include "sessions/core_session.h"
 #include "sessions/open_core_sessions.h"
@@ -34,7 +35,7 @@ class PurgeDeletedItemsServiceImpl final : public PurgeDeletedItemsService,
  public:
   PurgeDeletedItemsServiceImpl(OpenCoreSessions* openSessions,
                                ApplicationEventDispatcherImpl* events,
-                               const ServiceTimerFactory& timers);
+                               const ServiceTimerFactory& timers, ServiceNotifier notifier = {});
   ~PurgeDeletedItemsServiceImpl() override;
   PurgeDeletedItemsServiceImpl(const PurgeDeletedItemsServiceImpl&) = delete;
   PurgeDeletedItemsServiceImpl& operator=(const PurgeDeletedItemsServiceImpl&) = delete;
@@ -63,6 +64,7 @@ class PurgeDeletedItemsServiceImpl final : public PurgeDeletedItemsService,
   OpenCoreSessions* openSessions_;
   ApplicationEventDispatcherImpl* events_;
   ServiceTimerPtr timer_;
+  ServiceNotifier notifier_;
   QDateTime lastRun_;
   std::set<SessionId> failed_;
 };

@@ -105,6 +105,11 @@ ActiveBackupsListImpl& ActiveBackups() {
   return list;
 }
 
+// The services' failures reach the user as tray balloons of the hidden object.
+void NotifyThroughTray(const QString& title, const QString& text, int kind) {
+  if (TSharedMain* shared = GetSharedMain()) shared->PostNotification(title, text, kind);
+}
+
 std::unique_ptr<AutoCompactService> compaction;
 std::unique_ptr<PurgeDeletedItemsServiceImpl> purge;
 std::unique_ptr<UnlockUserNotesService> unlocking;
@@ -117,7 +122,7 @@ void StartNotebookServices() {
       GetOpenCoreSessions(), events, kAutoCompactCheckIntervalHours,
       [] { return CreateProgressIndicator(); }, QtServiceTimers());
   purge = std::make_unique<PurgeDeletedItemsServiceImpl>(GetOpenCoreSessions(), events,
-                                                         QtServiceTimers());
+                                                         QtServiceTimers(), &NotifyThroughTray);
   unlocking = std::make_unique<UnlockUserNotesService>(GetOpenCoreSessions());
 }
 
@@ -139,15 +144,6 @@ void StartClipboardMonitor() {
 }
 
 void StopClipboardMonitor() { clipboardMonitor.reset(); }
-
-// The services' failures reach the user as tray balloons of the hidden object.
-void StartServiceNotifications() {
-  SetServiceNotifier([](const QString& title, const QString& text, int kind) {
-    if (TSharedMain* shared = GetSharedMain()) shared->PostNotification(title, text, kind);
-  });
-}
-
-void StopServiceNotifications() { SetServiceNotifier({}); }
 
 void StartAnalytics() {
   if (theApp == nullptr) return;
@@ -179,13 +175,12 @@ void RegisterServices(ProgramRegistry& registry) {
   }});
   registry.AddStartUp(&StartAnalytics);
   registry.AddShutDown(&EndAnalytics);
-  registry.AddStartUp(&StartServiceNotifications);
-  registry.AddShutDown(&StopServiceNotifications);
   NotebookServiceMakers services;
   services.backup = [](CoreSession* session) -> std::unique_ptr<BackupService> {
     ApplicationEventDispatcherImpl* events =
         theApp != nullptr ? theApp->GetEventDispatcher() : nullptr;
-    return std::make_unique<AsyncBackupService>(session, &ActiveBackups(), events);
+    return std::make_unique<AsyncBackupService>(session, &ActiveBackups(), events,
+                                                &NotifyThroughTray);
   };
   services.indexing = [](CoreSession* session,
                          const ProgressFactory& progress) -> std::unique_ptr<IndexingService> {

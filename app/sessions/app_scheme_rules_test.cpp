@@ -236,9 +236,12 @@ class EditorPageRun {
     NameEngineSubProcess(QFileInfo(QString::fromUtf8(BuildPaths::EngineHost())).path());
     app_ = std::make_unique<AppImpl>();
     theApp = app_.get();
-    EXPECT_TRUE(SetUpBrowserEngine());
     RegisterSettings(registry_);
     RegisterSessions(registry_);
+    const AppRequestRulesLookup installed = AppRequestRulesOf(registry_);
+    EXPECT_TRUE(SetUpBrowserEngine([this, installed]() -> AppRequestRules* {
+      return replaced_ != nullptr ? replaced_ : installed();
+    }));
     registry_.RunStartUp();
   }
   ~EditorPageRun() {
@@ -247,10 +250,13 @@ class EditorPageRun {
     theApp = nullptr;
     app_.reset();
   }
+  // The rules the page's requests reach in place of the open notebooks'; null gives them back.
+  void ReplaceRules(AppRequestRules* rules) { replaced_ = rules; }
 
  private:
   std::unique_ptr<AppImpl> app_;
   ProgramRegistry registry_;
+  AppRequestRules* replaced_ = nullptr;
 };
 
 void EditorPageRequests() {
@@ -367,10 +373,9 @@ void EditorPageRequests() {
   struct Raising : AppRequestRules {
     MemoryStreamPtr OpenBody(const AppRequest&) override { throw std::runtime_error("broken"); }
   } raising;
-  AppRequestRules* installed = GetAppRequestRules();
-  InstallAppRequestRules(&raising);
+  run.ReplaceRules(&raising);
   EXPECT_EQ(Fetch(page, notebook.pictureName + "?" + session), "failed");
-  InstallAppRequestRules(installed);
+  run.ReplaceRules(nullptr);
   EXPECT_EQ(TypeOf(Fetch(page, notebook.pictureName + "?" + session)), "image/png");
 
   // A page of another origin reaches no notebook.

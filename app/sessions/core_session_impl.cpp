@@ -22,6 +22,7 @@ NotebookServiceMakers NotebookServiceMakersOf(const ProgramRegistry& registry) {
     TakeWhereSet(services.preUpgradeBackupName, added.preUpgradeBackupName);
     TakeWhereSet(services.attachmentText, added.attachmentText);
     TakeWhereSet(services.documentText, added.documentText);
+    TakeWhereSet(services.revisionEvents, added.revisionEvents);
   }
   return services;
 }
@@ -47,7 +48,7 @@ CoreSessionImpl::CoreSessionImpl(SessionId id, const QString& fileName,
   if (services.backup) backupService_ = services.backup(this);
   if (services.indexing) indexingService_ = services.indexing(this, progressFactory);
   sessionCleanerService_ = std::make_unique<SessionCleanerService>(this, notebookSession);
-  undoService_ = std::make_unique<UndoService>(this);
+  undoService_ = std::make_unique<UndoService>(this, services.revisionEvents);
 }
 
 CoreSessionImpl::~CoreSessionImpl() {

@@ -11,6 +11,8 @@
 #include "sessions/core_session.h"
 #include "sessions/document_text.h"
 
+class QObject;
+
 namespace Kestrin {
 
 class ProgramRegistry;
@@ -38,6 +40,9 @@ struct NotebookServiceMakers {
   // The background services add the extractor, the import folder its engine's document reader.
   AttachmentTextMaker attachmentText;
   DocumentTextReader documentText;
+  // Where the undo service posts its undone and redone steps (a RevisionEventReceiverLookup);
+  // the main window adds it.
+  std::function<QObject*()> revisionEvents;
 };
 NotebookServiceMakers NotebookServiceMakersOf(const ProgramRegistry& registry);
 

@@ -7,6 +7,7 @@
 #include "sessions/current_user.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/schema_monitor_service.h"
+#include "startup/app_scheme_handler.h"
 
 namespace Kestrin {
 namespace {
@@ -24,6 +25,8 @@ void RegisterSessions(ProgramRegistry& registry) {
   registry.AddStartUp(
       [&registry] { StartSessions(NotebookServiceMakersOf(registry), SessionCheckOf(registry)); });
   registry.AddShutDown(&StopSessions);
+  // The editor pages' requests reach the open notebooks while the sessions run.
+  registry.Add(AppRequestRulesSource{[]() -> AppRequestRules* { return appRequestRules.get(); }});
 }
 
 void StartSessions(NotebookServiceMakers services, SessionCheck check) {
@@ -32,12 +35,10 @@ void StartSessions(NotebookServiceMakers services, SessionCheck check) {
   openSessions = std::make_unique<OpenCoreSessions>(collection.get());
   schemaMonitor = std::make_unique<SchemaMonitorService>(openSessions.get(), std::move(check));
   appRequestRules = std::make_unique<NotebookAppRequestRules>(openSessions.get());
-  InstallAppRequestRules(appRequestRules.get());
 }
 
 void StopSessions() {
   // The editor pages' requests find no notebook from here on.
-  if (GetAppRequestRules() == appRequestRules.get()) InstallAppRequestRules(nullptr);
   appRequestRules.reset();
   // No tick may reach the list once it starts to go.
   if (schemaMonitor) schemaMonitor->Stop();

@@ -1,7 +1,6 @@
 #include "sessions/undo_service.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <utility>
 
 #include "base/exceptions.h"
@@ -18,22 +17,14 @@ constexpr ConnectionEvent kHeardEvents[] = {ConnectionEvent::AfterBeginTransacti
                                             ConnectionEvent::BeforeCommitTransaction,
                                             ConnectionEvent::BeforeRollbackTransaction};
 
-QPointer<QObject>& Receiver() {
-  static QPointer<QObject> receiver;
-  return receiver;
-}
-
 }  // namespace
 
 RevisionStepEvent::RevisionStepEvent(QEvent::Type type, const KestrinCore::Uuid& actionId,
                                      SessionId sessionId)
     : QEvent(type), actionId_(CloneUuid(actionId)), sessionId_(sessionId) {}
 
-void SetRevisionEventReceiver(QObject* receiver) { Receiver() = receiver; }
-
-QObject* GetRevisionEventReceiver() { return Receiver().data(); }
-
-UndoService::UndoService(CoreSession* session) : accessor_(session) {
+UndoService::UndoService(CoreSession* session, RevisionEventReceiverLookup receiver)
+    : accessor_(session), receiver_(std::move(receiver)) {
   KestrinCore::RevisionService* revisions = accessor_.GetRevisionService();
   revisions->StartRecording();
   revisions->AddListener(this);
@@ -86,7 +77,7 @@ void UndoService::OnRevisionUndone(const KestrinCore::Uuid& actionId) {
 }
 
 void UndoService::Post(QEvent::Type type, const KestrinCore::Uuid& actionId) {
-  QObject* receiver = GetRevisionEventReceiver();
+  QObject* receiver = receiver_ ? receiver_() : nullptr;
   if (receiver == nullptr || QCoreApplication::instance() == nullptr) return;
   // The event queue owns the event, and frees it also when the receiver goes first.
   QCoreApplication::postEvent(

@@ -3,13 +3,14 @@
 // a caption) set before a commit becomes that commit's revision, with the current user, and is
 // then cleared, as a rollback clears it. A commit without an identifier records nothing.
 // Backups, read-only notebooks and a disabled service record nothing and keep the pending
-// action. After an undo or redo of a revision whose action info is an id, the registered
-// receiver gets a posted RevisionStepEvent.
+// action. After an undo or redo of a revision whose action info is an id, the receiver the
+// service was handed gets a posted RevisionStepEvent.
 #pragma once
 
 #include <QEvent>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <string>
 
 #include "api/connection.h"
@@ -39,17 +40,16 @@ class RevisionStepEvent : public QEvent {
   SessionId sessionId_;
 };
 
-// The hidden application object registers itself here; null (the start) posts nothing. A
-// receiver that is destroyed counts as none.
-void SetRevisionEventReceiver(QObject* receiver);
-QObject* GetRevisionEventReceiver();
+// Where the steps are posted: the hidden application object while it exists; an empty lookup,
+// or one that answers null, posts nothing.
+using RevisionEventReceiverLookup = std::function<QObject*()>;
 
 class UndoService : public Service,
                     public KestrinCore::ConnectionEventListener,
                     public KestrinCore::RevisionServiceEventListener {
  public:
   // The session's entity manager must work; recording starts here and stops at the end.
-  explicit UndoService(CoreSession* session);
+  explicit UndoService(CoreSession* session, RevisionEventReceiverLookup receiver = {});
   ~UndoService() override;
   UndoService(const UndoService&) = delete;
   UndoService& operator=(const UndoService&) = delete;
@@ -76,6 +76,7 @@ class UndoService : public Service,
   void Post(QEvent::Type type, const KestrinCore::Uuid& actionId);
 
   CoreSessionAccessor accessor_;
+  RevisionEventReceiverLookup receiver_;
   bool enabled_ = true;
   std::string actionInfo_;
   QString actionName_;

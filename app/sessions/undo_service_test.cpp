@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <vector>
 
 #include "api/core_values.h"
@@ -38,10 +39,12 @@ class UndoServiceTest : public SessionsTest {
   void SetUp() override {
     EnsureTestApplication();
     SessionsTest::SetUp();
+    NotebookServiceMakers services;
+    services.revisionEvents = [this]() -> QObject* { return receiver_.data(); };
+    registry_.Add(std::move(services));
     session_ = OpenSession(QStringLiteral("Plan.knb"), false, 5);
     ASSERT_TRUE(session_);
   }
-  void TearDown() override { SetRevisionEventReceiver(nullptr); }
 
   // One named step that adds a note.
   void Step(const std::string& actionInfo) {
@@ -54,12 +57,14 @@ class UndoServiceTest : public SessionsTest {
     return session_->GetEntityManager()->GetRevisionService();
   }
 
+  // What the session's lookup answers; a receiver that is destroyed counts as none.
+  QPointer<QObject> receiver_;
   std::unique_ptr<CoreSessionImpl> session_;
 };
 
 TEST_F(UndoServiceTest, UndoAndRedoOfAnIdStepReachTheReceiverOnceTheLoopRuns) {
   Receiver receiver;
-  SetRevisionEventReceiver(&receiver);
+  receiver_ = &receiver;
   const CoreUuidPtr action(CreateRandomUuid());
   Step(UuidToStdString(*action));
   ASSERT_TRUE(Revisions()->Undo());
@@ -78,7 +83,7 @@ TEST_F(UndoServiceTest, UndoAndRedoOfAnIdStepReachTheReceiverOnceTheLoopRuns) {
 
 TEST_F(UndoServiceTest, CommandStepsAndAMissingReceiverPostNothing) {
   Receiver receiver;
-  SetRevisionEventReceiver(&receiver);
+  receiver_ = &receiver;
   Step("Common.Paste");
   ASSERT_TRUE(Revisions()->Undo());
   ASSERT_TRUE(Revisions()->Redo());
@@ -89,11 +94,10 @@ TEST_F(UndoServiceTest, CommandStepsAndAMissingReceiverPostNothing) {
   Step(UuidToStdString(*action));
   {
     Receiver gone;
-    SetRevisionEventReceiver(&gone);
+    receiver_ = &gone;
   }
-  EXPECT_EQ(GetRevisionEventReceiver(), nullptr);
   ASSERT_TRUE(Revisions()->Undo());
-  SetRevisionEventReceiver(nullptr);
+  receiver_ = nullptr;
   ASSERT_TRUE(Revisions()->Redo());
   QCoreApplication::sendPostedEvents();
   EXPECT_TRUE(receiver.steps.empty());

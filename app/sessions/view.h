@@ -103,7 +103,8 @@ class ViewFrameCore {
   // as it is then; a frame with messages of its own posts them instead. Focusing or selecting
   // without a note does nothing.
   virtual void PostRequest(FrameRequest request, std::vector<AutoUuid> noteIds = {});
-  // The sink of the frame's note-list messages; empty unless the frame's window gives one.
+  // The sink of the messages of the frame's note lists and searches; empty unless the frame's
+  // window gives one.
   virtual NoteListMessageSink GetNoteListMessages() { return {}; }
   virtual KestrinCore::EntityManager* GetEntityManager() = 0;
   // The frame's filter bar; never null while the frame exists.

@@ -18,19 +18,14 @@ class FormPlacementsTest : public SettingsTest {
     EnsureApplication();
     workArea_ = QGuiApplication::primaryScreen()->availableGeometry();
   }
-  void TearDown() override { SetMainWindowLookup(nullptr); }
 
-  static QWidget* mainWindow;
   QRect workArea_;
 };
-
-QWidget* FormPlacementsTest::mainWindow = nullptr;
 
 TEST_F(FormPlacementsTest, WithoutAnEntryTheMainWindowFitsItsWorkAreaAndDialogsCentreOverIt) {
   Options options;
   QWidget main;
-  mainWindow = &main;
-  SetMainWindowLookup([] { return mainWindow; });
+  MarkAsMainWindow(&main);
   struct Case {
     QSize design;
     QSize expected;

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "base/fixed_names.h"
+#include "base/program_registry.h"
 #include "base/program_resources.h"
 #include "base/url_utils.h"
 #include "interop/inert_html.h"
@@ -24,8 +25,6 @@ constexpr std::array<QStringView, 3> kStaticNames = {u"anchor.gif", u"kx-todo.sv
 constexpr QStringView kEditorContentCssName = u"content.min.css";
 constexpr QStringView kEditorContentCssFolder = u"/ui/oxide/";
 constexpr QStringView kSkinCssName = u"skin.min.css";
-
-AppRequestRules* installedRules = nullptr;
 
 void LogError(const QString& text, int line) {
   Logger* logger = GetLogger();
@@ -130,8 +129,15 @@ bool CanAnswerAppRequestAtOnce(const AppRequestPath& path) {
   return path.fileName.isEmpty() || (IsStaticAppResource(path) && !IsEditorContentCss(path));
 }
 
-void InstallAppRequestRules(AppRequestRules* rules) { installedRules = rules; }
-AppRequestRules* GetAppRequestRules() { return installedRules; }
+AppRequestRulesLookup AppRequestRulesOf(const ProgramRegistry& registry) {
+  AppRequestRulesLookup rules;
+  for (const AppRequestRulesSource& added : registry.Items<AppRequestRulesSource>())
+    TakeWhereSet(rules, added.rules);
+  return rules;
+}
+
+AppSchemeHandler::AppSchemeHandler(AppRequestRulesLookup rules, QObject* parent)
+    : QWebEngineUrlSchemeHandler(parent), rules_(std::move(rules)) {}
 
 void AppSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
   const QUrl url = job->requestUrl();
@@ -159,11 +165,12 @@ void AppSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
   // The engine destroys the job of a request it drops; such a job gets no answer.
   QMetaObject::invokeMethod(
       this,
-      [guard = QPointer<QWebEngineUrlRequestJob>(job), request] {
+      [this, guard = QPointer<QWebEngineUrlRequestJob>(job), request] {
         if (!guard) return;
         MemoryStreamPtr body;
         try {
-          if (AppRequestRules* rules = GetAppRequestRules())
+          // The handler is the call's context: the call never outlives it.
+          if (AppRequestRules* rules = rules_ ? rules_() : nullptr)
             body = MadeInert(request.path, rules->OpenBody(request));
         } catch (...) {
           LogCurrentException("Answering an app scheme request failed", __FILE__, __LINE__);

@@ -8,8 +8,8 @@
 // What needs no notebook and no settings is answered at once, inside requestStarted: the
 // registered start page, the package's static files and the skin style sheet, the empty page.
 // The rest (the editor content style sheet, link hints, title suggestions, resource bytes) goes
-// to the request rules that the open notebooks install, in a queued call on the UI thread; a
-// request the engine dropped meanwhile gets no answer. Without installed rules those requests
+// to the request rules that the open notebooks give the handler, in a queued call on the UI
+// thread; a request the engine dropped meanwhile gets no answer. Without rules those requests
 // find nothing.
 //
 // The page address contract. The editor page is
@@ -39,12 +39,15 @@
 #include <QUrl>
 #include <QWebEngineUrlSchemeHandler>
 #include <cstdint>
+#include <functional>
 
 #include "base/resource_loader.h"
 
 class QWebEngineUrlRequestJob;
 
 namespace Kestrin {
+
+class ProgramRegistry;
 
 inline constexpr char kSessionIdParameter[] = "session-id";
 inline constexpr char kNoteIdParameter[] = "note-id";
@@ -87,14 +90,22 @@ class AppRequestRules {
   virtual MemoryStreamPtr OpenBody(const AppRequest& request) = 0;
 };
 
-// Borrowed until replaced; null removes them.
-void InstallAppRequestRules(AppRequestRules* rules);
-AppRequestRules* GetAppRequestRules();
+// The rules in force when a request is answered; null (or an empty lookup) answers no rule.
+using AppRequestRulesLookup = std::function<AppRequestRules*()>;
+
+// What the open notebooks' layer adds to the program's registry; the last one set is taken.
+struct AppRequestRulesSource {
+  AppRequestRulesLookup rules;
+};
+AppRequestRulesLookup AppRequestRulesOf(const ProgramRegistry& registry);
 
 class AppSchemeHandler : public QWebEngineUrlSchemeHandler {
  public:
-  using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+  explicit AppSchemeHandler(AppRequestRulesLookup rules = {}, QObject* parent = nullptr);
   void requestStarted(QWebEngineUrlRequestJob* job) override;
+
+ private:
+  AppRequestRulesLookup rules_;
 };
 
 }  // namespace Kestrin

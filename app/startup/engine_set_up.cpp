@@ -162,7 +162,7 @@ bool IsAppRequestInitiator(const QUrl& initiator) {
          initiator.port() == -1 && initiator.userInfo().isEmpty();
 }
 
-bool SetUpBrowserEngine() {
+bool SetUpBrowserEngine(std::function<AppRequestRules*()> rules) {
   if (browserProfile) return true;
   // Named before the standard data folder moves, since the cache lies below it.
   const QString cache = GetBrowserCacheFolder();
@@ -205,7 +205,7 @@ bool SetUpBrowserEngine() {
     profile->setPersistentStoragePath(storage);
   }
   if (redirected) QDir(scratch).removeRecursively();
-  appSchemeHandler = new AppSchemeHandler();
+  appSchemeHandler = new AppSchemeHandler(std::move(rules));
   profile->installUrlSchemeHandler(AppPageScheme.toLatin1(), appSchemeHandler);
   browserProfile = profile.release();
   return true;

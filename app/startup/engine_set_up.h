@@ -9,10 +9,13 @@
 #include <QString>
 #include <QStringView>
 #include <QUrl>
+#include <functional>
 
 class QWebEngineProfile;
 
 namespace Kestrin {
+
+class AppRequestRules;
 
 inline constexpr QStringView EngineSubProcessFileName = u"KestrinCefHost";
 inline constexpr QStringView AppPageScheme = u"kestrin";
@@ -52,8 +55,9 @@ bool IsAppRequestInitiator(const QUrl& initiator);
 // folder + "Browser") with the scheme handlers. When either folder is unusable (a file in its
 // place, a read-only disk, no permission) the profile keeps everything in memory instead, so the
 // engine never works on that folder and the editor still runs; EngineFolderNotice then says so.
-// False when the engine gives no profile.
-bool SetUpBrowserEngine();
+// False when the engine gives no profile. The program's scheme handler answers its notebook
+// requests through the rules the lookup gives (an AppRequestRulesLookup).
+bool SetUpBrowserEngine(std::function<AppRequestRules*()> rules = {});
 // What the person is told once about the engine's folders after SetUpBrowserEngine: empty when
 // the profile keeps its files, else what failed and what follows.
 QString EngineFolderNotice();

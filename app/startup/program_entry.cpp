@@ -18,6 +18,7 @@
 #include "logging/poco_logger.h"
 #include "platform/command_line.h"
 #include "startup/app_impl.h"
+#include "startup/app_scheme_handler.h"
 #include "startup/engine_set_up.h"
 #include "startup/guarded_application.h"
 #include "startup/screen_cursors.h"
@@ -131,7 +132,7 @@ class AppLifecycle {
         QFileInfo(GetShippedFilePath(EngineSubProcessFileName.toString(), ShippedFolder::Helpers))
             .path());
     registry_.RunBeforeEngine();
-    if (!SetUpBrowserEngine()) return;
+    if (!SetUpBrowserEngine(AppRequestRulesOf(registry_))) return;
     engineStarted_ = true;
     Log(LogLevel::Trace, "Browser engine set up", __LINE__);
     registry_.RunStartUp();

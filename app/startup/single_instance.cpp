@@ -40,20 +40,6 @@ constexpr const char* kPlatformsWithoutScreen[] = {"offscreen", "minimal"};
 
 bool exitingMarkerHeld = false;
 
-void ShowHandOverFailure(const QString& message) {
-  static int argc = 1;
-  static char name[] = "kestrin";
-  static char* argv[] = {name, nullptr};
-  std::unique_ptr<QApplication> application;
-  if (!QApplication::instance()) application = std::make_unique<QApplication>(argc, argv);
-  for (const char* platform : kPlatformsWithoutScreen) {
-    if (QGuiApplication::platformName() == QLatin1String(platform)) return;
-  }
-  QMessageBox::warning(nullptr, ProductName.toString(), message);
-}
-
-HandOverFailureReporter failureReporter = &ShowHandOverFailure;
-
 // The notebook file of the command line, made absolute against this process's working folder:
 // the running instance has a working folder of its own.
 QString HandOverFile() {
@@ -69,15 +55,17 @@ QString HandOverSubject() {
 
 // Tells the user, on the terminal and on the screen, and answers whether there was anything to
 // tell; a bare start has nothing to lose.
-bool Report(const char* text, const QString& subject) {
+bool Report(HandOverFailureReporter report, const char* text, const QString& subject) {
   if (subject.isEmpty()) return false;
   const QString message = QString::fromUtf8(text).arg(subject);
   std::fprintf(stderr, "%s\n", qPrintable(message));
-  failureReporter(message);
+  report(message);
   return true;
 }
 
-bool ReportLostHandOver(const char* text) { return Report(text, HandOverSubject()); }
+bool ReportLostHandOver(HandOverFailureReporter report, const char* text) {
+  return Report(report, text, HandOverSubject());
+}
 
 QString NotebookLinkText(const QString& fileName) {
   const CoreStringPtr file = ToCoreString(fileName);
@@ -107,8 +95,16 @@ QString LockFilePath() { return GetInstanceFolder() + SingleInstanceMutexName.to
 
 }  // namespace
 
-void SetHandOverFailureReporter(HandOverFailureReporter reporter) {
-  failureReporter = reporter != nullptr ? reporter : &ShowHandOverFailure;
+void ShowHandOverFailure(const QString& message) {
+  static int argc = 1;
+  static char name[] = "kestrin";
+  static char* argv[] = {name, nullptr};
+  std::unique_ptr<QApplication> application;
+  if (!QApplication::instance()) application = std::make_unique<QApplication>(argc, argv);
+  for (const char* platform : kPlatformsWithoutScreen) {
+    if (QGuiApplication::platformName() == QLatin1String(platform)) return;
+  }
+  QMessageBox::warning(nullptr, ProductName.toString(), message);
 }
 
 // --- the exiting marker
@@ -174,7 +170,7 @@ QByteArray BuildHandOverCommandText() {
       .toUtf8();
 }
 
-HandOver HandOverToRunningInstance(InstanceConnection& connection) {
+HandOver HandOverToRunningInstance(InstanceConnection& connection, HandOverFailureReporter report) {
   if (PostJumpListSwitch(connection)) return HandOver::Done;
   const QByteArray text = BuildHandOverCommandText();
   if (text.isEmpty()) return HandOver::Nothing;
@@ -182,11 +178,11 @@ HandOver HandOverToRunningInstance(InstanceConnection& connection) {
   const std::optional<int32_t> answer =
       connection.SendCopyData(CommandTextData, text + '\0', kGiveUpMs);
   if (!answer) {
-    ReportLostHandOver(kNoAnswerText);
+    ReportLostHandOver(report, kNoAnswerText);
     return HandOver::Lost;
   }
   if (*answer == 0) {
-    ReportLostHandOver(kNotTakenText);
+    ReportLostHandOver(report, kNotTakenText);
     return HandOver::Lost;
   }
   return HandOver::Done;
@@ -194,7 +190,7 @@ HandOver HandOverToRunningInstance(InstanceConnection& connection) {
 
 // --- the lock
 
-ScopedInstanceLock::ScopedInstanceLock() = default;
+ScopedInstanceLock::ScopedInstanceLock(HandOverFailureReporter report) : report_(report) {}
 
 ScopedInstanceLock::~ScopedInstanceLock() { Release(); }
 
@@ -226,7 +222,7 @@ bool ScopedInstanceLock::Acquire() {
   for (;;) {
     if (!PrepareInstanceFolder()) {
       // Whatever was asked for, nothing can start or be handed over.
-      Report(kNoPrivateFolderText, QDir::toNativeSeparators(GetUserTempBase()));
+      Report(report_, kNoPrivateFolderText, QDir::toNativeSeparators(GetUserTempBase()));
       return End(true);
     }
     if (TryLock()) {
@@ -238,7 +234,7 @@ bool ScopedInstanceLock::Acquire() {
     }
     const QLockFile::LockError error = lock_->error();
     lock_.reset();
-    if (error != QLockFile::LockFailedError) return End(ReportLostHandOver(kNotTakenText));
+    if (error != QLockFile::LockFailedError) return End(ReportLostHandOver(report_, kNotTakenText));
 
     if (IsExitingEventSet()) {
       if (exitSwitch) return End(false);
@@ -246,7 +242,7 @@ bool ScopedInstanceLock::Acquire() {
       waited = true;
     } else if (std::unique_ptr<InstanceConnection> connection =
                    InstanceConnection::Open(kActivateTimeoutMs)) {
-      const HandOver handOver = HandOverToRunningInstance(*connection);
+      const HandOver handOver = HandOverToRunningInstance(*connection, report_);
       if (handOver != HandOver::Nothing) return End(handOver == HandOver::Lost);
       const std::optional<int32_t> answer =
           connection->Send(ActivateInstanceMessage, kActivateTimeoutMs);
@@ -255,11 +251,11 @@ bool ScopedInstanceLock::Acquire() {
       waited = true;
     } else if (!waited) {
       // Running but not listening: it is still starting, or its channel is gone.
-      return End(ReportLostHandOver(kNoAnswerText));
+      return End(ReportLostHandOver(report_, kNoAnswerText));
     }
 
     if (clock.elapsed() >= (exitingSeen ? kGiveUpWhileExitingMs : kGiveUpMs))
-      return End(ReportLostHandOver(kNotTakenText));
+      return End(ReportLostHandOver(report_, kNotTakenText));
     QThread::msleep(kAttemptPauseMs);
   }
 }

@@ -25,9 +25,15 @@ inline constexpr int kLostHandOverExitCode = 2;
 
 // The single-instance lock of this process. It never waits for the lock: a later process only
 // tests whether it is held.
+// Shows the user why a start ended without doing what it was asked, after the text has gone to
+// the standard error. The program's shows a message box where there is a screen; tests hand in
+// their own.
+using HandOverFailureReporter = void (*)(const QString& message);
+void ShowHandOverFailure(const QString& message);
+
 class ScopedInstanceLock {
  public:
-  ScopedInstanceLock();
+  explicit ScopedInstanceLock(HandOverFailureReporter report = &ShowHandOverFailure);
   // Releases the lock when this process holds it.
   ~ScopedInstanceLock();
   ScopedInstanceLock(const ScopedInstanceLock&) = delete;
@@ -46,6 +52,7 @@ class ScopedInstanceLock {
   // Acquire's false, with the exit code it stands for.
   bool End(bool lost);
 
+  HandOverFailureReporter report_;
   std::unique_ptr<QLockFile> lock_;
   int exitCode_ = 0;
 };
@@ -59,7 +66,8 @@ QByteArray BuildHandOverCommandText();
 enum class HandOver { Nothing, Done, Lost };
 // Sends the switch or the command text: Nothing when there is neither; Lost, after telling the
 // user, when the instance did not take the command text or did not answer within kGiveUpMs.
-HandOver HandOverToRunningInstance(InstanceConnection& connection);
+HandOver HandOverToRunningInstance(InstanceConnection& connection,
+                                   HandOverFailureReporter report = &ShowHandOverFailure);
 
 // The exiting marker: a file of the instance folder naming this process and whether it is
 // exiting. A newcomer believes it only while that process lives.
@@ -69,10 +77,5 @@ void CreateExitingEvent();
 void SignalExiting();
 // Removes this process's marker; false when it had none.
 bool CloseExitingEvent();
-
-// Shows the user why a start ended without doing what it was asked, after the text has gone to
-// the standard error. The default shows a message box where there is a screen; tests replace it.
-using HandOverFailureReporter = void (*)(const QString& message);
-void SetHandOverFailureReporter(HandOverFailureReporter reporter);
 
 }  // namespace Kestrin

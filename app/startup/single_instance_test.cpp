@@ -525,15 +525,13 @@ void RecordReport(const QString& message) { reported = message; }
 TEST_F(SingleInstanceTest, AFileTheRunningInstanceDoesNotTakeIsReported) {
   BecomeRunningInstance();
   receiver_.copyDataAnswer = false;
-  SetHandOverFailureReporter(&RecordReport);
   SetCommandLineArguments({"/home/me/Book.knb"});
   HandOver handed = HandOver::Nothing;
   RunBeside([&] {
     std::unique_ptr<InstanceConnection> connection = InstanceConnection::Open(1000);
     ASSERT_NE(connection, nullptr);
-    handed = HandOverToRunningInstance(*connection);
+    handed = HandOverToRunningInstance(*connection, &RecordReport);
   });
-  SetHandOverFailureReporter(nullptr);
   EXPECT_EQ(handed, HandOver::Lost);
   EXPECT_TRUE(reported.contains("did not take\n\n/home/me/Book.knb\n")) << reported.toStdString();
   ASSERT_EQ(receiver_.frames.size(), 1u);

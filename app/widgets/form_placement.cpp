@@ -1,5 +1,6 @@
 #include "widgets/form_placement.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -9,7 +10,7 @@
 namespace Kestrin {
 namespace {
 
-MainWindowLookup mainWindowLookup = nullptr;
+constexpr char kMainWindowProperty[] = "kestrinMainWindow";
 
 QRect PrimaryWorkArea() {
   QScreen* primary = QGuiApplication::primaryScreen();
@@ -33,10 +34,24 @@ QRect WorkAreaUnder(const QRect& rect) {
 
 }  // namespace
 
-void SetMainWindowLookup(MainWindowLookup lookup) { mainWindowLookup = lookup; }
+void MarkAsMainWindow(QWidget* form) { form->setProperty(kMainWindowProperty, true); }
+
+bool IsMainWindow(const QWidget* widget) {
+  return widget != nullptr && widget->property(kMainWindowProperty).toBool();
+}
 
 QWidget* GetMainWindowForDialogs() {
-  return mainWindowLookup != nullptr ? mainWindowLookup() : nullptr;
+  for (QWidget* window = QApplication::activeWindow(); window != nullptr;
+       window = window->parentWidget() != nullptr ? window->parentWidget()->window() : nullptr) {
+    if (IsMainWindow(window)) return window;
+  }
+  QWidget* hidden = nullptr;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!IsMainWindow(window)) continue;
+    if (window->isVisible()) return window;
+    if (hidden == nullptr) hidden = window;
+  }
+  return hidden;
 }
 
 QWidget* GetDialogOwner(const QWidget* dialog) {

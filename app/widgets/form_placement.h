@@ -22,10 +22,12 @@ struct FormPlacement {
   DIP GetHeight() const { return bottom - top; }
 };
 
-// The active main window, which dialogs without an owner open over; the main window's own code
-// installs the look-up. Without one (or while no main window exists) the answer is null.
-using MainWindowLookup = QWidget* (*)();
-void SetMainWindowLookup(MainWindowLookup lookup);
+// A main window marks its form when it is made. The active main window, which dialogs without
+// an owner open over, is the marked window the active window belongs to (itself, or the window
+// of a parent up the chain); when the active window belongs to none, the first visible marked
+// window, else the first marked one. Null while no main window exists.
+void MarkAsMainWindow(QWidget* form);
+bool IsMainWindow(const QWidget* widget);
 QWidget* GetMainWindowForDialogs();
 
 // The window a dialog belongs to: its parent's window, else the active main window (never the

@@ -280,12 +280,11 @@ int Run() {
   NameEngineSubProcess(QFileInfo(QStringLiteral(KESTRIN_ENGINE_HOST)).path());
   auto app = std::make_unique<AppImpl>();
   theApp = app.get();
-  if (!SetUpBrowserEngine()) {
+  ContentRules rules;
+  if (!SetUpBrowserEngine([&rules]() -> AppRequestRules* { return &rules; })) {
     std::printf("the browser engine did not start\n");
     return 1;
   }
-  ContentRules rules;
-  InstallAppRequestRules(&rules);
   Receiver receiver;
   int status = 0;
   {
@@ -383,7 +382,6 @@ int Run() {
         large.empty())
       status = 1;
   }
-  InstallAppRequestRules(nullptr);
   ReleaseBrowserEngine();
   theApp = nullptr;
   return status;
