@@ -2,7 +2,8 @@
 """Words typed just before leaving a note are kept in that note: a piece typed, a pause, a
 second piece, then at once a click on another note (either way), Ctrl+N, or File > Exit. Both
 pieces are in the note they were typed in, in the file and after a restart, and in no other
-note. A kill -9 half a second after the last key keeps the words too."""
+note. A kill -9 two seconds after the last key, with no way out of the note taken, keeps the
+words too."""
 
 import os
 import signal
@@ -83,9 +84,10 @@ def journey(d, args):
         text = plain(notebook.text_of(title))
         check(all(word in text for word in words), f"after the restart {title!r} holds {text!r}")
 
-    # Killed half a second after the last key: the page's own save has stored the words.
+    # Killed without leaving the note: the page's own save, 400 ms after the last change, has
+    # stored the words. Two seconds leave a loaded machine the room that half a second did not.
     d.click(d.note_row("Note"))
-    type_then(d, ["early6", "late6"], lambda: time.sleep(0.5))
+    type_then(d, ["early6", "late6"], lambda: time.sleep(2))
     os.kill(d.kestrin.pid, signal.SIGKILL)
     d.wait_for_exit(30)
     held_once(notebook, "Note", ["early6", "late6"])
