@@ -130,11 +130,9 @@ class WebClipsTest : public NotebookCommandsTest {
     NotebookCommandsTest::SetUp();
     sounds = 0;
     SetSoundSink([](const QString&) { ++sounds; });
-    SetClipNoteInserter(&inserter_);
     GetOptions()->sendToAppDestination = 1;
   }
   void TearDown() override {
-    SetClipNoteInserter(nullptr);
     SetSoundSink(nullptr);
     NotebookCommandsTest::TearDown();
   }
@@ -168,7 +166,7 @@ TEST_F(WebClipsTest, ABookmarkClipMakesOneLinkNoteWithItsFieldsInOneUndoStep) {
   KestrinCore::EntityManager& manager = OpenNotebook();
   const QStringList before = Revisions(manager);
   HandleJsonClip(
-      *window_,
+      *window_, inserter_,
       QStringLiteral(
           R"({"type":"clip","template":"Bookmark","url":"https://e.org/","title":"Example","comment":"Seen",)"
           R"("tags":["x","a/b","x"]})"));
@@ -191,13 +189,13 @@ TEST_F(WebClipsTest, UnknownTemplatesAndCommandTextsMakeNothingAndShowNothing) {
   KestrinCore::EntityManager& manager = OpenNotebook();
   for (const char* clip :
        {R"({"template":"","url":"https://e.org"})", R"({"template":"page"})", "nonsense"})
-    HandleJsonClip(*window_, QString::fromUtf8(clip));
+    HandleJsonClip(*window_, inserter_, QString::fromUtf8(clip));
   for (const QString& text :
        {QStringLiteral("KestrinCommand"), Fields({"KestrinCommand", "9", "a", "b"}),
         Fields({"kestrinCommand", "3", "https://e.org", "T"}),
         Fields({"KestrinCommand", "x", "https://e.org", "T"}),
         Fields({"KestrinCommand", "3", "https://e.org"})})
-    HandleFieldsClip(*window_, text);
+    HandleFieldsClip(*window_, inserter_, text);
   EXPECT_TRUE(Notes(manager).empty());
   EXPECT_TRUE(inserter_.calls.empty());
   EXPECT_TRUE(shared_.notifications.empty());
@@ -207,11 +205,13 @@ TEST_F(WebClipsTest, UnknownTemplatesAndCommandTextsMakeNothingAndShowNothing) {
 
 TEST_F(WebClipsTest, CommandTextsMakeTheirNotesWithEmptyFieldsInTheirPlaces) {
   KestrinCore::EntityManager& manager = OpenNotebook();
-  HandleFieldsClip(*window_, Fields({"KestrinCommand", "3", "https://e.org/l", "", "0", "1"}));
-  HandleFieldsClip(*window_, Fields({"KestrinCommand", "4", "plain text", "Text title"}));
-  HandleFieldsClip(*window_,
+  HandleFieldsClip(*window_, inserter_,
+                   Fields({"KestrinCommand", "3", "https://e.org/l", "", "0", "1"}));
+  HandleFieldsClip(*window_, inserter_,
+                   Fields({"KestrinCommand", "4", "plain text", "Text title"}));
+  HandleFieldsClip(*window_, inserter_,
                    Fields({"KestrinCommand", "5", "<p>page</p>", "", "https://e.org/p", "1"}));
-  HandleFieldsClip(*window_,
+  HandleFieldsClip(*window_, inserter_,
                    Fields({"KestrinCommand", "5", "<p>page</p>", "Page", "https://e.org/q", "0"}));
   ASSERT_EQ(inserter_.calls.size(), 4u);
   EXPECT_EQ(inserter_.calls[0].kind, "link");
@@ -239,7 +239,7 @@ TEST_F(WebClipsTest, CommandTextsMakeTheirNotesWithEmptyFieldsInTheirPlaces) {
 TEST_F(WebClipsTest, ADocumentFromAFileAddressStaysALink) {
   OpenNotebook();
   HandleJsonClip(
-      *window_,
+      *window_, inserter_,
       QStringLiteral(R"({"template":"document","url":"file:///etc/passwd","title":"F"})"));
   ASSERT_EQ(inserter_.calls.size(), 1u);
   EXPECT_EQ(inserter_.calls[0].kind, "link");
@@ -265,8 +265,9 @@ TEST_F(WebClipsTest, AConfiguredDestinationInTheDeletedItemsFailsWithABalloonBut
   }
   GetOptions()->sendToAppDestination = 0;
   GetOptions()->sendToAppFileLocation = CreateSectionAppLinkText(path, gone.Get(), QString());
-  HandleJsonClip(*window_, QStringLiteral(R"({"template":"bookmark","url":"https://e.org"})"));
-  HandleFieldsClip(*window_, Fields({"KestrinCommand", "3", "https://e.org", "T"}));
+  HandleJsonClip(*window_, inserter_,
+                 QStringLiteral(R"({"template":"bookmark","url":"https://e.org"})"));
+  HandleFieldsClip(*window_, inserter_, Fields({"KestrinCommand", "3", "https://e.org", "T"}));
   EXPECT_TRUE(inserter_.calls.empty());
   ASSERT_EQ(shared_.notifications.size(), 2u);
   EXPECT_EQ(shared_.notifications[0].title, "Clip failed");
@@ -274,7 +275,7 @@ TEST_F(WebClipsTest, AConfiguredDestinationInTheDeletedItemsFailsWithABalloonBut
                                                        path + "'."));
 
   HandleFieldsClip(
-      *window_,
+      *window_, inserter_,
       Fields({"KestrinCommand", "2",
               CreateSectionAppLinkText(path, notes.Get(), QString()).toUtf8().constData()}));
   ASSERT_NE(window_->window.GetActiveView(), nullptr);
@@ -284,12 +285,12 @@ TEST_F(WebClipsTest, AConfiguredDestinationInTheDeletedItemsFailsWithABalloonBut
 
 TEST_F(WebClipsTest, ANotebookFileHandedOverByALaterStartOpens) {
   const QString path = MakeNotebook(QStringLiteral("Started.knb"));
-  HandleFieldsClip(*window_, Fields({"KestrinCommand", "2", path.toUtf8().constData()}));
+  HandleFieldsClip(*window_, inserter_, Fields({"KestrinCommand", "2", path.toUtf8().constData()}));
   EXPECT_EQ(window_->ActiveFileName(), path);
 }
 
 TEST_F(WebClipsTest, WithoutANotebookAClipGoesIntoTheUnfiledNotesNotebook) {
-  HandleJsonClip(*window_,
+  HandleJsonClip(*window_, inserter_,
                  QStringLiteral(R"({"template":"bookmark","url":"https://e.org","title":"Kept"})"));
   const QString unfiled = FilePath(QStringLiteral("Unfiled Notes.knb"));
   EXPECT_TRUE(QFileInfo::exists(unfiled));
@@ -305,7 +306,7 @@ TEST_F(WebClipsTest, WithTheCaptureOptionsOffAStoredClipIsQuiet) {
   OpenNotebook();
   GetOptions()->notificationOnCapture = false;
   GetOptions()->soundOnCapture = false;
-  HandleJsonClip(*window_,
+  HandleJsonClip(*window_, inserter_,
                  QStringLiteral(R"({"template":"note","html":"<p>x</p>","url":"https://e.org"})"));
   EXPECT_EQ(inserter_.calls.size(), 1u);
   EXPECT_EQ(shared_.trayBlinks, 0);
