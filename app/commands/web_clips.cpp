@@ -163,7 +163,8 @@ QStringList SplitCommandFields(const QString& text) {
   return fields;
 }
 
-void HandleJsonClip(WindowViewHost& window, ClipNoteInserter& inserter, const QString& text) {
+void HandleJsonClip(WindowViewHost& window, ClipNoteInserter& inserter, const QString& text,
+                    const SoundSink& sound) {
   const std::unique_ptr<ClipData> clip = ParseClipJson(text);
   ClipKind kind = GetClipKind(clip->templateName);
   if (kind == ClipKind::None) return LogDropped("no known template");
@@ -178,10 +179,11 @@ void HandleJsonClip(WindowViewHost& window, ClipNoteInserter& inserter, const QS
                                                document, clip->tags, clip->comment)
                            : CreateLinkNote(inserter, *frame, clip->title, clip->url, document,
                                             clip->tags, clip->comment);
-  if (created) NotifyClipReceived();
+  if (created) NotifyClipReceived(sound);
 }
 
-void HandleFieldsClip(WindowViewHost& window, ClipNoteInserter& inserter, const QString& text) {
+void HandleFieldsClip(WindowViewHost& window, ClipNoteInserter& inserter, const QString& text,
+                      const SoundSink& sound) {
   const QStringList fields = SplitCommandFields(text);
   if (fields.size() < 2 || fields[0] != RelayCommandPrefix) return LogDropped("no command word");
   bool number = false;
@@ -215,7 +217,7 @@ void HandleFieldsClip(WindowViewHost& window, ClipNoteInserter& inserter, const 
     created = CreateWebPageNote(inserter, *frame, fields[3], fields[4], fields[2], document, {},
                                 QString());
   }
-  if (created) NotifyClipReceived();
+  if (created) NotifyClipReceived(sound);
 }
 
 bool EnsureClipTargetView() {
@@ -294,12 +296,12 @@ bool CreateWebPageNote(ClipNoteInserter& inserter, ViewFrameCore& frame, const Q
   return true;
 }
 
-void NotifyClipReceived() {
+void NotifyClipReceived(const SoundSink& sound) {
   const Options* options = GetOptions();
   if (options == nullptr) return;
   if (options->notificationOnCapture)
     if (SharedMainCore* shared = GetSharedMainCore()) shared->StartTrayNotification();
-  if (options->soundOnCapture) PlayNotificationSound();
+  if (options->soundOnCapture) sound(QString());
 }
 
 }  // namespace Kestrin

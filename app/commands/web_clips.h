@@ -13,6 +13,7 @@
 #include <set>
 
 #include "interop/auto_uuid.h"
+#include "platform/sound.h"
 
 namespace Kestrin {
 
@@ -42,8 +43,10 @@ ClipKind GetClipKind(const QString& templateName);
 QStringList SplitCommandFields(const QString& text);
 
 // The entry points of the receiving main window; the inserter makes the clips' notes.
-void HandleJsonClip(WindowViewHost& window, ClipNoteInserter& inserter, const QString& text);
-void HandleFieldsClip(WindowViewHost& window, ClipNoteInserter& inserter, const QString& text);
+void HandleJsonClip(WindowViewHost& window, ClipNoteInserter& inserter, const QString& text,
+                    const SoundSink& sound = &PlayOnDesktop);
+void HandleFieldsClip(WindowViewHost& window, ClipNoteInserter& inserter, const QString& text,
+                      const SoundSink& sound = &PlayOnDesktop);
 
 // True when the active main window shows a view afterwards: without one, "Unfiled Notes.knb" in
 // the notebooks folder is opened, or made and opened.
@@ -63,7 +66,7 @@ bool CreateWebPageNote(ClipNoteInserter& inserter, ViewFrameCore& frame, const Q
                        const QString& url, const QString& html, bool document,
                        const std::set<QString>& tags, const QString& comment);
 // The tray blink and the desktop's notification sound, as the capture options say.
-void NotifyClipReceived();
+void NotifyClipReceived(const SoundSink& sound = &PlayOnDesktop);
 
 // Only http and https addresses are fetched or linked from a note.
 bool IsWebAddress(const QString& url);
