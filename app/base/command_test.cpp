@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QSemaphore>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
@@ -168,8 +169,8 @@ TEST_F(CommandHistoryTest, NoCommandRunsOrIsEnabledDuringALongWorkTurn) {
 
 // A screen reader asks one question at a time and sends the next once answered: one turn answers
 // a run of them, not just the first.
-TEST(LongWorkTurnTest, ARunOfCallsFromAnotherThreadIsAnsweredInOneTurn) {
-  EnsureTestApplication();
+// The answers one turn gives to a run of calls, each sent once the one before is answered.
+int AnswersInOneTurn() {
   constexpr int kCalls = 20;
   QObject receiver;
   QSemaphore answered;
@@ -192,9 +193,18 @@ TEST(LongWorkTurnTest, ARunOfCallsFromAnotherThreadIsAnsweredInOneTurn) {
   const int inOneTurn = answers;
   while (answers < kCalls) QCoreApplication::processEvents();
   asker.join();
-  // Loaded machines may let the asker wait longer than a turn waits for it: more than one
-  // answer is what tells a turn from a single pass.
-  EXPECT_GT(inOneTurn, 1);
+  return inOneTurn;
+}
+
+TEST(LongWorkTurnTest, ARunOfCallsFromAnotherThreadIsAnsweredInOneTurn) {
+  EnsureTestApplication();
+  // A loaded machine may let the asker wait longer than a turn waits for it, so a few runs are
+  // tried: a turn that does not wait answers one call in every run; more than one in any run is
+  // what tells a turn from a single pass.
+  constexpr int kRuns = 5;
+  int most = 0;
+  for (int run = 0; run < kRuns && most <= 1; ++run) most = std::max(most, AnswersInOneTurn());
+  EXPECT_GT(most, 1);
 }
 
 TEST(CommandArgsTest, DownCastsAnswerOnlyTheirOwnKind) {
