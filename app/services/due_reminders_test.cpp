@@ -47,7 +47,7 @@ class DueRemindersTest : public WorkspaceWindowsTest {
     service_ = std::make_unique<ReminderService>(GetOpenCoreSessions(), clock_.Timers());
     reminderWindow_ = std::make_unique<TReminderWindow>();
     SetDueReminders(service_.get(), reminderWindow_.get());
-    second_ = CreateMainWindow();
+    second_ = CreateMainWindow(&registry_);
   }
   void TearDown() override {
     SetDueReminders(nullptr, nullptr);
