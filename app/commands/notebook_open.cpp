@@ -300,7 +300,7 @@ FallibleEntityManagerPtr OpenNotebookDatabase(const QString& fileName) {
 FallibleConnectionPtr OpenDatabaseConnection(const QString& fileName) {
   const CoreStringPtr name = ToCoreString(fileName);
   if (GetSqliteFileType(name.get()) != KestrinCore::OtherContent) {
-    return FallibleConnectionPtr(OpenDatabaseFileConnection(name.get(), GetEmptyString()));
+    return FallibleConnectionPtr(CreateDatabaseFileConnection(name.get(), GetEmptyString()));
   }
   // The opening may have stopped the window drawing; what the prompt uncovers is repainted.
   const ScopedDrawingResumed drawing;
