@@ -46,8 +46,6 @@ double DateTimeValue(const DateTime& value) { return value.Value(); }
 
 void PlayDefaultSystemSound() { PlayAlertSound(); }
 
-void PlayNotificationSound() { PlayAlertSound(); }
-
 bool IsRtfStream(QIODevice& stream) {
   const qint64 position = stream.pos();
   stream.seek(0);

@@ -16,7 +16,6 @@ bool IsEmptyDate(const DateTime& value);
 double DateTimeValue(const DateTime& value);
 
 void PlayDefaultSystemSound();
-void PlayNotificationSound();
 
 // True when the content is longer than six bytes and begins with "{\rtf1"; six bytes alone are
 // never RTF. The device's position is restored.

@@ -32,8 +32,6 @@
 namespace Kestrin {
 namespace {
 
-ClipNoteInserter* inserter = nullptr;
-
 // The open-link command of a later start, and the note-making ones of the browser host.
 enum ClipCommand : int {
   kShowWindowCommand = 1,
@@ -120,10 +118,6 @@ bool OpenHandedOverLink(const QString& text) {
 
 }  // namespace
 
-void SetClipNoteInserter(ClipNoteInserter* value) { inserter = value; }
-
-ClipNoteInserter* GetClipNoteInserter() { return inserter; }
-
 bool IsWebAddress(const QString& url) {
   const QUrl parsed(url.trimmed(), QUrl::StrictMode);
   const QString scheme = parsed.scheme().toLower();
@@ -169,7 +163,8 @@ QStringList SplitCommandFields(const QString& text) {
   return fields;
 }
 
-void HandleJsonClip(WindowViewHost& window, const QString& text) {
+void HandleJsonClip(WindowViewHost& window, ClipNoteInserter& inserter, const QString& text,
+                    const SoundSink& sound) {
   const std::unique_ptr<ClipData> clip = ParseClipJson(text);
   ClipKind kind = GetClipKind(clip->templateName);
   if (kind == ClipKind::None) return LogDropped("no known template");
@@ -179,15 +174,16 @@ void HandleJsonClip(WindowViewHost& window, const QString& text) {
   if (frame == nullptr) return LogDropped("no changeable view");
   const bool document = kind == ClipKind::Document;
   if (document && !clip->html.isEmpty()) kind = ClipKind::WebPage;
-  const bool created =
-      kind == ClipKind::WebPage
-          ? CreateWebPageNote(*frame, clip->title, clip->url, clip->html, document, clip->tags,
-                              clip->comment)
-          : CreateLinkNote(*frame, clip->title, clip->url, document, clip->tags, clip->comment);
-  if (created) NotifyClipReceived();
+  const bool created = kind == ClipKind::WebPage
+                           ? CreateWebPageNote(inserter, *frame, clip->title, clip->url, clip->html,
+                                               document, clip->tags, clip->comment)
+                           : CreateLinkNote(inserter, *frame, clip->title, clip->url, document,
+                                            clip->tags, clip->comment);
+  if (created) NotifyClipReceived(sound);
 }
 
-void HandleFieldsClip(WindowViewHost& window, const QString& text) {
+void HandleFieldsClip(WindowViewHost& window, ClipNoteInserter& inserter, const QString& text,
+                      const SoundSink& sound) {
   const QStringList fields = SplitCommandFields(text);
   if (fields.size() < 2 || fields[0] != RelayCommandPrefix) return LogDropped("no command word");
   bool number = false;
@@ -213,14 +209,15 @@ void HandleFieldsClip(WindowViewHost& window, const QString& text) {
   const bool document = fields.size() >= 6 && fields[5] == QLatin1String("1");
   bool created = false;
   if (command == kLinkNoteCommand) {
-    created = CreateLinkNote(*frame, fields[3], fields[2], document, {}, QString());
+    created = CreateLinkNote(inserter, *frame, fields[3], fields[2], document, {}, QString());
   } else if (command == kTextNoteCommand) {
-    created = CreateTextNote(*frame, fields[3], fields[2]);
+    created = CreateTextNote(inserter, *frame, fields[3], fields[2]);
   } else {
     if (fields.size() < 5) return LogDropped("too few fields");
-    created = CreateWebPageNote(*frame, fields[3], fields[4], fields[2], document, {}, QString());
+    created = CreateWebPageNote(inserter, *frame, fields[3], fields[4], fields[2], document, {},
+                                QString());
   }
-  if (created) NotifyClipReceived();
+  if (created) NotifyClipReceived(sound);
 }
 
 bool EnsureClipTargetView() {
@@ -253,43 +250,42 @@ bool WaitForViewFrame(ViewFrameCore& frame) {
   return alive() && frame.IsEditorReady();
 }
 
-bool CreateLinkNote(ViewFrameCore& frame, const QString& title, const QString& url, bool document,
-                    const std::set<QString>& tags, const QString& comment) {
-  if (inserter == nullptr) return false;
+bool CreateLinkNote(ClipNoteInserter& inserter, ViewFrameCore& frame, const QString& title,
+                    const QString& url, bool document, const std::set<QString>& tags,
+                    const QString& comment) {
   if (!WaitForViewFrame(frame)) return false;
   // What a document's address points to is fetched only from the web; a file address or any
   // other scheme stays a plain link and no local file is copied into the note.
   const bool fetch = document && IsWebAddress(url);
   ScopedTransaction transaction(frame.GetView()->GetCoreSession());
   KestrinCore::EntityManager* manager = frame.GetEntityManager();
-  const AutoUuid noteId = inserter->InsertLinkNote(frame, title, url, fetch);
+  const AutoUuid noteId = inserter.InsertLinkNote(frame, title, url, fetch);
   if (noteId.Get().IsNull() || manager == nullptr) return false;
   SetClipFields(NoteFacade::FromNoteId(*manager, noteId.Get()), title, comment, tags);
   const Options* options = GetOptions();
   if (fetch && options != nullptr && options->includeLinkToSource)
-    inserter->AppendSourceLink(frame, url);
+    inserter.AppendSourceLink(frame, url);
   transaction.CommitWithUndo(CommandIds::Pseudo::SendToApp, QString());
   return true;
 }
 
-bool CreateTextNote(ViewFrameCore& frame, const QString& title, const QString& text) {
-  if (inserter == nullptr) return false;
+bool CreateTextNote(ClipNoteInserter& inserter, ViewFrameCore& frame, const QString& title,
+                    const QString& text) {
   if (!WaitForViewFrame(frame)) return false;
   ScopedTransaction transaction(frame.GetView()->GetCoreSession());
-  if (inserter->InsertTextNote(frame, title, text).Get().IsNull()) return false;
+  if (inserter.InsertTextNote(frame, title, text).Get().IsNull()) return false;
   transaction.CommitWithUndo(CommandIds::Pseudo::SendToApp, QString());
   return true;
 }
 
-bool CreateWebPageNote(ViewFrameCore& frame, const QString& title, const QString& url,
-                       const QString& html, bool document, const std::set<QString>& tags,
-                       const QString& comment) {
-  if (inserter == nullptr) return false;
+bool CreateWebPageNote(ClipNoteInserter& inserter, ViewFrameCore& frame, const QString& title,
+                       const QString& url, const QString& html, bool document,
+                       const std::set<QString>& tags, const QString& comment) {
   if (!WaitForViewFrame(frame)) return false;
   ScopedTransaction transaction(frame.GetView()->GetCoreSession());
   KestrinCore::EntityManager* manager = frame.GetEntityManager();
-  const AutoUuid noteId = document ? inserter->InsertWebPageDocument(frame, title, url, html)
-                                   : inserter->InsertWebPageNote(frame, title, html, url);
+  const AutoUuid noteId = document ? inserter.InsertWebPageDocument(frame, title, url, html)
+                                   : inserter.InsertWebPageNote(frame, title, html, url);
   if (noteId.Get().IsNull() || manager == nullptr) return false;
   const NoteFacade note = NoteFacade::FromNoteId(*manager, noteId.Get());
   SetClipFields(note, title, comment, tags);
@@ -300,12 +296,12 @@ bool CreateWebPageNote(ViewFrameCore& frame, const QString& title, const QString
   return true;
 }
 
-void NotifyClipReceived() {
+void NotifyClipReceived(const SoundSink& sound) {
   const Options* options = GetOptions();
   if (options == nullptr) return;
   if (options->notificationOnCapture)
     if (SharedMainCore* shared = GetSharedMainCore()) shared->StartTrayNotification();
-  if (options->soundOnCapture) PlayNotificationSound();
+  if (options->soundOnCapture) sound(QString());
 }
 
 }  // namespace Kestrin

@@ -13,11 +13,13 @@
 #include <set>
 
 #include "interop/auto_uuid.h"
+#include "platform/sound.h"
 
 namespace Kestrin {
 
 class WindowViewHost;
 class ViewFrameCore;
+class ClipNoteInserter;
 
 struct ClipData {
   QString title;
@@ -40,9 +42,11 @@ ClipKind GetClipKind(const QString& templateName);
 // final separator is no field.
 QStringList SplitCommandFields(const QString& text);
 
-// The entry points of the receiving main window.
-void HandleJsonClip(WindowViewHost& window, const QString& text);
-void HandleFieldsClip(WindowViewHost& window, const QString& text);
+// The entry points of the receiving main window; the inserter makes the clips' notes.
+void HandleJsonClip(WindowViewHost& window, ClipNoteInserter& inserter, const QString& text,
+                    const SoundSink& sound = &PlayOnDesktop);
+void HandleFieldsClip(WindowViewHost& window, ClipNoteInserter& inserter, const QString& text,
+                      const SoundSink& sound = &PlayOnDesktop);
 
 // True when the active main window shows a view afterwards: without one, "Unfiled Notes.knb" in
 // the notebooks folder is opened, or made and opened.
@@ -53,14 +57,16 @@ bool WaitForViewFrame(ViewFrameCore& frame);
 inline constexpr int kClipWaitLimitMs = 30000;
 
 // False when the view closed while its editor was loading or the note could not be made.
-bool CreateLinkNote(ViewFrameCore& frame, const QString& title, const QString& url, bool document,
-                    const std::set<QString>& tags, const QString& comment);
-bool CreateTextNote(ViewFrameCore& frame, const QString& title, const QString& text);
-bool CreateWebPageNote(ViewFrameCore& frame, const QString& title, const QString& url,
-                       const QString& html, bool document, const std::set<QString>& tags,
-                       const QString& comment);
+bool CreateLinkNote(ClipNoteInserter& inserter, ViewFrameCore& frame, const QString& title,
+                    const QString& url, bool document, const std::set<QString>& tags,
+                    const QString& comment);
+bool CreateTextNote(ClipNoteInserter& inserter, ViewFrameCore& frame, const QString& title,
+                    const QString& text);
+bool CreateWebPageNote(ClipNoteInserter& inserter, ViewFrameCore& frame, const QString& title,
+                       const QString& url, const QString& html, bool document,
+                       const std::set<QString>& tags, const QString& comment);
 // The tray blink and the desktop's notification sound, as the capture options say.
-void NotifyClipReceived();
+void NotifyClipReceived(const SoundSink& sound = &PlayOnDesktop);
 
 // Only http and https addresses are fetched or linked from a note.
 bool IsWebAddress(const QString& url);
@@ -68,7 +74,8 @@ bool IsWebAddress(const QString& url);
 // for an address that is no web address.
 QString MakeSourceLinkHtml(const QString& url);
 
-// The note creators of the note lists, which sit above this folder; each answers the new note's
+// The note creators of the note lists, which sit above this folder and hand them to the clip
+// handlers they register; each answers the new note's
 // id (null when nothing was made) inside the caller's transaction.
 class ClipNoteInserter {
  public:
@@ -90,9 +97,6 @@ class ClipNoteInserter {
   // "From " and a link to the address at the end of the note editor's text, then saved.
   virtual void AppendSourceLink(ViewFrameCore& frame, const QString& url) = 0;
 };
-// Installed at start by the note lists' layer; null removes it (clips are then dropped).
-void SetClipNoteInserter(ClipNoteInserter* inserter);
-ClipNoteInserter* GetClipNoteInserter();
 
 inline constexpr char16_t kUnfiledNotesName[] = u"Unfiled Notes";
 inline constexpr int kWebPageNoteIcon = 83;

@@ -123,21 +123,18 @@ class RecordingInserter final : public ClipNoteInserter {
 };
 
 int sounds = 0;
+void CountSound(const QString&) { ++sounds; }
 
 class WebClipsTest : public NotebookCommandsTest {
  protected:
   void SetUp() override {
     NotebookCommandsTest::SetUp();
     sounds = 0;
-    SetSoundSink([](const QString&) { ++sounds; });
-    SetClipNoteInserter(&inserter_);
     GetOptions()->sendToAppDestination = 1;
   }
-  void TearDown() override {
-    SetClipNoteInserter(nullptr);
-    SetSoundSink(nullptr);
-    NotebookCommandsTest::TearDown();
-  }
+  // The clips as the main window hands them on, heard by the test.
+  void JsonClip(const QString& text) { HandleJsonClip(*window_, inserter_, text, &CountSound); }
+  void FieldsClip(const QString& text) { HandleFieldsClip(*window_, inserter_, text, &CountSound); }
 
   // The notebook open in the window, with its "Notes" section shown.
   KestrinCore::EntityManager& OpenNotebook(const QString& name = QStringLiteral("Clips.knb")) {
@@ -167,11 +164,9 @@ class WebClipsTest : public NotebookCommandsTest {
 TEST_F(WebClipsTest, ABookmarkClipMakesOneLinkNoteWithItsFieldsInOneUndoStep) {
   KestrinCore::EntityManager& manager = OpenNotebook();
   const QStringList before = Revisions(manager);
-  HandleJsonClip(
-      *window_,
-      QStringLiteral(
-          R"({"type":"clip","template":"Bookmark","url":"https://e.org/","title":"Example","comment":"Seen",)"
-          R"("tags":["x","a/b","x"]})"));
+  JsonClip(QStringLiteral(
+      R"({"type":"clip","template":"Bookmark","url":"https://e.org/","title":"Example","comment":"Seen",)"
+      R"("tags":["x","a/b","x"]})"));
   const std::vector<NoteFacade> notes = Notes(manager);
   ASSERT_EQ(notes.size(), 1u);
   EXPECT_EQ(notes[0].GetTitle(), "Example");
@@ -191,13 +186,13 @@ TEST_F(WebClipsTest, UnknownTemplatesAndCommandTextsMakeNothingAndShowNothing) {
   KestrinCore::EntityManager& manager = OpenNotebook();
   for (const char* clip :
        {R"({"template":"","url":"https://e.org"})", R"({"template":"page"})", "nonsense"})
-    HandleJsonClip(*window_, QString::fromUtf8(clip));
+    JsonClip(QString::fromUtf8(clip));
   for (const QString& text :
        {QStringLiteral("KestrinCommand"), Fields({"KestrinCommand", "9", "a", "b"}),
         Fields({"kestrinCommand", "3", "https://e.org", "T"}),
         Fields({"KestrinCommand", "x", "https://e.org", "T"}),
         Fields({"KestrinCommand", "3", "https://e.org"})})
-    HandleFieldsClip(*window_, text);
+    FieldsClip(text);
   EXPECT_TRUE(Notes(manager).empty());
   EXPECT_TRUE(inserter_.calls.empty());
   EXPECT_TRUE(shared_.notifications.empty());
@@ -207,12 +202,10 @@ TEST_F(WebClipsTest, UnknownTemplatesAndCommandTextsMakeNothingAndShowNothing) {
 
 TEST_F(WebClipsTest, CommandTextsMakeTheirNotesWithEmptyFieldsInTheirPlaces) {
   KestrinCore::EntityManager& manager = OpenNotebook();
-  HandleFieldsClip(*window_, Fields({"KestrinCommand", "3", "https://e.org/l", "", "0", "1"}));
-  HandleFieldsClip(*window_, Fields({"KestrinCommand", "4", "plain text", "Text title"}));
-  HandleFieldsClip(*window_,
-                   Fields({"KestrinCommand", "5", "<p>page</p>", "", "https://e.org/p", "1"}));
-  HandleFieldsClip(*window_,
-                   Fields({"KestrinCommand", "5", "<p>page</p>", "Page", "https://e.org/q", "0"}));
+  FieldsClip(Fields({"KestrinCommand", "3", "https://e.org/l", "", "0", "1"}));
+  FieldsClip(Fields({"KestrinCommand", "4", "plain text", "Text title"}));
+  FieldsClip(Fields({"KestrinCommand", "5", "<p>page</p>", "", "https://e.org/p", "1"}));
+  FieldsClip(Fields({"KestrinCommand", "5", "<p>page</p>", "Page", "https://e.org/q", "0"}));
   ASSERT_EQ(inserter_.calls.size(), 4u);
   EXPECT_EQ(inserter_.calls[0].kind, "link");
   EXPECT_EQ(inserter_.calls[0].url, "https://e.org/l");
@@ -238,9 +231,7 @@ TEST_F(WebClipsTest, CommandTextsMakeTheirNotesWithEmptyFieldsInTheirPlaces) {
 
 TEST_F(WebClipsTest, ADocumentFromAFileAddressStaysALink) {
   OpenNotebook();
-  HandleJsonClip(
-      *window_,
-      QStringLiteral(R"({"template":"document","url":"file:///etc/passwd","title":"F"})"));
+  JsonClip(QStringLiteral(R"({"template":"document","url":"file:///etc/passwd","title":"F"})"));
   ASSERT_EQ(inserter_.calls.size(), 1u);
   EXPECT_EQ(inserter_.calls[0].kind, "link");
   EXPECT_FALSE(inserter_.calls[0].document);
@@ -265,18 +256,16 @@ TEST_F(WebClipsTest, AConfiguredDestinationInTheDeletedItemsFailsWithABalloonBut
   }
   GetOptions()->sendToAppDestination = 0;
   GetOptions()->sendToAppFileLocation = CreateSectionAppLinkText(path, gone.Get(), QString());
-  HandleJsonClip(*window_, QStringLiteral(R"({"template":"bookmark","url":"https://e.org"})"));
-  HandleFieldsClip(*window_, Fields({"KestrinCommand", "3", "https://e.org", "T"}));
+  JsonClip(QStringLiteral(R"({"template":"bookmark","url":"https://e.org"})"));
+  FieldsClip(Fields({"KestrinCommand", "3", "https://e.org", "T"}));
   EXPECT_TRUE(inserter_.calls.empty());
   ASSERT_EQ(shared_.notifications.size(), 2u);
   EXPECT_EQ(shared_.notifications[0].title, "Clip failed");
   EXPECT_TRUE(shared_.notifications[0].text.startsWith("Cannot open notebook or section in '" +
                                                        path + "'."));
 
-  HandleFieldsClip(
-      *window_,
-      Fields({"KestrinCommand", "2",
-              CreateSectionAppLinkText(path, notes.Get(), QString()).toUtf8().constData()}));
+  FieldsClip(Fields({"KestrinCommand", "2",
+                     CreateSectionAppLinkText(path, notes.Get(), QString()).toUtf8().constData()}));
   ASSERT_NE(window_->window.GetActiveView(), nullptr);
   EXPECT_TRUE(UuidEquals(window_->window.GetActiveView()->GetSectionId(), notes.Get()));
   EXPECT_EQ(shared_.notifications.size(), 2u);
@@ -284,13 +273,12 @@ TEST_F(WebClipsTest, AConfiguredDestinationInTheDeletedItemsFailsWithABalloonBut
 
 TEST_F(WebClipsTest, ANotebookFileHandedOverByALaterStartOpens) {
   const QString path = MakeNotebook(QStringLiteral("Started.knb"));
-  HandleFieldsClip(*window_, Fields({"KestrinCommand", "2", path.toUtf8().constData()}));
+  FieldsClip(Fields({"KestrinCommand", "2", path.toUtf8().constData()}));
   EXPECT_EQ(window_->ActiveFileName(), path);
 }
 
 TEST_F(WebClipsTest, WithoutANotebookAClipGoesIntoTheUnfiledNotesNotebook) {
-  HandleJsonClip(*window_,
-                 QStringLiteral(R"({"template":"bookmark","url":"https://e.org","title":"Kept"})"));
+  JsonClip(QStringLiteral(R"({"template":"bookmark","url":"https://e.org","title":"Kept"})"));
   const QString unfiled = FilePath(QStringLiteral("Unfiled Notes.knb"));
   EXPECT_TRUE(QFileInfo::exists(unfiled));
   EXPECT_EQ(window_->ActiveFileName(), unfiled);
@@ -305,8 +293,7 @@ TEST_F(WebClipsTest, WithTheCaptureOptionsOffAStoredClipIsQuiet) {
   OpenNotebook();
   GetOptions()->notificationOnCapture = false;
   GetOptions()->soundOnCapture = false;
-  HandleJsonClip(*window_,
-                 QStringLiteral(R"({"template":"note","html":"<p>x</p>","url":"https://e.org"})"));
+  JsonClip(QStringLiteral(R"({"template":"note","html":"<p>x</p>","url":"https://e.org"})"));
   EXPECT_EQ(inserter_.calls.size(), 1u);
   EXPECT_EQ(shared_.trayBlinks, 0);
   EXPECT_EQ(sounds, 0);

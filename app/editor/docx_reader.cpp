@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 
+#include "editor/document_units.h"
 #include "editor/rich_doc_builder.h"
 
 namespace Kestrin {
@@ -17,9 +18,6 @@ namespace {
 using tinyxml2::XMLDocument;
 using tinyxml2::XMLElement;
 
-constexpr int kTwipsPerPixel = 15;
-constexpr int kEmuPerPixel = 9525;
-constexpr int kSingleLine = 240;
 // A part larger than this is not read: no real document part comes near it.
 constexpr zip_uint64_t kMaxPartBytes = zip_uint64_t{256} << 20;
 
@@ -202,7 +200,8 @@ void ApplyParagraphProperties(const XMLElement* pPr, ParaProps& props) {
       props.style.spaceAfter = std::max(0, AttrInt(spacing, "after") / kTwipsPerPixel);
     const QString rule = AttrText(spacing, "lineRule");
     if (Attr(spacing, "line") && (rule.isEmpty() || rule == QLatin1String("auto")))
-      props.style.lineSpacing = std::clamp(AttrInt(spacing, "line") * 100 / kSingleLine, 50, 400);
+      props.style.lineSpacing =
+          std::clamp(AttrInt(spacing, "line") * 100 / kSingleLineTwips, 50, 400);
   }
   if (const XMLElement* numPr = Child(pPr, "numPr")) {
     if (const XMLElement* numId = Child(numPr, "numId")) props.numId = AttrText(numId, "val");

@@ -21,16 +21,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "editor/document_units.h"
 #include "editor/rich_utils.h"
 
 namespace Kestrin {
 namespace {
 
-constexpr double kTwipsPerMillimetre = 1440.0 / 25.4;
-constexpr int kWriterTwipsPerPixel = 15;
-constexpr int kWriterEmuPerPixel = 9525;
 constexpr int kListIndentTwips = 360;
-constexpr int kSingleLineTwips = 240;
 // A page without a layout: A4 with 20 mm margins, as the engine lays it out.
 constexpr double kDefaultPageWidth = 210;
 constexpr double kDefaultPageHeight = 297;
@@ -378,8 +375,8 @@ class DocxWriter final : public DocxStreamWriter::Impl {
   static void ParagraphLook(tinyxml2::XMLPrinter& p, const RichParaStyle& style) {
     if (style.spaceBefore || style.spaceAfter || style.lineSpacing != 100) {
       p.OpenElement("w:spacing");
-      p.PushAttribute("w:before", style.spaceBefore * kWriterTwipsPerPixel);
-      p.PushAttribute("w:after", style.spaceAfter * kWriterTwipsPerPixel);
+      p.PushAttribute("w:before", style.spaceBefore * kTwipsPerPixel);
+      p.PushAttribute("w:after", style.spaceAfter * kTwipsPerPixel);
       p.PushAttribute("w:line", kSingleLineTwips * style.lineSpacing / 100);
       p.PushAttribute("w:lineRule", "auto");
       p.CloseElement();
@@ -685,19 +682,18 @@ class DocxWriter final : public DocxStreamWriter::Impl {
       // The paragraph's own indent comes on top of its list level's, as the editor lays it out.
       const int level = std::clamp(list->format().indent() - 1, 0, 8);
       p.OpenElement("w:ind");
-      p.PushAttribute("w:left",
-                      kListIndentTwips * (level + 1) + style.leftIndent * kWriterTwipsPerPixel);
-      p.PushAttribute("w:right", style.rightIndent * kWriterTwipsPerPixel);
+      p.PushAttribute("w:left", kListIndentTwips * (level + 1) + style.leftIndent * kTwipsPerPixel);
+      p.PushAttribute("w:right", style.rightIndent * kTwipsPerPixel);
       p.PushAttribute("w:hanging", kListIndentTwips);
       p.CloseElement();
     } else if (!list && (style.firstIndent || style.leftIndent || style.rightIndent)) {
       p.OpenElement("w:ind");
-      p.PushAttribute("w:left", style.leftIndent * kWriterTwipsPerPixel);
-      p.PushAttribute("w:right", style.rightIndent * kWriterTwipsPerPixel);
+      p.PushAttribute("w:left", style.leftIndent * kTwipsPerPixel);
+      p.PushAttribute("w:right", style.rightIndent * kTwipsPerPixel);
       if (style.firstIndent >= 0)
-        p.PushAttribute("w:firstLine", style.firstIndent * kWriterTwipsPerPixel);
+        p.PushAttribute("w:firstLine", style.firstIndent * kTwipsPerPixel);
       else
-        p.PushAttribute("w:hanging", -style.firstIndent * kWriterTwipsPerPixel);
+        p.PushAttribute("w:hanging", -style.firstIndent * kTwipsPerPixel);
       p.CloseElement();
     }
     p.OpenElement("w:jc");
@@ -801,12 +797,11 @@ class DocxWriter final : public DocxStreamWriter::Impl {
     // Every drawing has an id of its own.
     const QByteArray drawing = QByteArray::number(qulonglong(++drawings_));
     const QString description = format.stringProperty(kPictureAltProperty);
-    const qint64 width =
-        qint64(format.width() > 0 ? format.width() : image.width()) * kWriterEmuPerPixel;
+    const qint64 width = qint64(format.width() > 0 ? format.width() : image.width()) * kEmuPerPixel;
     const qint64 height =
-        qint64(format.height() > 0 ? format.height() : image.height()) * kWriterEmuPerPixel;
-    const QByteArray cx = QByteArray::number(std::max<qint64>(width, kWriterEmuPerPixel));
-    const QByteArray cy = QByteArray::number(std::max<qint64>(height, kWriterEmuPerPixel));
+        qint64(format.height() > 0 ? format.height() : image.height()) * kEmuPerPixel;
+    const QByteArray cx = QByteArray::number(std::max<qint64>(width, kEmuPerPixel));
+    const QByteArray cy = QByteArray::number(std::max<qint64>(height, kEmuPerPixel));
     p.OpenElement("w:r");
     p.OpenElement("w:drawing");
     p.OpenElement("wp:inline");

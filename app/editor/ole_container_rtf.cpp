@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "editor/document_units.h"
+
 namespace Kestrin {
 namespace {
 
@@ -13,7 +15,6 @@ constexpr int kPlaceableHeaderSize = 22;
 // The metafile's standard header, which the picture size leaves out with the placeable one.
 constexpr int kMetafileSizeAdjustment = 14;
 constexpr int kAnisotropicMapping = 8;
-constexpr double kTwipsPerInch = 1440;
 constexpr double kDefaultPpi = 96;
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kPresentationClass = QStringLiteral("METAFILEPICT");

@@ -7,15 +7,14 @@
 #include <set>
 #include <vector>
 
+#include "editor/document_units.h"
 #include "editor/rich_doc_builder.h"
 #include "editor/rtf_codec.h"
 
 namespace Kestrin {
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr int kDefaultHalfPoints = 24;
-constexpr int kSingleLineTwips = 240;
 constexpr int kDefaultCodePage = 1252;
 constexpr int kLevelFormatBullet = 23;
 // Deeper tables than this are read as at this depth.

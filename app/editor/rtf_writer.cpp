@@ -9,16 +9,13 @@
 #include <map>
 #include <optional>
 
+#include "editor/document_units.h"
 #include "editor/rich_utils.h"
 #include "editor/rtf_codec.h"
 
 namespace Kestrin {
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-constexpr double kTwipsPerInch = 1440;
-constexpr double kMillimetresPerInch = 25.4;
-constexpr int kSingleLineTwips = 240;
 constexpr int kPictureHexLine = 64;
 constexpr int kPlaceableHeaderSize = 22;
 // Twips per column of a table, the page's text width shared out.

@@ -5,7 +5,6 @@
 
 #include "commands/application_commands.h"
 #include "commands/notebook_open.h"
-#include "commands/web_clips.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "sessions/core_session_impl.h"
@@ -48,8 +47,6 @@ void RunEventLoop() {
 void RegisterMainWindow(ProgramRegistry& registry) {
   registry.Add(MainWindowMaker{[](SharedMainCore&) -> MainCore* { return CreateMainWindow(); }});
   MainWindowParts parts;
-  parts.fieldsClip = &HandleFieldsClip;
-  parts.jsonClip = &HandleJsonClip;
   parts.reopenNotebook = &ReopenNotebook;
   registry.Add(std::move(parts));
   registry.Add(EventExceptionHandling{&HandleEventException});

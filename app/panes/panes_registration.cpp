@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "commands/command_routing.h"
+#include "commands/main_core.h"
 #include "commands/progress_indicators.h"
+#include "commands/web_clips.h"
 #include "mainwindow/formatting_controls.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/main_window_views.h"
@@ -160,10 +162,15 @@ void RegisterPanes(ProgramRegistry& registry) {
     return std::make_unique<WindowNotebooks>(window);
   };
   parts.panes[WindowPane::Tags] = &MakeTagsPane;
+  // The clips' notes are made by the note lists' creators.
+  parts.fieldsClip = [](MainCore& window, const QString& text) {
+    HandleFieldsClip(window, ClipInserter(), text);
+  };
+  parts.jsonClip = [](MainCore& window, const QString& text) {
+    HandleJsonClip(window, ClipInserter(), text);
+  };
   registry.Add(std::move(parts));
   registry.AddShutDown(DestroyTreeEditorHint);
-  registry.AddStartUp([] { SetClipNoteInserter(&ClipInserter()); });
-  registry.AddShutDown([] { SetClipNoteInserter(nullptr); });
 }
 
 }  // namespace Kestrin

@@ -5,16 +5,8 @@
 #include <QStandardPaths>
 
 namespace Kestrin {
-namespace {
-
-SoundSink sink = nullptr;
-
-}  // namespace
-
-void SetSoundSink(SoundSink value) { sink = value; }
 
 void PlaySoundFileAsync(const QString& filePath) {
-  if (sink != nullptr) return sink(filePath);
   for (const char* player : {"paplay", "pw-play", "aplay"}) {
     const QString program = QStandardPaths::findExecutable(QString::fromLatin1(player));
     if (!program.isEmpty()) {
@@ -24,9 +16,11 @@ void PlaySoundFileAsync(const QString& filePath) {
   }
 }
 
-void PlayAlertSound() {
-  if (sink != nullptr) return sink(QString());
-  QApplication::beep();
+void PlayAlertSound() { QApplication::beep(); }
+
+void PlayOnDesktop(const QString& filePath) {
+  if (filePath.isEmpty()) return PlayAlertSound();
+  PlaySoundFileAsync(filePath);
 }
 
 }  // namespace Kestrin

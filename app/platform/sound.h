@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace Kestrin {
 
@@ -10,9 +11,10 @@ namespace Kestrin {
 void PlaySoundFileAsync(const QString& filePath);
 // The desktop's alert sound.
 void PlayAlertSound();
-// Tests hear the sounds in place of the desktop: the file, or an empty text for the alert
-// sound. Null restores the desktop.
-using SoundSink = void (*)(const QString& filePath);
-void SetSoundSink(SoundSink sink);
+// Where a sound goes: the file, or an empty text for the alert sound. Those who play sounds take
+// one, so tests hear them in place of the desktop.
+using SoundSink = std::function<void(const QString& filePath)>;
+// The desktop's: the file through its player, the empty text as the alert sound.
+void PlayOnDesktop(const QString& filePath);
 
 }  // namespace Kestrin

@@ -52,13 +52,13 @@ bool HasDueReminders() {
          !(service->GetNextDueTime() > DateTime::Now());
 }
 
-void CheckDueReminders() {
+void CheckDueReminders(const SoundSink& sound) {
   if (window == nullptr || !ActiveWindowTakesInput() || !HasDueReminders()) return;
   ShowReminderWindow(true);
   const Options* options = GetOptions();
   if (options == nullptr) return;
   if (options->reminderPlaySound && QFileInfo(options->reminderSoundFileName).isFile())
-    PlaySoundFileAsync(options->reminderSoundFileName);
+    sound(options->reminderSoundFileName);
   if (options->reminderShowDialog && window->GetRowCount() > 0) {
     window->show();
     window->raise();
@@ -94,9 +94,9 @@ void ShowReminderWindow(bool resetDueFlags) {
       if (MainCore* form = entry.Get()) form->SetReminderCount(count);
 }
 
-bool CanShowReminders() {
+bool CanShowReminders(const SoundSink& sound) {
   if (ActiveWindowTakesInput()) return true;
-  PlayDefaultSystemSound();
+  sound(QString());
   if (SharedMainCore* shared = GetSharedMainCore()) shared->BringActiveWindowToFront();
   return false;
 }

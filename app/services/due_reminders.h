@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "platform/date_time.h"
+#include "platform/sound.h"
 #include "services/reminder_window.h"
 
 namespace Kestrin {
@@ -24,7 +25,7 @@ void SetDueReminders(ReminderService* service, TReminderWindow* window);
 // The timer's check: with no update running and no modal window open over the active main
 // window, and a reminder due, the window is refilled (the due flags reset), the sound played and
 // the window shown with the desktop's attention.
-void CheckDueReminders();
+void CheckDueReminders(const SoundSink& sound = &PlayOnDesktop);
 bool HasDueReminders();
 void ShowReminderWindow(bool resetDueFlags);
 // The columns in the window's order; the first row of the list becomes selected.
@@ -33,7 +34,7 @@ void AddReminderRow(TReminderWindow& window, const NoteFacade& note, const CoreS
 QString FormatReminderDate(const DateTime& value);
 // False, after the default sound and bringing the active main window forward, while an update
 // runs or the active main window is disabled by a modal dialog.
-bool CanShowReminders();
+bool CanShowReminders(const SoundSink& sound = &PlayOnDesktop);
 // Over the given open notebooks, or the program's. Dismissing clears "Reminder At", postponing
 // sets it the minutes after now; each as its own undo step. Opening shows the note in the active
 // main window. Gone notebooks and notes are passed over.

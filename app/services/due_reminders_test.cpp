@@ -37,13 +37,13 @@ class CommitCounter final : public KestrinCore::ConnectionEventListener {
 };
 
 int sounds = 0;
+void CountSound(const QString&) { ++sounds; }
 
 class DueRemindersTest : public WorkspaceWindowsTest {
  protected:
   void SetUp() override {
     WorkspaceWindowsTest::SetUp();
     sounds = 0;
-    SetSoundSink([](const QString&) { ++sounds; });
     service_ = std::make_unique<ReminderService>(GetOpenCoreSessions(), clock_.Timers());
     reminderWindow_ = std::make_unique<TReminderWindow>();
     SetDueReminders(service_.get(), reminderWindow_.get());
@@ -53,7 +53,6 @@ class DueRemindersTest : public WorkspaceWindowsTest {
     SetDueReminders(nullptr, nullptr);
     reminderWindow_.reset();
     service_.reset();
-    SetSoundSink(nullptr);
     WorkspaceWindowsTest::TearDown();
   }
 
@@ -93,7 +92,7 @@ TEST_F(DueRemindersTest, DueRemindersOfTwoNotebooksFillTheWindowAndEveryStatusBa
   OpenWithDueNotes(QStringLiteral("A.knb"), 1);
   OpenWithDueNotes(QStringLiteral("B.knb"), 1);
   ASSERT_TRUE(HasDueReminders());
-  CheckDueReminders();
+  CheckDueReminders(&CountSound);
   EXPECT_EQ(reminderWindow_->GetRowCount(), 2);
   EXPECT_TRUE(reminderWindow_->isVisible());
   EXPECT_EQ(RemindersText(first_), "Reminders: 2");
@@ -137,16 +136,16 @@ TEST_F(DueRemindersTest, WithAModalDialogOpenNothingShowsUntilTheNextCheckAfterI
   bool mayActWhileModal = true;
   QDialog dialog(first_);
   QTimer::singleShot(0, &dialog, [&] {
-    CheckDueReminders();
+    CheckDueReminders(&CountSound);
     checkedWhileModal = !reminderWindow_->isVisible() && reminderWindow_->GetRowCount() == 0;
-    mayActWhileModal = CanShowReminders();
+    mayActWhileModal = CanShowReminders(&CountSound);
     dialog.reject();
   });
   dialog.exec();
   EXPECT_TRUE(checkedWhileModal);
   EXPECT_FALSE(mayActWhileModal);
-  EXPECT_TRUE(CanShowReminders());
-  CheckDueReminders();
+  EXPECT_TRUE(CanShowReminders(&CountSound));
+  CheckDueReminders(&CountSound);
   EXPECT_TRUE(reminderWindow_->isVisible());
   EXPECT_EQ(reminderWindow_->GetRowCount(), 1);
 }
@@ -154,7 +153,7 @@ TEST_F(DueRemindersTest, WithAModalDialogOpenNothingShowsUntilTheNextCheckAfterI
 TEST_F(DueRemindersTest, AMissingSoundFilePlaysNothingAndShowsNothing) {
   OpenWithDueNotes(QStringLiteral("A.knb"), 1);
   GetOptions()->reminderSoundFileName = folder_.filePath(QStringLiteral("gone.wav"));
-  CheckDueReminders();
+  CheckDueReminders(&CountSound);
   EXPECT_EQ(sounds, 0);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   QFile wav(folder_.filePath(QStringLiteral("bell.wav")));
@@ -163,7 +162,7 @@ TEST_F(DueRemindersTest, AMissingSoundFilePlaysNothingAndShowsNothing) {
   wav.close();
   GetOptions()->reminderSoundFileName = wav.fileName();
   OpenWithDueNotes(QStringLiteral("B.knb"), 1);
-  CheckDueReminders();
+  CheckDueReminders(&CountSound);
   EXPECT_EQ(sounds, 1);
 }
 

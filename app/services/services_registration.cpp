@@ -68,7 +68,7 @@ void StartReminderWindow() {
       qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
     return;
   reminderWindow = std::make_unique<TReminderWindow>();
-  reminderWindow->canAct = &CanShowReminders;
+  reminderWindow->canAct = [] { return CanShowReminders(); };
   reminderWindow->actOnReminders = [](const ReminderKeys& keys, bool open, bool dismiss,
                                       int minutes) {
     ApplyReminderActions(keys, open, dismiss, minutes);
@@ -80,7 +80,8 @@ void StartReminderWindow() {
   SetDueReminders(reminders.get(), reminderWindow.get());
   reminderPresenter =
       std::make_unique<ReminderDialogPresenter>(reminders.get(), &ShowReminderWindow);
-  if (TSharedMain* shared = GetSharedMain()) shared->SetDueReminderCheck(&CheckDueReminders);
+  if (TSharedMain* shared = GetSharedMain())
+    shared->SetDueReminderCheck([] { CheckDueReminders(); });
 }
 
 // "Application.Reminders": nothing while the window is not there.
