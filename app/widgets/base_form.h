@@ -21,6 +21,7 @@
 #include <type_traits>
 
 #include "base/dip.h"
+#include "platform/desktop_launcher.h"
 #include "widgets/form_placement.h"
 #include "widgets/label_buddies.h"
 #include "widgets/text_hint_painter.h"
@@ -87,6 +88,8 @@ class BaseFormOf : public Base {
     return true;
   }
   void ShowHelp();
+  // The launcher that opens the manual (borrowed); the one in use until an owner hands its own.
+  void SetHelpLauncher(DesktopLauncher& launcher) { helpLauncher_ = &launcher; }
 
  protected:
   void showEvent(QShowEvent* event) override {
@@ -129,15 +132,16 @@ class BaseFormOf : public Base {
 
   QString helpKeyword_;
   HelpRequestGate helpGate_;
+  DesktopLauncher* helpLauncher_ = nullptr;
   QWindow* followedWindow_ = nullptr;
   QMetaObject::Connection densityConnection_;
 };
 
-void ShowHelpOfTopic(const QString& topic);
+void ShowHelpOfTopic(const QString& topic, DesktopLauncher& launcher);
 
 template <class Base>
 void BaseFormOf<Base>::ShowHelp() {
-  ShowHelpOfTopic(GetHelpTopic());
+  ShowHelpOfTopic(GetHelpTopic(), helpLauncher_ != nullptr ? *helpLauncher_ : GetDesktopLauncher());
 }
 
 using BaseForm = BaseFormOf<QWidget>;

@@ -23,14 +23,10 @@ class BaseFormTest : public testing::Test {
  protected:
   static void SetUpTestSuite() { EnsureTestApplication(); }
   void SetUp() override {
-    SetDesktopLauncher(&launcher);
     SetHelpClock(&FakeClock);
     fakeNow = 1'000'000;
   }
-  void TearDown() override {
-    SetHelpClock(nullptr);
-    SetDesktopLauncher(nullptr);
-  }
+  void TearDown() override { SetHelpClock(nullptr); }
   RecordingLauncher launcher;
 };
 
@@ -42,6 +38,7 @@ TEST_F(BaseFormTest, HelpOpensTheTopicAtMostOnceASecond) {
   for (const Case& c : {Case{0, 1}, Case{500, 1}, Case{1000, 1}, Case{1001, 2}, Case{1500, 2}}) {
     launcher.opened.clear();
     BaseDialog form;
+    form.SetHelpLauncher(launcher);
     form.SetHelpKeyword(QStringLiteral("options-dialog"));
     // The first request right after the form opens is never dropped.
     EXPECT_TRUE(form.FormHelp());
@@ -55,6 +52,7 @@ TEST_F(BaseFormTest, HelpOpensTheTopicAtMostOnceASecond) {
 
 TEST_F(BaseFormTest, TheCaptionHelpButtonOpensHelpInsteadOfWhatsThis) {
   BaseForm form;
+  form.SetHelpLauncher(launcher);
   QEvent whatsThis(QEvent::EnterWhatsThisMode);
   QCoreApplication::sendEvent(&form, &whatsThis);
   EXPECT_EQ(launcher.opened.size(), 1);
