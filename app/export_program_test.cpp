@@ -484,11 +484,9 @@ QStringList TakeLines(const QString& file) {
   return lines;
 }
 
-void PluginScenario(const QString& home) {
+void PluginScenario(const QString& home, RecordingLauncher& launcher) {
   RecordingClient client;
   SetAnalyticsClientSource([&client] { return &client; });
-  RecordingLauncher launcher;
-  SetDesktopLauncher(&launcher);
   const QString log = QDir(home).filePath(QStringLiteral("plugin.log"));
   qputenv("KESTRIN_TEST_PLUGIN_LOG", log.toUtf8());
   qunsetenv("KESTRIN_TEST_PLUGIN_SCENARIO");
@@ -668,7 +666,6 @@ void PluginScenario(const QString& home) {
       << escaped.join(u'\n').toStdString();
   EXPECT_EQ(launcher.opened, QStringList());
   TakeLines(target);
-  SetDesktopLauncher(nullptr);
   SetAnalyticsClientSource({});
   qunsetenv("KESTRIN_TEST_PLUGIN_LOG");
 }
@@ -687,8 +684,14 @@ TEST(ExportProgramTest, ExportAndImportThroughTheProgram) {
 int RunPluginScenario() {
   QTemporaryDir folder;
   if (!PrepareProgramHome(folder.path())) return 2;
-  return RunReporting(
-      [&] { EXPECT_EQ(RunRealProgram([&] { PluginScenario(folder.path()); }), 0); });
+  RecordingLauncher launcher;
+  return RunReporting([&] {
+    EXPECT_EQ(RunRealProgram([&] { PluginScenario(folder.path(), launcher); },
+                             [&launcher](ProgramRegistry& registry) {
+                               registry.Add(DesktopLauncherItem{&launcher});
+                             }),
+              0);
+  });
 }
 
 TEST(ExportProgramTest, AnExportPluginThroughTheProgram) {

@@ -177,9 +177,8 @@ void InspectFirstWindow(Seen& seen) {
   CountingClient client;
   SetAnalyticsClientSource([&client] { return &client; });
   // Commands that ask or show something open modal windows and menus: close each one as it
-  // appears, as a user pressing Esc would; nothing reaches the desktop.
-  QuietLauncher launcher;
-  SetDesktopLauncher(&launcher);
+  // appears, as a user pressing Esc would; nothing reaches the desktop (the run's launcher is
+  // a quiet one).
   QTimer closer;
   QObject::connect(&closer, &QTimer::timeout, [] {
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
@@ -206,7 +205,6 @@ void InspectFirstWindow(Seen& seen) {
   }
   seen.tracked = client.events;
   closer.stop();
-  SetDesktopLauncher(nullptr);
   SetAnalyticsClientSource({});
   InspectViews(*window, seen);
 }
@@ -234,11 +232,14 @@ TEST(ProgramTest, StartsWithOneMainWindowWhoseActionsRunTheirCommands) {
   PrepareHome(folder);
 
   Seen seen;
+  QuietLauncher launcher;
   // The run's first step, without the event loop after it.
-  const int exitCode = RunRealProgram([&seen] {
-    GetSharedMain()->FormCreate();
-    InspectFirstWindow(seen);
-  });
+  const int exitCode = RunRealProgram(
+      [&seen] {
+        GetSharedMain()->FormCreate();
+        InspectFirstWindow(seen);
+      },
+      [&launcher](ProgramRegistry& registry) { registry.Add(DesktopLauncherItem{&launcher}); });
   EXPECT_EQ(exitCode, 0);
   QDir::setCurrent(previous);
 

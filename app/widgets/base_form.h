@@ -88,7 +88,7 @@ class BaseFormOf : public Base {
     return true;
   }
   void ShowHelp();
-  // The launcher that opens the manual (borrowed); the one in use until an owner hands its own.
+  // The launcher that opens the manual (borrowed); the desktop's until an owner hands its own.
   void SetHelpLauncher(DesktopLauncher& launcher) { helpLauncher_ = &launcher; }
 
  protected:
@@ -132,7 +132,7 @@ class BaseFormOf : public Base {
 
   QString helpKeyword_;
   HelpRequestGate helpGate_;
-  DesktopLauncher* helpLauncher_ = nullptr;
+  DesktopLauncher* helpLauncher_ = &SystemDesktopLauncher();
   QWindow* followedWindow_ = nullptr;
   QMetaObject::Connection densityConnection_;
 };
@@ -141,7 +141,7 @@ void ShowHelpOfTopic(const QString& topic, DesktopLauncher& launcher);
 
 template <class Base>
 void BaseFormOf<Base>::ShowHelp() {
-  ShowHelpOfTopic(GetHelpTopic(), helpLauncher_ != nullptr ? *helpLauncher_ : GetDesktopLauncher());
+  ShowHelpOfTopic(GetHelpTopic(), *helpLauncher_);
 }
 
 using BaseForm = BaseFormOf<QWidget>;

@@ -22,7 +22,7 @@ QString WithLineBreaks(QString text) { return text.replace(QLatin1Char('\r'), QL
 
 }  // namespace
 
-TEditFileDialog::TEditFileDialog(QString filePath, QWidget* owner, DesktopLauncher& launcher)
+TEditFileDialog::TEditFileDialog(QString filePath, DesktopLauncher& launcher, QWidget* owner)
     : BaseDialog(owner), filePath_(std::move(filePath)), launcher_(&launcher) {
   SetHelpLauncher(launcher);
   setWindowTitle(QStringLiteral("Edit Attachment"));

@@ -19,8 +19,7 @@ namespace Kestrin {
 class TEditFileDialog : public BaseDialog {
  public:
   // The launcher (borrowed) opens the file and the manual.
-  explicit TEditFileDialog(QString filePath, QWidget* owner = nullptr,
-                           DesktopLauncher& launcher = GetDesktopLauncher());
+  TEditFileDialog(QString filePath, DesktopLauncher& launcher, QWidget* owner = nullptr);
 
   QLabel* MessageLabel;
   QPushButton* SaveButton;

@@ -80,7 +80,7 @@ TEST_F(EditFileDialogTest, SaveWaitsUntilNoOtherProgramHoldsTheFile) {
   ASSERT_TRUE(holder.waitForStarted());
   ASSERT_TRUE(IsFileInUse(path));
 
-  TEditFileDialog dialog(path, nullptr, launcher_);
+  TEditFileDialog dialog(path, launcher_);
   QString whileHeld;
   bool openWhileHeld = false;
   const int result = Run(dialog, [&](TEditFileDialog& shown) {
@@ -103,7 +103,7 @@ TEST_F(EditFileDialogTest, AnOfficeLockFileBesideTheDocumentKeepsTheDialogOpen) 
   const QString path = Write(QStringLiteral("budget.ods"), "sheet");
   const QString lock = Write(QStringLiteral(".~lock.budget.ods#"), "user");
   EXPECT_EQ(OfficeLockFilePath(path), lock);
-  TEditFileDialog dialog(path, nullptr, launcher_);
+  TEditFileDialog dialog(path, launcher_);
   const int result = Run(dialog, [&](TEditFileDialog& shown) {
     EXPECT_FALSE(ClickSave(shown).isEmpty());
     EXPECT_TRUE(shown.isVisible());
@@ -131,7 +131,7 @@ TEST_F(EditFileDialogTest, AFileThatRunsSomethingIsNeverLaunched) {
   for (const Case& c : cases) {
     const QString path = Write(QString::fromLatin1(c.name), c.bytes, c.permissions);
     EXPECT_TRUE(RunsProgramsWhenOpened(path)) << c.name;
-    TEditFileDialog dialog(path, nullptr, launcher_);
+    TEditFileDialog dialog(path, launcher_);
     QString shownText;
     const int result = Run(dialog, [&](TEditFileDialog& shown) {
       shownText = shown.MessageLabel->text();

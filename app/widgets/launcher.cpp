@@ -6,6 +6,7 @@
 
 #include "base/file_names.h"
 #include "base/fixed_names.h"
+#include "base/program_registry.h"
 #include "base/string_utils.h"
 #include "base/ui_texts.h"
 #include "base/url_utils.h"
@@ -35,6 +36,13 @@ bool MayOpenFile(const QString& path, DesktopLauncher& launcher) {
 }
 
 }  // namespace
+
+DesktopLauncher& DesktopLauncherOf(const ProgramRegistry& registry) {
+  const std::vector<DesktopLauncherItem> items = registry.Items<DesktopLauncherItem>();
+  for (auto item = items.rbegin(); item != items.rend(); ++item)
+    if (item->launcher != nullptr) return *item->launcher;
+  return SystemDesktopLauncher();
+}
 
 void ShellExecuteFile(const QString& pathOrAddress, const QString& verb,
                       DesktopLauncher& launcher) {

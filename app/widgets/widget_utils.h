@@ -65,7 +65,7 @@ std::vector<int> MakeIntRange(int first, int last);
 // InvalidOperationException when the file cannot be written.
 void SaveImageListToBitmap(const std::vector<QPixmap>& images, const QString& fileName);
 
-void ShowHelpContents(DesktopLauncher& launcher = GetDesktopLauncher());
-void ShowHelpTopic(const QString& topic, DesktopLauncher& launcher = GetDesktopLauncher());
+void ShowHelpContents(DesktopLauncher& launcher);
+void ShowHelpTopic(const QString& topic, DesktopLauncher& launcher);
 
 }  // namespace Kestrin
