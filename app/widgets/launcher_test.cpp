@@ -6,10 +6,25 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "base/program_registry.h"
 #include "widgets/recording_launcher_test_support.h"
 
 namespace Kestrin {
 namespace {
+
+// The run's launcher is the last one added; without any it is the desktop's.
+TEST(LauncherTest, TheRegistrysLastLauncherIsTheRunsOne) {
+  ProgramRegistry registry;
+  EXPECT_EQ(&DesktopLauncherOf(registry), &SystemDesktopLauncher());
+  RecordingLauncher first;
+  RecordingLauncher second;
+  registry.Add(DesktopLauncherItem{&SystemDesktopLauncher()});
+  registry.Add(DesktopLauncherItem{&first});
+  EXPECT_EQ(&DesktopLauncherOf(registry), &first);
+  registry.Add(DesktopLauncherItem{&second});
+  registry.Add(DesktopLauncherItem{});
+  EXPECT_EQ(&DesktopLauncherOf(registry), &second);
+}
 
 TEST(LauncherTest, AddressesGetTheirSchemes) {
   RecordingLauncher launcher;
