@@ -23,7 +23,8 @@ class DesktopLauncher {
 DesktopLauncher& SystemDesktopLauncher();
 
 // The program registry's kind: the launcher a run hands files and addresses to (borrowed; it
-// outlives the run). main adds the desktop's; a later item, such as a test's, replaces it.
+// outlives the run). The widgets folder adds the desktop's; a later item, such as a test's,
+// replaces it.
 struct DesktopLauncherItem {
   DesktopLauncher* launcher = nullptr;
 };
