@@ -523,12 +523,14 @@ class Person:
         x, y, w, h = self.d.find("filler", "Tags", within=self.d.main_window()).extents()
         strip = (x + w - 20, y + h // 2)
         if note.tags and (self.rng.random() < 0.4 or len(note.tags) >= MAX_TAGS):
-            self.say(f"untag {note.tags[-1]!r} from {note.title!r} by Backspace in the tag strip")
+            # The strip shows the tags sorted: Backspace takes the last shown, not the last added.
+            last = max(note.tags, key=str.lower)
+            self.say(f"untag {last!r} from {note.title!r} by Backspace in the tag strip")
             wait_until(lambda: self.shows_note(note), f"the editor showing {note.title!r}", timeout=SETTLE_SECONDS)
             self.d.click(strip)
             self.key("BackSpace")
             self.key("Escape")
-            note.tags.pop()
+            note.tags.remove(last)
         else:
             tag = self.rng.choice([t for t in TAGS if t not in note.tags])
             self.say(f"tag {note.title!r} with {tag!r} through the tag strip")
