@@ -4,6 +4,7 @@
 #include "import/convert/text_importer.h"
 #include "import/importers/import_memory.h"
 #include "import/pictures/graphics.h"
+#include "sessions/core_session_impl.h"
 #include "sessions/note_facade.h"
 
 namespace Kestrin {
@@ -70,9 +71,9 @@ class ProgramNoteImportServices : public NoteImportServices {
 }  // namespace
 
 void RegisterNoteImportServices(ProgramRegistry& registry) {
-  registry.AddStartUp(
-      [] { InstallNoteImportServices(std::make_unique<ProgramNoteImportServices>()); });
-  registry.AddShutDown([] { InstallNoteImportServices(nullptr); });
+  NotebookServiceMakers services;
+  services.noteImports = std::make_shared<ProgramNoteImportServices>();
+  registry.Add(std::move(services));
 }
 
 }  // namespace Kestrin

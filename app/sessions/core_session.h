@@ -14,6 +14,7 @@
 namespace Kestrin {
 
 class CoreSession;
+class NoteImportServices;
 class NotebookSession;
 class UndoService;
 
@@ -55,6 +56,9 @@ class CoreSession {
   virtual BackupService* GetBackupService() const = 0;
   virtual IndexingService* GetIndexingService() const = 0;
   virtual UndoService* GetUndoService() const = 0;
+  // What files and pasted data are imported into the notebook's notes with; null while the
+  // program supplies none (every such import then fails).
+  virtual NoteImportServices* GetNoteImportServices() const = 0;
 };
 
 // The notebook's folder with a trailing "/": the base of attachment links relative to it.

@@ -23,6 +23,7 @@ NotebookServiceMakers NotebookServiceMakersOf(const ProgramRegistry& registry) {
     TakeWhereSet(services.attachmentText, added.attachmentText);
     TakeWhereSet(services.documentText, added.documentText);
     TakeWhereSet(services.revisionEvents, added.revisionEvents);
+    TakeWhereSet(services.noteImports, added.noteImports);
   }
   return services;
 }
@@ -41,7 +42,8 @@ CoreSessionImpl::CoreSessionImpl(SessionId id, const QString& fileName,
       entityManager_(entityManager),
       notebookSession_(notebookSession),
       isBackup_(HasFileExtension(fileName, kBackupExtension)),
-      readOnly_(readOnly) {
+      readOnly_(readOnly),
+      noteImports_(services.noteImports) {
   if (services.attachmentText)
     entityManager_->GetIndexService()->SetAttachmentTextExtractor(
         services.attachmentText(services.documentText));
