@@ -43,6 +43,7 @@ class TestCoreSession : public CoreSession {
   IndexingService* GetIndexingService() const override { return nullptr; }
   UndoService* GetUndoService() const override { return nullptr; }
   NoteImportServices* GetNoteImportServices() const override { return nullptr; }
+  RichDocumentReader* GetRichDocumentReader() const override { return nullptr; }
 
  private:
   SessionId id_;

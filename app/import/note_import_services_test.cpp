@@ -18,6 +18,7 @@
 #include "import/convert/rich_document.h"
 #include "import/convert/rv_styles.h"
 #include "import/import_registration.h"
+#include "import/rich_doc_reader.h"
 #include "platform/test_application.h"
 #include "sessions/core_lookups.h"
 #include "sessions/note_file_import.h"
@@ -274,7 +275,7 @@ TEST_F(DISABLED_RichDocumentPeerTest, AWordStyleOfTheUsersOwnAndMixedRunsComeThr
     QBuffer stream(&bytes);
     stream.open(QIODevice::ReadOnly);
     const std::unique_ptr<RichDocumentView> view =
-        GetRichDocumentReader()->Read(stream, RichDocumentReader::Format::Rtf, {});
+        RichDocReader().Read(stream, RichDocumentReader::Format::Rtf, {});
     ASSERT_TRUE(view);
     RvfToNodusStyleImporter importer(*view, *manager_);
     importer.ImportStyles();

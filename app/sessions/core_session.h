@@ -16,6 +16,7 @@ namespace Kestrin {
 class CoreSession;
 class NoteImportServices;
 class NotebookSession;
+class RichDocumentReader;
 class UndoService;
 
 // 0 is no session; the collection hands ids out from 1 and never twice in a run.
@@ -59,6 +60,10 @@ class CoreSession {
   // What files and pasted data are imported into the notebook's notes with; null while the
   // program supplies none (every such import then fails).
   virtual NoteImportServices* GetNoteImportServices() const = 0;
+  // The rich-text engine's reader of RTF, Word and its own documents, which the notebook's
+  // importers convert with; opaque here (import/convert/rich_document.h declares it, the import
+  // folder adds it). Null while none is added: such documents are then not read.
+  virtual RichDocumentReader* GetRichDocumentReader() const = 0;
 };
 
 // The notebook's folder with a trailing "/": the base of attachment links relative to it.

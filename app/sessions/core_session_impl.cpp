@@ -24,6 +24,7 @@ NotebookServiceMakers NotebookServiceMakersOf(const ProgramRegistry& registry) {
     TakeWhereSet(services.documentText, added.documentText);
     TakeWhereSet(services.revisionEvents, added.revisionEvents);
     TakeWhereSet(services.noteImports, added.noteImports);
+    TakeWhereSet(services.richDocuments, added.richDocuments);
   }
   return services;
 }
@@ -43,7 +44,8 @@ CoreSessionImpl::CoreSessionImpl(SessionId id, const QString& fileName,
       notebookSession_(notebookSession),
       isBackup_(HasFileExtension(fileName, kBackupExtension)),
       readOnly_(readOnly),
-      noteImports_(services.noteImports) {
+      noteImports_(services.noteImports),
+      richDocuments_(services.richDocuments) {
   if (services.attachmentText)
     entityManager_->GetIndexService()->SetAttachmentTextExtractor(
         services.attachmentText(services.documentText));

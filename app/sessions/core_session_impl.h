@@ -47,6 +47,8 @@ struct NotebookServiceMakers {
   // What files and pasted data are imported into notes with, shared by every session; the
   // import folder adds its converters.
   std::shared_ptr<NoteImportServices> noteImports;
+  // The engine's document reader the importers convert with; the import folder adds it.
+  std::shared_ptr<RichDocumentReader> richDocuments;
 };
 NotebookServiceMakers NotebookServiceMakersOf(const ProgramRegistry& registry);
 
@@ -81,6 +83,7 @@ class CoreSessionImpl : public CoreSession {
   IndexingService* GetIndexingService() const override { return indexingService_.get(); }
   UndoService* GetUndoService() const override { return undoService_.get(); }
   NoteImportServices* GetNoteImportServices() const override { return noteImports_.get(); }
+  RichDocumentReader* GetRichDocumentReader() const override { return richDocuments_.get(); }
 
  private:
   SessionId id_;
@@ -97,6 +100,7 @@ class CoreSessionImpl : public CoreSession {
   std::unique_ptr<SessionCleanerService> sessionCleanerService_;
   std::unique_ptr<UndoService> undoService_;
   std::shared_ptr<NoteImportServices> noteImports_;
+  std::shared_ptr<RichDocumentReader> richDocuments_;
 };
 
 }  // namespace Kestrin

@@ -41,6 +41,7 @@ class FakeSession : public CoreSession {
   IndexingService* GetIndexingService() const override { return nullptr; }
   UndoService* GetUndoService() const override { return nullptr; }
   NoteImportServices* GetNoteImportServices() const override { return nullptr; }
+  RichDocumentReader* GetRichDocumentReader() const override { return nullptr; }
 
  private:
   SessionId id_;
