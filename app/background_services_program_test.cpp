@@ -26,6 +26,7 @@
 #include "api/section_repository.h"
 #include "base/app_analytics.h"
 #include "base/file_locations.h"
+#include "base/test_analytics.h"
 #include "build_paths.h"
 #include "commands/command_routing.h"
 #include "commands/main_form_collection.h"
@@ -423,11 +424,12 @@ class OtherProgramCopy {
   bool started_ = false;
 };
 
-void RunClipboard(ClipboardSeen& seen) {
+// usage: where the program's usage client hands its events.
+void RunClipboard(ClipboardSeen& seen, AppAnalyticsClient*& usage) {
   GetSharedMain()->FormCreate();
   QCoreApplication::sendPostedEvents();
   CommandRecorder recorder;
-  SetAnalyticsClientSource([&recorder] { return &recorder; });
+  const WatchedUsage watching(usage, recorder);
   QClipboard* clipboard = QGuiApplication::clipboard();
   int changes = 0;
   QObject::connect(clipboard, &QClipboard::dataChanged, [&changes] { ++changes; });
@@ -469,7 +471,6 @@ void RunClipboard(ClipboardSeen& seen) {
     seen.pastesAfterOtherCopy = QuickPastes(recorder);
   }
   GetSharedMain()->GetApplicationSession()->SetAutoPasteEnabled(false);
-  SetAnalyticsClientSource({});
   seen.failure.clear();
 }
 
@@ -477,7 +478,10 @@ int RunClipboardScenario() {
   QTemporaryDir folder;
   if (!PrepareProgramHome(folder.path())) return 2;
   ClipboardSeen seen;
-  const int result = RunRealProgram([&seen] { RunClipboard(seen); });
+  AppAnalyticsClient* usage = nullptr;
+  const int result = RunRealProgram(
+      [&seen, &usage] { RunClipboard(seen, usage); },
+      [&usage](ProgramRegistry& registry) { AddForwardingAnalytics(registry, usage); });
   return RunReporting([&] {
     EXPECT_EQ(result, 0);
     ASSERT_EQ(seen.failure, QString());

@@ -28,6 +28,7 @@
 #include "api/section_repository.h"
 #include "base/app_analytics.h"
 #include "base/file_locations.h"
+#include "base/test_analytics.h"
 #include "build_paths.h"
 #include "commands/command_routing.h"
 #include "commands/main_form_collection.h"
@@ -174,9 +175,10 @@ const QString kTasksNotes = QStringLiteral(
     "SELECT count(*) FROM note JOIN section ON note.section_id = section.id WHERE section.title || "
     "'' = 'Tasks'");
 
-void Scenario(const QString& home) {
+// usage: where the program's usage client hands its events.
+void Scenario(const QString& home, AppAnalyticsClient*& usage) {
   RecordingClient client;
-  SetAnalyticsClientSource([&client] { return &client; });
+  const WatchedUsage watching(usage, client);
   const QString file = QDir(home).filePath(QStringLiteral("Export.knb"));
   {
     FallibleEntityManagerPtr made = OpenEntityManager(file);
@@ -444,7 +446,6 @@ void Scenario(const QString& home) {
   // The imported note took the place of the new section's empty one.
   EXPECT_EQ(notesOf(QStringLiteral("Imported")), QStringLiteral("1"));
   EXPECT_EQ(client.events.size(), 2);
-  SetAnalyticsClientSource({});
 }
 
 // The files the desktop was asked to open.
@@ -484,9 +485,9 @@ QStringList TakeLines(const QString& file) {
   return lines;
 }
 
-void PluginScenario(const QString& home) {
+void PluginScenario(const QString& home, AppAnalyticsClient*& usage) {
   RecordingClient client;
-  SetAnalyticsClientSource([&client] { return &client; });
+  const WatchedUsage watching(usage, client);
   RecordingLauncher launcher;
   SetDesktopLauncher(&launcher);
   const QString log = QDir(home).filePath(QStringLiteral("plugin.log"));
@@ -669,14 +670,19 @@ void PluginScenario(const QString& home) {
   EXPECT_EQ(launcher.opened, QStringList());
   TakeLines(target);
   SetDesktopLauncher(nullptr);
-  SetAnalyticsClientSource({});
   qunsetenv("KESTRIN_TEST_PLUGIN_LOG");
 }
 
 int RunScenario() {
   QTemporaryDir folder;
   if (!PrepareProgramHome(folder.path())) return 2;
-  return RunReporting([&] { EXPECT_EQ(RunRealProgram([&] { Scenario(folder.path()); }), 0); });
+  AppAnalyticsClient* usage = nullptr;
+  return RunReporting([&] {
+    EXPECT_EQ(RunRealProgram(
+                  [&] { Scenario(folder.path(), usage); },
+                  [&usage](ProgramRegistry& registry) { AddForwardingAnalytics(registry, usage); }),
+              0);
+  });
 }
 
 TEST(ExportProgramTest, ExportAndImportThroughTheProgram) {
@@ -687,8 +693,13 @@ TEST(ExportProgramTest, ExportAndImportThroughTheProgram) {
 int RunPluginScenario() {
   QTemporaryDir folder;
   if (!PrepareProgramHome(folder.path())) return 2;
-  return RunReporting(
-      [&] { EXPECT_EQ(RunRealProgram([&] { PluginScenario(folder.path()); }), 0); });
+  AppAnalyticsClient* usage = nullptr;
+  return RunReporting([&] {
+    EXPECT_EQ(RunRealProgram(
+                  [&] { PluginScenario(folder.path(), usage); },
+                  [&usage](ProgramRegistry& registry) { AddForwardingAnalytics(registry, usage); }),
+              0);
+  });
 }
 
 TEST(ExportProgramTest, AnExportPluginThroughTheProgram) {

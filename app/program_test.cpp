@@ -23,7 +23,7 @@
 #include "api/section_repository.h"
 #include "base/app_analytics.h"
 #include "base/command_ids.h"
-#include "base/usage_tracking.h"
+#include "base/test_analytics.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "forms/view_frame.h"
@@ -119,7 +119,8 @@ bool IsSubPaneName(const QString& identifier) {
          identifier == QLatin1String("ViewNextSubPane");
 }
 
-void InspectFirstWindow(Seen& seen) {
+// usage: where the program's usage client hands its events.
+void InspectFirstWindow(Seen& seen, AppAnalyticsClient*& usage) {
   MainFormCollection* collection = GetMainFormCollection();
   if (collection == nullptr) return;
   seen.windows = collection->GetCount();
@@ -175,7 +176,7 @@ void InspectFirstWindow(Seen& seen) {
 
   // Each action once, through its binding: one usage event for every tracked identifier.
   CountingClient client;
-  SetAnalyticsClientSource([&client] { return &client; });
+  const WatchedUsage watching(usage, client);
   // Commands that ask or show something open modal windows and menus: close each one as it
   // appears, as a user pressing Esc would; nothing reaches the desktop.
   QuietLauncher launcher;
@@ -207,7 +208,6 @@ void InspectFirstWindow(Seen& seen) {
   seen.tracked = client.events;
   closer.stop();
   SetDesktopLauncher(nullptr);
-  SetAnalyticsClientSource({});
   InspectViews(*window, seen);
 }
 
@@ -234,11 +234,14 @@ TEST(ProgramTest, StartsWithOneMainWindowWhoseActionsRunTheirCommands) {
   PrepareHome(folder);
 
   Seen seen;
+  AppAnalyticsClient* usage = nullptr;
   // The run's first step, without the event loop after it.
-  const int exitCode = RunRealProgram([&seen] {
-    GetSharedMain()->FormCreate();
-    InspectFirstWindow(seen);
-  });
+  const int exitCode = RunRealProgram(
+      [&seen, &usage] {
+        GetSharedMain()->FormCreate();
+        InspectFirstWindow(seen, usage);
+      },
+      [&usage](ProgramRegistry& registry) { AddForwardingAnalytics(registry, usage); });
   EXPECT_EQ(exitCode, 0);
   QDir::setCurrent(previous);
 

@@ -45,5 +45,15 @@ TEST(AppAnalyticsEventTest, ACommandEventCarriesItsIdentifier) {
   EXPECT_EQ(event.GetMetrics().size(), 0u);
 }
 
+TEST(AppAnalyticsEventTest, AnAttributeSetFirstKeepsItsValue) {
+  AppAnalyticsEvent event(QStringLiteral("command"));
+  event.AddAttribute(QStringLiteral("id"), QStringLiteral("Application.Import"));
+  event.AddAttribute(QStringLiteral("id"), QStringLiteral("View.Export"));
+  event.AddAttribute(QStringLiteral("plugin"), QStringLiteral("text"));
+  EXPECT_EQ(event.GetAttributes().at(QStringLiteral("id")), QStringLiteral("Application.Import"));
+  EXPECT_EQ(event.GetAttributes().size(), 2u);
+  EXPECT_TRUE(event.GetTime().isValid());
+}
+
 }  // namespace
 }  // namespace Kestrin

@@ -11,7 +11,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "base/command_bucket.h"
 #include "base/command_ids.h"
+#include "base/exceptions.h"
 #include "base/held_input_wait.h"
 #include "base/modal_level.h"
 #include "base/recent_commands.h"
@@ -234,6 +236,24 @@ TEST(CommandArgsTest, DownCastsAnswerOnlyTheirOwnKind) {
   // An integer and a colour code are both ints, but different records.
   EXPECT_EQ(AsColorCodeCommandArgs(&number), nullptr);
   EXPECT_EQ(AsIntegerCommandArgs(&code), nullptr);
+}
+
+TEST(CommandBucketTest, HoldsEachIdentifierOnceAndFreesItsCommands) {
+  struct Counted : TestCommand {
+    explicit Counted(int& alive) : alive_(alive) { ++alive_; }
+    ~Counted() override { --alive_; }
+    int& alive_;
+  };
+  int alive = 0;
+  {
+    CommandBucket bucket;
+    bucket.Add(CommandIds::Common::Copy, std::make_unique<Counted>(alive));
+    EXPECT_THROW(bucket.Add(CommandIds::Common::Copy, std::make_unique<Counted>(alive)),
+                 InvalidArgumentException);
+    EXPECT_EQ(alive, 1);
+    EXPECT_EQ(bucket.GetCount(), 1);
+  }
+  EXPECT_EQ(alive, 0);
 }
 
 }  // namespace

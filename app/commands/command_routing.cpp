@@ -43,6 +43,16 @@ void ExecuteAndTrackCommand(const std::string& id, CommandArgs* args) {
   if (!IsTrackedElsewhere(id)) TrackCommandUsage(id);
 }
 
+void TrackCommandUsage(const std::string& id) {
+  TrackAnalyticsEvent(MakeCommandAnalyticsEvent(id));
+}
+
+void TrackAnalyticsEvent(const AppAnalyticsEvent& event) {
+  SharedMainCore* core = GetSharedMainCore();
+  if (AppAnalyticsClient* client = core == nullptr ? nullptr : core->GetAnalyticsClient())
+    client->Track(event);
+}
+
 CommandState GetCommandState(const std::string& id, CommandArgs* args,
                              CommandContainer* container) {
   CommandArgs none;

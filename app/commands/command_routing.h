@@ -3,14 +3,16 @@
 // and views. Both are the application object's (SharedMainCore::GetCommandBucket and
 // GetActiveCommandContainer); while there is none, or it has no active main window, an
 // identifier outside the application bucket is unknown (the default state; executing does
-// nothing). Routing runs on the UI thread; exceptions of command bodies pass through unchanged.
+// nothing). The usage events go to the application object's usage client
+// (SharedMainCore::GetAnalyticsClient); without one they are dropped. Routing runs on the UI
+// thread; exceptions of command bodies pass through unchanged.
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "base/app_analytics.h"
 #include "base/command_bucket.h"
-#include "base/usage_tracking.h"
 
 namespace Kestrin {
 
@@ -30,5 +32,10 @@ void ExecuteAndTrackCommand(const std::string& id, CommandArgs* args);
 // own actions, active or not), else the active main window.
 CommandState GetCommandState(const std::string& id, CommandArgs* args,
                              CommandContainer* container = nullptr);
+
+// Sends the usage event "command" with the attribute "id" alone, for actions that are no command.
+void TrackCommandUsage(const std::string& id);
+// Hands a usage event the caller built to the usage client; nothing when there is none.
+void TrackAnalyticsEvent(const AppAnalyticsEvent& event);
 
 }  // namespace Kestrin

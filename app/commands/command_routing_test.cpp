@@ -26,9 +26,8 @@ class CommandRoutingTest : public testing::Test {
     core.activeContainer = [this]() -> CommandContainer* {
       return windowActive ? &window : nullptr;
     };
-    SetAnalyticsClientSource([this] { return &client; });
+    core.analytics = &client;
   }
-  void TearDown() override { SetAnalyticsClientSource({}); }
 
   TestCommand* AddTo(CommandBucket& bucket, const std::string& id) {
     auto command = std::make_unique<TestCommand>();
@@ -125,14 +124,26 @@ TEST_F(CommandRoutingTest, TrackingSendsOneEventPerCallButNotForImportAndExport)
     EXPECT_EQ(client.events[0].GetAttributes(),
               (std::map<QString, QString>{{QStringLiteral("id"), QString::fromStdString(c.id)}}));
   }
-  SetAnalyticsClientSource({});
+  core.analytics = nullptr;
   ExecuteAndTrackCommand(Ids::View::Sort, nullptr);  // no client: dropped
+}
+
+TEST_F(CommandRoutingTest, AnActionSendsTheCommandEventWithItsIdAndNothingWithoutAClient) {
+  TrackCommandUsage("Note.Drag");
+  ASSERT_EQ(client.events.size(), 1u);
+  EXPECT_EQ(client.events[0].GetName(), QStringLiteral("command"));
+  EXPECT_EQ(client.events[0].GetAttributes(),
+            (std::map<QString, QString>{{QStringLiteral("id"), QStringLiteral("Note.Drag")}}));
+  core.analytics = nullptr;
+  TrackCommandUsage("Note.Drag");  // no client: dropped
+  EXPECT_EQ(client.events.size(), 1u);
 }
 
 TEST(CommandRoutingWithoutApplicationTest, OnlyTheDefaultStateAnswers) {
   ASSERT_EQ(GetSharedMainCore(), nullptr);
   EXPECT_EQ(ActiveWindowCommandContainer(), nullptr);
   ExecuteCommand(Ids::Application::Exit, nullptr);
+  ExecuteAndTrackCommand(Ids::View::Sort, nullptr);  // no application object: no usage client
   EXPECT_FALSE(GetCommandState(Ids::Application::Exit, nullptr).IsKnown());
   // A container given still answers for its own actions.
   GenericCommandContainer own;

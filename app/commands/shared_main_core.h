@@ -22,6 +22,7 @@ class QWidget;
 
 namespace Kestrin {
 
+class AppAnalyticsClient;
 class ApplicationSession;
 class CommandBucket;
 class CoreSession;
@@ -114,6 +115,8 @@ class SharedMainCore {
   // none.
   virtual CommandBucket* GetCommandBucket() = 0;
   virtual ShortcutManager* GetShortcutManager() = 0;
+  // Where the usage events of commands and other actions go; null while there is none.
+  virtual AppAnalyticsClient* GetAnalyticsClient() = 0;
   virtual WorkspaceEventDispatcher* GetWorkspaceEventDispatcher() = 0;
   virtual WindowEventDispatcher* GetWindowEventDispatcher() = 0;
   virtual TraybarView* GetTraybarView() = 0;

@@ -3,7 +3,8 @@
 // holds the main windows, their event dispatchers, the skin and the first window's action
 // defaults as the real one does, answers which main window is active with what the test sets, and
 // records the notifications and tray blinks asked of it. The application bucket and the active
-// window's container are what the test sets; without a container set, the active window's answers.
+// window's container are what the test sets, and so is the usage client; without a container set,
+// the active window's answers.
 #pragma once
 
 #include <QFont>
@@ -59,6 +60,7 @@ class TestSharedMainCore final : public SharedMainCore {
     return activeContainer ? activeContainer() : SharedMainCore::GetActiveCommandContainer();
   }
   ShortcutManager* GetShortcutManager() override { return nullptr; }
+  AppAnalyticsClient* GetAnalyticsClient() override { return analytics; }
   WorkspaceEventDispatcher* GetWorkspaceEventDispatcher() override { return &workspaceEvents_; }
   WindowEventDispatcher* GetWindowEventDispatcher() override { return &windowEvents_; }
   TraybarView* GetTraybarView() override { return nullptr; }
@@ -81,6 +83,7 @@ class TestSharedMainCore final : public SharedMainCore {
   };
   MainCore* active = nullptr;
   CommandBucket* bucket = nullptr;
+  AppAnalyticsClient* analytics = nullptr;
   std::function<CommandContainer*()> activeContainer;
   std::vector<Notification> notifications;
   int trayBlinks = 0;

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "base/ui_texts.h"
-#include "base/usage_tracking.h"
 #include "commands/application_commands.h"
+#include "commands/command_routing.h"
 #include "commands/import_command.h"
 #include "commands/import_modules.h"
 #include "commands/progress_indicators.h"

@@ -88,11 +88,7 @@ class TagStripsTest : public FrameTest {
     FrameTest::SetUp();
     mainCore.form->show();
     QApplication::setActiveWindow(mainCore.form.get());
-    SetSkippedNotesNotifier([this](const QString& message) { messages << message; });
-  }
-  void TearDown() override {
-    SetSkippedNotesNotifier({});
-    FrameTest::TearDown();
+    services.messages = [this](const QString& message) { messages << message; };
   }
 
   KestrinCore::Note* AddTagged(const QString& title, const QString& tags) {

@@ -821,7 +821,8 @@ void TViewFrame::CreatePanes() {
       nullptr, scale);
   if (session != nullptr)
     noteTagsPresenter_ = std::make_unique<NoteTagsFragmentPresenter>(
-        noteTagsView_.get(), session, view_, appEvents, &ExecuteAndTrackCommand);
+        noteTagsView_.get(), session, view_, appEvents, &ExecuteAndTrackCommand,
+        [this](const QString& message) { NotifySkippedNotes(message); });
   // The strip's menu holds the window's tag actions; the tag is the control's pop-up tag.
   auto* tagMenu = new QMenu(this);
   tagMenu->setObjectName(QStringLiteral("TagEditorPopupMenu"));
@@ -1158,6 +1159,14 @@ void TViewFrame::PostRequest(FrameRequest request, std::vector<AutoUuid> noteIds
   auto payload = std::make_unique<NoteIdsPayload>();
   payload->noteIds = std::move(noteIds);
   PostFrameMessage(this, kMsgSelectNotes, std::move(payload));
+}
+
+void TViewFrame::NotifySkippedNotes(const QString& message) {
+  if (services_ != nullptr && services_->messages) {
+    services_->messages(message);
+  } else {
+    ShowSkippedNotesDialog(message);
+  }
 }
 
 NoteListMessageSink TViewFrame::GetNoteListMessages() {

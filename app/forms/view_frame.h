@@ -442,6 +442,9 @@ class TViewFrame final : public QWidget,
   void InstallNoteListHandlers(NoteListKind kind);
   // The lists' background (their indents and the space below the rows) as the theme has it.
   void ApplyNoteListColors();
+  // The tag strip's word on the notes it left unchanged: the frame's information sink when its
+  // services have one (a test's), else the program's dialog.
+  void NotifySkippedNotes(const QString& message);
   void InstallNoteListInput(NoteListKind kind);
   void InstallNoteListDrops(NoteListKind kind);
   void AutoExpand();

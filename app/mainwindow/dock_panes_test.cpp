@@ -10,7 +10,6 @@
 
 #include "base/app_analytics.h"
 #include "base/test_commands.h"
-#include "base/usage_tracking.h"
 #include "commands/main_form_collection.h"
 #include "commands/shared_main_core_test_support.h"
 #include "mainwindow/main_window.h"
@@ -37,13 +36,12 @@ class DockPanesTest : public ::testing::Test {
   DockPanesTest() {
     EnsureTestApplication();
     application_.bucket = &bucket_;
-    SetAnalyticsClientSource([this] { return &client_; });
+    application_.analytics = &client_;
     window_ = CreateMainWindow();
   }
   ~DockPanesTest() override {
     collection_.Remove(window_);
     delete window_;
-    SetAnalyticsClientSource({});
   }
 
   TestSharedMainCore application_;

@@ -19,7 +19,6 @@
 #include "base/held_input_wait.h"
 #include "base/program_registry.h"
 #include "base/test_commands.h"
-#include "base/usage_tracking.h"
 #include "commands/main_form_collection.h"
 #include "commands/progress_indicators.h"
 #include "commands/shared_main_core_test_support.h"
@@ -78,7 +77,7 @@ class MainWindowTest : public ::testing::Test {
     application_.activeContainer = [this]() -> CommandContainer* {
       return windows_.empty() ? nullptr : windows_.front()->GetWindow();
     };
-    SetAnalyticsClientSource([this] { return &client_; });
+    application_.analytics = &client_;
   }
   ~MainWindowTest() override {
     for (TMain* window : windows_) {
@@ -86,7 +85,6 @@ class MainWindowTest : public ::testing::Test {
       delete window;
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetAnalyticsClientSource({});
     ResetApplicationTerminatingForTest();
   }
 

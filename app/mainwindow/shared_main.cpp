@@ -375,6 +375,10 @@ ShortcutManager* TSharedMain::GetShortcutManager() { return shortcuts_.get(); }
 
 TraybarView* TSharedMain::GetTraybarView() { return trayView_.get(); }
 
+AppAnalyticsClient* TSharedMain::GetAnalyticsClient() {
+  return theApp == nullptr ? nullptr : theApp->GetAnalyticsClient();
+}
+
 QFont TSharedMain::GetPrintHeaderFont() const { return QFont(QStringLiteral("Arial"), 10); }
 
 // --- Exit requests
@@ -601,9 +605,8 @@ bool TSharedMain::event(QEvent* event) {
       return true;
     }
     case WorkspaceRestoredEvent:
-      if (theApp != nullptr)
-        if (AppAnalyticsClient* client = theApp->GetAnalyticsClient())
-          client->Track(AppAnalyticsEvent(QStringLiteral("restoreUserSession")));
+      if (AppAnalyticsClient* client = GetAnalyticsClient())
+        client->Track(AppAnalyticsEvent(QStringLiteral("restoreUserSession")));
       return true;
     case RevisionGroupRedoneEvent:
     case RevisionGroupUndoneEvent: {

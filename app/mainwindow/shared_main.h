@@ -126,6 +126,8 @@ class TSharedMain : public QObject, public HandOverReceiver, public SharedMainCo
   NotebookSessionStore* GetNotebookSessions() override;
   CommandBucket* GetCommandBucket() override { return &bucket_; }
   ShortcutManager* GetShortcutManager() override;
+  // The application object's; null outside its life.
+  AppAnalyticsClient* GetAnalyticsClient() override;
   WorkspaceEventDispatcher* GetWorkspaceEventDispatcher() override { return &workspaceEvents_; }
   WindowEventDispatcher* GetWindowEventDispatcher() override { return &windowEvents_; }
   TraybarView* GetTraybarView() override;

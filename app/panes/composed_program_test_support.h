@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 
 #include "commands/commands_registration.h"
 #include "mainwindow/main_window.h"
@@ -36,8 +37,10 @@ inline QString ActiveTitle(TMain& window) {
 }
 
 // 0 when the program ran and `inspect`, given the folder of the run's notebooks, cleared the
-// failure; the failed check is printed.
-inline int RunProgramAndInspect(void (*inspect)(const QString& folder)) {
+// failure; the failed check is printed. `adding` adds the test's own items to the registry after
+// the program's.
+inline int RunProgramAndInspect(void (*inspect)(const QString& folder),
+                                const std::function<void(ProgramRegistry&)>& adding = {}) {
   QTemporaryDir folder;
   if (!PrepareProgramHome(folder.path())) return -1;
 
@@ -48,6 +51,7 @@ inline int RunProgramAndInspect(void (*inspect)(const QString& folder)) {
   RegisterPanes(registry);
   RegisterMainWindow(registry);
   RegisterViews(registry);
+  if (adding) adding(registry);
   const QString notebooks = folder.path();
   registry.SetRun([notebooks, inspect] { inspect(notebooks); });
   char program[] = "kestrin";

@@ -48,13 +48,6 @@ const QColor kNoteStripTagBorder(0xCB, 0xCB, 0xCB);
 
 using KestrinCore::DestroyingPtr;
 
-SkippedNotesNotifier& Notifier() {
-  static SkippedNotesNotifier notifier = [](const QString& message) {
-    TaskDialog().SetMessage(message).SetIcon(TaskDialog::Information).NoCancelButton().Execute();
-  };
-  return notifier;
-}
-
 bool ShowTagEditorOption() {
   const Options* options = GetOptions();
   return options == nullptr || options->GetBoolSetting();
@@ -269,7 +262,9 @@ std::unique_ptr<NoteTagsFragmentView> CreateNoteTagsFragmentView(TTagEditor* edi
   return std::make_unique<NoteTagsFragmentViewImpl>(editor, instructions, panel, alternate, scale);
 }
 
-void SetSkippedNotesNotifier(SkippedNotesNotifier notifier) { Notifier() = std::move(notifier); }
+void ShowSkippedNotesDialog(const QString& message) {
+  TaskDialog().SetMessage(message).SetIcon(TaskDialog::Information).NoCancelButton().Execute();
+}
 
 namespace {
 const KestrinCore::DomainEventKind kNoteTagsKinds[] = {
@@ -281,13 +276,15 @@ const KestrinCore::DomainEventKind kNoteTagsKinds[] = {
 NoteTagsFragmentPresenter::NoteTagsFragmentPresenter(NoteTagsFragmentView* fragment,
                                                      CoreSession* session, View* view,
                                                      ApplicationEventDispatcherImpl* application,
-                                                     CommandExecutor executor)
+                                                     CommandExecutor executor,
+                                                     SkippedNotesNotifier skippedNotes)
     : accessor_(session),
       fragment_(fragment),
       view_(view),
       window_(view->GetWindow()),
       application_(application),
-      executor_(std::move(executor)) {
+      executor_(std::move(executor)),
+      skippedNotes_(std::move(skippedNotes)) {
   fragment_->SetVisible(ShowTagEditorOption());
   UpdateColors();
   fragment_->SetListener(this);
@@ -395,10 +392,9 @@ void NoteTagsFragmentPresenter::ChangeTags(const QStringList& added, const QStri
     }
   }
   Refresh();
-  if (skipped > 0)
-    if (const SkippedNotesNotifier& notify = Notifier())
-      notify(FormatCountResString(Reconst::TagsSkippedNoteSingle, Reconst::TagsSkippedNotesMultiple,
-                                  skipped));
+  if (skipped > 0 && skippedNotes_)
+    skippedNotes_(FormatCountResString(Reconst::TagsSkippedNoteSingle,
+                                       Reconst::TagsSkippedNotesMultiple, skipped));
 }
 
 void NoteTagsFragmentPresenter::OnTagClicked(const QString& tag) {

@@ -62,9 +62,10 @@ std::unique_ptr<NoteTagsFragmentView> CreateNoteTagsFragmentView(TTagEditor* edi
                                                                  QWidget* panel, QWidget* alternate,
                                                                  double scale);
 
-// Where the strip says how many selected notes it left unchanged; a dialog unless replaced.
+// Where the strip says how many selected notes it left unchanged; empty, it says nothing.
 using SkippedNotesNotifier = std::function<void(const QString& message)>;
-void SetSkippedNotesNotifier(SkippedNotesNotifier notifier);
+// The program's way: an information dialog.
+void ShowSkippedNotesDialog(const QString& message);
 
 class NoteTagsFragmentPresenter final : public NoteTagsFragmentViewEventListener,
                                         public ViewEventListener,
@@ -74,7 +75,8 @@ class NoteTagsFragmentPresenter final : public NoteTagsFragmentViewEventListener
  public:
   // Nothing is owned; the application events may be null.
   NoteTagsFragmentPresenter(NoteTagsFragmentView* fragment, CoreSession* session, View* view,
-                            ApplicationEventDispatcherImpl* application, CommandExecutor executor);
+                            ApplicationEventDispatcherImpl* application, CommandExecutor executor,
+                            SkippedNotesNotifier skippedNotes);
   ~NoteTagsFragmentPresenter() override;
   NoteTagsFragmentPresenter(const NoteTagsFragmentPresenter&) = delete;
   NoteTagsFragmentPresenter& operator=(const NoteTagsFragmentPresenter&) = delete;
@@ -116,6 +118,7 @@ class NoteTagsFragmentPresenter final : public NoteTagsFragmentViewEventListener
   Window* window_;
   ApplicationEventDispatcherImpl* application_;
   CommandExecutor executor_;
+  SkippedNotesNotifier skippedNotes_;
 };
 
 }  // namespace Kestrin

@@ -11,7 +11,7 @@
 #include "api/section_group.h"
 #include "api/section_repository.h"
 #include "base/app_analytics.h"
-#include "base/usage_tracking.h"
+#include "base/test_analytics.h"
 #include "commands/main_form_collection.h"
 #include "commands/sections_bar.h"
 #include "interop/core_strings.h"
@@ -46,6 +46,12 @@ class CommandLog final : public AppAnalyticsClient {
 CommandLog& Log() {
   static CommandLog log;
   return log;
+}
+
+// Where the program's usage client hands its events while the inspection watches them.
+AppAnalyticsClient*& Usage() {
+  static AppAnalyticsClient* target = nullptr;
+  return target;
 }
 
 CoreSession* OpenNotebook(const QString& folder, const char* name, bool readOnly) {
@@ -88,7 +94,7 @@ void RemoveSection(CoreSession* session, View* view) {
 }
 
 void InspectSectionsBar(const QString& folder) {
-  SetAnalyticsClientSource([] { return &Log(); });
+  const WatchedUsage watching(Usage(), Log());
   GetSharedMain()->FormCreate();
   MainFormCollection* collection = GetMainFormCollection();
   CHECK(collection != nullptr && collection->GetCount() == 1);
@@ -157,14 +163,15 @@ void InspectSectionsBar(const QString& folder) {
   CHECK(Tabs(*strip) == notebooks);
   GetOptions()->SetDisableMultiSections(false);
   CHECK(Tabs(*strip) == QStringList({"A", "B", "Renamed"}));
-  SetAnalyticsClientSource({});
   inspectionFailure.clear();
 }
 
 TEST(SectionsBarProgramTest, TheFirstWindowShowsMovesRenamesAndClosesTheSectionsTabs) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(std::exit(RunProgramAndInspect(&InspectSectionsBar)), ::testing::ExitedWithCode(0),
-              "");
+  EXPECT_EXIT(std::exit(RunProgramAndInspect(
+                  &InspectSectionsBar,
+                  [](ProgramRegistry& registry) { AddForwardingAnalytics(registry, Usage()); })),
+              ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

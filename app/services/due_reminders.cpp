@@ -29,9 +29,6 @@
 namespace Kestrin {
 namespace {
 
-ReminderService* service = nullptr;
-TReminderWindow* window = nullptr;
-
 // The active main window takes input: no update runs and no modal dialog disables it.
 bool ActiveWindowTakesInput() {
   if (IsAppUpdating()) return false;
@@ -42,27 +39,21 @@ bool ActiveWindowTakesInput() {
 
 }  // namespace
 
-void SetDueReminders(ReminderService* value, TReminderWindow* reminderWindow) {
-  service = value;
-  window = reminderWindow;
+bool HasDueReminders(const ReminderService& service) {
+  return service.HasNextDue() && !(service.GetNextDueTime() > DateTime::Now());
 }
 
-bool HasDueReminders() {
-  return service != nullptr && service->HasNextDue() &&
-         !(service->GetNextDueTime() > DateTime::Now());
-}
-
-void CheckDueReminders(const SoundSink& sound) {
-  if (window == nullptr || !ActiveWindowTakesInput() || !HasDueReminders()) return;
-  ShowReminderWindow(true);
+void CheckDueReminders(ReminderService& service, TReminderWindow& window, const SoundSink& sound) {
+  if (!ActiveWindowTakesInput() || !HasDueReminders(service)) return;
+  ShowReminderWindow(service, window, true);
   const Options* options = GetOptions();
   if (options == nullptr) return;
   if (options->reminderPlaySound && QFileInfo(options->reminderSoundFileName).isFile())
     sound(options->reminderSoundFileName);
-  if (options->reminderShowDialog && window->GetRowCount() > 0) {
-    window->show();
-    window->raise();
-    QApplication::alert(window, kReminderAlertMs);
+  if (options->reminderShowDialog && window.GetRowCount() > 0) {
+    window.show();
+    window.raise();
+    QApplication::alert(&window, kReminderAlertMs);
   }
 }
 
@@ -84,11 +75,11 @@ void AddReminderRow(TReminderWindow& reminderWindow, const NoteFacade& note,
       note.GetIcon());
 }
 
-void ShowReminderWindow(bool resetDueFlags) {
+void ShowReminderWindow(ReminderService& service, TReminderWindow& window, bool resetDueFlags) {
   OpenCoreSessions* open = GetOpenCoreSessions();
-  if (window == nullptr || service == nullptr || open == nullptr) return;
-  RefillReminderWindow(*window, *service, *open, resetDueFlags);
-  const int count = window->GetRowCount();
+  if (open == nullptr) return;
+  RefillReminderWindow(window, service, *open, resetDueFlags);
+  const int count = window.GetRowCount();
   if (MainFormCollection* forms = GetMainFormCollection())
     for (const MainFormEntry& entry : forms->GetAll())
       if (MainCore* form = entry.Get()) form->SetReminderCount(count);

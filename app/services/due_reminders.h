@@ -1,8 +1,8 @@
 // Between the reminder service and the user: the reminders timer's check that pops the reminder
 // window up, filling the window with the due notes of every open notebook (and telling each main
 // window their number), and carrying out the window's actions (open, dismiss, postpone) on its
-// notes in one bulk transaction. The service and the window are installed at start; without
-// them every operation does nothing. UI thread only.
+// notes in one bulk transaction. The service and the window are the program's, handed in by
+// the services that make them at start. UI thread only.
 #pragma once
 
 #include <QString>
@@ -19,15 +19,14 @@ class NoteFacade;
 class ReminderService;
 class TReminderWindow;
 
-// The program's service and window; null removes them.
-void SetDueReminders(ReminderService* service, TReminderWindow* window);
-
 // The timer's check: with no update running and no modal window open over the active main
 // window, and a reminder due, the window is refilled (the due flags reset), the sound played and
 // the window shown with the desktop's attention.
-void CheckDueReminders(const SoundSink& sound = &PlayOnDesktop);
-bool HasDueReminders();
-void ShowReminderWindow(bool resetDueFlags);
+void CheckDueReminders(ReminderService& service, TReminderWindow& window,
+                       const SoundSink& sound = &PlayOnDesktop);
+bool HasDueReminders(const ReminderService& service);
+// Refills the window and tells every main window the number of its rows.
+void ShowReminderWindow(ReminderService& service, TReminderWindow& window, bool resetDueFlags);
 // The columns in the window's order; the first row of the list becomes selected.
 void AddReminderRow(TReminderWindow& window, const NoteFacade& note, const CoreSession& session);
 // The locale's short date and short time; "none" for the empty date.

@@ -46,11 +46,9 @@ class DueRemindersTest : public WorkspaceWindowsTest {
     sounds = 0;
     service_ = std::make_unique<ReminderService>(GetOpenCoreSessions(), clock_.Timers());
     reminderWindow_ = std::make_unique<TReminderWindow>();
-    SetDueReminders(service_.get(), reminderWindow_.get());
     second_ = CreateMainWindow();
   }
   void TearDown() override {
-    SetDueReminders(nullptr, nullptr);
     reminderWindow_.reset();
     service_.reset();
     WorkspaceWindowsTest::TearDown();
@@ -91,8 +89,8 @@ class DueRemindersTest : public WorkspaceWindowsTest {
 TEST_F(DueRemindersTest, DueRemindersOfTwoNotebooksFillTheWindowAndEveryStatusBar) {
   OpenWithDueNotes(QStringLiteral("A.knb"), 1);
   OpenWithDueNotes(QStringLiteral("B.knb"), 1);
-  ASSERT_TRUE(HasDueReminders());
-  CheckDueReminders(&CountSound);
+  ASSERT_TRUE(HasDueReminders(*service_));
+  CheckDueReminders(*service_, *reminderWindow_, &CountSound);
   EXPECT_EQ(reminderWindow_->GetRowCount(), 2);
   EXPECT_TRUE(reminderWindow_->isVisible());
   EXPECT_EQ(RemindersText(first_), "Reminders: 2");
@@ -136,7 +134,7 @@ TEST_F(DueRemindersTest, WithAModalDialogOpenNothingShowsUntilTheNextCheckAfterI
   bool mayActWhileModal = true;
   QDialog dialog(first_);
   QTimer::singleShot(0, &dialog, [&] {
-    CheckDueReminders(&CountSound);
+    CheckDueReminders(*service_, *reminderWindow_, &CountSound);
     checkedWhileModal = !reminderWindow_->isVisible() && reminderWindow_->GetRowCount() == 0;
     mayActWhileModal = CanShowReminders(&CountSound);
     dialog.reject();
@@ -145,7 +143,7 @@ TEST_F(DueRemindersTest, WithAModalDialogOpenNothingShowsUntilTheNextCheckAfterI
   EXPECT_TRUE(checkedWhileModal);
   EXPECT_FALSE(mayActWhileModal);
   EXPECT_TRUE(CanShowReminders(&CountSound));
-  CheckDueReminders(&CountSound);
+  CheckDueReminders(*service_, *reminderWindow_, &CountSound);
   EXPECT_TRUE(reminderWindow_->isVisible());
   EXPECT_EQ(reminderWindow_->GetRowCount(), 1);
 }
@@ -153,7 +151,7 @@ TEST_F(DueRemindersTest, WithAModalDialogOpenNothingShowsUntilTheNextCheckAfterI
 TEST_F(DueRemindersTest, AMissingSoundFilePlaysNothingAndShowsNothing) {
   OpenWithDueNotes(QStringLiteral("A.knb"), 1);
   GetOptions()->reminderSoundFileName = folder_.filePath(QStringLiteral("gone.wav"));
-  CheckDueReminders(&CountSound);
+  CheckDueReminders(*service_, *reminderWindow_, &CountSound);
   EXPECT_EQ(sounds, 0);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   QFile wav(folder_.filePath(QStringLiteral("bell.wav")));
@@ -162,7 +160,7 @@ TEST_F(DueRemindersTest, AMissingSoundFilePlaysNothingAndShowsNothing) {
   wav.close();
   GetOptions()->reminderSoundFileName = wav.fileName();
   OpenWithDueNotes(QStringLiteral("B.knb"), 1);
-  CheckDueReminders(&CountSound);
+  CheckDueReminders(*service_, *reminderWindow_, &CountSound);
   EXPECT_EQ(sounds, 1);
 }
 

@@ -77,17 +77,19 @@ void StartReminderWindow() {
                                      bool dismiss, int minutes) {
     ApplyReminderAction(file, noteId, open, dismiss, minutes);
   };
-  SetDueReminders(reminders.get(), reminderWindow.get());
-  reminderPresenter =
-      std::make_unique<ReminderDialogPresenter>(reminders.get(), &ShowReminderWindow);
+  // Both outlive the presenter and the check, which StopReminderWindow ends first.
+  ReminderService* service = reminders.get();
+  TReminderWindow* window = reminderWindow.get();
+  reminderPresenter = std::make_unique<ReminderDialogPresenter>(
+      service, [service, window](bool reset) { ShowReminderWindow(*service, *window, reset); });
   if (TSharedMain* shared = GetSharedMain())
-    shared->SetDueReminderCheck([] { CheckDueReminders(); });
+    shared->SetDueReminderCheck([service, window] { CheckDueReminders(*service, *window); });
 }
 
 // "Application.Reminders": nothing while the window is not there.
 void RaiseReminderWindow() {
   if (!reminderWindow) return;
-  if (!reminderWindow->isVisible()) ShowReminderWindow(true);
+  if (!reminderWindow->isVisible()) ShowReminderWindow(*reminders, *reminderWindow, true);
   reminderWindow->show();
   reminderWindow->raise();
   reminderWindow->activateWindow();
@@ -96,7 +98,6 @@ void RaiseReminderWindow() {
 void StopReminderWindow() {
   if (TSharedMain* shared = GetSharedMain()) shared->SetDueReminderCheck({});
   reminderPresenter.reset();
-  SetDueReminders(nullptr, nullptr);
   reminderWindow.reset();
 }
 

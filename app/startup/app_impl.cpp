@@ -11,7 +11,6 @@
 #include "base/program_resources.h"
 #include "base/shared_types.h"
 #include "base/ui_texts.h"
-#include "base/usage_tracking.h"
 #include "interop/core_strings.h"
 #include "interop/unique_names.h"
 #include "logging/logger.h"
@@ -84,11 +83,9 @@ AppImpl::AppImpl(AppAnalyticsFactory analytics)
   QDir().mkpath(GetAppFolder(2));
   QDir().mkpath(GetAppFolder(1));
   OpenProgramResources();
-  SetAnalyticsClientSource([this] { return GetAnalyticsClient(); });
 }
 
 AppImpl::~AppImpl() {
-  SetAnalyticsClientSource({});
   // The channel's last flush stores what the client tracked last: the client goes first.
   analyticsClient_.reset();
   analyticsChannel_.reset();

@@ -261,7 +261,8 @@ class OrganizeFavoritesDialogHost {
   virtual int Run(QWidget* owner, AppFavorites& favorites, QString& goLink) = 0;
 };
 
-// The information boxes of the View commands: the application's unless a sink is given.
+// The information boxes of the View commands and the frames' panes: the program's unless a sink
+// is given.
 using ViewCommandMessageSink = std::function<void(const QString& text)>;
 
 // What the View commands and the frames' panes use of the layers above: the frames' folder,

@@ -10,8 +10,6 @@ namespace {
 
 int64_t WallClock() { return QDateTime::currentMSecsSinceEpoch(); }
 
-HelpClock helpClock = &WallClock;
-
 int Round(double value) { return static_cast<int>(std::lround(value)); }
 
 }  // namespace
@@ -24,12 +22,10 @@ ScaleFactor GetWidgetScaleFactor(const QWidget* widget) {
   return ScaleFactor(widget->logicalDpiX() / kDesignDpi);
 }
 
-void SetHelpClock(HelpClock clock) { helpClock = clock ? clock : &WallClock; }
-
-int64_t GetHelpClockTime() { return helpClock(); }
+HelpRequestGate::HelpRequestGate(HelpClock clock) : clock_(clock != nullptr ? clock : &WallClock) {}
 
 bool HelpRequestGate::Accept() {
-  const int64_t now = GetHelpClockTime();
+  const int64_t now = clock_();
   // The first request is never dropped, however soon after the form opened it comes.
   if (lastAccepted_ && now <= *lastAccepted_ + kIntervalMs) return false;
   lastAccepted_ = now;

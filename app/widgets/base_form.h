@@ -44,26 +44,28 @@ class ScaleFactor {
 // The logical density of the widget's screen over the design density.
 ScaleFactor GetWidgetScaleFactor(const QWidget* widget);
 
-// The milliseconds help requests are timed by; tests put a clock of their own in place (null
-// restores the wall clock).
+// The milliseconds help requests are timed by; null is the wall clock.
 using HelpClock = int64_t (*)();
-void SetHelpClock(HelpClock clock);
-int64_t GetHelpClockTime();
 
 // Accepts a help request unless one was accepted less than a second before.
 class HelpRequestGate {
  public:
   static constexpr int64_t kIntervalMs = 1000;
+  explicit HelpRequestGate(HelpClock clock = nullptr);
   bool Accept();
 
  private:
+  HelpClock clock_;
   std::optional<int64_t> lastAccepted_;
 };
 
 template <class Base>
 class BaseFormOf : public Base {
  public:
-  explicit BaseFormOf(QWidget* owner = nullptr, Qt::WindowFlags flags = {}) : Base(owner, flags) {
+  // The help clock times the form's help requests (null, the wall clock).
+  explicit BaseFormOf(QWidget* owner = nullptr, Qt::WindowFlags flags = {},
+                      HelpClock helpClock = nullptr)
+      : Base(owner, flags), helpGate_(helpClock) {
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     help->setContext(Qt::WindowShortcut);
     QObject::connect(help, &QShortcut::activated, this, [this] { FormHelp(); });

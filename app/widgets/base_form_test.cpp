@@ -24,13 +24,9 @@ class BaseFormTest : public testing::Test {
   static void SetUpTestSuite() { EnsureTestApplication(); }
   void SetUp() override {
     SetDesktopLauncher(&launcher);
-    SetHelpClock(&FakeClock);
     fakeNow = 1'000'000;
   }
-  void TearDown() override {
-    SetHelpClock(nullptr);
-    SetDesktopLauncher(nullptr);
-  }
+  void TearDown() override { SetDesktopLauncher(nullptr); }
   RecordingLauncher launcher;
 };
 
@@ -41,7 +37,7 @@ TEST_F(BaseFormTest, HelpOpensTheTopicAtMostOnceASecond) {
   };
   for (const Case& c : {Case{0, 1}, Case{500, 1}, Case{1000, 1}, Case{1001, 2}, Case{1500, 2}}) {
     launcher.opened.clear();
-    BaseDialog form;
+    BaseDialog form(nullptr, {}, &FakeClock);
     form.SetHelpKeyword(QStringLiteral("options-dialog"));
     // The first request right after the form opens is never dropped.
     EXPECT_TRUE(form.FormHelp());

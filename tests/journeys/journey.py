@@ -138,6 +138,13 @@ class Notebook:
     def resources(self):
         return self.query("SELECT id, name, extension, data_size FROM resource")
 
+    def tags_of(self, title):
+        """The names of the tags the note with the title carries, sorted."""
+        note_id = self.note_id_by_title(title)
+        return sorted(row[0] for row in self.query(
+            "SELECT t.name FROM attribute_value v JOIN tag t ON t.id = v.tag_id_value "
+            "WHERE v.note_id = ?", (note_id,)))
+
 
 class Accessible:
     """A thin wrapper over an AT-SPI object with the questions a journey asks."""
@@ -834,6 +841,14 @@ class Desktop:
     def note_row(self, title, timeout=DEFAULT_TIMEOUT):
         """The outline's title cell of a note."""
         return self.find("table cell", title, within=self.notes(), timeout=timeout)
+
+    def click_tag_strip(self):
+        """The end of the shown note's tag strip, after its last tag, where "Click to add tag.."
+        stands (a click on a tag would filter the list by it instead)."""
+        strip = next(s for s in self.find_all("filler", "Tags", within=self.main_window())
+                     if s.extents()[2] > 0)
+        x, y, w, h = strip.extents()
+        self.click((x + w - 8, y + h - 8))
 
     def row_shown(self, title):
         """Whether a row of that title shows in the outline (a collapsed branch's rows do not)."""

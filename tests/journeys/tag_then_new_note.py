@@ -8,22 +8,6 @@ ones given, in the file too."""
 from journey import check, run, wait_until
 
 
-def tags_of(notebook, title):
-    note_id = notebook.note_id_by_title(title)
-    return sorted(row[0] for row in notebook.query(
-        "SELECT t.name FROM attribute_value v JOIN tag t ON t.id = v.tag_id_value "
-        "WHERE v.note_id = ?", (note_id,)))
-
-
-def click_strip_prompt(d):
-    """The end of the shown note's tag strip, after its last tag, where "Click to add tag.."
-    stands (a click on a tag would filter the list by it instead)."""
-    strip = next(s for s in d.find_all("filler", "Tags", within=d.main_window())
-                 if s.extents()[2] > 0)
-    x, y, w, h = strip.extents()
-    d.click((x + w - 8, y + h - 8))
-
-
 def new_note(d, how):
     if how == "Insert > Note":
         d.menu("Insert", "Note")
@@ -51,14 +35,14 @@ def journey(d, args):
     titles = []
     for keys, how, title, tags in STEPS:
         d.click(d.note_row("Note"))
-        click_strip_prompt(d)
+        d.click_tag_strip()
         for key in keys:
             if key in ("Return", "BackSpace", "Escape"):
                 d.key(key)
             else:
                 d.type(key)
         if keys[-1] == "Return":
-            wait_until(lambda: tags_of(notebook, "Note") == tags, f"the note tagged {tags!r}",
+            wait_until(lambda: notebook.tags_of("Note") == tags, f"the note tagged {tags!r}",
                        timeout=10)
         new_note(d, how)
         d.type(title)
@@ -67,18 +51,18 @@ def journey(d, args):
                    timeout=10)
         wait_until(lambda: d.note_row(title).has_state("selected"), f"{title!r} selected")
         titles.append(title)
-        check(tags_of(notebook, "Note") == tags,
-              f"after {how} the note carries {tags_of(notebook, 'Note')!r}, not {tags!r}")
+        check(notebook.tags_of("Note") == tags,
+              f"after {how} the note carries {notebook.tags_of('Note')!r}, not {tags!r}")
         typed_in = [t for t in titles if t in (notebook.text_of("Note") or "")]
         check(not typed_in, f"{typed_in!r} went into the tagged note's text")
     d.screenshot("made")
     d.exit_program()
 
     check(set(titles) <= set(notebook.titles()), f"the notebook holds {notebook.titles()!r}")
-    check(tags_of(notebook, "Note") == STEPS[-1][3], f"the note keeps {tags_of(notebook, 'Note')!r}")
+    check(notebook.tags_of("Note") == STEPS[-1][3], f"the note keeps {notebook.tags_of('Note')!r}")
     check(not (notebook.text_of("Note") or "").strip(),
           f"the tagged note holds the text {notebook.text_of('Note')!r}")
-    untagged = [t for t in titles if tags_of(notebook, t)]
+    untagged = [t for t in titles if notebook.tags_of(t)]
     check(not untagged, f"the new notes {untagged!r} carry tags")
 
 
