@@ -35,6 +35,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/private_events.h"
 #include "mainwindow/shared_main.h"
+#include "mainwindow/shared_main_test_support.h"
 #include "panes/tag_editor.h"
 #include "platform/desktop_launcher.h"
 #include "platform/tree_list.h"
@@ -102,9 +103,9 @@ void StartWithMinimizeSwitch(const QByteArray& settings, StartSeen& seen) {
     RecordingLauncher launcher;
     SetDesktopLauncher(&launcher);
     GetOptions()->importLegacyTopics = true;
-    GetSharedMain()->FormCreate();
+    ProgramSharedMain()->FormCreate();
     QCoreApplication::sendPostedEvents();
-    if (MainCore* window = GetSharedMain()->GetActiveMainForm())
+    if (MainCore* window = ProgramSharedMain()->GetActiveMainForm())
       seen.minimized = window->GetForm()->isMinimized();
     seen.urls = launcher.urls;
     seen.firstRunAfter = IsFirstRun();
@@ -211,7 +212,7 @@ TEST(AppObjectProgramTest, TheSessionEndShowsTheTrayWindowAndClosesTheActiveView
     shownByCommandText = window->isVisible();
 
     HideToTray(window);
-    GetSharedMain()->EndSession();
+    ProgramSharedMain()->EndSession();
     shownAtSessionEnd = window->isVisible();
     QCoreApplication::sendPostedEvents();
     terminated = IsApplicationTerminating();
@@ -420,7 +421,7 @@ TEST(DISABLED_PortalColorSchemeProgramTest, TheSystemThemeFollowsTheDesktopsChan
     ASSERT_TRUE(
         bus.registerVirtualObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal));
     ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
-    GetSharedMain()->FormCreate();
+    ProgramSharedMain()->FormCreate();
     lightFirst = !IsDarkSkinActive();
 
     // A call of our own to the portal comes back after the signals sent before its answer, whose

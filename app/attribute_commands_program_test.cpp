@@ -34,6 +34,7 @@
 #include "interop/uuid_command_args.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
+#include "mainwindow/shared_main_test_support.h"
 #include "platform/tree_list.h"
 #include "program_registration.h"
 #include "program_test_support.h"
@@ -170,7 +171,7 @@ void RunCommands(Outcome& outcome) {
     manager.GetIndexService()->IndexNote(note, nullptr);
     CHECK(manager.Flush() == KestrinCore::ErrorCode::Success);
   }
-  GetSharedMain()->FormCreate();
+  ProgramSharedMain()->FormCreate();
   MainFormCollection* windows = GetMainFormCollection();
   CHECK(windows != nullptr && windows->GetCount() == 1);
   auto* window = dynamic_cast<TMain*>(windows->GetAll()[0].Get());

@@ -37,6 +37,7 @@
 #include "interop/unique_names.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
+#include "mainwindow/shared_main_test_support.h"
 #include "platform/desktop_launcher.h"
 #include "program_registration.h"
 #include "program_test_support.h"
@@ -84,7 +85,7 @@ void RunInProgram(const std::function<void()>& scenario) {
   const QString previous = QDir::currentPath();
   PrepareHome(folder);
   const int exitCode = RunRealProgram([&scenario] {
-    GetSharedMain()->FormCreate();
+    ProgramSharedMain()->FormCreate();
     scenario();
   });
   EXPECT_EQ(exitCode, 0);

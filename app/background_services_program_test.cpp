@@ -38,6 +38,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/private_events.h"
 #include "mainwindow/shared_main.h"
+#include "mainwindow/shared_main_test_support.h"
 #include "panes/notes_clipboard.h"
 #include "platform/tree_list.h"
 #include "program_test_notebooks.h"
@@ -114,7 +115,7 @@ bool MakeNotebook(const QString& file, const QStringList& sections,
   return manager->Commit() == KestrinCore::ErrorCode::Success;
 }
 
-MainCore* ActiveWindow() { return GetSharedMain()->GetActiveMainForm(); }
+MainCore* ActiveWindow() { return ProgramSharedMain()->GetActiveMainForm(); }
 
 QString ShownFileName(MainWindowRole* window) {
   View* view = window == nullptr ? nullptr : window->GetWindow()->GetActiveView();
@@ -161,7 +162,7 @@ int RunWorkspaceScenario() {
   const int result = RunRealProgram([&] {
     prepared = PrepareWorkspace(path);
     // The start of the run reads the workspace and restores it.
-    GetSharedMain()->FormCreate();
+    ProgramSharedMain()->FormCreate();
     QCoreApplication::sendPostedEvents();
     seen.notebooks = static_cast<int>(GetOpenCoreSessions()->GetCount());
     for (const MainFormEntry& entry : GetMainFormCollection()->GetAll()) {
@@ -198,7 +199,7 @@ struct RemindersSeen {
 };
 
 void RunReminders(const QString& folder, RemindersSeen& seen) {
-  GetSharedMain()->FormCreate();
+  ProgramSharedMain()->FormCreate();
   QCoreApplication::sendPostedEvents();
   Options* options = GetOptions();
   const QString notebooks = folder + QStringLiteral("/notebooks");
@@ -237,7 +238,7 @@ void RunReminders(const QString& folder, RemindersSeen& seen) {
                          tree->GetFocusedNode() == FindNodeForNote(*tree, note.GetNote()->GetId());
 
   // A file where the backups folder should be: the request fails with a balloon.
-  BalloonRecorder balloons(GetSharedMain());
+  BalloonRecorder balloons(ProgramSharedMain());
   QFile blocker(backups);
   if (!blocker.open(QIODevice::WriteOnly)) return;
   blocker.close();
@@ -299,7 +300,7 @@ QByteArray Frame(const QByteArray& message) {
 }
 
 void RunClip(const QString& folder, ClipSeen& seen) {
-  GetSharedMain()->FormCreate();
+  ProgramSharedMain()->FormCreate();
   QCoreApplication::sendPostedEvents();
   GetOptions()->sendToAppDestination = 1;
   const QString file = folder + QStringLiteral("/Clips.knb");
@@ -426,7 +427,7 @@ class OtherProgramCopy {
 
 // usage: where the program's usage client hands its events.
 void RunClipboard(ClipboardSeen& seen, AppAnalyticsClient*& usage) {
-  GetSharedMain()->FormCreate();
+  ProgramSharedMain()->FormCreate();
   QCoreApplication::sendPostedEvents();
   CommandRecorder recorder;
   const WatchedUsage watching(usage, recorder);
@@ -460,7 +461,7 @@ void RunClipboard(ClipboardSeen& seen, AppAnalyticsClient*& usage) {
   }
 
   // With auto paste on, three changes in a row paste once, and another program's copy again.
-  GetSharedMain()->GetApplicationSession()->SetAutoPasteEnabled(true);
+  ProgramSharedMain()->GetApplicationSession()->SetAutoPasteEnabled(true);
   for (const char* text : {"one", "two", "three"}) clipboard->setText(QString::fromLatin1(text));
   WaitUntil([&recorder] { return QuickPastes(recorder) > 0; }, kWaitMs);
   seen.pastesAfterBurst = QuickPastes(recorder);
@@ -470,7 +471,7 @@ void RunClipboard(ClipboardSeen& seen, AppAnalyticsClient*& usage) {
     WaitUntil([&recorder] { return QuickPastes(recorder) > 1; }, kWaitMs);
     seen.pastesAfterOtherCopy = QuickPastes(recorder);
   }
-  GetSharedMain()->GetApplicationSession()->SetAutoPasteEnabled(false);
+  ProgramSharedMain()->GetApplicationSession()->SetAutoPasteEnabled(false);
   seen.failure.clear();
 }
 
@@ -538,7 +539,7 @@ QString AttachInNewNote(CoreSession* session, const KestrinCore::Uuid& section,
 }
 
 void RunAttachments(const QString& folder, AttachmentsSeen& seen) {
-  GetSharedMain()->FormCreate();
+  ProgramSharedMain()->FormCreate();
   QCoreApplication::sendPostedEvents();
   QProcess python;
   python.start(QStringLiteral("/usr/bin/python3"),
@@ -612,7 +613,7 @@ bool MakeUnpurgeableNotebook(const QString& file) {
 }
 
 void RunPurgeFailure(const QString& folder, PurgeSeen& seen) {
-  GetSharedMain()->FormCreate();
+  ProgramSharedMain()->FormCreate();
   QCoreApplication::sendPostedEvents();
   const QString file = folder + QStringLiteral("/Kept.knb");
   if (!MakeUnpurgeableNotebook(file) || !OpenNotebookFile(file, true)) return;

@@ -21,6 +21,7 @@
 #include "info/attributes/inplace_editor.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
+#include "mainwindow/shared_main_test_support.h"
 #include "panes/note_list_columns.h"
 #include "panes/note_list_commands.h"
 #include "platform/tree_list.h"
@@ -46,7 +47,7 @@ void RunInProgram(const std::function<void()>& scenario) {
   const QString previous = QDir::currentPath();
   ASSERT_TRUE(PrepareProgramHome(folder.path()));
   const int exitCode = RunRealProgram([&scenario] {
-    GetSharedMain()->FormCreate();
+    ProgramSharedMain()->FormCreate();
     scenario();
   });
   EXPECT_EQ(exitCode, 0);

@@ -25,6 +25,7 @@
 #include "forms/view_frame.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
+#include "mainwindow/shared_main_test_support.h"
 #include "program_registration.h"
 #include "program_test_support.h"
 #include "sessions/app_link_utils.h"
@@ -102,7 +103,7 @@ int RunInProgram(const std::function<void()>& run, const std::function<void()>& 
   QTemporaryDir folder;
   if (!PrepareProgramHome(folder.path())) return 2;
   const int result = RunRealProgram([&run] {
-    GetSharedMain()->FormCreate();
+    ProgramSharedMain()->FormCreate();
     run();
   });
   return RunReporting([&] {

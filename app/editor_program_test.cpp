@@ -21,6 +21,7 @@
 #include "editor/editor_page.h"
 #include "editor/note_editor_pane_view.h"
 #include "mainwindow/shared_main.h"
+#include "mainwindow/shared_main_test_support.h"
 #include "program_registration.h"
 #include "program_test_support.h"
 #include "sessions/note_facade.h"
@@ -122,7 +123,7 @@ int RunEditorScenario() {
   if (!PrepareProgramHome(folder.path())) return 2;
   Outcome outcome;
   const int result = RunRealProgram([&outcome] {
-    GetSharedMain()->FormCreate();
+    ProgramSharedMain()->FormCreate();
     EditARealNote(outcome);
   });
   return RunReporting([&] {

@@ -28,6 +28,7 @@
 #include "mainwindow/action_updater.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
+#include "mainwindow/shared_main_test_support.h"
 #include "platform/tree_list.h"
 #include "program_test_support.h"
 #include "sessions/core_lookups.h"
@@ -71,7 +72,7 @@ QString OpenTasksNotebook(Shown& shown) {
     if (manager.Flush() != KestrinCore::ErrorCode::Success)
       return QStringLiteral("notebook not stored");
   }
-  GetSharedMain()->FormCreate();
+  ProgramSharedMain()->FormCreate();
   MainFormCollection* windows = GetMainFormCollection();
   if (windows == nullptr || windows->GetCount() != 1) return QStringLiteral("no main window");
   shown.window = dynamic_cast<TMain*>(windows->GetAll()[0].Get());

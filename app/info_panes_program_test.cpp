@@ -33,6 +33,7 @@
 #include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
+#include "mainwindow/shared_main_test_support.h"
 #include "platform/tree_list.h"
 #include "program_registration.h"
 #include "program_test_support.h"
@@ -60,7 +61,7 @@ void RunInProgram(const std::function<void()>& scenario) {
   const QString previous = QDir::currentPath();
   ASSERT_TRUE(PrepareProgramHome(folder.path()));
   const int exitCode = RunRealProgram([&scenario] {
-    GetSharedMain()->FormCreate();
+    ProgramSharedMain()->FormCreate();
     scenario();
   });
   EXPECT_EQ(exitCode, 0);

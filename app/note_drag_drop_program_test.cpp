@@ -41,6 +41,7 @@
 #include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
+#include "mainwindow/shared_main_test_support.h"
 #include "panes/attachment_list.h"
 #include "panes/note_list_columns.h"
 #include "panes/note_moves.h"
@@ -264,10 +265,10 @@ QString failure = QStringLiteral("did not run");
   }
 
 void Inspect(const QString& folder, const QStringList& messages) {
-  GetSharedMain()->FormCreate();
+  ProgramSharedMain()->FormCreate();
   QCoreApplication::sendPostedEvents();
   Scene s;
-  s.window = GetSharedMain()->GetActiveMainForm();
+  s.window = ProgramSharedMain()->GetActiveMainForm();
   CHECK(s.window != nullptr);
   CHECK(OpenNotebookFile(QDir(folder).absoluteFilePath("Other.knb"), true));
   QCoreApplication::sendPostedEvents();
@@ -661,7 +662,7 @@ void InspectFrameControls(const QString& notebook, const QString& document) {
   SetDesktopLauncher(&launcher);
   CHECK(StartFirstMainWindow() != nullptr);
   QCoreApplication::sendPostedEvents();
-  MainCore* window = GetSharedMain()->GetActiveMainForm();
+  MainCore* window = ProgramSharedMain()->GetActiveMainForm();
   CHECK(window != nullptr);
   // Room for the pane's stored height below the editor, before the notebook's frame is laid out.
   window->GetForm()->resize(1000, 900);

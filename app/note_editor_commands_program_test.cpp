@@ -41,6 +41,7 @@
 #include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
+#include "mainwindow/shared_main_test_support.h"
 #include "platform/tree_list.h"
 #include "program_registration.h"
 #include "program_test_support.h"
@@ -468,7 +469,7 @@ int RunScenario() {
   if (!PrepareProgramHome(folder.path())) return 2;
   Outcome outcome;
   const int result = RunRealProgram([&outcome] {
-    GetSharedMain()->FormCreate();
+    ProgramSharedMain()->FormCreate();
     RunCommands(outcome);
   });
   return RunReporting([&] {

@@ -37,6 +37,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/private_events.h"
 #include "mainwindow/shared_main.h"
+#include "mainwindow/shared_main_test_support.h"
 #include "program_registration.h"
 #include "program_test_notebooks.h"
 #include "program_test_support.h"
@@ -165,7 +166,7 @@ int StartProgram(const QByteArray& options, const std::function<void()>& run) {
   QTemporaryDir folder;
   if (!PrepareProgramHome(folder.path(), options)) return 2;
   return RunRealProgram([&run] {
-    GetSharedMain()->FormCreate();
+    ProgramSharedMain()->FormCreate();
     run();
   });
 }
@@ -462,7 +463,7 @@ int RunFirstFrameScenario() {
   const QString file = QDir(folder.path()).filePath(QStringLiteral("First.knb"));
   MakeTasksNotebook(file, QStringLiteral("First"));
   const int result = RunRealProgram([&] {
-    GetSharedMain()->FormCreate();
+    ProgramSharedMain()->FormCreate();
     RunFirstFrameChecks(outcome, file);
   });
   return RunReporting([&] {

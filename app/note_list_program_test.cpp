@@ -24,6 +24,7 @@
 #include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
+#include "mainwindow/shared_main_test_support.h"
 #include "panes/note_list_appearance.h"
 #include "panes/note_list_columns.h"
 #include "panes/note_list_inserters.h"
@@ -106,9 +107,9 @@ void MakeNotebook(const QString& file) {
 }
 
 void Inspect(Seen& seen) {
-  GetSharedMain()->FormCreate();
+  ProgramSharedMain()->FormCreate();
   QCoreApplication::sendPostedEvents();
-  MainCore* window = GetSharedMain()->GetActiveMainForm();
+  MainCore* window = ProgramSharedMain()->GetActiveMainForm();
   ASSERT_NE(window, nullptr);
   View* garden = ViewTitled(*window, QStringLiteral("Garden"));
   View* kitchen = ViewTitled(*window, QStringLiteral("Kitchen"));
@@ -135,7 +136,7 @@ void Inspect(Seen& seen) {
 
   // A second window on the same section makes a note under Plan.
   TreeListNode* planRow = RowTitled(tree, QStringLiteral("Plan"));
-  TMain* second = CreateMainWindow();
+  TMain* second = CreateMainWindow(dynamic_cast<TMain*>(window)->GetRegistry());
   ASSERT_NE(second, nullptr);
   // The user works in the second window now.
   second->show();

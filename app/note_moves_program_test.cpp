@@ -18,6 +18,7 @@
 #include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
+#include "mainwindow/shared_main_test_support.h"
 #include "panes/note_list_columns.h"
 #include "panes/note_list_pane_presenter.h"
 #include "panes/note_moves.h"
@@ -104,9 +105,9 @@ void MakeNotebook(const QString& file) {
 }
 
 void Inspect(Seen& seen) {
-  GetSharedMain()->FormCreate();
+  ProgramSharedMain()->FormCreate();
   QCoreApplication::sendPostedEvents();
-  MainCore* window = GetSharedMain()->GetActiveMainForm();
+  MainCore* window = ProgramSharedMain()->GetActiveMainForm();
   ASSERT_NE(window, nullptr);
   View* garden = ViewTitled(*window, QStringLiteral("Garden"));
   View* kitchen = ViewTitled(*window, QStringLiteral("Kitchen"));

@@ -37,6 +37,7 @@
 #include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
+#include "mainwindow/shared_main_test_support.h"
 #include "program_registration.h"
 #include "sessions/core_lookups.h"
 #include "sessions/note_facade.h"
@@ -237,7 +238,7 @@ int main() {
   RegisterProgram(registry);
   registry.SetRun([&] {
     MakeNotebook(file);
-    GetSharedMain()->FormCreate();
+    ProgramSharedMain()->FormCreate();
     auto* main = dynamic_cast<TMain*>(GetMainFormCollection()->GetAll()[0].Get());
     main->show();
     if (!OpenOrCreateNotebookFile(file, true, QString())) {

@@ -18,6 +18,7 @@
 #include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
+#include "mainwindow/shared_main_test_support.h"
 #include "program_registration.h"
 #include "program_test_support.h"
 #include "sessions/notebook_opening.h"
@@ -59,7 +60,7 @@ void RunCommands(Outcome& outcome) {
                         KestrinCore::PerspectiveType::Tree, *GetNullUuid()) != nullptr);
     CHECK(manager.Flush() == KestrinCore::ErrorCode::Success);
   }
-  GetSharedMain()->FormCreate();
+  ProgramSharedMain()->FormCreate();
   MainFormCollection* windows = GetMainFormCollection();
   CHECK(windows != nullptr && windows->GetCount() == 1);
   auto* window = dynamic_cast<TMain*>(windows->GetAll()[0].Get());

@@ -31,6 +31,7 @@
 #include "mainwindow/main_actions.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
+#include "mainwindow/shared_main_test_support.h"
 #include "platform/desktop_launcher.h"
 #include "program_registration.h"
 #include "program_test_support.h"
@@ -238,7 +239,7 @@ TEST(ProgramTest, StartsWithOneMainWindowWhoseActionsRunTheirCommands) {
   // The run's first step, without the event loop after it.
   const int exitCode = RunRealProgram(
       [&seen, &usage] {
-        GetSharedMain()->FormCreate();
+        ProgramSharedMain()->FormCreate();
         InspectFirstWindow(seen, usage);
       },
       [&usage](ProgramRegistry& registry) { AddForwardingAnalytics(registry, usage); });
@@ -285,10 +286,10 @@ TEST(ProgramTest, OpensTheNotebookNamedOnTheCommandLine) {
                     KestrinCore::PerspectiveType::Tree, *GetNullUuid());
       ASSERT_EQ(manager->Commit(), KestrinCore::ErrorCode::Success);
     }
-    GetSharedMain()->FormCreate();
+    ProgramSharedMain()->FormCreate();
     // The start's command line reaches the window as a posted command text.
     QCoreApplication::sendPostedEvents();
-    if (MainCore* window = GetSharedMain()->GetActiveMainForm())
+    if (MainCore* window = ProgramSharedMain()->GetActiveMainForm())
       if (View* view = window->GetActiveView()) shown = view->GetCoreSession()->GetFileName();
   });
   char program[] = "kestrin";

@@ -15,6 +15,7 @@
 #include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
+#include "mainwindow/shared_main_test_support.h"
 #include "sessions/core_lookups.h"
 #include "sessions/note_facade.h"
 #include "sessions/notebook_opening.h"
@@ -57,7 +58,7 @@ inline NoteFacade FindNoteTitled(KestrinCore::EntityManager& manager, const QStr
 
 // The start's first main window, shown; null unless it is the only one.
 inline TMain* StartFirstMainWindow() {
-  GetSharedMain()->FormCreate();
+  ProgramSharedMain()->FormCreate();
   MainFormCollection* windows = GetMainFormCollection();
   if (windows == nullptr || windows->GetCount() != 1) return nullptr;
   auto* window = dynamic_cast<TMain*>(windows->GetAll()[0].Get());

@@ -15,6 +15,7 @@
 #include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
+#include "mainwindow/shared_main_test_support.h"
 #include "program_registration.h"
 #include "program_test_notebooks.h"
 #include "sessions/core_lookups.h"
@@ -50,7 +51,7 @@ void Start(const Case& test, Outcome& outcome) {
   const QString file = QDir::current().absoluteFilePath(QString::fromLatin1(test.argument));
   if (test.existing) MakeTasksNotebook(file);
   // The start reads its command line here, as the program's own run does.
-  GetSharedMain()->FormCreate();
+  ProgramSharedMain()->FormCreate();
   QApplication::processEvents();
   outcome.fileExists = QFileInfo::exists(file);
   OpenCoreSessions* sessions = GetOpenCoreSessions();

@@ -33,6 +33,7 @@
 #include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
+#include "mainwindow/shared_main_test_support.h"
 #include "platform/tree_list.h"
 #include "program_registration.h"
 #include "sessions/core_lookups.h"
@@ -173,7 +174,7 @@ void RunCommands(Outcome& outcome) {
   MakeNotebook(file, {QStringLiteral("a/c"), QStringLiteral("x"), QStringLiteral("y"),
                       QStringLiteral("p/q")});
   MakeNotebook(otherFile, {QStringLiteral("a")});
-  GetSharedMain()->FormCreate();
+  ProgramSharedMain()->FormCreate();
   MainFormCollection* windows = GetMainFormCollection();
   CHECK(windows != nullptr && windows->GetCount() == 1);
   auto* window = dynamic_cast<TMain*>(windows->GetAll()[0].Get());

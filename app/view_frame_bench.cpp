@@ -39,6 +39,7 @@
 #include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
+#include "mainwindow/shared_main_test_support.h"
 #include "program_registration.h"
 #include "sessions/core_lookups.h"
 #include "sessions/note_facade.h"
@@ -199,7 +200,7 @@ int main(int argc, char** argv) {
   RegisterProgram(registry);
   registry.SetRun([&] {
     MakeNotebook(file);
-    GetSharedMain()->FormCreate();
+    ProgramSharedMain()->FormCreate();
     auto* main = dynamic_cast<TMain*>(GetMainFormCollection()->GetAll()[0].Get());
     main->show();
     if (startPageReady && WaitForNextPage() < 0) {

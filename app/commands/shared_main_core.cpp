@@ -11,6 +11,8 @@ SharedMainCore* theCore = nullptr;
 
 SharedMainCore* GetSharedMainCore() { return theCore; }
 
+QObject* GetSharedMainForm() { return theCore != nullptr ? theCore->GetForm() : nullptr; }
+
 CommandContainer* SharedMainCore::GetActiveCommandContainer() const {
   MainCore* window = GetActiveMainForm();
   if (window == nullptr) return nullptr;

@@ -9,6 +9,8 @@
 #include <QFont>
 #include <QObject>
 #include <QString>
+#include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -161,6 +163,10 @@ class SharedMainCore {
   // Builds ahead the window's next view frame as far as it needs no notebook, through the
   // preparer of the window's parts (ViewFramePreparer); nothing for a null window.
   virtual void PrepareViewFrame(MainCore* /*window*/) {}
+  // An exception that escaped an event handler while the object is there.
+  virtual void OnEventException(std::exception_ptr /*exception*/) {}
+  // What the reminders timer of the idle periods runs; null: nothing.
+  virtual void SetDueReminderCheck(std::function<void()> /*check*/) {}
 
  protected:
   // The newest object made is the process's one.
@@ -174,5 +180,8 @@ class SharedMainCore {
 
 // Null while no application object exists.
 SharedMainCore* GetSharedMainCore();
+// Where the program's private events are posted: the application object's form; null without
+// one, or with a stand-in that takes none.
+QObject* GetSharedMainForm();
 
 }  // namespace Kestrin

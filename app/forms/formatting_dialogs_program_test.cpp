@@ -39,6 +39,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/mainwindow_registration.h"
 #include "mainwindow/shared_main.h"
+#include "mainwindow/shared_main_test_support.h"
 #include "options/options_registration.h"
 #include "panes/panes_registration.h"
 #include "platform/tree_list.h"
@@ -312,9 +313,9 @@ void CheckStateChooser() {
 }
 
 void Inspect() {
-  GetSharedMain()->FormCreate();
+  ProgramSharedMain()->FormCreate();
   QCoreApplication::sendPostedEvents();
-  MainCore* window = GetSharedMain()->GetActiveMainForm();
+  MainCore* window = ProgramSharedMain()->GetActiveMainForm();
   CHECK(window != nullptr && window->GetShortcutManager() != nullptr);
   View* view = window->GetActiveView();
   CHECK(view != nullptr);

@@ -26,6 +26,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/mainwindow_registration.h"
 #include "mainwindow/shared_main.h"
+#include "mainwindow/shared_main_test_support.h"
 #include "options/options_registration.h"
 #include "panes/note_list_commands.h"
 #include "panes/panes_registration.h"
@@ -90,9 +91,9 @@ void MakeNotebook(const QString& file) {
 }
 
 void Inspect() {
-  GetSharedMain()->FormCreate();
+  ProgramSharedMain()->FormCreate();
   QCoreApplication::sendPostedEvents();
-  MainCore* window = GetSharedMain()->GetActiveMainForm();
+  MainCore* window = ProgramSharedMain()->GetActiveMainForm();
   CHECK(window != nullptr);
   View* view = window->GetActiveView();
   CHECK(view != nullptr);

@@ -11,8 +11,8 @@
 #include "base/file_utils.h"
 #include "base/storage_failure.h"
 #include "commands/main_form_collection.h"
+#include "commands/shared_main_core.h"
 #include "logging/logger.h"
-#include "mainwindow/shared_main.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/sessions_registration.h"
 #include "sessions/view.h"
@@ -28,7 +28,7 @@ namespace {
 bool terminating = false;
 
 MainCore* ActiveMainWindow() {
-  TSharedMain* shared = GetSharedMain();
+  SharedMainCore* shared = GetSharedMainCore();
   return shared == nullptr ? nullptr : shared->GetActiveMainForm();
 }
 
@@ -133,13 +133,13 @@ void BeginApplicationExit() {
 }
 
 void ShowActiveMainWindow() {
-  TSharedMain* shared = GetSharedMain();
+  SharedMainCore* shared = GetSharedMainCore();
   if (shared == nullptr || shared->GetActiveMainForm() == nullptr) return;
   shared->ShowActiveWindow();
 }
 
 void HideActiveWindowToTray() {
-  TSharedMain* shared = GetSharedMain();
+  SharedMainCore* shared = GetSharedMainCore();
   MainCore* window = shared == nullptr ? nullptr : shared->GetActiveMainForm();
   if (window == nullptr) return;
   shared->MinimizeActiveWindow();
@@ -148,7 +148,7 @@ void HideActiveWindowToTray() {
 }
 
 bool IsActiveWindowInTray() {
-  TSharedMain* shared = GetSharedMain();
+  SharedMainCore* shared = GetSharedMainCore();
   return shared != nullptr && shared->IsActiveWindowInTray();
 }
 

@@ -106,7 +106,7 @@ TEST_F(DataMenusTest, WindowsShowingTheSameSectionAreNumberedInWindowIdOrder) {
     window->GetWindowImpl().GetViewManager()->AddView(std::move(view));
     window->GetWindow()->ActivateView(added);
   }
-  TMain* empty = CreateMainWindow();
+  TMain* empty = CreateMainWindow(&registry_);
   shared_->GetMainForms().Add(empty);
   const std::vector<WindowMenuEntry> entries = GetWindowMenuEntries();
   ASSERT_EQ(entries.size(), 3u);

@@ -62,7 +62,6 @@
 #include "mainwindow/print_decorations.h"
 #include "mainwindow/private_events.h"
 #include "mainwindow/run_time_menus.h"
-#include "mainwindow/shared_main.h"
 #include "mainwindow/status_bar_presenter.h"
 #include "mainwindow/window_messages.h"
 #include "platform/res_string.h"
@@ -292,11 +291,8 @@ ViewLifecycleService* TMain::GetViewLifecycleService() {
 
 namespace {
 
-// The registry a window was given, else the program's.
 MainWindowParts PartsFor(const ProgramRegistry* registry) {
-  if (registry != nullptr) return MainWindowPartsOf(*registry);
-  if (TSharedMain* shared = GetSharedMain()) return MainWindowPartsOf(shared->GetRegistry());
-  return {};
+  return registry != nullptr ? MainWindowPartsOf(*registry) : MainWindowParts();
 }
 
 }  // namespace
@@ -308,6 +304,7 @@ TMain::TMain(WindowSessionStoresPtr stores, std::unique_ptr<WindowSession> sessi
       session_(session ? std::move(session) : std::make_unique<WindowSession>()),
       history_(kNavigationHistoryCapacity) {
   // Before anything is built: the tab strip and the panes come from the parts.
+  registry_ = registry;
   parts_ = PartsFor(registry);
   setObjectName(QStringLiteral("Main"));
   MarkAsMainWindow(this);
@@ -859,8 +856,7 @@ void TMain::RunAction(QAction* action) {
       break;
     }
     case ActionBinding::ExitAsync:
-      if (TSharedMain* shared = GetSharedMain())
-        QCoreApplication::postEvent(shared, new PrivateMessageEvent(ExitRequestEvent, 0));
+      if (SharedMainCore* shared = GetSharedMainCore()) shared->PostExitRequest(false);
       break;
     case ActionBinding::SearchMenu:
       if (QToolBar* search = FindToolbar(QStringLiteral("Search")); search && search->isVisible())

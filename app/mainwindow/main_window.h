@@ -197,8 +197,8 @@ inline constexpr int kCloneOffset = 20;
 class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public ShortcutWindow {
  public:
   // layoutSource: a window whose toolbar layout the new one copies, or null. registry: what the
-  // folders added for the window (MainWindowParts); null, the program's as its hidden main
-  // window holds it.
+  // folders added for the window (MainWindowParts), kept for the windows made from this one;
+  // null, no parts.
   TMain(WindowSessionStoresPtr stores, std::unique_ptr<WindowSession> session,
         const TMain* layoutSource = nullptr, const ProgramRegistry* registry = nullptr);
   ~TMain() override;
@@ -303,6 +303,8 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   MainWindowViews* GetMainWindowViews() { return views_.get(); }
   // What the folders added for the window, as it was made.
   const MainWindowParts& GetParts() const { return parts_; }
+  // What the window was made with; null for a window made without parts.
+  const ProgramRegistry* GetRegistry() const { return registry_; }
   QWidget* GetInstructionsPanel() { return instructionsPanel_; }
 
   MainWindowFormatting& GetFormatting() { return *formatting_; }
@@ -436,6 +438,7 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   EditorRoomKeeper* editorRoom_ = nullptr;
   MainWindowFormatting* formatting_ = nullptr;
   MainWindowMenus* runTimeMenus_ = nullptr;
+  const ProgramRegistry* registry_ = nullptr;
   MainWindowParts parts_;
   std::vector<std::unique_ptr<MainWindowPane>> panes_;
   std::unique_ptr<MainWindowViews> views_;

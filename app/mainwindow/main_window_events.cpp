@@ -14,6 +14,7 @@
 #include "base/modal_level.h"
 #include "commands/command_routing.h"
 #include "commands/main_form_collection.h"
+#include "commands/shared_main_core.h"
 #include "commands/tip_dialog.h"
 #include "mainwindow/application_exit.h"
 #include "mainwindow/formatting_controls.h"
@@ -22,7 +23,6 @@
 #include "mainwindow/main_window_views.h"
 #include "mainwindow/private_events.h"
 #include "mainwindow/run_time_menus.h"
-#include "mainwindow/shared_main.h"
 #include "sessions/outline_session.h"
 #include "sessions/view.h"
 #include "settings/options.h"
@@ -63,8 +63,9 @@ bool IsCtrlHeld() {
 // The same request File > Exit and the system's signals post: the hidden application object
 // runs the exit once no handler below waits in a loop of its own.
 void Exit() {
-  if (TSharedMain* shared = GetSharedMain()) {
-    shared->PostExitRequest(false);
+  // The request is one of the application object's private events; a stand-in takes none.
+  if (GetSharedMainForm() != nullptr) {
+    GetSharedMainCore()->PostExitRequest(false);
   } else if (GetCommandState(CommandIds::Application::Exit, nullptr).IsKnown()) {
     ExecuteAndTrackCommand(CommandIds::Application::Exit, nullptr);
   } else if (!IsApplicationTerminating()) {
@@ -153,7 +154,7 @@ bool TMain::event(QEvent* event) {
       return true;
     case QEvent::WindowActivate:
       if (hiding_) return BaseFormOf<QMainWindow>::event(event);
-      if (TSharedMain* shared = GetSharedMain())
+      if (QObject* shared = GetSharedMainForm())
         QCoreApplication::postEvent(shared, new PrivateMessageEvent(MainWindowActivatedEvent, 0));
       break;
     case QEvent::WindowDeactivate:
@@ -354,7 +355,7 @@ TMain* CloneMainWindow(TMain& source) {
   auto session = std::make_unique<WindowSession>();
   session->CopyFrom(*source.GetWindowSession());
   WindowSessionStoresPtr stores = CopyWindowSessionStores(source.GetSessionStores());
-  auto* window = new TMain(std::move(stores), std::move(session), &source);
+  auto* window = new TMain(std::move(stores), std::move(session), &source, source.GetRegistry());
   if (MainFormCollection* collection = GetMainFormCollection()) collection->Add(window);
 
   const FormPlacement placement = GetFormPlacement(&source);

@@ -33,7 +33,7 @@ void StopMainWindow() {
 
 // The application object outlives the hidden one, which answers while it is there.
 void HandleEventException(std::exception_ptr exception) {
-  if (TSharedMain* shared = GetSharedMain()) shared->OnEventException(exception);
+  if (SharedMainCore* shared = GetSharedMainCore()) shared->OnEventException(exception);
 }
 
 // Every start-up step is done, so the services hear the started event.
@@ -45,14 +45,16 @@ void RunEventLoop() {
 }  // namespace
 
 void RegisterMainWindow(ProgramRegistry& registry) {
-  registry.Add(MainWindowMaker{[](SharedMainCore&) -> MainCore* { return CreateMainWindow(); }});
+  // main's registry outlives the run, and every window made from the first takes it on.
+  registry.Add(MainWindowMaker{
+      [&registry](SharedMainCore&) -> MainCore* { return CreateMainWindow(&registry); }});
   MainWindowParts parts;
   parts.reopenNotebook = &ReopenNotebook;
   registry.Add(std::move(parts));
   registry.Add(EventExceptionHandling{&HandleEventException});
   // The hidden application object hears the notebooks' undone and redone steps while it exists.
   NotebookServiceMakers services;
-  services.revisionEvents = []() -> QObject* { return GetSharedMain(); };
+  services.revisionEvents = &GetSharedMainForm;
   registry.Add(std::move(services));
   // main's registry outlives the run.
   registry.AddStartUp([&registry] { StartMainWindow(registry); });

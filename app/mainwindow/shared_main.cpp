@@ -55,8 +55,6 @@
 namespace Kestrin {
 namespace {
 
-TSharedMain* sharedMain = nullptr;
-
 TSharedMain::Clock SteadyClock() {
   auto started = std::make_shared<QElapsedTimer>();
   started->start();
@@ -94,13 +92,10 @@ QString ClipboardBusyText() {
 
 }  // namespace
 
-TSharedMain* GetSharedMain() { return sharedMain; }
-
 TSharedMain::TSharedMain(Clock clock) : TSharedMain(Parts{std::move(clock), {}, nullptr, {}}) {}
 
 TSharedMain::TSharedMain(Parts parts)
     : clock_(parts.clock ? std::move(parts.clock) : SteadyClock()), registry_(parts.registry) {
-  sharedMain = this;
   trayView_ = std::make_unique<TraybarViewImpl>();
   trayPresenter_ = std::make_unique<TraybarPresenter>(*trayView_, session_, GetOptions());
   QObject::connect(&trayView_->GetTrayIcon(), &QSystemTrayIcon::activated, this,
@@ -166,7 +161,6 @@ TSharedMain::~TSharedMain() {
   shortcuts_.reset();
   trayPresenter_.reset();
   trayView_.reset();
-  sharedMain = nullptr;
 }
 
 void TSharedMain::FormCreate() {

@@ -104,7 +104,7 @@ class TSharedMain : public QObject, public HandOverReceiver, public SharedMainCo
   void OnTrayActivated(QSystemTrayIcon::ActivationReason reason);
   // An exception that escaped an event handler: the crash report and the error box, or the
   // clipboard's plain words alone.
-  void OnEventException(std::exception_ptr exception);
+  void OnEventException(std::exception_ptr exception) override;
 
   // SharedMainCore.
   bool IsApplicationForeground() const override;
@@ -146,8 +146,7 @@ class TSharedMain : public QObject, public HandOverReceiver, public SharedMainCo
   void PostNotification(const QString& title, const QString& text, int kind) override;
   void StartTrayNotification() override;
   void PrepareViewFrame(MainCore* window) override;
-  // What the reminders timer runs; installed by the services.
-  void SetDueReminderCheck(std::function<void()> check);
+  void SetDueReminderCheck(std::function<void()> check) override;
 
   // HandOverReceiver.
   void OnPostedMessage(InstanceMessage message, uint32_t parameter) override;
@@ -201,9 +200,6 @@ class TSharedMain : public QObject, public HandOverReceiver, public SharedMainCo
   std::unique_ptr<SessionEndWatcher> sessionEnd_;
   std::unique_ptr<PortalSettingsWatcher> portalSettings_;
 };
-
-// The process's hidden application object: null before start-up has made it and after shut-down.
-TSharedMain* GetSharedMain();
 
 // Makes the first main window of the run; the main window adds it to the registry (the last one
 // added is taken). Without one the run has no window.

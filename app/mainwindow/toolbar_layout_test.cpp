@@ -75,7 +75,7 @@ class ToolbarLayoutTest : public ::testing::Test {
   }
 
   TMain* AddWindow(bool shown = true) {
-    TMain* window = CreateMainWindow();
+    TMain* window = CreateMainWindow(&registry_);
     windows_.push_back(window);
     if (shown) {
       window->show();

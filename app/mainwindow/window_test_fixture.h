@@ -143,7 +143,7 @@ class TwoWindowsTest : public SettingsTest {
     shared_ = std::make_unique<TSharedMain>(std::move(shared));
     selectedNotebook = 0;
     for (TMain*& window : windows_) {
-      window = CreateMainWindow();
+      window = CreateMainWindow(&registry_);
       shared_->GetMainForms().Add(window);
     }
   }

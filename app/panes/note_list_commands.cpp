@@ -28,12 +28,12 @@
 #include "base/ui_texts.h"
 #include "commands/dialog_functions.h"
 #include "commands/progress_indicators.h"
+#include "commands/shared_main_core.h"
 #include "commands/window.h"
 #include "interop/core_conversions.h"
 #include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/private_events.h"
-#include "mainwindow/shared_main.h"
 #include "panes/note_list_columns.h"
 #include "panes/note_list_inserters.h"
 #include "panes/note_moves.h"
@@ -797,7 +797,7 @@ class RevisionCommand : public InternalNoteListCommand {
       frame->ResetLastShownNote();
       frame->ScheduleShowNoteText(0);
     }
-    if (QObject* shared = GetSharedMain()) {
+    if (QObject* shared = GetSharedMainForm()) {
       // The refresh brings the rest of the notebook's views and panes up; this list is current.
       if (GetActiveNoteList() != nullptr) GetView()->KeepListThroughNextRefresh();
       PostNotebookRefresh(shared, session->GetId());

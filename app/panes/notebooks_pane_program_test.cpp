@@ -11,6 +11,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/main_window_views.h"
 #include "mainwindow/shared_main.h"
+#include "mainwindow/shared_main_test_support.h"
 #include "panes/composed_program_test_support.h"
 #include "panes/notebooks_pane_view_impl.h"
 #include "sessions/core_session_collection.h"
@@ -82,7 +83,7 @@ void Select(TreeListNode* node) {
 }
 
 void InspectNotebooksPane(const QString& folder) {
-  GetSharedMain()->FormCreate();
+  ProgramSharedMain()->FormCreate();
   MainFormCollection* collection = GetMainFormCollection();
   CHECK(collection != nullptr && collection->GetCount() == 1);
   auto* window = dynamic_cast<TMain*>(collection->GetAll()[0].Get());
@@ -129,7 +130,7 @@ void InspectNotebooksPane(const QString& folder) {
   GetOptions()->SetDisableMultiSections(false);
   CHECK(pane->IsVisible());
 
-  TMain* second = CreateMainWindow();
+  TMain* second = CreateMainWindow(window->GetRegistry());
   CHECK(second != nullptr);
   auto* secondPane = dynamic_cast<NotebooksPaneViewImpl*>(second->GetNotebooksPaneView());
   CHECK(secondPane != nullptr);

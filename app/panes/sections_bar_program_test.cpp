@@ -17,6 +17,7 @@
 #include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
+#include "mainwindow/shared_main_test_support.h"
 #include "panes/composed_program_test_support.h"
 #include "sessions/core_session_collection.h"
 #include "sessions/core_session_impl.h"
@@ -95,7 +96,7 @@ void RemoveSection(CoreSession* session, View* view) {
 
 void InspectSectionsBar(const QString& folder) {
   const WatchedUsage watching(Usage(), Log());
-  GetSharedMain()->FormCreate();
+  ProgramSharedMain()->FormCreate();
   MainFormCollection* collection = GetMainFormCollection();
   CHECK(collection != nullptr && collection->GetCount() == 1);
   auto* window = dynamic_cast<TMain*>(collection->GetAll()[0].Get());

@@ -15,6 +15,7 @@
 #include "commands/main_form_collection.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
+#include "mainwindow/shared_main_test_support.h"
 #include "panes/composed_program_test_support.h"
 #include "panes/notebooks_pane_view_impl.h"
 #include "platform/tree_list.h"
@@ -64,7 +65,7 @@ QStringList RowsWithCounts(const TreeList& tree) {
 }
 
 void InspectTagsPane(const QString& folder) {
-  GetSharedMain()->FormCreate();
+  ProgramSharedMain()->FormCreate();
   MainFormCollection* collection = GetMainFormCollection();
   CHECK(collection != nullptr && collection->GetCount() == 1);
   auto* window = dynamic_cast<TMain*>(collection->GetAll()[0].Get());

@@ -46,7 +46,7 @@ class DueRemindersTest : public WorkspaceWindowsTest {
     sounds = 0;
     service_ = std::make_unique<ReminderService>(GetOpenCoreSessions(), clock_.Timers());
     reminderWindow_ = std::make_unique<TReminderWindow>();
-    second_ = CreateMainWindow();
+    second_ = CreateMainWindow(&registry_);
   }
   void TearDown() override {
     reminderWindow_.reset();

@@ -9,8 +9,8 @@
 #include "commands/command_routing.h"
 #include "commands/notebook_open.h"
 #include "commands/progress_indicators.h"
+#include "commands/shared_main_core.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/shared_main.h"
 #include "services/active_backups_list.h"
 #include "services/analytics_clients.h"
 #include "services/attachment_text.h"
@@ -82,7 +82,7 @@ void StartReminderWindow() {
   TReminderWindow* window = reminderWindow.get();
   reminderPresenter = std::make_unique<ReminderDialogPresenter>(
       service, [service, window](bool reset) { ShowReminderWindow(*service, *window, reset); });
-  if (TSharedMain* shared = GetSharedMain())
+  if (SharedMainCore* shared = GetSharedMainCore())
     shared->SetDueReminderCheck([service, window] { CheckDueReminders(*service, *window); });
 }
 
@@ -96,7 +96,7 @@ void RaiseReminderWindow() {
 }
 
 void StopReminderWindow() {
-  if (TSharedMain* shared = GetSharedMain()) shared->SetDueReminderCheck({});
+  if (SharedMainCore* shared = GetSharedMainCore()) shared->SetDueReminderCheck({});
   reminderPresenter.reset();
   reminderWindow.reset();
 }
@@ -109,7 +109,7 @@ ActiveBackupsListImpl& ActiveBackups() {
 
 // The services' failures reach the user as tray balloons of the hidden object.
 void NotifyThroughTray(const QString& title, const QString& text, int kind) {
-  if (TSharedMain* shared = GetSharedMain()) shared->PostNotification(title, text, kind);
+  if (SharedMainCore* shared = GetSharedMainCore()) shared->PostNotification(title, text, kind);
 }
 
 std::unique_ptr<AutoCompactService> compaction;
@@ -138,7 +138,7 @@ void StopNotebookServices() {
 std::unique_ptr<ClipboardMonitorService> clipboardMonitor;
 
 void StartClipboardMonitor() {
-  TSharedMain* shared = GetSharedMain();
+  SharedMainCore* shared = GetSharedMainCore();
   if (theApp == nullptr || shared == nullptr) return;
   clipboardMonitor = std::make_unique<ClipboardMonitorService>(
       theApp->GetEventDispatcher(), shared->GetApplicationSession(), &ExecuteAndTrackCommand,

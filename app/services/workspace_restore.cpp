@@ -17,7 +17,6 @@
 #include "logging/logger.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/private_events.h"
-#include "mainwindow/shared_main.h"
 #include "sessions/navigation_history.h"
 #include "sessions/notebook_session_store.h"
 #include "sessions/open_core_sessions.h"
@@ -50,8 +49,8 @@ void ResetNavigationHistory(WindowViewHost& window) {
 }
 
 void PostToHiddenForm(PrivateMessage message, uint32_t parameter) {
-  if (TSharedMain* shared = GetSharedMain())
-    QCoreApplication::postEvent(shared, new PrivateMessageEvent(message, parameter));
+  if (QObject* form = GetSharedMainForm())
+    QCoreApplication::postEvent(form, new PrivateMessageEvent(message, parameter));
 }
 
 }  // namespace
@@ -149,7 +148,10 @@ void RestoreWindowsFromWorkspace(const UserSession& session) {
     if (info.windowSession) windowSession->CopyFrom(*info.windowSession);
     WindowSessionStoresPtr stores = MakeWindowSessionStores();
     RestoreWindowRecords(info, *stores);
-    auto* made = new TMain(std::move(stores), std::move(windowSession));
+    // The parts of the window the run made first.
+    auto* first = dynamic_cast<TMain*>(form);
+    auto* made = new TMain(std::move(stores), std::move(windowSession), nullptr,
+                           first != nullptr ? first->GetRegistry() : nullptr);
     if (MainFormCollection* collection = GetMainFormCollection()) collection->Add(made);
     ShowWorkspaceNotebook(ResolveNotebookPath(info.activeNotebook), SectionOf(info),
                           *made->GetWindow());

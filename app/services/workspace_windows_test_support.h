@@ -78,7 +78,7 @@ class WorkspaceWindowsTest : public SettingsTest {
     TSharedMain::Parts shared;
     shared.registry = &registry_;
     shared_ = std::make_unique<TSharedMain>(std::move(shared));
-    first_ = CreateMainWindow();
+    first_ = CreateMainWindow(&registry_);
   }
   void TearDown() override {
     // The windows (and their views) go before the notebooks they show.

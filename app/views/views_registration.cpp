@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "commands/shared_main_core.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/shared_main.h"
 #include "mainwindow/status_bar_presenter.h"
 #include "sessions/sessions_registration.h"
 #include "views/view_command_registration.h"
@@ -22,7 +22,7 @@ class WindowViews final : public MainWindowViews {
     if (auto* strip = dynamic_cast<ViewsTabStrip*>(window.GetViewList()))
       bar_ = std::make_unique<ViewsBarViewImpl>(strip);
     OpenCoreSessions* openSessions = GetOpenCoreSessions();
-    TSharedMain* shared = GetSharedMain();
+    SharedMainCore* shared = GetSharedMainCore();
     if (openSessions == nullptr || shared == nullptr) return;
     WindowSessionStores& stores = *window.GetSessionStores();
     service_ = std::make_unique<ViewLifecycleServiceImpl>(

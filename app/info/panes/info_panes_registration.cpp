@@ -11,6 +11,7 @@
 #include "commands/app_link_navigation.h"
 #include "commands/command_routing.h"
 #include "commands/progress_indicators.h"
+#include "commands/shared_main_core.h"
 #include "info/panes/backlinks_frame.h"
 #include "info/panes/backlinks_presenter.h"
 #include "info/panes/note_backlinks_pane.h"
@@ -18,7 +19,6 @@
 #include "info/panes/revisions_pane.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/private_events.h"
-#include "mainwindow/shared_main.h"
 #include "panes/note_title_fragment_view_impl.h"
 #include "sessions/notebook_session.h"
 #include "sessions/sessions_registration.h"
@@ -158,7 +158,7 @@ class RevisionsPane final : public MainWindowPane {
         *view_, sessions, window.GetWindowImpl(), ApplicationEvents(),
         [] { return CreateProgressIndicator(); },
         [](SessionId id) {
-          if (QObject* shared = GetSharedMain())
+          if (QObject* shared = GetSharedMainForm())
             QCoreApplication::postEvent(shared, new PrivateMessageEvent(NotebookSessionEvent, id));
         });
     WindowInfoPanes& entry = Registry()[&window];

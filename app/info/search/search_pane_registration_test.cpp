@@ -16,6 +16,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/mainwindow_registration.h"
 #include "mainwindow/shared_main.h"
+#include "mainwindow/shared_main_test_support.h"
 #include "panes/panes_registration.h"
 #include "sessions/core_session_collection.h"
 #include "sessions/core_session_impl.h"
@@ -70,7 +71,7 @@ int RunComposedProgram() {
   RegisterInfo(registry);
   const QString notebooks = folder.path();
   registry.SetRun([notebooks] {
-    GetSharedMain()->FormCreate();
+    ProgramSharedMain()->FormCreate();
     MainFormCollection* collection = GetMainFormCollection();
     if (collection == nullptr || collection->GetCount() != 1) return;
     auto* window = dynamic_cast<TMain*>(collection->GetAll()[0].Get());
