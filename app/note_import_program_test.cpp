@@ -12,6 +12,7 @@
 #include "commands/notebook_open.h"
 #include "import/importers/import_columns.h"
 #include "mainwindow/shared_main.h"
+#include "mainwindow/shared_main_test_support.h"
 #include "program_test_notebooks.h"
 #include "program_test_support.h"
 #include "sessions/note_file_import.h"
@@ -36,7 +37,7 @@ struct ImportsSeen {
 };
 
 void RunImports(const QString& folder, ImportsSeen& seen) {
-  GetSharedMain()->FormCreate();
+  ProgramSharedMain()->FormCreate();
   QCoreApplication::sendPostedEvents();
   const QString file = folder + QStringLiteral("/Imports.knb");
   MakeTasksNotebook(file);
