@@ -99,9 +99,9 @@ void StartWithMinimizeSwitch(const QByteArray& settings, StartSeen& seen) {
     return QString();
   };
   registry.Add(std::move(commands));
-  registry.SetRun([&seen, &file] {
-    RecordingLauncher launcher;
-    SetDesktopLauncher(&launcher);
+  RecordingLauncher launcher;
+  registry.Add(DesktopLauncherItem{&launcher});
+  registry.SetRun([&seen, &file, &launcher] {
     GetOptions()->importLegacyTopics = true;
     ProgramSharedMain()->FormCreate();
     QCoreApplication::sendPostedEvents();
@@ -112,7 +112,6 @@ void StartWithMinimizeSwitch(const QByteArray& settings, StartSeen& seen) {
     GetOptions()->SaveSettingsJson();
     QFile stored(file);
     if (stored.open(QIODevice::ReadOnly)) seen.saved = stored.readAll();
-    SetDesktopLauncher(nullptr);
   });
   char program[] = "kestrin";
   char minimize[] = "/m";

@@ -79,15 +79,20 @@ class RecordingLauncher final : public DesktopLauncher {
 
 void PrepareHome(const QTemporaryDir& folder) { ASSERT_TRUE(PrepareProgramHome(folder.path())); }
 
-// Runs the scenario as the program's first step, in a fresh home.
-void RunInProgram(const std::function<void()>& scenario) {
+// Runs the scenario as the program's first step, in a fresh home; what would go to the desktop
+// goes to the launcher when one is given.
+void RunInProgram(const std::function<void()>& scenario, DesktopLauncher* launcher = nullptr) {
   QTemporaryDir folder;
   const QString previous = QDir::currentPath();
   PrepareHome(folder);
-  const int exitCode = RunRealProgram([&scenario] {
-    ProgramSharedMain()->FormCreate();
-    scenario();
-  });
+  const int exitCode = RunRealProgram(
+      [&scenario] {
+        ProgramSharedMain()->FormCreate();
+        scenario();
+      },
+      [launcher](ProgramRegistry& registry) {
+        if (launcher != nullptr) registry.Add(DesktopLauncherItem{launcher});
+      });
   EXPECT_EQ(exitCode, 0);
   QDir::setCurrent(previous);
 }
@@ -180,106 +185,110 @@ struct Scene {
 };
 
 TEST(AttributesPaneProgramTest, EditsAllSelectedNotesInOneUndoStepAndFollowsTheRowRules) {
-  RunInProgram([] {
-    Scene scene;
-    ASSERT_TRUE(scene.Open());
-    const AutoUuid alpha = scene.AddNote(QStringLiteral("Alpha"));
-    const AutoUuid beta = scene.AddNote(QStringLiteral("Beta"));
-    const KestrinCore::Uuid& priority = SystemId(SystemAttributeIndex::kPriority);
-    scene.SetValue(alpha, priority, QStringLiteral("2"));
-    scene.SetValue(beta, priority, QStringLiteral("3"));
-    const AutoUuid colour(scene
-                              .AddAttribute(KestrinCore::AttributeType::Text,
-                                            QStringLiteral("Colour"), QStringLiteral("Mine"))
-                              ->GetId());
-    const AutoUuid only(scene
-                            .AddAttribute(KestrinCore::AttributeType::Text, QStringLiteral("Only"),
-                                          QStringLiteral("Mine"))
-                            ->GetId());
-    const AutoUuid common(scene
-                              .AddAttribute(KestrinCore::AttributeType::Text,
-                                            QStringLiteral("Shared"),
-                                            GetCategoryText(kCommonCategory))
-                              ->GetId());
-    const AutoUuid templated(scene
-                                 .AddAttribute(KestrinCore::AttributeType::Text,
-                                               QStringLiteral("Stencil"),
-                                               GetCategoryText(kTemplateCategory))
-                                 ->GetId());
-    scene.SetValue(alpha, colour.Get(), QStringLiteral("red"));
-    scene.SetValue(beta, colour.Get(), QStringLiteral("blue"));
-    scene.SetValue(alpha, only.Get(), QStringLiteral("just here"));
-    ASSERT_TRUE(scene.ShowSection(scene.sectionId.Get()));
-    NoteAttributesPaneViewImpl* pane = scene.Pane();
-    NoteAttributesPanePresenter* presenter = scene.window->GetAttributesPanePresenter();
-    ASSERT_NE(pane, nullptr);
-    ASSERT_NE(presenter, nullptr);
-    EXPECT_EQ(pane->GetGrid()->objectName(), QStringLiteral("AttributesList"));
-    EXPECT_EQ(pane->GetGrid()->parentWidget(), scene.window->GetPaneDock(WindowPane::Attributes));
+  RecordingLauncher launcher;
+  RunInProgram(
+      [&launcher] {
+        Scene scene;
+        ASSERT_TRUE(scene.Open());
+        const AutoUuid alpha = scene.AddNote(QStringLiteral("Alpha"));
+        const AutoUuid beta = scene.AddNote(QStringLiteral("Beta"));
+        const KestrinCore::Uuid& priority = SystemId(SystemAttributeIndex::kPriority);
+        scene.SetValue(alpha, priority, QStringLiteral("2"));
+        scene.SetValue(beta, priority, QStringLiteral("3"));
+        const AutoUuid colour(scene
+                                  .AddAttribute(KestrinCore::AttributeType::Text,
+                                                QStringLiteral("Colour"), QStringLiteral("Mine"))
+                                  ->GetId());
+        const AutoUuid only(scene
+                                .AddAttribute(KestrinCore::AttributeType::Text,
+                                              QStringLiteral("Only"), QStringLiteral("Mine"))
+                                ->GetId());
+        const AutoUuid common(scene
+                                  .AddAttribute(KestrinCore::AttributeType::Text,
+                                                QStringLiteral("Shared"),
+                                                GetCategoryText(kCommonCategory))
+                                  ->GetId());
+        const AutoUuid templated(scene
+                                     .AddAttribute(KestrinCore::AttributeType::Text,
+                                                   QStringLiteral("Stencil"),
+                                                   GetCategoryText(kTemplateCategory))
+                                     ->GetId());
+        scene.SetValue(alpha, colour.Get(), QStringLiteral("red"));
+        scene.SetValue(beta, colour.Get(), QStringLiteral("blue"));
+        scene.SetValue(alpha, only.Get(), QStringLiteral("just here"));
+        ASSERT_TRUE(scene.ShowSection(scene.sectionId.Get()));
+        NoteAttributesPaneViewImpl* pane = scene.Pane();
+        NoteAttributesPanePresenter* presenter = scene.window->GetAttributesPanePresenter();
+        ASSERT_NE(pane, nullptr);
+        ASSERT_NE(presenter, nullptr);
+        EXPECT_EQ(pane->GetGrid()->objectName(), QStringLiteral("AttributesList"));
+        EXPECT_EQ(pane->GetGrid()->parentWidget(),
+                  scene.window->GetPaneDock(WindowPane::Attributes));
 
-    scene.Select({alpha, beta});
-    ASSERT_NE(pane->FindRow(priority), nullptr);
-    EXPECT_EQ(pane->GetDisplayText(pane->FindRow(priority)), QString());  // the notes differ
-    EXPECT_NE(pane->FindRow(colour.Get()), nullptr);                      // both have one
-    EXPECT_EQ(pane->FindRow(only.Get()), nullptr);                        // one has one
-    EXPECT_NE(pane->FindRow(common.Get()), nullptr);                      // pinned
-    EXPECT_EQ(pane->FindRow(templated.Get()), nullptr);                   // not a templates view
-    EXPECT_EQ(pane->FindRow(SystemId(SystemAttributeIndex::kIsLocked)), nullptr);
+        scene.Select({alpha, beta});
+        ASSERT_NE(pane->FindRow(priority), nullptr);
+        EXPECT_EQ(pane->GetDisplayText(pane->FindRow(priority)), QString());  // the notes differ
+        EXPECT_NE(pane->FindRow(colour.Get()), nullptr);                      // both have one
+        EXPECT_EQ(pane->FindRow(only.Get()), nullptr);                        // one has one
+        EXPECT_NE(pane->FindRow(common.Get()), nullptr);                      // pinned
+        EXPECT_EQ(pane->FindRow(templated.Get()), nullptr);  // not a templates view
+        EXPECT_EQ(pane->FindRow(SystemId(SystemAttributeIndex::kIsLocked)), nullptr);
 
-    // One undo step over both notes, captioned with the attribute alone.
-    presenter->OnValueEdited(priority, Variant(QStringLiteral("1")));
-    EXPECT_EQ(scene.Value(alpha, priority), QStringLiteral("1"));
-    EXPECT_EQ(scene.Value(beta, priority), QStringLiteral("1"));
-    EXPECT_EQ(ToUnicodeString(scene.Revisions().GetUndoActionName()), QStringLiteral("Priority"));
-    EXPECT_EQ(ToUnicodeString(scene.Revisions().GetUndoActionInfo()),
-              QString::fromStdString(CommandIds::Pseudo::EditAttributeValue));
-    ASSERT_TRUE(scene.Revisions().Undo());
-    scene.manager->ClearCache();
-    EXPECT_EQ(scene.Value(alpha, priority), QStringLiteral("2"));
-    EXPECT_EQ(scene.Value(beta, priority), QStringLiteral("3"));
+        // One undo step over both notes, captioned with the attribute alone.
+        presenter->OnValueEdited(priority, Variant(QStringLiteral("1")));
+        EXPECT_EQ(scene.Value(alpha, priority), QStringLiteral("1"));
+        EXPECT_EQ(scene.Value(beta, priority), QStringLiteral("1"));
+        EXPECT_EQ(ToUnicodeString(scene.Revisions().GetUndoActionName()),
+                  QStringLiteral("Priority"));
+        EXPECT_EQ(ToUnicodeString(scene.Revisions().GetUndoActionInfo()),
+                  QString::fromStdString(CommandIds::Pseudo::EditAttributeValue));
+        ASSERT_TRUE(scene.Revisions().Undo());
+        scene.manager->ClearCache();
+        EXPECT_EQ(scene.Value(alpha, priority), QStringLiteral("2"));
+        EXPECT_EQ(scene.Value(beta, priority), QStringLiteral("3"));
 
-    // With one note the caption names it.
-    scene.Select({alpha});
-    presenter->OnValueEdited(colour.Get(), Variant(QStringLiteral("green")));
-    EXPECT_EQ(scene.Value(alpha, colour.Get()), QStringLiteral("green"));
-    EXPECT_EQ(scene.Value(beta, colour.Get()), QStringLiteral("blue"));
-    EXPECT_EQ(ToUnicodeString(scene.Revisions().GetUndoActionName()),
-              QStringLiteral("Colour\nAlpha"));
+        // With one note the caption names it.
+        scene.Select({alpha});
+        presenter->OnValueEdited(colour.Get(), Variant(QStringLiteral("green")));
+        EXPECT_EQ(scene.Value(alpha, colour.Get()), QStringLiteral("green"));
+        EXPECT_EQ(scene.Value(beta, colour.Get()), QStringLiteral("blue"));
+        EXPECT_EQ(ToUnicodeString(scene.Revisions().GetUndoActionName()),
+                  QStringLiteral("Colour\nAlpha"));
 
-    // A change of another note leaves the rows alone; the focused note's change refreshes them.
-    pane->SetRowValue(colour.Get(), Variant(QStringLiteral("marker")));
-    scene.SetValue(beta, colour.Get(), QStringLiteral("violet"));
-    EXPECT_EQ(pane->GetDisplayText(pane->FindRow(colour.Get())), QStringLiteral("marker"));
-    scene.SetValue(alpha, colour.Get(), QStringLiteral("cyan"));
-    EXPECT_EQ(pane->GetDisplayText(pane->FindRow(colour.Get())), QStringLiteral("cyan"));
-    // A template change rebuilds them.
-    pane->RemoveRow(colour.Get());
-    scene.SetValue(alpha, SystemId(SystemAttributeIndex::kTemplate),
-                   UuidToUnicodeString(::GetSystemTemplateId(kTaskTemplateIndex)));
-    EXPECT_NE(pane->FindRow(colour.Get()), nullptr);
+        // A change of another note leaves the rows alone; the focused note's change refreshes them.
+        pane->SetRowValue(colour.Get(), Variant(QStringLiteral("marker")));
+        scene.SetValue(beta, colour.Get(), QStringLiteral("violet"));
+        EXPECT_EQ(pane->GetDisplayText(pane->FindRow(colour.Get())), QStringLiteral("marker"));
+        scene.SetValue(alpha, colour.Get(), QStringLiteral("cyan"));
+        EXPECT_EQ(pane->GetDisplayText(pane->FindRow(colour.Get())), QStringLiteral("cyan"));
+        // A template change rebuilds them.
+        pane->RemoveRow(colour.Get());
+        scene.SetValue(alpha, SystemId(SystemAttributeIndex::kTemplate),
+                       UuidToUnicodeString(::GetSystemTemplateId(kTaskTemplateIndex)));
+        EXPECT_NE(pane->FindRow(colour.Get()), nullptr);
 
-    // The buttons: a web address without a scheme gets one; a file address is asked about.
-    RecordingLauncher launcher;
-    SetDesktopLauncher(&launcher);
-    const AutoUuid site(scene
-                            .AddAttribute(KestrinCore::AttributeType::Url, QStringLiteral("Site"),
-                                          QStringLiteral("Mine"))
-                            ->GetId());
-    presenter->OnButtonClick(site.Get(), QStringLiteral("example.org"));
-    presenter->OnButtonClick(site.Get(), QStringLiteral("file:///etc/hosts"));
-    SetDesktopLauncher(nullptr);
-    EXPECT_EQ(launcher.opened, QStringList{QStringLiteral("http://example.org")});
-    EXPECT_EQ(launcher.asked.size(), 1);
+        // The buttons: a web address without a scheme gets one; a file address is asked about.
+        launcher.opened.clear();
+        launcher.asked.clear();
+        const AutoUuid site(scene
+                                .AddAttribute(KestrinCore::AttributeType::Url,
+                                              QStringLiteral("Site"), QStringLiteral("Mine"))
+                                ->GetId());
+        presenter->OnButtonClick(site.Get(), QStringLiteral("example.org"));
+        presenter->OnButtonClick(site.Get(), QStringLiteral("file:///etc/hosts"));
+        EXPECT_EQ(launcher.opened, QStringList{QStringLiteral("http://example.org")});
+        EXPECT_EQ(launcher.asked.size(), 1);
 
-    // Esc with no cell edited hides the pane.
-    QDockWidget* dock = scene.window->GetPaneDock(WindowPane::Attributes);
-    ASSERT_FALSE(dock->isHidden());
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QCoreApplication::sendEvent(pane->GetGrid(), &escape);
-    EXPECT_TRUE(dock->isHidden());
-    EXPECT_FALSE(scene.window->GetWindowSession()->IsPaneVisible(WindowPane::Attributes));
-    GetOpenCoreSessions()->Close(scene.session->GetId());
-  });
+        // Esc with no cell edited hides the pane.
+        QDockWidget* dock = scene.window->GetPaneDock(WindowPane::Attributes);
+        ASSERT_FALSE(dock->isHidden());
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(pane->GetGrid(), &escape);
+        EXPECT_TRUE(dock->isHidden());
+        EXPECT_FALSE(scene.window->GetWindowSession()->IsPaneVisible(WindowPane::Attributes));
+        GetOpenCoreSessions()->Close(scene.session->GetId());
+      },
+      &launcher);
 }
 
 TEST(AttributesPaneProgramTest, TheGroupingToggleRebuildsEveryWindowAndKeepsCollapsedCategories) {

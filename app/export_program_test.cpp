@@ -485,11 +485,9 @@ QStringList TakeLines(const QString& file) {
   return lines;
 }
 
-void PluginScenario(const QString& home, AppAnalyticsClient*& usage) {
+void PluginScenario(const QString& home, AppAnalyticsClient*& usage, RecordingLauncher& launcher) {
   RecordingClient client;
   const WatchedUsage watching(usage, client);
-  RecordingLauncher launcher;
-  SetDesktopLauncher(&launcher);
   const QString log = QDir(home).filePath(QStringLiteral("plugin.log"));
   qputenv("KESTRIN_TEST_PLUGIN_LOG", log.toUtf8());
   qunsetenv("KESTRIN_TEST_PLUGIN_SCENARIO");
@@ -669,7 +667,6 @@ void PluginScenario(const QString& home, AppAnalyticsClient*& usage) {
       << escaped.join(u'\n').toStdString();
   EXPECT_EQ(launcher.opened, QStringList());
   TakeLines(target);
-  SetDesktopLauncher(nullptr);
   qunsetenv("KESTRIN_TEST_PLUGIN_LOG");
 }
 
@@ -694,10 +691,13 @@ int RunPluginScenario() {
   QTemporaryDir folder;
   if (!PrepareProgramHome(folder.path())) return 2;
   AppAnalyticsClient* usage = nullptr;
+  RecordingLauncher launcher;
   return RunReporting([&] {
-    EXPECT_EQ(RunRealProgram(
-                  [&] { PluginScenario(folder.path(), usage); },
-                  [&usage](ProgramRegistry& registry) { AddForwardingAnalytics(registry, usage); }),
+    EXPECT_EQ(RunRealProgram([&] { PluginScenario(folder.path(), usage, launcher); },
+                             [&usage, &launcher](ProgramRegistry& registry) {
+                               AddForwardingAnalytics(registry, usage);
+                               registry.Add(DesktopLauncherItem{&launcher});
+                             }),
               0);
   });
 }

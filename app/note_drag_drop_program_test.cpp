@@ -651,15 +651,14 @@ void MakeLinksNotebook(const QString& file, const QString& document) {
   ASSERT_EQ(manager->Commit(), KestrinCore::ErrorCode::Success);
 }
 
-void InspectFrameControls(const QString& notebook, const QString& document) {
+void InspectFrameControls(const QString& notebook, const QString& document,
+                          RecordingLauncher& launcher) {
   Options* options = GetOptions();
   CHECK(options != nullptr);
   // The preview opens only when asked.
   options->autoOpenResource = false;
   options->autoOpenCodeFiles = false;
   options->autoRenderMarkdown = false;
-  RecordingLauncher launcher;
-  SetDesktopLauncher(&launcher);
   CHECK(StartFirstMainWindow() != nullptr);
   QCoreApplication::sendPostedEvents();
   MainCore* window = ProgramSharedMain()->GetActiveMainForm();
@@ -746,7 +745,6 @@ void InspectFrameControls(const QString& notebook, const QString& document) {
   rightClick(below);
   CHECK(newMenu->isVisible() && !perspectiveMenu->isVisible());
   newMenu->hide();
-  SetDesktopLauncher(nullptr);
   failure.clear();
 }
 
@@ -761,11 +759,14 @@ TEST(NoteDragDropProgramTest,
   markdown.write("# Readme\n");
   markdown.close();
   failure = QStringLiteral("did not run");
-  const int result = RunRealProgram([&folder, &document] {
-    const QString notebook = QDir(folder.path()).absoluteFilePath(QStringLiteral("Links.knb"));
-    MakeLinksNotebook(notebook, document);
-    InspectFrameControls(notebook, document);
-  });
+  RecordingLauncher launcher;
+  const int result = RunRealProgram(
+      [&folder, &document, &launcher] {
+        const QString notebook = QDir(folder.path()).absoluteFilePath(QStringLiteral("Links.knb"));
+        MakeLinksNotebook(notebook, document);
+        InspectFrameControls(notebook, document, launcher);
+      },
+      [&launcher](ProgramRegistry& registry) { registry.Add(DesktopLauncherItem{&launcher}); });
   QDir::setCurrent(previous);
   EXPECT_EQ(result, 0);
   EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();

@@ -179,9 +179,8 @@ void InspectFirstWindow(Seen& seen, AppAnalyticsClient*& usage) {
   CountingClient client;
   const WatchedUsage watching(usage, client);
   // Commands that ask or show something open modal windows and menus: close each one as it
-  // appears, as a user pressing Esc would; nothing reaches the desktop.
-  QuietLauncher launcher;
-  SetDesktopLauncher(&launcher);
+  // appears, as a user pressing Esc would; nothing reaches the desktop (the run's launcher is
+  // a quiet one).
   QTimer closer;
   QObject::connect(&closer, &QTimer::timeout, [] {
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
@@ -208,7 +207,6 @@ void InspectFirstWindow(Seen& seen, AppAnalyticsClient*& usage) {
   }
   seen.tracked = client.events;
   closer.stop();
-  SetDesktopLauncher(nullptr);
   InspectViews(*window, seen);
 }
 
@@ -236,13 +234,17 @@ TEST(ProgramTest, StartsWithOneMainWindowWhoseActionsRunTheirCommands) {
 
   Seen seen;
   AppAnalyticsClient* usage = nullptr;
+  QuietLauncher launcher;
   // The run's first step, without the event loop after it.
   const int exitCode = RunRealProgram(
       [&seen, &usage] {
         ProgramSharedMain()->FormCreate();
         InspectFirstWindow(seen, usage);
       },
-      [&usage](ProgramRegistry& registry) { AddForwardingAnalytics(registry, usage); });
+      [&usage, &launcher](ProgramRegistry& registry) {
+        AddForwardingAnalytics(registry, usage);
+        registry.Add(DesktopLauncherItem{&launcher});
+      });
   EXPECT_EQ(exitCode, 0);
   QDir::setCurrent(previous);
 

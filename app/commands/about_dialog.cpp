@@ -65,7 +65,8 @@ QString GetCreditsAddress() {
       .toString();
 }
 
-TAboutDialog::TAboutDialog(QWidget* owner, const AboutFacts& facts) : ModalDialog(owner) {
+TAboutDialog::TAboutDialog(QWidget* owner, DesktopLauncher& launcher, const AboutFacts& facts)
+    : ModalDialog(owner) {
   setObjectName(QStringLiteral("About"));
   setWindowTitle(tr("About"));
   Image = new QLabel(this);
@@ -80,7 +81,7 @@ TAboutDialog::TAboutDialog(QWidget* owner, const AboutFacts& facts) : ModalDialo
   const QColor linkColor =
       EnsureColorContrast(Color::FromQColor(Qt::blue), GetSkinLayoutControlColor()).ToQColor();
   WebLinkLabel = MakeLink(this, WebSiteUrl.toString(), tr("Visit Ostrane web site"), linkColor,
-                          [] { OpenCompanyWebSite(); });
+                          [&launcher] { OpenCompanyWebSite(launcher); });
   ApplicationVersionLabel = new QLabel(MakeVersionLine(facts), this);
   ApplicationVersionLabel->setTextFormat(Qt::PlainText);
   Copy1 = new QAction(tr("&Copy"), ApplicationVersionLabel);
@@ -89,8 +90,9 @@ TAboutDialog::TAboutDialog(QWidget* owner, const AboutFacts& facts) : ModalDialo
   connect(Copy1, &QAction::triggered, this,
           [this] { QGuiApplication::clipboard()->setText(ApplicationVersionLabel->text()); });
   OpenSourceNoticeLabel = new QLabel(tr("Kestrin is made possible by some "), this);
-  OpenSourceLinkLabel = MakeLink(this, tr("third-party open source projects"), tr("See credits"),
-                                 linkColor, [] { OpenWithShell(GetCreditsAddress()); });
+  OpenSourceLinkLabel =
+      MakeLink(this, tr("third-party open source projects"), tr("See credits"), linkColor,
+               [&launcher] { OpenWithShell(GetCreditsAddress(), launcher); });
   OkButton = new QPushButton(tr("OK"), this);
   OkButton->setDefault(true);
   connect(OkButton, &QPushButton::clicked, this, [this] { done(kModalOk); });

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "commands/modal_dialog.h"
+#include "platform/desktop_launcher.h"
 
 namespace Kestrin {
 
@@ -28,7 +29,8 @@ QString GetCreditsAddress();
 
 class TAboutDialog : public ModalDialog {
  public:
-  explicit TAboutDialog(QWidget* owner, const AboutFacts& facts = GetAboutFacts());
+  TAboutDialog(QWidget* owner, DesktopLauncher& launcher,
+               const AboutFacts& facts = GetAboutFacts());
 
   QLabel* Image;
   QLabel* ApplicationNameLabel;

@@ -27,7 +27,7 @@ TEST(AboutDialogTest, TheVersionLineNamesBuildAndLibrary) {
 TEST(AboutDialogTest, CopyPutsExactlyTheVersionLineOnTheClipboard) {
   EnsureTestApplication();
   const AboutFacts facts{"Kestrin Professional", "7.1.2", 345, "3.0.1", false};
-  TAboutDialog dialog(nullptr, facts);
+  TAboutDialog dialog(nullptr, SystemDesktopLauncher(), facts);
   EXPECT_EQ(dialog.ApplicationNameLabel->text(), "Kestrin Professional");
   QGuiApplication::clipboard()->setText("before");
   dialog.Copy1->trigger();

@@ -105,6 +105,7 @@ ApplicationCommandParts ApplicationCommandPartsOf(const ProgramRegistry& registr
   parts.importModules = ImportModulesOf(registry);
   parts.optionsPages = registry.Items<OptionsPageFactory>();
   parts.optionsChoosers = OptionsChoosersOf(registry);
+  parts.launcher = &DesktopLauncherOf(registry);
   return parts;
 }
 
@@ -144,11 +145,17 @@ class UnavailableCommand : public ApplicationCommand {
 };
 
 class AboutCommand : public NotUpdatingCommand {
+ public:
+  explicit AboutCommand(DesktopLauncher& launcher) : launcher_(launcher) {}
+
  protected:
   void DoExecute(CommandArgs*) override {
-    TAboutDialog dialog(DialogOwner());
+    TAboutDialog dialog(DialogOwner(), launcher_);
     dialog.exec();
   }
+
+ private:
+  DesktopLauncher& launcher_;
 };
 
 class ThemeCommand : public ApplicationCommand {
@@ -187,25 +194,27 @@ class ActivateSystemModeCommand : public ThemeCommand {
 // The add-ons dialog on one of its pages, once its folder installed it.
 class AddonsDialogCommand : public NotUpdatingCommand {
  public:
-  AddonsDialogCommand(AddonsDialogRunner runner, int page)
-      : runner_(std::move(runner)), page_(page) {}
+  AddonsDialogCommand(AddonsDialogRunner runner, int page, DesktopLauncher& launcher)
+      : runner_(std::move(runner)), page_(page), launcher_(launcher) {}
   bool IsEnabled(CommandArgs* args) override {
     return runner_ != nullptr && NotUpdatingCommand::IsEnabled(args);
   }
 
  protected:
   void DoExecute(CommandArgs*) override {
-    if (runner_) runner_(DialogOwner(), page_);
+    if (runner_) runner_(DialogOwner(), page_, launcher_);
   }
 
  private:
   AddonsDialogRunner runner_;
   int page_;
+  DesktopLauncher& launcher_;
 };
 
 class AddonsCommand : public AddonsDialogCommand {
  public:
-  explicit AddonsCommand(AddonsDialogRunner runner) : AddonsDialogCommand(std::move(runner), 0) {}
+  AddonsCommand(AddonsDialogRunner runner, DesktopLauncher& launcher)
+      : AddonsDialogCommand(std::move(runner), 0, launcher) {}
 };
 
 class AdvancedExportOptionsCommand : public ApplicationCommand {
@@ -310,8 +319,8 @@ class CustomizeToolbarsCommand : public NotUpdatingCommand {
 
 class DictionariesCommand : public AddonsDialogCommand {
  public:
-  explicit DictionariesCommand(AddonsDialogRunner runner)
-      : AddonsDialogCommand(std::move(runner), 1) {}
+  DictionariesCommand(AddonsDialogRunner runner, DesktopLauncher& launcher)
+      : AddonsDialogCommand(std::move(runner), 1, launcher) {}
 };
 
 class ExitCommand : public NotUpdatingCommand {
@@ -329,22 +338,44 @@ class ExitCommand : public NotUpdatingCommand {
   }
 };
 
-class FeedbackCommand : public ApplicationCommand {
+// The commands that hand an address to the desktop, through the launcher of the run.
+class LaunchingCommand : public ApplicationCommand {
+ public:
+  explicit LaunchingCommand(DesktopLauncher& launcher) : launcher_(launcher) {}
+
  protected:
-  void DoExecute(CommandArgs*) override { OpenWithShell(MakeFeedbackLink()); }
+  DesktopLauncher& Launcher() const { return launcher_; }
+
+ private:
+  DesktopLauncher& launcher_;
 };
 
-class HelpCommand : public ApplicationCommand {
+class FeedbackCommand : public LaunchingCommand {
+ public:
+  using LaunchingCommand::LaunchingCommand;
+
  protected:
-  void DoExecute(CommandArgs*) override { OpenHelpTopic(QString()); }
+  void DoExecute(CommandArgs*) override { OpenWithShell(MakeFeedbackLink(), Launcher()); }
 };
 
-class InstallWebClipperCommand : public ApplicationCommand {
+class HelpCommand : public LaunchingCommand {
+ public:
+  using LaunchingCommand::LaunchingCommand;
+
+ protected:
+  void DoExecute(CommandArgs*) override { OpenHelpTopic(QString(), Launcher()); }
+};
+
+class InstallWebClipperCommand : public LaunchingCommand {
+ public:
+  using LaunchingCommand::LaunchingCommand;
+
  protected:
   void DoExecute(CommandArgs*) override {
     OpenWithShell(MakeTrackedWebUrl(WebSiteUrl.toString() + WebClipperPagePath.toString(),
                                     QStringLiteral("web-clipper")) +
-                  WebClipperGetItAnchor.toString());
+                      WebClipperGetItAnchor.toString(),
+                  Launcher());
   }
 };
 
@@ -384,12 +415,18 @@ class NewWindowCommand : public ApplicationCommand {
   }
 };
 
-class OpenCompanyWebSiteCommand : public ApplicationCommand {
+class OpenCompanyWebSiteCommand : public LaunchingCommand {
+ public:
+  using LaunchingCommand::LaunchingCommand;
+
  protected:
-  void DoExecute(CommandArgs*) override { OpenCompanyWebSite(); }
+  void DoExecute(CommandArgs*) override { OpenCompanyWebSite(Launcher()); }
 };
 
-class OpenUrlCommand : public ApplicationCommand {
+class OpenUrlCommand : public LaunchingCommand {
+ public:
+  using LaunchingCommand::LaunchingCommand;
+
  protected:
   void DoExecute(CommandArgs* args) override {
     StringCommandArgs* text = AsStringCommandArgs(args);
@@ -402,7 +439,7 @@ class OpenUrlCommand : public ApplicationCommand {
             __FILE__, __LINE__);
       return;
     }
-    OpenWithShell(text->GetValue().trimmed());
+    OpenWithShell(text->GetValue().trimmed(), Launcher());
   }
 };
 
@@ -573,11 +610,12 @@ void RegisterApplicationCommands(CommandBucket& bucket, const ApplicationCommand
   auto add = [&bucket](const std::string& id, std::unique_ptr<Command> command) {
     bucket.Add(id, std::move(command));
   };
-  add(Ids::About, std::make_unique<AboutCommand>());
+  DesktopLauncher& launcher = *parts.launcher;
+  add(Ids::About, std::make_unique<AboutCommand>(launcher));
   add(Ids::ActivateDarkMode, std::make_unique<ActivateDarkModeCommand>());
   add(Ids::ActivateLightMode, std::make_unique<ActivateLightModeCommand>());
   add(Ids::ActivateSystemMode, std::make_unique<ActivateSystemModeCommand>());
-  add(Ids::Addons, std::make_unique<AddonsCommand>(parts.addonsDialog));
+  add(Ids::Addons, std::make_unique<AddonsCommand>(parts.addonsDialog, launcher));
   add(Ids::AdvancedExportOptions, std::make_unique<AdvancedExportOptionsCommand>());
   add(Ids::BackupOpenNotebooks, std::make_unique<BackupOpenNotebooksCommand>(parts.backup));
   add(Ids::CheckForUpdates, std::make_unique<CheckForUpdatesCommand>());
@@ -585,21 +623,21 @@ void RegisterApplicationCommands(CommandBucket& bucket, const ApplicationCommand
   add(Ids::CustomizeStates,
       std::make_unique<CustomizeStatesCommand>(parts.optionsPages, parts.optionsChoosers));
   add(Ids::CustomizeToolbars, std::make_unique<CustomizeToolbarsCommand>());
-  add(Ids::Dictionaries, std::make_unique<DictionariesCommand>(parts.addonsDialog));
+  add(Ids::Dictionaries, std::make_unique<DictionariesCommand>(parts.addonsDialog, launcher));
   add(Ids::Exit, std::make_unique<ExitCommand>());
-  add(Ids::Feedback, std::make_unique<FeedbackCommand>());
-  add(Ids::Help, std::make_unique<HelpCommand>());
+  add(Ids::Feedback, std::make_unique<FeedbackCommand>(launcher));
+  add(Ids::Help, std::make_unique<HelpCommand>(launcher));
   add(Ids::Import, CreateImportCommand(parts.importModules, parts.pluginImports, parts.importHost));
   add(Ids::ImportLegacyTopics,
       std::make_unique<ImportLegacyTopicsCommand>(parts.legacyTopicsWizard));
-  add(Ids::InstallWebClipper, std::make_unique<InstallWebClipperCommand>());
+  add(Ids::InstallWebClipper, std::make_unique<InstallWebClipperCommand>(launcher));
   add(Ids::NewNote, std::make_unique<NewNoteCommand>());
   add(Ids::NewNotebook, CreateNewNotebookCommand());
   add(Ids::NewWindow, std::make_unique<NewWindowCommand>());
   add(Ids::OpenBackup, CreateOpenBackupCommand(parts.legacyTopicImporter));
   add(Ids::OpenNotebook, CreateOpenNotebookCommand(parts.legacyTopicImporter));
-  add(Ids::OpenCompanyWebSite, std::make_unique<OpenCompanyWebSiteCommand>());
-  add(Ids::OpenUrl, std::make_unique<OpenUrlCommand>());
+  add(Ids::OpenCompanyWebSite, std::make_unique<OpenCompanyWebSiteCommand>(launcher));
+  add(Ids::OpenUrl, std::make_unique<OpenUrlCommand>(launcher));
   add(Ids::Options, std::make_unique<OptionsCommand>(parts.optionsPages, parts.optionsChoosers));
   add(Ids::PageSetup, std::make_unique<PageSetupCommand>());
   add(Ids::QuickPaste, std::make_unique<QuickPasteCommand>());

@@ -21,6 +21,7 @@ class QWidget;
 #include "commands/notebook_open.h"
 #include "options/options_choosers.h"
 #include "options/options_page.h"
+#include "platform/desktop_launcher.h"
 
 class QWidget;
 
@@ -48,9 +49,9 @@ class ApplicationCommand : public Command {
 };
 
 // The add-ons dialog on a page (0 plug-ins, 1 spelling dictionaries), owned by the given form;
-// the folder that holds the dialog adds it. Without one "Application.Addons" and
-// "Application.Dictionaries" stay disabled.
-using AddonsDialogRunner = std::function<void(QWidget* owner, int page)>;
+// the folder that holds the dialog adds it; its links open through the launcher. Without one
+// "Application.Addons" and "Application.Dictionaries" stay disabled.
+using AddonsDialogRunner = std::function<void(QWidget* owner, int page, DesktopLauncher& launcher)>;
 
 // The keyboard shortcuts dialog over a window's actions and the application's shortcut manager;
 // true when a key was assigned or reset. Added by the dialogs' folder; without one
@@ -93,6 +94,8 @@ struct ApplicationCommandParts {
   // What reads older topic files opened through "Application.OpenNotebook" and
   // "Application.OpenBackup".
   LegacyTopicImporter legacyTopicImporter;
+  // What the commands hand addresses to (borrowed): the registry's launcher.
+  DesktopLauncher* launcher = &SystemDesktopLauncher();
 };
 ApplicationCommandParts ApplicationCommandPartsOf(const ProgramRegistry& registry);
 

@@ -58,12 +58,12 @@ class ApplicationOptionsTest : public SettingsTest {
     theApp = app_.get();
     CreateOptions();
     StartSessions();
-    RegisterApplicationCommands(bucket_);
+    ApplicationCommandParts parts;
+    parts.launcher = &launcher_;
+    RegisterApplicationCommands(bucket_, parts);
     application_.bucket = &bucket_;
-    SetDesktopLauncher(&launcher_);
   }
   void TearDown() override {
-    SetDesktopLauncher(nullptr);
     StopSessions();
     DestroyOptions();
     theApp = nullptr;

@@ -731,7 +731,7 @@ const std::vector<Entry>& Entries() {
           [](C& c, CommandArgs*) {
             const QString link = c.Adaptor().GetCurrentLink();
             c.Frame().CommitPendingEdits();
-            OpenLinkTarget(c.Frame(), link);
+            OpenLinkTarget(c.Frame(), link, c.Frame().GetLauncher());
           },
           [](C& c) { c.VisibleWhenEnabled(); }),
       CUSTOM(

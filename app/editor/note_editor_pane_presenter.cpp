@@ -480,7 +480,8 @@ void NoteEditorPanePresenter::EditorLeft() {
 
 void NoteEditorPanePresenter::OpenLinkRequested(const QString& url) {
   // The one place that hands a note's links to the desktop, asking first where it must.
-  if (ViewFrameCore* frame = view_->GetFrameCore()) OpenLinkTarget(*frame, url);
+  if (ViewFrameCore* frame = view_->GetFrameCore())
+    OpenLinkTarget(*frame, url, frame->GetLauncher());
 }
 
 void NoteEditorPanePresenter::BackButtonPressed() {

@@ -155,8 +155,9 @@ void TExportDialog::OkClick() {
 
 // --- Export to Web Site ---
 
-TPublishWebSiteDialog::TPublishWebSiteDialog(QWidget* owner, const QString& customizationName)
-    : ModalDialog(owner) {
+TPublishWebSiteDialog::TPublishWebSiteDialog(QWidget* owner, const QString& customizationName,
+                                             DesktopLauncher& launcher)
+    : ModalDialog(owner), launcher_(&launcher) {
   setObjectName(QStringLiteral("PublishWebSiteDialog"));
   setWindowTitle(QStringLiteral("Export to Web Site"));
   SetHelpKeyword(QStringLiteral("export-web-site-dialog"));
@@ -251,7 +252,7 @@ void TPublishWebSiteDialog::BrowseClick() {
 
 void TPublishWebSiteDialog::EditClick() {
   const QString folder = GetCustomizationFolder();
-  OpenWithShell(folder.isEmpty() ? GetWebSiteCustomizationsFolder() : folder);
+  OpenWithShell(folder.isEmpty() ? GetWebSiteCustomizationsFolder() : folder, *launcher_);
 }
 
 void TPublishWebSiteDialog::NewTemplateClick() {

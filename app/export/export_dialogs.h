@@ -15,6 +15,7 @@
 
 #include "base/command_args.h"
 #include "commands/modal_dialog.h"
+#include "platform/desktop_launcher.h"
 
 namespace Kestrin {
 
@@ -63,7 +64,9 @@ int ExportFileTypeForExtension(const QString& extension);
 
 class TPublishWebSiteDialog : public ModalDialog {
  public:
-  TPublishWebSiteDialog(QWidget* owner, const QString& customizationName);
+  // The launcher (borrowed) opens the customizations' folder.
+  TPublishWebSiteDialog(QWidget* owner, const QString& customizationName,
+                        DesktopLauncher& launcher);
 
   // Empty for "(None)".
   QString GetCustomizationFolder() const;
@@ -89,6 +92,8 @@ class TPublishWebSiteDialog : public ModalDialog {
   void EditClick();
   void NewTemplateClick();
   void OkClick();
+
+  DesktopLauncher* launcher_;
 };
 
 }  // namespace Kestrin

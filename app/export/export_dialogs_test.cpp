@@ -39,10 +39,8 @@ class ExportDialogsTest : public SettingsTest {
     SettingsTest::SetUp();
     app_ = std::make_unique<AppImpl>();
     theApp = app_.get();
-    SetDesktopLauncher(&launcher_);
   }
   void TearDown() override {
-    SetDesktopLauncher(nullptr);
     theApp = nullptr;
     app_.reset();
   }
@@ -226,7 +224,7 @@ TEST_F(ExportDialogsTest, WebSiteDialogManagesCustomizations) {
   const QString customizations = GetWebSiteCustomizationsFolder();
   for (const char* name : {"Zeta", "alpha"}) QDir().mkpath(customizations + "/" + name);
 
-  TPublishWebSiteDialog dialog(nullptr, QStringLiteral("ZETA"));
+  TPublishWebSiteDialog dialog(nullptr, QStringLiteral("ZETA"), launcher_);
   ASSERT_EQ(dialog.TemplateEdit->count(), 3);
   EXPECT_EQ(dialog.TemplateEdit->itemText(0), QStringLiteral("(None)"));
   EXPECT_EQ(dialog.TemplateEdit->itemText(1), QStringLiteral("Zeta"));

@@ -184,7 +184,7 @@ void ExportHandlerImpl::Run() {
     case kTreePadModule:
     case kTreePadLiteModule:
       ExportToTreePad(Session(), notes.get(), module->info.BuiltInModuleId == kTreePadLiteModule,
-                      &NewTurningProgressIndicator, openAfter);
+                      &NewTurningProgressIndicator, openAfter, owner_.GetLauncher());
       break;
     default: {
       const auto found = std::find_if(extra.begin(), extra.end(), [&](const ExtraExportModule& m) {
@@ -201,7 +201,7 @@ void ExportHandlerImpl::Run() {
       }
       // The written file opens only after a session that succeeded and when asked to.
       if (found->run(owner_, *notes, target) && !target.isEmpty() && openAfter)
-        OpenWithShell(target);
+        OpenWithShell(target, owner_.GetLauncher());
       break;
     }
   }
@@ -256,7 +256,7 @@ void ExportHandlerImpl::ExportToFile(NodeIteratorKind range, bool openAfter) {
     if (theApp != nullptr) theApp->ShowError(error.Message());
     return;
   }
-  if (saved && openAfter) OpenWithShell(target);
+  if (saved && openAfter) OpenWithShell(target, owner_.GetLauncher());
 }
 
 void ExportHandlerImpl::ExportToNotebook(const KestrinCore::Uuid& sectionId) {
@@ -312,7 +312,8 @@ bool ExportHandlerImpl::WriteNotebook(const QString& file, const KestrinCore::Uu
 }
 
 void ExportHandlerImpl::PublishWebSite(NodeIterator* notes, bool openAfter) {
-  TPublishWebSiteDialog dialog(owner_.GetParentForm(), options_->webSiteTemplate);
+  TPublishWebSiteDialog dialog(owner_.GetParentForm(), options_->webSiteTemplate,
+                               owner_.GetLauncher());
   const QString title = GetExportName();
   dialog.TitleEdit->setText(title);
   dialog.FolderEdit->setText(QDir(ExternalFolder()).filePath(title));
@@ -332,7 +333,7 @@ void ExportHandlerImpl::PublishWebSite(NodeIterator* notes, bool openAfter) {
       return;
     }
   }
-  if (openAfter) OpenWithShell(generator->GetIndexFile());
+  if (openAfter) OpenWithShell(generator->GetIndexFile(), owner_.GetLauncher());
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ bool WriteTreePadFile(const QString& path, KestrinCore::EntityManager& manager,
 
 void ExportToTreePad(CoreSession* session, NodeIterator* notes, bool plainText,
                      const TreePadProgressFactory& progressFactory, bool openAfter,
-                     const TreePadFileChooser& chooseFile) {
+                     DesktopLauncher& launcher, const TreePadFileChooser& chooseFile) {
   const QFileInfo notebook(session->GetFileName());
   const QString suggested =
       notebook.absoluteDir().filePath(notebook.completeBaseName() + QStringLiteral(".hjt"));
@@ -123,7 +123,7 @@ void ExportToTreePad(CoreSession* session, NodeIterator* notes, bool plainText,
           FormatText(LoadResString(Reconst::ErrorCannotCreateFile), {QFileInfo(path).fileName()}));
     return;
   }
-  if (openAfter) OpenWithShell(path);
+  if (openAfter) OpenWithShell(path, launcher);
 }
 
 }  // namespace Kestrin

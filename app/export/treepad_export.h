@@ -10,6 +10,7 @@
 
 #include "api/entity_manager.h"
 #include "base/shared_types.h"
+#include "platform/desktop_launcher.h"
 
 namespace Kestrin {
 
@@ -31,9 +32,10 @@ bool WriteTreePadFile(const QString& path, KestrinCore::EntityManager& manager,
 using TreePadFileChooser = std::function<QString(const QString& suggestedPath)>;
 
 // Asks for the file (the chooser, or without one the "Export as" save dialog), writes it and
-// opens it when asked; a file that cannot be written is reported as "Could not create %s file!".
+// opens it with the launcher when asked; a file that cannot be written is reported as "Could not
+// create %s file!".
 void ExportToTreePad(CoreSession* session, NodeIterator* notes, bool plainText,
                      const TreePadProgressFactory& progressFactory, bool openAfter,
-                     const TreePadFileChooser& chooseFile = {});
+                     DesktopLauncher& launcher, const TreePadFileChooser& chooseFile = {});
 
 }  // namespace Kestrin

@@ -118,16 +118,17 @@ TEST_F(TreePadSessionTest, TheFileIsAskedForBesideTheNotebookAndCancelWritesNoth
 
   QString suggested;
   auto notes = CreateNodeIterator(&tree, NodeIteratorKind::kAllNodes);
-  ExportToTreePad(session.get(), notes.get(), true, nullptr, false, [&](const QString& path) {
-    suggested = path;
-    return QString();
-  });
+  ExportToTreePad(session.get(), notes.get(), true, nullptr, false, SystemDesktopLauncher(),
+                  [&](const QString& path) {
+                    suggested = path;
+                    return QString();
+                  });
   EXPECT_EQ(suggested, FilePath(QStringLiteral("report.hjt")));
   EXPECT_FALSE(QFile::exists(suggested));
 
   const QString chosen = FilePath(QStringLiteral("chosen.hjt"));
   notes = CreateNodeIterator(&tree, NodeIteratorKind::kAllNodes);
-  ExportToTreePad(session.get(), notes.get(), false, nullptr, false,
+  ExportToTreePad(session.get(), notes.get(), false, nullptr, false, SystemDesktopLauncher(),
                   [&](const QString&) { return chosen; });
   const QList<QByteArray> lines = ReadFileBytes(chosen).split('\n');
   ASSERT_GT(lines.size(), 9);

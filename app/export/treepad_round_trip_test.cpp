@@ -82,7 +82,7 @@ class TreePadRoundTripTest : public ImportTargetTest {
     const QString path =
         FilePath(plainText ? QStringLiteral("lite.hjt") : QStringLiteral("rich.hjt"));
     const auto notes = CreateNodeIterator(&tree_, NodeIteratorKind::kAllNodes);
-    ExportToTreePad(session_.get(), notes.get(), plainText, nullptr, false,
+    ExportToTreePad(session_.get(), notes.get(), plainText, nullptr, false, SystemDesktopLauncher(),
                     [path](const QString&) { return path; });
     const AutoUuid target =
         MakeSection(QStringLiteral("Target"), KestrinCore::PerspectiveType::Tree, {});

@@ -33,9 +33,11 @@ class FrameTest : public ViewsTest {
     // Every frame answers the fixture's hosts, which a test changes as it goes.
     frames.make = [this](View& view, MainCore* mainWindow) {
       std::unique_ptr<ViewFrameCore> frame = MakeViewFrame(view, mainWindow);
-      if (auto* own = dynamic_cast<TViewFrame*>(frame.get()))
+      if (auto* own = dynamic_cast<TViewFrame*>(frame.get())) {
         own->SetCommandServices(
             std::shared_ptr<const ViewCommandServices>(std::shared_ptr<void>(), &services));
+        if (frameLauncher != nullptr) own->SetLauncher(*frameLauncher);
+      }
       return frame;
     };
     frames.prepare = &PrepareViewFrameFor;
@@ -84,6 +86,8 @@ class FrameTest : public ViewsTest {
   KestrinCore::Section* section = nullptr;
   AutoUuid sectionId;
   std::vector<std::unique_ptr<ViewImpl>> views;
+  // What the frames hand files and addresses to; unset, the desktop's own.
+  DesktopLauncher* frameLauncher = nullptr;
 };
 
 }  // namespace Kestrin

@@ -193,7 +193,9 @@ class AttachmentFileOperationsImpl final : public AttachmentFileOperations {
   QString ExtractForViewing(KestrinCore::Resource& attachment) override {
     return ExtractAttachmentForViewing(attachment);
   }
-  bool Edit(KestrinCore::Resource& attachment) override { return EditAttachment(attachment); }
+  bool Edit(KestrinCore::Resource& attachment, DesktopLauncher& launcher) override {
+    return EditAttachment(attachment, launcher);
+  }
   void SaveAs(KestrinCore::Resource& attachment) override { SaveAttachmentAs(attachment); }
   QString GetTempFilePath(const KestrinCore::Resource& attachment) override {
     return AttachmentTempFilePath(attachment);

@@ -166,15 +166,14 @@ class FileCommandTest : public FrameTest {
     CreateOptions();
     services = MakeProgramViewCommandServices();
     frames.commands = &RegisterViewCommands;
+    frameLauncher = &launcher;
     FrameTest::SetUp();
     theApp = &app;
-    SetDesktopLauncher(&launcher);
     services.messages = [this](const QString& text) { shown << text; };
     mainCore.form->show();
     ASSERT_TRUE(files.isValid());
   }
   void TearDown() override {
-    SetDesktopLauncher(nullptr);
     theApp = nullptr;
     FrameTest::TearDown();
     DestroyOptions();

@@ -129,6 +129,7 @@
 #include "views/view_message_view_impl.h"
 #include "widgets/app_update.h"
 #include "widgets/base_form.h"
+#include "widgets/launcher.h"
 #include "widgets/widget_utils.h"
 
 namespace Kestrin {
@@ -329,9 +330,11 @@ bool NoteEditorRequestWindow::event(QEvent* event) {
 TViewFrame::TViewFrame(SharedMainCore* shared, View* view, MainCore* mainWindow)
     : view_(view), shared_(shared), mainWindow_(mainWindow) {
   setObjectName(QStringLiteral("ViewFrame"));
-  if (auto* program = dynamic_cast<TSharedMain*>(shared))
+  if (auto* program = dynamic_cast<TSharedMain*>(shared)) {
     services_ =
         std::make_shared<const ViewCommandServices>(ViewCommandServicesOf(program->GetRegistry()));
+    launcher_ = &DesktopLauncherOf(program->GetRegistry());
+  }
   requestWindow_ = std::make_unique<NoteEditorRequestWindow>(this);
   webCommands_ = std::make_unique<GenericCommandContainer>();
   textPreviewerCommands_ = std::make_unique<GenericCommandContainer>();
@@ -994,7 +997,7 @@ void TViewFrame::ActivateLinkOrAttachment() {
     RunFrameCommand(CommandIds::View::OpenUrlInplace);
     return;
   }
-  OpenLinkTarget(*this, url);
+  OpenLinkTarget(*this, url, GetLauncher());
 }
 
 bool TViewFrame::StorePopupAttachment() {
@@ -1618,8 +1621,9 @@ RichEdit* TViewFrame::GetOrCreateTextPreviewer() {
   textPreviewer_->setObjectName(QStringLiteral("TextPreviewer"));
   textPreviewerAdaptor_ = std::make_unique<RichViewEditAdaptor>(textPreviewer_, false);
   textPreviewerAdaptor_->SetDialogRunners(ProgramEditorDialogRunners());
-  RegisterTextPreviewerCommands(*textPreviewerCommands_->GetBucket(), *textPreviewerAdaptor_,
-                                [this](const QString& target) { OpenLinkTarget(*this, target); });
+  RegisterTextPreviewerCommands(
+      *textPreviewerCommands_->GetBucket(), *textPreviewerAdaptor_,
+      [this](const QString& target) { OpenLinkTarget(*this, target, GetLauncher()); });
   textPreviewer_->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(
       textPreviewer_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -2015,7 +2019,7 @@ void TViewFrame::OpenLink(const QString& link) {
     FocusNoteEditor();
     return;
   }
-  OpenLinkTarget(*this, link);
+  OpenLinkTarget(*this, link, GetLauncher());
 }
 
 void TViewFrame::ExecuteOnView(const std::string& command, const QString* text) {

@@ -169,6 +169,9 @@ class TViewFrame final : public QWidget,
   void SetCommandServices(std::shared_ptr<const ViewCommandServices> services) {
     services_ = std::move(services);
   }
+  DesktopLauncher& GetLauncher() const override { return *launcher_; }
+  // In place of the launcher of the registry the frame was made with (a test's; borrowed).
+  void SetLauncher(DesktopLauncher& launcher) { launcher_ = &launcher; }
   QWidget* GetParentForm() override;
   // As the frame's own posted messages.
   void PostRequest(FrameRequest request, std::vector<AutoUuid> noteIds = {}) override;
@@ -582,6 +585,8 @@ class TViewFrame final : public QWidget,
   std::unique_ptr<SymbolPicker> symbolPicker_;
   // The View commands' hosts, the same ones in every frame of the run.
   std::shared_ptr<const ViewCommandServices> services_;
+  // The window's launcher, borrowed from the registry the frame was made with.
+  DesktopLauncher* launcher_ = &SystemDesktopLauncher();
   std::unique_ptr<NoteEditorTextEditor> textEditor_;
   std::unique_ptr<TreeList> treeModel_;
   std::unique_ptr<TreeList> filteredModel_;

@@ -78,6 +78,7 @@
 #include "widgets/app_update.h"
 #include "widgets/auto_complete.h"
 #include "widgets/form_placement.h"
+#include "widgets/launcher.h"
 #include "widgets/plain_editor_adaptors.h"
 #include "widgets/popup_edit.h"
 #include "widgets/shared_resources.h"
@@ -221,6 +222,7 @@ MainWindowParts MainWindowPartsOf(const ProgramRegistry& registry) {
     TakeWhereSet(parts.noteListDialogs.commentEditor, added.noteListDialogs.commentEditor);
     TakeWhereSet(parts.noteListMessages, added.noteListMessages);
   }
+  parts.launcher = &DesktopLauncherOf(registry);
   return parts;
 }
 

@@ -167,6 +167,8 @@ struct MainWindowParts {
   NoteListDialogs noteListDialogs;
   // Where the messages of the frames' note lists go; unset: the application's boxes.
   NoteListMessageSink noteListMessages;
+  // What the window's panes hand files and addresses to (borrowed): the registry's launcher.
+  DesktopLauncher* launcher = &SystemDesktopLauncher();
 };
 MainWindowParts MainWindowPartsOf(const ProgramRegistry& registry);
 

@@ -188,7 +188,8 @@ void TSharedMain::FormCreate() {
     // open-address command takes web addresses alone, so the program's own file goes straight out.
     OpenWithShell(QUrl::fromLocalFile(GetShippedFilePath(GettingStartedFileName.toString(),
                                                          ShippedFolder::Documents))
-                      .toString());
+                      .toString(),
+                  DesktopLauncherOf(GetRegistry()));
     // Saved with the settings, so the next start is no first run.
     options->firstRun = false;
   }

@@ -452,9 +452,10 @@ void NoteFormSimpleFieldPresenter::OnButtonClick(const KestrinCore::Uuid& attrib
                                                  const QVariant& value) {
   KestrinCore::Attribute* attribute = accessor_.GetAttributeRepository()->Find(attributeId);
   if (attribute == nullptr) return;
-  if (attribute->GetType() == KestrinCore::AttributeType::Email) OpenMailAddress(value.toString());
+  if (attribute->GetType() == KestrinCore::AttributeType::Email)
+    OpenMailAddress(value.toString(), LauncherOf(owner_));
   if (attribute->GetType() == KestrinCore::AttributeType::Url)
-    OpenUrlAddingScheme(value.toString());
+    OpenUrlAddingScheme(value.toString(), LauncherOf(owner_));
 }
 
 void NoteFormSimpleFieldPresenter::OnEditValueChanged(const KestrinCore::Uuid& attributeId,

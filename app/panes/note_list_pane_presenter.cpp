@@ -415,9 +415,9 @@ void NoteListPanePresenter::EditorButtonClicked(const KestrinCore::Uuid& attribu
   if (!attribute) return;
   const AttributeFacade facade(attribute);
   if (facade.IsEmail()) {
-    OpenMailAddress(value.toString());
+    OpenMailAddress(value.toString(), LauncherOf(view_));
   } else if (facade.IsUrlType() || facade.IsUrl()) {
-    OpenUrlAddingScheme(value.toString());
+    OpenUrlAddingScheme(value.toString(), LauncherOf(view_));
   }
 }
 

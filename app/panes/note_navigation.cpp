@@ -158,7 +158,7 @@ QString ResolveLinkTarget(const QString& link, const QString& notebookFileName) 
   return link;
 }
 
-void OpenLinkTarget(ViewFrameCore& frame, const QString& link) {
+void OpenLinkTarget(ViewFrameCore& frame, const QString& link, DesktopLauncher& launcher) {
   if (IsValidAppLink(link)) {
     OpenAppLinkInActiveWindow(link);
     return;
@@ -167,10 +167,10 @@ void OpenLinkTarget(ViewFrameCore& frame, const QString& link) {
   const QString target = ResolveLinkTarget(link, NotebookFileName(frame));
   if (target.trimmed().isEmpty()) return;
   // A note is outside content: only web and mail addresses go to the desktop unasked.
-  if (!IsDirectlyOpened(target) && !GetDesktopLauncher().Confirm(FormatText(
-                                       LoadResString(Reconst::OpenLinkTargetQuestion), {target})))
+  if (!IsDirectlyOpened(target) &&
+      !launcher.Confirm(FormatText(LoadResString(Reconst::OpenLinkTargetQuestion), {target})))
     return;
-  OpenWithShell(target);
+  OpenWithShell(target, launcher);
 }
 
 bool NoteTextContains(const NoteFacade& note, const QString& text, bool wholeWords,

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "api/uuid.h"
+#include "platform/desktop_launcher.h"
 #include "sessions/note_facade.h"
 #include "sessions/note_tree_rows.h"
 
@@ -39,7 +40,7 @@ NoteFacade GetNodeNoteFacade(ViewFrameCore& frame, const TreeListNode* node);
 // notebook's folder when it exists. Web, mail and app links open directly; file links and any
 // other scheme are asked about first, and a file that runs something is warned about by the
 // launcher. A text that only looks like an app link does nothing.
-void OpenLinkTarget(ViewFrameCore& frame, const QString& link);
+void OpenLinkTarget(ViewFrameCore& frame, const QString& link, DesktopLauncher& launcher);
 // What OpenLinkTarget would hand over for the link, given the notebook's file; empty for app
 // links and texts that only look like them.
 QString ResolveLinkTarget(const QString& link, const QString& notebookFileName);

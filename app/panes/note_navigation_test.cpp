@@ -325,7 +325,6 @@ TEST_F(NoteNavigationTest, LinksOpenDirectlyOnlyForTheWebAndMailAndFilesAreAsked
     EXPECT_EQ(ResolveLinkTarget(c.link, notebook), c.target) << c.link.toStdString();
 
   RecordingLauncher launcher;
-  SetDesktopLauncher(&launcher);
   class NamedSession : public TestCoreSession {
    public:
     NamedSession(KestrinCore::EntityManager* manager, QString file)
@@ -337,34 +336,33 @@ TEST_F(NoteNavigationTest, LinksOpenDirectlyOnlyForTheWebAndMailAndFilesAreAsked
   } named(manager_.get(), notebook);
   TreeFrame frame(&named, &log_);
 
-  OpenLinkTarget(frame, "https://example.org/");
-  OpenLinkTarget(frame, "mailto:someone@example.org");
+  OpenLinkTarget(frame, "https://example.org/", launcher);
+  OpenLinkTarget(frame, "mailto:someone@example.org", launcher);
   EXPECT_EQ(launcher.opened.size(), 2u);
   EXPECT_TRUE(launcher.questions.empty());
 
   // A file link is asked about first; refused, nothing opens.
   launcher.answer = false;
-  OpenLinkTarget(frame, "file:///nowhere/at/all.txt");
+  OpenLinkTarget(frame, "file:///nowhere/at/all.txt", launcher);
   EXPECT_EQ(launcher.questions.size(), 1u);
   EXPECT_EQ(launcher.opened.size(), 2u);
   launcher.answer = true;
-  OpenLinkTarget(frame, "docs/plan.txt");
+  OpenLinkTarget(frame, "docs/plan.txt", launcher);
   ASSERT_EQ(launcher.opened.size(), 3u);
   EXPECT_EQ(launcher.opened.back(), QUrl::fromLocalFile(plan).toString());
 
   // A file that runs something gets the launcher's warning as well.
   launcher.questions.clear();
-  OpenLinkTarget(frame, "docs/run.sh");
+  OpenLinkTarget(frame, "docs/run.sh", launcher);
   ASSERT_EQ(launcher.questions.size(), 2u);
   EXPECT_TRUE(launcher.questions[1].contains("harm your computer"));
 
   // Something that only looks like an app link does nothing.
   launcher.questions.clear();
-  OpenLinkTarget(frame, "kestrinapp://broken");
-  OpenLinkTarget(frame, "   ");
+  OpenLinkTarget(frame, "kestrinapp://broken", launcher);
+  OpenLinkTarget(frame, "   ", launcher);
   EXPECT_TRUE(launcher.questions.empty());
   EXPECT_EQ(launcher.opened.size(), 4u);
-  SetDesktopLauncher(nullptr);
 }
 
 TEST_F(NoteNavigationTest, HistoryMenusHoldAtMostTheCurrentIndexOfCutCaptions) {

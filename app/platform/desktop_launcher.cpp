@@ -33,7 +33,7 @@ bool OpenWithPortal(const QString& filePath) {
   return reply.type() == QDBusMessage::ReplyMessage;
 }
 
-class SystemDesktopLauncher : public DesktopLauncher {
+class SystemLauncher : public DesktopLauncher {
  public:
   bool OpenUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
 
@@ -56,19 +56,11 @@ class SystemDesktopLauncher : public DesktopLauncher {
   }
 };
 
-DesktopLauncher*& Override() {
-  static DesktopLauncher* launcher = nullptr;
-  return launcher;
-}
-
 }  // namespace
 
-DesktopLauncher& GetDesktopLauncher() {
-  static SystemDesktopLauncher system;
-  DesktopLauncher* launcher = Override();
-  return launcher ? *launcher : system;
+DesktopLauncher& SystemDesktopLauncher() {
+  static SystemLauncher system;
+  return system;
 }
-
-void SetDesktopLauncher(DesktopLauncher* launcher) { Override() = launcher; }
 
 }  // namespace Kestrin

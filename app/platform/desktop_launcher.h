@@ -19,9 +19,14 @@ class DesktopLauncher {
   virtual bool Confirm(const QString& question) = 0;
 };
 
-// The launcher in use: the desktop's, unless a test put its own in place.
-DesktopLauncher& GetDesktopLauncher();
-// Replaces the launcher (borrowed; null restores the desktop's).
-void SetDesktopLauncher(DesktopLauncher* launcher);
+// The desktop's own launcher. It holds nothing, so one object serves the whole run.
+DesktopLauncher& SystemDesktopLauncher();
+
+// The program registry's kind: the launcher a run hands files and addresses to (borrowed; it
+// outlives the run). The widgets folder adds the desktop's; a later item, such as a test's,
+// replaces it.
+struct DesktopLauncherItem {
+  DesktopLauncher* launcher = nullptr;
+};
 
 }  // namespace Kestrin

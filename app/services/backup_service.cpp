@@ -54,8 +54,8 @@ void BackupProducer::run() {
     backupFile_ = MakeBackupFileName(folder_, notebookFile_);
     targetExisted_ = QFileInfo::exists(backupFile_);
     const KestrinCore::DestroyingPtr<KestrinCore::Fallible<KestrinCore::Connection>> opened(
-        CreateDatabaseFileConnection(ToCoreString(notebookFile_).get(),
-                                     ToCoreString(password_).get()));
+        OpenDatabaseFileConnection(ToCoreString(notebookFile_).get(),
+                                   ToCoreString(password_).get()));
     if (!opened || !opened->IsValid()) return;
     const KestrinCore::DestroyingPtr<KestrinCore::Connection> connection(opened->GetValue());
     result_ = BackupDatabase(connection.get(), ToCoreString(backupFile_).get());

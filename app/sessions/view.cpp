@@ -41,4 +41,9 @@ void ViewFrameCore::SetRowsExpanded(TreeList& tree, TreeListNode* node, bool exp
   }
 }
 
+DesktopLauncher& LauncherOf(View* view) {
+  ViewFrameCore* frame = view != nullptr ? view->GetFrameCore() : nullptr;
+  return frame != nullptr ? frame->GetLauncher() : SystemDesktopLauncher();
+}
+
 }  // namespace Kestrin

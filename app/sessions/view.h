@@ -17,6 +17,7 @@
 #include "base/font_formatting.h"
 #include "base/private_messages.h"
 #include "interop/auto_uuid.h"
+#include "platform/desktop_launcher.h"
 #include "sessions/core_session.h"
 
 class QWidget;
@@ -97,6 +98,9 @@ class ViewFrameCore {
   virtual View* GetView() = 0;
   // The hosts the frame's commands and panes use; null, none.
   virtual const ViewCommandServices* GetCommandServices() const { return nullptr; }
+  // What hands the frame's files and addresses to the desktop: its window's launcher, else the
+  // desktop's own.
+  virtual DesktopLauncher& GetLauncher() const { return SystemDesktopLauncher(); }
   // The form that holds the frame.
   virtual QWidget* GetParentForm() = 0;
   // Runs the request after the current command, like a posted message, on the view's active list
@@ -403,6 +407,9 @@ class View : public CommandContainer, public EventDispatcher<ViewEventListener> 
 
   static constexpr int kNoColorCode = 16;
 };
+
+// The launcher of the view's frame; the desktop's while there is no view or no frame.
+DesktopLauncher& LauncherOf(View* view);
 
 // The frame side of a view, for its life cycle and its placement.
 class ViewExt : public View {

@@ -112,9 +112,9 @@ void AttachmentCommand::OpenWithDesktop(KestrinCore::Resource* resource, bool ch
   }
   if (path.isEmpty()) return;
   if (chooseProgram)
-    OpenWithDialog(path);
+    OpenWithDialog(path, GetLauncher());
   else
-    OpenWithShell(path);
+    OpenWithShell(path, GetLauncher());
 }
 
 void AttachmentCommand::SaveCopy(KestrinCore::Resource* resource) {
@@ -245,11 +245,11 @@ void EditAttachmentCommand::DoExecute(CommandArgs*) {
   KestrinCore::Resource* resource = FindPopupAttachment();
   if (resource == nullptr) return;
   if (resource->IsLink()) {
-    EditWithShell(ResourceFacade(resource).GetResourceLocation(GetNotebookFolder()));
+    EditWithShell(ResourceFacade(resource).GetResourceLocation(GetNotebookFolder()), GetLauncher());
     return;
   }
   AttachmentFileOperations* files = GetAttachmentFileOperations();
-  if (files == nullptr || !files->Edit(*resource)) return;
+  if (files == nullptr || !files->Edit(*resource, GetLauncher())) return;
   ResourceFacade(resource).SetUpdated(DateTime::Now());
   SetActionName(GetCoreSession(), DisplayName(*resource));
 }
@@ -261,7 +261,7 @@ bool EditDefaultAttachmentCommand::IsEnabled(CommandArgs*) {
 void EditDefaultAttachmentCommand::DoExecute(CommandArgs*) {
   KestrinCore::Resource* resource = GetDefaultAttachment();
   AttachmentFileOperations* files = GetAttachmentFileOperations();
-  if (resource == nullptr || files == nullptr || !files->Edit(*resource)) return;
+  if (resource == nullptr || files == nullptr || !files->Edit(*resource, GetLauncher())) return;
   ResourceFacade(resource).SetUpdated(DateTime::Now());
 }
 

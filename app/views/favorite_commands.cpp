@@ -336,10 +336,10 @@ void OpenUrlThirdPartyCommand::DoExecute(CommandArgs*) {
   // A note's address came from outside: only web and mail addresses go to the desktop unasked.
   const QString scheme = QUrl(url).scheme().toLower();
   const bool direct = scheme == u"http" || scheme == u"https" || scheme == u"mailto";
-  if (!direct && !GetDesktopLauncher().Confirm(
-                     FormatText(LoadResString(Reconst::OpenLinkTargetQuestion), {url})))
+  if (!direct &&
+      !GetLauncher().Confirm(FormatText(LoadResString(Reconst::OpenLinkTargetQuestion), {url})))
     return;
-  OpenWithShell(url);
+  OpenWithShell(url, GetLauncher());
 }
 
 }  // namespace ViewCommandImplementations

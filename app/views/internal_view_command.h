@@ -49,6 +49,10 @@ class InternalViewCommand : public ViewCommand {
   // The hoisted note's id; the null id when nothing is hoisted.
   AutoUuid GetHoistedNoteId() const;
 
+  // What the command hands files and addresses to: its frame's launcher.
+  DesktopLauncher& GetLauncher() const {
+    return frame_ != nullptr ? frame_->GetLauncher() : SystemDesktopLauncher();
+  }
   // The hosts of the command's frame; each null while the frame has none.
   const ViewCommandServices& GetServices() const { return CommandServicesOf(frame_); }
   NoteListOperations* GetNoteListOperations() const { return GetServices().noteLists.get(); }

@@ -12,6 +12,7 @@
 
 #include "api/uuid.h"
 #include "interop/auto_uuid.h"
+#include "platform/desktop_launcher.h"
 #include "platform/shortcut.h"
 #include "sessions/core_session.h"
 #include "sessions/node_insert_position.h"
@@ -215,8 +216,8 @@ class AttachmentFileOperations {
   virtual ~AttachmentFileOperations() = default;
   // The read-only viewing copy's path; empty when the user declined a file that runs something.
   virtual QString ExtractForViewing(KestrinCore::Resource& attachment) = 0;
-  // True when the user stored the edited copy back.
-  virtual bool Edit(KestrinCore::Resource& attachment) = 0;
+  // True when the user stored the edited copy back; the launcher opens the copy.
+  virtual bool Edit(KestrinCore::Resource& attachment, DesktopLauncher& launcher) = 0;
   // The save dialog in the folder used last.
   virtual void SaveAs(KestrinCore::Resource& attachment) = 0;
   // The path of the viewing copy, whether or not it was written.

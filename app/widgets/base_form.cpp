@@ -32,7 +32,9 @@ bool HelpRequestGate::Accept() {
   return true;
 }
 
-void ShowHelpOfTopic(const QString& topic) { OpenHelpTopic(topic); }
+void ShowHelpOfTopic(const QString& topic, DesktopLauncher& launcher) {
+  OpenHelpTopic(topic, launcher);
+}
 
 FormPlacement GetFormPlacement(const QWidget* form) {
   const ScaleFactor scale = GetWidgetScaleFactor(form);

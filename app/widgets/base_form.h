@@ -21,6 +21,7 @@
 #include <type_traits>
 
 #include "base/dip.h"
+#include "platform/desktop_launcher.h"
 #include "widgets/form_placement.h"
 #include "widgets/label_buddies.h"
 #include "widgets/text_hint_painter.h"
@@ -89,6 +90,8 @@ class BaseFormOf : public Base {
     return true;
   }
   void ShowHelp();
+  // The launcher that opens the manual (borrowed); the desktop's until an owner hands its own.
+  void SetHelpLauncher(DesktopLauncher& launcher) { helpLauncher_ = &launcher; }
 
  protected:
   void showEvent(QShowEvent* event) override {
@@ -131,15 +134,16 @@ class BaseFormOf : public Base {
 
   QString helpKeyword_;
   HelpRequestGate helpGate_;
+  DesktopLauncher* helpLauncher_ = &SystemDesktopLauncher();
   QWindow* followedWindow_ = nullptr;
   QMetaObject::Connection densityConnection_;
 };
 
-void ShowHelpOfTopic(const QString& topic);
+void ShowHelpOfTopic(const QString& topic, DesktopLauncher& launcher);
 
 template <class Base>
 void BaseFormOf<Base>::ShowHelp() {
-  ShowHelpOfTopic(GetHelpTopic());
+  ShowHelpOfTopic(GetHelpTopic(), *helpLauncher_);
 }
 
 using BaseForm = BaseFormOf<QWidget>;

@@ -22,11 +22,7 @@ class LayoutCountingForm : public BaseForm {
 class BaseFormTest : public testing::Test {
  protected:
   static void SetUpTestSuite() { EnsureTestApplication(); }
-  void SetUp() override {
-    SetDesktopLauncher(&launcher);
-    fakeNow = 1'000'000;
-  }
-  void TearDown() override { SetDesktopLauncher(nullptr); }
+  void SetUp() override { fakeNow = 1'000'000; }
   RecordingLauncher launcher;
 };
 
@@ -38,6 +34,7 @@ TEST_F(BaseFormTest, HelpOpensTheTopicAtMostOnceASecond) {
   for (const Case& c : {Case{0, 1}, Case{500, 1}, Case{1000, 1}, Case{1001, 2}, Case{1500, 2}}) {
     launcher.opened.clear();
     BaseDialog form(nullptr, {}, &FakeClock);
+    form.SetHelpLauncher(launcher);
     form.SetHelpKeyword(QStringLiteral("options-dialog"));
     // The first request right after the form opens is never dropped.
     EXPECT_TRUE(form.FormHelp());
@@ -51,6 +48,7 @@ TEST_F(BaseFormTest, HelpOpensTheTopicAtMostOnceASecond) {
 
 TEST_F(BaseFormTest, TheCaptionHelpButtonOpensHelpInsteadOfWhatsThis) {
   BaseForm form;
+  form.SetHelpLauncher(launcher);
   QEvent whatsThis(QEvent::EnterWhatsThisMode);
   QCoreApplication::sendEvent(&form, &whatsThis);
   EXPECT_EQ(launcher.opened.size(), 1);

@@ -22,8 +22,9 @@ QString WithLineBreaks(QString text) { return text.replace(QLatin1Char('\r'), QL
 
 }  // namespace
 
-TEditFileDialog::TEditFileDialog(QString filePath, QWidget* owner)
-    : BaseDialog(owner), filePath_(std::move(filePath)) {
+TEditFileDialog::TEditFileDialog(QString filePath, DesktopLauncher& launcher, QWidget* owner)
+    : BaseDialog(owner), filePath_(std::move(filePath)), launcher_(&launcher) {
+  SetHelpLauncher(launcher);
   setWindowTitle(QStringLiteral("Edit Attachment"));
   setModal(true);
   MessageLabel = new QLabel(this);
@@ -56,7 +57,7 @@ void TEditFileDialog::showEvent(QShowEvent* event) {
     return;
   }
   // The desktop has no separate edit handler: the file's default application opens it.
-  EditWithShell(filePath_);
+  EditWithShell(filePath_, *launcher_);
 }
 
 void TEditFileDialog::SaveButtonClick() {

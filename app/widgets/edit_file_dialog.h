@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include "platform/desktop_launcher.h"
 #include "widgets/base_form.h"
 
 class QLabel;
@@ -17,7 +18,8 @@ namespace Kestrin {
 
 class TEditFileDialog : public BaseDialog {
  public:
-  explicit TEditFileDialog(QString filePath, QWidget* owner = nullptr);
+  // The launcher (borrowed) opens the file and the manual.
+  TEditFileDialog(QString filePath, DesktopLauncher& launcher, QWidget* owner = nullptr);
 
   QLabel* MessageLabel;
   QPushButton* SaveButton;
@@ -30,6 +32,7 @@ class TEditFileDialog : public BaseDialog {
   void SaveButtonClick();
 
   QString filePath_;
+  DesktopLauncher* launcher_;
   bool opened_ = false;
 };
 

@@ -30,12 +30,8 @@ class EditFileDialogTest : public testing::Test {
     CreateSharedResources();
     // Yes to every question: only the dialog itself may keep a file from being opened.
     launcher_.answer = true;
-    SetDesktopLauncher(&launcher_);
   }
-  void TearDown() override {
-    SetDesktopLauncher(nullptr);
-    DestroySharedResources();
-  }
+  void TearDown() override { DestroySharedResources(); }
 
   QString Write(const QString& name, const QByteArray& bytes,
                 QFileDevice::Permissions permissions = QFileDevice::ReadOwner |
@@ -84,7 +80,7 @@ TEST_F(EditFileDialogTest, SaveWaitsUntilNoOtherProgramHoldsTheFile) {
   ASSERT_TRUE(holder.waitForStarted());
   ASSERT_TRUE(IsFileInUse(path));
 
-  TEditFileDialog dialog(path);
+  TEditFileDialog dialog(path, launcher_);
   QString whileHeld;
   bool openWhileHeld = false;
   const int result = Run(dialog, [&](TEditFileDialog& shown) {
@@ -107,7 +103,7 @@ TEST_F(EditFileDialogTest, AnOfficeLockFileBesideTheDocumentKeepsTheDialogOpen) 
   const QString path = Write(QStringLiteral("budget.ods"), "sheet");
   const QString lock = Write(QStringLiteral(".~lock.budget.ods#"), "user");
   EXPECT_EQ(OfficeLockFilePath(path), lock);
-  TEditFileDialog dialog(path);
+  TEditFileDialog dialog(path, launcher_);
   const int result = Run(dialog, [&](TEditFileDialog& shown) {
     EXPECT_FALSE(ClickSave(shown).isEmpty());
     EXPECT_TRUE(shown.isVisible());
@@ -135,7 +131,7 @@ TEST_F(EditFileDialogTest, AFileThatRunsSomethingIsNeverLaunched) {
   for (const Case& c : cases) {
     const QString path = Write(QString::fromLatin1(c.name), c.bytes, c.permissions);
     EXPECT_TRUE(RunsProgramsWhenOpened(path)) << c.name;
-    TEditFileDialog dialog(path);
+    TEditFileDialog dialog(path, launcher_);
     QString shownText;
     const int result = Run(dialog, [&](TEditFileDialog& shown) {
       shownText = shown.MessageLabel->text();

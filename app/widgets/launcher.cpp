@@ -6,6 +6,7 @@
 
 #include "base/file_names.h"
 #include "base/fixed_names.h"
+#include "base/program_registry.h"
 #include "base/string_utils.h"
 #include "base/ui_texts.h"
 #include "base/url_utils.h"
@@ -29,49 +30,59 @@ bool IsWebTarget(const QString& target) {
 }
 
 // A file that runs something when opened needs the user's yes first.
-bool MayOpenFile(const QString& path) {
+bool MayOpenFile(const QString& path, DesktopLauncher& launcher) {
   if (!IsExecutableFileName(path)) return true;
-  return GetDesktopLauncher().Confirm(LoadResString(Reconst::OpenDangerousFileQuestion));
+  return launcher.Confirm(LoadResString(Reconst::OpenDangerousFileQuestion));
 }
 
 }  // namespace
 
-void ShellExecuteFile(const QString& pathOrAddress, const QString& verb) {
+DesktopLauncher& DesktopLauncherOf(const ProgramRegistry& registry) {
+  const std::vector<DesktopLauncherItem> items = registry.Items<DesktopLauncherItem>();
+  for (auto item = items.rbegin(); item != items.rend(); ++item)
+    if (item->launcher != nullptr) return *item->launcher;
+  return SystemDesktopLauncher();
+}
+
+void ShellExecuteFile(const QString& pathOrAddress, const QString& verb,
+                      DesktopLauncher& launcher) {
   Q_UNUSED(verb);
   const QString target = PrepareTarget(pathOrAddress);
   if (target.isEmpty()) return;
   if (IsWebTarget(target)) {
-    GetDesktopLauncher().OpenUrl(QUrl::fromUserInput(target));
+    launcher.OpenUrl(QUrl::fromUserInput(target));
     return;
   }
   const QString path = QFileInfo(target).absoluteFilePath();
-  if (!MayOpenFile(path)) return;
-  GetDesktopLauncher().OpenUrl(QUrl::fromLocalFile(path));
+  if (!MayOpenFile(path, launcher)) return;
+  launcher.OpenUrl(QUrl::fromLocalFile(path));
 }
 
-void OpenWithShell(const QString& pathOrAddress) {
-  ShellExecuteFile(pathOrAddress, QStringLiteral("open"));
+void OpenWithShell(const QString& pathOrAddress, DesktopLauncher& launcher) {
+  ShellExecuteFile(pathOrAddress, QStringLiteral("open"), launcher);
 }
 
-void EditWithShell(const QString& path) { ShellExecuteFile(path, QStringLiteral("edit")); }
+void EditWithShell(const QString& path, DesktopLauncher& launcher) {
+  ShellExecuteFile(path, QStringLiteral("edit"), launcher);
+}
 
-void OpenWithDialog(const QString& path) {
+void OpenWithDialog(const QString& path, DesktopLauncher& launcher) {
   const QString target = PrepareTarget(path);
   if (target.isEmpty()) return;
-  GetDesktopLauncher().OpenWith(QFileInfo(target).absoluteFilePath());
+  launcher.OpenWith(QFileInfo(target).absoluteFilePath());
 }
 
-void OpenUrlAddingScheme(const QString& text) {
+void OpenUrlAddingScheme(const QString& text, DesktopLauncher& launcher) {
   QString address = text.trimmed();
   if (!address.isEmpty() && !HasUrlScheme(address)) address = QStringLiteral("http://") + address;
-  OpenWithShell(address);
+  OpenWithShell(address, launcher);
 }
 
-void OpenMailAddress(const QString& text) {
+void OpenMailAddress(const QString& text, DesktopLauncher& launcher) {
   QString address = text.trimmed();
   if (!address.isEmpty() && !address.startsWith(u"mailto:", Qt::CaseInsensitive))
     address = QStringLiteral("mailto:") + address;
-  OpenWithShell(address);
+  OpenWithShell(address, launcher);
 }
 
 QString MakeTrackedWebUrl(const QString& address, const QString& contentTag) {
@@ -80,19 +91,21 @@ QString MakeTrackedWebUrl(const QString& address, const QString& contentTag) {
          contentTag + QStringLiteral("&utm_campaign=") + ProductCode.toString();
 }
 
-void OpenHelpTopic(const QString& topic) {
+void OpenHelpTopic(const QString& topic, DesktopLauncher& launcher) {
   QString address = MakeTrackedWebUrl(OnlineManualUrl.toString(), QStringLiteral("help"));
   if (!topic.isEmpty()) address += u'#' + topic;
-  OpenWithShell(address);
+  OpenWithShell(address, launcher);
 }
 
-void OpenCompanyWebSite() {
-  OpenWithShell(MakeTrackedWebUrl(WebSiteUrl.toString(), QStringLiteral("company-website")));
+void OpenCompanyWebSite(DesktopLauncher& launcher) {
+  OpenWithShell(MakeTrackedWebUrl(WebSiteUrl.toString(), QStringLiteral("company-website")),
+                launcher);
 }
 
-void OpenPluginsWebPage() {
+void OpenPluginsWebPage(DesktopLauncher& launcher) {
   OpenWithShell(MakeTrackedWebUrl(WebSiteUrl.toString() + PluginsPagePath.toString(),
-                                  QStringLiteral("plugins")));
+                                  QStringLiteral("plugins")),
+                launcher);
 }
 
 }  // namespace Kestrin

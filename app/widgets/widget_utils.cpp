@@ -156,8 +156,10 @@ void SaveImageListToBitmap(const std::vector<QPixmap>& images, const QString& fi
   if (!bitmap.save(fileName, "BMP")) throw InvalidOperationException();
 }
 
-void ShowHelpContents() { OpenHelpTopic(QString()); }
+void ShowHelpContents(DesktopLauncher& launcher) { OpenHelpTopic(QString(), launcher); }
 
-void ShowHelpTopic(const QString& topic) { OpenHelpTopic(topic); }
+void ShowHelpTopic(const QString& topic, DesktopLauncher& launcher) {
+  OpenHelpTopic(topic, launcher);
+}
 
 }  // namespace Kestrin

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <vector>
 
+#include "platform/desktop_launcher.h"
+
 class QWidget;
 
 namespace Kestrin {
@@ -63,7 +65,7 @@ std::vector<int> MakeIntRange(int first, int last);
 // InvalidOperationException when the file cannot be written.
 void SaveImageListToBitmap(const std::vector<QPixmap>& images, const QString& fileName);
 
-void ShowHelpContents();
-void ShowHelpTopic(const QString& topic);
+void ShowHelpContents(DesktopLauncher& launcher);
+void ShowHelpTopic(const QString& topic, DesktopLauncher& launcher);
 
 }  // namespace Kestrin

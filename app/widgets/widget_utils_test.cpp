@@ -109,11 +109,9 @@ TEST_F(WidgetUtilsTest, ListsModifiersAndPictures) {
 
 TEST_F(WidgetUtilsTest, HelpOpensTheOnlineManual) {
   RecordingLauncher launcher;
-  SetDesktopLauncher(&launcher);
-  ShowHelpContents();
-  ShowHelpTopic(QString());
-  ShowHelpTopic(QStringLiteral("sort-dialog"));
-  SetDesktopLauncher(nullptr);
+  ShowHelpContents(launcher);
+  ShowHelpTopic(QString(), launcher);
+  ShowHelpTopic(QStringLiteral("sort-dialog"), launcher);
   ASSERT_EQ(launcher.opened.size(), 3);
   EXPECT_EQ(launcher.opened[0], launcher.opened[1]);
   EXPECT_TRUE(launcher.opened[2].endsWith(QStringLiteral("#sort-dialog")));

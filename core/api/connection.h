@@ -76,6 +76,10 @@ extern "C" {
 // without a password) or 18 (the file cannot be opened or another failure).
 KESTRIN_CORE_API KestrinCore::Fallible<KestrinCore::Connection>* CreateDatabaseFileConnection(
     const KestrinCore::String* fileName, const KestrinCore::String* password);
+// The same on a file that must be there: a missing file is state 18 and nothing is made at its
+// path (a notebook moved away while open leaves no empty one behind).
+KESTRIN_CORE_API KestrinCore::Fallible<KestrinCore::Connection>* OpenDatabaseFileConnection(
+    const KestrinCore::String* fileName, const KestrinCore::String* password);
 // Derives the key CreateDatabaseFileConnection would derive for the file and the password: the
 // slow part of opening an encrypted file (by design), so that it can run on a worker thread
 // while the caller goes on. Nothing is opened and nothing is checked; null only when the

@@ -39,13 +39,14 @@ class DerivedFileKeyImpl : public DerivedFileKey {
 // allocation from leaving the library.
 Fallible<Connection>* CreateConnection(const char* operation, const char* fileName,
                                        const String* password,
-                                       std::shared_ptr<const PageCodec> derived = nullptr) {
+                                       std::shared_ptr<const PageCodec> derived = nullptr,
+                                       MissingFile missing = MissingFile::Create) {
   return Guard(operation, nullptr, [&]() -> Fallible<Connection>* {
     const StringImpl name(fileName);
     const StringImpl key(password != nullptr ? password->c_str() : "");
     const ScopedPasswordWipe wipeKey(key);
     try {
-      std::unique_ptr<Poco::Data::Session> session = CreateSqliteSessionForCore(fileName);
+      std::unique_ptr<Poco::Data::Session> session = CreateSqliteSessionForCore(fileName, missing);
       if (!key.IsEmpty()) SetSessionEncryption(*session, key.Text(), std::move(derived));
       auto connection = std::make_unique<ConnectionImpl>(std::move(session), name, key);
       CheckSqliteDatabaseConsistency(connection->GetSession());
@@ -68,7 +69,8 @@ Fallible<Connection>* CreateConnection(const char* operation, const char* fileNa
 
 Fallible<Connection>* OpenFileConnection(const char* operation, const String* fileName,
                                          const String* password,
-                                         std::shared_ptr<const PageCodec> derived) {
+                                         std::shared_ptr<const PageCodec> derived,
+                                         MissingFile missing = MissingFile::Create) {
   if (fileName == nullptr || fileName->IsEmpty()) {
     return Guard(operation, nullptr, [&]() -> Fallible<Connection>* {
       return new FallibleImpl<Connection>(ErrorCode::InvalidArgument);
@@ -76,7 +78,7 @@ Fallible<Connection>* OpenFileConnection(const char* operation, const String* fi
   }
   Guard(operation,
         [&] { DatabaseFileOperations::RecoverInterruptedPasswordChange(fileName->c_str()); });
-  return CreateConnection(operation, fileName->c_str(), password, std::move(derived));
+  return CreateConnection(operation, fileName->c_str(), password, std::move(derived), missing);
 }
 
 }  // namespace
@@ -85,6 +87,11 @@ extern "C" {
 
 Fallible<Connection>* CreateDatabaseFileConnection(const String* fileName, const String* password) {
   return OpenFileConnection("CreateDatabaseFileConnection", fileName, password, nullptr);
+}
+
+Fallible<Connection>* OpenDatabaseFileConnection(const String* fileName, const String* password) {
+  return OpenFileConnection("OpenDatabaseFileConnection", fileName, password, nullptr,
+                            MissingFile::Refuse);
 }
 
 DerivedFileKey* DeriveDatabaseFileKey(const String* fileName, const String* password) {

@@ -244,6 +244,36 @@ TEST_F(ConnectionTest, ReconnectReopensTheFileOrReportsThatItCannot) {
   EXPECT_FALSE(connection->Reconnect());
 }
 
+// Another program moved the open notebook away: opening it again, on the same connection or on
+// a second one (a backup's), finds no file and makes none at the old path; the moved file keeps
+// its rows. A new notebook's opening still makes its file.
+TEST_F(ConnectionTest, AFileMovedAwayWhileOpenIsNotMadeAnewAtItsOldPath) {
+  for (const std::string password : {"", "pw"}) {
+    const std::string old = folder_.File("moved" + password + ".knb");
+    const std::string away = folder_.File("away" + password + ".knb");
+    FallibleConnection open = Connect(old, password);
+    ASSERT_TRUE(open.fallible->IsValid());
+    Execute(open.Impl().GetSession(), "CREATE TABLE t(v); INSERT INTO t VALUES (1);");
+    std::filesystem::rename(old, away);
+
+    const StringImpl name(old);
+    const StringImpl key(password);
+    FallibleConnection second(OpenDatabaseFileConnection(&name, &key));
+    EXPECT_EQ(second.fallible->GetErrorCode(), ErrorCode::UnexpectedFailure) << password;
+    EXPECT_FALSE(std::filesystem::exists(old)) << "a second connection, " << password;
+    EXPECT_FALSE(open.Impl().Reconnect()) << password;
+    EXPECT_FALSE(std::filesystem::exists(old)) << "a reconnect, " << password;
+
+    const StringImpl movedName(away);
+    FallibleConnection moved(OpenDatabaseFileConnection(&movedName, &key));
+    ASSERT_TRUE(moved.fallible->IsValid()) << password;
+    EXPECT_EQ(QueryInteger(moved.Impl().GetSession(), "SELECT count(*) FROM t"), 1) << password;
+  }
+  FallibleConnection made = Connect(folder_.File("new.knb"), "");
+  EXPECT_TRUE(made.fallible->IsValid());
+  EXPECT_TRUE(std::filesystem::exists(folder_.File("new.knb")));
+}
+
 TEST_F(ConnectionTest, FileConnectionsReportStates) {
   const std::string plain = folder_.File("plain.knb");
   const std::string secret = folder_.File("secret.knb");
@@ -428,6 +458,7 @@ TEST_F(ConnectionTest, OpenKeysTheNewFileWithTheStoredPassword) {
 TEST_F(ConnectionTest, ReopenedSessionsHandOutTheirOwnNativeHandle) {
   const std::string first = folder_.File("first.knb");
   const std::string second = folder_.File("second.knb");
+  Connect(second, "");  // an opening again makes no file
   FallibleConnection opened = Connect(first, "");
   ConnectionImpl& c = opened.Impl();
   auto fileOfHandle = [&c] {

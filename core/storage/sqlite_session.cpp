@@ -196,12 +196,13 @@ void RegisterConnectionFunctions() {
 
 }  // namespace
 
-void ThrowUnlessSqliteFileOpens(const std::string& fileName) {
+void ThrowUnlessSqliteFileOpens(const std::string& fileName, MissingFile missing) {
   RegisterCipherVfs();
   RegisterConnectionFunctions();
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(
-      fileName.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+  const int create = missing == MissingFile::Create ? SQLITE_OPEN_CREATE : 0;
+  const int rc = sqlite3_open_v2(fileName.c_str(), &db,
+                                 SQLITE_OPEN_READWRITE | create | SQLITE_OPEN_URI, nullptr);
   const std::string reason = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   sqlite3_close_v2(db);
   const int primary = rc & 0xff;
@@ -210,7 +211,8 @@ void ThrowUnlessSqliteFileOpens(const std::string& fileName) {
 }
 
 void ReopenSqliteSession(Poco::Data::Session& session, const std::string& fileName) {
-  ThrowUnlessSqliteFileOpens(fileName.empty() ? session.impl()->connectionString() : fileName);
+  ThrowUnlessSqliteFileOpens(fileName.empty() ? session.impl()->connectionString() : fileName,
+                             MissingFile::Refuse);
   session.open(fileName);
   Poco::Int64 handle = 0;
   session << std::string("SELECT ") + kHandleFunction + "()", Poco::Data::Keywords::into(handle),
@@ -218,8 +220,9 @@ void ReopenSqliteSession(Poco::Data::Session& session, const std::string& fileNa
   session.setProperty("handle", reinterpret_cast<sqlite3*>(static_cast<intptr_t>(handle)));
 }
 
-std::unique_ptr<Poco::Data::Session> CreateSqliteSessionForCore(const std::string& fileName) {
-  ThrowUnlessSqliteFileOpens(fileName);
+std::unique_ptr<Poco::Data::Session> CreateSqliteSessionForCore(const std::string& fileName,
+                                                                MissingFile missing) {
+  ThrowUnlessSqliteFileOpens(fileName, missing);
   Poco::Data::SQLite::Connector::registerConnector();
   RegisterUnicodeExtension(0);
   return std::make_unique<Poco::Data::Session>("SQLite", fileName, kLoginTimeoutSeconds);

@@ -46,17 +46,26 @@ inline bool IsMemoryDatabaseName(const std::string& fileName) {
 // The page size every notebook session and every encrypted notebook uses.
 inline constexpr int kNotebookPageSize = 8192;
 
-// A session on the file ("SQLite" connector, 60 s login time-out), created when missing, with
-// the encryption layer and the Unicode extension in place. No key and no pragma are set. A path
-// that cannot be opened raises at once (see ThrowUnlessSqliteFileOpens).
-std::unique_ptr<Poco::Data::Session> CreateSqliteSessionForCore(const std::string& fileName);
+// What an opening does with a file that is not there: a new notebook's opening makes it; every
+// other opening (a notebook opened again, its backup's second connection) refuses, so a notebook
+// moved away while open is not replaced by an empty file at its old path.
+enum class MissingFile { Create, Refuse };
+
+// A session on the file ("SQLite" connector, 60 s login time-out), created when missing unless
+// refused, with the encryption layer and the Unicode extension in place. No key and no pragma are
+// set. A path that cannot be opened raises at once (see ThrowUnlessSqliteFileOpens).
+std::unique_ptr<Poco::Data::Session> CreateSqliteSessionForCore(
+    const std::string& fileName, MissingFile missing = MissingFile::Create);
 Poco::Data::Session SqlSessionForCore(const std::string& fileName);
 // Poco's connector retries a failed open until its login time-out has passed, which only helps
 // a file another connection holds busy or locked: any other failure (a folder, a missing
 // folder, a FIFO, no permission) raises Poco's ConnectionFailedException with SQLite's reason
-// here, at once. Creates the file when missing, as the session would.
-void ThrowUnlessSqliteFileOpens(const std::string& fileName);
-// Opens a closed session again, on fileName or, when empty, on the file it had. Poco's session
+// here, at once. Creates the file when missing, as the session would, unless refused: a missing
+// file then raises too (Poco's session itself would make one).
+void ThrowUnlessSqliteFileOpens(const std::string& fileName,
+                                MissingFile missing = MissingFile::Create);
+// Opens a closed session again, on fileName or, when empty, on the file it had; a file that is
+// no longer there raises and is not made anew. Poco's session
 // keeps the native handle it got when it was made, so after close() and open() that handle names
 // a freed connection; this points it at the new one.
 void ReopenSqliteSession(Poco::Data::Session& session, const std::string& fileName);

@@ -2,7 +2,8 @@
 """The disk that holds the notebook fills up (a small tmpfs mounted as the notebooks folder):
 typing and a rename each bring one message that says the disk is full and what happens to the
 work, in plain words (no exception type, SQL statement or number); once there is room again the
-typed text is saved and a rename is stored."""
+typed text is saved and a rename is stored. The words typed before, while and after the message
+shows stand in the note in the order typed, also after a restart."""
 
 import contextlib
 import errno
@@ -15,6 +16,8 @@ from journey import WAITING_EXIT_CODE, check, run, wait_until
 
 BEFORE = "Words before the disk filled"
 DURING = "Words typed on a full disk"
+HELD = "Heldkeyswaiting"
+LATER = "Written after closing"
 TITLE = "Renamed on a full disk"
 AFTER = "Renamed with room again"
 INTERNALS = ("Exception", "KestrinCore", "SELECT", "INSERT", "UPDATE", "DELETE", "error:",
@@ -23,6 +26,16 @@ INTERNALS = ("Exception", "KestrinCore", "SELECT", "INSERT", "UPDATE", "DELETE",
 
 def stored(notebook, words):
     return any(words in content for content in notebook.contents().values())
+
+
+def in_order(notebook, when):
+    """The words stand in the note in the order they were typed; those typed while the message
+    showed are refused (they went to the message) or, should they reach the note, in place."""
+    text = " ".join(notebook.contents().values())
+    words = [BEFORE, DURING, HELD, LATER] if HELD in text else [BEFORE, DURING, LATER]
+    places = [text.find(w) for w in words]
+    check(all(p >= 0 for p in places) and places == sorted(places),
+          f"the note's words are not in the order typed {when}: {text!r}")
 
 
 @contextlib.contextmanager
@@ -84,14 +97,19 @@ def journey(d, args):
         d.click(d.editor())
         d.key("ctrl+End")
         d.type(" " + DURING)
+        # Words typed on while the message shows go to the message, which refuses them: they
+        # must not reach the note later, nor anything typed after the message before them.
+        d.message_box(timeout=30)
+        d.type(HELD)
         said = answer(d, "full-while-typing")
         check("editor" in said, f"the message does not say where the text is: {said!r}")
         os.remove(filler)
         d.click(d.editor())
         d.key("ctrl+End")
-        d.type(".")
-        wait_until(lambda: stored(notebook, DURING), "the typed text saved once there is room",
-                   timeout=30)
+        d.type(". " + LATER)
+        wait_until(lambda: stored(notebook, DURING) and stored(notebook, LATER),
+                   "the typed text saved once there is room", timeout=30)
+        in_order(notebook, "once there is room")
 
         filler = fill(folder)
         d.rename_note("Note", TITLE)
@@ -103,6 +121,11 @@ def journey(d, args):
         d.exit_program()
         check(stored(notebook, DURING) and AFTER in notebook.titles(),
               "the notebook holds the text and the title after File > Exit")
+        d.start_kestrin()
+        d.main_window(timeout=60)
+        d.note_row(AFTER, timeout=60)
+        in_order(notebook, "after a restart")
+        d.exit_program()
 
 
 run(journey)

@@ -143,7 +143,7 @@ QString ExtractAttachmentForViewing(KestrinCore::Resource& attachment) {
   return path;
 }
 
-bool EditAttachment(KestrinCore::Resource& attachment) {
+bool EditAttachment(KestrinCore::Resource& attachment, DesktopLauncher& launcher) {
   const QString path =
       GetShortPathForLongFile(Slash(GetEditAttachmentsFolder()) + FileNameOf(attachment));
   if (QFileInfo::exists(path)) ForceDeleteFile(path);
@@ -152,7 +152,7 @@ bool EditAttachment(KestrinCore::Resource& attachment) {
     SaveResourceToFile(attachment, path);
   }
   QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  TEditFileDialog dialog(path);
+  TEditFileDialog dialog(path, launcher);
   if (dialog.exec() != QDialog::Accepted) {
     ForceDeleteFile(path);
     return false;

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "api/resource.h"
+#include "platform/desktop_launcher.h"
 
 namespace Kestrin {
 
@@ -30,6 +31,6 @@ QString ExtractAttachmentForViewing(KestrinCore::Resource& attachment);
 // Lets the user edit a copy in the desktop's program for it; on "Save Changes" the file's bytes
 // become the attachment's data (also when unchanged) and true is answered. Both copies are
 // removed either way.
-bool EditAttachment(KestrinCore::Resource& attachment);
+bool EditAttachment(KestrinCore::Resource& attachment, DesktopLauncher& launcher);
 
 }  // namespace Kestrin

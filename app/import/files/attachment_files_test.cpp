@@ -70,7 +70,6 @@ class AttachmentFilesTest : public NotebookTest {
     QDir().mkpath(external_);
     GetOptions()->SetFileLocation(kExternalFilesLocation, external_);
     ForgetAttachmentSaveFolder();
-    SetDesktopLauncher(&launcher_);
     manager_->BeginTransaction();
     KestrinCore::Section* section = manager_->GetSectionService()->CreateSection(
         GetUserRootSectionGroupId(), *ToCoreString(QStringLiteral("Files")),
@@ -78,7 +77,6 @@ class AttachmentFilesTest : public NotebookTest {
     note_ = NoteFacade(manager_->GetOutline(section->GetId())->AddTopLevelNote(), manager_.get());
   }
   void TearDown() override {
-    SetDesktopLauncher(nullptr);
     manager_->AbandonTransaction();
     DestroyOptions();
   }
@@ -190,7 +188,7 @@ TEST_F(AttachmentFilesTest, EditingStoresTheFileAndRemovesBothCopies) {
     file.write("new text");
   };
   AnswerNextDialog<TEditFileDialog>([](TEditFileDialog& dialog) { dialog.SaveButton->click(); });
-  EXPECT_TRUE(EditAttachment(draft));
+  EXPECT_TRUE(EditAttachment(draft, launcher_));
   ASSERT_EQ(launcher_.opened.size(), 1u);
   const QString editing = launcher_.opened.front();
   EXPECT_TRUE(editing.endsWith(QStringLiteral("Edit Attachments/draft.txt")))
@@ -201,7 +199,7 @@ TEST_F(AttachmentFilesTest, EditingStoresTheFileAndRemovesBothCopies) {
   EXPECT_EQ(ReadAll(ExtractAttachmentForViewing(draft)), QByteArray("new text"));
 
   AnswerNextDialog<TEditFileDialog>([](TEditFileDialog& dialog) { dialog.CancelButton->click(); });
-  EXPECT_FALSE(EditAttachment(draft));
+  EXPECT_FALSE(EditAttachment(draft, launcher_));
   EXPECT_EQ(DataOf(draft), QByteArray("new text"));
   EXPECT_FALSE(QFileInfo::exists(editing));
 }

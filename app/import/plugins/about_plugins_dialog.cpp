@@ -57,8 +57,9 @@ QString FormatPluginTypeText(const PluginInformation& plugin) {
   return text;
 }
 
-TAboutPluginsDialog::TAboutPluginsDialog(QWidget* owner)
+TAboutPluginsDialog::TAboutPluginsDialog(QWidget* owner, DesktopLauncher& launcher)
     : BaseDialog(owner),
+      launcher_(&launcher),
       choosePlugin_(&ChoosePluginToInstall),
       choosePackage_(&ChooseDictionaryPackage) {
   setObjectName(QStringLiteral("AboutPluginsDialog"));
@@ -207,7 +208,7 @@ void TAboutPluginsDialog::showEvent(QShowEvent* event) {
 
 bool TAboutPluginsDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == DownloadPluginsLabel && event->type() == QEvent::MouseButtonRelease) {
-    OpenPluginsWebPage();
+    OpenPluginsWebPage(*launcher_);
     return true;
   }
   return BaseDialog::eventFilter(watched, event);
@@ -383,8 +384,8 @@ void TAboutPluginsDialog::InstallDictionaryClick() {
   if (!package.isEmpty() && InstallDictionaryPackage(package, show)) FillDictionariesPage();
 }
 
-void ShowAddonsDialog(QWidget* owner, int page) {
-  TAboutPluginsDialog dialog(owner);
+void ShowAddonsDialog(QWidget* owner, int page, DesktopLauncher& launcher) {
+  TAboutPluginsDialog dialog(owner, launcher);
   dialog.SetOptionsCallback(&ShowPluginOptions);
   dialog.SetActivePage(page);
   dialog.exec();

@@ -29,7 +29,9 @@ class TAboutPluginsDialog : public BaseDialog {
   using OptionsCallback = std::function<void(const QString& pluginFile)>;
   using FileChooser = std::function<QString()>;
 
-  explicit TAboutPluginsDialog(QWidget* owner = nullptr);
+  // The launcher (borrowed) opens the plug-ins' web page.
+  explicit TAboutPluginsDialog(QWidget* owner = nullptr,
+                               DesktopLauncher& launcher = SystemDesktopLauncher());
   ~TAboutPluginsDialog() override;
 
   void SetOptionsCallback(OptionsCallback callback) { options_ = std::move(callback); }
@@ -93,6 +95,7 @@ class TAboutPluginsDialog : public BaseDialog {
   void RemoveDictionaryClick();
   void InstallDictionaryClick();
 
+  DesktopLauncher* launcher_;
   OptionsCallback options_;
   FileChooser choosePlugin_;
   FileChooser choosePackage_;
@@ -105,6 +108,6 @@ struct PluginInformation;
 QString FormatPluginTypeText(const PluginInformation& plugin);
 
 // The dialog on that page with ShowPluginOptions as its options callback; modal.
-void ShowAddonsDialog(QWidget* owner, int page);
+void ShowAddonsDialog(QWidget* owner, int page, DesktopLauncher& launcher);
 
 }  // namespace Kestrin

@@ -26,7 +26,11 @@ class AttributesPane final : public MainWindowPane {
         &CreatePopupTagCompleter);
     view_->SetContextMenu(window.FindMenu(QStringLiteral("AttributesPanelPopupMenu")));
     presenter_ = std::make_unique<NoteAttributesPanePresenter>(
-        *view_, sessions, window.GetWindowImpl(), *window.GetPopupVars(), MainWindowOptions());
+        *view_, sessions, window.GetWindowImpl(), *window.GetPopupVars(), MainWindowOptions(),
+        AttributeEditErrorSink(),
+        [&launcher = *window.GetParts().launcher](const QString& address, bool mail) {
+          OpenAttributeLink(address, mail, launcher);
+        });
     RegisterAttributePaneCommands(window.GetPaneCommandBucket(), window, *view_);
   }
   // The presenter goes first: it detaches from the view.

@@ -122,9 +122,9 @@ QString EditAttributeValueCaption(const QString& attributeName, bool oneNote,
   return oneNote ? attributeName + u'\n' + noteTitle : attributeName;
 }
 
-void OpenAttributeLink(const QString& value, bool mail) {
+void OpenAttributeLink(const QString& value, bool mail, DesktopLauncher& launcher) {
   if (mail) {
-    OpenMailAddress(value);
+    OpenMailAddress(value, launcher);
     return;
   }
   QString address = value.trimmed();
@@ -132,10 +132,9 @@ void OpenAttributeLink(const QString& value, bool mail) {
   if (!HasUrlScheme(address)) address = QStringLiteral("http://") + address;
   // A value is outside content: only web and mail addresses go to the desktop unasked.
   if (!IsDirectlyOpenedAddress(address) &&
-      !GetDesktopLauncher().Confirm(
-          FormatText(LoadResString(Reconst::OpenLinkTargetQuestion), {address})))
+      !launcher.Confirm(FormatText(LoadResString(Reconst::OpenLinkTargetQuestion), {address})))
     return;
-  OpenWithShell(address);
+  OpenWithShell(address, launcher);
 }
 
 NoteAttributesPanePresenter::NoteAttributesPanePresenter(NoteAttributesPaneView& view,
@@ -155,7 +154,10 @@ NoteAttributesPanePresenter::NoteAttributesPanePresenter(NoteAttributesPaneView&
     showError_ = [](const QString& message) {
       if (theApp != nullptr) theApp->ShowError(message);
     };
-  if (!openLink_) openLink_ = OpenAttributeLink;
+  if (!openLink_)
+    openLink_ = [](const QString& address, bool mail) {
+      OpenAttributeLink(address, mail, SystemDesktopLauncher());
+    };
   view_.SetListener(this);
   window_.AddListener(this);
   if (WindowSession* session = window_.GetWindowSession()) session->AddListener(this);

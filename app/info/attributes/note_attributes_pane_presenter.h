@@ -39,11 +39,12 @@ QString EditAttributeValueCaption(const QString& attributeName, bool oneNote,
 
 // Shows an edit's failure to the user; the application's error box unless a test sets another.
 using AttributeEditErrorSink = std::function<void(const QString& message)>;
-// Opens a URL or mail button's value; the launcher's rules unless a test sets another.
+// Opens a URL or mail button's value; the desktop's launcher with the pane's rules unless the
+// owner gives another.
 using AttributeLinkOpener = std::function<void(const QString& address, bool mail)>;
 // The pane's own link rule: "http://" for a text without a scheme; web and mail addresses open
 // at once, any other scheme or a file only after the user confirmed it.
-void OpenAttributeLink(const QString& value, bool mail);
+void OpenAttributeLink(const QString& value, bool mail, DesktopLauncher& launcher);
 
 class NoteAttributesPanePresenter final : public NoteAttributesPaneViewEventListener,
                                           public WindowEventListener,

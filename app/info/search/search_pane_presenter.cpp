@@ -315,7 +315,7 @@ bool SearchPanePresenter::SearchFile(const QString& fileName, int scope, int gro
   if (GetSqliteFileType(name.get()) != KestrinCore::PlainDatabase) return false;
   const CoreStringPtr password = ToCoreString(QString());
   const DestroyingPtr<KestrinCore::Fallible<KestrinCore::Connection>> opened(
-      CreateDatabaseFileConnection(name.get(), password.get()));
+      OpenDatabaseFileConnection(name.get(), password.get()));
   if (!opened || !opened->IsValid()) return false;
   ConnectionPtr connection(opened->GetValue());
   if (DatabaseNeedsAnyUpdate(connection.get())) return false;

@@ -1,0 +1,96 @@
+#!/usr/bin/python3
+"""The open notebook's file is moved away by another program: typing and switching notes bring a
+message that says in plain words the file was moved or deleted, nothing makes a new file at the
+old path (then, at File > Exit or at the next start), and the moved file holds what was stored
+before."""
+
+import os
+import time
+
+from journey import Notebook, check, run, wait_until
+
+BEFORE = "Stored before the move"
+AFTER = "Typed after the move"
+INTERNALS = ("Exception", "KestrinCore", "SELECT", "INSERT", "UPDATE", "DELETE", "SQL",
+             "Commit error")
+
+
+def nothing_left_at(old, when):
+    """Nothing in the notebooks folder under the moved notebook's old name (a journal neither)."""
+    folder, name = os.path.split(old)
+    left = sorted(entry for entry in os.listdir(folder) if entry.startswith(name))
+    check(not left, f"{when} made a new file at the moved notebook's old path: {left}")
+
+
+def answer_messages(d):
+    """OK on each message that still shows, one after the other."""
+    for _ in range(5):
+        shown = d.shown_message_box()
+        if shown is None:
+            return
+        d.click(d.find("push button", "OK", within=shown[0]))
+        time.sleep(1)
+
+
+def journey(d, args):
+    notebook = d.start_with_notebook()
+    d.insert_notes(notebook, "Second")
+    d.click(d.note_row("Note"))
+    d.click(d.editor())
+    d.key("ctrl+End")
+    d.type(BEFORE)
+    wait_until(lambda: any(BEFORE in text for text in notebook.contents().values()),
+               f"{BEFORE!r} stored", timeout=30)
+
+    old = notebook.path
+    away = os.path.join(d.home, "Moved away.knb")
+    os.rename(old, away)
+    d.click(d.editor())
+    d.key("ctrl+End")
+    d.type(" " + AFTER)
+    time.sleep(1)
+    d.click(d.note_row("Second"))
+    box, said = d.message_box(timeout=30)
+    d.screenshot("moved-notebook")
+    for internal in INTERNALS:
+        check(internal not in said, f"the message shows {internal!r}: {said!r}")
+    check("moved or deleted" in said, f"the message does not say the file is gone: {said!r}")
+    nothing_left_at(old, "typing and a switch of notes")
+    d.click(d.find("push button", "OK", within=box))
+    wait_until(lambda: not box.showing, "the message box to close", timeout=10)
+    # Whatever else comes (a second message for the same loss) is answered.
+    answer_messages(d)
+    # Back to the first note and more typed there, with the watch over the notebooks ticking.
+    d.click(d.note_row("Note"))
+    d.click(d.editor())
+    d.key("ctrl+End")
+    d.type(" more")
+    # Long enough for the watch's ticks and the backup that the typing made due.
+    time.sleep(5)
+    answer_messages(d)
+    nothing_left_at(old, "more typing and the watch over the notebook")
+
+    d.menu("File", "Exit")
+    for _ in range(30):
+        if not d.running():
+            break
+        shown = d.shown_message_box()
+        if shown is not None:
+            d.click(d.find("push button", "OK", within=shown[0]))
+        time.sleep(1)
+    d.wait_for_exit(30)
+    nothing_left_at(old, "File > Exit")
+
+    # The next start looks for the notebook where it was last open.
+    d.start_kestrin()
+    d.main_window(timeout=60)
+    time.sleep(5)
+    d.screenshot("moved-notebook-restart")
+    nothing_left_at(old, "the next start")
+    moved = Notebook(away)
+    check(any(BEFORE in text for text in moved.contents().values()),
+          "the moved file lost what was stored before the move")
+    check("Second" in moved.titles(), "the moved file lost a note stored before the move")
+
+
+run(journey)
