@@ -512,7 +512,7 @@ void PluginScenario(const QString& home, AppAnalyticsClient*& usage, RecordingLa
     alpha.SetTitle(QStringLiteral("Alpha"));
     alpha.SetTags(QStringLiteral("red, blue"));
     SetNoteValueFromText(alpha, QStringLiteral("Ann"), AttributeFacade(attribute));
-    ImportNoteContent(alpha, file, "Body text", kImportContentText,
+    ImportNoteContent(alpha, file, nullptr, "Body text", kImportContentText,
                       [](const QByteArray& bytes) { return QString::fromUtf8(bytes); });
     NoteFacade(builder->AddLastChild(alpha.GetNote(), GetDefaultNoteTemplateId()), &manager)
         .SetTitle(QStringLiteral("Alpha one"));

@@ -42,6 +42,8 @@ class TestCoreSession : public CoreSession {
   BackupService* GetBackupService() const override { return nullptr; }
   IndexingService* GetIndexingService() const override { return nullptr; }
   UndoService* GetUndoService() const override { return nullptr; }
+  NoteImportServices* GetNoteImportServices() const override { return nullptr; }
+  RichDocumentReader* GetRichDocumentReader() const override { return nullptr; }
 
  private:
   SessionId id_;

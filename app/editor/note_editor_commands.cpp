@@ -121,6 +121,10 @@ class NoteCommand : public InternalTextEditorCommand {
     CoreSession* session = Frame().GetCoreSession();
     return session != nullptr ? session->GetFileName() : QString();
   }
+  NoteImportServices* Imports() {
+    CoreSession* session = Frame().GetCoreSession();
+    return session != nullptr ? session->GetNoteImportServices() : nullptr;
+  }
   NoteFacade CurrentNote() {
     return NoteFacade::FromNoteId(*Frame().GetEntityManager(), Frame().GetShownNoteId());
   }
@@ -281,7 +285,7 @@ void InsertFile(C& c) {
   if (path.isEmpty()) return;
   lastInsertFileFolder = QFileInfo(path).absolutePath();
   NoteFacade note = c.CurrentNote();
-  if (!HasMemoryForFile(note, path, true)) {
+  if (!HasMemoryForFile(c.Imports(), note, path, true)) {
     ReportFilesSkippedLowMemory({path});
     return;
   }

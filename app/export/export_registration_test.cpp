@@ -21,8 +21,10 @@ class NoteFileExportRegistrationTest : public OpenNotebookTest {
  protected:
   NoteImportResult Import(const NoteFacade& note, const QString& path) {
     FileImportResult result;
-    return ImportFileIntoNote(note, FilePath("Imports.knb"), path, true, true, result);
+    return ImportFileIntoNote(imports_, note, FilePath("Imports.knb"), path, true, true, result);
   }
+
+  NoteImportServices* imports_ = nullptr;
 };
 
 // The view's export command reaches the exporters through the hosts the folder adds.
@@ -59,6 +61,7 @@ TEST_F(NoteFileExportRegistrationTest, StartUpReadsWordAndRtfFilesIntoNotes) {
   RegisterImport(registry);
   RegisterExport(registry);
   registry.RunStartUp();
+  imports_ = NotebookServiceMakersOf(registry).noteImports.get();
   const NoteFacade source = NewNote();
   source.SetContentUtf8("<h1>Plan</h1><p>keep <b>bold</b> words</p>");
   for (const auto& [filter, name] : {std::pair{NoteExportFilter::kDocx, "plan.docx"},

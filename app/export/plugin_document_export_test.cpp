@@ -31,7 +31,7 @@ TEST_F(PluginDocumentExportTest, NotesBecomeUtf8RecordsCutAtCharactersWithCounte
   full.SetTitle(title);
   full.SetTags(QStringLiteral("a, b"));
   full.SetText(QStringLiteral("x\r\ny"), *owner);
-  ImportNoteContent(full, session_->GetFileName(), "Body text", kImportContentText,
+  ImportNoteContent(full, session_->GetFileName(), nullptr, "Body text", kImportContentText,
                     [](const QByteArray& bytes) { return QString::fromUtf8(bytes); });
   const DateTime due = DateTime::FromDateAndTime(QDate(2023, 7, 1), QTime(9, 5, 3));
   full.SetDueDate(due);

@@ -24,11 +24,11 @@ struct SourceNote {
 class TreePadRoundTripTest : public ImportTargetTest {
  protected:
   void SetUp() override {
+    // The notebook opens with the services the import folder adds, as in the program.
+    RegisterImport(registry_);
     ImportTargetTest::SetUp();
-    ProgramRegistry registry;
-    RegisterImport(registry);
-    registry.RunStartUp();
-    modules_ = ImportModulesOf(registry);
+    registry_.RunStartUp();
+    modules_ = ImportModulesOf(registry_);
   }
   void TearDown() override {
     tree_.Clear();

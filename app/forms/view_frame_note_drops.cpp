@@ -534,7 +534,8 @@ void TViewFrame::DropContent(NoteListKind kind, const QMimeData& data, const QPo
   std::optional<DataSourcePaster> paster;
   {
     ScopedTransaction transaction(session);
-    paster.emplace(*outline, session->GetFileName(), source, targetId.Get(), options);
+    paster.emplace(*outline, session->GetFileName(), source, targetId.Get(), options,
+                   session->GetNoteImportServices());
     const bool pasted = paster->Paste();
     if (pasted) {
       transaction.CommitWithUndo(CommandIds::Common::Paste, QString());

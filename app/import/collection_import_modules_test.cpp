@@ -20,12 +20,12 @@ namespace {
 class CollectionImportModulesTest : public ImportTargetTest {
  protected:
   void SetUp() override {
+    // The notebook opens with the services the import folder adds, as in the program.
+    RegisterImport(registry_);
     ImportTargetTest::SetUp();
     CreateOptions();
-    ProgramRegistry registry;
-    RegisterImport(registry);
-    registry.RunStartUp();
-    modules_ = ImportModulesOf(registry);
+    registry_.RunStartUp();
+    modules_ = ImportModulesOf(registry_);
     section_ = MakeSection(QStringLiteral("Files"), KestrinCore::PerspectiveType::Tree,
                            {QStringLiteral("Anchor")});
     frame_ = std::make_unique<ImportFrame>(session_.get(), section_.Get(),

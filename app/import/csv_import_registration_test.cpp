@@ -31,13 +31,13 @@ const QString kText = QStringLiteral(" (Text) ");
 class CsvImportTest : public ImportTargetTest {
  protected:
   void SetUp() override {
+    // The notebook opens with the services the import folder adds, as in the program.
+    RegisterImport(registry_);
     ImportTargetTest::SetUp();
     CreateOptions();
     theApp = &app_;
-    ProgramRegistry registry;
-    RegisterImport(registry);
-    registry.RunStartUp();
-    modules_ = ImportModulesOf(registry);
+    registry_.RunStartUp();
+    modules_ = ImportModulesOf(registry_);
     module_ = FindImportModule(modules_, 6);
   }
   void TearDown() override {

@@ -5,6 +5,7 @@
 #include "commands/progress_indicators.h"
 #include "import/convert/picture_import.h"
 #include "import/convert/text_importer.h"
+#include "import/rich_doc_reader.h"
 #include "sessions/note_importers.h"
 
 namespace Kestrin {
@@ -33,7 +34,8 @@ class EditorTarget : public ImportEditorTarget {
 int EditorClipboardPaste::PasteHtml(RichEditorAdaptor& editor, const NoteFacade& note,
                                     const QString& notebookFileName) {
   EditorTarget target(editor);
-  TextImporter importer(&note, notebookFileName);
+  RichDocReader reader;
+  TextImporter importer(&note, notebookFileName, &reader);
   importer.PasteFromClipboard(target);
   return importer.GetSkippedPictureCount();
 }
@@ -41,7 +43,8 @@ int EditorClipboardPaste::PasteHtml(RichEditorAdaptor& editor, const NoteFacade&
 int EditorClipboardPaste::PasteRtf(RichEditorAdaptor& editor, const NoteFacade& note,
                                    const QString& notebookFileName) {
   EditorTarget target(editor);
-  TextImporter importer(&note, notebookFileName);
+  RichDocReader reader;
+  TextImporter importer(&note, notebookFileName, &reader);
   importer.PasteRtfFromClipboard(target);
   return importer.GetSkippedPictureCount();
 }
@@ -55,7 +58,8 @@ int EditorClipboardPaste::PastePicture(RichEditorAdaptor& editor, const NoteFaca
 void InsertHtmlIntoEditor(RichEditorAdaptor& editor, const NoteFacade& note,
                           const QString& notebookFileName, const QString& html) {
   EditorTarget target(editor);
-  TextImporter importer(&note, notebookFileName);
+  RichDocReader reader;
+  TextImporter importer(&note, notebookFileName, &reader);
   importer.InsertHtml(target, html, QString());
 }
 
@@ -63,7 +67,8 @@ int EditorClipboardPaste::InsertDocumentFile(RichEditorAdaptor& editor, const No
                                              const QString& notebookFileName, const QString& path,
                                              DocumentFileKind kind) {
   EditorTarget target(editor);
-  TextImporter importer(&note, notebookFileName);
+  RichDocReader reader;
+  TextImporter importer(&note, notebookFileName, &reader);
   switch (kind) {
     case DocumentFileKind::Html: {
       std::unique_ptr<CancelableProgressIndicator> progress =

@@ -44,7 +44,6 @@ class ChromiumRichEditorAdaptorPasteTest : public SessionsTest {
     note_ = manager_->GetOutline(section->GetId())->AddTopLevelNote();
     registry_ = std::make_unique<ProgramRegistry>();
     RegisterImport(*registry_);
-    InstallNoteImportServices(nullptr);
     registry_->RunStartUp();
   }
   void TearDown() override { transaction_.reset(); }

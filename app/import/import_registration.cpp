@@ -17,10 +17,11 @@ void RegisterImport(ProgramRegistry& registry) {
   registry.AddStartUp(RegisterProgramClipboardFormats);
   RegisterImportModules(registry);
   RegisterLegacyImportModule(registry);
-  // RTF, Word and the engine's own documents are read by the rich-text engine.
-  registry.AddStartUp(InstallEngineDocumentReader);
+  // RTF, Word and the engine's own documents are read by the rich-text engine: the attachment
+  // index its text, the notebooks' importers its documents.
   NotebookServiceMakers documents;
   documents.documentText = &ReadEngineDocumentText;
+  documents.richDocuments = std::make_shared<RichDocReader>();
   registry.Add(std::move(documents));
   // "Application.Addons" and "Application.Dictionaries" open the add-ons dialog of this folder.
   ApplicationCommandParts commands;

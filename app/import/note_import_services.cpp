@@ -4,6 +4,8 @@
 #include "import/convert/text_importer.h"
 #include "import/importers/import_memory.h"
 #include "import/pictures/graphics.h"
+#include "import/rich_doc_reader.h"
+#include "sessions/core_session_impl.h"
 #include "sessions/note_facade.h"
 
 namespace Kestrin {
@@ -13,8 +15,9 @@ namespace {
 // importer borrows.
 class ProgramTextImporter : public NoteTextImporter {
  public:
-  ProgramTextImporter(const NoteFacade& note, const QString& baseLocation)
-      : note_(note), importer_(&note_, baseLocation) {}
+  ProgramTextImporter(const NoteFacade& note, const QString& baseLocation,
+                      RichDocumentReader* reader)
+      : note_(note), importer_(&note_, baseLocation, reader) {}
 
   NoteImportResult ImportHtmlFile(const QString& path, bool useHtmlTitle) override {
     return importer_.ImportHtmlFile(path, useHtmlTitle);
@@ -46,7 +49,7 @@ class ProgramNoteImportServices : public NoteImportServices {
  public:
   std::unique_ptr<NoteTextImporter> CreateTextImporter(const NoteFacade& note,
                                                        const QString& baseLocation) override {
-    return std::make_unique<ProgramTextImporter>(note, baseLocation);
+    return std::make_unique<ProgramTextImporter>(note, baseLocation, &reader_);
   }
   PictureImportResult ImportGraphic(const NoteFacade& note, const QImage& image,
                                     const QString& name) override {
@@ -65,14 +68,17 @@ class ProgramNoteImportServices : public NoteImportServices {
                                const std::vector<QByteArray>& pictures) override {
     return Kestrin::NoteContentFitsInMemory(textBytes, pictures);
   }
+
+ private:
+  RichDocReader reader_;
 };
 
 }  // namespace
 
 void RegisterNoteImportServices(ProgramRegistry& registry) {
-  registry.AddStartUp(
-      [] { InstallNoteImportServices(std::make_unique<ProgramNoteImportServices>()); });
-  registry.AddShutDown([] { InstallNoteImportServices(nullptr); });
+  NotebookServiceMakers services;
+  services.noteImports = std::make_shared<ProgramNoteImportServices>();
+  registry.Add(std::move(services));
 }
 
 }  // namespace Kestrin

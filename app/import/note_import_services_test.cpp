@@ -18,6 +18,7 @@
 #include "import/convert/rich_document.h"
 #include "import/convert/rv_styles.h"
 #include "import/import_registration.h"
+#include "import/rich_doc_reader.h"
 #include "platform/test_application.h"
 #include "sessions/core_lookups.h"
 #include "sessions/note_file_import.h"
@@ -38,24 +39,36 @@ class NoteImportServicesTest : public OpenNotebookTest {
   }
   NoteImportResult Import(const NoteFacade& note, const QString& path) {
     FileImportResult result;
-    return ImportFileIntoNote(note, FilePath("Imports.knb"), path, true, true, result);
+    return ImportFileIntoNote(imports_, note, FilePath("Imports.knb"), path, true, true, result);
   }
+  // The program's start with the import folder; the notes import through its services.
+  void StartImport(ProgramRegistry& registry) {
+    RegisterImport(registry);
+    registry.RunStartUp();
+    imports_ = NotebookServiceMakersOf(registry).noteImports.get();
+    ASSERT_NE(imports_, nullptr);
+  }
+
+  NoteImportServices* imports_ = nullptr;
 };
 
-// The program's start installs the services through the import folder's registration; the
-// note functions of the notebook layer then import through them.
-TEST_F(NoteImportServicesTest, StartUpInstallsTheImportersOfFilesIntoNotes) {
-  ProgramRegistry registry;
-  RegisterImport(registry);
-  InstallNoteImportServices(nullptr);
-  registry.RunStartUp();
-  ASSERT_NE(GetNoteImportServices(), nullptr);
+// The import folder adds its services to the notebooks' service makers, a notebook opened with
+// them hands them out, and the note functions of the notebook layer import through them.
+TEST_F(NoteImportServicesTest, NotebooksOpenedWithTheImportFolderImportFilesIntoNotes) {
+  EXPECT_EQ(session_->GetNoteImportServices(), nullptr);
+  RegisterImport(registry_);
+  registry_.RunStartUp();
+  const std::unique_ptr<CoreSessionImpl> opened =
+      OpenSession(QStringLiteral("Other.knb"), false, 2);
+  ASSERT_TRUE(opened);
+  imports_ = opened->GetNoteImportServices();
+  ASSERT_NE(imports_, nullptr);
 
   const NoteFacade text = NewNote();
   EXPECT_EQ(Import(text, WriteFile("words.txt", "first line\nsecond line")),
             NoteImportResult::kImported);
   EXPECT_TRUE(text.GetContentUtf8().contains("second line"));
-  EXPECT_TRUE(HasMemoryForNote(text));
+  EXPECT_TRUE(HasMemoryForNote(imports_, text));
 
   const NoteFacade page = NewNote();
   EXPECT_EQ(Import(page, WriteFile("page.md", "# Heading\n\nbody")), NoteImportResult::kImported);
@@ -66,18 +79,16 @@ TEST_F(NoteImportServicesTest, StartUpInstallsTheImportersOfFilesIntoNotes) {
   image.fill(Qt::red);
   ASSERT_TRUE(image.save(picture, "PNG"));
   const NoteFacade pictureNote = NewNote();
-  EXPECT_TRUE(HasMemoryForFile(pictureNote, picture, true));
+  EXPECT_TRUE(HasMemoryForFile(imports_, pictureNote, picture, true));
   EXPECT_EQ(Import(pictureNote, picture), NoteImportResult::kImported);
   EXPECT_EQ(pictureNote.GetResources(SystemAttributeIndex::kNoteContentResources).size(), 1u);
   EXPECT_EQ(Import(NewNote(), WriteFile("fake.png", "not a picture")), NoteImportResult::kFailed);
 
   const NoteFacade pasted = NewNote();
-  EXPECT_EQ(GetNoteImportServices()->ImportGraphic(pasted, image, QString()),
-            PictureImportResult::kStored);
+  EXPECT_EQ(imports_->ImportGraphic(pasted, image, QString()), PictureImportResult::kStored);
   EXPECT_EQ(pasted.GetResources(SystemAttributeIndex::kNoteContentResources).size(), 1u);
 
-  registry.RunShutDown();
-  EXPECT_EQ(GetNoteImportServices(), nullptr);
+  registry_.RunShutDown();
 }
 
 // Runs a tool; its exit code, or -1 when it did not finish.
@@ -169,8 +180,7 @@ TEST_F(DISABLED_RichDocumentPeerTest,
        WordAndRtfHeadingsBoldItalicAndMetafilesBecomeElementsAndPictures) {
   EnsureTestApplication();
   ProgramRegistry registry;
-  RegisterImport(registry);
-  registry.RunStartUp();
+  StartImport(registry);
   const QString picture = FilePath(QStringLiteral("dot.png"));
   QImage image(40, 30, QImage::Format_RGB32);
   image.fill(Qt::green);
@@ -238,8 +248,7 @@ TEST_F(DISABLED_RichDocumentPeerTest,
 TEST_F(DISABLED_RichDocumentPeerTest, AWordStyleOfTheUsersOwnAndMixedRunsComeThroughWordAndRtf) {
   EnsureTestApplication();
   ProgramRegistry registry;
-  RegisterImport(registry);
-  registry.RunStartUp();
+  StartImport(registry);
   const QStringList files = WordAndItsRtf(QStringLiteral("field"), kMakeStyledWordDocument);
   ASSERT_EQ(files.size(), 2);
 
@@ -266,7 +275,7 @@ TEST_F(DISABLED_RichDocumentPeerTest, AWordStyleOfTheUsersOwnAndMixedRunsComeThr
     QBuffer stream(&bytes);
     stream.open(QIODevice::ReadOnly);
     const std::unique_ptr<RichDocumentView> view =
-        GetRichDocumentReader()->Read(stream, RichDocumentReader::Format::Rtf, {});
+        RichDocReader().Read(stream, RichDocumentReader::Format::Rtf, {});
     ASSERT_TRUE(view);
     RvfToNodusStyleImporter importer(*view, *manager_);
     importer.ImportStyles();

@@ -31,6 +31,11 @@ QByteArray Bytes(KestrinCore::Resource& resource) {
 
 class CintaNotesRegistrationTest : public ImportTargetTest {
  protected:
+  // The notebook opens with the services the import folder adds, as in the program.
+  void SetUp() override {
+    RegisterImport(registry_);
+    ImportTargetTest::SetUp();
+  }
   KestrinCore::Section* FindSection(const QString& title) {
     manager_->ClearCache();
     const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Section*>> all(
@@ -51,10 +56,8 @@ class CintaNotesRegistrationTest : public ImportTargetTest {
 };
 
 TEST_F(CintaNotesRegistrationTest, TheImportCommandsModuleImportsTheChosenSections) {
-  ProgramRegistry registry;
-  RegisterImport(registry);
-  registry.RunStartUp();
-  const std::vector<ImportModule> modules = ImportModulesOf(registry);
+  registry_.RunStartUp();
+  const std::vector<ImportModule> modules = ImportModulesOf(registry_);
   const ImportModule* module = FindImportModule(modules, 9);
   ASSERT_NE(module, nullptr);
   EXPECT_EQ(module->filter, QStringLiteral("CintaNotes Notebooks (*.db)|*.db"));

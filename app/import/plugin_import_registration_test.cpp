@@ -31,9 +31,10 @@ constexpr ImportResult kFailed = ImportResult::kFailed;
 class PluginImportTest : public ImportTargetTest {
  protected:
   void SetUp() override {
+    // The notebook opens with the services the import folder adds, as in the program.
+    RegisterImport(registry_);
     ImportTargetTest::SetUp();
     CreateOptions();
-    RegisterImport(registry_);
     registry_.RunStartUp();
     section_ = MakeSection(QStringLiteral("Plugged"), KestrinCore::PerspectiveType::Tree, {});
     frame_ = std::make_unique<ImportFrame>(session_.get(), section_.Get(),
@@ -89,7 +90,6 @@ class PluginImportTest : public ImportTargetTest {
     return DateTime::FromDateAndTime(QDate(year, month, day), QTime(hour, minute, second));
   }
 
-  ProgramRegistry registry_;
   TestPluginHome home_;
   AutoUuid section_;
   std::unique_ptr<ImportFrame> frame_;

@@ -151,8 +151,6 @@ std::unique_ptr<RichDocumentView> RichDocReader::Read(QIODevice& stream, Format 
   return std::make_unique<RichDocView>(std::move(doc));
 }
 
-void InstallEngineDocumentReader() { InstallRichDocumentReader(std::make_unique<RichDocReader>()); }
-
 QString ReadEngineDocumentText(const QByteArray& bytes, DocumentTextKind kind) {
   RichDoc doc;
   const bool read = kind == DocumentTextKind::Rtf ? ReadRtf(bytes, doc) != RtfReadResult::NotRtf

@@ -38,9 +38,6 @@ bool IsPictureFileExtension(const QString& ext);
 std::unique_ptr<Graphic> CreateGraphicForFileExt(const QString& ext);
 std::unique_ptr<Graphic> CreateGraphicForMimeType(const QString& mime);
 
-// The engine's reader made the one the importers use; the program's start calls it.
-void InstallEngineDocumentReader();
-
 // The text of a Word or RTF document through the engine, lines ending with LF: what the
 // attachment index reads of them; the import folder adds it to the notebooks' service makers.
 QString ReadEngineDocumentText(const QByteArray& bytes, DocumentTextKind kind);

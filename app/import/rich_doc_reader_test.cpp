@@ -10,6 +10,7 @@
 #include "import/pictures/graphics.h"
 #include "import/rich_doc_reader.h"
 #include "platform/test_application.h"
+#include "sessions/core_session_impl.h"
 
 namespace Kestrin {
 namespace {
@@ -25,11 +26,11 @@ QImage Picture(int width, int height) {
   return image;
 }
 
-TEST_F(RichDocReaderTest, ProgramStartInstallsTheReaderOfTheScratchFormat) {
+// The import folder adds the engine's reader to the notebooks' service makers.
+TEST_F(RichDocReaderTest, TheImportFolderAddsTheReaderOfTheScratchFormat) {
   ProgramRegistry registry;
   RegisterImport(registry);
-  registry.RunStartUp();
-  RichDocumentReader* reader = GetRichDocumentReader();
+  RichDocumentReader* reader = NotebookServiceMakersOf(registry).richDocuments.get();
   ASSERT_NE(reader, nullptr);
 
   RichStyleSheet sheet = StandardStyleSheet();
@@ -96,7 +97,6 @@ TEST_F(RichDocReaderTest, ProgramStartInstallsTheReaderOfTheScratchFormat) {
   QBuffer textStream(&text);
   textStream.open(QIODevice::ReadOnly);
   EXPECT_EQ(reader->Read(textStream, RichDocumentReader::Format::Rtf, {}), nullptr);
-  InstallRichDocumentReader(nullptr);
 }
 
 class MarkupEditor : public ImportEditorTarget {
@@ -137,7 +137,8 @@ TEST_F(RichDocReaderTest, PastedRtfKeepsTheLooksItSetAndTakesTheNotesForTheRest)
     QBuffer stream(&rtf);
     stream.open(QIODevice::ReadOnly);
     MarkupEditor editor;
-    TextImporter(nullptr, QString()).InsertRtfStream(editor, stream);
+    RichDocReader reader;
+    TextImporter(nullptr, QString(), &reader).InsertRtfStream(editor, stream);
     const QString& markup = editor.inserted;
     for (const char* part : c.has)
       EXPECT_TRUE(markup.contains(QString::fromLatin1(part))) << part << "\n"
@@ -148,7 +149,6 @@ TEST_F(RichDocReaderTest, PastedRtfKeepsTheLooksItSetAndTakesTheNotesForTheRest)
                                                                  << markup.toStdString();
   }
   registry.RunShutDown();
-  InstallRichDocumentReader(nullptr);
 }
 
 // RTF as LibreOffice writes it: a style sheet whose styles set only what differs from their
@@ -177,7 +177,7 @@ TEST_F(RichDocReaderTest, ADocumentsOwnParagraphStyleAndMixedRunsReachThePageAnd
   QBuffer stream(&rtf);
   stream.open(QIODevice::ReadOnly);
   const std::unique_ptr<RichDocumentView> view =
-      GetRichDocumentReader()->Read(stream, RichDocumentReader::Format::Rtf, {});
+      RichDocReader().Read(stream, RichDocumentReader::Format::Rtf, {});
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->GetParagraphStyle(32).name, QStringLiteral("Field Note"));
   EXPECT_EQ(view->GetParagraphStyle(32).defaultTextStyle, 32);
@@ -214,7 +214,6 @@ TEST_F(RichDocReaderTest, ADocumentsOwnParagraphStyleAndMixedRunsReachThePageAnd
   // Text of the style's look in another paragraph stays there.
   EXPECT_EQ(markup.count(QStringLiteral("field-note")), 2) << markup.toStdString();
   registry.RunShutDown();
-  InstallRichDocumentReader(nullptr);
 }
 
 TEST_F(RichDocReaderTest, PictureClassesByExtensionAndMimeType) {

@@ -37,8 +37,8 @@ class TextImportRegistrationTest : public SessionsTest {
 TEST_F(TextImportRegistrationTest, AnHtmlFileBringsItsOwnPicturesOnly) {
   ProgramRegistry registry;
   RegisterImport(registry);
-  InstallNoteImportServices(nullptr);
   registry.RunStartUp();
+  NoteImportServices* imports = NotebookServiceMakersOf(registry).noteImports.get();
 
   ASSERT_TRUE(QDir(FilePath(QStringLiteral("site"))).mkpath(QStringLiteral("pictures")));
   QImage image(3, 2, QImage::Format_RGB32);
@@ -56,7 +56,7 @@ TEST_F(TextImportRegistrationTest, AnHtmlFileBringsItsOwnPicturesOnly) {
   }
   const NoteFacade note(AddTopLevelNote(*manager_, FirstSection(*manager_)->GetId()), manager_);
   FileImportResult result;
-  ASSERT_EQ(ImportFileIntoNote(note, FilePath("Pages.knb"), page, true, true, result),
+  ASSERT_EQ(ImportFileIntoNote(imports, note, FilePath("Pages.knb"), page, true, true, result),
             NoteImportResult::kImported);
 
   const std::vector<KestrinCore::Resource*> pictures =

@@ -21,6 +21,11 @@ namespace {
 
 class TreePadRegistrationTest : public ImportTargetTest {
  protected:
+  // The notebook opens with the services the import folder adds, as in the program.
+  void SetUp() override {
+    RegisterImport(registry_);
+    ImportTargetTest::SetUp();
+  }
   NoteFacade FindNote(const KestrinCore::Uuid& sectionId, const QString& title) {
     manager_->ClearCache();
     const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<const KestrinCore::TreeItem*>> items(
@@ -34,13 +39,11 @@ class TreePadRegistrationTest : public ImportTargetTest {
 
   // The TreePad module as the program's start registers it.
   const ImportModule* RegisteredModule() {
-    RegisterImport(registry_);
     registry_.RunStartUp();
     modules_ = ImportModulesOf(registry_);
     return FindImportModule(modules_, 8);
   }
 
-  ProgramRegistry registry_;
   std::vector<ImportModule> modules_;
 };
 

@@ -35,12 +35,12 @@ constexpr char kOutlineDocument[] =
 class WordOutlineRegistrationTest : public ImportTargetTest {
  protected:
   void SetUp() override {
+    // The notebook opens with the services the import folder adds, as in the program.
+    RegisterImport(registry_);
     ImportTargetTest::SetUp();
     theApp = &app_;
-    ProgramRegistry registry;
-    RegisterImport(registry);
-    registry.RunStartUp();
-    modules_ = ImportModulesOf(registry);
+    registry_.RunStartUp();
+    modules_ = ImportModulesOf(registry_);
     module_ = FindImportModule(modules_, 5);
     ASSERT_NE(module_, nullptr);
   }

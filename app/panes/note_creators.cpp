@@ -43,9 +43,18 @@ const QString kFragmentName = QStringLiteral("Web_page_fragment_%1.mht");
 
 QString CutTitle(const QString& title) { return title.left(kMaxCreatedTitleLength); }
 
+CoreSession* SessionOf(ViewFrameCore& frame) {
+  return frame.GetView() != nullptr ? frame.GetView()->GetCoreSession() : nullptr;
+}
+
 QString NotebookFile(ViewFrameCore& frame) {
-  CoreSession* session = frame.GetView() != nullptr ? frame.GetView()->GetCoreSession() : nullptr;
+  CoreSession* session = SessionOf(frame);
   return session != nullptr ? session->GetFileName() : QString();
+}
+
+NoteImportServices* ImportsOf(ViewFrameCore& frame) {
+  CoreSession* session = SessionOf(frame);
+  return session != nullptr ? session->GetNoteImportServices() : nullptr;
 }
 
 struct Inserted {
@@ -108,7 +117,7 @@ AutoUuid CreateTextNote(ViewFrameCore& frame, const QString& title, const QStrin
   QByteArray bytes = text.startsWith(QLatin1String("{\\rtf1")) ? text.toLatin1() : text.toUtf8();
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
-  ImportStreamIntoNote(made.note, NotebookFile(frame), buffer);
+  ImportStreamIntoNote(ImportsOf(frame), made.note, NotebookFile(frame), buffer);
   frame.CommitPendingEdits();
   frame.ScheduleShowNoteText(kShowNoteTextNow);
   return IdOf(made);
@@ -121,7 +130,7 @@ AutoUuid CreateHtmlClipNote(ViewFrameCore& frame, const QString& title, const QS
                                NodeInsertPosition::After);
   if (made.note.GetNote() == nullptr) return AutoUuid();
   const Options* options = Settings();
-  if (NoteImportServices* services = GetNoteImportServices())
+  if (NoteImportServices* services = ImportsOf(frame))
     if (std::unique_ptr<NoteTextImporter> importer =
             services->CreateTextImporter(made.note, baseUrl))
       importer->ImportClipboardHtmlText(html.toUtf8(), baseUrl,
@@ -171,7 +180,7 @@ FileNoteResult CreateNoteFromFile(ViewFrameCore& frame, const QString& path, boo
   FileImportResult imported;
   ResetPasteResult(imported);
   const NoteImportResult importResult =
-      ImportFileIntoNote(made.note, NotebookFile(frame), path,
+      ImportFileIntoNote(ImportsOf(frame), made.note, NotebookFile(frame), path,
                          options == nullptr || options->importHtmlTitle, importWordFiles, imported);
   result.textTooBig = imported.textTooBig;
   result.imagesSkipped = imported.imagesSkipped;

@@ -359,7 +359,8 @@ bool PasteMimeData(ViewFrameCore& frame, const QMimeData& data) {
   bool pasted = false;
   {
     ScopedTransaction transaction(session);
-    DataSourcePaster paster(*outline, session->GetFileName(), source, target.Get(), options);
+    DataSourcePaster paster(*outline, session->GetFileName(), source, target.Get(), options,
+                            session->GetNoteImportServices());
     pasted = paster.Paste();
     if (pasted) {
       transaction.CommitWithUndo(CommandIds::Common::Paste, QString());

@@ -14,7 +14,9 @@
 namespace Kestrin {
 
 class CoreSession;
+class NoteImportServices;
 class NotebookSession;
+class RichDocumentReader;
 class UndoService;
 
 // 0 is no session; the collection hands ids out from 1 and never twice in a run.
@@ -55,6 +57,13 @@ class CoreSession {
   virtual BackupService* GetBackupService() const = 0;
   virtual IndexingService* GetIndexingService() const = 0;
   virtual UndoService* GetUndoService() const = 0;
+  // What files and pasted data are imported into the notebook's notes with; null while the
+  // program supplies none (every such import then fails).
+  virtual NoteImportServices* GetNoteImportServices() const = 0;
+  // The rich-text engine's reader of RTF, Word and its own documents, which the notebook's
+  // importers convert with; opaque here (import/convert/rich_document.h declares it, the import
+  // folder adds it). Null while none is added: such documents are then not read.
+  virtual RichDocumentReader* GetRichDocumentReader() const = 0;
 };
 
 // The notebook's folder with a trailing "/": the base of attachment links relative to it.

@@ -23,6 +23,8 @@ NotebookServiceMakers NotebookServiceMakersOf(const ProgramRegistry& registry) {
     TakeWhereSet(services.attachmentText, added.attachmentText);
     TakeWhereSet(services.documentText, added.documentText);
     TakeWhereSet(services.revisionEvents, added.revisionEvents);
+    TakeWhereSet(services.noteImports, added.noteImports);
+    TakeWhereSet(services.richDocuments, added.richDocuments);
   }
   return services;
 }
@@ -41,7 +43,9 @@ CoreSessionImpl::CoreSessionImpl(SessionId id, const QString& fileName,
       entityManager_(entityManager),
       notebookSession_(notebookSession),
       isBackup_(HasFileExtension(fileName, kBackupExtension)),
-      readOnly_(readOnly) {
+      readOnly_(readOnly),
+      noteImports_(services.noteImports),
+      richDocuments_(services.richDocuments) {
   if (services.attachmentText)
     entityManager_->GetIndexService()->SetAttachmentTextExtractor(
         services.attachmentText(services.documentText));

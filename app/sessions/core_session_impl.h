@@ -10,6 +10,7 @@
 #include "api/object_deleter.h"
 #include "sessions/core_session.h"
 #include "sessions/document_text.h"
+#include "sessions/note_importers.h"
 
 class QObject;
 
@@ -43,6 +44,11 @@ struct NotebookServiceMakers {
   // Where the undo service posts its undone and redone steps (a RevisionEventReceiverLookup);
   // the main window adds it.
   std::function<QObject*()> revisionEvents;
+  // What files and pasted data are imported into notes with, shared by every session; the
+  // import folder adds its converters.
+  std::shared_ptr<NoteImportServices> noteImports;
+  // The engine's document reader the importers convert with; the import folder adds it.
+  std::shared_ptr<RichDocumentReader> richDocuments;
 };
 NotebookServiceMakers NotebookServiceMakersOf(const ProgramRegistry& registry);
 
@@ -76,6 +82,8 @@ class CoreSessionImpl : public CoreSession {
   BackupService* GetBackupService() const override { return backupService_.get(); }
   IndexingService* GetIndexingService() const override { return indexingService_.get(); }
   UndoService* GetUndoService() const override { return undoService_.get(); }
+  NoteImportServices* GetNoteImportServices() const override { return noteImports_.get(); }
+  RichDocumentReader* GetRichDocumentReader() const override { return richDocuments_.get(); }
 
  private:
   SessionId id_;
@@ -91,6 +99,8 @@ class CoreSessionImpl : public CoreSession {
   std::unique_ptr<IndexingService> indexingService_;
   std::unique_ptr<SessionCleanerService> sessionCleanerService_;
   std::unique_ptr<UndoService> undoService_;
+  std::shared_ptr<NoteImportServices> noteImports_;
+  std::shared_ptr<RichDocumentReader> richDocuments_;
 };
 
 }  // namespace Kestrin

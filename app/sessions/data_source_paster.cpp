@@ -51,8 +51,9 @@ PasteOptions& PasteOptions::Set(int flag, bool on) {
 
 DataSourcePaster::DataSourcePaster(KestrinCore::Outline& outline, const QString& notebookFile,
                                    DataSource& source, const KestrinCore::Uuid& targetNoteId,
-                                   PasteOptions options)
+                                   PasteOptions options, NoteImportServices* imports)
     : outline_(&outline),
+      imports_(imports),
       builder_(CreateOutlineBuilder(outline)),
       notebookFile_(notebookFile),
       manager_(outline.GetEntityManager()),
@@ -141,15 +142,15 @@ void DataSourcePaster::PasteFile(const NoteFacade& note, const QString& path) {
     return;
   }
   const bool importWordFiles = options_.Has(PasteOptions::ImportWordFiles);
-  if (!HasMemoryForFile(note, path, importWordFiles)) {
+  if (!HasMemoryForFile(imports_, note, path, importWordFiles)) {
     filesLowMemory_ << path;
     return;
   }
   FileImportResult result;
   ResetPasteResult(result);
   const NoteImportResult imported =
-      ImportFileIntoNote(note, notebookFile_, path, options_.Has(PasteOptions::ImportHtmlTitle),
-                         importWordFiles, result);
+      ImportFileIntoNote(imports_, note, notebookFile_, path,
+                         options_.Has(PasteOptions::ImportHtmlTitle), importWordFiles, result);
   imagesSkipped_ += result.imagesSkipped;
   // An imported Internet shortcut has set the note's URL and is not kept whole.
   if (note.HasUrl()) return;
@@ -195,9 +196,8 @@ bool DataSourcePaster::PasteHtml() {
   const QString text = source_->GetText();
   note.SetTitle(IsClipboardHtmlText(text) ? LoadResString(Reconst::UntitledNoteTitle)
                                           : GetFirstNonBlankLine(text));
-  NoteImportServices* services = GetNoteImportServices();
   const std::unique_ptr<NoteTextImporter> importer =
-      services != nullptr ? services->CreateTextImporter(note, notebookFile_) : nullptr;
+      imports_ != nullptr ? imports_->CreateTextImporter(note, notebookFile_) : nullptr;
   if (!importer) return false;
   const NoteImportResult imported =
       importer->ImportClipboardHtmlText(source_->GetHtml(), QString(), true);
@@ -212,9 +212,8 @@ bool DataSourcePaster::PasteHtml() {
 bool DataSourcePaster::PasteRtf() {
   const NoteFacade note = CreateNote();
   note.SetTitle(GetFirstNonBlankLine(source_->GetText()));
-  NoteImportServices* services = GetNoteImportServices();
   const std::unique_ptr<NoteTextImporter> importer =
-      services != nullptr ? services->CreateTextImporter(note, notebookFile_) : nullptr;
+      imports_ != nullptr ? imports_->CreateTextImporter(note, notebookFile_) : nullptr;
   if (!importer) return false;
   QBuffer rtf;
   rtf.setData(source_->GetRtf().toUtf8());
@@ -239,11 +238,10 @@ bool DataSourcePaster::PastePicture() {
     ++imagesSkipped_;
     return false;
   }
-  NoteImportServices* services = GetNoteImportServices();
-  if (services == nullptr) return false;
+  if (imports_ == nullptr) return false;
   const NoteFacade note = CreateNote();
   note.SetTitle(LoadResString(Reconst::DraggedPictureTitle));
-  const PictureImportResult stored = services->ImportGraphic(note, copy, QString());
+  const PictureImportResult stored = imports_->ImportGraphic(note, copy, QString());
   if (stored == PictureImportResult::kStored) {
     if (options_.Has(PasteOptions::AutoAssignState)) note.SetIcon(kPictureIcon);
     return true;
@@ -257,9 +255,8 @@ bool DataSourcePaster::PasteText() {
   const QString text = source_->GetText();
   note.SetTitle(GetFirstNonBlankLine(text));
   if (text.size() <= note.GetTitle().size()) return true;
-  NoteImportServices* services = GetNoteImportServices();
   const std::unique_ptr<NoteTextImporter> importer =
-      services != nullptr ? services->CreateTextImporter(note, notebookFile_) : nullptr;
+      imports_ != nullptr ? imports_->CreateTextImporter(note, notebookFile_) : nullptr;
   if (!importer) return false;
   const NoteImportResult imported = importer->ImportText(text);
   contentTooBig_ = importer->IsTextTooBig();

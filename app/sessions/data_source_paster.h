@@ -20,6 +20,7 @@
 namespace Kestrin {
 
 class NoteFacade;
+class NoteImportServices;
 
 class PasteOptions {
  public:
@@ -57,9 +58,11 @@ class DataSourcePaster {
   static constexpr int kWebPageIcon = 83;
   static constexpr int kPictureIcon = 34;
 
-  // targetNoteId is the note dropped on, the null id for none.
+  // targetNoteId is the note dropped on, the null id for none. The notebook's import services
+  // (borrowed; null: none) convert files, HTML, RTF, pictures and text.
   DataSourcePaster(KestrinCore::Outline& outline, const QString& notebookFile, DataSource& source,
-                   const KestrinCore::Uuid& targetNoteId, PasteOptions options);
+                   const KestrinCore::Uuid& targetNoteId, PasteOptions options,
+                   NoteImportServices* imports);
   DataSourcePaster(const DataSourcePaster&) = delete;
   DataSourcePaster& operator=(const DataSourcePaster&) = delete;
 
@@ -88,6 +91,7 @@ class DataSourcePaster {
   void AppendSourceLink(const NoteFacade& note);
 
   KestrinCore::Outline* outline_;
+  NoteImportServices* imports_;
   OutlineBuilderPtr builder_;
   QString notebookFile_;
   KestrinCore::EntityManager* manager_;

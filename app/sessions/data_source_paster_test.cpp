@@ -138,7 +138,6 @@ class DataSourcePasterTest : public SessionsTest {
     SessionsTest::SetUp();
     InstallResStringHook();
     OpenNotebook(QStringLiteral("Paste.knb"));
-    InstallNoteImportServices(std::make_unique<TestImportServices>(&answers_));
     for (const char* name : {"f1.txt", "f2.txt", "f3.txt"}) files_ << WriteFile(name, "text");
   }
   // A new notebook whose section holds A, B with its child B1, and C.
@@ -153,8 +152,6 @@ class DataSourcePasterTest : public SessionsTest {
     Add(notes_.at("B"), "B1");
     transaction.Commit();
   }
-  void TearDown() override { InstallNoteImportServices(nullptr); }
-
   void Add(KestrinCore::Note* parent, const char* title) {
     const OutlineBuilderPtr builder = CreateOutlineBuilder(*outline_);
     KestrinCore::Note* note =
@@ -196,7 +193,7 @@ class DataSourcePasterTest : public SessionsTest {
   bool Paste(DataSource& source, const KestrinCore::Uuid& target, PasteOptions options,
              std::unique_ptr<DataSourcePaster>* kept = nullptr) {
     auto paster = std::make_unique<DataSourcePaster>(*outline_, FilePath("Paste.knb"), source,
-                                                     target, options);
+                                                     target, options, &services_);
     const bool pasted = paster->Paste();
     if (kept != nullptr) *kept = std::move(paster);
     return pasted;
@@ -210,6 +207,7 @@ class DataSourcePasterTest : public SessionsTest {
   QTemporaryDir dropped_;
   QStringList files_;
   ImporterAnswers answers_;
+  TestImportServices services_{&answers_};
   KestrinCore::DestroyingPtr<KestrinCore::EntityManager> manager_;
   AutoUuid section_;
   KestrinCore::Outline* outline_ = nullptr;
@@ -429,7 +427,8 @@ TEST_F(DataSourcePasterTest, APictureLargerThanANoteCreatesNothing) {
   QMimeData data;
   data.setImageData(QImage(3300, 3200, QImage::Format_RGB32));
   MimeDataSource source(data);
-  DataSourcePaster paster(*outline, FilePath("Small.knb"), source, *GetNullUuid(), PasteOptions());
+  DataSourcePaster paster(*outline, FilePath("Small.knb"), source, *GetNullUuid(), PasteOptions(),
+                          &services_);
   EXPECT_FALSE(paster.Paste());
   EXPECT_EQ(paster.GetImagesSkipped(), 1);
   EXPECT_TRUE(paster.GetLastNoteId().IsNull());

@@ -29,10 +29,10 @@ void FillResult(const NoteTextImporter& importer, FileImportResult& result) {
   result.imagesSkipped = result.textTooBig ? 0 : importer.GetImagesSkipped();
 }
 
-std::unique_ptr<NoteTextImporter> CreateTextImporter(const NoteFacade& note,
+std::unique_ptr<NoteTextImporter> CreateTextImporter(NoteImportServices* imports,
+                                                     const NoteFacade& note,
                                                      const QString& baseLocation) {
-  NoteImportServices* services = GetNoteImportServices();
-  return services != nullptr ? services->CreateTextImporter(note, baseLocation) : nullptr;
+  return imports != nullptr ? imports->CreateTextImporter(note, baseLocation) : nullptr;
 }
 
 bool IsPictureExtension(const QString& extension) {
@@ -59,18 +59,20 @@ QString TemporaryFolder() { return GetAppFolder(AppFolderKind::Temporary); }
 
 void ResetPasteResult(FileImportResult& result) { result = FileImportResult(); }
 
-NoteImportResult ImportFileIntoNote(const NoteFacade& note, const QString& baseLocation,
-                                    const QString& path, bool useHtmlTitle, bool importWordFiles,
+NoteImportResult ImportFileIntoNote(NoteImportServices* imports, const NoteFacade& note,
+                                    const QString& baseLocation, const QString& path,
+                                    bool useHtmlTitle, bool importWordFiles,
                                     FileImportResult& result) {
   if (IsInternetShortcutFile(path)) {
     note.SetUrl(ReadInternetShortcutUrl(path));
     return NoteImportResult::kImported;
   }
   if (IsImportableDocumentFile(path, importWordFiles)) {
-    return ImportDocumentIntoNote(note, baseLocation, path, result);
+    return ImportDocumentIntoNote(imports, note, baseLocation, path, result);
   }
   if (IsHtmlFile(path)) {
-    const std::unique_ptr<NoteTextImporter> importer = CreateTextImporter(note, baseLocation);
+    const std::unique_ptr<NoteTextImporter> importer =
+        CreateTextImporter(imports, note, baseLocation);
     if (!importer) return NoteImportResult::kFailed;
     NoteImportResult imported = NoteImportResult::kFailed;
     try {
@@ -82,16 +84,17 @@ NoteImportResult ImportFileIntoNote(const NoteFacade& note, const QString& baseL
     return imported;
   }
   if (!IsPictureFile(path)) return NoteImportResult::kNotImportable;
-  NoteImportServices* services = GetNoteImportServices();
-  if (services == nullptr) return NoteImportResult::kFailed;
-  return services->ImportPictureFile(note, path) == PictureImportResult::kStored
+  if (imports == nullptr) return NoteImportResult::kFailed;
+  return imports->ImportPictureFile(note, path) == PictureImportResult::kStored
              ? NoteImportResult::kImported
              : NoteImportResult::kFailed;
 }
 
-NoteImportResult ImportDocumentIntoNote(const NoteFacade& note, const QString& baseLocation,
-                                        const QString& path, FileImportResult& result) {
-  const std::unique_ptr<NoteTextImporter> importer = CreateTextImporter(note, baseLocation);
+NoteImportResult ImportDocumentIntoNote(NoteImportServices* imports, const NoteFacade& note,
+                                        const QString& baseLocation, const QString& path,
+                                        FileImportResult& result) {
+  const std::unique_ptr<NoteTextImporter> importer =
+      CreateTextImporter(imports, note, baseLocation);
   if (!importer) return NoteImportResult::kFailed;
   const NoteImportResult imported = ImportDocumentFile(*importer, path);
   FillResult(*importer, result);
@@ -113,8 +116,10 @@ NoteImportResult ImportDocumentFile(NoteTextImporter& importer, const QString& p
   }
 }
 
-void ImportStreamIntoNote(const NoteFacade& note, const QString& baseLocation, QIODevice& stream) {
-  const std::unique_ptr<NoteTextImporter> importer = CreateTextImporter(note, baseLocation);
+void ImportStreamIntoNote(NoteImportServices* imports, const NoteFacade& note,
+                          const QString& baseLocation, QIODevice& stream) {
+  const std::unique_ptr<NoteTextImporter> importer =
+      CreateTextImporter(imports, note, baseLocation);
   if (!importer) return;
   if (StartsWithRtf(stream)) {
     importer->ImportRtf(stream);
@@ -123,11 +128,10 @@ void ImportStreamIntoNote(const NoteFacade& note, const QString& baseLocation, Q
   }
 }
 
-bool HasMemoryForFile(const NoteFacade& note, const QString& path, bool importWordFiles) {
-  NoteImportServices* services = GetNoteImportServices();
-  if (services != nullptr &&
-      (IsImportableDocumentFile(path, importWordFiles) || IsHtmlFile(path))) {
-    return services->HasMemoryToImportFile(path);
+bool HasMemoryForFile(NoteImportServices* imports, const NoteFacade& note, const QString& path,
+                      bool importWordFiles) {
+  if (imports != nullptr && (IsImportableDocumentFile(path, importWordFiles) || IsHtmlFile(path))) {
+    return imports->HasMemoryToImportFile(path);
   }
   const QFileInfo info(path);
   const uint64_t size = info.exists() ? static_cast<uint64_t>(info.size()) : 0;
@@ -135,7 +139,7 @@ bool HasMemoryForFile(const NoteFacade& note, const QString& path, bool importWo
   return IsEnoughMemoryAvailable(size);
 }
 
-bool HasMemoryForNote(const NoteFacade& note) {
+bool HasMemoryForNote(NoteImportServices* imports, const NoteFacade& note) {
   if (!note.HasContent()) return true;
   KestrinCore::Resource* content = note.GetContentResource();
   const uint64_t textBytes = content != nullptr ? content->GetDataSize() : 0;
@@ -152,8 +156,7 @@ bool HasMemoryForNote(const NoteFacade& note) {
                                                static_cast<qsizetype>(data.GetSize())));
     pictureBytes += data.GetSize();
   }
-  NoteImportServices* services = GetNoteImportServices();
-  if (services != nullptr) return services->NoteContentFitsInMemory(textBytes, pictures);
+  if (imports != nullptr) return imports->NoteContentFitsInMemory(textBytes, pictures);
   return IsEnoughMemoryAvailable(textBytes + pictureBytes);
 }
 

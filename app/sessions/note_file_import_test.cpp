@@ -99,12 +99,8 @@ class NoteFileImportTest : public SessionsTest {
     manager_ = session_->GetEntityManager();
     transaction_ = std::make_unique<ScopedTransaction>(session_.get());
     note_ = NoteFacade(AddTopLevelNote(*manager_, FirstSection(*manager_)->GetId()), manager_);
-    InstallNoteImportServices(std::make_unique<LoggingImportServices>(&log_));
   }
-  void TearDown() override {
-    InstallNoteImportServices(nullptr);
-    transaction_.reset();
-  }
+  void TearDown() override { transaction_.reset(); }
 
   QString WriteFile(const QString& name, const QByteArray& bytes) {
     const QString path = files_.filePath(name);
@@ -115,12 +111,16 @@ class NoteFileImportTest : public SessionsTest {
   }
   NoteImportResult Import(const QString& path, bool importWordFiles = true) {
     ResetPasteResult(result_);
-    return ImportFileIntoNote(note_, NotebookFile(), path, true, importWordFiles, result_);
+    return ImportFileIntoNote(imports_, note_, NotebookFile(), path, true, importWordFiles,
+                              result_);
   }
   QString NotebookFile() const { return FilePath(QStringLiteral("Import.knb")); }
 
   QTemporaryDir files_;
   ImportLog log_;
+  LoggingImportServices services_{&log_};
+  // The notebook's services; null for a program without them.
+  NoteImportServices* imports_ = &services_;
   FileImportResult result_;
   std::unique_ptr<CoreSessionImpl> session_;
   KestrinCore::EntityManager* manager_ = nullptr;
@@ -163,7 +163,7 @@ TEST_F(NoteFileImportTest, FilesGoToTheImporterOfTheirKind) {
 }
 
 TEST_F(NoteFileImportTest, ShortcutsSetTheUrlWithoutAnImporter) {
-  InstallNoteImportServices(nullptr);
+  imports_ = nullptr;
   EXPECT_EQ(Import(WriteFile("Site.URL", "[InternetShortcut]\r\nURL=https://example.org/a,b\r\n")),
             NoteImportResult::kImported);
   EXPECT_EQ(note_.GetUrl(), QStringLiteral("https://example.org/a,b"));
@@ -171,7 +171,7 @@ TEST_F(NoteFileImportTest, ShortcutsSetTheUrlWithoutAnImporter) {
   EXPECT_FALSE(note_.HasUrl());
   // Without importers a document cannot be imported; the caller keeps the file whole instead.
   EXPECT_EQ(Import(WriteFile("a.txt", "hello")), NoteImportResult::kFailed);
-  EXPECT_TRUE(HasMemoryForFile(note_, WriteFile("b.txt", "x"), true));
+  EXPECT_TRUE(HasMemoryForFile(imports_, note_, WriteFile("b.txt", "x"), true));
 }
 
 TEST_F(NoteFileImportTest, TheResultTellsWhatTheSizeLimitLeftOut) {
@@ -190,23 +190,23 @@ TEST_F(NoteFileImportTest, StreamsAreReadFromTheirPosition) {
   rtf.setData("xx{\\rtf1 y}");
   rtf.open(QIODevice::ReadOnly);
   rtf.seek(2);
-  ImportStreamIntoNote(note_, NotebookFile(), rtf);
+  ImportStreamIntoNote(imports_, note_, NotebookFile(), rtf);
   QBuffer text;
   text.setData("{\\rtf");
   text.open(QIODevice::ReadOnly);
-  ImportStreamIntoNote(note_, NotebookFile(), text);
+  ImportStreamIntoNote(imports_, note_, NotebookFile(), text);
   EXPECT_EQ(log_.calls, (QStringList{"rtf {\\rtf1 y}", "text {\\rtf"}));
 }
 
 TEST_F(NoteFileImportTest, MemoryTestsAskTheEstimatesForDocumentsAndNotes) {
   log_.memory = false;
-  EXPECT_FALSE(HasMemoryForFile(note_, WriteFile("a.html", "<p>x</p>"), true));
+  EXPECT_FALSE(HasMemoryForFile(imports_, note_, WriteFile("a.html", "<p>x</p>"), true));
   EXPECT_EQ(log_.calls, QStringList{"memory a.html"});
   // Files kept whole or pictures need only room for their bytes.
-  EXPECT_TRUE(HasMemoryForFile(note_, WriteFile("b.zip", "zip"), true));
-  EXPECT_TRUE(HasMemoryForFile(note_, WriteFile("c.docx", "PK"), false));
+  EXPECT_TRUE(HasMemoryForFile(imports_, note_, WriteFile("b.zip", "zip"), true));
+  EXPECT_TRUE(HasMemoryForFile(imports_, note_, WriteFile("c.docx", "PK"), false));
 
-  EXPECT_TRUE(HasMemoryForNote(note_));
+  EXPECT_TRUE(HasMemoryForNote(imports_, note_));
   note_.SetContentUtf8("<p>text</p>");
   QBuffer picture;
   picture.setData(QByteArray(100, 'p'));
@@ -215,7 +215,7 @@ TEST_F(NoteFileImportTest, MemoryTestsAskTheEstimatesForDocumentsAndNotes) {
     picture.seek(0);
     note_.AddResource(SystemAttributeIndex::kNoteContentResources, picture, "p", extension, "");
   }
-  EXPECT_FALSE(HasMemoryForNote(note_));
+  EXPECT_FALSE(HasMemoryForNote(imports_, note_));
   EXPECT_EQ(log_.noteTextBytes, 11u);
   EXPECT_EQ(log_.notePictures, 2u);
 }

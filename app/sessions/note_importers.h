@@ -1,7 +1,8 @@
 // What the import of files, streams and pasted data into notes needs of the content converters,
 // which live above this folder: the text importer, the picture importer and the memory
-// estimates. The import folder installs its services at start-up; until then, and in programs
-// without it, there are none and callers treat every import as failed.
+// estimates. The import folder adds its services to the notebooks' service makers and each open
+// notebook hands them out (CoreSession::GetNoteImportServices); without them, as in programs
+// without that folder, callers treat every import as failed.
 #pragma once
 
 #include <QByteArray>
@@ -61,10 +62,5 @@ class NoteImportServices {
   virtual bool NoteContentFitsInMemory(uint64_t textBytes,
                                        const std::vector<QByteArray>& pictures) = 0;
 };
-
-// Replaces the installed services; null removes them.
-void InstallNoteImportServices(std::unique_ptr<NoteImportServices> services);
-// Null when none are installed.
-NoteImportServices* GetNoteImportServices();
 
 }  // namespace Kestrin

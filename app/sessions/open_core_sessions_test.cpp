@@ -40,6 +40,8 @@ class FakeSession : public CoreSession {
   BackupService* GetBackupService() const override { return nullptr; }
   IndexingService* GetIndexingService() const override { return nullptr; }
   UndoService* GetUndoService() const override { return nullptr; }
+  NoteImportServices* GetNoteImportServices() const override { return nullptr; }
+  RichDocumentReader* GetRichDocumentReader() const override { return nullptr; }
 
  private:
   SessionId id_;

@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
   int failed = 0;
   for (int i = 0; i < count; ++i) {
     const NoteFacade note(AddTopLevelNote(*manager, section->GetId()), manager.get());
-    TextImporter importer(&note, file);
+    // HTML only: no document reader.
+    TextImporter importer(&note, file, nullptr);
     if (importer.ImportHtml(pages[static_cast<size_t>(i)], QString(), true) !=
         NoteImportResult::kImported)
       ++failed;

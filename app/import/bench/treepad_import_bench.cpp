@@ -62,14 +62,17 @@ int main(int argc, char** argv) {
   const int count = std::atoi(argv[1]);
   const QString file = QString::fromLocal8Bit(argv[2]);
   CreateOptions();
-  InstallEngineDocumentReader();
   FallibleEntityManagerPtr opened = OpenEntityManager(file);
   if (!opened || !opened->IsValid()) {
     std::printf("cannot open the notebook %s\n", argv[2]);
     return 1;
   }
   NotebookSession notebookSession;
-  CoreSessionImpl session(1, file, opened->GetValue(), &notebookSession, false, ProgressFactory());
+  // The nodes' RTF read by the engine, as in the program.
+  NotebookServiceMakers services;
+  services.richDocuments = std::make_shared<RichDocReader>();
+  CoreSessionImpl session(1, file, opened->GetValue(), &notebookSession, false, ProgressFactory(),
+                          services);
   KestrinCore::EntityManager* manager = session.GetEntityManager();
   AutoUuid sectionId;
   {

@@ -76,7 +76,9 @@ struct RichDocumentReadHandlers {
 };
 
 // The engine's readers. A document is new for each read and holds only what was read (its text
-// and paragraph styles added as needed); null when the input could not be read.
+// and paragraph styles added as needed); null when the input could not be read. The import
+// folder adds the engine's reader to the notebooks' service makers; an importer takes it from
+// its notebook (CoreSession::GetRichDocumentReader).
 class RichDocumentReader {
  public:
   enum class Format { Rtf, Docx, Rvf };
@@ -84,10 +86,5 @@ class RichDocumentReader {
   virtual std::unique_ptr<RichDocumentView> Read(QIODevice& stream, Format format,
                                                  const RichDocumentReadHandlers& handlers) = 0;
 };
-
-// The reader the program installed at start-up; null while none is (RTF, Word and the
-// engine's own documents are then not read).
-RichDocumentReader* GetRichDocumentReader();
-void InstallRichDocumentReader(std::unique_ptr<RichDocumentReader> reader);
 
 }  // namespace Kestrin

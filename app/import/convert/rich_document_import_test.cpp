@@ -21,13 +21,8 @@ class RichDocumentImportTest : public ImportNotebookTest {
   void SetUp() override {
     ImportNotebookTest::SetUp();
     CreateOptions();
-    auto reader = std::make_unique<StubReader>();
-    reader_ = reader.get();
-    InstallRichDocumentReader(std::move(reader));
-  }
-  void TearDown() override {
-    InstallRichDocumentReader(nullptr);
-    ImportNotebookTest::TearDown();
+    stub_ = std::make_unique<StubReader>();
+    reader_ = stub_.get();
   }
   QString Content() const { return QString::fromUtf8(facade_.GetContentUtf8()); }
   QString Write(const QString& name, const QByteArray& bytes) {
@@ -39,13 +34,14 @@ class RichDocumentImportTest : public ImportNotebookTest {
     return path;
   }
 
+  std::unique_ptr<StubReader> stub_;
   StubReader* reader_ = nullptr;
   QTemporaryDir files_;
 };
 
-TEST_F(RichDocumentImportTest, ImportsThroughTheInstalledReaderWithTheCodesOfEachFormat) {
+TEST_F(RichDocumentImportTest, ImportsThroughItsReaderWithTheCodesOfEachFormat) {
   const QString rtf = Write(QStringLiteral("doc.rtf"), "{\\rtf1 text}");
-  TextImporter importer(&facade_, NotebookFile());
+  TextImporter importer(&facade_, NotebookFile(), reader_);
   EXPECT_EQ(importer.ImportRtfFile(rtf), NoteImportResult::kImported);
   EXPECT_EQ(reader_->bytes, QByteArray("{\\rtf1 text}"));
   EXPECT_TRUE(Content().contains(QStringLiteral("<h1")));
@@ -81,10 +77,10 @@ TEST_F(RichDocumentImportTest, ImportsThroughTheInstalledReaderWithTheCodesOfEac
   EXPECT_THROW(importer.ImportDocxFile(files_.filePath(QStringLiteral("none.docx"))),
                RuntimeException);
 
-  InstallRichDocumentReader(nullptr);
+  TextImporter withoutReader(&facade_, NotebookFile(), nullptr);
   QBuffer stream;
   stream.open(QIODevice::ReadOnly);
-  EXPECT_EQ(importer.ImportRtf(stream), NoteImportResult::kFailed);
+  EXPECT_EQ(withoutReader.ImportRtf(stream), NoteImportResult::kFailed);
 }
 
 TEST_F(RichDocumentImportTest, ReadsPicturesOnlyFromDataAddressesAndTheFilesOwnFolder) {
@@ -100,7 +96,7 @@ TEST_F(RichDocumentImportTest, ReadsPicturesOnlyFromDataAddressesAndTheFilesOwnF
                                files_.filePath(QStringLiteral("docs/notes.txt")),
                                QStringLiteral("pictures/red.png")};
   reader_->linkTarget = QStringLiteral("\tjavascript:alert(1)");
-  TextImporter importer(&facade_, NotebookFile());
+  TextImporter importer(&facade_, NotebookFile(), reader_);
   ASSERT_EQ(importer.ImportRtfFile(rtf), NoteImportResult::kImported);
   EXPECT_EQ(reader_->found, (std::vector<bool>{true, true, false, false, false, false}));
   EXPECT_FALSE(Content().contains(QStringLiteral("javascript")));
@@ -126,7 +122,7 @@ TEST_F(RichDocumentImportTest, PastesClipboardRtfAndRetriesABusyClipboard) {
     return &offered;
   };
   RecordingEditor editor;
-  TextImporter importer(&facade_, NotebookFile());
+  TextImporter importer(&facade_, NotebookFile(), reader_);
   importer.PasteRtfFromClipboard(editor, clipboard);
   EXPECT_EQ(attempts, 4);
   ASSERT_EQ(editor.inserted.size(), 1u);

@@ -157,7 +157,7 @@ TEST_F(RvfToNodusTest, TheTextImporterStoresOrInsertsADocumentAndCountsWhatDidNo
   const StyleInfoList styles = StylesWithCustom40();
   RecordingEditor editor;
   {
-    TextImporter importer(&facade_, NotebookFile());
+    TextImporter importer(&facade_, NotebookFile(), nullptr);
     EXPECT_EQ(importer.ImportRichView(view_, styles), RvfToNodusConverter::Result::kStored);
     EXPECT_TRUE(Content().contains(QStringLiteral("<h1")));
     importer.InsertRichView(editor, view_);
@@ -171,7 +171,7 @@ TEST_F(RvfToNodusTest, TheTextImporterStoresOrInsertsADocumentAndCountsWhatDidNo
   ASSERT_TRUE(facade_.TrySetContentUtf8("<p></p>"));
   const size_t before = Pictures().size();
   FillNoteUpTo(20);
-  TextImporter importer(&facade_, NotebookFile());
+  TextImporter importer(&facade_, NotebookFile(), nullptr);
   EXPECT_EQ(importer.ImportRichView(view_, styles), RvfToNodusConverter::Result::kTooLarge);
   EXPECT_TRUE(importer.IsContentTooLarge());
   EXPECT_EQ(importer.GetSkippedPictureCount(), 1);

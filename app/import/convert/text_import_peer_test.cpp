@@ -117,7 +117,7 @@ TEST_F(DISABLED_TextImportPeerTest, ImportsRelativeWebAndDataPictures) {
                 data + "\"> <img src=\"pictures/red.png\"> <img src=\"" + web +
                 "\"></p></body></html>");
 
-  TextImporter importer(&facade_, NotebookFile());
+  TextImporter importer(&facade_, NotebookFile(), nullptr);
   ASSERT_EQ(importer.ImportHtmlFile(Path(QStringLiteral("page/index.html")), false),
             NoteImportResult::kImported);
   const std::vector<KestrinCore::Resource*> pictures = Pictures();
@@ -151,7 +151,7 @@ TEST_F(DISABLED_TextImportPeerTest, MarkdownGivesWhatPandocGivesPlusToDoItemsAnd
                       &pandoc));
   WriteFile(Path(QStringLiteral("pandoc.html")), pandoc);
 
-  TextImporter importer(&facade_, NotebookFile());
+  TextImporter importer(&facade_, NotebookFile(), nullptr);
   ASSERT_EQ(importer.ImportMarkdownFile(source), NoteImportResult::kImported);
   const QByteArray content = facade_.GetContentUtf8();
   WriteFile(Path(QStringLiteral("note.html")), content);
@@ -178,7 +178,7 @@ TEST_F(DISABLED_TextImportPeerTest, ATextFileInTheLegacyCodePageKeepsItsLetters)
                                       "open(sys.argv[1], 'w', encoding='cp1252')"
                                       ".write('Caf\\u00e9 cr\\u00e8me, 3 \\u20ac\\n')\n"),
                        source}));
-  TextImporter importer(&facade_, NotebookFile());
+  TextImporter importer(&facade_, NotebookFile(), nullptr);
   ASSERT_EQ(importer.ImportTextFile(source), NoteImportResult::kImported);
   const QString content = QString::fromUtf8(facade_.GetContentUtf8());
   EXPECT_TRUE(content.contains(QString::fromUtf8("Café crème, 3 €"))) << content.toStdString();
@@ -193,12 +193,11 @@ TEST_F(DISABLED_TextImportPeerTest, ADocumentsWebPicturesAreDownloadedWithinTheN
   const int port = ServeFolder(Path(QStringLiteral("web")));
   ASSERT_NE(port, 0);
   const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(port);
-  auto reader = std::make_unique<StubReader>();
-  StubReader* stub = reader.get();
-  InstallRichDocumentReader(std::move(reader));
+  StubReader reader;
+  StubReader* stub = &reader;
   stub->pictureLocations = {base + QStringLiteral("blue.jpg"), base + QStringLiteral("page.html"),
                             base + QStringLiteral("missing.png")};
-  TextImporter importer(&facade_, NotebookFile());
+  TextImporter importer(&facade_, NotebookFile(), stub);
   QBuffer stream;
   stream.setData("{\\rtf1 x}");
   stream.open(QIODevice::ReadOnly);
@@ -210,7 +209,6 @@ TEST_F(DISABLED_TextImportPeerTest, ADocumentsWebPicturesAreDownloadedWithinTheN
   importer.ImportRtf(stream);
   EXPECT_EQ(stub->found, (std::vector<bool>{false, false, false}));
   EXPECT_EQ(importer.GetSkippedPictureCount(), 1);
-  InstallRichDocumentReader(nullptr);
 }
 
 // The desktop's clipboard filled by another program: xclip offers the HTML.
@@ -261,7 +259,7 @@ TEST_F(DISABLED_X11TextPasteTest, PastesAnotherProgramsHtmlWithItsPicturesStored
   ASSERT_NE(port, 0);
   const QByteArray picture = "http://127.0.0.1:" + QByteArray::number(port) + "/red.png";
   RecordingEditor editor;
-  TextImporter importer(&facade_, NotebookFile());
+  TextImporter importer(&facade_, NotebookFile(), nullptr);
 
   ASSERT_TRUE(Offer("<p>Two <img src=\"" + picture + "\"> and <img src=\"" + picture + "\"></p>"));
   importer.PasteFromClipboard(editor);

@@ -130,8 +130,9 @@ QString ReplacePreLineBreaks(const QString& html) {
   return result;
 }
 
-TextImporter::TextImporter(const NoteFacade* note, const QString& notebookFileName)
-    : note_(note), notebookFileName_(notebookFileName) {}
+TextImporter::TextImporter(const NoteFacade* note, const QString& notebookFileName,
+                           RichDocumentReader* reader)
+    : note_(note), notebookFileName_(notebookFileName), reader_(reader) {}
 
 TextImporter::~TextImporter() { DiscardImportedResources(); }
 
@@ -283,12 +284,11 @@ void TextImporter::InsertMarkdownFile(ImportEditorTarget& editor, const QString&
 
 std::unique_ptr<RichDocumentView> TextImporter::ReadRichDocument(
     QIODevice& stream, RichDocumentReader::Format format) {
-  RichDocumentReader* reader = GetRichDocumentReader();
-  if (!reader) return nullptr;
+  if (!reader_) return nullptr;
   RichDocumentReadHandlers handlers;
   handlers.importPicture = [this](const QString& location) { return OnImportPicture(location); };
   handlers.readHyperlink = [this](const QString& target) { return OnReadHyperlink(target); };
-  if (stream.isSequential() || stream.seek(0)) return reader->Read(stream, format, handlers);
+  if (stream.isSequential() || stream.seek(0)) return reader_->Read(stream, format, handlers);
   return nullptr;
 }
 
@@ -296,7 +296,7 @@ NoteImportResult TextImporter::ImportRichDocument(QIODevice& stream,
                                                   RichDocumentReader::Format format,
                                                   const StyleInfoList* styles, bool unreadableFails,
                                                   bool importStyles) {
-  if (!GetRichDocumentReader()) return NoteImportResult::kFailed;
+  if (!reader_) return NoteImportResult::kFailed;
   const std::unique_ptr<RichDocumentView> document = ReadRichDocument(stream, format);
   if (!document)
     return unreadableFails ? NoteImportResult::kFailed : NoteImportResult::kNothingImported;

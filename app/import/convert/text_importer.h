@@ -58,8 +58,9 @@ QString ReplacePreLineBreaks(const QString& html);
 
 class TextImporter {
  public:
-  // The note is the caller's and must outlive the importer.
-  TextImporter(const NoteFacade* note, const QString& notebookFileName);
+  // The note and the reader are the caller's and must outlive the importer; a null reader
+  // reads no RTF, Word or engine document.
+  TextImporter(const NoteFacade* note, const QString& notebookFileName, RichDocumentReader* reader);
   ~TextImporter();
   TextImporter(const TextImporter&) = delete;
   TextImporter& operator=(const TextImporter&) = delete;
@@ -90,7 +91,7 @@ class TextImporter {
   void InsertHtmlFile(ImportEditorTarget& editor, const QString& path);
   void InsertMarkdownFile(ImportEditorTarget& editor, const QString& path);
 
-  // RTF, Word and the engine's own documents, read by the installed RichDocumentReader. A
+  // RTF, Word and the engine's own documents, read by the importer's RichDocumentReader. A
   // document without content gives kNothingImported; no reader, a refused store or a Word
   // document that cannot be read kFailed (other unreadable input reads as an empty document).
   // The pictures a file names are read only from the file's folder and below.
@@ -149,6 +150,7 @@ class TextImporter {
 
   const NoteFacade* note_;
   QString notebookFileName_;
+  RichDocumentReader* reader_;
   int skippedPictureCount_ = 0;
   bool contentTooLarge_ = false;
   std::vector<KestrinCore::Resource*> importedResources_;

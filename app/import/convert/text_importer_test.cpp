@@ -85,7 +85,7 @@ class TextImporterTest : public ImportNotebookTest {
 };
 
 TEST_F(TextImporterTest, ImportsPlainTextAndAppendsMarkup) {
-  TextImporter importer(&facade_, NotebookFile());
+  TextImporter importer(&facade_, NotebookFile(), nullptr);
   QBuffer blank;
   blank.setData(" \r\n \n");
   blank.open(QIODevice::ReadOnly);
@@ -112,7 +112,7 @@ TEST_F(TextImporterTest, StoresEachPictureOnceAndReadsOnlyFilesInsideThePagesFol
                 Path("secret.png").toUtf8() +
                 "\"></p><p><a href=\"other.html\">o</a>"
                 "<a href=\"#top\">t</a></p></body></html>");
-  TextImporter importer(&facade_, NotebookFile());
+  TextImporter importer(&facade_, NotebookFile(), nullptr);
   ASSERT_EQ(importer.ImportHtmlFile(Path("page/index.html"), true), NoteImportResult::kImported);
 
   const std::vector<KestrinCore::Resource*> pictures = Pictures();
@@ -139,7 +139,7 @@ TEST_F(TextImporterTest, RefusedContentKeepsTheOldContentAndTitleAndLeavesNoPict
                        QString(400, u'x') + QStringLiteral("</p>");
   FillNoteUpTo(PngBytes(Qt::red, 64).size() + 100);
 
-  TextImporter importer(&facade_, NotebookFile());
+  TextImporter importer(&facade_, NotebookFile(), nullptr);
   EXPECT_EQ(importer.ImportHtml(html, pages_.path() + u'/', true), NoteImportResult::kFailed);
   EXPECT_TRUE(importer.IsContentTooLarge());
   EXPECT_EQ(Content(), QStringLiteral("<p>old</p>"));
@@ -154,7 +154,7 @@ TEST_F(TextImporterTest, KeepsThePicturesOfAStoredImportAndDropsThoseNeverStored
   WriteFile(Path("blue.png"), PngBytes(Qt::blue));
   const QString folder = pages_.path() + u'/';
   {
-    TextImporter importer(&facade_, NotebookFile());
+    TextImporter importer(&facade_, NotebookFile(), nullptr);
     ASSERT_EQ(importer.ImportHtml(QStringLiteral("<img src=\"red.png\">"), folder, false),
               NoteImportResult::kImported);
     ASSERT_EQ(Pictures().size(), 1u);
@@ -179,7 +179,7 @@ TEST_F(TextImporterTest, HostileHtmlLosesEveryActivePart) {
       "<svg width=\"10\" height=\"10\" onload=\"alert(8)\"><a xlink:href=\"javascript:alert(9)\">"
       "<rect width=\"10\" height=\"10\"/></a></svg></body></html>";
   WriteFile(Path("hostile.html"), hostile);
-  TextImporter importer(&facade_, NotebookFile());
+  TextImporter importer(&facade_, NotebookFile(), nullptr);
   ASSERT_EQ(importer.ImportHtmlFile(Path("hostile.html"), false), NoteImportResult::kImported);
   const QString content = Content();
   for (const char* gone :
@@ -234,7 +234,7 @@ TEST_F(TextImporterTest, HostileHtmlLosesEveryActivePart) {
 }
 
 TEST_F(TextImporterTest, ClipboardTextImportsAnEnvelopeFragmentOrTheWholeText) {
-  TextImporter importer(&facade_, NotebookFile());
+  TextImporter importer(&facade_, NotebookFile(), nullptr);
   EXPECT_EQ(importer.ImportClipboardHtmlText(
                 Envelope("<p>from envelope</p>", "https://example.com/page"), QString(), false),
             NoteImportResult::kImported);
@@ -267,7 +267,7 @@ TEST_F(TextImporterTest, PasteInsertsAListsItemsOrTheConvertedFragmentWithItsSou
     QGuiApplication::clipboard()->setMimeData(data);
   };
   RecordingEditor editor;
-  TextImporter importer(&facade_, NotebookFile());
+  TextImporter importer(&facade_, NotebookFile(), nullptr);
 
   offer(html, QStringLiteral("https://example.com/a?b=1&c=<2>"));
   editor.caretInList = true;
@@ -298,7 +298,7 @@ TEST_F(TextImporterTest, PastedPicturesAreFlushedBeforeTheyAreInserted) {
   QGuiApplication::clipboard()->setMimeData(data);
   RecordingEditor editor;
   {
-    TextImporter importer(&facade_, NotebookFile());
+    TextImporter importer(&facade_, NotebookFile(), nullptr);
     importer.PasteFromClipboard(editor);
   }
   ASSERT_EQ(Pictures().size(), 1u);

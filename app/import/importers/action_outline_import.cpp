@@ -121,7 +121,8 @@ ImportResult ActionOutlineTransactedImport::DoImport() {
     facade.SetTitle(titleText);
     if (const int icon = ActionOutlineIcon(iconCode)) facade.SetIcon(icon);
     if (!text.isEmpty()) {
-      TextImporter importer(&facade, coreSession->GetFileName());
+      TextImporter importer(&facade, coreSession->GetFileName(),
+                            coreSession->GetRichDocumentReader());
       if (text.left(6).toLower() == "{\\rtf1") {
         QByteArray rtf = text;
         QBuffer stream(&rtf);

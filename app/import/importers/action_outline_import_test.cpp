@@ -47,6 +47,10 @@ const QByteArray kV2 = "[GP][AO][2.0][01]";
 class ActionOutlineImportTest : public ImportTargetTest {
  protected:
   void SetUp() override {
+    // The notebook's importers read RTF with a reader that records what it was given.
+    NotebookServiceMakers services;
+    services.richDocuments = std::make_shared<RecordingReader>(&rtf_);
+    registry_.Add(std::move(services));
     ImportTargetTest::SetUp();
     section_ = MakeSection(QStringLiteral("Outline"), KestrinCore::PerspectiveType::Tree,
                            {QStringLiteral("Anchor"), QStringLiteral("After")});
@@ -75,6 +79,7 @@ class ActionOutlineImportTest : public ImportTargetTest {
 
   AutoUuid section_;
   std::unique_ptr<ImportFrame> frame_;
+  std::vector<QByteArray> rtf_;
 };
 
 TEST_F(ActionOutlineImportTest, TitlesTakeTheLastPieceAndTheirMarkers) {
@@ -116,17 +121,14 @@ TEST_F(ActionOutlineImportTest, ChildCountsNestTheRecordsAndALateRecordFollowsTh
 
 // Records which documents went to the rich-text reader.
 TEST_F(ActionOutlineImportTest, TextsArePlainOrRtfInAnyCase) {
-  std::vector<QByteArray> rtf;
-  InstallRichDocumentReader(std::make_unique<RecordingReader>(&rtf));
   const ImportResult result =
       Import(AoBytes(kV1, {{"Plain", QByteArray("caf\xe9\0junk", 9), 0},
                            {"Rich", "{\\RTF1\\ansi {\\b Bold} words}", 0}}));
-  InstallRichDocumentReader(nullptr);
   ASSERT_EQ(result, ImportResult::kCommitted);
   const QString plain = QString::fromUtf8(Note(QStringLiteral("Plain")).GetContentUtf8());
   EXPECT_TRUE(plain.contains(QStringLiteral("caf\u00e9")));
   EXPECT_FALSE(plain.contains(QStringLiteral("junk")));
-  EXPECT_EQ(rtf, std::vector<QByteArray>{"{\\RTF1\\ansi {\\b Bold} words}"});
+  EXPECT_EQ(rtf_, std::vector<QByteArray>{"{\\RTF1\\ansi {\\b Bold} words}"});
 }
 
 TEST_F(ActionOutlineImportTest, BadHeadersAndCutRecordsLeaveNothing) {

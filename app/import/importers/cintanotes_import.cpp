@@ -317,7 +317,7 @@ QByteArray CintaNotesItemImporter::FormatText(const CintaNotesItem& item) {
 }
 
 void CintaNotesItemImporter::ImportText(const CintaNotesItem& item, const NoteFacade& note) {
-  TextImporter importer(&note, session_.GetFileName());
+  TextImporter importer(&note, session_.GetFileName(), session_.GetRichDocumentReader());
   if (!item.hasTextFormat) {
     importer.ImportText(item.text);
     return;

@@ -212,8 +212,8 @@ void CsvTransactedImport::SetNoteFields(const NoteFacade& note, const QStringLis
   // Storing the content writes the note: after the other fields and the template, its rows are
   // written once rather than written and then replaced.
   if (content) {
-    ImportNoteContent(note, coreSession->GetFileName(), content->toUtf8(), kImportContentText,
-                      DecodeUtf8);
+    ImportNoteContent(note, coreSession->GetFileName(), coreSession->GetRichDocumentReader(),
+                      content->toUtf8(), kImportContentText, DecodeUtf8);
   }
 }
 

@@ -407,7 +407,7 @@ void EnexTransactedImport::ImportContent(const tinyxml2::XMLElement& content,
   second->Accept(&converter);
   const std::string html = Print(*second);
 
-  TextImporter importer(&note, coreSession->GetFileName());
+  TextImporter importer(&note, coreSession->GetFileName(), coreSession->GetRichDocumentReader());
   importer.ImportHtml(QString::fromUtf8(html.data(), static_cast<qsizetype>(html.size())),
                       QString(), false);
 }

@@ -4,20 +4,21 @@
 
 namespace Kestrin {
 
-FolderFileContent ImportFolderFileContent(const NoteFacade& note, const QString& notebookFile,
-                                          const QString& path, bool useHtmlTitle,
-                                          bool importWordFiles) {
+FolderFileContent ImportFolderFileContent(NoteImportServices* imports, const NoteFacade& note,
+                                          const QString& notebookFile, const QString& path,
+                                          bool useHtmlTitle, bool importWordFiles) {
   FileImportResult result;
   FolderFileContent content;
   content.result =
-      ImportFileIntoNote(note, notebookFile, path, useHtmlTitle, importWordFiles, result);
+      ImportFileIntoNote(imports, note, notebookFile, path, useHtmlTitle, importWordFiles, result);
   content.textTooBig = result.textTooBig;
   content.imagesSkipped = result.imagesSkipped;
   return content;
 }
 
-bool HasMemoryForFolderFile(const NoteFacade& note, const QString& path, bool importWordFiles) {
-  return HasMemoryForFile(note, path, importWordFiles);
+bool HasMemoryForFolderFile(NoteImportServices* imports, const NoteFacade& note,
+                            const QString& path, bool importWordFiles) {
+  return HasMemoryForFile(imports, note, path, importWordFiles);
 }
 
 }  // namespace Kestrin

@@ -15,9 +15,10 @@ struct FolderFileContent {
   int imagesSkipped = 0;
 };
 
-FolderFileContent ImportFolderFileContent(const NoteFacade& note, const QString& notebookFile,
-                                          const QString& path, bool useHtmlTitle,
-                                          bool importWordFiles);
-bool HasMemoryForFolderFile(const NoteFacade& note, const QString& path, bool importWordFiles);
+FolderFileContent ImportFolderFileContent(NoteImportServices* imports, const NoteFacade& note,
+                                          const QString& notebookFile, const QString& path,
+                                          bool useHtmlTitle, bool importWordFiles);
+bool HasMemoryForFolderFile(NoteImportServices* imports, const NoteFacade& note,
+                            const QString& path, bool importWordFiles);
 
 }  // namespace Kestrin

@@ -199,7 +199,8 @@ void FolderImporter::ImportFile(const NoteFacade& note, const QString& file) {
     note.SetUrl(target);
     return;
   }
-  if (!HasMemoryForFolderFile(note, file, Has(FolderImportOption::kImportWordFiles))) {
+  if (!HasMemoryForFolderFile(coreSession->GetNoteImportServices(), note, file,
+                              Has(FolderImportOption::kImportWordFiles))) {
     filesLowMemory_.append(file);
     return;
   }
@@ -212,8 +213,8 @@ void FolderImporter::ImportFile(const NoteFacade& note, const QString& file) {
 
 void FolderImporter::ImportFileContent(const NoteFacade& note, const QString& file) {
   const FolderFileContent result = ImportFolderFileContent(
-      note, coreSession->GetFileName(), file, Has(FolderImportOption::kImportHtmlTitle),
-      Has(FolderImportOption::kImportWordFiles));
+      coreSession->GetNoteImportServices(), note, coreSession->GetFileName(), file,
+      Has(FolderImportOption::kImportHtmlTitle), Has(FolderImportOption::kImportWordFiles));
   skippedImageCount_ += result.imagesSkipped;
   const bool notImported = result.result == NoteImportResult::kNotImportable ||
                            result.result == NoteImportResult::kFailed;

@@ -109,9 +109,10 @@ AutoUuid ResolveImportColumn(ViewFrameCore& context, PluginColumnInfo& record) {
   return AutoUuid(*id);
 }
 
-void ImportNoteContent(const NoteFacade& note, const QString& baseFileName, const QByteArray& bytes,
-                       int contentFormat, const ImportTextDecoder& decoder) {
-  TextImporter importer(&note, baseFileName);
+void ImportNoteContent(const NoteFacade& note, const QString& baseFileName,
+                       RichDocumentReader* reader, const QByteArray& bytes, int contentFormat,
+                       const ImportTextDecoder& decoder) {
+  TextImporter importer(&note, baseFileName, reader);
   if (contentFormat == kImportContentRtf) {
     QByteArray rtf = bytes;
     QBuffer stream(&rtf);

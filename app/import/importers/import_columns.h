@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+#include "import/convert/rich_document.h"
 #include "interop/auto_uuid.h"
 #include "panes/note_list_columns.h"
 #include "platform/tree_list.h"
@@ -38,9 +39,10 @@ inline constexpr int kImportContentRtf = 1;
 
 using ImportTextDecoder = std::function<QString(const QByteArray&)>;
 
-// RTF is read from exactly the bytes given; any other format is text up to its first zero byte,
-// decoded with the decoder. A blank text adds nothing.
-void ImportNoteContent(const NoteFacade& note, const QString& baseFileName, const QByteArray& bytes,
-                       int contentFormat, const ImportTextDecoder& decoder);
+// RTF is read from exactly the bytes given, with the reader given (null: none); any other
+// format is text up to its first zero byte, decoded with the decoder. A blank text adds nothing.
+void ImportNoteContent(const NoteFacade& note, const QString& baseFileName,
+                       RichDocumentReader* reader, const QByteArray& bytes, int contentFormat,
+                       const ImportTextDecoder& decoder);
 
 }  // namespace Kestrin

@@ -86,7 +86,7 @@ TEST_F(ImportColumnsTest, ColumnsAreReusedOnlyForAUserAttributeOfTheSameTypeAndI
 TEST_F(ImportColumnsTest, TextStopsAtItsFirstZeroByteAndRtfUsesEveryByte) {
   ScopedTransaction transaction(session_.get());
   const NoteFacade text(AddTopLevelNote(*manager_, section_.Get()), manager_);
-  ImportNoteContent(text, session_->GetFileName(), QByteArray("kept\0dropped", 12),
+  ImportNoteContent(text, session_->GetFileName(), nullptr, QByteArray("kept\0dropped", 12),
                     kImportContentText,
                     [](const QByteArray& bytes) { return QString::fromUtf8(bytes); });
   EXPECT_TRUE(QString::fromUtf8(text.GetContentUtf8()).contains(QStringLiteral("kept")));
@@ -94,11 +94,10 @@ TEST_F(ImportColumnsTest, TextStopsAtItsFirstZeroByteAndRtfUsesEveryByte) {
 
   // RTF goes to the rich-text reader whole, a zero byte and all.
   std::vector<QByteArray> read;
-  InstallRichDocumentReader(std::make_unique<RecordingReader>(&read));
+  RecordingReader reader(&read);
   const NoteFacade rtf(AddTopLevelNote(*manager_, section_.Get()), manager_);
   const QByteArray bytes("{\\rtf1 a\0b}", 11);
-  ImportNoteContent(rtf, session_->GetFileName(), bytes, kImportContentRtf, nullptr);
-  InstallRichDocumentReader(nullptr);
+  ImportNoteContent(rtf, session_->GetFileName(), &reader, bytes, kImportContentRtf, nullptr);
   EXPECT_EQ(read, std::vector<QByteArray>{bytes});
 }
 

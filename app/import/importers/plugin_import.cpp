@@ -147,8 +147,9 @@ void ImportPluginDocument(CoreSession& session, IndentOutlineBuilder& builder,
   }
 
   if (const int32_t bytes = record.GetContentBytes(); bytes > 0) {
-    ImportNoteContent(note, session.GetFileName(), QByteArray(document.Content, bytes),
-                      contentFormat, [decoder](const QByteArray& text) { return decoder(text); });
+    ImportNoteContent(note, session.GetFileName(), session.GetRichDocumentReader(),
+                      QByteArray(document.Content, bytes), contentFormat,
+                      [decoder](const QByteArray& text) { return decoder(text); });
   }
   const int32_t attachmentBytes = record.GetAttachmentBytes();
   const QString attachmentName = Decode(document.AttachmentName, decoder);

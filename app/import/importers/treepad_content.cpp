@@ -260,8 +260,9 @@ QByteArray ReplaceTreePadHorizontalRules(const QByteArray& markup) {
 }
 
 TreePadNodeContentImporter::TreePadNodeContentImporter(const QString& notebookFileName,
-                                                       const QString& path)
-    : notebookFileName_(notebookFileName) {
+                                                       const QString& path,
+                                                       RichDocumentReader* reader)
+    : notebookFileName_(notebookFileName), reader_(reader) {
   const QString importFolder = GetAppFolder(AppFolderKind::Temporary) + QStringLiteral("Import/");
   if (IsTpdArchive(path)) {
     extractionFolder_ = MakeUniqueFolderForFile(importFolder, path);
@@ -306,7 +307,7 @@ TreePadNodeContentImporter::~TreePadNodeContentImporter() {
 
 void TreePadNodeContentImporter::Import(const NoteFacade& note, const TreePadNode& node) {
   if (node.content.isEmpty()) return;
-  TextImporter importer(&note, notebookFileName_);
+  TextImporter importer(&note, notebookFileName_, reader_);
   if (node.content.left(6).toLower() != "{\\rtf1") {
     importer.ImportText(DecodeNodeText(node.content));
     return;

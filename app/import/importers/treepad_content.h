@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "import/convert/rich_document.h"
 #include "sessions/note_facade.h"
 
 namespace Kestrin {
@@ -21,10 +22,11 @@ QByteArray PrepareTreePadRtf(QByteArray rtf);
 QByteArray ReplaceTreePadHorizontalRules(const QByteArray& markup);
 
 // One per imported file: its pictures are extracted into a folder of their own, which goes
-// with the importer.
+// with the importer. The RTF of nodes is read with the reader given (borrowed; null: none).
 class TreePadNodeContentImporter {
  public:
-  TreePadNodeContentImporter(const QString& notebookFileName, const QString& path);
+  TreePadNodeContentImporter(const QString& notebookFileName, const QString& path,
+                             RichDocumentReader* reader);
   ~TreePadNodeContentImporter();
   TreePadNodeContentImporter(const TreePadNodeContentImporter&) = delete;
   TreePadNodeContentImporter& operator=(const TreePadNodeContentImporter&) = delete;
@@ -35,6 +37,7 @@ class TreePadNodeContentImporter {
 
  private:
   QString notebookFileName_;
+  RichDocumentReader* reader_;
   QString extractionFolder_;
   QString pictureFolder_;
 };

@@ -384,7 +384,8 @@ ImportResult TreePadTransactedImport::DoImport() {
 
 bool TreePadTransactedImport::ImportNodes(const TreePadImportOptions& options,
                                           std::vector<AutoUuid>& ids) {
-  TreePadNodeContentImporter content(coreSession->GetFileName(), path_);
+  TreePadNodeContentImporter content(coreSession->GetFileName(), path_,
+                                     coreSession->GetRichDocumentReader());
   IndentOutlineBuilder builder(*entityManager->GetOutline(GetSectionId()), *options.parentNote,
                                options.noteTemplateId.Get());
   for (const TreePadNode& node : nodes_) {

@@ -212,7 +212,7 @@ TEST_F(TreePadImportTest, PicturesOfATpzFileAreExtractedForTheImportOnly) {
   const QString importFolder = GetAppFolder(AppFolderKind::Temporary) + QStringLiteral("Import/");
   QString extracted;
   {
-    TreePadNodeContentImporter importer(QString(), FilePath(QStringLiteral("pics.hjt")));
+    TreePadNodeContentImporter importer(QString(), FilePath(QStringLiteral("pics.hjt")), nullptr);
     extracted = importer.GetExtractionFolder();
     ASSERT_FALSE(extracted.isEmpty());
     EXPECT_TRUE(extracted.startsWith(importFolder)) << extracted.toStdString();

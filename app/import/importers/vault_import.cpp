@@ -54,7 +54,8 @@ ImportResult VaultTransactedImport::DoImport() {
 
     const NoteFacade note(builder_->AddAtLevel(level), entityManager);
     if (!text.isEmpty()) {
-      TextImporter importer(&note, coreSession->GetFileName());
+      TextImporter importer(&note, coreSession->GetFileName(),
+                            coreSession->GetRichDocumentReader());
       importer.ImportText(DecodeAnsiText(text));
     }
     note.SetTitle(DecodeAnsiText(title));

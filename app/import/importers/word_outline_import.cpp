@@ -118,7 +118,7 @@ ImportResult WordOutlineTransactedImport::DoImport() {
     section.open(QIODevice::ReadWrite);
     SaveSection(i, section);
     section.seek(0);
-    TextImporter importer(&note, coreSession->GetFileName());
+    TextImporter importer(&note, coreSession->GetFileName(), coreSession->GetRichDocumentReader());
     importer.ImportRvf(section);
     // The text stays the plain count; Esc is still polled between notes.
     Progress().ShowText(FormatImportProgressText(++created));

@@ -202,7 +202,8 @@ void Kestrin1TopicImporter::ApplyRecord(KestrinCore::Note* note, const QByteArra
                                         const QByteArray& title, int icon) {
   const NoteFacade facade(note, coreSession_->GetEntityManager());
   if (!text.isEmpty()) {
-    TextImporter importer(&facade, coreSession_->GetFileName());
+    TextImporter importer(&facade, coreSession_->GetFileName(),
+                          coreSession_->GetRichDocumentReader());
     importer.ImportText(DecodeAnsiText(text));
   }
   facade.SetIcon(icon);

@@ -209,7 +209,8 @@ void Kestrin2TopicImporter::ReadNode(LegacyEntryReader& reader, IndentOutlineBui
     Extract(archive_, contentEntry, bytes);
     QBuffer stream(&bytes);
     stream.open(QIODevice::ReadOnly);
-    TextImporter importer(&facade, coreSession_->GetFileName());
+    TextImporter importer(&facade, coreSession_->GetFileName(),
+                          coreSession_->GetRichDocumentReader());
     if (IsRtfStream(stream))
       importer.ImportRtf(stream);
     else

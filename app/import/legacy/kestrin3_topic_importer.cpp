@@ -163,8 +163,8 @@ bool SameFormFields(const KestrinCore::List<KestrinCore::FormField*>& a,
 
 // The rich-text document of an entry through the engine's reader; null without a reader or for
 // bytes it cannot read.
-std::unique_ptr<RichDocumentView> ReadRichDocument(QByteArray& bytes, TextImporter* importer) {
-  RichDocumentReader* reader = GetRichDocumentReader();
+std::unique_ptr<RichDocumentView> ReadRichDocument(RichDocumentReader* reader, QByteArray& bytes,
+                                                   TextImporter* importer) {
   if (!reader || bytes.isEmpty()) return nullptr;
   QBuffer stream(&bytes);
   stream.open(QIODevice::ReadOnly);
@@ -631,7 +631,8 @@ void Kestrin3TopicImporter::ReadStyles() {
   styles_ = GetDefaultStyleInfos();
   QByteArray bytes;
   ExtractEntry(archive_, kStylesEntry, bytes);
-  std::unique_ptr<RichDocumentView> view = ReadRichDocument(bytes, nullptr);
+  std::unique_ptr<RichDocumentView> view =
+      ReadRichDocument(coreSession_->GetRichDocumentReader(), bytes, nullptr);
   if (!view) return;
   RvfToNodusStyleImporter importer(*view, *manager_);
   importer.ImportStyles();
@@ -643,8 +644,9 @@ bool Kestrin3TopicImporter::ConvertNoteText(NodeInfo& node) {
   try {
     QByteArray bytes;
     ExtractEntry(archive_, node.contentEntry, bytes);
-    TextImporter importer(&facade, coreSession_->GetFileName());
-    std::unique_ptr<RichDocumentView> view = ReadRichDocument(bytes, &importer);
+    RichDocumentReader* reader = coreSession_->GetRichDocumentReader();
+    TextImporter importer(&facade, coreSession_->GetFileName(), reader);
+    std::unique_ptr<RichDocumentView> view = ReadRichDocument(reader, bytes, &importer);
     if (!view) {
       skippedNotes_.append(facade.GetTitle());
       return true;

@@ -96,7 +96,6 @@ inline void InitializeFuzzProgram(int* argc, char*** argv,
   (void)application;
   theApp = new FuzzApp();
   CreateOptions();
-  InstallEngineDocumentReader();
 }
 
 // One import as the program's event guard runs it: a designed failure that leaves the import
@@ -153,8 +152,11 @@ class FuzzNotebook {
         GetEntityManagerFactory()->CreateInMemory(kProgramEntityManagerProfile));
     if (!made || !made->IsValid()) Fail("no in-memory notebook");
     const QString fileName = folder_.filePath(QStringLiteral("Fuzz.knb"));
+    // RTF, Word and the engine's own documents read by the engine, as in the program.
+    NotebookServiceMakers services;
+    services.richDocuments = reader_;
     session_ = std::make_unique<CoreSessionImpl>(1, fileName, made->GetValue(), &notebookSession_,
-                                                 false, ProgressFactory());
+                                                 false, ProgressFactory(), services);
     {
       ScopedTransaction transaction(session_.get());
       sectionId_ = AutoUuid(CreateSection(*session_->GetEntityManager(),
@@ -168,6 +170,7 @@ class FuzzNotebook {
   }
 
   QTemporaryDir folder_;
+  std::shared_ptr<RichDocumentReader> reader_ = std::make_shared<RichDocReader>();
   NotebookSession notebookSession_;
   std::unique_ptr<CoreSessionImpl> session_;
   AutoUuid sectionId_;
