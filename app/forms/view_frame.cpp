@@ -111,6 +111,7 @@
 #include "sessions/node_data.h"
 #include "sessions/note_facade.h"
 #include "sessions/note_file_import.h"
+#include "sessions/note_import_reports.h"
 #include "sessions/note_list_impl.h"
 #include "sessions/note_tree_rows.h"
 #include "sessions/note_value_texts.h"
@@ -2046,7 +2047,11 @@ void TViewFrame::CreateNoteEditorParts(CoreSession* session) {
         editorPaneView_.get(), session, view_,
         shared_ != nullptr ? shared_->GetWorkspaceEventDispatcher() : nullptr);
   // After the pane view, whose page carries the bridge the adaptor takes its reports from.
-  editorAdaptor_ = std::make_unique<ChromiumRichEditorAdaptor>(noteEditor_);
+  // A plain paste says what it left out as Paste Special does.
+  editorAdaptor_ = std::make_unique<ChromiumRichEditorAdaptor>(noteEditor_, [this](int skipped) {
+    if (KestrinCore::EntityManager* manager = GetEntityManager())
+      ReportLargeImagesSkipped(*manager, skipped);
+  });
   editorAdaptor_->SetDialogRunners(ProgramEditorDialogRunners());
   editorPaste_ = std::make_unique<EditorClipboardPaste>();
   editorAdaptor_->SetClipboardImporter(editorPaste_.get());
