@@ -304,9 +304,9 @@ TMain::TMain(WindowSessionStoresPtr stores, std::unique_ptr<WindowSession> sessi
     : stores_(stores ? std::move(stores) : MakeWindowSessionStores()),
       visibility_(*this),
       session_(session ? std::move(session) : std::make_unique<WindowSession>()),
+      registry_(registry),
       history_(kNavigationHistoryCapacity) {
   // Before anything is built: the tab strip and the panes come from the parts.
-  registry_ = registry;
   parts_ = PartsFor(registry);
   setObjectName(QStringLiteral("Main"));
   MarkAsMainWindow(this);

@@ -46,9 +46,10 @@ inline bool IsMemoryDatabaseName(const std::string& fileName) {
 // The page size every notebook session and every encrypted notebook uses.
 inline constexpr int kNotebookPageSize = 8192;
 
-// What an opening does with a file that is not there: a new notebook's opening makes it; every
-// other opening (a notebook opened again, its backup's second connection) refuses, so a notebook
-// moved away while open is not replaced by an empty file at its old path.
+// What an opening does with a file that is not there: the general opening makes it (a new
+// notebook, the file an export writes into); a notebook opened again and a backup's second
+// connection refuse, so a notebook moved away while open is not replaced by an empty file at its
+// old path.
 enum class MissingFile { Create, Refuse };
 
 // A session on the file ("SQLite" connector, 60 s login time-out), created when missing unless
@@ -65,9 +66,9 @@ Poco::Data::Session SqlSessionForCore(const std::string& fileName);
 void ThrowUnlessSqliteFileOpens(const std::string& fileName,
                                 MissingFile missing = MissingFile::Create);
 // Opens a closed session again, on fileName or, when empty, on the file it had; a file that is
-// no longer there raises and is not made anew. Poco's session
-// keeps the native handle it got when it was made, so after close() and open() that handle names
-// a freed connection; this points it at the new one.
+// no longer there raises and is not made anew. Poco's session keeps the native handle it got
+// when it was made, so after close() and open() that handle names a freed connection; this
+// points it at the new one.
 void ReopenSqliteSession(Poco::Data::Session& session, const std::string& fileName);
 
 // Keys the session and reads the first page; WrongPasswordException when the key does not
