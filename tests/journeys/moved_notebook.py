@@ -2,7 +2,8 @@
 """The open notebook's file is moved away by another program: typing and switching notes bring a
 message that says in plain words the file was moved or deleted, nothing makes a new file at the
 old path (then, at File > Exit or at the next start), and the moved file holds what was stored
-before."""
+before. With --back the file comes back after the message, and what was typed while it was away
+is stored, as the message promises."""
 
 import os
 import time
@@ -60,6 +61,9 @@ def journey(d, args):
     wait_until(lambda: not box.showing, "the message box to close", timeout=10)
     # Whatever else comes (a second message for the same loss) is answered.
     answer_messages(d)
+    if args.back:
+        came_back(d, old, away)
+        return
     # Back to the first note and more typed there, with the watch over the notebooks ticking.
     d.click(d.note_row("Note"))
     d.click(d.editor())
@@ -93,4 +97,23 @@ def journey(d, args):
     check("Second" in moved.titles(), "the moved file lost a note stored before the move")
 
 
-run(journey)
+def came_back(d, old, away):
+    """The file back where it was: the words typed while it was away and those typed now are
+    stored, in the note they were typed in, also after File > Exit."""
+    os.rename(away, old)
+    d.click(d.note_row("Note"))
+    d.click(d.editor())
+    d.key("ctrl+End")
+    d.type(" more")
+    d.click(d.note_row("Second"))
+    want = f"{BEFORE} {AFTER} more"
+    back = Notebook(old)
+    wait_until(lambda: want in (back.content_of("Note") or ""),
+               f"{want!r} stored in 'Note' once the file is back", timeout=30)
+    d.screenshot("moved-notebook-back")
+    d.exit_program()
+    check(want in (back.content_of("Note") or ""),
+          f"after File > Exit the file holds {back.contents()!r}")
+
+
+run(journey, lambda parser: parser.add_argument("--back", action="store_true"))

@@ -48,8 +48,11 @@ def journey(d, args):
                   f"after {way} the message says the picture was left out: {text!r}")
             d.key("Return")
             wait_until(lambda: d.shown_message_box() is None, "the message closed")
-    wait_until(lambda: (notebook.text_of("Note") or "").count("After the picture") == 2,
-               "both pasted texts stored", timeout=20)
+    # Typing on at once, with no click: the keys go back to the note, after the pasted text.
+    d.type(" typed on")
+    wait_until(lambda: (notebook.text_of("Note") or "").count("After the picture") == 2
+               and "After the picture typed on" in (notebook.text_of("Note") or ""),
+               "both pasted texts and the words typed after them stored", timeout=20)
     d.exit_program()
     stored = notebook.content_of("Note") or ""
     check("Before the picture" in stored and url not in stored,
