@@ -1137,3 +1137,33 @@ def run(journey, arguments=None):
     finally:
         desktop.stop()
     sys.exit(code)
+
+
+def descendants(pid):
+    """Every process below pid: the browser engine's zygotes start its render processes."""
+    parents = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                parents[int(entry)] = int(stat.read().rsplit(")", 1)[1].split()[1])
+        except OSError:
+            continue
+    found, below = [], [pid]
+    while below:
+        parent = below.pop()
+        children = [child for child, of in parents.items() if of == parent]
+        found += children
+        below += children
+    return found
+
+
+def process_kind(pid):
+    # The engine rewrites its processes' command lines into one text.
+    with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+        arguments = cmdline.read().replace(b"\0", b" ").split()
+    for argument in arguments:
+        if argument.startswith(b"--type="):
+            return argument[len(b"--type="):].decode()
+    return os.path.basename(arguments[0].decode())
