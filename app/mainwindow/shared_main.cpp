@@ -434,6 +434,8 @@ void TSharedMain::OnEventLoopIdle() {
 }
 
 void TSharedMain::EndSession() {
+  // Nobody answers from here on: the exit keeps what it cannot store instead of asking.
+  MarkExitUnattended();
   // Bounded: a window that refuses to close does not keep the session waiting.
   for (int i = 0; i < 16; ++i) {
     QWidget* modal = QApplication::activeModalWidget();
