@@ -51,7 +51,8 @@ void StartWorkspace() {
       std::make_unique<RecoveredTextsOffer>(GetRecoveryFolder(), theApp->GetEventDispatcher());
   workspace = std::make_unique<UserSessionService>(
       theApp->GetAppFolder(kUserConfigurationFolder) + QString::fromLatin1(kWorkspaceFileName),
-      theApp->GetEventDispatcher(), &CollectWorkspace, &RestoreWorkspaceState, QtServiceTimers());
+      theApp->GetEventDispatcher(), &CollectWorkspace, &RestoreWorkspaceState, QtServiceTimers(),
+      GetOpenCoreSessions());
 }
 
 void StopWorkspace() {
