@@ -104,9 +104,8 @@ void FocusViewFramePart(ViewFrameCore* frame, int part, WindowFocus& focus) {
     case 1: {
       if (frame == nullptr) break;
       NoteList* list = frame->GetView()->GetActiveNoteList();
-      TextEditor* editor = frame->GetTextEditor();
-      if (list != nullptr && list->GetSelectionCount() == 1 && editor != nullptr)
-        editor->SetFocus();
+      if (list != nullptr && list->GetSelectionCount() == 1 && frame->GetTextEditor() != nullptr)
+        frame->FocusNoteEditor();
       break;
     }
     case 2:
