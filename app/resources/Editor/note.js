@@ -1223,10 +1223,13 @@
 
   // Links.
 
+  // The program's dialog is handed the link's text: the selected words, or none at a caret, where
+  // it offers the title or address the link goes to. A selection without words (a picture) takes
+  // no text from the dialog.
   Editor.prototype.initLinkInsert = function () {
     this.run_(function (ed) {
       var text = ed.selection.getContent({format: 'text'});
-      if (text) postCommand('/insert-text-link', text);
+      if (text || ed.selection.isCollapsed()) postCommand('/insert-text-link', text);
       else postCommand('/insert-link', '');
     });
   };
