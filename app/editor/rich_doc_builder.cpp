@@ -263,11 +263,11 @@ void RichDocBuilder::EndTable() {
   QTextTable* table = tables_.back().table;
   for (const Span& span : tables_.back().spans) {
     table->mergeCells(span.row, span.column, 1, span.columns);
-    // The covered cells were empty: their paragraphs go.
-    QTextTableCell cell = table->cellAt(span.row, span.column);
-    QTextCursor end = cell.lastCursorPosition();
-    while (end.block().length() <= 1 && end.block() != cell.firstCursorPosition().block()) {
-      end.deletePreviousChar();
+    // The covered cells were empty: their paragraphs go, up to the cell's own text or the block
+    // Qt keeps after a table that ends it.
+    QTextCursor end = table->cellAt(span.row, span.column).lastCursorPosition();
+    while (end.block().length() <= 1 && FollowsParagraphEnd(end)) {
+      JoinWithPreviousBlock(end);
       end = table->cellAt(span.row, span.column).lastCursorPosition();
     }
   }

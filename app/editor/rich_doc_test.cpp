@@ -309,8 +309,8 @@ void CollectTables(QTextFrame* frame, std::vector<std::pair<QTextTable*, QTextFr
 
 // Pages as the export reads a note back (already cleaned, into an empty document, in one edit):
 // a manual's page and its navigation table with rows of unequal width and spanned rows, nested
-// tables, empty cells, a table in a list, a spanned column, and tables that start or end the
-// document.
+// tables, empty cells, a table in a list, a spanned column, tables that start or end the
+// document, and a spanned cell that ends in a table.
 TEST_F(RichDocTest, EveryTableShapeKeepsItsFollowingBlockAndWalksIntoEveryWriter) {
   struct Case {
     const char* body;
@@ -336,6 +336,9 @@ TEST_F(RichDocTest, EveryTableShapeKeepsItsFollowingBlockAndWalksIntoEveryWriter
        "<table><tr><td>again</td></tr></table>",
        {"wide", "left", "right", "again"}},
       {"<p>text<br/><br/></p><table><tr><td>end</td></tr></table>", {"text", "end"}},
+      {"<table><tr><td colspan=\"2\">spanning<table><tr><td>held</td></tr></table></td></tr>"
+       "<tr><td>under</td><td>it</td></tr></table>",
+       {"spanning", "held", "under", "it"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);
