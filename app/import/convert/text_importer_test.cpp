@@ -98,6 +98,15 @@ TEST_F(TextImporterTest, ImportsPlainTextAndAppendsMarkup) {
   EXPECT_TRUE(Content().contains(QStringLiteral("href=\"https://example.com\"")));
   EXPECT_TRUE(importer.AppendToContent("<p>more</p>"));
   EXPECT_TRUE(Content().endsWith(QStringLiteral("<p>more</p>")));
+
+  // UTF-16 without a byte-order mark comes in whole, not as its first letter.
+  const QString words = QStringLiteral("Sincerely yours,\nthe sender");
+  QBuffer utf16;
+  utf16.setData(QByteArray(reinterpret_cast<const char*>(words.utf16()), words.size() * 2));
+  utf16.open(QIODevice::ReadOnly);
+  EXPECT_EQ(importer.ImportTextStream(utf16), NoteImportResult::kImported);
+  EXPECT_TRUE(Content().startsWith(QStringLiteral("<p>Sincerely yours,<br/>the sender")))
+      << Content().toStdString();
 }
 
 TEST_F(TextImporterTest, StoresEachPictureOnceAndReadsOnlyFilesInsideThePagesFolder) {
