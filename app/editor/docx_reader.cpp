@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "editor/document_units.h"
 #include "editor/rich_doc_builder.h"
@@ -473,10 +474,26 @@ class DocxReader {
       }
       const ParaProps props = ParagraphProps(Child(block, "pPr"));
       Inline(block, QString());
-      if (isLast)
-        *last = props;
-      else
-        builder_.EndParagraph(Look(props));
+      // The words of the paragraph's text boxes follow it as paragraphs of their own: a note
+      // has no floating shapes.
+      std::vector<const XMLElement*> boxes;
+      boxes.swap(textBoxes_);
+      if (boxes.empty()) {
+        if (isLast)
+          *last = props;
+        else
+          builder_.EndParagraph(Look(props));
+        continue;
+      }
+      builder_.EndParagraph(Look(props));
+      for (size_t b = 0; b < boxes.size(); ++b) {
+        ParaProps boxLast;
+        Blocks(boxes[b], &boxLast, false);
+        if (isLast && b + 1 == boxes.size())
+          *last = boxLast;
+        else
+          builder_.EndParagraph(Look(boxLast));
+      }
     }
     (void)topLevel;
   }
@@ -552,7 +569,9 @@ class DocxReader {
       if (fieldState_ != FieldState::Instruction) builder_.Text(text, look, current);
       text.clear();
     };
-    for (const XMLElement* e = run->FirstChildElement(); e; e = e->NextSiblingElement()) {
+    std::vector<const XMLElement*> parts;
+    RunParts(run, parts);
+    for (const XMLElement* e : parts) {
       if (Is(e, "t")) {
         if (fieldState_ != FieldState::Instruction && e->GetText())
           text += QString::fromUtf8(e->GetText());
@@ -589,10 +608,37 @@ class DocxReader {
         }
       } else if (Is(e, "drawing") || Is(e, "pict") || Is(e, "object")) {
         flush();
-        if (fieldState_ != FieldState::Instruction) Picture(e);
+        if (fieldState_ != FieldState::Instruction) {
+          Picture(e);
+          FindTextBoxes(e, textBoxes_);
+        }
       }
     }
     flush();
+  }
+
+  // A run's parts; a choice of forms (mc:AlternateContent) counts as its first choice, or its
+  // fallback when it offers none, so a shape given both ways is read once.
+  static void RunParts(const XMLElement* parent, std::vector<const XMLElement*>& out) {
+    for (const XMLElement* e = parent->FirstChildElement(); e; e = e->NextSiblingElement()) {
+      if (Is(e, "AlternateContent")) {
+        const XMLElement* chosen = Child(e, "Choice");
+        if (!chosen) chosen = Child(e, "Fallback");
+        if (chosen) RunParts(chosen, out);
+      } else {
+        out.push_back(e);
+      }
+    }
+  }
+
+  // The text boxes of a shape (w:txbxContent), outermost ones only.
+  static void FindTextBoxes(const XMLElement* e, std::vector<const XMLElement*>& out) {
+    for (const XMLElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) {
+      if (Is(c, "txbxContent"))
+        out.push_back(c);
+      else
+        FindTextBoxes(c, out);
+    }
   }
 
   // The first embedded picture below the element, at its shown size.
@@ -649,6 +695,8 @@ class DocxReader {
   std::map<QString, std::map<int, bool>> bullets_;
   QString paragraphStyle_;
   bool pageBreakNext_ = false;
+  // The text boxes met in the paragraph being read.
+  std::vector<const XMLElement*> textBoxes_;
   FieldState fieldState_ = FieldState::None;
   QString fieldInstruction_;
   QString fieldTag_;

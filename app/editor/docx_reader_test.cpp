@@ -215,6 +215,35 @@ TEST_F(DocxReaderTest, RefusesWhatIsNoWordDocument) {
   EXPECT_EQ(ReadDocx(Zip({{"word/document.xml", "<broken"}}), doc), DocxReadResult::NotDocx);
 }
 
+// A text box (a word processor's address block or logo placeholder) is given as a shape and
+// again for older readers: its words are read once, after the paragraph that holds it.
+TEST_F(DocxReaderTest, ReadsTheWordsOfTextBoxesOnce) {
+  const QByteArray box =
+      "<w:txbxContent><w:p><w:r><w:t>Boxed street</w:t></w:r></w:p>"
+      "<w:p><w:r><w:t>Boxed town</w:t></w:r></w:p></w:txbxContent>";
+  const QByteArray body =
+      "<w:p><w:r><w:t>Before the box</w:t></w:r><w:r><mc:AlternateContent "
+      "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\"><mc:Choice "
+      "Requires=\"wps\"><w:drawing><wp:anchor><a:graphic><a:graphicData><wps:wsp><wps:txbx>" +
+      box +
+      "</wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></mc:Choice>"
+      "<mc:Fallback><w:pict><v:shape><v:textbox>" +
+      box +
+      "</v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent></w:r>"
+      "<w:r><w:t> and after it</w:t></w:r></w:p><w:p><w:r><w:t>Next</w:t></w:r></w:p>";
+  RichDoc doc;
+  ASSERT_EQ(ReadDocx(Package(body), doc), DocxReadResult::Read);
+  EXPECT_EQ(doc.Document().toPlainText(),
+            "Before the box and after it\nBoxed street\nBoxed town\nNext");
+  // The box of the document's last paragraph ends the document.
+  RichDoc last;
+  ASSERT_EQ(
+      ReadDocx(Package("<w:p><w:r><w:pict><v:textbox>" + box + "</v:textbox></w:pict></w:r></w:p>"),
+               last),
+      DocxReadResult::Read);
+  EXPECT_EQ(last.Document().toPlainText(), "\nBoxed street\nBoxed town");
+}
+
 // One-word paragraphs, about the bytes asked for: the text of a small file that unpacks large.
 QByteArray OneWordParagraphs(qint64 bytes) {
   const QByteArray paragraph = "<w:p><w:r><w:t>word</w:t></w:r></w:p>";
