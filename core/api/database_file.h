@@ -62,6 +62,12 @@ KESTRIN_CORE_API KestrinCore::ErrorCode RenameDatabaseFile(KestrinCore::Connecti
 // only the backup could not be deleted, 24 when the new file did not open, 25 out of memory.
 KESTRIN_CORE_API KestrinCore::ErrorCode ChangeDatabasePassword(
     KestrinCore::Connection* connection, const KestrinCore::String* newPassword);
+// What a change of the password that was stopped part-way (a crash, a kill) left beside the
+// notebook is finished or put back, as every opening of a connection to the file does first:
+// afterwards the file under the name is the notebook as of the last step the change completed,
+// and no copy or old file of the change is left. For a caller that looks at the file (its kind,
+// its salt) before it opens it. Nothing for a null, empty or in-memory name.
+KESTRIN_CORE_API void RecoverInterruptedPasswordChange(const KestrinCore::String* fileName);
 // A new String, the name followed by ".bak"; the caller destroys it. Null on a null name.
 KESTRIN_CORE_API KestrinCore::String* GetPasswordChangeBackupFileName(
     const KestrinCore::String* fileName);
