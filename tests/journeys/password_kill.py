@@ -9,11 +9,9 @@ through."""
 
 import os
 import re
-import signal
-import threading
 import time
 
-from journey import check, run, wait_until
+from journey import check, kill_when, run, wait_until
 
 PASSWORD = "Kill-safe 42"
 TEXT = "Words kept through the kill"
@@ -36,8 +34,9 @@ def check_alone(notebook, when):
     check(not left, f"{when} the notebooks' folder still holds {left}")
 
 
-def set_protection(d, password, before_ok=None):
-    """File > Password Protection..., the box checked with the password twice, or cleared; OK."""
+def set_protection(d, password, watch=None):
+    """File > Password Protection..., the box checked with the password twice, or cleared; OK.
+    A watch starts just before OK; what it returns is returned."""
     d.menu("File", "Password Protection...")
     dialog = d.window("Password Protection")
     box = d.find("check box", "Protect this notebook with a password", within=dialog)
@@ -50,36 +49,9 @@ def set_protection(d, password, before_ok=None):
             d.click(edit)
             d.type(password)
     ok = d.find("push button", "OK", within=dialog)
-    if before_ok:
-        before_ok()
+    watching = watch() if watch else None
     d.click(ok)
-
-
-def kill_when(d, seen, what, timeout=60):
-    """Watches from now on, every millisecond, and kills (kill -9) the program the moment seen()
-    holds; returns the wait for that, which fails when it never came."""
-    pid = d.kestrin.pid
-    killed = threading.Event()
-
-    def watch():
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if seen():
-                os.kill(pid, signal.SIGKILL)
-                killed.set()
-                return
-            time.sleep(0.001)
-
-    watcher = threading.Thread(target=watch, daemon=True)
-    watcher.start()
-
-    def wait():
-        watcher.join(timeout + 5)
-        check(killed.is_set(), f"{what} never showed")
-        code = d.wait_for_exit(30)
-        check(code == -signal.SIGKILL, f"the program ended with {code} on kill -9")
-
-    return wait
+    return watching
 
 
 def copy_shown(notebook):
@@ -112,10 +84,9 @@ def journey(d, args):
 
     # Killed as the encrypted copy appears: the change never finished, so the notebook stays
     # unprotected and opens without a question.
-    killed = []
-    set_protection(d, PASSWORD, lambda: killed.append(
-        kill_when(d, lambda: copy_shown(notebook), "the encrypted copy beside the notebook")))
-    killed.pop()()
+    killed = set_protection(d, PASSWORD, lambda: kill_when(
+        d, lambda: copy_shown(notebook), "the encrypted copy beside the notebook"))
+    killed()
     d.start_kestrin(notebook.path)
     d.window("Section 1 - Kestrin", timeout=60, contains=True)
     check_alone(notebook, "after the kill as the copy appeared,")
@@ -124,10 +95,9 @@ def journey(d, args):
     open_note_text(d)
 
     # Killed while the old, unencrypted file stands beside the encrypted notebook.
-    set_protection(d, PASSWORD, lambda: killed.append(
-        kill_when(d, lambda: old_file_beside(notebook),
-                  "the old file beside the encrypted notebook")))
-    killed.pop()()
+    killed = set_protection(d, PASSWORD, lambda: kill_when(
+        d, lambda: old_file_beside(notebook), "the old file beside the encrypted notebook"))
+    killed()
     check(others(notebook) == [os.path.basename(notebook.path) + ".bak"],
           f"the kill came as the old file stood beside the notebook: {others(notebook)}")
     d.start_kestrin(notebook.path)
