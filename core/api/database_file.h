@@ -41,8 +41,10 @@ KESTRIN_CORE_API KestrinCore::ErrorCode CompactDatabaseFile(KestrinCore::Connect
 
 // Write a copy of the notebook (compacted, or page by page for the backup) to the target,
 // replacing a file there only once the copy is complete: a failed copy leaves the old target
-// as it was. 21 when the target's folder is missing, 22 unless the volume has more than 1.1
-// times the file's size free, 6 when the old target cannot be replaced, 24 when the copy fails.
+// as it was. Until then the copy is "<target>-<id>.tmp" (the id a UUID) with its journal beside;
+// a process stopped meanwhile leaves those for the caller's next run to remove. 21 when the
+// target's folder is missing, 22 unless the volume has more than 1.1 times the file's size free, 6
+// when the old target cannot be replaced, 24 when the copy fails.
 KESTRIN_CORE_API KestrinCore::ErrorCode CopyDatabaseToFile(KestrinCore::Connection* connection,
                                                            const KestrinCore::String* target);
 KESTRIN_CORE_API KestrinCore::ErrorCode BackupDatabase(KestrinCore::Connection* connection,
