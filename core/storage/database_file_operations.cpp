@@ -128,9 +128,11 @@ void DatabaseFileOperations::RecoverInterruptedPasswordChange(const std::string&
   }
   const SqliteFileType current = GetSqliteFileType(fileName);
   const SqliteFileType old = GetSqliteFileType(backup);
-  if (!fs::exists(fileName, error) ||
-      (current == SqliteFileType::NoDatabase && old != SqliteFileType::NoDatabase)) {
-    // The name holds nothing readable: the old file is the notebook.
+  // A file too short for a database header holds nothing (one that cannot be read may).
+  const bool empty = fs::is_regular_file(fileName, error) &&
+                     fs::file_size(fileName, error) <= kSqliteHeader.size();
+  if (!fs::exists(fileName, error) || (empty && old != SqliteFileType::NoDatabase)) {
+    // The name holds nothing: the old file is the notebook.
     fs::rename(backup, fileName, error);
     if (!error) {
       GetDefaultLogger().warning("Restored " + fileName +

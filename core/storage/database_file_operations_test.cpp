@@ -536,15 +536,21 @@ TEST_F(DatabaseFileOperationsTest, ABackupOfTheSameKindAsTheNotebookStays) {
 }
 
 // A change of an earlier version moved the notebook aside before it moved the copy in: killed
-// in between, the notebook's name was missing. The next opening gives it back.
-TEST_F(DatabaseFileOperationsTest, AnOpeningGivesAMissingNotebookItsBackupBack) {
+// in between, the notebook's name was missing. A name that holds an empty file (a copy that
+// never got its pages) is as good as missing. The next opening gives the backup its name back.
+TEST_F(DatabaseFileOperationsTest, AnOpeningGivesAMissingOrEmptyNotebookItsBackupBack) {
   const std::string file = File("diary.knb");
-  CreateNotebook(file, "pw").reset();
-  fs::rename(file, file + ".bak");
-  DestroyingPtr<Connection> reopened = Connect(file, "pw");
-  ASSERT_NE(reopened, nullptr);
-  EXPECT_EQ(Rows(*reopened), kRows);
-  EXPECT_EQ(Files(), std::vector<std::string>{"diary.knb"});
+  for (const bool emptyName : {false, true}) {
+    CreateNotebook(file, "pw").reset();
+    fs::rename(file, file + ".bak");
+    if (emptyName) std::ofstream(file, std::ios::trunc) << "";
+    DestroyingPtr<Connection> reopened = Connect(file, "pw");
+    ASSERT_NE(reopened, nullptr) << emptyName;
+    EXPECT_EQ(Rows(*reopened), kRows) << emptyName;
+    EXPECT_EQ(Files(), std::vector<std::string>{"diary.knb"}) << emptyName;
+    reopened.reset();
+    fs::remove(file);
+  }
 }
 
 // Copying onto the notebook's own file, by any of its names, would replace the file under the
