@@ -192,17 +192,9 @@ class ImportCommand final : public ApplicationCommand {
       path = SelectFileToOpen(module->filter);
       if (path.isEmpty()) return ImportResult::kCancelled;
     }
-    try {
-      return module->run(*frame, path);
-    } catch (...) {
-      // A failure that left its module is told as every import's is; the module's transaction
-      // scope has given up what it made.
-      CoreSession* session = target.GetCoreSession();
-      const QString message =
-          DescribeImportFailure(session != nullptr ? session->GetEntityManager() : nullptr);
+    return RunImportModule(*module, *frame, path, [](const QString& message) {
       if (theApp != nullptr) theApp->ShowError(message);
-      return ImportResult::kFailed;
-    }
+    });
   }
 
   std::vector<ImportModule> modules_;

@@ -171,6 +171,32 @@ TEST_F(TransactedImportTest, AFailureWhileImportingLeavesNothingAndSaysWhatBecam
   }
 }
 
+// A module whose own transaction fails to commit (the notebook and CintaNotes imports commit
+// theirs themselves) is told as every import is, by the run the import command makes.
+TEST_F(TransactedImportTest, AFailureThatLeavesItsModuleIsToldAsAnImports) {
+  const AutoUuid section = MakeSection(QStringLiteral("Tree"), KestrinCore::PerspectiveType::Tree,
+                                       {QStringLiteral("X")});
+  ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
+  CoreSession* session = session_.get();
+  const ImportModule module(
+      99, QStringLiteral("Failing"), QString(),
+      [&](ViewFrameCore&, const QString&) -> ImportResult {
+        ScopedTransaction transaction(session);
+        NoteFacade(AddTopLevelNote(*manager_, section.Get()), manager_)
+            .SetTitle(QStringLiteral("Made"));
+        throw KestrinCore::CommitFailedException(KestrinCore::ErrorCode::NotEnoughDiskSpace);
+      });
+  std::vector<QString> failures;
+  EXPECT_EQ(RunImportModule(module, frame, QString(),
+                            [&](const QString& message) { failures.push_back(message); }),
+            ImportResult::kFailed);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_TRUE(failures[0].contains(QStringLiteral("Nothing was imported")))
+      << failures[0].toStdString();
+  EXPECT_FALSE(failures[0].contains(QStringLiteral("KestrinCore"))) << failures[0].toStdString();
+  EXPECT_EQ(Outline(section), (Lines{"X"}));
+}
+
 TEST_F(TransactedImportTest, ATreeIntoAListSectionAsksFirst) {
   const AutoUuid section = MakeSection(QStringLiteral("Reading list with a rather long title that "
                                                       "goes on and on past the cut"),
