@@ -1167,3 +1167,32 @@ def process_kind(pid):
         if argument.startswith(b"--type="):
             return argument[len(b"--type="):].decode()
     return os.path.basename(arguments[0].decode())
+
+
+def kill_when(d, seen, what, timeout=60):
+    """Watches from now on, every millisecond, and kills (kill -9) the program the moment seen()
+    holds, as a crash would strike at that point; returns the wait for that, which fails when the
+    moment never came."""
+    import threading
+    pid = d.kestrin.pid
+    killed = threading.Event()
+
+    def watch():
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if seen():
+                os.kill(pid, signal.SIGKILL)
+                killed.set()
+                return
+            time.sleep(0.001)
+
+    watcher = threading.Thread(target=watch, daemon=True)
+    watcher.start()
+
+    def wait():
+        watcher.join(timeout + 5)
+        check(killed.is_set(), f"{what} never showed")
+        code = d.wait_for_exit(30)
+        check(code == -signal.SIGKILL, f"the program ended with {code} on kill -9")
+
+    return wait
