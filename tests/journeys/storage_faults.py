@@ -200,7 +200,8 @@ class Fault:
         self.active = False
 
     def __repr__(self):
-        where = os.path.basename(self.path) if self.path else os.path.basename(self.disk.folder)
+        on_file = self.kind in ("moved", "deleted", "replaced")
+        where = os.path.basename(self.path if on_file else self.disk.folder)
         return f"{self.kind} ({where})"
 
     def begin(self):
