@@ -106,10 +106,11 @@ class Model:
 
     def may_hold(self, note, held):
         """Whether the file's view of the note is one the person gave it: its view now, or,
-        while the disk refuses writes, one it had since the file last held it."""
+        while the disk refuses writes, what it had since the file last held it; its title, text
+        and tags are stored each on its own, so each may be of another moment."""
         loose = self.faulty or (note is self.owed and self.current() is note)
         views = [note.view()] + (note.past if loose else [])
-        return any(all(view[k] == held[k] for k in held) for view in views)
+        return all(any(view[k] == held[k] for view in views) for k in held)
 
     # -- changing
 
@@ -162,6 +163,21 @@ class Model:
             siblings.insert(siblings.index(after) + (1 if place == "after" else 0), note)
         self.shown[section] = note
         self.anchor[section] = note
+        return note
+
+    def add_imported(self, title, section, parent, at, kids):
+        """An import's note, put where the program put it, closed, with its children (title,
+        text) open to nobody; what each section shows is the program's to pick."""
+        note = Note(len(self.notes) + 1, title, section, self.step)
+        self.notes.append(note)
+        note.expanded = False
+        self.attach(note, parent, at)
+        for kid_title, text in kids:
+            kid = Note(len(self.notes) + 1, kid_title, section, self.step)
+            kid.text = text
+            kid.caret_at_end = False
+            self.notes.append(kid)
+            self.attach(kid, note, len(note.kids))
         return note
 
     def pick(self, note):

@@ -37,6 +37,7 @@ alike).
 
 import os
 import random
+import re
 import signal
 import subprocess
 import time
@@ -84,12 +85,32 @@ INTERNALS = ("Exception", "KestrinCore", "SELECT", "INSERT", "UPDATE", "DELETE",
 KEEP_WORK = ("Stay", "Don't Exit", "Try Again", "Retry", "Keep Open", "Cancel")
 # What a message says where the program ends without what it could not store.
 LOST_WITH_PROGRAM = "could not be kept"
+PASSWORD = "Sim-Pass 7"
+PLAIN_DATABASE = b"SQLite format 3"
 # The harness's own files on the disks, which the program never sees as its own.
 HARNESS_FILES = (FILLER, ".moved-", ".replaced-")
 OUTLINE_ENTER = {"Enter in the outline": ("Return", "after"),
                  "Shift+Enter in the outline": ("shift+Return", "before"),
                  "Ctrl+Enter in the outline": ("ctrl+Return", "last child"),
                  "Ctrl+Shift+Enter in the outline": ("ctrl+shift+Return", "first child")}
+
+
+def gaps(longer, shorter):
+    """The fewest runs of characters to take out of longer to leave shorter; a large number
+    where shorter is not what is left of longer."""
+    far = len(longer) + len(shorter) + 1
+    # best[j][0]: shorter[:j] made from longer[:i] ending on a kept character; [1]: in a run.
+    best = [[far, far] for _ in range(len(shorter) + 1)]
+    best[0] = [0, far]
+    for i in range(1, len(longer) + 1):
+        row = [[far, far] for _ in range(len(shorter) + 1)]
+        for j in range(len(shorter) + 1):
+            kept, cut = best[j]
+            row[j][1] = min(cut, kept + 1)
+            if j and longer[i - 1] == shorter[j - 1]:
+                row[j][0] = min(best[j - 1])
+        best = row
+    return min(best[len(shorter)])
 
 
 class Person:
@@ -112,6 +133,8 @@ class Person:
         self.met_fault = False  # the step met a storage fault: a write of it may be refused
         self.pictures = {}
         self.disk_back = 0.0  # when the notebook's disk last took writes again
+        self.protected = False  # the notebook file is encrypted, which the model cannot read
+        self.imports = 0
         self.opened_by_hand = False
         self.titles_made = 0
         self.last_key = time.monotonic()
@@ -243,6 +266,8 @@ class Person:
         """The program's own notebook file, where the harness moved or kept it during a fault;
         None while no file of it can be read (deleted)."""
         fault = self.fault
+        if self.protected:
+            return None
         if fault is None or fault.disk is not getattr(self, "notebook_disk", None):
             return self.d.notebook
         folder, name = os.path.split(self.path)
@@ -292,7 +317,7 @@ class Person:
         if strangers:
             return f"the file holds notes nobody made: {strangers}", None, None
         for section in model.sections:
-            for parent in [None] + model.live(section):
+            for parent in [None] + [n for n in model.live(section) if n.id is not None]:
                 kids = parent.kids if parent else model.roots[section]
                 ids = [k.id for k in kids if k.id is not None]
                 parent_id = parent.id if parent else None
@@ -515,16 +540,12 @@ class Person:
         wanted = plain(note.text)
         if shown == wanted or not said:
             return
-        head = plain(before)
-        # One run of keys gone, after what was there before: those the message took.
+        # A run of keys gone for each message, after what was there before: those it took.
         lead = 0
         while lead < min(len(shown), len(wanted)) and shown[lead] == wanted[lead]:
             lead += 1
-        tail = 0
-        while tail < min(len(shown), len(wanted)) - lead and shown[-1 - tail] == wanted[-1 - tail]:
-            tail += 1
-        if lead + tail >= len(shown) and lead >= len(head) - 1:
-            self.event(f"the message took {wanted[lead:len(wanted) - tail]!r}, typed as it showed")
+        if lead >= len(plain(before)) - 1 and gaps(wanted[lead:], shown[lead:]) <= len(said):
+            self.event(f"the messages took keys typed as they showed: the editor shows {shown!r}")
             note.text = shown
             return
         self.fail(f"{when}: the editor shows {shown!r}", note, {"text": shown})
@@ -601,8 +622,18 @@ class Person:
         if self.met_fault:
             said = self.answer_messages("after the new note", wait=ANSWER_SECONDS)
             if said and not self.d.row_shown(title):
-                self.event(f"the new note {title!r} refused")
-                return
+                rows, = wait_until(lambda: (self.rows(),), "the outline's rows", timeout=SETTLE_SECONDS)
+                known = [n.title for n in model.visible()]
+                if len(rows) == len(known):
+                    self.event(f"the new note {title!r} refused")
+                    return
+                picked = [t for t, s, _ in rows if s]
+                if picked == [""] or len(rows) != len(known) + 1:
+                    self.fail(f"after a new note the disk refused, the outline shows "
+                              f"{[t for t, _, _ in rows]}, the person's notes are {known}")
+                # The note was made, its title refused: it keeps the one the program gave it.
+                self.event(f"the title {title!r} refused: the new note is {picked[0]!r}")
+                title = picked[0]
         if current is None:
             # Nothing selected: the note goes after the row with the focus, at the end without it.
             anchor = model.anchor.get(model.section)
@@ -755,6 +786,8 @@ class Person:
             return
         title = self.new_title()
         then = self.rng.choice(("", "", "", "undo", "undo redo"))
+        if (self.model.owed is not None or self.met_fault) and self.leaves_out("undo_while_owed"):
+            then = ""
         self.say(f"F2 on {note.title!r}, renamed {title!r}" + (f", then {then}" if then else ""))
         self.hand_on_row(note)
         self.key("F2")
@@ -800,6 +833,8 @@ class Person:
             self.key("BackSpace")
             self.key("Escape")
             note.tags.remove(last)
+            if self.met_fault:
+                self.tags_kept(note, untagged=last)
         else:
             tag = self.rng.choice([t for t in TAGS if t not in note.tags])
             self.say(f"tag {note.title!r} with {tag!r} through the tag strip")
@@ -809,9 +844,34 @@ class Person:
             self.key("Return")
             note.tags.append(tag)
             note.touched = self.model.step
+            if self.met_fault:
+                self.tags_kept(note)
             if self.rng.random() < 0.3 and not (self.fault and self.leaves_out("new_note_on_fault")):
                 self.act_new_note("Insert > Note")
         note.touched = self.model.step
+
+    def tags_kept(self, note, untagged=None):
+        """A tag added or taken off while the disk refused writes: the person goes back to the
+        text, reads the message, and the note carries what the Attributes pane shows, which
+        must be the tags before or after the change."""
+        self.d.click(self.d.editor())
+        said = self.answer_messages("after the tags changed", wait=ANSWER_SECONDS)
+        wanted = sorted(t.lower() for t in note.tags)
+        kept = note.tags + [untagged] if untagged else note.tags[:-1]
+        before = sorted(t.lower() for t in kept)
+
+        def shown():
+            text = self.d.attribute_text("Tags") or ""
+            return sorted(t.strip().lower() for t in re.split(r"[,;]", text) if t.strip())
+
+        tags = shown()
+        if tags == wanted:
+            return
+        if said and tags == before:
+            self.event(f"the tags of {note.title!r} stay {tags}")
+            note.tags = kept
+            return
+        self.fail(f"the note shows the tags {tags}, the person gave it {wanted}", note)
 
     def act_drag(self):
         model = self.model
@@ -861,6 +921,8 @@ class Person:
         way = self.rng.choice(ways)
         by_menu = self.rng.random() < 0.5
         then = self.rng.choice(("", "", "undo", "undo redo"))
+        if (self.model.owed is not None or self.met_fault) and self.leaves_out("undo_while_owed"):
+            then = ""
         self.say(f"Move {way} on {note.title!r} " + ("by Edit > Move" if by_menu else "by the toolbar") +
                  (f", then {then}" if then else ""))
         self.click_note(note, at_once=False)
@@ -920,6 +982,8 @@ class Person:
             return
         note = self.rng.choice(candidates)
         then = self.rng.choice(("", "undo", "undo redo", "undo redo undo"))
+        if (self.model.owed is not None or self.met_fault) and self.leaves_out("undo_while_owed"):
+            then = ""
         self.say(f"Delete {note.title!r}" + (f", then {then}" if then else ""))
         self.click_note(note, at_once=False)
         self.key("Delete")
@@ -1144,6 +1208,12 @@ class Person:
         self.opened_by_hand = False
 
         def shown():
+            prompt = next((w for w in d.windows() if w.name == "Notebook Password" and w.showing),
+                          None)
+            if prompt is not None:
+                d.type_into(d.find("password text", "Enter Password:", within=prompt), PASSWORD)
+                self.key("Return")
+                d.window_closed("Notebook Password", timeout=30)
             name = d.main_window(timeout=60).name
             if any(f"{s} - Kestrin" in name for s in self.model.sections):
                 return "the notebook"
@@ -1212,6 +1282,15 @@ class Person:
             self.known("exit-recovery", f"the end {when} dropped what the disk refused: "
                        f"{'; '.join(lost)}")
 
+    def backup_running(self):
+        """Whether a backup's temporary copy stands in the program's data folder."""
+        data = os.path.join(self.d.env["XDG_DATA_HOME"], "Kestrin 8")
+        for folder, subfolders, names in os.walk(data):
+            subfolders[:] = [s for s in subfolders if s != "QtWebEngine"]
+            if any(name.endswith(".tmp") for name in names):
+                return True
+        return False
+
     def check_leftovers(self, when):
         """A start finishes or removes what an end left half done: no temporary file, and no
         plain copy of a protected notebook."""
@@ -1234,11 +1313,21 @@ class Person:
             if time.monotonic() > deadline:
                 self.fail(f"temporary files survive the start {when}: {left()}")
             time.sleep(0.5)
+        self.check_plain_copies(f"the start {when}")
 
     def act_kill(self):
         rest = self.rng.uniform(0.5, 1.5)
-        self.say(f"kill -9 {rest:.1f} s after the last key, then start from the launcher")
+        # With faults, sometimes as a backup copies the notebook (one a minute, after changes).
+        backup = self.faults and self.frng.random() < 0.3
+        self.say(f"kill -9 {rest:.1f} s after the last key" + (", or as a backup runs" if backup else "") +
+                 ", then start from the launcher")
         time.sleep(max(0.0, self.last_key + rest - time.monotonic()))
+        if backup:
+            try:
+                wait_until(self.backup_running, "a backup under way", timeout=8, poll=0.05)
+                self.event("a backup is under way")
+            except JourneyFailure:
+                pass
         os.kill(self.d.kestrin.pid, signal.SIGKILL)
         code = self.d.wait_for_exit(30)
         if code != -signal.SIGKILL:
@@ -1300,6 +1389,125 @@ class Person:
                 capture_output=True, check=True, timeout=60).stdout
         return self.pictures[size]
 
+    def act_import(self):
+        """File > Import..., Folder (normal): a folder holding one text file becomes a note with
+        the file's note under it, where the program puts it; refused whole, with its message,
+        while the disk refuses writes."""
+        model = self.model
+        self.imports += 1
+        name = f"Folder {self.imports}"
+        folder = os.path.join(self.d.home, "Imports", name)
+        os.makedirs(folder)
+        words = self.words(2, 5)
+        file_title = f"Words {self.imports}.txt"
+        with open(os.path.join(folder, file_title), "w") as f:
+            f.write(words + "\n")
+        self.say(f"File > Import... the folder {name!r} with {file_title!r}")
+        self.d.import_folder(folder)
+        self.last_key = time.monotonic()
+        said = self.answer_messages("after the import",
+                                    wait=ANSWER_SECONDS if self.met_fault else 0.5)
+
+        def imported():
+            stored = self.stored()
+            return next(((i, h, stored) for i, h in stored.items()
+                         if h["mine"] and h["title"] == name), None)
+
+        try:
+            note_id, held, stored = wait_until(
+                imported, f"the imported {name!r} in the file",
+                timeout=5 if self.met_fault else SETTLE_SECONDS * 3)
+        except JourneyFailure:
+            if not said and self.reading() is not None:
+                raise
+            self.event(f"the import of {name!r} refused")
+            self.checkpoint(f"after the import of {name!r} was refused")
+            return
+        parent = model.by_id(held["parent"]) if held["parent"] else None
+        siblings = parent.kids if parent else model.roots[model.section]
+        order = [i for _, i in sorted((h["position"], i) for i, h in stored.items()
+                                      if h["mine"] and h["section"] == held["section"]
+                                      and h["parent"] == held["parent"])]
+        at = sum(1 for n in siblings if n.id in order[:order.index(note_id)])
+        note = model.add_imported(name, model.section, parent, at, [(file_title, words)])
+        note.id = note_id
+        kid_id = next((i for i, h in stored.items() if h["parent"] == note_id), None)
+        note.kids[0].id = kid_id
+        time.sleep(1)
+        self.adopt_selection("after the import")
+        self.checkpoint(f"after the import of {name!r}")
+
+    def act_protect(self):
+        """File > Password Protection...: a password added and the file encrypted, sometimes
+        killed as it works; a start from the launcher asks for the password; no plain copy of the
+        notebook stays; the password taken off again, as the model reads only a plain file."""
+        kill = self.frng.random() < 0.4 if self.faults else self.rng.random() < 0.3
+        delay = self.rng.uniform(0.0, 2.0)
+        self.say("File > Password Protection..., a password added" +
+                 (f", kill -9 {delay:.1f} s after OK" if kill else "") + ", then taken off")
+        self.protection(True, kill, delay)
+        if self.protected:
+            self.protection(False, False, 0)
+        self.checkpoint("after Password Protection")
+
+    def protection(self, on, kill, delay):
+        d = self.d
+        d.menu("File", "Password Protection...")
+        dialog = d.window("Password Protection")
+        box = d.find("check box", "Protect this notebook with a password", within=dialog)
+        d.click(box)
+        wait_until(lambda: box.checked == on, "the check box " + ("set" if on else "cleared"))
+        if on:
+            for field in ("Password:", "Confirm password:"):
+                edit = d.find("password text", field, within=dialog)
+                wait_until(lambda: edit.enabled, f"the {field} field enabled")
+                d.click(edit)
+                d.type(PASSWORD)
+        self.fault_point("before OK in Password Protection")
+        d.click(d.find("push button", "OK", within=dialog))
+        if kill:
+            time.sleep(delay)
+            os.kill(d.kestrin.pid, signal.SIGKILL)
+            d.wait_for_exit(30)
+            self.event(f"killed {delay:.1f} s after OK")
+            self.protected = self.encrypted()
+            self.restart("after the kill in Password Protection", killed=True)
+            return
+        said = self.answer_messages("after Password Protection", wait=ANSWER_SECONDS)
+
+        def done():
+            return self.encrypted() == on
+
+        try:
+            wait_until(done, "the notebook file " + ("encrypted" if on else "plain"), timeout=60)
+        except JourneyFailure:
+            if not said:
+                raise
+            self.event("Password Protection refused")
+        d.window_closed("Password Protection", timeout=30)
+        self.protected = self.encrypted()
+        self.check_plain_copies("after Password Protection")
+
+    def encrypted(self):
+        with open(self.path, "rb") as f:
+            return not f.read(len(PLAIN_DATABASE)).startswith(PLAIN_DATABASE)
+
+    def check_plain_copies(self, when):
+        """A protected notebook leaves no plain copy of itself beside it."""
+        if not self.protected:
+            return
+        folder = os.path.dirname(self.path)
+        plain_copies = []
+        for name in os.listdir(folder):
+            path = os.path.join(folder, name)
+            if name.startswith(HARNESS_FILES) or not os.path.isfile(path):
+                continue
+            with open(path, "rb") as f:
+                if f.read(len(PLAIN_DATABASE)) == PLAIN_DATABASE:
+                    plain_copies.append(name)
+        if plain_copies:
+            self.fail(f"a plain copy of the protected notebook survives {when}: {plain_copies}")
+
     def act_dialog(self):
         path, title = self.rng.choice(DIALOGS)
         # Insert > Date and Time... puts a date where the caret is: the person puts it in the
@@ -1327,9 +1535,9 @@ class Person:
     # While the harness holds a storage fault: what the person does as it happens.
     FAULT_ACTIONS = (("act_type", 24), ("act_paste", 8), ("act_new_note", 10), ("act_click", 12),
                      ("act_rename", 6), ("act_tag", 5), ("act_exit", 3), ("act_terminate", 3),
-                     ("act_kill", 3))
+                     ("act_kill", 3), ("act_import", 2), ("act_protect", 2))
     # In a session with storage faults, also on a good disk.
-    WITH_FAULTS = (("act_paste", 6), ("act_terminate", 2))
+    WITH_FAULTS = (("act_paste", 6), ("act_terminate", 2), ("act_import", 2), ("act_protect", 2))
 
     @staticmethod
     def leaves_out(action):
@@ -1343,6 +1551,8 @@ class Person:
         if self.faults:
             self.fault_point("at the step's start")
             self.met_fault = self.fault is not None
+            # A person reads a message that shows before doing anything else.
+            self.answer_messages("at the step's start")
             table = self.FAULT_ACTIONS if self.fault else self.ACTIONS + self.WITH_FAULTS
             if self.fault and self.leaves_out("new_note_on_fault"):
                 table = [a for a in table if a[0] != "act_new_note"]
