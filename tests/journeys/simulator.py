@@ -82,7 +82,7 @@ ANSWER_SECONDS = 1.5
 INTERNALS = ("Exception", "KestrinCore", "SELECT", "INSERT", "UPDATE", "DELETE", "error:", "SQL",
              "errno")
 # The answer of a person who would rather not lose what they typed, where a message asks.
-KEEP_WORK = ("Stay", "Don't Exit", "Try Again", "Retry", "Keep Open", "Cancel")
+KEEP_WORK = ("Stay", "Restore", "Try Again", "Retry", "Cancel")
 # What a message says where the program ends without what it could not store.
 LOST_WITH_PROGRAM = "could not be kept"
 PASSWORD = "Sim-Pass 7"
@@ -508,7 +508,7 @@ class Person:
         said = []
         deadline = time.monotonic() + wait
         while True:
-            shown = self.d.shown_message_box()
+            shown = self.message_shown()
             if shown is None:
                 if time.monotonic() >= deadline:
                     return said
@@ -526,11 +526,26 @@ class Person:
                 self.fail(f"a message with no button to close it {when}: {text!r}")
             choice = (next((b for name in KEEP_WORK for b in buttons if b.name == name), None) or
                       next((b for b in buttons if b.name == "OK"), buttons[0]))
+            # Heard before the answer: the program may end on it.
+            self.lost_with_program |= LOST_WITH_PROGRAM in text
             self.d.click(choice)
             wait_until(lambda: not box.showing, f"the message closed by {choice.name!r}",
                        timeout=SETTLE_SECONDS)
             said.append((text, choice.name))
             time.sleep(0.3)
+
+    def message_shown(self):
+        """The program's message box showing now and its text: a dialog of labels, not the
+        password prompt nor a file dialog, which their own steps answer."""
+        for w in self.d.windows():
+            if w.role not in ("dialog", "alert") or not w.showing or w.name == "Notebook Password":
+                continue
+            if self.d.find_all("text", "File name:", within=w):
+                continue
+            texts = [a.name for a in self.d.find_all("label", within=w) if a.name]
+            if texts:
+                return w, " ".join(texts)
+        return None
 
     def words_kept(self, note, before, when, said):
         """After keys typed while the disk refused writes: the editor shows every key, or, where a
@@ -703,6 +718,9 @@ class Person:
                 note.text += piece
                 note.caret_at_end = True
             note.touched = model.step
+            if self.faults:
+                # The file may hold the text as of any burst until the disk refuses.
+                model.remember()
             if not last:
                 self.pause(0, 2)
         if self.met_fault or said:
@@ -1146,7 +1164,6 @@ class Person:
                     raise
                 break
             for text, answer in said:
-                self.lost_with_program |= LOST_WITH_PROGRAM in text
                 if answer in KEEP_WORK:
                     time.sleep(2)
                     if d.running():
@@ -1208,6 +1225,8 @@ class Person:
         self.opened_by_hand = False
 
         def shown():
+            # What the program offers back or says as it starts.
+            self.answer_messages(f"at the start {when}")
             prompt = next((w for w in d.windows() if w.name == "Notebook Password" and w.showing),
                           None)
             if prompt is not None:
@@ -1373,6 +1392,8 @@ class Person:
             time.sleep(1)
         if not picture:
             note.text += " " + words
+            if self.faults:
+                self.model.remember()
         note.text += after
         note.caret_at_end = True
         note.touched = self.model.step
@@ -1582,9 +1603,14 @@ def journey(d, args):
         if faults:
             person.end_fault_before_start()
             person.checkpoint("before the last exit")
-            person.end_program("File > Exit")
-            # The exit stores what the editor held.
+            # With the disk back, the exit stores what the editor holds; a person offered to
+            # stay tries again.
+            if not any(person.end_program("File > Exit") for _ in range(3)):
+                person.fail("the program keeps offering to stay at File > Exit with the disk "
+                            "taking writes")
             person.model.owed = None
+            if person.lost_with_program:
+                person.take_back_lost("at the last exit", known=True)
         else:
             d.exit_program()
         found = person.file_differs()
