@@ -247,6 +247,9 @@ class Desktop:
         self.home = os.path.join(self.root, "home")
         self.env = {}
         self._registry = None
+        # Undoings of what the journey put over the home's folders (mounts), run at stop once
+        # the program has ended.
+        self.on_stop = []
 
     # -- the desktop
 
@@ -348,6 +351,9 @@ class Desktop:
 
     def stop(self):
         self.stop_kestrin()
+        while self.on_stop:
+            with contextlib.suppress(Exception):
+                self.on_stop.pop()()
         for process in reversed(self.processes):
             _end_process(process)
         self.processes.clear()
@@ -985,36 +991,14 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def _mount(*args):
-    return subprocess.run(["mount", *args], capture_output=True, text=True, timeout=30)
-
-
-@contextlib.contextmanager
-def read_only_folder(d, folder):
-    """The folder as a read-only medium for as long as the block runs; a journey that cannot
-    bind-mount here (no superuser) ends as waiting."""
-    if os.geteuid() != 0 or _mount("--bind", folder, folder).returncode != 0:
-        print("a read-only bind mount needs the superuser here; nothing to judge", flush=True)
-        sys.exit(WAITING_EXIT_CODE)
-    try:
-        made = _mount("-o", "remount,bind,ro", folder, folder)
-        check(made.returncode == 0, f"the folder could not be made read-only: {made.stderr}")
-        yield
-    finally:
-        # A program that still runs from the folder would keep it busy.
-        d.stop_kestrin()
-        if subprocess.run(["umount", folder], capture_output=True, timeout=30).returncode != 0:
-            subprocess.run(["umount", "-l", folder], capture_output=True, timeout=30)
-
-
 @contextlib.contextmanager
 def clipboard(d, mime_type, data, selection="clipboard"):
     """Another program owning the clipboard (or the primary selection) with one type only, for as
-    long as the block runs."""
+    long as the block runs; data is text, or the bytes of a picture."""
     owner = subprocess.Popen(["xclip", "-selection", selection, "-t", mime_type, "-i"],
                              env=d.env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                              stderr=subprocess.DEVNULL, start_new_session=True)
-    owner.stdin.write(data.encode())
+    owner.stdin.write(data if isinstance(data, bytes) else data.encode())
     owner.stdin.close()
     try:
         wait_until(lambda: mime_type in subprocess.run(
