@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QUrl>
 
+#include "api/resource_uri.h"
 #include "api/text_conversions.h"
 #include "base/file_locations.h"
 #include "base/format_text.h"
@@ -128,7 +129,9 @@ class ImagePrefixer : public tinyxml2::XMLVisitor {
     } else if (HasCssClass(element, QString::fromLatin1(kTodoClass))) {
       result = prefix_ + QString::fromLatin1(kTodoPicture);
       usedTodoPictures_ = true;
-    } else if (IsDataUrl(source)) {
+    } else if (IsDataUrl(source) || !IsResourceEntityUri(*ToCoreString(source))) {
+      // Not one of the note's pictures (a web address, or none left after a failed download):
+      // no file is written for it, so it keeps its own source.
       return true;
     }
     if (mode_ == kClipboard) {
