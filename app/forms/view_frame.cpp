@@ -1300,10 +1300,7 @@ void TViewFrame::SelectFocusedNoteWhenNoneSelected() {
 void TViewFrame::FocusNoteTextOnceLoaded() {
   // A menu the person opened meanwhile keeps the keys: taking the focus would close it.
   if (!isVisible() || QApplication::activePopupWidget() != nullptr) return;
-  // The keys go to the editor at once; its page puts them in the text once it has the note.
   FocusNoteEditor();
-  focusTextOnLoad_ = true;
-  if (IsEditorConnected()) FocusNoteTextIfAsked();
 }
 
 void TViewFrame::SetLoadedNoteId(const KestrinCore::Uuid& id) {
@@ -1563,7 +1560,13 @@ void TViewFrame::CommitPendingEdits() {
     filteredNoteList_->EndEdit();
 }
 
-void TViewFrame::FocusNoteEditor() { noteEditor_->setFocus(); }
+void TViewFrame::FocusNoteEditor() {
+  // The keys go to the editor at once; its page puts them in the text, at its caret, once it has
+  // the note: the page's view alone with the focus hands them to no element.
+  noteEditor_->setFocus();
+  focusTextOnLoad_ = true;
+  if (IsEditorConnected()) FocusNoteTextIfAsked();
+}
 
 bool TViewFrame::IsTagEditorVisible() {
   return noteTagsView_ != nullptr && noteTagsView_->IsVisible();
