@@ -188,8 +188,9 @@ class Person:
 
     # -- the screen
 
-    def rows(self):
-        """The outline's rows as shown: (title, selected), top to bottom."""
+    def rows(self, cells=False):
+        """The outline's rows as shown: (title, selected, focused), top to bottom; or their
+        title cells."""
         table = self.d.notes().obj.queryTable()
         result = []
         for row in range(table.nRows):
@@ -199,11 +200,19 @@ class Person:
                     continue
                 cell = Accessible(cell)
                 if cell.showing:
-                    result.append((cell.name, cell.has_state("selected"), cell.has_state("focused")))
+                    result.append(cell if cells else (cell.name, cell.has_state("selected"),
+                                                      cell.has_state("focused")))
                     break
         return result
 
     def row(self, note):
+        """The note's row: by its place among the rows where the outline shows the person's
+        notes (two may share a title the program gave them), else by its title."""
+        visible = self.model.visible()
+        if [n.title for n in visible].count(note.title) > 1 and note in visible:
+            cells = self.rows(cells=True)
+            if [c.name for c in cells] == [n.title for n in visible]:
+                return cells[visible.index(note)]
         return self.d.note_row(note.title, timeout=10)
 
     def title_field(self):
@@ -413,8 +422,14 @@ class Person:
         model = self.model
         section = section or model.section
         by_title = {n.title: n for n in model.live(section)}
-        model.shown[section] = by_title.get(picked[0]) if picked else None
-        model.anchor[section] = next((by_title.get(t) for t, _, f in rows if f), None)
+        visible = model.visible(section)
+        if [t for t, _, _ in rows] == [n.title for n in visible]:
+            # By place: two notes may share a title the program gave them.
+            model.shown[section] = next((n for n, (_, s, _) in zip(visible, rows) if s), None)
+            model.anchor[section] = next((n for n, (_, _, f) in zip(visible, rows) if f), None)
+        else:
+            model.shown[section] = by_title.get(picked[0]) if picked else None
+            model.anchor[section] = next((by_title.get(t) for t, _, f in rows if f), None)
         model.unsure.discard(section)
 
     # -- the session's start
@@ -534,6 +549,17 @@ class Person:
             said.append((text, choice.name))
             time.sleep(0.3)
 
+    def after_messages(self, step, what):
+        """A step through menus and dialogs; where a message the program shows as the focus
+        leaves the text (its save refused) closes the menu, the person reads it and tries
+        once more."""
+        try:
+            return step()
+        except JourneyFailure:
+            if not self.faults or not self.answer_messages(f"as {what} opened"):
+                raise
+            return step()
+
     def message_shown(self):
         """The program's message box showing now and its text: a dialog of labels, not the
         password prompt nor a file dialog, which their own steps answer."""
@@ -614,9 +640,11 @@ class Person:
         if how == "Ctrl+N":
             command = ("key", "ctrl+n")
         elif how == "Insert > Note":
-            self.d.click(self.d.find("menu item", "Insert", within=self.d.find(
-                "menu bar", within=self.d.main_window())))
-            entry = self.d._menu_entry("Note", 10)
+            def open_insert():
+                self.d.click(self.d.find("menu item", "Insert", within=self.d.find(
+                    "menu bar", within=self.d.main_window())))
+                return self.d._menu_entry("Note", 10)
+            entry = self.after_messages(open_insert, "the Insert menu")
             command = ("mousemove", *entry.center(), "click", 1)
         elif how in OUTLINE_ENTER:
             command = ("key", OUTLINE_ENTER[how][0])
@@ -1152,7 +1180,7 @@ class Person:
         if how == "SIGTERM":
             os.kill(d.kestrin.pid, signal.SIGTERM)
         else:
-            d.menu("File", "Exit")
+            self.after_messages(lambda: d.menu("File", "Exit"), "File > Exit")
         self.lost_with_program = False
         deadline = time.monotonic() + 60
         while d.running():
@@ -1424,7 +1452,7 @@ class Person:
         with open(os.path.join(folder, file_title), "w") as f:
             f.write(words + "\n")
         self.say(f"File > Import... the folder {name!r} with {file_title!r}")
-        self.d.import_folder(folder)
+        self.after_messages(lambda: self.d.import_folder(folder), "File > Import...")
         self.last_key = time.monotonic()
         said = self.answer_messages("after the import",
                                     wait=ANSWER_SECONDS if self.met_fault else 0.5)
@@ -1473,7 +1501,8 @@ class Person:
 
     def protection(self, on, kill, delay):
         d = self.d
-        d.menu("File", "Password Protection...")
+        self.after_messages(lambda: d.menu("File", "Password Protection..."),
+                            "File > Password Protection...")
         dialog = d.window("Password Protection")
         box = d.find("check box", "Protect this notebook with a password", within=dialog)
         d.click(box)
@@ -1542,7 +1571,7 @@ class Person:
             self.d.click(self.d.editor())
             self.key("ctrl+End")
             note.caret_at_end = True
-        self.d.menu(*path)
+        self.after_messages(lambda: self.d.menu(*path), " > ".join(path))
         self.d.window(title)
         self.pause(0.2, 1.0)
         self.key("Escape")
