@@ -50,6 +50,7 @@ class SymbolPicker;
 class EditorClipboardPaste;
 class RichViewEditAdaptor;
 class BacklinksButton;
+class NoteFacade;
 class TAttachmentList;
 class MainCore;
 class DefaultAttachmentPreview;
@@ -408,6 +409,9 @@ class TViewFrame final : public QWidget,
   bool IsListKindVisible(NoteListKind kind);
   // The bridge's handlers.
   void StoreNoteText(struct NoteUpdateParams& params);
+  // A text the notebook refused: held for the exit, and sent again by the page. True when the
+  // person is not to be told (again) here.
+  bool KeepRefusedText(const NoteFacade& note, const struct NoteUpdateParams& params);
   void PrepareIndexOf(const QByteArray& text);
   void OnNoteEditorUpdated(const struct NoteIdPayload& payload);
   void RenewNoteLock(const KestrinCore::Uuid& noteId);

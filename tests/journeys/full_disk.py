@@ -94,4 +94,5 @@ def journey(d, args):
         d.exit_program()
 
 
-run(journey)
+if __name__ == "__main__":
+    run(journey)

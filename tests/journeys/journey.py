@@ -1121,3 +1121,62 @@ def run(journey, arguments=None):
     finally:
         desktop.stop()
     sys.exit(code)
+
+
+def descendants(pid):
+    """Every process below pid: the browser engine's zygotes start its render processes."""
+    parents = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                parents[int(entry)] = int(stat.read().rsplit(")", 1)[1].split()[1])
+        except OSError:
+            continue
+    found, below = [], [pid]
+    while below:
+        parent = below.pop()
+        children = [child for child, of in parents.items() if of == parent]
+        found += children
+        below += children
+    return found
+
+
+def process_kind(pid):
+    # The engine rewrites its processes' command lines into one text.
+    with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+        arguments = cmdline.read().replace(b"\0", b" ").split()
+    for argument in arguments:
+        if argument.startswith(b"--type="):
+            return argument[len(b"--type="):].decode()
+    return os.path.basename(arguments[0].decode())
+
+
+def kill_when(d, seen, what, timeout=60):
+    """Watches from now on, every millisecond, and kills (kill -9) the program the moment seen()
+    holds, as a crash would strike at that point; returns the wait for that, which fails when the
+    moment never came."""
+    import threading
+    pid = d.kestrin.pid
+    killed = threading.Event()
+
+    def watch():
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if seen():
+                os.kill(pid, signal.SIGKILL)
+                killed.set()
+                return
+            time.sleep(0.001)
+
+    watcher = threading.Thread(target=watch, daemon=True)
+    watcher.start()
+
+    def wait():
+        watcher.join(timeout + 5)
+        check(killed.is_set(), f"{what} never showed")
+        code = d.wait_for_exit(30)
+        check(code == -signal.SIGKILL, f"the program ended with {code} on kill -9")
+
+    return wait
