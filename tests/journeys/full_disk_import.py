@@ -9,8 +9,9 @@ import os
 import time
 
 from csv_import import write_csv
-from full_disk import INTERNALS, fill, small_disk
+from full_disk import INTERNALS
 from journey import check, run, wait_until
+from storage_faults import fill, small_disk
 
 ROWS = [(f"Imported task {i}", i % 3, f"2024-01-{1 + i % 28:02d}") for i in range(300)]
 

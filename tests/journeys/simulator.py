@@ -135,6 +135,7 @@ class Person:
         self.disk_back = 0.0  # when the notebook's disk last took writes again
         self.protected = False  # the notebook file is encrypted, which the model cannot read
         self.imports = 0
+        self.restored = False  # the start offered back what the last end could not store
         self.opened_by_hand = False
         self.titles_made = 0
         self.last_key = time.monotonic()
@@ -543,6 +544,7 @@ class Person:
                       next((b for b in buttons if b.name == "OK"), buttons[0]))
             # Heard before the answer: the program may end on it.
             self.lost_with_program |= LOST_WITH_PROGRAM in text
+            self.restored |= choice.name == "Restore"
             self.d.click(choice)
             wait_until(lambda: not box.showing, f"the message closed by {choice.name!r}",
                        timeout=SETTLE_SECONDS)
@@ -1216,6 +1218,7 @@ class Person:
         unwritten = self.fault is not None and self.fault.disk is self.settings_disk
         self.end_fault_before_start()
         stale = killed or unwritten
+        self.restored = False
         self.start_from_launcher(when, unwritten)
         if stale or self.opened_by_hand:
             model.unsure = set(model.sections)
@@ -1231,7 +1234,7 @@ class Person:
             self.unpicked_unsure()
             self.wait_shown(when)
             self.adopt_if_unsure()
-        if lost:
+        if lost and not self.restored:
             self.take_back_lost(when, known=None if killed else self.lost_with_program)
         elif owed is not None and killed:
             held = self.stored().get(owed.id)
