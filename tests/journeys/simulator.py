@@ -136,6 +136,7 @@ class Person:
         self.protected = False  # the notebook file is encrypted, which the model cannot read
         self.imports = 0
         self.restored = False  # the start offered back what the last end could not store
+        self.stayed = False  # the person chose to stay as the program asked at its end
         self.opened_by_hand = False
         self.titles_made = 0
         self.last_key = time.monotonic()
@@ -545,10 +546,16 @@ class Person:
             # Heard before the answer: the program may end on it.
             self.lost_with_program |= LOST_WITH_PROGRAM in text
             self.restored |= choice.name == "Restore"
+            self.stayed |= choice.name == "Stay"
             self.d.click(choice)
-            wait_until(lambda: not box.showing, f"the message closed by {choice.name!r}",
-                       timeout=SETTLE_SECONDS)
             said.append((text, choice.name))
+
+            def closed():
+                shown = self.message_shown()
+                return shown is None or shown[1] != text
+
+            # Asked of the windows anew: the closed box's own object may answer no more.
+            wait_until(closed, f"the message closed by {choice.name!r}", timeout=SETTLE_SECONDS)
             time.sleep(0.3)
 
     def after_messages(self, step, what):
@@ -759,6 +766,8 @@ class Person:
                 self.words_kept(note, before, f"after typing in {note.title!r}", said)
         if then is not None:
             self.switched(note, then, said)
+            if said and model.current() is note:
+                self.words_kept(note, before, f"after typing in {note.title!r}", said)
             self.checkpoint(f"after typing in {note.title!r} and clicking {then.title!r} at once")
         if then_new:
             self.act_new_note("Ctrl+N", lead=("type", "--delay", 40, "--", piece))
@@ -903,7 +912,6 @@ class Person:
         text, reads the message, and the note carries what the Attributes pane shows, which
         must be the tags before or after the change."""
         self.d.click(self.d.editor())
-        said = self.answer_messages("after the tags changed", wait=ANSWER_SECONDS)
         wanted = sorted(t.lower() for t in note.tags)
         kept = note.tags + [untagged] if untagged else note.tags[:-1]
         before = sorted(t.lower() for t in kept)
@@ -912,6 +920,13 @@ class Person:
             text = self.d.attribute_text("Tags") or ""
             return sorted(t.strip().lower() for t in re.split(r"[,;]", text) if t.strip())
 
+        # The strip stores its tags as it is left: the tags show, or a message says why not.
+        try:
+            wait_until(lambda: self.message_shown() or shown() == wanted,
+                       "the tags shown or a message", timeout=SETTLE_SECONDS)
+        except JourneyFailure:
+            pass
+        said = self.answer_messages("after the tags changed", wait=0.5)
         tags = shown()
         if tags == wanted:
             return
@@ -1184,22 +1199,21 @@ class Person:
         else:
             self.after_messages(lambda: d.menu("File", "Exit"), "File > Exit")
         self.lost_with_program = False
+        self.stayed = False
         deadline = time.monotonic() + 60
         while d.running():
             try:
-                said = self.answer_messages(f"at {how}")
+                self.answer_messages(f"at {how}")
             except Exception:  # the program ended under the walk
                 time.sleep(0.5)
-                if d.running():
+                if d.running() and not self.stayed:
                     raise
-                break
-            for text, answer in said:
-                if answer in KEEP_WORK:
-                    time.sleep(2)
-                    if d.running():
-                        self.event(f"the person stays ({answer!r})")
-                        self.checkpoint(f"after staying at {how}")
-                        return False
+            if self.stayed:
+                time.sleep(2)
+                if d.running():
+                    self.event("the person stays")
+                    self.checkpoint(f"after staying at {how}")
+                    return False
             if time.monotonic() > deadline:
                 self.fail(f"the program did not end within 60 s of {how}")
             time.sleep(0.2)
