@@ -502,8 +502,8 @@ class Person:
         self.met_fault = True
         self.model.faulty = disk == "notebook"
         self.injected.append(f"{disk} {kind}")
-        self.event(f"{where}: the {disk} {'file' if kind in ('moved', 'deleted', 'replaced') else 'disk'} "
-                   f"{kind}")
+        what = "file" if kind in ("moved", "deleted", "replaced") else "disk"
+        self.event(f"{where}: the {disk} {what} {kind}")
 
     def end_fault(self, where):
         fault, self.fault = self.fault, None
@@ -568,6 +568,13 @@ class Person:
             if not self.faults or not self.answer_messages(f"as {what} opened"):
                 raise
             return step()
+
+    def glance(self, again):
+        """A look at the screen before typing into the control just clicked, while the disk
+        refuses writes: the click may have brought a message (a save of the text it left), which
+        the person reads and closes before clicking again."""
+        if self.met_fault and self.answer_messages("after the click", wait=0.7):
+            again()
 
     def message_shown(self):
         """The program's message box showing now and its text: a dialog of labels, not the
@@ -674,7 +681,8 @@ class Person:
         if self.met_fault:
             said = self.answer_messages("after the new note", wait=ANSWER_SECONDS)
             if said and not self.d.row_shown(title):
-                rows, = wait_until(lambda: (self.rows(),), "the outline's rows", timeout=SETTLE_SECONDS)
+                rows, = wait_until(lambda: (self.rows(),), "the outline's rows",
+                                   timeout=SETTLE_SECONDS)
                 known = [n.title for n in model.visible()]
                 if len(rows) == len(known):
                     self.event(f"the new note {title!r} refused")
@@ -847,6 +855,7 @@ class Person:
             then = ""
         self.say(f"F2 on {note.title!r}, renamed {title!r}" + (f", then {then}" if then else ""))
         self.hand_on_row(note)
+        self.glance(lambda: self.hand_on_row(note))
         self.key("F2")
         self.key("ctrl+a")
         self.type(title)
@@ -887,6 +896,7 @@ class Person:
             self.say(f"untag {last!r} from {note.title!r} by Backspace in the tag strip")
             wait_until(lambda: self.shows_note(note), f"the editor showing {note.title!r}", timeout=SETTLE_SECONDS)
             self.d.click(strip)
+            self.glance(lambda: self.d.click(strip))
             self.key("BackSpace")
             self.key("Escape")
             note.tags.remove(last)
@@ -897,13 +907,15 @@ class Person:
             self.say(f"tag {note.title!r} with {tag!r} through the tag strip")
             wait_until(lambda: self.shows_note(note), f"the editor showing {note.title!r}", timeout=SETTLE_SECONDS)
             self.d.click(strip)
+            self.glance(lambda: self.d.click(strip))
             self.type(tag)
             self.key("Return")
             note.tags.append(tag)
             note.touched = self.model.step
             if self.met_fault:
                 self.tags_kept(note)
-            if self.rng.random() < 0.3 and not (self.fault and self.leaves_out("new_note_on_fault")):
+            if self.rng.random() < 0.3 and not (self.fault and
+                                                self.leaves_out("new_note_on_fault")):
                 self.act_new_note("Insert > Note")
         note.touched = self.model.step
 
@@ -1252,10 +1264,11 @@ class Person:
             self.take_back_lost(when, known=None if killed else self.lost_with_program)
         elif owed is not None and killed:
             held = self.stored().get(owed.id)
-            if held is not None and any(held[k] != owed.view()[k] for k in ("title", "text", "tags")):
-                self.fail(f"{when}: what was typed while the disk refused writes was still not stored "
-                          f"{time.monotonic() - self.disk_back:.0f} s after it took writes again, "
-                          "and the kill took it", owed, held)
+            if held is not None and any(held[k] != owed.view()[k]
+                                        for k in ("title", "text", "tags")):
+                self.fail(f"{when}: what was typed while the disk refused writes was still not "
+                          f"stored {time.monotonic() - self.disk_back:.0f} s after it took writes "
+                          "again, and the kill took it", owed, held)
         self.check_leftovers(when)
         self.checkpoint(f"{when} and a new start")
         if not stale:
@@ -1383,8 +1396,8 @@ class Person:
         rest = self.rng.uniform(0.5, 1.5)
         # With faults, sometimes as a backup copies the notebook (one a minute, after changes).
         backup = self.faults and self.frng.random() < 0.3
-        self.say(f"kill -9 {rest:.1f} s after the last key" + (", or as a backup runs" if backup else "") +
-                 ", then start from the launcher")
+        self.say(f"kill -9 {rest:.1f} s after the last key" +
+                 (", or as a backup runs" if backup else "") + ", then start from the launcher")
         time.sleep(max(0.0, self.last_key + rest - time.monotonic()))
         if backup:
             try:
