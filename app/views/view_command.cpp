@@ -3,7 +3,9 @@
 #include "api/entity_manager.h"
 #include "api/unit_of_work.h"
 #include "base/after_commit.h"
+#include "interop/auto_uuid.h"
 #include "sessions/core_session.h"
+#include "sessions/note_list.h"
 #include "sessions/scoped_transaction.h"
 #include "sessions/view.h"
 
@@ -11,6 +13,27 @@ namespace Kestrin {
 namespace {
 
 constexpr int kNoImage = -1;
+
+AutoUuid SelectedNoteId(View* view) {
+  NoteList* list = view->GetActiveNoteList();
+  return list != nullptr ? AutoUuid(list->GetSelectedNoteId()) : AutoUuid();
+}
+
+// A body that went to a row it made (a note inserted) leaves that row in the list when the
+// notebook refuses the commit, though the note went with it: the list shows the notebook as it
+// is again, and the note the person was on.
+void ReselectAfterRefusal(View* view, const AutoUuid& selected) {
+  try {
+    NoteList* list = view->GetActiveNoteList();
+    if (list == nullptr || selected.Get().IsNull() ||
+        UuidEquals(list->GetSelectedNoteId(), selected.Get()))
+      return;
+    list->Refresh();
+    list->SelectNote(selected.Get());
+  } catch (...) {
+    // The refusal itself is what the person is told.
+  }
+}
 
 }  // namespace
 
@@ -25,6 +48,7 @@ void ViewCommand::Execute(const std::string& id, CommandArgs* args) {
   CoreSession* session = view_->GetCoreSession();
   KestrinCore::EntityManager* entityManager = session->GetEntityManager();
   ResetUnitOfWorkOutsideTransaction(entityManager);
+  const AutoUuid selected = SelectedNoteId(view_);
   // The body's steps wait for the commit around it, not only for the body.
   AfterCommit afterCommit;
   try {
@@ -32,6 +56,7 @@ void ViewCommand::Execute(const std::string& id, CommandArgs* args) {
     Command::Execute(id, args);
     transaction.CommitWithUndo(id, GetUndoCaption(args));
   } catch (...) {
+    ReselectAfterRefusal(view_, selected);
     RethrowStorageFailure(entityManager);
   }
   ResetUnitOfWorkOutsideTransaction(entityManager);
