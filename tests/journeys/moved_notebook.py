@@ -74,13 +74,16 @@ def journey(d, args):
     answer_messages(d)
     nothing_left_at(old, "more typing and the watch over the notebook")
 
+    # The exit cannot store the words typed since the move: Quit keeps them for the next start.
     d.menu("File", "Exit")
     for _ in range(30):
         if not d.running():
             break
         shown = d.shown_message_box()
         if shown is not None:
-            d.click(d.find("push button", "OK", within=shown[0]))
+            buttons = [b.name for b in d.find_all("push button", within=shown[0])]
+            d.click(d.find("push button", "Quit" if "Quit" in buttons else "OK",
+                           within=shown[0]))
         time.sleep(1)
     d.wait_for_exit(30)
     nothing_left_at(old, "File > Exit")
