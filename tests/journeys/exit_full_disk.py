@@ -6,52 +6,19 @@ start offers them back into their note. With --signal, SIGTERM asks nobody: the 
 recovery file, and the next start keeps them in a new note beside theirs. With --kill, kill -9
 finds them in the recovery file already, and the next start restores them into their note."""
 
-import contextlib
-import errno
 import glob
 import json
 import os
 import signal
-import subprocess
-import sys
 import time
 
-from journey import WAITING_EXIT_CODE, check, run, wait_until
+from journey import check, run, wait_until
+from storage_faults import fill, small_disk
 
 BEFORE = "Words before the disk filled"
 STAYED = "Typed before staying"
 QUIT = "Typed before quitting"
 SIGNALLED = "Typed before the signal"
-
-
-@contextlib.contextmanager
-def small_disk(d, folder):
-    os.makedirs(folder, exist_ok=True)
-    made = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=6m", "tmpfs", folder],
-                          capture_output=True, text=True, timeout=30)
-    if os.geteuid() != 0 or made.returncode != 0:
-        print(f"a tmpfs needs the superuser here: {made.stderr}", flush=True)
-        sys.exit(WAITING_EXIT_CODE)
-    try:
-        yield
-    finally:
-        d.stop_kestrin()
-        if subprocess.run(["umount", folder], capture_output=True, timeout=30).returncode != 0:
-            subprocess.run(["umount", "-l", folder], capture_output=True, timeout=30)
-
-
-def fill(folder):
-    """Takes every free block of the disk; returns the file that holds them."""
-    path = os.path.join(folder, "filler")
-    with open(path, "wb") as f:
-        try:
-            while True:
-                f.write(b"\0" * 65536)
-                f.flush()
-        except OSError as error:
-            if error.errno != errno.ENOSPC:
-                raise
-    return path
 
 
 def stored(notebook, words):
