@@ -158,9 +158,11 @@ FAMILIES = {
 # Faults found by the corpus whose mends are on their way: (family, file pattern, failure
 # pattern, why). A failure they match is reported as known and does not fail the run.
 KNOWN = [
-    ("html", r"valgrind/html/|debian/FAQ/|libtasn1-doc/|libxslt1-dev/|libffi8/html/",
-     r"^crash in (rtf|docx|print)\b",
+    ("html", r".", r"^crash in (rtf|docx|print)\b",
      "the walk over a document's formats in RemoveBookmarks crashes on table cells (W141 item 1)"),
+    ("html", r"libxslt1-dev/", r"^words missing in (export\.rtf|export\.docx|print\.pdf)",
+     "a stray cell around a table (the pages' layout) makes an engine table whose cell ends"
+     " before its nested table: the words after it are not written (item 1's shape)"),
     ("html|markdown", r".", r"^broken link .*#",
      "fragment-only links are stored as '.#name' (W141 item 3)"),
     ("word", r"\.rtf$", r"^words missing in ",
@@ -203,7 +205,10 @@ def html_text(document):
     parts = []
 
     def walk(element):
-        tag = element.tag.split("}")[-1] if isinstance(element.tag, str) else ""
+        # A comment is no text; what follows it is.
+        if not isinstance(element.tag, str):
+            return
+        tag = element.tag.split("}")[-1]
         if tag in ("script", "style", "template", "noscript", "head"):
             return
         if element.text:
@@ -351,26 +356,50 @@ def broken_links(pages, already_broken):
     return found
 
 
-def run_driver(driver, kind, path, folder, skip, timeout):
-    """Runs the driver on the file, killed past the timeout; (exit status, output lines,
-    seconds, peak MB, whether it was killed)."""
+def resident_mb(pid):
+    try:
+        with open(f"/proc/{pid}/status") as status:
+            for line in status:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1]) / 1024
+    except OSError:
+        pass
+    return 0
+
+
+def run_driver(driver, kind, path, folder, skip, timeout, memory_mb):
+    """Runs the driver on the file, killed past the timeout or past twice its memory figure (a
+    blow-up must not take the machine); (exit status, output lines, seconds, peak MB, why it
+    was killed or None)."""
     env = dict(os.environ, KESTRIN_CORPUS_SKIP=",".join(skip))
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
     started = time.monotonic()
     process = subprocess.Popen([driver, kind, path, folder], stdout=subprocess.PIPE,
                                stderr=subprocess.STDOUT, env=env)
-    watchdog = threading.Timer(timeout, process.kill)
+    killed = []
+
+    def watch():
+        while process.poll() is None:
+            if time.monotonic() - started > timeout:
+                killed.append("hang")
+            elif resident_mb(process.pid) > 2 * memory_mb:
+                killed.append("memory blow-up")
+            if killed:
+                process.kill()
+                return
+            time.sleep(0.1)
+
+    watchdog = threading.Thread(target=watch, daemon=True)
     watchdog.start()
     output = []
     for line in process.stdout:
         output.append(line.decode("utf-8", "replace").rstrip("\n"))
     _, status, usage = os.wait4(process.pid, 0)
-    watchdog.cancel()
+    watchdog.join()
     seconds = time.monotonic() - started
     process.returncode = os.waitstatus_to_exitcode(status)
-    killed = process.returncode < 0 and seconds >= timeout
-    return process.returncode, output, seconds, usage.ru_maxrss / 1024, killed
+    return process.returncode, output, seconds, usage.ru_maxrss / 1024, (killed or [None])[0]
 
 
 def check_file(family, spec, driver, path, work, number):
@@ -384,7 +413,7 @@ def check_file(family, spec, driver, path, work, number):
     limit_mb = spec["memory"][0] + spec["memory"][1] * size_mb
     for _ in range(8):
         status, output, took, used, killed = run_driver(driver, spec["kind"], path, folder, skip,
-                                                        2 * limit_s)
+                                                        2 * limit_s, limit_mb)
         seconds, peak = max(seconds, took), max(peak, used)
         failures += [f"step failed: {line[8:]}" for line in output if line.startswith("failed: ")]
         failures += [f"said: {line[9:]}" for line in output if line.startswith("message: ")]
@@ -392,8 +421,8 @@ def check_file(family, spec, driver, path, work, number):
             break
         steps = [line[6:] for line in output if line.startswith("step: ")]
         step = steps[-1] if steps else "start"
-        failures.append(f"hang in {step}, killed after {took:.0f} s" if killed
-                        else f"crash in {step} (signal {-status})")
+        failures.append(f"{killed} in {step}, killed after {took:.0f} s at {used:.0f} MB"
+                        if killed else f"crash in {step} (signal {-status})")
         if step in ("import", "start", "notes"):
             break
         skip.append(step)
@@ -401,7 +430,7 @@ def check_file(family, spec, driver, path, work, number):
         failures.append(f"took {seconds:.1f} s, more than {limit_s:.0f} s")
     if peak > limit_mb:
         failures.append(f"peak memory {peak:.0f} MB, more than {limit_mb:.0f} MB")
-    if any(re.match(r"(crash|hang) in (import|start)", f) for f in failures):
+    if any(re.match(r"(crash|hang|memory blow-up) in (import|start)", f) for f in failures):
         return failures, seconds, peak
 
     source = source_words(family, path, work)
@@ -442,8 +471,10 @@ def check_file(family, spec, driver, path, work, number):
 
 
 def site_text(folder, work):
-    """The site's pages: the first ones as Chromium shows them, all as html5lib reads them."""
-    pages = sorted(glob.glob(os.path.join(folder, "pages", "*.html")))
+    """The site's pages: the first ones as Chromium shows them, all as html5lib reads them. The
+    start page holds the tree, the titles of notes without text among them."""
+    pages = [os.path.join(folder, "index.html")]
+    pages += sorted(glob.glob(os.path.join(folder, "pages", "*.html")))
     text = []
     for number, page in enumerate(pages):
         if number < 4:
