@@ -180,7 +180,9 @@ int Run(const QString& kind, const QString& input, const QString& folder) {
     transaction.Commit();
     std::printf("import result: %d%s\n", static_cast<int>(imported),
                 result.textTooBig ? " (text too large)" : "");
-    return imported == NoteImportResult::kImported;
+    // A document of no words (a style template) gives an empty note, as it should.
+    return imported == NoteImportResult::kImported ||
+           imported == NoteImportResult::kNothingImported;
   });
 
   TreeList tree;

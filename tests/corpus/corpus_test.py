@@ -61,7 +61,7 @@ def html_files(work):
     for pattern in ("valgrind/html/*.html", "debian/FAQ/*.en.html", "bzip2/manual.html",
                     "libtasn1-doc/reference/*.html", "libxslt1-dev/html/*.html",
                     "nodejs/api/*.html", "lintian/*.html", "libffi8/html/*.html"):
-        found += sorted(glob.glob(os.path.join(DOC, pattern)))
+        found += sorted(p for p in glob.glob(os.path.join(DOC, pattern)) if os.path.isfile(p))
     return found
 
 
@@ -326,15 +326,38 @@ def local_links(page, document=None):
     return ids, references
 
 
-def source_broken_targets(family, path):
-    """Where the source's own local links lead to nothing: no fault of the program's."""
+def link_problem(target, fragment, ids_of):
+    """What is wrong with a local reference: None, or why it leads nowhere."""
+    if not os.path.exists(target):
+        return "no such file"
+    if os.path.isdir(target):
+        return "a folder, no page"
+    if fragment and target.endswith((".html", ".htm")):
+        if target not in ids_of:
+            ids_of[target] = local_links(target)[0]
+        if fragment not in ids_of[target]:
+            return "no such place"
+    return None
+
+
+def source_broken_links(family, path):
+    """The source's own local links that lead nowhere, by file name and place: no fault of the
+    program's where an export's link leads nowhere too."""
     if family == "html":
         document = parse_html(path)
     elif family == "markdown":
         document = parse_html(run(["pandoc", "-f", "markdown", "-t", "html", path]), is_text=True)
     else:
         return set()
-    return {target for _, target, _ in local_links(path, document)[1] if not os.path.exists(target)}
+    ids_of = {path: local_links(path, document)[0]}
+    return {link_key(target, fragment) for _, target, fragment in local_links(path, document)[1]
+            if link_problem(target, fragment, ids_of)}
+
+
+def link_key(target, fragment):
+    """A link by file name and place; every folder is one (a page's "/" is a folder wherever
+    it is read)."""
+    return ("<folder>" if os.path.isdir(target) else os.path.basename(target), fragment)
 
 
 def broken_links(pages, already_broken):
@@ -344,27 +367,10 @@ def broken_links(pages, already_broken):
         ids, references = local_links(page)
         ids_of[page] = ids
         for value, target, fragment in references:
-            if target in already_broken:
-                continue
-            if not os.path.exists(target):
-                found.append(f"broken link in {os.path.basename(page)}: {value}")
-            elif fragment and target.endswith((".html", ".htm")):
-                if target not in ids_of:
-                    ids_of[target] = local_links(target)[0]
-                if fragment not in ids_of[target]:
-                    found.append(f"broken link in {os.path.basename(page)}: {value} (no such place)")
+            problem = link_problem(target, fragment, ids_of)
+            if problem and link_key(target, fragment) not in already_broken:
+                found.append(f"broken link in {os.path.basename(page)}: {value} ({problem})")
     return found
-
-
-def resident_mb(pid):
-    try:
-        with open(f"/proc/{pid}/status") as status:
-            for line in status:
-                if line.startswith("VmRSS:"):
-                    return int(line.split()[1]) / 1024
-    except OSError:
-        pass
-    return 0
 
 
 def run_driver(driver, kind, path, folder, skip, timeout, memory_mb):
@@ -378,17 +384,19 @@ def run_driver(driver, kind, path, folder, skip, timeout, memory_mb):
     process = subprocess.Popen([driver, kind, path, folder], stdout=subprocess.PIPE,
                                stderr=subprocess.STDOUT, env=env)
     killed = []
+    ended = threading.Event()
 
     def watch():
-        while process.poll() is None:
+        # Not Popen.poll: it would reap the child before wait4 reads its figures.
+        while not ended.is_set():
             if time.monotonic() - started > timeout:
                 killed.append("hang")
             elif resident_mb(process.pid) > 2 * memory_mb:
                 killed.append("memory blow-up")
             if killed:
-                process.kill()
+                os.kill(process.pid, 9)
                 return
-            time.sleep(0.1)
+            ended.wait(0.1)
 
     watchdog = threading.Thread(target=watch, daemon=True)
     watchdog.start()
@@ -396,6 +404,7 @@ def run_driver(driver, kind, path, folder, skip, timeout, memory_mb):
     for line in process.stdout:
         output.append(line.decode("utf-8", "replace").rstrip("\n"))
     _, status, usage = os.wait4(process.pid, 0)
+    ended.set()
     watchdog.join()
     seconds = time.monotonic() - started
     process.returncode = os.waitstatus_to_exitcode(status)
@@ -466,7 +475,7 @@ def check_file(family, spec, driver, path, work, number):
     if os.path.exists(out("export.html")):
         pages.append(out("export.html"))
     pages += sorted(glob.glob(os.path.join(out("site"), "**", "*.html"), recursive=True))
-    failures += broken_links(pages, source_broken_targets(family, path))
+    failures += broken_links(pages, source_broken_links(family, path))
     return failures, seconds, peak
 
 
