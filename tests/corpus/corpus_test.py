@@ -165,6 +165,10 @@ KNOWN = [
      " before its nested table: the words after it are not written (item 1's shape)"),
     ("html|markdown", r".", r"^broken link .*#",
      "fragment-only links are stored as '.#name' (W141 item 3)"),
+    ("text", r".", r"^took |^hang in (rtf|docx|print)\b",
+     "the engine's document builder lays out its paragraph anew at every insertion: a long"
+     " text's RTF and Word export and print take time that grows with the square of its lines"
+     " (rich_doc_builder.cpp, reported with its mend)"),
     ("word", r"\.rtf$", r"^words missing in ",
      "the words of RTF text boxes are dropped (W141 item 6)"),
 ]
