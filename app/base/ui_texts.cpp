@@ -1142,6 +1142,11 @@ constexpr TableRow kTable[] = {
     {{"ErrorValueNotDate", 64602},
      "'%s' is not a date, so the value stays as it was. Type it as in \"%s\"."},
     {{"ReindexingNotesCount", 64603}, "Reindexing notes: %d done (hold ESC to cancel)"},
+    {{"NotebookIsFolderCause", 64663}, "It is a folder, not a notebook file."},
+    {{"NotebookIsNoFileCause", 64664}, "It is a device or a pipe, not a notebook file."},
+    {{"NotebookUnreadableCause", 64665}, "You have no permission to read the file."},
+    {{"NotebookNotReadCause", 64666},
+     "The file could not be read as a notebook; the program's log has the details."},
 };
 
 constexpr int kCount = static_cast<int>(sizeof(kTable) / sizeof(kTable[0]));
