@@ -1147,6 +1147,12 @@ constexpr TableRow kTable[] = {
     {{"NotebookUnreadableCause", 64665}, "You have no permission to read the file."},
     {{"NotebookNotReadCause", 64666},
      "The file could not be read as a notebook; the program's log has the details."},
+    {{"ClipRefusedNotificationText", 64667}, "The clip was not stored: %s"},
+    {{"ClipTooManyTagsCause", 64668}, "it has %d tags, and a clip may have at most %d."},
+    {{"ClipTagTooLongCause", 64669}, "one of its tags is longer than %d characters."},
+    {{"ClipTitleTooLongCause", 64670}, "its title is longer than %d characters."},
+    {{"ClipFieldTooLongCause", 64671}, "its address or comment is longer than %d characters."},
+    {{"ClipTooManyPicturesCause", 64672}, "it has %d pictures, and a clip may have at most %d."},
 };
 
 constexpr int kCount = static_cast<int>(sizeof(kTable) / sizeof(kTable[0]));
