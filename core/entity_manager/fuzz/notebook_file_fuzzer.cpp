@@ -68,7 +68,14 @@ std::vector<char>& BaseNotebook() {
   return bytes;
 }
 
-std::string FileName() { return "fuzz-" + std::to_string(getpid()) + ".knb"; }
+// In memory where the system has a folder for it: each opening commits, and the disk's syncs
+// would take most of the time.
+std::string Folder() {
+  static const std::string folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm/" : "";
+  return folder;
+}
+
+std::string FileName() { return Folder() + "kestrin-fuzz-" + std::to_string(getpid()) + ".knb"; }
 
 void RemoveFiles(const std::string& file) {
   for (const char* suffix : {"", "-journal", "-wal", "-shm", ".bak"})
@@ -85,7 +92,7 @@ void Refusable(Body&& body) {
 }
 
 void MakeBaseNotebook() {
-  const std::string file = "fuzz-base-" + std::to_string(getpid()) + ".knb";
+  const std::string file = Folder() + "kestrin-fuzz-base-" + std::to_string(getpid()) + ".knb";
   RemoveFiles(file);
   {
     const StringImpl name(file);
