@@ -1146,7 +1146,7 @@ constexpr TableRow kTable[] = {
     {{"NotebookIsNoFileCause", 64664}, "It is a device or a pipe, not a notebook file."},
     {{"NotebookUnreadableCause", 64665}, "You have no permission to read the file."},
     {{"NotebookNotReadCause", 64666},
-     "The file could not be read as a notebook; the program's log has the details."},
+     "The file could not be opened as a notebook; the program's log has the details."},
     {{"ClipRefusedNotificationText", 64667}, "The clip was not stored: %s"},
     {{"ClipTooManyTagsCause", 64668}, "it has %d tags, and a clip may have at most %d."},
     {{"ClipTagTooLongCause", 64669}, "one of its tags is longer than %d characters."},
