@@ -124,7 +124,16 @@ void DatabaseSchema::PrepareSession() {
     return;
   }
   // An older file has the tables of its own version until its upgrade, which checks them then.
-  if (!VersionNeedsAnyUpdate(version)) CheckStoredTables(session_);
+  if (!VersionNeedsAnyUpdate(version)) {
+    try {
+      CheckStoredTables(session_);
+    } catch (const InvalidDatabaseException&) {
+      // A later minor version may have added to its tables: the file wants the newer program.
+      if (DC::CurrentlySupportedSchemaVersion < version)
+        throw UnsupportedFutureFileFormatException();
+      throw;
+    }
+  }
   session_ << TagLineageViewStatement(), now;
 }
 

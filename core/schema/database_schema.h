@@ -30,7 +30,8 @@ class DatabaseSchema {
   // Page size, foreign keys, busy time-out and the tag lineage view; again after a reopen.
   // InvalidDatabaseException, before anything is written, for a file of version 0 that holds
   // any schema object (another program's database), and for a current file whose tables fail
-  // CheckStoredTables; a new, empty file gets the view in Create.
+  // CheckStoredTables (UnsupportedFutureFileFormatException for a later minor version, whose
+  // tables may have grown); a new, empty file gets the view in Create.
   void PrepareSession();
 
   // The whole schema of an empty file, stamped with the current version, with every one-time

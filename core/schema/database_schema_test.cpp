@@ -256,6 +256,12 @@ TEST_P(DatabaseSchemaTest, ACurrentFileWithOtherTablesIsRefusedUnchanged) {
       EXPECT_EQ(ReadFileBytes(File()), before) << test.change;
     }
   }
+  // A later minor version's tables may have grown: that file wants the newer program.
+  Build(4308);
+  Execute(*Open(), "ALTER TABLE note ADD COLUMN extra TEXT");
+  SetUserVersion(*Open(), 4309);
+  auto session = Open();
+  EXPECT_THROW(DatabaseSchema(*session, Password()), UnsupportedFutureFileFormatException);
 }
 
 // An upgraded file is checked once its steps ran: tables an older version did not have are
