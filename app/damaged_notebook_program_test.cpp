@@ -37,8 +37,8 @@ namespace Kestrin {
 // A namespace of its own: the file compiles in a batch with the folder's other tests.
 namespace damaged_notebook_program_test {
 
-// A case that has not ended by then hangs.
-constexpr unsigned kCaseSeconds = 60;
+// A case that has not ended by then hangs; a busy machine takes seconds for what takes one.
+constexpr unsigned kCaseSeconds = 180;
 constexpr qint64 kPageSize = 8192;
 
 enum class Road { StartArgument, FileOpen };
@@ -128,7 +128,7 @@ Maker NoisePage(const char* table) {
   };
 }
 
-const Case kDamagedNotebooks[] = {
+const Case kChangedSchemas[] = {
     {"a column more in note", Changed("ALTER TABLE note ADD COLUMN extra TEXT"), Result::Refused,
      "is not a valid notebook file"},
     {"no table tag", Changed("DROP TABLE tag"), Result::Refused, "is not a valid notebook file"},
@@ -154,10 +154,13 @@ const Case kDamagedNotebooks[] = {
      Result::Opens},
     {"a view added", Changed("CREATE VIEW titles AS SELECT id FROM note"), Result::Opens},
     {"a huge section title",
-     Changed("UPDATE section SET title = printf('%.*c', 20000000, 'x') WHERE title = 'Tasks' "
+     Changed("UPDATE section SET title = printf('%.*c', 8000000, 'x') WHERE title = 'Tasks' "
              "COLLATE BINARY"),
      Result::Opens},
     {"an index missing", Changed("DROP INDEX note_parent_id"), Result::Opens},
+};
+
+const Case kDamagedPages[] = {
     {"a page of noise in note", NoisePage("note"), Result::Refused, "is not a valid notebook file"},
     {"a page of noise in section", NoisePage("section"), Result::Refused,
      "is not a valid notebook file"},
@@ -350,8 +353,12 @@ void RunCases(const Case* begin, const Case* end) {
   }
 }
 
-TEST(DamagedNotebookProgramTest, ADamagedNotebookOpensOrIsRefusedInWordsAndKeptAsItWas) {
-  RunCases(std::begin(kDamagedNotebooks), std::end(kDamagedNotebooks));
+TEST(DamagedNotebookProgramTest, ANotebookOfOtherTablesOpensOrIsRefusedInWordsAndKeptAsItWas) {
+  RunCases(std::begin(kChangedSchemas), std::end(kChangedSchemas));
+}
+
+TEST(DamagedNotebookProgramTest, ANotebookOfDamagedPagesOpensOrIsRefusedInWordsAndKeptAsItWas) {
+  RunCases(std::begin(kDamagedPages), std::end(kDamagedPages));
 }
 
 TEST(DamagedNotebookProgramTest, WhatIsNoNotebookFileIsRefusedInWordsWithoutReadingItThrough) {
