@@ -192,6 +192,18 @@ Outcome Filtered(const std::set<std::string>& parts, const std::set<std::string>
 void ProhibitedElementsRemover::RemoveFrom(XMLDocument& document) {
   elementsToRemove_.clear();
   inSvg_ = false;
+  grounds_.clear();
+  page_ = {};
+  if (const XMLElement* html = document.RootElement()) {
+    const XMLElement* body =
+        std::string_view(html->Name()) == "body" ? html : html->FirstChildElement("body");
+    auto attribute = [&](const char* name) {
+      const char* value = body->Attribute(name);
+      return std::string_view(value ? value : "");
+    };
+    if (body)
+      page_ = ReadPageDefaultColors(attribute("style"), attribute("text"), attribute("bgcolor"));
+  }
   document.Accept(this);
   for (auto element = elementsToRemove_.rbegin(); element != elementsToRemove_.rend(); ++element) {
     if ((*element)->GetDocument() != &document) continue;
@@ -206,6 +218,7 @@ bool ProhibitedElementsRemover::VisitEnter(const XMLElement& constElement,
   XMLElement& element = const_cast<XMLElement&>(constElement);
   const std::string_view name = element.Name();
   if (name == "svg") inSvg_ = true;
+  grounds_.push_back(!grounds_.empty() && grounds_.back());
   if (name == "img") {
     const char* src = element.Attribute("src");
     const char* srcset = element.Attribute("srcset");
@@ -262,14 +275,18 @@ void ProhibitedElementsRemover::FilterAttributes(XMLElement& element) {
       std::set<std::string> declarations;
       for (std::string& declaration : KestrinCore::SplitCssDeclarations(text))
         declarations.insert(std::move(declaration));
-      std::set<std::string> kept;
+      std::vector<std::string> filtered;
       bool changed = false;
       for (const std::string& declaration : declarations) {
         if (auto stays = FilterDeclaration(declaration, elementName)) {
           changed = changed || *stays != declaration;
-          kept.insert(std::move(*stays));
+          filtered.push_back(std::move(*stays));
         }
       }
+      const size_t before = filtered.size();
+      if (RemovePageDefaultColors(filtered, page_, grounds_.back())) grounds_.back() = true;
+      changed = changed || filtered.size() != before;
+      const std::set<std::string> kept(filtered.begin(), filtered.end());
       switch (Filtered(declarations, kept, changed)) {
         case Outcome::Untouched:
           break;
@@ -291,6 +308,7 @@ void ProhibitedElementsRemover::FilterAttributes(XMLElement& element) {
 
 bool ProhibitedElementsRemover::VisitExit(const XMLElement& element) {
   if (std::string_view(element.Name()) == "svg") inSvg_ = false;
+  if (!grounds_.empty()) grounds_.pop_back();
   return true;
 }
 

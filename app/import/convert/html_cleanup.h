@@ -1,10 +1,12 @@
 // Visitors that prepare foreign HTML before it becomes note markup. The remover takes out what a
 // note must not hold: active and embedded content, form controls, event and data attributes,
-// presentational attributes, classes the notebook does not know and style properties outside a
-// short list. The SVG fixer restores the mixed-case element names that HTML cleaning lowers.
+// presentational attributes, classes the notebook does not know, style properties outside a
+// short list and the colours that are the page's defaults (page_colors.h). The SVG fixer restores the mixed-case element names that HTML cleaning lowers.
 #pragma once
 
 #include <tinyxml2.h>
+
+#include "import/convert/page_colors.h"
 
 #include <set>
 #include <string>
@@ -32,6 +34,10 @@ class ProhibitedElementsRemover : public tinyxml2::XMLVisitor {
 
   // Inside an "svg" element styles stay as they are; leaving any svg ends that.
   bool inSvg_ = false;
+  // The colours the page's body says are its defaults, and for each element entered whether a
+  // ground colour stays on it or around it.
+  PageDefaultColors page_;
+  std::vector<bool> grounds_;
   std::vector<tinyxml2::XMLElement*> elementsToRemove_;
   const std::set<std::string>* allowedClasses_;
 };
