@@ -14,6 +14,7 @@
 #include "interop/html_titles.h"
 #include "markup/css_declarations.h"
 #include "markup/html_escape.h"
+#include "widgets/default_fonts.h"
 
 namespace Kestrin {
 namespace {
@@ -170,6 +171,12 @@ std::optional<std::string> FilterDeclaration(const std::string& declaration,
   if (property == kBackground) {
     if (IsColor(value)) return std::string(kBackgroundColor) + value;
     return std::nullopt;
+  }
+  if (property == "font-family") {
+    // Without a generic family a face the desktop lacks would draw in the engine's serif.
+    const QString list = QString::fromStdString(value);
+    const QString complete = CompleteCssFontFamilyList(list);
+    if (complete != list) return property + ": " + complete.toStdString();
   }
   if (Contains(kAllowedStyleProperties, property) ||
       (Contains(kTableElements, element) && Contains(kTableStyleProperties, property)) ||

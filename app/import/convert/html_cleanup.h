@@ -1,7 +1,8 @@
 // Visitors that prepare foreign HTML before it becomes note markup. The remover takes out what a
 // note must not hold: active and embedded content, form controls, event and data attributes,
 // presentational attributes, classes the notebook does not know, style properties outside a
-// short list and the colours that are the page's defaults (page_colors.h). The SVG fixer restores the mixed-case element names that HTML cleaning lowers.
+// short list and the colours that are the page's defaults (page_colors.h); a font list gets a
+// generic family. The SVG fixer restores the mixed-case element names that HTML cleaning lowers.
 #pragma once
 
 #include <tinyxml2.h>
