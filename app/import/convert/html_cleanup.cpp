@@ -199,7 +199,7 @@ Outcome Filtered(const std::set<std::string>& parts, const std::set<std::string>
 void ProhibitedElementsRemover::RemoveFrom(XMLDocument& document) {
   elementsToRemove_.clear();
   inSvg_ = false;
-  grounds_.clear();
+  around_.clear();
   page_ = {};
   if (const XMLElement* html = document.RootElement()) {
     const XMLElement* body =
@@ -225,7 +225,7 @@ bool ProhibitedElementsRemover::VisitEnter(const XMLElement& constElement,
   XMLElement& element = const_cast<XMLElement&>(constElement);
   const std::string_view name = element.Name();
   if (name == "svg") inSvg_ = true;
-  grounds_.push_back(!grounds_.empty() && grounds_.back());
+  around_.push_back(around_.empty() ? PageColorsAround() : around_.back());
   if (name == "img") {
     const char* src = element.Attribute("src");
     const char* srcset = element.Attribute("srcset");
@@ -290,9 +290,9 @@ void ProhibitedElementsRemover::FilterAttributes(XMLElement& element) {
           filtered.push_back(std::move(*stays));
         }
       }
-      const size_t before = filtered.size();
-      if (RemovePageDefaultColors(filtered, page_, grounds_.back())) grounds_.back() = true;
-      changed = changed || filtered.size() != before;
+      const std::vector<std::string> allowed = filtered;
+      around_.back() = RemovePageDefaultColors(filtered, page_, around_.back());
+      changed = changed || filtered != allowed;
       const std::set<std::string> kept(filtered.begin(), filtered.end());
       switch (Filtered(declarations, kept, changed)) {
         case Outcome::Untouched:
@@ -315,7 +315,7 @@ void ProhibitedElementsRemover::FilterAttributes(XMLElement& element) {
 
 bool ProhibitedElementsRemover::VisitExit(const XMLElement& element) {
   if (std::string_view(element.Name()) == "svg") inSvg_ = false;
-  if (!grounds_.empty()) grounds_.pop_back();
+  if (!around_.empty()) around_.pop_back();
   return true;
 }
 

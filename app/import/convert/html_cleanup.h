@@ -35,10 +35,10 @@ class ProhibitedElementsRemover : public tinyxml2::XMLVisitor {
 
   // Inside an "svg" element styles stay as they are; leaving any svg ends that.
   bool inSvg_ = false;
-  // The colours the page's body says are its defaults, and for each element entered whether a
-  // ground colour stays on it or around it.
+  // The colours the page's body says are its defaults, and for each element entered what those
+  // around it leave to it.
   PageDefaultColors page_;
-  std::vector<bool> grounds_;
+  std::vector<PageColorsAround> around_;
   std::vector<tinyxml2::XMLElement*> elementsToRemove_;
   const std::set<std::string>* allowedClasses_;
 };

@@ -105,16 +105,29 @@ PageDefaultColors ReadPageDefaultColors(std::string_view style, std::string_view
   return page;
 }
 
-bool RemovePageDefaultColors(std::vector<std::string>& declarations, const PageDefaultColors& page,
-                             bool groundAround) {
+PageColorsAround RemovePageDefaultColors(std::vector<std::string>& declarations,
+                                         const PageDefaultColors& page,
+                                         const PageColorsAround& around) {
   const std::vector<std::string_view> views(declarations.begin(), declarations.end());
   bool groundKept = false;
-  const std::vector<bool> drop = DefaultColorMask(views, page, groundAround, groundKept);
+  const std::vector<bool> drop = DefaultColorMask(views, page, around.ground, groundKept);
+  PageColorsAround inside = around;
+  inside.ground = around.ground || groundKept;
   std::vector<std::string> kept;
-  for (size_t i = 0; i < declarations.size(); ++i)
+  bool textKept = false;
+  for (size_t i = 0; i < declarations.size(); ++i) {
+    const bool text = ReadColorDeclaration(declarations[i]).side == Side::Text;
+    if (text && drop[i]) inside.droppedText = declarations[i];
+    if (text && !drop[i]) textKept = true;
     if (!drop[i]) kept.push_back(std::move(declarations[i]));
+  }
+  // Text inherited from above is the theme's now; on a ground of its own it takes back the
+  // colour it was chosen with.
+  if (groundKept && !textKept && !around.ground && !around.droppedText.empty())
+    kept.push_back(around.droppedText);
+  if (textKept || groundKept) inside.droppedText.clear();
   declarations = std::move(kept);
-  return groundKept;
+  return inside;
 }
 
 std::string WithoutPageDefaultColors(std::string_view style, const PageDefaultColors& page) {

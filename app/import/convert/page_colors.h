@@ -25,11 +25,20 @@ struct PageDefaultColors {
 PageDefaultColors ReadPageDefaultColors(std::string_view style, std::string_view textAttribute,
                                         std::string_view bgcolorAttribute);
 
-// The declarations ("property: value", as SplitCssDeclarations gives them) less the default
-// colours. groundAround says a deliberate ground stands around them (an ancestor kept one), so
-// their text colour stays. Answers whether they keep a ground of their own.
-bool RemovePageDefaultColors(std::vector<std::string>& declarations, const PageDefaultColors& page,
-                             bool groundAround = false);
+// What the elements around an element leave to it.
+struct PageColorsAround {
+  // A ground colour stays on an element around it: its text colour was chosen against it.
+  bool ground = false;
+  // The text colour declaration the defaults took from an element around it, for a ground of
+  // its own to keep text in.
+  std::string droppedText;
+};
+
+// The declarations ("property: value", as SplitCssDeclarations gives them) of an element less
+// the default colours; answers what they leave to the elements inside it.
+PageColorsAround RemovePageDefaultColors(std::vector<std::string>& declarations,
+                                         const PageDefaultColors& page,
+                                         const PageColorsAround& around = {});
 
 // A style attribute's text less the default colours, the other declarations as written.
 std::string WithoutPageDefaultColors(std::string_view style, const PageDefaultColors& page = {});

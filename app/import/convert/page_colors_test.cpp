@@ -48,24 +48,28 @@ TEST(PageColorsTest, TheDefaultsGoAndDeliberateColoursStay) {
     EXPECT_EQ(WithoutPageDefaultColors(c.style, c.page), c.kept) << c.style;
 }
 
-// A ground kept around an element keeps its text colour, which was chosen against it; the
-// element's own kept ground is told to the caller for the elements inside it.
-TEST(PageColorsTest, AGroundAroundKeepsTheTextColour) {
+// A ground kept around an element keeps its text colour, which was chosen against it; a ground
+// of its own inside text whose colour went takes that colour back.
+TEST(PageColorsTest, AGroundAroundKeepsTheTextColourAndAGroundInsideTakesItBack) {
   std::vector<std::string> inside = {"color: #111111", "font-size: 2em"};
-  EXPECT_FALSE(RemovePageDefaultColors(inside, {}, true));
+  EXPECT_TRUE(RemovePageDefaultColors(inside, {}, {true, {}}).ground);
   EXPECT_EQ(inside, (std::vector<std::string>{"color: #111111", "font-size: 2em"}));
 
-  std::vector<std::string> plain = {"color: #111111", "font-size: 2em"};
-  EXPECT_FALSE(RemovePageDefaultColors(plain, {}));
-  EXPECT_EQ(plain, (std::vector<std::string>{"font-size: 2em"}));
+  std::vector<std::string> page = {"color: #111111", "background-color: #ffffff"};
+  const PageColorsAround left = RemovePageDefaultColors(page, {});
+  EXPECT_TRUE(page.empty());
+  EXPECT_FALSE(left.ground);
+  EXPECT_EQ(left.droppedText, "color: #111111");
 
-  std::vector<std::string> marked = {"background-color: #ffeb3b", "color: #111111"};
-  EXPECT_TRUE(RemovePageDefaultColors(marked, {}));
-  EXPECT_EQ(marked.size(), 2u);
+  std::vector<std::string> marked = {"background-color: #ffeb3b"};
+  const PageColorsAround inMarked = RemovePageDefaultColors(marked, {}, left);
+  EXPECT_EQ(marked, (std::vector<std::string>{"background-color: #ffeb3b", "color: #111111"}));
+  EXPECT_TRUE(inMarked.ground);
+  EXPECT_TRUE(inMarked.droppedText.empty());
 
-  std::vector<std::string> paper = {"background-color: #ffffff"};
-  EXPECT_FALSE(RemovePageDefaultColors(paper, {}));
-  EXPECT_TRUE(paper.empty());
+  std::vector<std::string> plain = {"font-weight: bold"};
+  EXPECT_EQ(RemovePageDefaultColors(plain, {}, left).droppedText, "color: #111111");
+  EXPECT_EQ(plain, (std::vector<std::string>{"font-weight: bold"}));
 }
 
 TEST(PageColorsTest, TheBodysOldAttributesGiveTheDefaultsTheStyleOverrides) {
