@@ -81,6 +81,8 @@ struct Group {
 struct Font {
   QString name;
   int codePage = 0;
+  // The generic family the font table files it under; empty for none.
+  QString generic;
 };
 
 struct CharWord {
@@ -449,11 +451,15 @@ class RtfReader {
   RichTextStyle LookOf(const CharState& ch, const RichTextStyle& unset) {
     RichTextStyle look;
     look.fontName = unset.fontName;
+    look.fontGeneric = unset.fontGeneric;
     look.sizeDoubled = unset.sizeDoubled;
     look.color = unset.color;
     const auto font = fonts_.find(ch.font);
     look.name = QStringLiteral("Normal");
-    if (font != fonts_.end() && !font->second.name.isEmpty()) look.fontName = font->second.name;
+    if (font != fonts_.end() && !font->second.name.isEmpty()) {
+      look.fontName = font->second.name;
+      look.fontGeneric = font->second.generic;
+    }
     if (ch.halfPoints > 0) look.sizeDoubled = std::clamp(ch.halfPoints, 2, 3276);
     look.bold = ch.bold;
     look.italic = ch.italic;
@@ -633,9 +639,11 @@ class RtfReader {
     Font& font = fonts_[fontId_];
     font.name = QString::fromLatin1(fontName_).trimmed();
     font.codePage = fontCodePage_;
+    font.generic = fontGeneric_;
     fontName_.clear();
     fontId_ = -1;
     fontCodePage_ = 0;
+    fontGeneric_.clear();
   }
 
   void EmitPicture() {
@@ -823,6 +831,12 @@ class RtfReader {
       if (fontId_ >= 0) StoreFont();
       fontId_ = param;
       G().owner = true;
+    } else if (word == "froman") {
+      fontGeneric_ = QStringLiteral("serif");
+    } else if (word == "fswiss") {
+      fontGeneric_ = QStringLiteral("sans-serif");
+    } else if (word == "fmodern") {
+      fontGeneric_ = QStringLiteral("monospace");
     } else if (word == "fcharset") {
       fontCodePage_ = CodePageOfCharset(param);
     } else if (word == "cpg") {
@@ -980,6 +994,7 @@ class RtfReader {
   std::map<int, Font> fonts_;
   int fontId_ = -1;
   int fontCodePage_ = 0;
+  QString fontGeneric_;
   QByteArray fontName_;
   std::vector<QColor> colors_;
   std::map<int, StyleEntry> paraStyles_;
