@@ -377,6 +377,17 @@ def broken_links(pages, already_broken):
     return found
 
 
+def resident_mb(pid):
+    try:
+        with open(f"/proc/{pid}/status") as status:
+            for line in status:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1]) / 1024
+    except OSError:
+        pass
+    return 0
+
+
 def run_driver(driver, kind, path, folder, skip, timeout, memory_mb):
     """Runs the driver on the file, killed past the timeout or past twice its memory figure (a
     blow-up must not take the machine); (exit status, output lines, seconds, peak MB, why it
@@ -389,13 +400,15 @@ def run_driver(driver, kind, path, folder, skip, timeout, memory_mb):
                                stderr=subprocess.STDOUT, env=env)
     killed = []
     ended = threading.Event()
+    watched = [0.0]
 
     def watch():
         # Not Popen.poll: it would reap the child before wait4 reads its figures.
         while not ended.is_set():
+            watched[0] = max(watched[0], resident_mb(process.pid))
             if time.monotonic() - started > timeout:
                 killed.append("hang")
-            elif resident_mb(process.pid) > 2 * memory_mb:
+            elif watched[0] > 2 * memory_mb:
                 killed.append("memory blow-up")
             if killed:
                 os.kill(process.pid, 9)
@@ -407,12 +420,16 @@ def run_driver(driver, kind, path, folder, skip, timeout, memory_mb):
     output = []
     for line in process.stdout:
         output.append(line.decode("utf-8", "replace").rstrip("\n"))
-    _, status, usage = os.wait4(process.pid, 0)
+    _, status, _ = os.wait4(process.pid, 0)
     ended.set()
     watchdog.join()
     seconds = time.monotonic() - started
     process.returncode = os.waitstatus_to_exitcode(status)
-    return process.returncode, output, seconds, usage.ru_maxrss / 1024, (killed or [None])[0]
+    # The driver's own peak after each step: the rusage figure would count the copy of this
+    # test's process that the child was before it started the driver.
+    peaks = [float(m.group(1)) for line in output
+             for m in [re.search(r", peak ([0-9.]+) MB$", line)] if m]
+    return process.returncode, output, seconds, max(peaks + watched), (killed or [None])[0]
 
 
 def check_file(family, spec, driver, path, work, number):
