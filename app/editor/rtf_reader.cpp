@@ -31,7 +31,11 @@ enum class Dest {
   FieldInst,
   StyleSheet,
   // The row properties of a nested table, whose "\nestrow" ends that table's row.
-  NestedRow
+  NestedRow,
+  // A picture's properties ("\*\picprop"), each a name ("\sn") and a value ("\sv").
+  PictureProperties,
+  PropertyName,
+  PropertyValue
 };
 
 // A property the source did not set (no font, size or colour; \cf0 the automatic colour) takes
@@ -70,6 +74,8 @@ struct Group {
   QString tag;
   // This group opened the picture, the field or the list entry its destination belongs to.
   bool owner = false;
+  // This group holds a shape's text box, whose last paragraph ends with it.
+  bool shapeText = false;
 };
 
 struct Font {
@@ -139,6 +145,8 @@ struct PictureState {
   QString kind;
   int picw = 0, pich = 0, goalw = 0, goalh = 0, scalex = 100, scaley = 100;
   int pendingNibble = -1;
+  // Its description, the property "wzDescription".
+  QString description;
 };
 
 int CodePageOfCharset(int charset) {
@@ -195,6 +203,15 @@ QString HyperlinkTarget(const QString& instruction) {
   return target;
 }
 
+// The text a MACROBUTTON field shows in place of a result: what follows the macro's name.
+QString MacroButtonText(const QString& instruction) {
+  static const QRegularExpression pattern(
+      QStringLiteral(R"re(^\s*MACROBUTTON\s+\S+\s+(.*\S))re"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+  const QRegularExpressionMatch match = pattern.match(instruction);
+  return match.hasMatch() ? match.captured(1) : QString();
+}
+
 class RtfReader {
  public:
   RtfReader(const QByteArray& rtf, RichDoc& doc, const RichReadHandlers& handlers)
@@ -216,6 +233,7 @@ class RtfReader {
         FlushText();
         Group next = groups_.back();
         next.owner = false;
+        next.shapeText = false;
         if (groups_.size() == 1) next.dest = Dest::Body;
         groups_.push_back(next);
       } else if (c == '}') {
@@ -245,11 +263,22 @@ class RtfReader {
     const Group closing = groups_.back();
     groups_.pop_back();
     if (closing.owner && closing.dest == Dest::Picture) EmitPicture();
+    if (closing.owner && closing.dest == Dest::PictureProperties &&
+        propertyName_.trimmed() == QLatin1String("wzDescription"))
+      picture_.description = propertyValue_.trimmed();
     if (closing.owner && closing.dest == Dest::FontTable && fontId_ >= 0) StoreFont();
     if (closing.dest == Dest::StyleSheet && int(groups_.size()) == styleSheetDepth_ + 1)
       StartStyle();
-    if (closing.owner && !fields_.empty() && fields_.back().depth == int(groups_.size()))
+    if (closing.owner && !fields_.empty() && fields_.back().depth == int(groups_.size())) {
+      const Field field = fields_.back();
       fields_.pop_back();
+      // A field without a result shows what its instruction says, as a template's placeholders.
+      if (!field.result && G().dest == Dest::Body) {
+        pendingText_ = MacroButtonText(field.instruction);
+        FlushText();
+      }
+    }
+    if (closing.shapeText && !builder_.ParagraphEmpty()) EndParagraph();
   }
 
   void ControlWord() {
@@ -320,6 +349,8 @@ class RtfReader {
     switch (G().dest) {
       case Dest::Body:
       case Dest::FieldInst:
+      case Dest::PropertyName:
+      case Dest::PropertyValue:
         if (skipCount_ > 0) {
           --skipCount_;
           return;
@@ -362,8 +393,17 @@ class RtfReader {
     }
   }
 
+  // "\uN": the character, then as many characters of the code page as "\uc" says are skipped.
+  void UnicodeChar(int param) {
+    DecodePending();
+    pendingText_ += QChar(char16_t(param < 0 ? param + 65536 : param));
+    skipCount_ = G().uc;
+  }
+
   void Char(QChar c) {
-    if (G().dest != Dest::Body && G().dest != Dest::FieldInst) return;
+    if (G().dest != Dest::Body && G().dest != Dest::FieldInst && G().dest != Dest::PropertyName &&
+        G().dest != Dest::PropertyValue)
+      return;
     DecodePending();
     pendingText_ += c;
   }
@@ -385,6 +425,10 @@ class RtfReader {
     if (pendingText_.isEmpty()) return;
     if (G().dest == Dest::FieldInst) {
       if (!fields_.empty()) fields_.back().instruction += pendingText_;
+    } else if (G().dest == Dest::PropertyName) {
+      propertyName_ += pendingText_;
+    } else if (G().dest == Dest::PropertyValue) {
+      propertyValue_ += pendingText_;
     } else if (G().dest == Dest::Body) {
       EnsureTable();
       builder_.Text(pendingText_, Look(), G().tag);
@@ -613,7 +657,8 @@ class RtfReader {
     width = width * picture.scalex / 100;
     height = height * picture.scaley / 100;
     EnsureTable();
-    builder_.Picture(picture.bytes, QSize(std::max(0, width), std::max(0, height)));
+    builder_.Picture(picture.bytes, QSize(std::max(0, width), std::max(0, height)),
+                     picture.description);
   }
 
   static QByteArray PlaceableHeader(const PictureState& picture) {
@@ -681,9 +726,29 @@ class RtfReader {
       }
       return;
     }
+    if (dest == Dest::PictureProperties) {
+      if (word == "sp") {
+        G().owner = true;
+        propertyName_.clear();
+        propertyValue_.clear();
+      } else if (word == "sn") {
+        G().dest = Dest::PropertyName;
+      } else if (word == "sv") {
+        G().dest = Dest::PropertyValue;
+      }
+      return;
+    }
+    if (dest == Dest::PropertyName || dest == Dest::PropertyValue) {
+      if (word == "u") UnicodeChar(param);
+      return;
+    }
     if (dest == Dest::Picture) {
-      // A starred group inside the picture, such as {\*\picprop ...} or {\*\blipuid ...},
-      // holds its properties or its id, not its data.
+      if (word == "picprop") {
+        G().dest = Dest::PictureProperties;
+        return;
+      }
+      // Another starred group inside the picture, such as {\*\blipuid ...}, holds its id, not
+      // its data.
       if (starred && !G().owner) {
         G().dest = Dest::Skip;
         return;
@@ -711,24 +776,33 @@ class RtfReader {
     if (word == "field") {
       FlushText();
       G().owner = true;
-      fields_.push_back({QString(), int(groups_.size()) - 1});
+      fields_.push_back({QString(), int(groups_.size()) - 1, false});
       return;
     }
     if (word == "fldinst") return StartDestination(Dest::FieldInst);
     if (word == "fldrslt") {
       FlushText();
       if (!fields_.empty()) {
+        fields_.back().result = true;
         const QString target = HyperlinkTarget(fields_.back().instruction);
         if (!target.isEmpty())
           G().tag = handlers_.readHyperlink ? handlers_.readHyperlink(target) : target;
       }
       return;
     }
+    // A shape's instructions hold the words of its text box, each paragraph of them one of the
+    // document's; its properties are no text.
+    if (word == "shpinst") return FlushText();
+    if (word == "shptxt") {
+      if (!builder_.ParagraphEmpty()) EndParagraph();
+      G().shapeText = true;
+      return;
+    }
     static const std::set<QByteArray> skipped{
         "info", "header", "footer", "headerl", "headerr", "headerf", "footerl", "footerr",
         "footerf", "footnote", "annotation", "pntext", "listtext", "nonshppict", "objdata", "xe",
         "tc", "txe", "rxe", "private", "themedata", "colorschememapping", "datastore",
-        "latentstyles", "fldtype", "pn",
+        "latentstyles", "fldtype", "pn", "sp",
         // What a reader without nested tables shows in their place.
         "nonesttables"};
     if (word == "nesttableprops") {
@@ -813,12 +887,7 @@ class RtfReader {
     }
     if (word == "cell" || word == "nestcell") return EndCell();
     if (word == "row" || word == "nestrow") return EndRow();
-    if (word == "u") {
-      DecodePending();
-      pendingText_ += QChar(char16_t(param < 0 ? param + 65536 : param));
-      skipCount_ = G().uc;
-      return;
-    }
+    if (word == "u") return UnicodeChar(param);
     static const std::map<QByteArray, char16_t> symbols{
         {"emdash", 0x2014},  {"endash", 0x2013},    {"bullet", 0x2022},    {"lquote", 0x2018},
         {"rquote", 0x2019},  {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"emspace", 0x2003},
@@ -891,6 +960,7 @@ class RtfReader {
   struct Field {
     QString instruction;
     int depth;
+    bool result = false;
   };
 
   const QByteArray& in_;
@@ -926,6 +996,8 @@ class RtfReader {
   std::map<int, int> overrides_;
   bool listError_ = false;
   PictureState picture_;
+  QString propertyName_;
+  QString propertyValue_;
   std::vector<Field> fields_;
   struct TableLevel {
     bool needRow = true;

@@ -348,7 +348,11 @@ class RtfStreamWriter::Impl {
              QByteArray::number(image.height());
     }
     out += "\\picwgoal" + QByteArray::number(width * kTwipsPerPixel) + "\\pichgoal" +
-           QByteArray::number(height * kTwipsPerPixel) + "\r\n" + Hex(bytes) + "}";
+           QByteArray::number(height * kTwipsPerPixel);
+    const QString description = format.stringProperty(kPictureAltProperty);
+    if (!description.isEmpty())
+      out += "{\\*\\picprop{\\sp{\\sn wzDescription}{\\sv " + Escape(description) + "}}}";
+    out += "\r\n" + Hex(bytes) + "}";
     return out;
   }
 

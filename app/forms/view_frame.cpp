@@ -30,6 +30,7 @@
 #include <functional>
 
 #include "api/collections.h"
+#include "api/connection.h"
 #include "api/core_values.h"
 #include "api/index_service.h"
 #include "api/note.h"
@@ -78,6 +79,7 @@
 #include "import/files/attachment_files.h"
 #include "interop/core_conversions.h"
 #include "interop/core_links.h"
+#include "interop/core_strings.h"
 #include "logging/logger.h"
 #include "mainwindow/action_updater.h"
 #include "mainwindow/main_actions.h"
@@ -113,12 +115,14 @@
 #include "sessions/note_file_import.h"
 #include "sessions/note_import_reports.h"
 #include "sessions/note_list_impl.h"
+#include "sessions/note_recovery.h"
 #include "sessions/note_tree_rows.h"
 #include "sessions/note_value_texts.h"
 #include "sessions/notebook_session.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/resource_utils.h"
 #include "sessions/scoped_transaction.h"
+#include "sessions/sessions_registration.h"
 #include "sessions/view_session.h"
 #include "settings/options.h"
 #include "startup/app.h"
@@ -1296,10 +1300,7 @@ void TViewFrame::SelectFocusedNoteWhenNoneSelected() {
 void TViewFrame::FocusNoteTextOnceLoaded() {
   // A menu the person opened meanwhile keeps the keys: taking the focus would close it.
   if (!isVisible() || QApplication::activePopupWidget() != nullptr) return;
-  // The keys go to the editor at once; its page puts them in the text once it has the note.
   FocusNoteEditor();
-  focusTextOnLoad_ = true;
-  if (IsEditorConnected()) FocusNoteTextIfAsked();
 }
 
 void TViewFrame::SetLoadedNoteId(const KestrinCore::Uuid& id) {
@@ -1442,8 +1443,9 @@ int TViewFrame::NoteListSize() { return LeftMeasure() - PerspectivesWidth(); }
 
 ViewFrameCore::Room TViewFrame::GetRoom() {
   Room room;
-  if (GetLayout() != kNoteListOnLeft || leftPane_->isHidden() || RightMeasure() <= 1) return room;
-  room.editor = rightPane_->width();
+  if (GetLayout() != kNoteListOnLeft || leftPane_->isHidden() || listAlone_) return room;
+  // A splitter squeezed by the window collapses the editor: it has no room then, not its width.
+  room.editor = RightMeasure() <= 1 ? 0 : rightPane_->width();
   room.perspectives = PerspectivesWidth();
   room.perspectivesMinimum =
       room.perspectives > 0
@@ -1454,7 +1456,21 @@ ViewFrameCore::Room TViewFrame::GetRoom() {
       std::min(room.noteList, ScaleFactor(GetScaleFactor()).Apply(kNoteListMinimumWidth));
   ViewSession* session = view_->GetViewSession();
   room.fresh =
-      session != nullptr && session->GetNoteListWidth() == ViewSession::kDefaultNoteListWidth;
+      session == nullptr || session->GetNoteListWidth() == ViewSession::kDefaultNoteListWidth;
+  const ScaleFactor scale(GetScaleFactor());
+  if (room.fresh) {
+    // A title of this many characters shows whole, past the rows' indentation and pictures.
+    constexpr int kWholeTitleCharacters = 40;
+    const int title =
+        treeEditor_ != nullptr
+            ? treeEditor_->fontMetrics().horizontalAdvance(QString(kWholeTitleCharacters, u'x')) +
+                  2 * treeEditor_->indentation()
+            : 0;
+    room.noteListWanted = std::min(scale.Apply(kDefaultNoteListSize), title);
+  } else {
+    room.noteListWanted = scale.Apply(session->GetNoteListWidth());
+  }
+  room.noteListWanted = std::max(room.noteListWanted, room.noteListMinimum);
   return room;
 }
 
@@ -1486,6 +1502,8 @@ void TViewFrame::SetPaneState(int state) {
   switch (state) {
     case 0:
     case 1:
+      // The list alone is the person's choice: the window gives the editor no room back.
+      listAlone_ = state == 0;
       if (LeftMeasure() > 1 && LeftMeasure() != available) save();
       SetLeftMeasure(state == 0 ? available : 1);
       if (state == 0) {
@@ -1498,6 +1516,7 @@ void TViewFrame::SetPaneState(int state) {
       }
       break;
     case 2: {
+      listAlone_ = false;
       const int saved = scale.Apply(session->GetNoteListWidth());
       if (GetLayout() == kNoteListOnLeft && saved == 0) break;
       // The splitter would squeeze a size that does not fit; half the frame is what fits.
@@ -1559,7 +1578,13 @@ void TViewFrame::CommitPendingEdits() {
     filteredNoteList_->EndEdit();
 }
 
-void TViewFrame::FocusNoteEditor() { noteEditor_->setFocus(); }
+void TViewFrame::FocusNoteEditor() {
+  // The keys go to the editor at once; its page puts them in the text, at its caret, once it has
+  // the note: the page's view alone with the focus hands them to no element.
+  noteEditor_->setFocus();
+  focusTextOnLoad_ = true;
+  if (IsEditorConnected()) FocusNoteTextIfAsked();
+}
 
 bool TViewFrame::IsTagEditorVisible() {
   return noteTagsView_ != nullptr && noteTagsView_->IsVisible();
@@ -1897,6 +1922,7 @@ void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
     std::unique_ptr<NoteIdPayload> stored = std::make_unique<NoteIdPayload>();
     if (params.update) {
       if (IsNoteWritable(noteId)) {
+        UnstoredNoteTexts* unstored = GetUnstoredNoteTexts();
         try {
           PrepareIndexOf(params.text);
           ScopedTransaction transaction(GetCoreSession());
@@ -1904,8 +1930,18 @@ void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
           transaction.CommitWithUndo(CommandIds::Pseudo::EditNoteContent, note.GetTitle());
         } catch (...) {
           answer();
-          throw;
+          try {
+            RethrowStorageFailure(manager);
+          } catch (const CommitException&) {
+            // The exit tells the person of it and keeps it past the program; the same text
+            // refused again (sent once more as the focus left the editor) was told already.
+            if (!KeepRefusedText(note, params)) throw;
+            LogCurrentException("Storing a note's text refused before", __FILE__, __LINE__);
+            return;
+          }
         }
+        if (unstored != nullptr)
+          unstored->Forget(GetCoreSession()->GetFileName(), UuidToUnicodeString(noteId));
         stored = std::make_unique<NoteIdPayload>(noteId);
       } else if (GetLogger() != nullptr) {
         GetLogger()->Warning(
@@ -1924,6 +1960,22 @@ void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
   } else {
     PostFrameMessage(this, kMsgRenewNoteLock, std::make_unique<NoteIdPayload>(noteId));
   }
+}
+
+bool TViewFrame::KeepRefusedText(const NoteFacade& note, const NoteUpdateParams& params) {
+  // The page took its text as stored when it sent it: it sends it whole again with its next
+  // update, and when the note is left, so a store once there is room takes every word.
+  if (!params.disconnect && editorAdaptor_ != nullptr) editorAdaptor_->SetModified(true);
+  CoreSession* session = GetCoreSession();
+  UnstoredNoteTexts* unstored = GetUnstoredNoteTexts();
+  if (unstored == nullptr || session == nullptr) return false;
+  KestrinCore::Connection* connection = session->GetEntityManager()->GetConnection();
+  UnstoredNoteText text{
+      session->GetFileName(), UuidToUnicodeString(params.noteId.Get()), note.GetTitle(),
+      params.text, connection != nullptr && !ToUnicodeString(connection->GetPassword()).isEmpty()};
+  const bool told = unstored->Holds(text);
+  unstored->Keep(std::move(text));
+  return told || unstored->IsHeldForExit();
 }
 
 void TViewFrame::PrepareIndexOf(const QByteArray& text) {

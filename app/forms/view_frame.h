@@ -50,6 +50,7 @@ class SymbolPicker;
 class EditorClipboardPaste;
 class RichViewEditAdaptor;
 class BacklinksButton;
+class NoteFacade;
 class TAttachmentList;
 class MainCore;
 class DefaultAttachmentPreview;
@@ -408,6 +409,9 @@ class TViewFrame final : public QWidget,
   bool IsListKindVisible(NoteListKind kind);
   // The bridge's handlers.
   void StoreNoteText(struct NoteUpdateParams& params);
+  // A text the notebook refused: held for the exit, and sent again by the page. True when the
+  // person is not to be told (again) here.
+  bool KeepRefusedText(const NoteFacade& note, const struct NoteUpdateParams& params);
   void PrepareIndexOf(const QByteArray& text);
   void OnNoteEditorUpdated(const struct NoteIdPayload& payload);
   void RenewNoteLock(const KestrinCore::Uuid& noteId);
@@ -536,6 +540,8 @@ class TViewFrame final : public QWidget,
   // Private fields, in the order the owned ones are made; the destructor frees them backwards.
   QString pendingBookmark_;
   bool focusTextOnLoad_ = false;
+  // The person chose to show the note list alone (pane state 0).
+  bool listAlone_ = false;
   QString pendingHighlightText_;
   QString misspelledWord_;
   QString lastEditorMenu_;

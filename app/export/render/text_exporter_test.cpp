@@ -153,6 +153,29 @@ TEST_F(TextExporterTest, WebPageLinksTemplateAndIncludes) {
   EXPECT_FALSE(html.contains(QStringLiteral("%s")));
 }
 
+// An imported page's table of contents: links to places in the note itself.
+TEST_F(TextExporterTest, LinksInsideTheNoteStayLiveInTheFileAndOnTheSite) {
+  ASSERT_TRUE(facade_.TrySetContentUtf8(
+      "<p><a href=\"#usage\">Usage</a></p><h2 id=\"usage\">Usage</h2><p>words</p>"));
+  const QString file = out_.filePath(QStringLiteral("Note.html"));
+  TextExporter(facade_, notebookFile_).ExportHtml(file, QStringLiteral("Note_files/"));
+  const QString single = QString::fromUtf8(ReadAll(file));
+  EXPECT_TRUE(single.contains(QStringLiteral("<a href=\"#usage\">"))) << single.toStdString();
+  EXPECT_TRUE(single.contains(QStringLiteral("id=\"usage\"")));
+
+  // The site's pages read addresses against its root.
+  const QString page = out_.filePath(QStringLiteral("site/pages/note.html"));
+  TextExporter(facade_, notebookFile_)
+      .ExportWebPage(page, QStringLiteral("pages"), out_.filePath(QStringLiteral("site/images/n_")),
+                     QStringLiteral("images/n_"), QString(), QString());
+  const QString site = QString::fromUtf8(ReadAll(page));
+  EXPECT_TRUE(site.contains(QStringLiteral("<base href=\"..\"")));
+  EXPECT_TRUE(
+      site.contains(QStringLiteral("<a href=\"pages/%1.html#usage\">").arg(facade_.GetIdString())))
+      << site.toStdString();
+  EXPECT_TRUE(site.contains(QStringLiteral("id=\"usage\"")));
+}
+
 TEST_F(TextExporterTest, WebPageWithSnippetIncludesTheHighlighter) {
   ASSERT_TRUE(facade_.TrySetContentUtf8("<pre><code>x</code></pre><p><code>y</code></p>"));
   const QString page = out_.filePath(QStringLiteral("p.html"));

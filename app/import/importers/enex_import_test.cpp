@@ -146,7 +146,7 @@ TEST_F(EnexImportTest, NotesKeepOrderTagsPicturesAttachmentsAndTodos) {
   const QByteArray first =
       Note("Tom &amp; Jerry",
            "<div><en-todo checked=\"true\"/>done <en-todo checked=\"True\"/>open</div>"
-           "<div><en-media type=\"image/png\" hash=\"" +
+           "<div><en-media type=\"image/png\" alt=\"Tom &amp; his hat\" hash=\"" +
                png +
                "\"/></div>"
                "<div><en-media type=\"image/gif\" hash=\"" +
@@ -208,6 +208,39 @@ TEST_F(EnexImportTest, NotesKeepOrderTagsPicturesAttachmentsAndTodos) {
   EXPECT_FALSE(content.contains(QLatin1String(png.toUpper()))) << content.toStdString();
   EXPECT_TRUE(content.contains(QStringLiteral("upper"))) << content.toStdString();
   EXPECT_TRUE(content.contains(QStringLiteral("nohash"))) << content.toStdString();
+  EXPECT_EQ(content.count(QStringLiteral("alt=\"Tom &amp; his hat\"")), 1) << content.toStdString();
+}
+
+// The service's current export: check lists as styled lists, code blocks whose font list names
+// a font in quotes.
+TEST_F(EnexImportTest, CurrentCheckListsBecomeToDosWithTheirTicksAndCodeKeepsItsFonts) {
+  const QByteArray code =
+      "font-family: Monaco, Menlo, Consolas, &quot;Courier New&quot;, monospace; font-size: 12px";
+  const QByteArray body =
+      "<ul style=\"--en-todo:true;\"><li style=\"--en-checked:true;\"><div>Bread</div></li>"
+      "<li style=\"--en-checked:false;\"><div>Milk</div></li>"
+      "<li><div>Eggs</div><ul style=\"--en-todo: true\"><li style=\"color: red; --en-checked: "
+      "true\">brown</li></ul></li></ul>"
+      "<ul><li>plain</li></ul>"
+      "<div style=\"box-sizing: border-box; " +
+      code + "; -en-codeblock:true;\"><div>int x = 1;</div></div>";
+  ASSERT_EQ(ImportEnexFile(*frame_, Write(Export(Note("List", body)))), ImportResult::kCommitted);
+  const QString content = Content(QStringLiteral("List"));
+  struct Box {
+    const char* words;
+    bool checked;
+  };
+  for (const Box& box :
+       {Box{"Bread", true}, Box{"Milk", false}, Box{"Eggs", false}, Box{"brown", true}}) {
+    const QRegularExpression pattern(
+        QStringLiteral("<img class=\"kx-todo%1\"[^>]*/>%2")
+            .arg(box.checked ? QStringLiteral(" kx-todo-checked") : QString(),
+                 QLatin1String(box.words)));
+    EXPECT_TRUE(pattern.match(content).hasMatch()) << box.words << "\n" << content.toStdString();
+  }
+  EXPECT_EQ(content.count(QStringLiteral("class=\"kx-todo")), 4) << content.toStdString();
+  EXPECT_FALSE(content.contains(QStringLiteral("--en-"))) << content.toStdString();
+  EXPECT_TRUE(content.contains(QLatin1String(code))) << content.toStdString();
 }
 
 TEST_F(EnexImportTest, EvernoteLinksBecomeNoteLinksThroughTheIndexThenTheirText) {
