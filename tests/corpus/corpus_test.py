@@ -158,19 +158,10 @@ FAMILIES = {
 # Faults found by the corpus whose mends are on their way: (family, file pattern, failure
 # pattern, why). A failure they match is reported as known and does not fail the run.
 KNOWN = [
-    ("html", r".", r"^crash in (rtf|docx|print)\b",
-     "the walk over a document's formats in RemoveBookmarks crashes on table cells (W141 item 1)"),
-    ("html", r"libxslt1-dev/", r"^words missing in (export\.rtf|export\.docx|print\.pdf)",
-     "a stray cell around a table (the pages' layout) makes an engine table whose cell ends"
-     " before its nested table: the words after it are not written (item 1's shape)"),
-    ("html|markdown", r".", r"^broken link .*#",
-     "fragment-only links are stored as '.#name' (W141 item 3)"),
     ("text", r".", r"^took |^hang in (rtf|docx|print)\b",
      "the engine's document builder lays out its paragraph anew at every insertion: a long"
      " text's RTF and Word export and print take time that grows with the square of its lines"
      " (rich_doc_builder.cpp, reported with its mend)"),
-    ("word", r"\.rtf$", r"^words missing in ",
-     "the words of RTF text boxes are dropped (W141 item 6)"),
 ]
 
 SKIPPED_SCHEMES = ("http", "https", "mailto", "ftp", "javascript", "data", "about", "tel",
@@ -264,8 +255,13 @@ def docx_text(path):
 def rtf_text(path, work):
     """What unrtf and the word processor read: unrtf shows a link by its target, the word
     processor by its caption."""
-    unrtf = "\n".join(line for line in run(["unrtf", "--text", path]).splitlines()
-                      if not line.startswith("###"))
+    lines = run(["unrtf", "--text", path]).splitlines()
+    # Its header (the document's information, as "TITLE: ...") ends at a line of dashes.
+    for number, line in enumerate(lines[:40]):
+        if line.startswith("-----------------"):
+            lines = lines[number + 1:]
+            break
+    unrtf = "\n".join(line for line in lines if not line.startswith("###"))
     return unrtf + "\n" + office_text(path, work)
 
 
@@ -354,13 +350,16 @@ def source_broken_links(family, path):
     else:
         return set()
     ids_of = {path: local_links(path, document)[0]}
-    return {link_key(target, fragment) for _, target, fragment in local_links(path, document)[1]
+    return {link_key(path, target, fragment)
+            for _, target, fragment in local_links(path, document)[1]
             if link_problem(target, fragment, ids_of)}
 
 
-def link_key(target, fragment):
-    """A link by file name and place; every folder is one (a page's "/" is a folder wherever
-    it is read)."""
+def link_key(page, target, fragment):
+    """A link by file name and place; a place on the page itself is one wherever the page is,
+    and every folder is one (a page's "/" is a folder wherever it is read)."""
+    if os.path.normpath(target) == os.path.normpath(page):
+        return ("<this page>", fragment)
     return ("<folder>" if os.path.isdir(target) else os.path.basename(target), fragment)
 
 
@@ -372,9 +371,20 @@ def broken_links(pages, already_broken):
         ids_of[page] = ids
         for value, target, fragment in references:
             problem = link_problem(target, fragment, ids_of)
-            if problem and link_key(target, fragment) not in already_broken:
+            if problem and link_key(page, target, fragment) not in already_broken:
                 found.append(f"broken link in {os.path.basename(page)}: {value} ({problem})")
     return found
+
+
+def resident_mb(pid):
+    try:
+        with open(f"/proc/{pid}/status") as status:
+            for line in status:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1]) / 1024
+    except OSError:
+        pass
+    return 0
 
 
 def run_driver(driver, kind, path, folder, skip, timeout, memory_mb):
@@ -389,13 +399,15 @@ def run_driver(driver, kind, path, folder, skip, timeout, memory_mb):
                                stderr=subprocess.STDOUT, env=env)
     killed = []
     ended = threading.Event()
+    watched = [0.0]
 
     def watch():
         # Not Popen.poll: it would reap the child before wait4 reads its figures.
         while not ended.is_set():
+            watched[0] = max(watched[0], resident_mb(process.pid))
             if time.monotonic() - started > timeout:
                 killed.append("hang")
-            elif resident_mb(process.pid) > 2 * memory_mb:
+            elif watched[0] > 2 * memory_mb:
                 killed.append("memory blow-up")
             if killed:
                 os.kill(process.pid, 9)
@@ -407,12 +419,16 @@ def run_driver(driver, kind, path, folder, skip, timeout, memory_mb):
     output = []
     for line in process.stdout:
         output.append(line.decode("utf-8", "replace").rstrip("\n"))
-    _, status, usage = os.wait4(process.pid, 0)
+    _, status, _ = os.wait4(process.pid, 0)
     ended.set()
     watchdog.join()
     seconds = time.monotonic() - started
     process.returncode = os.waitstatus_to_exitcode(status)
-    return process.returncode, output, seconds, usage.ru_maxrss / 1024, (killed or [None])[0]
+    # The driver's own peak after each step: the rusage figure would count the copy of this
+    # test's process that the child was before it started the driver.
+    peaks = [float(m.group(1)) for line in output
+             for m in [re.search(r", peak ([0-9.]+) MB$", line)] if m]
+    return process.returncode, output, seconds, max(peaks + watched), (killed or [None])[0]
 
 
 def check_file(family, spec, driver, path, work, number):
