@@ -7,6 +7,7 @@
 #include <QTextList>
 #include <QTextTable>
 #include <QUrl>
+#include <utility>
 
 namespace Kestrin {
 namespace {
@@ -84,6 +85,14 @@ QImage PictureImageOfBytes(const QByteArray& bytes, QSize size) {
 
 RichDocBuilder::RichDocBuilder(RichDoc& doc) : doc_(doc), cursor_(&doc.Document()) {
   cursor_.movePosition(QTextCursor::End);
+  cursor_.beginEditBlock();
+  editing_ = true;
+}
+
+RichDocBuilder::~RichDocBuilder() { EndEditing(); }
+
+void RichDocBuilder::EndEditing() {
+  if (std::exchange(editing_, false)) cursor_.endEditBlock();
 }
 
 void RichDocBuilder::Text(const QString& text, const RichTextStyle& look, const QString& tag) {
@@ -286,9 +295,11 @@ void RichDocBuilder::Finish(const RichParagraphLook& look) {
   // table that ends the document.
   if (endedByParagraph_ && ParagraphEmpty() && FollowsParagraphEnd(cursor_)) {
     JoinWithPreviousBlock(cursor_);
-    return;
+  } else {
+    SetParagraph(look);
   }
-  SetParagraph(look);
+  // What reads the document next finds its tables and frames where they are.
+  EndEditing();
 }
 
 }  // namespace Kestrin

@@ -47,8 +47,12 @@ struct RichParagraphLook {
 
 class RichDocBuilder {
  public:
-  // Appends at the end of the document.
+  // Appends at the end of the document, in one edit of it that Finish (or the end of the
+  // builder) closes: the document lays its text out once then, not at every insertion.
   explicit RichDocBuilder(RichDoc& doc);
+  ~RichDocBuilder();
+  RichDocBuilder(const RichDocBuilder&) = delete;
+  RichDocBuilder& operator=(const RichDocBuilder&) = delete;
 
   void Text(const QString& text, const RichTextStyle& look, const QString& tag = QString());
   void LineBreak();
@@ -92,7 +96,10 @@ class RichDocBuilder {
   int NamedPair(const RichParagraphLook& look);
 
   RichDoc& doc_;
+  void EndEditing();
+
   QTextCursor cursor_;
+  bool editing_ = false;
   std::vector<OpenTable> tables_;
   std::map<std::pair<QString, int>, QTextList*> lists_;
   bool endedByParagraph_ = false;

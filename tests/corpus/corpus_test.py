@@ -157,12 +157,7 @@ FAMILIES = {
 
 # Faults found by the corpus whose mends are on their way: (family, file pattern, failure
 # pattern, why). A failure they match is reported as known and does not fail the run.
-KNOWN = [
-    ("text", r".", r"^took |^hang in (rtf|docx|print)\b",
-     "the engine's document builder lays out its paragraph anew at every insertion: a long"
-     " text's RTF and Word export and print take time that grows with the square of its lines"
-     " (rich_doc_builder.cpp, reported with its mend)"),
-]
+KNOWN = []
 
 SKIPPED_SCHEMES = ("http", "https", "mailto", "ftp", "javascript", "data", "about", "tel",
                    "news", "irc", "kestrin", "file")
