@@ -39,9 +39,9 @@ def in_order(notebook, when):
 
 
 @contextlib.contextmanager
-def small_disk(d, folder):
+def small_disk(d, folder, size="6m"):
     os.makedirs(folder, exist_ok=True)
-    made = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=6m", "tmpfs", folder],
+    made = subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={size}", "tmpfs", folder],
                           capture_output=True, text=True, timeout=30)
     if os.geteuid() != 0 or made.returncode != 0:
         print(f"a tmpfs needs the superuser here: {made.stderr}", flush=True)
@@ -128,4 +128,5 @@ def journey(d, args):
         d.exit_program()
 
 
-run(journey)
+if __name__ == "__main__":
+    run(journey)
