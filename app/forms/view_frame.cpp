@@ -31,6 +31,7 @@
 
 #include "api/collections.h"
 #include "api/core_values.h"
+#include "api/exceptions.h"
 #include "api/index_service.h"
 #include "api/note.h"
 #include "api/note_repository.h"
@@ -80,6 +81,8 @@
 #include "interop/core_links.h"
 #include "logging/logger.h"
 #include "mainwindow/action_updater.h"
+#include "mainwindow/application_exit.h"
+#include "mainwindow/crash_report.h"
 #include "mainwindow/main_actions.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/private_events.h"
@@ -1239,6 +1242,8 @@ void TViewFrame::ShowNoteText() {
     if (IsEditorConnected()) MarkPendingHighlight();
     return;
   }
+  // The editor keeps the text the notebook refused until it is stored.
+  if (HoldRefusedNote()) return;
   const AutoUuid previous = lastShownNoteId_;
   lastShownNoteId_ = noteId;
   // The person went on to another note before the page had the one the view came back to.
@@ -1870,6 +1875,23 @@ bool TViewFrame::IsNoteWritable(const KestrinCore::Uuid& id) {
   return !note.IsLocked() && IsNoteEditableByCurrentUser(note);
 }
 
+namespace {
+
+// The notebook would not take the write (its disk full or read-only, its file gone).
+bool IsRefusedStore(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const CommitException&) {
+    return true;
+  } catch (const KestrinCore::CommitFailedException&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
 void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
   KestrinCore::EntityManager* manager = GetEntityManager();
   if (manager == nullptr || !manager->IsFileFormatSupported()) {
@@ -1902,11 +1924,21 @@ void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
           ScopedTransaction transaction(GetCoreSession());
           note.SetContentUtf8(params.text);
           transaction.CommitWithUndo(CommandIds::Pseudo::EditNoteContent, note.GetTitle());
+          stored = std::make_unique<NoteIdPayload>(noteId);
+          if (refusedNoteId_ == noteId) refusedNoteId_ = AutoUuid();
         } catch (...) {
           answer();
-          throw;
+          if (!IsRefusedStore(std::current_exception())) throw;
+          // At the exit the program's own message tells what becomes of the change, once and
+          // only when the person has not heard of the refusal yet.
+          if (IsApplicationTerminating()) {
+            const bool told = !refusedNoteId_.Get().IsNull();
+            if (!std::exchange(refusalToldAtExit_, true) && !told) throw;
+            LogCurrentException("a note's text refused at the exit", __FILE__, __LINE__);
+          } else {
+            KeepRefusedText(noteId);
+          }
         }
-        stored = std::make_unique<NoteIdPayload>(noteId);
       } else if (GetLogger() != nullptr) {
         GetLogger()->Warning(
             QStringLiteral("A note editor update for a note that may not be changed was refused"),
@@ -1916,15 +1948,71 @@ void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
     PostFrameMessage(this, kMsgNoteEditorUpdated, std::move(stored));
   }
   answer();
+  // The note's lock is written too: not while the notebook refuses its text.
+  const bool writing = refusedNoteId_.Get().IsNull() && !refusalToldAtExit_;
   if (params.disconnect) {
-    if (view_->IsNotebookEditable()) UnlockNote(*manager, noteId);
+    if (writing && view_->IsNotebookEditable()) UnlockNote(*manager, noteId);
     if (editorPaneView_ != nullptr)
       editorPaneView_->SetLoaded(editorPresenter_ != nullptr &&
                                  editorPresenter_->ConnectedAfterDisconnect(params.saveMark));
-  } else {
+  } else if (writing) {
     PostFrameMessage(this, kMsgRenewNoteLock, std::make_unique<NoteIdPayload>(noteId));
   }
 }
+
+void TViewFrame::KeepRefusedText(const KestrinCore::Uuid& noteId) {
+  LogCurrentException("a note's text refused", __FILE__, __LINE__);
+  const QString message = DescribeExceptionForUser(std::current_exception());
+  // The page's own saves of a text already refused are not told again; a refused switch or
+  // command is.
+  const bool told = refusedNoteId_ == noteId && !std::exchange(tellRefusalAgain_, false);
+  refusedNoteId_ = AutoUuid(noteId);
+  if (editorPaneView_ != nullptr)
+    editorPaneView_->ExecuteJavaScript(
+        QStringLiteral("editor.keepUnstored('%1');")
+            .arg(EscapeJavaScriptString(UuidToUnicodeString(noteId))));
+  // The text was sent as the page went on to another note: the person is taken back to the note,
+  // which the page shows with that text.
+  if (!(lastShownNoteId_ == noteId)) {
+    const AutoUuid refused(noteId);
+    QTimer::singleShot(0, this, [this, refused] {
+      if (NoteList* list = view_->GetActiveNoteList()) list->SelectNote(refused.Get());
+    });
+  }
+  // Beside the work: a modal box would take the keys and clicks meant for the note or the list.
+  if (!told) ShowErrorAside(message);
+}
+
+bool TViewFrame::HoldRefusedNote() {
+  NoteList* list = view_->GetActiveNoteList();
+  // The program's end tells what becomes of the text by itself.
+  if (refusedNoteId_.Get().IsNull() || !(refusedNoteId_ == lastShownNoteId_) || list == nullptr ||
+      IsApplicationTerminating())
+    return false;
+  if (list->IsSingleNoteSelected() && AutoUuid(list->GetSelectedNoteId()) == lastShownNoteId_)
+    return false;
+  // Nothing holds a text for a note gone meanwhile, or for a page that no longer answers.
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  if (manager == nullptr || !IsEditorConnected() ||
+      NoteFacade::FromNoteId(*manager, refusedNoteId_.Get()).GetNote() == nullptr) {
+    refusedNoteId_ = AutoUuid();
+    return false;
+  }
+  // One more try: with room again, or the disk writable, the text is stored and the person goes
+  // on; else its refusal is told again.
+  tellRefusalAgain_ = true;
+  if (editorPresenter_ != nullptr) editorPresenter_->SaveShownNoteAndWait();
+  tellRefusalAgain_ = false;
+  if (refusedNoteId_.Get().IsNull()) return false;
+  // After the list's own handling of the click or key that moved its selection.
+  const AutoUuid shown = lastShownNoteId_;
+  QTimer::singleShot(0, this, [this, shown] {
+    if (NoteList* active = view_->GetActiveNoteList()) active->SelectNote(shown.Get());
+  });
+  return true;
+}
+
+bool TViewFrame::RefusesOtherNote() { return HoldRefusedNote(); }
 
 void TViewFrame::PrepareIndexOf(const QByteArray& text) {
   // A long note's index texts are read beside the store, which takes as long, instead of after

@@ -180,6 +180,7 @@ class TViewFrame final : public QWidget,
   NoteFilter* GetNoteFilter() override;
   TreeList* GetCurrentNoteTree() override { return GetActiveTreeList(); }
   bool CheckNotebookConnection() override;
+  bool RefusesOtherNote() override;
   void RebuildOutlineTree() override;
   void RebuildNoteList(KestrinCore::Perspective& perspective, bool keepSelection) override;
   void ScheduleShowNoteText(int mode) override;
@@ -408,6 +409,12 @@ class TViewFrame final : public QWidget,
   bool IsListKindVisible(NoteListKind kind);
   // The bridge's handlers.
   void StoreNoteText(struct NoteUpdateParams& params);
+  // The notebook refused the shown note's text: it stays in the editor, which sends it whole at
+  // the next save, and the person is told beside their work.
+  void KeepRefusedText(const KestrinCore::Uuid& noteId);
+  // While the shown note's text is refused, the selection comes back to it unless one more try
+  // stores it; true when it came back.
+  bool HoldRefusedNote();
   void PrepareIndexOf(const QByteArray& text);
   void OnNoteEditorUpdated(const struct NoteIdPayload& payload);
   void RenewNoteLock(const KestrinCore::Uuid& noteId);
@@ -543,6 +550,11 @@ class TViewFrame final : public QWidget,
   int webBrowserState_ = 3;
   bool panesCreated_ = false;
   AutoUuid lastShownNoteId_;
+  // The note whose text the notebook refused last, until a store of it goes through.
+  AutoUuid refusedNoteId_;
+  bool refusalToldAtExit_ = false;
+  // The next refusal of the refused note is told again: the person asked for a switch.
+  bool tellRefusalAgain_ = false;
   // The note each list last had focused, whose temporary files go when the focus moves on.
   AutoUuid treeLastFocusedNoteId_;
   AutoUuid filteredLastFocusedNoteId_;
