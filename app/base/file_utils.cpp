@@ -14,7 +14,9 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QUuid>
+#include <algorithm>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "base/address_space.h"
@@ -58,6 +60,24 @@ QString DecodeWithBom(const QByteArray& bytes, bool& decided) {
   if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
   decided = false;
   return QString();
+}
+
+// The byte order of UTF-16 without a mark: most pairs of the text's start hold one zero byte,
+// always on the same side, as the letters below U+0100 do; none for any other text.
+std::optional<QStringConverter::Encoding> Utf16WithoutMark(const QByteArray& bytes) {
+  constexpr qsizetype kSampledPairs = 4096;
+  const qsizetype pairs = std::min(bytes.size() / 2, kSampledPairs);
+  if (pairs == 0) return std::nullopt;
+  qsizetype evenZeros = 0;
+  qsizetype oddZeros = 0;
+  for (qsizetype i = 0; i < pairs; ++i) {
+    evenZeros += bytes[2 * i] == '\0';
+    oddZeros += bytes[2 * i + 1] == '\0';
+  }
+  // More than half the pairs one way, hardly any the other.
+  if (oddZeros * 2 > pairs && evenZeros * 10 <= pairs) return QStringConverter::Utf16LE;
+  if (evenZeros * 2 > pairs && oddZeros * 10 <= pairs) return QStringConverter::Utf16BE;
+  return std::nullopt;
 }
 
 // Text without a byte-order mark: UTF-8 when the bytes are, else the legacy code page.
@@ -139,13 +159,16 @@ QString ReadLengthPrefixedWideString(QIODevice& stream) {
   return QStringDecoder(QStringDecoder::Utf16LE)(ReadExactly(stream, qint64(count) * 2));
 }
 
-QString ReadRemainingText(QIODevice& stream) {
-  const QByteArray bytes = stream.readAll();
+QString DecodeTextBytes(const QByteArray& bytes) {
   if (bytes.isEmpty()) return QString();
   bool decided = false;
   const QString text = DecodeWithBom(bytes, decided);
-  return decided ? text : DecodeUtf8OrLegacy(bytes);
+  if (decided) return text;
+  if (const auto utf16 = Utf16WithoutMark(bytes)) return QStringDecoder(*utf16)(bytes);
+  return DecodeUtf8OrLegacy(bytes);
 }
+
+QString ReadRemainingText(QIODevice& stream) { return DecodeTextBytes(stream.readAll()); }
 
 bool ReadFileToStream(const QString& fileName, QIODevice& stream) {
   QFile file(fileName);

@@ -18,8 +18,11 @@ bool WriteUInt32(QIODevice& stream, uint32_t value);
 QByteArray ReadLengthPrefixedString(QIODevice& stream, bool ansi);
 bool WriteLengthPrefixedString(const QByteArray& utf8, QIODevice& stream);
 QString ReadLengthPrefixedWideString(QIODevice& stream);
-// From the position to the end: UTF-8 unless a byte-order mark there names UTF-16; bytes that
-// are no UTF-8 are text in the system's legacy code page, as delimited files are read.
+// The text of a text file's bytes: by its byte-order mark; else UTF-16 where every other byte
+// is zero, as in a file of Latin letters a program wrote without a mark; else UTF-8 when the
+// bytes are; else the system's legacy code page, as delimited files are read.
+QString DecodeTextBytes(const QByteArray& bytes);
+// From the position to the end, decoded as DecodeTextBytes does.
 QString ReadRemainingText(QIODevice& stream);
 // Appends the whole file at the stream's position; false on any failure.
 bool ReadFileToStream(const QString& fileName, QIODevice& stream);

@@ -91,6 +91,13 @@ QString DescribeStorageFailure(StorageFailureCause cause, const QString& fileNam
   return CauseText(cause, fileName) + QStringLiteral("\r\r") + LoadResString(consequence);
 }
 
+QString DescribeImportStorageFailure(StorageFailureCause cause, const QString& fileName) {
+  const ResStringRec& consequence = cause == StorageFailureCause::DiskFull
+                                        ? Reconst::StorageImportRunAgainWhenRoom
+                                        : Reconst::StorageImportRunAgain;
+  return CauseText(cause, fileName) + QStringLiteral("\r\r") + LoadResString(consequence);
+}
+
 QString DescribeCreationFailure(StorageFailureCause cause, const QString& fileName) {
   return CauseText(cause, fileName);
 }

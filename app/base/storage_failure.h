@@ -17,6 +17,9 @@ StorageFailureCause FindStorageFailureCause(const QString& fileName, const QStri
 bool IsStorageFailureText(const QString& engineText);
 // The cause, naming the notebook by its file name, then what happened to the change.
 QString DescribeStorageFailure(StorageFailureCause cause, const QString& fileName);
+// The same for an import, which was rolled back as a whole: nothing of it stays, and it can be
+// run again.
+QString DescribeImportStorageFailure(StorageFailureCause cause, const QString& fileName);
 // From the exit on, a change that fails is said to be lost with the program, not kept in the
 // editor; false again only for tests.
 void SetStorageFailuresEndWithProgram(bool ending);

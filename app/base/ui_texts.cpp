@@ -1135,6 +1135,10 @@ constexpr TableRow kTable[] = {
      "can be written again."},
     {{"StorageLostWithProgram", 64726},
      "Your last change could not be kept, and the program closes now."},
+    {{"StorageImportRunAgainWhenRoom", 64631},
+     "Nothing was imported. You can run the import again once there is room."},
+    {{"StorageImportRunAgain", 64632},
+     "Nothing was imported. You can run the import again once the notebook can be written."},
     {{"ErrorValueNotDuration", 64600},
      "'%s' is not a duration, so the value stays as it was. Type a number and a unit, for example "
      "\"3 hours\" or \"1h 30m\"."},

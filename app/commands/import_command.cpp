@@ -192,7 +192,9 @@ class ImportCommand final : public ApplicationCommand {
       path = SelectFileToOpen(module->filter);
       if (path.isEmpty()) return ImportResult::kCancelled;
     }
-    return module->run(*frame, path);
+    return RunImportModule(*module, *frame, path, [](const QString& message) {
+      if (theApp != nullptr) theApp->ShowError(message);
+    });
   }
 
   std::vector<ImportModule> modules_;

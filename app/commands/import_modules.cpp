@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "sessions/scoped_transaction.h"
+
 namespace Kestrin {
 
 std::vector<ImportModule> ImportModulesOf(const ProgramRegistry& registry) {
@@ -25,6 +27,17 @@ const ImportModule* FindImportModule(const std::vector<ImportModule>& modules, i
     if (module.id == id) return &module;
   }
   return nullptr;
+}
+
+ImportResult RunImportModule(const ImportModule& module, ViewFrameCore& frame, const QString& path,
+                             const std::function<void(const QString&)>& showFailure) {
+  try {
+    return module.run(frame, path);
+  } catch (...) {
+    const QString message = DescribeImportFailure(frame.GetEntityManager());
+    if (showFailure) showFailure(message);
+    return ImportResult::kFailed;
+  }
 }
 
 }  // namespace Kestrin

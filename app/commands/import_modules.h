@@ -48,6 +48,12 @@ std::vector<ImportModule> ImportModulesOf(const ProgramRegistry& registry);
 // Null when no module has the id.
 const ImportModule* FindImportModule(const std::vector<ImportModule>& modules, int id);
 
+// Runs the module as the import command does. A failure that leaves the module (its transaction
+// scope has given up what it made) is told through showFailure in the words every import's
+// failure has (DescribeImportFailure), and the run has failed.
+ImportResult RunImportModule(const ImportModule& module, ViewFrameCore& frame, const QString& path,
+                             const std::function<void(const QString&)>& showFailure);
+
 // The installed import plug-ins, found anew on every call (the user installs and removes them
 // while the program runs), in the plug-in host's order. The host's folder adds its lister to
 // the Application commands' parts; without one there are none.

@@ -299,6 +299,9 @@ FallibleEntityManagerPtr OpenNotebookDatabase(const QString& fileName) {
 
 FallibleConnectionPtr OpenDatabaseConnection(const QString& fileName) {
   const CoreStringPtr name = ToCoreString(fileName);
+  // Before the file's kind decides whether to ask for a password: a change of it that was
+  // stopped may have left the notebook's old file, plaintext perhaps, which goes first.
+  RecoverInterruptedPasswordChange(name.get());
   if (GetSqliteFileType(name.get()) != KestrinCore::OtherContent) {
     return FallibleConnectionPtr(CreateDatabaseFileConnection(name.get(), GetEmptyString()));
   }

@@ -71,8 +71,11 @@ bool TogglePaneCommand::IsChecked(CommandArgs*) {
 }
 
 void TogglePaneCommand::DoExecute(CommandArgs*) {
-  if (WindowSession* session = Session())
-    session->SetPaneVisible(pane_, !session->IsPaneVisible(pane_));
+  WindowSession* session = Session();
+  if (session == nullptr) return;
+  const bool show = !session->IsPaneVisible(pane_);
+  session->SetPaneVisible(pane_, show);
+  if (show) mainCore_->FocusPane(pane_);
 }
 
 bool RecentEditsAbstractCommand::IsEnabled(CommandArgs*) { return Search() != nullptr; }
@@ -101,9 +104,8 @@ void FocusViewFramePart(ViewFrameCore* frame, int part, WindowFocus& focus) {
     case 1: {
       if (frame == nullptr) break;
       NoteList* list = frame->GetView()->GetActiveNoteList();
-      TextEditor* editor = frame->GetTextEditor();
-      if (list != nullptr && list->GetSelectionCount() == 1 && editor != nullptr)
-        editor->SetFocus();
+      if (list != nullptr && list->GetSelectionCount() == 1 && frame->GetTextEditor() != nullptr)
+        frame->FocusNoteEditor();
       break;
     }
     case 2:
@@ -707,9 +709,11 @@ class ToggleNotebooksPaneCommand final : public InternalWindowCommand {
 
  protected:
   void DoExecute(CommandArgs*) override {
-    if (WindowSession* session = Session())
-      session->SetPaneVisible(WindowPane::NotebookList,
-                              !session->IsPaneVisible(WindowPane::NotebookList));
+    WindowSession* session = Session();
+    if (session == nullptr) return;
+    const bool show = !session->IsPaneVisible(WindowPane::NotebookList);
+    session->SetPaneVisible(WindowPane::NotebookList, show);
+    if (show) mainCore_->FocusPane(WindowPane::NotebookList);
   }
 };
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "commands/main_window_role.h"
+#include "commands/window_session.h"
 
 namespace Kestrin {
 
@@ -25,6 +26,9 @@ class WindowFocus : public virtual MainWindowRole {
   // The toolbar's search box when the search pane is hidden and the Search toolbar shows;
   // otherwise the pane (opened when hidden) and its box.
   virtual void FocusSearch() {}
+  // A pane a command has just shown takes the keys, whichever road showed it: the search pane in
+  // its box, any other pane in its first control that takes them.
+  virtual void FocusPane(WindowPane /*pane*/) {}
   virtual CommandContainer* GetPaneCommandContainer() { return nullptr; }
   virtual PlainTextEditor* GetFocusedPlainTextEditor() { return nullptr; }
   // The attributes pane's commands while its list is active; null otherwise.

@@ -7,7 +7,9 @@
 #include <QRegularExpression>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "editor/document_units.h"
 #include "editor/rich_doc_builder.h"
@@ -18,47 +20,76 @@ namespace {
 using tinyxml2::XMLDocument;
 using tinyxml2::XMLElement;
 
-// A part larger than this is not read: no real document part comes near it.
-constexpr zip_uint64_t kMaxPartBytes = zip_uint64_t{256} << 20;
+// What one reading unpacks at most, counted as the parts unpack, whatever their headers say: the
+// main document part (the note's text; a larger one makes a note the editor cannot show), and all
+// parts together, a picture counted each time it is placed.
+constexpr qint64 kMaxDocumentPartBytes = qint64{16} << 20;
+constexpr qint64 kMaxUnpackedBytes = qint64{256} << 20;
+constexpr qint64 kUnpackBlock = 65536;
+
+struct ZipCloser {
+  void operator()(zip_t* archive) const { zip_discard(archive); }
+  void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
+zip_t* OpenZip(const QByteArray& bytes) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_t* archive = nullptr;
+  zip_source_t* source = zip_source_buffer_create(bytes.constData(), bytes.size(), 0, &error);
+  if (source) {
+    archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (!archive) zip_source_free(source);
+  }
+  zip_error_fini(&error);
+  return archive;
+}
+
+// Unpacks the entry block by block into out (when given), stopping once more than limit bytes
+// came. The count unpacked, limit + 1 when it went beyond, -1 when the entry cannot be read.
+qint64 Unpack(zip_t* archive, zip_uint64_t index, qint64 limit, QByteArray* out) {
+  const std::unique_ptr<zip_file_t, ZipCloser> file(zip_fopen_index(archive, index, 0));
+  if (!file) return -1;
+  QByteArray block(kUnpackBlock, Qt::Uninitialized);
+  qint64 total = 0;
+  zip_int64_t read = 0;
+  while ((read = zip_fread(file.get(), block.data(), kUnpackBlock)) > 0) {
+    total += read;
+    if (total > limit) return limit + 1;
+    if (out) out->append(block.constData(), qsizetype(read));
+  }
+  return read < 0 ? -1 : total;
+}
 
 // The package's parts by name.
 class Package {
  public:
-  explicit Package(const QByteArray& bytes) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bytes.constData(), bytes.size(), 0, &error);
-    if (source) {
-      archive_ = zip_open_from_source(source, ZIP_RDONLY, &error);
-      if (!archive_) zip_source_free(source);
-    }
-    zip_error_fini(&error);
-  }
-  ~Package() {
-    if (archive_) zip_discard(archive_);
-  }
-  Package(const Package&) = delete;
-  Package& operator=(const Package&) = delete;
+  explicit Package(const QByteArray& bytes) : archive_(OpenZip(bytes)) {}
   bool IsOpen() const { return archive_ != nullptr; }
+  // Whether a part went beyond its limit or the budget: the document is refused for its size.
+  bool IsTooLarge() const { return tooLarge_; }
 
-  std::optional<QByteArray> Part(const QString& name) const {
-    if (!archive_) return std::nullopt;
+  std::optional<QByteArray> Part(const QString& name, qint64 limit = kMaxUnpackedBytes) {
+    if (!archive_ || tooLarge_) return std::nullopt;
     const QByteArray path = name.startsWith('/') ? name.mid(1).toUtf8() : name.toUtf8();
-    zip_stat_t stat;
-    if (zip_stat(archive_, path.constData(), ZIP_FL_NOCASE, &stat) != 0 ||
-        !(stat.valid & ZIP_STAT_SIZE) || stat.size > kMaxPartBytes)
+    const zip_int64_t index = zip_name_locate(archive_.get(), path.constData(), ZIP_FL_NOCASE);
+    if (index < 0) return std::nullopt;
+    const qint64 allowed = std::min(limit, kMaxUnpackedBytes - unpacked_);
+    QByteArray out;
+    const qint64 read = Unpack(archive_.get(), zip_uint64_t(index), allowed, &out);
+    if (read < 0) return std::nullopt;
+    if (read > allowed) {
+      tooLarge_ = true;
       return std::nullopt;
-    zip_file_t* file = zip_fopen(archive_, path.constData(), ZIP_FL_NOCASE);
-    if (!file) return std::nullopt;
-    QByteArray out(qsizetype(stat.size), Qt::Uninitialized);
-    const zip_int64_t read = zip_fread(file, out.data(), stat.size);
-    zip_fclose(file);
-    if (read < 0 || zip_uint64_t(read) != stat.size) return std::nullopt;
+    }
+    unpacked_ += read;
     return out;
   }
 
  private:
-  zip_t* archive_ = nullptr;
+  std::unique_ptr<zip_t, ZipCloser> archive_;
+  qint64 unpacked_ = 0;
+  bool tooLarge_ = false;
 };
 
 // The local name of an element ("w:p" gives "p").
@@ -253,12 +284,13 @@ QByteArray KeepBlankTexts(const QByteArray& xml) {
 
 class DocxReader {
  public:
-  DocxReader(const Package& package, RichDoc& doc, const RichReadHandlers& handlers)
+  DocxReader(Package& package, RichDoc& doc, const RichReadHandlers& handlers)
       : package_(package), builder_(doc), handlers_(handlers) {}
 
   DocxReadResult Run() {
     const QString main = MainPart();
-    std::optional<QByteArray> document = package_.Part(main);
+    std::optional<QByteArray> document = package_.Part(main, kMaxDocumentPartBytes);
+    if (package_.IsTooLarge()) return DocxReadResult::TooLarge;
     if (document) *document = KeepBlankTexts(*document);
     if (!document ||
         document_.Parse(document->constData(), document->size()) != tinyxml2::XML_SUCCESS)
@@ -272,7 +304,7 @@ class DocxReader {
     ParaProps last;
     Blocks(body, &last, true);
     builder_.Finish(Look(last));
-    return DocxReadResult::Read;
+    return package_.IsTooLarge() ? DocxReadResult::TooLarge : DocxReadResult::Read;
   }
 
  private:
@@ -442,10 +474,26 @@ class DocxReader {
       }
       const ParaProps props = ParagraphProps(Child(block, "pPr"));
       Inline(block, QString());
-      if (isLast)
-        *last = props;
-      else
-        builder_.EndParagraph(Look(props));
+      // The words of the paragraph's text boxes follow it as paragraphs of their own: a note
+      // has no floating shapes.
+      std::vector<const XMLElement*> boxes;
+      boxes.swap(textBoxes_);
+      if (boxes.empty()) {
+        if (isLast)
+          *last = props;
+        else
+          builder_.EndParagraph(Look(props));
+        continue;
+      }
+      builder_.EndParagraph(Look(props));
+      for (size_t b = 0; b < boxes.size(); ++b) {
+        ParaProps boxLast;
+        Blocks(boxes[b], &boxLast, false);
+        if (isLast && b + 1 == boxes.size())
+          *last = boxLast;
+        else
+          builder_.EndParagraph(Look(boxLast));
+      }
     }
     (void)topLevel;
   }
@@ -521,7 +569,9 @@ class DocxReader {
       if (fieldState_ != FieldState::Instruction) builder_.Text(text, look, current);
       text.clear();
     };
-    for (const XMLElement* e = run->FirstChildElement(); e; e = e->NextSiblingElement()) {
+    std::vector<const XMLElement*> parts;
+    RunParts(run, parts);
+    for (const XMLElement* e : parts) {
       if (Is(e, "t")) {
         if (fieldState_ != FieldState::Instruction && e->GetText())
           text += QString::fromUtf8(e->GetText());
@@ -558,10 +608,37 @@ class DocxReader {
         }
       } else if (Is(e, "drawing") || Is(e, "pict") || Is(e, "object")) {
         flush();
-        if (fieldState_ != FieldState::Instruction) Picture(e);
+        if (fieldState_ != FieldState::Instruction) {
+          Picture(e);
+          FindTextBoxes(e, textBoxes_);
+        }
       }
     }
     flush();
+  }
+
+  // A run's parts; a choice of forms (mc:AlternateContent) counts as its first choice, or its
+  // fallback when it offers none, so a shape given both ways is read once.
+  static void RunParts(const XMLElement* parent, std::vector<const XMLElement*>& out) {
+    for (const XMLElement* e = parent->FirstChildElement(); e; e = e->NextSiblingElement()) {
+      if (Is(e, "AlternateContent")) {
+        const XMLElement* chosen = Child(e, "Choice");
+        if (!chosen) chosen = Child(e, "Fallback");
+        if (chosen) RunParts(chosen, out);
+      } else {
+        out.push_back(e);
+      }
+    }
+  }
+
+  // The text boxes of a shape (w:txbxContent), outermost ones only.
+  static void FindTextBoxes(const XMLElement* e, std::vector<const XMLElement*>& out) {
+    for (const XMLElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) {
+      if (Is(c, "txbxContent"))
+        out.push_back(c);
+      else
+        FindTextBoxes(c, out);
+    }
   }
 
   // The first embedded picture below the element, at its shown size.
@@ -605,7 +682,7 @@ class DocxReader {
   };
   enum class FieldState { None, Instruction, Result };
 
-  const Package& package_;
+  Package& package_;
   RichDocBuilder builder_;
   const RichReadHandlers& handlers_;
   XMLDocument document_;
@@ -618,6 +695,8 @@ class DocxReader {
   std::map<QString, std::map<int, bool>> bullets_;
   QString paragraphStyle_;
   bool pageBreakNext_ = false;
+  // The text boxes met in the paragraph being read.
+  std::vector<const XMLElement*> textBoxes_;
   FieldState fieldState_ = FieldState::None;
   QString fieldInstruction_;
   QString fieldTag_;
@@ -626,9 +705,21 @@ class DocxReader {
 }  // namespace
 
 DocxReadResult ReadDocx(const QByteArray& docx, RichDoc& doc, const RichReadHandlers& handlers) {
-  const Package package(docx);
+  Package package(docx);
   if (!package.IsOpen()) return DocxReadResult::NotDocx;
   return DocxReader(package, doc, handlers).Run();
+}
+
+qint64 MeasureDocxUnpackedBytes(const QByteArray& docx, qint64 limit) {
+  const std::unique_ptr<zip_t, ZipCloser> archive(OpenZip(docx));
+  if (!archive) return -1;
+  qint64 total = 0;
+  const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
+  for (zip_int64_t i = 0; i < entries && total <= limit; ++i) {
+    const qint64 read = Unpack(archive.get(), zip_uint64_t(i), limit - total, nullptr);
+    if (read > 0) total += read;
+  }
+  return std::min(total, limit + 1);
 }
 
 }  // namespace Kestrin

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextList>
@@ -212,6 +213,99 @@ TEST_F(DocxReaderTest, RefusesWhatIsNoWordDocument) {
   EXPECT_EQ(ReadDocx("not a zip", doc), DocxReadResult::NotDocx);
   EXPECT_EQ(ReadDocx(Zip({{"other.txt", "x"}}), doc), DocxReadResult::NotDocx);
   EXPECT_EQ(ReadDocx(Zip({{"word/document.xml", "<broken"}}), doc), DocxReadResult::NotDocx);
+}
+
+// A text box (a word processor's address block or logo placeholder) is given as a shape and
+// again for older readers: its words are read once, after the paragraph that holds it.
+TEST_F(DocxReaderTest, ReadsTheWordsOfTextBoxesOnce) {
+  const QByteArray box =
+      "<w:txbxContent><w:p><w:r><w:t>Boxed street</w:t></w:r></w:p>"
+      "<w:p><w:r><w:t>Boxed town</w:t></w:r></w:p></w:txbxContent>";
+  const QByteArray body =
+      "<w:p><w:r><w:t>Before the box</w:t></w:r><w:r><mc:AlternateContent "
+      "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\"><mc:Choice "
+      "Requires=\"wps\"><w:drawing><wp:anchor><a:graphic><a:graphicData><wps:wsp><wps:txbx>" +
+      box +
+      "</wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></mc:Choice>"
+      "<mc:Fallback><w:pict><v:shape><v:textbox>" +
+      box +
+      "</v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent></w:r>"
+      "<w:r><w:t> and after it</w:t></w:r></w:p><w:p><w:r><w:t>Next</w:t></w:r></w:p>";
+  RichDoc doc;
+  ASSERT_EQ(ReadDocx(Package(body), doc), DocxReadResult::Read);
+  EXPECT_EQ(doc.Document().toPlainText(),
+            "Before the box and after it\nBoxed street\nBoxed town\nNext");
+  // The box of the document's last paragraph ends the document.
+  RichDoc last;
+  ASSERT_EQ(
+      ReadDocx(Package("<w:p><w:r><w:pict><v:textbox>" + box + "</v:textbox></w:pict></w:r></w:p>"),
+               last),
+      DocxReadResult::Read);
+  EXPECT_EQ(last.Document().toPlainText(), "\nBoxed street\nBoxed town");
+}
+
+// One-word paragraphs, about the bytes asked for: the text of a small file that unpacks large.
+QByteArray OneWordParagraphs(qint64 bytes) {
+  const QByteArray paragraph = "<w:p><w:r><w:t>word</w:t></w:r></w:p>";
+  QByteArray body;
+  body.reserve(bytes + paragraph.size());
+  while (body.size() < bytes) body += paragraph;
+  return Document(body);
+}
+
+// A document that unpacks beyond what a note can hold is refused for its size, after only as
+// much unpacking as the limit: quickly, and with its packed bytes a small fraction of that.
+TEST_F(DocxReaderTest, RefusesADocumentThatUnpacksBeyondWhatANoteHolds) {
+  const QByteArray large = Zip({{"word/document.xml", OneWordParagraphs(40 << 20)}});
+  ASSERT_LT(large.size(), 1 << 20);
+  RichDoc doc;
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_EQ(ReadDocx(large, doc), DocxReadResult::TooLarge);
+  EXPECT_LT(timer.elapsed(), 20000);
+  EXPECT_LT(doc.Document().characterCount(), 1000);
+
+  // Below the limit the same shape reads whole.
+  RichDoc small;
+  EXPECT_EQ(ReadDocx(Zip({{"word/document.xml", OneWordParagraphs(1 << 20)}}), small),
+            DocxReadResult::Read);
+  EXPECT_GT(small.Document().blockCount(), 20000);
+}
+
+// A part placed again and again counts each time it is read: the parts read together stay within
+// the budget.
+TEST_F(DocxReaderTest, RefusesPartsPlacedAgainAndAgainBeyondTheBudget) {
+  // Bytes of no picture kind: each placing unpacks them and keeps nothing.
+  QByteArray part(2 << 20, Qt::Uninitialized);
+  for (qsizetype i = 0; i < part.size(); ++i) part[i] = char((i * 2654435761u) >> 13);
+  const QByteArray picture =
+      "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"95250\" cy=\"95250\"/><a:graphic>"
+      "<a:graphicData><pic:pic><pic:blipFill><a:blip r:embed=\"rId6\"/></pic:blipFill>"
+      "</pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>";
+  const QByteArray rels =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId6\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+      "relationships/image\" Target=\"media/image1.png\"/></Relationships>";
+  const qint64 placed = (qint64{256} << 20) / part.size() + 2;
+  RichDoc doc;
+  EXPECT_EQ(ReadDocx(Zip({{"word/document.xml", Document(picture.repeated(placed))},
+                          {"word/_rels/document.xml.rels", rels},
+                          {"word/media/image1.png", part}}),
+                     doc),
+            DocxReadResult::TooLarge);
+  RichDoc few;
+  EXPECT_EQ(ReadDocx(Zip({{"word/document.xml", Document(picture.repeated(3))},
+                          {"word/_rels/document.xml.rels", rels},
+                          {"word/media/image1.png", part}}),
+                     few),
+            DocxReadResult::Read);
+}
+
+TEST_F(DocxReaderTest, MeasuresWhatThePackageUnpacksToAndStopsPastTheLimit) {
+  const QByteArray package = Zip({{"a.xml", QByteArray(300000, 'a')}, {"b.xml", "bbbb"}});
+  EXPECT_EQ(MeasureDocxUnpackedBytes(package, 1 << 20), 300004);
+  EXPECT_EQ(MeasureDocxUnpackedBytes(package, 1000), 1001);
+  EXPECT_EQ(MeasureDocxUnpackedBytes("no zip", 1000), -1);
 }
 
 }  // namespace

@@ -335,17 +335,17 @@ void RichDoc::InsertBookmark(const QString& name) {
 
 namespace {
 
-// Every text position's format and every block's char format, visited with a cursor on it.
+// Every block's char format (at the block's start, as an empty span) and every run's format
+// with its span, in document order. Only positions are handed out: a cursor whose selection is
+// set here would be moved by Qt across cell and frame bounds.
 template <class Visit>
-void VisitFormats(QTextDocument& document, Visit visit) {
+void VisitFormats(const QTextDocument& document, Visit visit) {
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-    QTextCursor cursor(block);
-    visit(cursor, block.charFormat(), true);
+    visit(block.position(), block.position(), block.charFormat(), true);
     for (auto it = block.begin(); !it.atEnd(); ++it) {
-      QTextCursor run(&document);
-      run.setPosition(it.fragment().position());
-      run.setPosition(it.fragment().position() + it.fragment().length(), QTextCursor::KeepAnchor);
-      visit(run, it.fragment().charFormat(), false);
+      const QTextFragment fragment = it.fragment();
+      visit(fragment.position(), fragment.position() + fragment.length(), fragment.charFormat(),
+            false);
     }
   }
 }
@@ -354,8 +354,7 @@ void VisitFormats(QTextDocument& document, Visit visit) {
 
 QStringList RichDoc::Bookmarks() const {
   QStringList names;
-  auto& document = const_cast<QTextDocument&>(document_);
-  VisitFormats(document, [&](QTextCursor&, const QTextCharFormat& format, bool) {
+  VisitFormats(document_, [&](int, int, const QTextCharFormat& format, bool) {
     for (const QString& name : format.anchorNames())
       if (!names.contains(name)) names << name;
   });
@@ -363,19 +362,18 @@ QStringList RichDoc::Bookmarks() const {
 }
 
 bool RichDoc::GoToBookmark(const QString& name) {
-  bool found = false;
-  VisitFormats(document_, [&](QTextCursor& cursor, const QTextCharFormat& format, bool) {
-    if (!found && format.anchorNames().contains(name)) {
-      found = true;
-      caret_.setPosition(cursor.selectionStart());
-    }
+  int found = -1;
+  VisitFormats(document_, [&](int start, int, const QTextCharFormat& format, bool) {
+    if (found < 0 && format.anchorNames().contains(name)) found = start;
   });
-  return found;
+  if (found < 0) return false;
+  caret_.setPosition(found);
+  return true;
 }
 
 void RichDoc::RemoveBookmarks() {
-  // Setting a format splits fragments and moves table cells under a walking cursor: the
-  // changes are gathered first and made after the walk.
+  // Setting a format splits fragments under the walk: the changes are gathered first and made
+  // after it, each on one run of one block.
   struct Change {
     int start;
     int end;
@@ -383,21 +381,22 @@ void RichDoc::RemoveBookmarks() {
     QTextCharFormat format;
   };
   std::vector<Change> changes;
-  VisitFormats(document_, [&](QTextCursor& cursor, const QTextCharFormat& format, bool block) {
+  VisitFormats(document_, [&](int start, int end, const QTextCharFormat& format, bool block) {
     if (format.anchorNames().isEmpty()) return;
     QTextCharFormat cleared = format;
     cleared.clearProperty(QTextFormat::AnchorName);
     if (cleared.anchorHref().isEmpty()) cleared.setAnchor(false);
-    changes.push_back({cursor.selectionStart(), cursor.selectionEnd(), block, cleared});
+    changes.push_back({start, end, block, cleared});
   });
   if (changes.empty()) return;
   BeginEdit(RichUndoKind::ModifyItem);
   for (const Change& change : changes) {
-    QTextCursor cursor(&document_);
-    cursor.setPosition(change.start);
+    const QTextBlock block = document_.findBlock(change.start);
+    QTextCursor cursor(block);
     if (change.block) {
       cursor.setBlockCharFormat(change.format);
-    } else {
+    } else if (change.end <= block.position() + block.length() - 1) {
+      cursor.setPosition(change.start);
       cursor.setPosition(change.end, QTextCursor::KeepAnchor);
       cursor.setCharFormat(change.format);
     }

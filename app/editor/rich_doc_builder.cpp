@@ -28,6 +28,22 @@ int FindOrAdd(const RichStyleSheet& sheet, std::vector<Style>& styles, const Sty
   return int(styles.size()) - 1;
 }
 
+// Whether the cursor's block follows a plain paragraph end, so that the two blocks share their
+// frame. The separator is read, not the frame tree: inside an edit block Qt rebuilds that tree
+// only when the block ends, and a table made in it is not yet known there.
+bool FollowsParagraphEnd(const QTextCursor& cursor) {
+  const int start = cursor.block().position();
+  return start > 0 && cursor.document()->characterAt(start - 1) == QChar::ParagraphSeparator;
+}
+
+// Joins the cursor's block to the one before it, which FollowsParagraphEnd allows.
+void JoinWithPreviousBlock(QTextCursor& cursor) {
+  const int start = cursor.block().position();
+  cursor.setPosition(start - 1);
+  cursor.setPosition(start, QTextCursor::KeepAnchor);
+  cursor.removeSelectedText();
+}
+
 }  // namespace
 
 int FindOrAddTextStyle(RichStyleSheet& sheet, const RichTextStyle& look) {
@@ -205,16 +221,8 @@ void RichDocBuilder::SetParagraph(const RichParagraphLook& look) { ApplyLook(loo
 void RichDocBuilder::BeginTable() {
   // A table inserted in an empty paragraph keeps that paragraph before it; one at the end of
   // the paragraph before follows that paragraph directly, as the source had it.
-  if (ParagraphEmpty() && endedByParagraph_) {
-    QTextCursor previous = cursor_;
-    if (previous.movePosition(QTextCursor::PreviousBlock) && !previous.currentTable() &&
-        previous.currentFrame() == cursor_.currentFrame()) {
-      previous.movePosition(QTextCursor::EndOfBlock);
-      previous.setPosition(cursor_.position(), QTextCursor::KeepAnchor);
-      previous.removeSelectedText();
-      cursor_ = previous;
-    }
-  }
+  if (ParagraphEmpty() && endedByParagraph_ && FollowsParagraphEnd(cursor_))
+    JoinWithPreviousBlock(cursor_);
   QTextTableFormat format;
   format.setBorder(1);
   format.setCellPadding(2);
@@ -255,11 +263,11 @@ void RichDocBuilder::EndTable() {
   QTextTable* table = tables_.back().table;
   for (const Span& span : tables_.back().spans) {
     table->mergeCells(span.row, span.column, 1, span.columns);
-    // The covered cells were empty: their paragraphs go.
-    QTextTableCell cell = table->cellAt(span.row, span.column);
-    QTextCursor end = cell.lastCursorPosition();
-    while (end.block().length() <= 1 && end.block() != cell.firstCursorPosition().block()) {
-      end.deletePreviousChar();
+    // The covered cells were empty: their paragraphs go, up to the cell's own text or the block
+    // Qt keeps after a table that ends it.
+    QTextCursor end = table->cellAt(span.row, span.column).lastCursorPosition();
+    while (end.block().length() <= 1 && FollowsParagraphEnd(end)) {
+      JoinWithPreviousBlock(end);
       end = table->cellAt(span.row, span.column).lastCursorPosition();
     }
   }
@@ -274,16 +282,11 @@ void RichDocBuilder::EndTable() {
 
 void RichDocBuilder::Finish(const RichParagraphLook& look) {
   while (!tables_.empty()) EndTable();
-  if (endedByParagraph_ && ParagraphEmpty() && doc_.Document().blockCount() > 1) {
-    QTextCursor previous = cursor_;
-    previous.movePosition(QTextCursor::PreviousBlock);
-    // The block after a table stays: Qt keeps one after every frame.
-    if (!previous.currentTable() && previous.currentFrame() == cursor_.currentFrame()) {
-      previous.movePosition(QTextCursor::EndOfBlock);
-      previous.setPosition(cursor_.position(), QTextCursor::KeepAnchor);
-      previous.removeSelectedText();
-      return;
-    }
+  // The block after a table stays: Qt keeps one after every frame, and its cursors fail on a
+  // table that ends the document.
+  if (endedByParagraph_ && ParagraphEmpty() && FollowsParagraphEnd(cursor_)) {
+    JoinWithPreviousBlock(cursor_);
+    return;
   }
   SetParagraph(look);
 }

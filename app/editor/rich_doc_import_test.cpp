@@ -57,6 +57,12 @@ TEST_F(RichDocImportTest, PlainTextComesInByItsEncodingAndLinksItsAddresses) {
       {QByteArray("\xFF\xFE", 2) + QByteArray("h\0i\0\r\0\n\0", 8), QStringLiteral("hi\n")},
       {"a\rb\nc\r\n", QStringLiteral("a\nb\nc\n")},
       {"caf\xC3\xA9", QString::fromUtf8("café")},
+      // UTF-16 without a mark, as some programs write it, either way round.
+      {QByteArray("S\0o\0m\0e\0 \0w\0o\0r\0d\0s\0\r\0\n\0\xE9\0", 26),
+       QString::fromUtf8("Some words\né")},
+      {QByteArray("\0S\0o\0m\0e\0\n\0x", 12), QStringLiteral("Some\nx")},
+      // A zero here and there does not make text UTF-16.
+      {QByteArray("a\0bcdefgh", 9), QString::fromUtf8(QByteArray("a\0bcdefgh", 9))},
   };
   for (const Case& c : cases) EXPECT_EQ(DecodePlainText(c.bytes), c.text) << c.bytes.toHex().data();
 

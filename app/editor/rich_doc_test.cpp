@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QTextFrame>
 #include <QTextTable>
 
+#include "editor/docx_writer.h"
 #include "editor/rich_doc.h"
 #include "editor/rich_doc_test_support.h"
 #include "editor/rich_edit.h"
+#include "editor/rich_html_import.h"
 #include "editor/rich_text_io.h"
 #include "editor/rich_utils.h"
+#include "editor/rtf_codec.h"
 #include "platform/test_application.h"
 
 namespace Kestrin {
@@ -292,6 +296,86 @@ TEST_F(RichDocTest, TextLoadedWhileTheLayoutIsHeldIsLaidOutLikeText) {
   doc.ReleaseLayout();
   doc.ReleaseLayout();
   EXPECT_EQ(doc.Document().pageSize(), page);
+}
+
+// Every table of the frame and below, each with the frame it stands in.
+void CollectTables(QTextFrame* frame, std::vector<std::pair<QTextTable*, QTextFrame*>>& tables) {
+  for (auto it = frame->begin(); !it.atEnd(); ++it)
+    if (QTextFrame* child = it.currentFrame()) {
+      if (auto* table = qobject_cast<QTextTable*>(child)) tables.emplace_back(table, frame);
+      CollectTables(child, tables);
+    }
+}
+
+// Pages as the export reads a note back (already cleaned, into an empty document, in one edit):
+// a manual's page and its navigation table with rows of unequal width and spanned rows, nested
+// tables, empty cells, a table in a list, a spanned column, tables that start or end the
+// document, and a spanned cell that ends in a table.
+TEST_F(RichDocTest, EveryTableShapeKeepsItsFollowingBlockAndWalksIntoEveryWriter) {
+  struct Case {
+    const char* body;
+    std::vector<const char*> words;
+  };
+  const Case cases[] = {
+      {"<div><div><div><div><h1>1.&#160;AUTHORS</h1></div></div></div><div><br/><table><tr>"
+       "<td>&lt;&lt;&#160;Distribution Documents&#160;</td><td>Up</td><td>&#160;2.&#160;NEWS"
+       "&#160;&gt;&gt;</td></tr><tr><td>Home</td></tr></table></div>",
+       {"AUTHORS", "Distribution", "Up", "NEWS", "Home"}},
+      {"<p>Program.<br/><br/>&#160;</p><div><br/><table><tr><td rowspan=\"2\">&lt;&lt;&#160;"
+       "Back</td><td>Up</td><td rowspan=\"2\">&#160;Next</td></tr><tr><td>Home</td></tr>"
+       "</table></div>",
+       {"Program.", "Back", "Up", "Next", "Home"}},
+      {"<table><tr><td>outer<table><tr><td>inner</td><td></td></tr></table></td><td>second</td>"
+       "</tr></table>",
+       {"outer", "inner", "second"}},
+      {"<p>before</p><table><tr><td></td><td></td></tr><tr><td></td><td>lone</td></tr></table>",
+       {"before", "lone"}},
+      {"<ul><li>item<table><tr><td>listed</td></tr></table></li><li>next</li></ul>",
+       {"item", "listed", "next"}},
+      {"<table><tr><td colspan=\"2\">wide</td></tr><tr><td>left</td><td>right</td></tr></table>"
+       "<table><tr><td>again</td></tr></table>",
+       {"wide", "left", "right", "again"}},
+      {"<p>text<br/><br/></p><table><tr><td>end</td></tr></table>", {"text", "end"}},
+      {"<table><tr><td colspan=\"2\">spanning<table><tr><td>held</td></tr></table></td></tr>"
+       "<tr><td>under</td><td>it</td></tr></table>",
+       {"spanning", "held", "under", "it"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    RichDoc doc;
+    HtmlImporter importer(doc, QString(), nullptr);
+    importer.SetCleaned(true);
+    importer.Import(QByteArray("<html><body>") + c.body + "</body></html>", QString());
+
+    // Qt keeps a block after every frame; its cursors fail on a table without one.
+    std::vector<std::pair<QTextTable*, QTextFrame*>> tables;
+    CollectTables(doc.Document().rootFrame(), tables);
+    ASSERT_FALSE(tables.empty());
+    for (const auto& [table, parent] : tables)
+      EXPECT_LT(table->lastPosition(), parent->lastPosition());
+
+    int marks = 0;
+    for (QTextBlock block = doc.Document().begin(); block.isValid(); block = block.next()) {
+      if (block.length() <= 1) continue;
+      doc.Caret().setPosition(block.position());
+      doc.InsertBookmark(QStringLiteral("mark%1").arg(++marks));
+    }
+    EXPECT_EQ(doc.Bookmarks().size(), marks);
+    const QString text = doc.PlainText();
+    doc.RemoveBookmarks();
+    EXPECT_TRUE(doc.Bookmarks().isEmpty());
+    EXPECT_EQ(doc.PlainText(), text);
+
+    const QByteArray rtf = WriteRtf(doc);
+    RichDoc back;
+    ASSERT_EQ(ReadRtf(rtf, back), RtfReadResult::Read);
+    EXPECT_FALSE(WriteDocx(doc).isEmpty());
+    const QString plain = QString::fromUtf8(SaveTextStream(doc));
+    for (const char* word : c.words) {
+      EXPECT_TRUE(back.PlainText().contains(QLatin1String(word))) << "RTF: " << word;
+      EXPECT_TRUE(plain.contains(QLatin1String(word))) << "text: " << word;
+    }
+  }
 }
 
 }  // namespace

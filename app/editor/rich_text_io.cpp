@@ -1,21 +1,12 @@
 #include "editor/rich_text_io.h"
 
-#include <QStringDecoder>
-
+#include "base/file_utils.h"
 #include "editor/rich_utils.h"
 
 namespace Kestrin {
 
 QString DecodePlainText(const QByteArray& bytes) {
-  QString text;
-  if (const auto bom = QStringConverter::encodingForData(bytes)) {
-    text = QStringDecoder(*bom, QStringDecoder::Flag::Default).decode(bytes);
-  } else {
-    QStringDecoder utf8(QStringConverter::Utf8, QStringDecoder::Flag::Stateless);
-    text = utf8.decode(bytes);
-    if (utf8.hasError()) text = QStringDecoder(QStringConverter::System).decode(bytes);
-  }
-  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+  QString text = DecodeTextBytes(bytes);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
   return text;
 }

@@ -8,8 +8,8 @@
 
 namespace Kestrin {
 
-// The text of the bytes: a byte-order mark decides the encoding, else UTF-8 when the bytes are
-// valid UTF-8, else the locale's encoding. Lines end with LF whatever ended them (CR LF, CR).
+// The text of the bytes as a text file's (DecodeTextBytes). Lines end with LF whatever ended
+// them (CR LF, CR).
 QString DecodePlainText(const QByteArray& bytes);
 
 // The text's lines inserted at the caret as paragraphs (each line followed by a paragraph end,

@@ -131,6 +131,15 @@ TEST_F(RtfCodecTest, ReadsForeignRtf) {
       {R"({\rtf1 one\line two\tab three\~four\par five})",
        QString::fromUtf8("one\u2028two\tthree\u00A0four\nfive")},
       {"{\\rtf1 split\r\nword\\\r\nnext}", QStringLiteral("splitword\nnext")},
+      // A text box: its words as paragraphs of their own, not its properties nor its fallback.
+      {R"({\rtf1 Dear{\shp{\*\shpinst\shpleft0{\sp{\sn shapeType}{\sv 202}}{\sp{\sn wzName}{\sv Box}})"
+       R"({\shptxt \pard Sender Street 12\par Town\par}}{\shprslt{\*\do\dobxcolumn{\dptxbx{\pard )"
+       R"(Sender Street 12\par}}}}}reader\par})",
+       QStringLiteral("Dear\nSender Street 12\nTown\nreader")},
+      // A template's placeholders show what their instruction says; a result shows itself.
+      {R"({\rtf1 To {\field{\*\fldinst MACROBUTTON  None Recipient's name}}, page )"
+       R"({\field{\*\fldinst MACROBUTTON x}}{\field{\*\fldinst PAGE}{\fldrslt 3}}\par})",
+       QStringLiteral("To Recipient's name, page 3")},
   };
   for (const Case& c : cases) {
     RichDoc doc;

@@ -70,6 +70,8 @@ struct Group {
   QString tag;
   // This group opened the picture, the field or the list entry its destination belongs to.
   bool owner = false;
+  // This group holds a shape's text box, whose last paragraph ends with it.
+  bool shapeText = false;
 };
 
 struct Font {
@@ -195,6 +197,15 @@ QString HyperlinkTarget(const QString& instruction) {
   return target;
 }
 
+// The text a MACROBUTTON field shows in place of a result: what follows the macro's name.
+QString MacroButtonText(const QString& instruction) {
+  static const QRegularExpression pattern(
+      QStringLiteral(R"re(^\s*MACROBUTTON\s+\S+\s+(.*\S))re"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+  const QRegularExpressionMatch match = pattern.match(instruction);
+  return match.hasMatch() ? match.captured(1) : QString();
+}
+
 class RtfReader {
  public:
   RtfReader(const QByteArray& rtf, RichDoc& doc, const RichReadHandlers& handlers)
@@ -216,6 +227,7 @@ class RtfReader {
         FlushText();
         Group next = groups_.back();
         next.owner = false;
+        next.shapeText = false;
         if (groups_.size() == 1) next.dest = Dest::Body;
         groups_.push_back(next);
       } else if (c == '}') {
@@ -248,8 +260,16 @@ class RtfReader {
     if (closing.owner && closing.dest == Dest::FontTable && fontId_ >= 0) StoreFont();
     if (closing.dest == Dest::StyleSheet && int(groups_.size()) == styleSheetDepth_ + 1)
       StartStyle();
-    if (closing.owner && !fields_.empty() && fields_.back().depth == int(groups_.size()))
+    if (closing.owner && !fields_.empty() && fields_.back().depth == int(groups_.size())) {
+      const Field field = fields_.back();
       fields_.pop_back();
+      // A field without a result shows what its instruction says, as a template's placeholders.
+      if (!field.result && G().dest == Dest::Body) {
+        pendingText_ = MacroButtonText(field.instruction);
+        FlushText();
+      }
+    }
+    if (closing.shapeText && !builder_.ParagraphEmpty()) EndParagraph();
   }
 
   void ControlWord() {
@@ -711,24 +731,33 @@ class RtfReader {
     if (word == "field") {
       FlushText();
       G().owner = true;
-      fields_.push_back({QString(), int(groups_.size()) - 1});
+      fields_.push_back({QString(), int(groups_.size()) - 1, false});
       return;
     }
     if (word == "fldinst") return StartDestination(Dest::FieldInst);
     if (word == "fldrslt") {
       FlushText();
       if (!fields_.empty()) {
+        fields_.back().result = true;
         const QString target = HyperlinkTarget(fields_.back().instruction);
         if (!target.isEmpty())
           G().tag = handlers_.readHyperlink ? handlers_.readHyperlink(target) : target;
       }
       return;
     }
+    // A shape's instructions hold the words of its text box, each paragraph of them one of the
+    // document's; its properties are no text.
+    if (word == "shpinst") return FlushText();
+    if (word == "shptxt") {
+      if (!builder_.ParagraphEmpty()) EndParagraph();
+      G().shapeText = true;
+      return;
+    }
     static const std::set<QByteArray> skipped{
         "info", "header", "footer", "headerl", "headerr", "headerf", "footerl", "footerr",
         "footerf", "footnote", "annotation", "pntext", "listtext", "nonshppict", "objdata", "xe",
         "tc", "txe", "rxe", "private", "themedata", "colorschememapping", "datastore",
-        "latentstyles", "fldtype", "pn",
+        "latentstyles", "fldtype", "pn", "sp",
         // What a reader without nested tables shows in their place.
         "nonesttables"};
     if (word == "nesttableprops") {
@@ -891,6 +920,7 @@ class RtfReader {
   struct Field {
     QString instruction;
     int depth;
+    bool result = false;
   };
 
   const QByteArray& in_;

@@ -50,7 +50,8 @@ bool HandleHeadingReport(TMain& window, QEvent* event) {
 }
 
 // An attribute to edit in the window's attributes pane: the pane is shown, lists the selected
-// notes' values again and takes the focus on the attribute's row.
+// notes' values again, takes the focus on the attribute's row and opens its editor there, so
+// that what the person types at once is the value.
 bool HandleEditAttributeInPane(TMain& window, QEvent* event) {
   if (event->type() != PrivateEventType(EditAttributeInPaneEvent)) return false;
   const auto* message = static_cast<UuidEvent*>(event);
@@ -62,6 +63,10 @@ bool HandleEditAttributeInPane(TMain& window, QEvent* event) {
   if (NoteAttributesPanePresenter* pane = window.GetAttributesPanePresenter())
     pane->RebuildAttributes();
   window.FocusAttributesList();
+  NoteAttributesPaneView* view = window.GetAttributesPaneView();
+  if (view != nullptr && view->HasFocusedAttribute() &&
+      UuidEquals(view->GetFocusedProperties().attributeId.Get(), message->id.Get()))
+    view->ShowEdit();
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPointer>
 #include <QUrl>
 #include <QWebEngineView>
@@ -55,7 +56,17 @@ class NoteListOperationsImpl final : public NoteListOperations {
                   : inserter->Insert(templateId, title, position);
   }
 
-  bool EditTitle(TreeList& tree) override { return ShowEditorSelectingAll(tree); }
+  bool EditTitle(TreeList& tree, std::function<void()> afterEnter) override {
+    if (!ShowEditorSelectingAll(tree)) return false;
+    TreeListView* view = tree.GetView();
+    auto* line = qobject_cast<QLineEdit*>(view->GetEditor());
+    // Queued behind the list's own commit of the title, so that the Enter is spent on the title
+    // and the list does not take it as its own key once the editor is gone.
+    if (line != nullptr && afterEnter)
+      QObject::connect(line, &QLineEdit::returnPressed, view, std::move(afterEnter),
+                       Qt::QueuedConnection);
+    return true;
+  }
 
   TreeListNode* RefreshAndReselectNode(TreeListNode* node, ViewFrameCore& frame) override {
     return Kestrin::RefreshAndReselectNode(node, frame);

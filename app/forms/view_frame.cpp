@@ -30,6 +30,7 @@
 #include <functional>
 
 #include "api/collections.h"
+#include "api/connection.h"
 #include "api/core_values.h"
 #include "api/exceptions.h"
 #include "api/index_service.h"
@@ -79,6 +80,7 @@
 #include "import/files/attachment_files.h"
 #include "interop/core_conversions.h"
 #include "interop/core_links.h"
+#include "interop/core_strings.h"
 #include "logging/logger.h"
 #include "mainwindow/action_updater.h"
 #include "mainwindow/application_exit.h"
@@ -116,12 +118,14 @@
 #include "sessions/note_file_import.h"
 #include "sessions/note_import_reports.h"
 #include "sessions/note_list_impl.h"
+#include "sessions/note_recovery.h"
 #include "sessions/note_tree_rows.h"
 #include "sessions/note_value_texts.h"
 #include "sessions/notebook_session.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/resource_utils.h"
 #include "sessions/scoped_transaction.h"
+#include "sessions/sessions_registration.h"
 #include "sessions/view_session.h"
 #include "settings/options.h"
 #include "startup/app.h"
@@ -1301,10 +1305,7 @@ void TViewFrame::SelectFocusedNoteWhenNoneSelected() {
 void TViewFrame::FocusNoteTextOnceLoaded() {
   // A menu the person opened meanwhile keeps the keys: taking the focus would close it.
   if (!isVisible() || QApplication::activePopupWidget() != nullptr) return;
-  // The keys go to the editor at once; its page puts them in the text once it has the note.
   FocusNoteEditor();
-  focusTextOnLoad_ = true;
-  if (IsEditorConnected()) FocusNoteTextIfAsked();
 }
 
 void TViewFrame::SetLoadedNoteId(const KestrinCore::Uuid& id) {
@@ -1564,7 +1565,13 @@ void TViewFrame::CommitPendingEdits() {
     filteredNoteList_->EndEdit();
 }
 
-void TViewFrame::FocusNoteEditor() { noteEditor_->setFocus(); }
+void TViewFrame::FocusNoteEditor() {
+  // The keys go to the editor at once; its page puts them in the text, at its caret, once it has
+  // the note: the page's view alone with the focus hands them to no element.
+  noteEditor_->setFocus();
+  focusTextOnLoad_ = true;
+  if (IsEditorConnected()) FocusNoteTextIfAsked();
+}
 
 bool TViewFrame::IsTagEditorVisible() {
   return noteTagsView_ != nullptr && noteTagsView_->IsVisible();
@@ -1875,23 +1882,6 @@ bool TViewFrame::IsNoteWritable(const KestrinCore::Uuid& id) {
   return !note.IsLocked() && IsNoteEditableByCurrentUser(note);
 }
 
-namespace {
-
-// The notebook would not take the write (its disk full or read-only, its file gone).
-bool IsRefusedStore(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const CommitException&) {
-    return true;
-  } catch (const KestrinCore::CommitFailedException&) {
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
-}  // namespace
-
 void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
   KestrinCore::EntityManager* manager = GetEntityManager();
   if (manager == nullptr || !manager->IsFileFormatSupported()) {
@@ -1919,6 +1909,7 @@ void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
     std::unique_ptr<NoteIdPayload> stored = std::make_unique<NoteIdPayload>();
     if (params.update) {
       if (IsNoteWritable(noteId)) {
+        UnstoredNoteTexts* unstored = GetUnstoredNoteTexts();
         try {
           PrepareIndexOf(params.text);
           ScopedTransaction transaction(GetCoreSession());
@@ -1928,17 +1919,21 @@ void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
           if (refusedNoteId_ == noteId) refusedNoteId_ = AutoUuid();
         } catch (...) {
           answer();
-          if (!IsRefusedStore(std::current_exception())) throw;
-          // At the exit the program's own message tells what becomes of the change, once and
-          // only when the person has not heard of the refusal yet.
-          if (IsApplicationTerminating()) {
-            const bool told = !refusedNoteId_.Get().IsNull();
-            if (!std::exchange(refusalToldAtExit_, true) && !told) throw;
-            LogCurrentException("a note's text refused at the exit", __FILE__, __LINE__);
-          } else {
-            KeepRefusedText(noteId);
+          try {
+            RethrowStorageFailure(manager);
+          } catch (const CommitException&) {
+            // Held for the exit, which tells the person of it and keeps it past the program.
+            const bool told = KeepRefusedText(note, params);
+            if (IsApplicationTerminating() || (unstored != nullptr && unstored->IsHeldForExit())) {
+              if (!told) throw;
+              LogCurrentException("Storing a note's text refused before", __FILE__, __LINE__);
+              return;
+            }
+            HoldRefusedText(noteId);
           }
         }
+        if (stored->hasId && unstored != nullptr)
+          unstored->Forget(GetCoreSession()->GetFileName(), UuidToUnicodeString(noteId));
       } else if (GetLogger() != nullptr) {
         GetLogger()->Warning(
             QStringLiteral("A note editor update for a note that may not be changed was refused"),
@@ -1949,7 +1944,7 @@ void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
   }
   answer();
   // The note's lock is written too: not while the notebook refuses its text.
-  const bool writing = refusedNoteId_.Get().IsNull() && !refusalToldAtExit_;
+  const bool writing = refusedNoteId_.Get().IsNull();
   if (params.disconnect) {
     if (writing && view_->IsNotebookEditable()) UnlockNote(*manager, noteId);
     if (editorPaneView_ != nullptr)
@@ -1960,7 +1955,23 @@ void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
   }
 }
 
-void TViewFrame::KeepRefusedText(const KestrinCore::Uuid& noteId) {
+bool TViewFrame::KeepRefusedText(const NoteFacade& note, const NoteUpdateParams& params) {
+  // The page took its text as stored when it sent it: it sends it whole again with its next
+  // update, and when the note is left, so a store once there is room takes every word.
+  if (!params.disconnect && editorAdaptor_ != nullptr) editorAdaptor_->SetModified(true);
+  CoreSession* session = GetCoreSession();
+  UnstoredNoteTexts* unstored = GetUnstoredNoteTexts();
+  if (unstored == nullptr || session == nullptr) return false;
+  KestrinCore::Connection* connection = session->GetEntityManager()->GetConnection();
+  UnstoredNoteText text{
+      session->GetFileName(), UuidToUnicodeString(params.noteId.Get()), note.GetTitle(),
+      params.text, connection != nullptr && !ToUnicodeString(connection->GetPassword()).isEmpty()};
+  const bool told = unstored->Holds(text);
+  unstored->Keep(std::move(text));
+  return told || unstored->IsHeldForExit();
+}
+
+void TViewFrame::HoldRefusedText(const KestrinCore::Uuid& noteId) {
   LogCurrentException("a note's text refused", __FILE__, __LINE__);
   const QString message = DescribeExceptionForUser(std::current_exception());
   // The page's own saves of a text already refused are not told again; a refused switch or

@@ -50,6 +50,7 @@ class SymbolPicker;
 class EditorClipboardPaste;
 class RichViewEditAdaptor;
 class BacklinksButton;
+class NoteFacade;
 class TAttachmentList;
 class MainCore;
 class DefaultAttachmentPreview;
@@ -409,9 +410,12 @@ class TViewFrame final : public QWidget,
   bool IsListKindVisible(NoteListKind kind);
   // The bridge's handlers.
   void StoreNoteText(struct NoteUpdateParams& params);
-  // The notebook refused the shown note's text: it stays in the editor, which sends it whole at
-  // the next save, and the person is told beside their work.
-  void KeepRefusedText(const KestrinCore::Uuid& noteId);
+  // A text the notebook refused: held for the exit, and sent again by the page. True when the
+  // person is not to be told (again) here.
+  bool KeepRefusedText(const NoteFacade& note, const struct NoteUpdateParams& params);
+  // The notebook refused the note's text while the person works: it stays in the editor, which
+  // sends it whole at the next save, and the person is told beside their work.
+  void HoldRefusedText(const KestrinCore::Uuid& noteId);
   // While the shown note's text is refused, the selection comes back to it unless one more try
   // stores it; true when it came back.
   bool HoldRefusedNote();
@@ -552,7 +556,6 @@ class TViewFrame final : public QWidget,
   AutoUuid lastShownNoteId_;
   // The note whose text the notebook refused last, until a store of it goes through.
   AutoUuid refusedNoteId_;
-  bool refusalToldAtExit_ = false;
   // The next refusal of the refused note is told again: the person asked for a switch.
   bool tellRefusalAgain_ = false;
   // The note each list last had focused, whose temporary files go when the focus moves on.

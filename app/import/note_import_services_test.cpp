@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -97,6 +99,38 @@ int RunTool(const QString& program, const QStringList& arguments) {
   process.start(program, arguments);
   if (!process.waitForFinished(120000)) return -1;
   return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// A small Word file whose text unpacks to 40 MB of one-word paragraphs: the note keeps what it
+// had, the import says the text was too large (the caller attaches the file and says so), and
+// the process's memory stays far below what such a note would take.
+TEST_F(NoteImportServicesTest, AWordFileThatUnpacksBeyondANoteIsRefusedForItsSize) {
+  StartImport(registry_);
+  QDir(FilePath("large")).mkpath(QStringLiteral("word"));
+  QFile document(FilePath("large/word/document.xml"));
+  ASSERT_TRUE(document.open(QIODevice::WriteOnly));
+  document.write(
+      "<?xml version=\"1.0\"?><w:document xmlns:w=\"http://schemas.openxmlformats.org/"
+      "wordprocessingml/2006/main\"><w:body>");
+  const QByteArray paragraph = "<w:p><w:r><w:t>word</w:t></w:r></w:p>";
+  document.write(paragraph.repeated((40 << 20) / paragraph.size()));
+  document.write("</w:body></w:document>");
+  document.close();
+  const QString docx = FilePath("large.docx");
+  QProcess zip;
+  zip.setWorkingDirectory(FilePath("large"));
+  zip.start(QStringLiteral("zip"), {QStringLiteral("-qr"), docx, QStringLiteral("word")});
+  ASSERT_TRUE(zip.waitForFinished(120000));
+  ASSERT_LT(QFileInfo(docx).size(), 1 << 20);
+
+  const NoteFacade note = NewNote();
+  note.SetContentUtf8("<p>kept words</p>");
+  FileImportResult result;
+  EXPECT_EQ(ImportFileIntoNote(imports_, note, FilePath("Imports.knb"), docx, true, true, result),
+            NoteImportResult::kFailed);
+  EXPECT_TRUE(result.textTooBig);
+  EXPECT_EQ(note.GetContentUtf8(), "<p>kept words</p>");
+  registry_.RunShutDown();
 }
 
 // A Word document of python-docx's with headings, bold and italic runs and a picture.

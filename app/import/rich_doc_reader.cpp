@@ -144,7 +144,15 @@ std::unique_ptr<RichDocumentView> RichDocReader::Read(QIODevice& stream, Format 
       ApplySemanticStyles(*doc);
       break;
     case Format::Docx:
-      if (ReadDocx(bytes, *doc, engine) == DocxReadResult::NotDocx) return nullptr;
+      switch (ReadDocx(bytes, *doc, engine)) {
+        case DocxReadResult::Read:
+          break;
+        case DocxReadResult::TooLarge:
+          if (handlers.refusedAsTooLarge) handlers.refusedAsTooLarge();
+          return nullptr;
+        case DocxReadResult::NotDocx:
+          return nullptr;
+      }
       ApplySemanticStyles(*doc);
       break;
   }

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "commands/main_form_collection.h"
 #include "commands/shared_main_core.h"
 #include "logging/logger.h"
+#include "sessions/note_recovery.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/sessions_registration.h"
 #include "sessions/view.h"
@@ -21,11 +23,14 @@
 #include "startup/application_events.h"
 #include "startup/guarded_application.h"
 #include "startup/single_instance.h"
+#include "widgets/task_dialog.h"
 
 namespace Kestrin {
 namespace {
 
 bool terminating = false;
+// From a signal or the end of the desktop session on: nobody is there to answer.
+bool unattended = false;
 
 MainCore* ActiveMainWindow() {
   SharedMainCore* shared = GetSharedMainCore();
@@ -48,12 +53,105 @@ QString SettingsNotSavedText() {
       .arg(folder, cause);
 }
 
+QString NotesList(const std::vector<UnstoredNoteText>& texts) {
+  QStringList lines;
+  for (const UnstoredNoteText& text : texts)
+    lines << QStringLiteral("\"%1\" in the notebook %2")
+                 .arg(text.title, QFileInfo(text.notebookPath).fileName());
+  return lines.join(u'\n');
+}
+
+bool AnyProtected(const std::vector<UnstoredNoteText>& texts) {
+  return std::any_of(texts.begin(), texts.end(),
+                     [](const UnstoredNoteText& text) { return text.protectedNotebook; });
+}
+
+// Quit, or stay with the text in the editor; Esc stays.
+bool AskToQuitWithUnstoredTexts(const std::vector<UnstoredNoteText>& texts) {
+  if (theApp == nullptr) return true;
+  const QString& first = texts.front().notebookPath;
+  const QString cause = DescribeCreationFailure(FindStorageFailureCause(first, QString()), first);
+  const QString kept =
+      AnyProtected(texts)
+          ? QStringLiteral(
+                "If you quit, the text of a notebook with a password is lost: it is "
+                "never written outside its notebook.")
+          : QStringLiteral(
+                "If you quit, the text is kept in a recovery file, and the next start "
+                "offers it back.");
+  TaskDialog dialog = theApp->CreateOkCancelDialog();
+  dialog.SetIcon(TaskDialog::Warning)
+      .SetMessage(QStringLiteral("Your last changes to these notes are not saved yet:\n\n%1\n\n%2"
+                                 "\n\nStay to make room: your text stays in the editor and is "
+                                 "saved as soon as it can be. %3")
+                      .arg(NotesList(texts), cause, kept))
+      .SetOkCaption(QStringLiteral("&Quit"))
+      .SetCancelCaption(QStringLiteral("&Stay"))
+      .SetCancelDefault(1);
+  return dialog.Execute();
+}
+
+// Asks each window's editor for its last text while the windows still show, through the road
+// that leaving a note takes. When a notebook refuses one, the person who asked for the exit may
+// stay; false then, and nothing of the exit has happened.
+bool StoreEditorsBeforeExit() {
+  UnstoredNoteTexts* unstored = GetUnstoredNoteTexts();
+  if (unstored == nullptr) return true;
+  unstored->SetHeldForExit(true);
+  for (const MainFormEntry& entry : MainWindows()) {
+    // The save waits with the event loop running: the window is looked up again after it.
+    MainCore* window = entry.Get();
+    View* view = window == nullptr ? nullptr : window->GetActiveView();
+    ViewFrameCore* frame = view == nullptr ? nullptr : view->GetFrameCore();
+    if (frame == nullptr) continue;
+    try {
+      frame->SaveNote();
+    } catch (...) {
+      LogCurrentException("Storing the editor's text before the exit", __FILE__, __LINE__);
+      ReportEventException(std::current_exception());
+    }
+  }
+  if (unstored->IsEmpty() || unattended) return true;
+  // A signal while the question shows closes it and ends the program all the same.
+  if (AskToQuitWithUnstoredTexts(unstored->GetAll()) || unattended) return true;
+  unstored->SetHeldForExit(false);
+  return false;
+}
+
+// What the notebooks refused, in recovery files once they are closed (their last texts are in
+// then); said when a file could not be written and someone is there to read it.
+void KeepUnstoredTexts() {
+  UnstoredNoteTexts* unstored = GetUnstoredNoteTexts();
+  if (unstored == nullptr) return;
+  const QString folder = GetRecoveryFolder();
+  std::vector<UnstoredNoteText> lost;
+  for (UnstoredNoteText& text : unstored->TakeAll()) {
+    const QString path = WriteRecoveryFile(folder, text);
+    if (Logger* logger = GetLogger())
+      logger->Warning(path.isEmpty() ? QStringLiteral("A refused note text could not be kept")
+                                     : QStringLiteral("A refused note text kept in ") + path,
+                      __FILE__, __LINE__);
+    if (path.isEmpty()) lost.push_back(std::move(text));
+  }
+  if (lost.empty() || unattended || theApp == nullptr) return;
+  QString cause = AnyProtected(lost) ? QStringLiteral(
+                                           "A notebook with a password keeps its "
+                                           "text nowhere else.")
+                                     : DescribeFolderWriteProblem(folder);
+  theApp->ShowError(QStringLiteral("Your last changes to these notes could not be kept:\n\n%1\n\n"
+                                   "%2\n\nThe program closes now.")
+                        .arg(NotesList(lost), cause));
+}
+
 }  // namespace
 
 bool IsApplicationTerminating() { return terminating; }
 
+void MarkExitUnattended() { unattended = true; }
+
 void ResetApplicationTerminatingForTest() {
   terminating = false;
+  unattended = false;
   SetStorageFailuresEndWithProgram(false);
 }
 
@@ -89,6 +187,7 @@ void CloseAllNotebooks() {
 }
 
 void BeginApplicationExit() {
+  if (terminating || !StoreEditorsBeforeExit()) return;
   terminating = true;
   SignalExiting();
   if (theApp != nullptr)
@@ -117,6 +216,7 @@ void BeginApplicationExit() {
     LogCurrentException("Closing the notebooks on exit", __FILE__, __LINE__);
     ReportEventException(std::current_exception());
   }
+  KeepUnstoredTexts();
   MainFormCollection* collection = GetMainFormCollection();
   auto free = [collection](MainCore* window) {
     QWidget* form = window->GetForm();

@@ -6,10 +6,15 @@ namespace Kestrin {
 
 // False at start, true from the first step of the exit on, never reset.
 bool IsApplicationTerminating();
-// Marks the program terminating, tells later starts and the application's listeners, saves the
-// window state and the settings, hides and then frees every main window (the active one last)
-// once their notebooks are closed, and ends the event loop.
+// First asks every window's editor for its last text; when a notebook refuses one and the exit
+// is not unattended, the person may stay, and then nothing else happens. Otherwise marks the
+// program terminating, tells later starts and the application's listeners, saves the window
+// state and the settings, hides and then frees every main window (the active one last) once
+// their notebooks are closed, keeps the texts the notebooks refused in recovery files, and ends
+// the event loop. Nothing once the program is terminating.
 void BeginApplicationExit();
+// A signal or the end of the desktop session asked for the exit: it asks nothing, never reset.
+void MarkExitUnattended();
 // The placement of the first opened main window under "Main", then the settings file.
 void SaveMainWindowState();
 // Closes every open notebook.

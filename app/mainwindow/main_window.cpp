@@ -1199,11 +1199,32 @@ void TMain::FocusSearch() {
     searchEdit_->setFocus();
     return;
   }
-  if (!shown) ExecuteCommand(CommandIds::Window::ToggleSearchResults, nullptr);
-  if (QDockWidget* dock = GetPaneDock(WindowPane::Search)) {
-    if (auto* edit = dock->findChild<QLineEdit*>(QStringLiteral("PaneSearchEdit")))
-      edit->setFocus();
+  // Showing the pane hands it the keys; a shown one takes them here.
+  if (!shown)
+    ExecuteCommand(CommandIds::Window::ToggleSearchResults, nullptr);
+  else
+    FocusPane(WindowPane::Search);
+}
+
+void TMain::FocusPane(WindowPane pane) {
+  QDockWidget* dock = GetPaneDock(pane);
+  if (dock == nullptr || dock->isHidden() || dock->widget() == nullptr) return;
+  dock->raise();
+  QWidget* target = pane == WindowPane::Search
+                        ? dock->findChild<QLineEdit*>(QStringLiteral("PaneSearchEdit"))
+                        : nullptr;
+  if (target == nullptr) {
+    // The pane's first control that takes the keys by Tab, as the person would reach it.
+    for (QWidget* child = dock->widget(); child != nullptr; child = child->nextInFocusChain()) {
+      if (child != dock->widget() && !dock->widget()->isAncestorOf(child)) break;
+      if ((child->focusPolicy() & Qt::TabFocus) != 0 && child->isVisibleTo(dock) &&
+          child->isEnabled()) {
+        target = child;
+        break;
+      }
+    }
   }
+  (target != nullptr ? target : dock->widget())->setFocus(Qt::OtherFocusReason);
 }
 
 void TMain::SetReminderCount(int count) {

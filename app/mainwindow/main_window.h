@@ -248,6 +248,7 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   void ActivateSidePane() override;
   void FocusAttributesList() override;
   void FocusSearch() override;
+  void FocusPane(WindowPane pane) override;
   SearchPanePresenter* GetSearchPanePresenter() override;
   SearchPaneView* GetSearchPaneView() override;
   WindowSearch* GetWindowSearch() override;

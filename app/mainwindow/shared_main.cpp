@@ -203,8 +203,11 @@ void TSharedMain::FormCreate() {
       MinimizeActiveWindow();
     }
   }
-  if (options != nullptr && options->showWelcome)
-    ExecuteCommand(CommandIds::Application::Welcome, nullptr);
+  const bool welcome = options != nullptr && options->showWelcome;
+  if (welcome) ExecuteCommand(CommandIds::Application::Welcome, nullptr);
+  // What the first start and the welcome's answer changed is kept at once: a start after a kill
+  // is no first start again, and shows the welcome only when the person asked for it.
+  if ((firstRun || welcome) && options != nullptr) options->SaveSettingsJson();
 }
 
 void TSharedMain::FormDestroy() {
@@ -434,6 +437,8 @@ void TSharedMain::OnEventLoopIdle() {
 }
 
 void TSharedMain::EndSession() {
+  // Nobody answers from here on: the exit keeps what it cannot store instead of asking.
+  MarkExitUnattended();
   // Bounded: a window that refuses to close does not keep the session waiting.
   for (int i = 0; i < 16; ++i) {
     QWidget* modal = QApplication::activeModalWidget();

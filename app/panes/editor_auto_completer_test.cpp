@@ -108,6 +108,27 @@ TEST_F(AutocompletePopupTest, TypingOffersLevelMatchesButNotTagsTheBoxHoldsElsew
   EXPECT_FALSE(completer_->IsPopupVisible());
 }
 
+// "Work" typed in full is the tag Work, not Work/Planning that the list would offer before it;
+// the longer one is a Down away.
+TEST_F(AutocompletePopupTest, ATagTypedInFullComesFirstAndEnterTakesIt) {
+  completer_->ShowItems(
+      {QStringLiteral("Work/Planning"), QStringLiteral("Homework"), QStringLiteral("Work")});
+  edit_->setModified(true);
+  Type(QStringLiteral("work"));
+  EXPECT_EQ(Rows(), QStringList({"Work", "Work/Planning"}));
+  EXPECT_TRUE(Key(Qt::Key_Return));
+  ASSERT_EQ(chosen_.size(), 1u);
+  EXPECT_EQ(chosen_[0].first, QStringLiteral("Work"));
+  edit_->setText(QStringLiteral("Work"));
+  edit_->setModified(true);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_K, Qt::NoModifier, QStringLiteral("k"));
+  completer_->HandleKeyUp(release);
+  Key(Qt::Key_Down);
+  EXPECT_TRUE(Key(Qt::Key_Tab));
+  EXPECT_EQ(chosen_.back().first, QStringLiteral("Work/Planning"));
+  EXPECT_EQ(chosen_.back().second, AutoCompleteReason::kTab);
+}
+
 TEST_F(AutocompletePopupTest, CtrlSpaceListsAllAndTabChoosesCtrlTabOnlyCloses) {
   EXPECT_TRUE(Key(Qt::Key_Space, Qt::ControlModifier));
   EXPECT_EQ(Rows().size(), 4);

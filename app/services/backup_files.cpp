@@ -130,4 +130,33 @@ void PruneBackupFiles(const QString& folder, const QString& notebookPath, int co
   DeleteFileEntries(entries);
 }
 
+void RemoveInterruptedBackupCopies(const QString& folder, const QString& notebookPath) {
+  if (notebookPath.isEmpty()) return;
+  static const QRegularExpression kCopy(
+      QStringLiteral("^(.+)-[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\.tmp"
+                     "(-journal)?$"),
+      QRegularExpression::CaseInsensitiveOption);
+  const QString preUpgrade =
+      GetBackupBaseName(notebookPath) + u' ' +
+      SanitizeBackupNamePart(LoadResString(Reconst::PreUpgradeBackupCaption));
+  QDirIterator found(folder, {QStringLiteral("*.tmp"), QStringLiteral("*.tmp-journal")},
+                     QDir::Files | QDir::Hidden | QDir::System);
+  while (found.hasNext()) {
+    found.next();
+    const QRegularExpressionMatch match = kCopy.match(found.fileName());
+    if (!match.hasMatch()) continue;
+    // The name the copy was to take: one of the notebook's dated backups, or its copy before an
+    // upgrade.
+    const QFileInfo backup(match.captured(1));
+    if (backup.suffix().compare(Extension(), Qt::CaseInsensitive) != 0) continue;
+    const QString name = backup.completeBaseName();
+    const bool dated = name.startsWith(GetBackupBaseName(notebookPath) + QStringLiteral(" ("),
+                                       Qt::CaseInsensitive) &&
+                       IsBackupFileOf(backup.filePath(), notebookPath);
+    const bool beforeUpgrade =
+        name.startsWith(preUpgrade + QStringLiteral(" ("), Qt::CaseInsensitive);
+    if (dated || beforeUpgrade) QFile::remove(found.filePath());
+  }
+}
+
 }  // namespace Kestrin

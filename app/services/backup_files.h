@@ -44,5 +44,10 @@ void KeepNewestFileEntries(std::vector<FileEntry>& entries, int count);
 void DeleteFileEntries(const std::vector<FileEntry>& entries);
 // Deletes all but the newest count backups of the notebook in the folder.
 void PruneBackupFiles(const QString& folder, const QString& notebookPath, int count);
+// What a backup of the notebook (or its copy before an upgrade) that was stopped part-way left
+// in the folder: the copy under the temporary name the library writes it to, the backup's name,
+// "-", an id and ".tmp", and that copy's journal. Only those of this notebook go, so another
+// notebook's backup running meanwhile keeps its copy; failures are ignored.
+void RemoveInterruptedBackupCopies(const QString& folder, const QString& notebookPath);
 
 }  // namespace Kestrin

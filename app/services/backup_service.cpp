@@ -76,6 +76,9 @@ AsyncBackupService::AsyncBackupService(CoreSession* session, ActiveBackupsList* 
     connection->AddEventListener(KestrinCore::ConnectionEvent::AfterCommitTransaction, this);
   if (Options* options = CurrentOptions()) options->AddListener(this);
   if (application_ != nullptr) application_->AddListener(&pauseListener_);
+  // A backup of this notebook killed part-way, in an earlier run, left its copy.
+  const QString file = session_->GetFileName();
+  RemoveInterruptedBackupCopies(GetBackupFolderFor(file), file);
 }
 
 AsyncBackupService::~AsyncBackupService() {
@@ -160,6 +163,8 @@ void AsyncBackupService::StartBackup() {
     return;
   }
   waitingForPause_ = false;
+  // None of this notebook's runs, so whatever copy of one is left was stopped part-way.
+  RemoveInterruptedBackupCopies(folder, file);
   if (activeBackups_ != nullptr) activeBackups_->Add(session_->GetId());
   if (Logger* logger = GetLogger()) logger->StartTimer(QStringLiteral("backup"));
   producer_.reset();

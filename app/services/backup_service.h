@@ -7,6 +7,8 @@
 // made, and the notebook's next change makes it due again. When the copy ends the UI thread logs
 // its time, reports a failure, remembers a success and prunes the notebook's backups to the
 // configured number.
+// What a copy of the notebook's stopped part-way (a kill) left in its backup folder goes when
+// the service is made, at the notebook's opening, and before each copy.
 // Destroying the service waits for a running copy and then finishes it on the spot (log, list,
 // result, pruning), so a notebook closed during a backup leaves a complete file. The password
 // travels to the worker in memory only; it is never logged or shown.

@@ -134,6 +134,36 @@ TEST(BackupFilesTest, PruningKeepsTheNewestByFileTimeAndLeavesOtherNotebooksAlon
   EXPECT_EQ(Names(base), (QStringList{"Notes before upgrade (On 1-11-2026 10.00).kbk"}));
 }
 
+// What a copy killed part-way leaves goes (the copy under its temporary name, whole or not, and its
+// journal), and only that of this notebook: others' copies, backups and files stay.
+TEST(BackupFilesTest, OnlyTheNotebooksInterruptedCopiesGo) {
+  QTemporaryDir folder;
+  const QString base = folder.path() + u'/';
+  const QString id = QStringLiteral("-0f4c2a9e-5d1b-4e7a-9c3b-7a1e2d3c4b5a.tmp");
+  struct Left {
+    QString name;
+    bool goes;
+  };
+  const Left cases[] = {
+      {QStringLiteral("Notes (On 1-12-2026 10.00).kbk") + id, true},
+      {QStringLiteral("Notes (On 1-12-2026 10.00).kbk") + id + QStringLiteral("-journal"), true},
+      {QStringLiteral("notes (On 2-12-2026 10.00).KBK") + id.toUpper(), true},
+      {QStringLiteral("Notes before upgrade (On 1-11-2026 10.00 2).kbk") + id, true},
+      // Another notebook's copy may be under way in this very folder.
+      {QStringLiteral("Notes (old) (On 1-12-2026 10.00).kbk") + id, false},
+      {QStringLiteral("Other (On 1-12-2026 10.00).kbk") + id, false},
+      {QStringLiteral("Notes.kbk") + id, false},
+      {QStringLiteral("Notes (On 1-12-2026 10.00).knb") + id, false},
+      {QStringLiteral("Notes (On 1-12-2026 10.00).kbk-draft.tmp"), false},
+      {QStringLiteral("Notes (On 1-12-2026 10.00).kbk"), false},
+      {QStringLiteral("Notes.knb"), false},
+  };
+  for (const Left& c : cases) Touch(base + c.name, QDateTime::currentDateTime());
+  RemoveInterruptedBackupCopies(base, folder.filePath(QStringLiteral("Notes.knb")));
+  for (const Left& c : cases)
+    EXPECT_EQ(QFileInfo::exists(base + c.name), !c.goes) << c.name.toStdString();
+}
+
 TEST(ActiveBackupsListTest, EveryChangeTellsTheCount) {
   ApplicationEventDispatcherImpl events;
   CountRecorder recorder;
@@ -369,6 +399,20 @@ TEST(BackupKillTest, AKilledBackupLeavesNoBrokenBackupFile) {
       RunTool(QStringLiteral("sqlite3"), {notebook, QStringLiteral("select count(*) from ballast")})
           .trimmed(),
       "96");
+  // The copy stopped part-way is left, notebook-sized, until the notebook opens again with its
+  // backups, as at the next start.
+  const QStringList temporary = {QStringLiteral("*.tmp"), QStringLiteral("*.tmp-journal")};
+  ASSERT_FALSE(QDir(folder.path()).entryList(temporary, QDir::Files).isEmpty());
+  {
+    FallibleEntityManagerPtr opened = OpenEntityManager(notebook);
+    ASSERT_TRUE(opened && opened->IsValid());
+    NotebookSession state;
+    CoreSessionImpl session(1, notebook, opened->GetValue(), &state, false, ProgressFactory());
+    ActiveBackupsListImpl active(nullptr);
+    const AsyncBackupService backups(&session, &active);
+    EXPECT_EQ(QDir(folder.path()).entryList(temporary, QDir::Files), QStringList());
+  }
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"Bench.knb"});
 }
 
 }  // namespace

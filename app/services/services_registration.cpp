@@ -21,12 +21,14 @@
 #include "services/due_reminders.h"
 #include "services/indexing_service.h"
 #include "services/purge_service.h"
+#include "services/recovered_texts.h"
 #include "services/reminder_service.h"
 #include "services/reminder_window.h"
 #include "services/service_notifications.h"
 #include "services/unlock_user_notes_service.h"
 #include "services/user_session_service.h"
 #include "sessions/core_session_impl.h"
+#include "sessions/note_recovery.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/sessions_registration.h"
 #include "settings/options.h"
@@ -39,16 +41,24 @@ namespace {
 constexpr int kLocalDataFolder = 1;
 constexpr int kUserConfigurationFolder = 2;
 
+std::unique_ptr<RecoveredTextsOffer> recoveredTexts;
 std::unique_ptr<UserSessionService> workspace;
 
 void StartWorkspace() {
   if (theApp == nullptr) return;
+  // Heard first: a recovered text is stored before the workspace shows its note.
+  recoveredTexts =
+      std::make_unique<RecoveredTextsOffer>(GetRecoveryFolder(), theApp->GetEventDispatcher());
   workspace = std::make_unique<UserSessionService>(
       theApp->GetAppFolder(kUserConfigurationFolder) + QString::fromLatin1(kWorkspaceFileName),
-      theApp->GetEventDispatcher(), &CollectWorkspace, &RestoreWorkspaceState, QtServiceTimers());
+      theApp->GetEventDispatcher(), &CollectWorkspace, &RestoreWorkspaceState, QtServiceTimers(),
+      GetOpenCoreSessions());
 }
 
-void StopWorkspace() { workspace.reset(); }
+void StopWorkspace() {
+  workspace.reset();
+  recoveredTexts.reset();
+}
 
 std::unique_ptr<ReminderService> reminders;
 

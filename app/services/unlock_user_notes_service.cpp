@@ -1,7 +1,9 @@
 #include "services/unlock_user_notes_service.h"
 
 #include "api/entity_manager.h"
+#include "api/exceptions.h"
 #include "api/note_service.h"
+#include "logging/logger.h"
 #include "sessions/current_user.h"
 
 namespace Kestrin {
@@ -19,10 +21,15 @@ void UnlockUserNotesService::OnCoreSessionClosing(CoreSession* session) {
   if (session == nullptr || !session->IsEditable()) return;
   KestrinCore::EntityManager* manager = session->GetEntityManager();
   if (manager == nullptr) return;
-  // The note service swallows the file's input/output errors here: a close never fails on them.
+  // A close never fails on the locks: a disk that takes no writes (full, say) leaves them, and
+  // they lapse by themselves; what the person typed does not hang on them.
   KestrinCore::NoteService* notes = manager->GetNoteService();
-  notes->UnlockNotesOfUser(GetCurrentUser());
-  notes->RemoveExpiredNoteLocks();
+  try {
+    notes->UnlockNotesOfUser(GetCurrentUser());
+    notes->RemoveExpiredNoteLocks();
+  } catch (const KestrinCore::KestrinCoreException&) {
+    LogCurrentException("Releasing the note locks of a closing notebook", __FILE__, __LINE__);
+  }
 }
 
 }  // namespace Kestrin

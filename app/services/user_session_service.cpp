@@ -52,18 +52,24 @@ uint32_t WorkspaceChecksum(const QByteArray& text) {
 
 UserSessionService::UserSessionService(QString file, ApplicationEventDispatcherImpl* events,
                                        Collector collect, Restorer restore,
-                                       const ServiceTimerFactory& timers)
+                                       const ServiceTimerFactory& timers,
+                                       OpenCoreSessions* notebooks)
     : file_(std::move(file)),
       events_(events),
       collect_(std::move(collect)),
       restore_(std::move(restore)),
-      timer_(timers(kWorkspaceSaveDelayMs, [this] { OnTimer(); })) {
+      timer_(timers(kWorkspaceSaveDelayMs, [this] { OnTimer(); })),
+      notebookTimer_(timers(kWorkspaceNotebookSaveDelayMs, [this] { OnNotebooksChanged(); })),
+      notebooks_(notebooks) {
   timer_->Start();
   if (events_ != nullptr) events_->AddListener(this);
+  if (notebooks_ != nullptr) notebooks_->AddListener(this);
 }
 
 UserSessionService::~UserSessionService() {
+  if (notebooks_ != nullptr) notebooks_->RemoveListener(this);
   if (events_ != nullptr) events_->RemoveListener(this);
+  notebookTimer_->Stop();
   timer_->Stop();
 }
 
@@ -86,8 +92,21 @@ void UserSessionService::OnApplicationAwake(const EventArgs&) { timer_->Stop(); 
 
 void UserSessionService::OnMainWindowHidden(const EventArgs&) { SaveNow(); }
 
+void UserSessionService::OnCoreSessionOpened(CoreSession*) { notebookTimer_->Restart(); }
+
+void UserSessionService::OnCoreSessionFileNameChanged(CoreSession*) { notebookTimer_->Restart(); }
+
+// Still open now: the workspace is written once it is gone.
+void UserSessionService::OnCoreSessionClosing(CoreSession*) { notebookTimer_->Restart(); }
+
 void UserSessionService::OnTimer() {
   timer_->Stop();
+  if (IsEnabled()) SaveIfChanged();
+}
+
+void UserSessionService::OnNotebooksChanged() {
+  notebookTimer_->Stop();
+  // Not while the start restores the workspace, nor once the exit wrote it for the last time.
   if (IsEnabled()) SaveIfChanged();
 }
 

@@ -419,6 +419,30 @@ TEST_F(UserSessionServiceTest, ClosingAndHidingWriteEvenWhenUnchangedAndDisabled
   EXPECT_FALSE(QFile::exists(file + QStringLiteral(".tmp")));
 }
 
+// The open notebooks' events, as the list raises them, without waiting for a pause.
+TEST_F(UserSessionServiceTest, ANotebookOpenedRenamedOrClosedIsWrittenHalfASecondLater) {
+  events.Raise(&ApplicationEventListener::OnApplicationStarted, EventArgs());
+  Advance(kWorkspaceSaveDelayMs);
+  ASSERT_EQ(Writes(), 1);
+  const auto writesAfter = [this](void (UserSessionService::*event)(CoreSession*)) {
+    ++workspace;
+    (service.get()->*event)(nullptr);
+    Type();
+    Advance(kWorkspaceNotebookSaveDelayMs - 1);
+    const int before = Writes();
+    Advance(1);
+    return std::pair(before, Writes());
+  };
+  EXPECT_EQ(writesAfter(&UserSessionService::OnCoreSessionOpened), std::pair(1, 2));
+  EXPECT_EQ(writesAfter(&UserSessionService::OnCoreSessionFileNameChanged), std::pair(2, 3));
+  EXPECT_EQ(writesAfter(&UserSessionService::OnCoreSessionClosing), std::pair(3, 4));
+  // The exit wrote the last workspace: the notebooks it then closes leave it as it is.
+  events.Raise(&ApplicationEventListener::OnApplicationExiting, EventArgs());
+  Watch();
+  EXPECT_EQ(writesAfter(&UserSessionService::OnCoreSessionClosing), std::pair(5, 5));
+  EXPECT_FALSE(service->IsNotebookSaveTimerActive());
+}
+
 TEST_F(UserSessionServiceTest, LoadRemembersTheChecksumOfWhatWasRead) {
   struct Case {
     QByteArray text;

@@ -7,8 +7,10 @@
 #include "api/string.h"
 #include "base/exceptions.h"
 #include "base/storage_failure.h"
+#include "base/ui_texts.h"
 #include "interop/core_strings.h"
 #include "logging/logger.h"
+#include "platform/res_string.h"
 #include "sessions/undo_service.h"
 #include "startup/guarded_application.h"
 
@@ -76,21 +78,39 @@ ScopedReads::~ScopedReads() { EndConnectionReads(connection_); }
 
 namespace {
 
+QString FileNameOf(KestrinCore::EntityManager* entityManager) {
+  KestrinCore::Connection* connection = entityManager->GetConnection();
+  return connection != nullptr ? ToUnicodeString(connection->GetFileName()) : QString();
+}
+
+StorageFailureCause CauseOf(int code, const QString& fileName, const QString& engineText) {
+  if (code == KestrinCore::ErrorCode::NotEnoughDiskSpace) return StorageFailureCause::DiskFull;
+  return FindStorageFailureCause(fileName, engineText);
+}
+
 CommitResult ResultOf(int code, KestrinCore::EntityManager* entityManager,
                       const QString& operation) {
   if (code == KestrinCore::ErrorCode::Success) return CommitResult::Written();
   QString detail = operation + QStringLiteral(" error: ") + QString::number(code);
   const QString lastError = ToUnicodeString(entityManager->GetLastErrorText());
   if (!lastError.isEmpty()) detail += QStringLiteral(" (") + lastError + u')';
-  QString fileName;
-  if (KestrinCore::Connection* connection = entityManager->GetConnection())
-    fileName = ToUnicodeString(connection->GetFileName());
+  const QString fileName = FileNameOf(entityManager);
   LastCommitError() = QDateTime::currentDateTime().toString(kStampFormat) + u' ' + detail;
   if (Logger* logger = GetLogger())
     logger->Error(fileName + QStringLiteral(": ") + detail, __FILE__, __LINE__);
-  StorageFailureCause cause = FindStorageFailureCause(fileName, lastError);
-  if (code == KestrinCore::ErrorCode::NotEnoughDiskSpace) cause = StorageFailureCause::DiskFull;
+  const StorageFailureCause cause = CauseOf(code, fileName, lastError);
   return CommitResult(code, cause, DescribeStorageFailure(cause, fileName), detail);
+}
+
+// An import's failure to write, from the code and the engine's text the failure came with.
+QString ImportStorageMessage(KestrinCore::EntityManager* entityManager, int code,
+                             const QString& engineText) {
+  const QString fileName = FileNameOf(entityManager);
+  const StorageFailureCause cause = CauseOf(code, fileName, engineText);
+  // Without a cause to name, the import's own words say where to look.
+  if (cause == StorageFailureCause::Other)
+    return LoadResString(Reconst::ErrorImportCouldNotBeCompleted);
+  return DescribeImportStorageFailure(cause, fileName);
 }
 
 }  // namespace
@@ -148,6 +168,33 @@ void RethrowStorageFailure(KestrinCore::EntityManager* entityManager) {
         commit != nullptr ? commit->GetErrorCode() : KestrinCore::ErrorCode::OperationFailed,
         entityManager, kCommitOperation);
     throw;
+  }
+}
+
+QString DescribeImportFailure(KestrinCore::EntityManager* entityManager) {
+  LogCurrentException("Import", __FILE__, __LINE__);
+  const QString couldNotImport = LoadResString(Reconst::ErrorImportCouldNotBeCompleted);
+  try {
+    throw;
+  } catch (const CommitException& error) {
+    if (entityManager == nullptr) return couldNotImport;
+    return ImportStorageMessage(entityManager, error.ErrorCode(), error.Detail());
+  } catch (const RuntimeException& error) {
+    return error.Message();
+  } catch (const KestrinCore::CommitFailedException& error) {
+    // The library's own write inside the import (a flush of its notes) found no room.
+    if (entityManager == nullptr) return couldNotImport;
+    const int code = error.GetErrorCode() != KestrinCore::ErrorCode::Success
+                         ? error.GetErrorCode()
+                         : KestrinCore::ErrorCode::OperationFailed;
+    // Logged and kept as the program's own commit failures are.
+    const CommitResult failed = ResultOf(code, entityManager, kCommitOperation);
+    return ImportStorageMessage(entityManager, code, failed.GetDetail());
+  } catch (...) {
+    // Other exceptions name their type or the engine's words, which are for the log.
+    const QString text = GetCurrentExceptionMessage();
+    if (entityManager == nullptr || !IsStorageFailureText(text)) return couldNotImport;
+    return ImportStorageMessage(entityManager, KestrinCore::ErrorCode::OperationFailed, text);
   }
 }
 

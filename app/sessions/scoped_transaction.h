@@ -116,4 +116,11 @@ void CommitWithUndo(CoreSession* session, const std::string& actionInfo, const Q
 // message; for callers that must not let it go on, such as an item view's commit.
 void ReportStorageFailure(KestrinCore::EntityManager* entityManager);
 
+// Only inside the catch of an import whose transaction was given up, nothing of it kept: what
+// the person is told, the failure logged. A write the notebook refused says why, that nothing
+// was imported and that the import can run again; the program's own failures keep their words;
+// anything else, such as a library's exception that names only its type, becomes the import's
+// plain failure. entityManager may be null before a notebook was reached.
+QString DescribeImportFailure(KestrinCore::EntityManager* entityManager);
+
 }  // namespace Kestrin

@@ -5,6 +5,7 @@
 #include "sessions/app_scheme_rules.h"
 #include "sessions/core_session_collection.h"
 #include "sessions/current_user.h"
+#include "sessions/note_recovery.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/schema_monitor_service.h"
 #include "startup/app_scheme_handler.h"
@@ -17,6 +18,7 @@ std::unique_ptr<OpenCoreSessions> openSessions;
 std::unique_ptr<SchemaMonitorService> schemaMonitor;
 std::unique_ptr<NotebookSessionStore> notebookSessions;
 std::unique_ptr<NotebookAppRequestRules> appRequestRules;
+std::unique_ptr<UnstoredNoteTexts> unstoredTexts;
 
 }  // namespace
 
@@ -30,6 +32,7 @@ void RegisterSessions(ProgramRegistry& registry) {
 }
 
 void StartSessions(NotebookServiceMakers services, SessionCheck check) {
+  unstoredTexts = std::make_unique<UnstoredNoteTexts>();
   notebookSessions = std::make_unique<NotebookSessionStore>();
   collection = std::make_unique<CoreSessionCollection>(std::move(services));
   openSessions = std::make_unique<OpenCoreSessions>(collection.get());
@@ -46,6 +49,7 @@ void StopSessions() {
   openSessions.reset();
   collection.reset();
   notebookSessions.reset();
+  unstoredTexts.reset();
   ReleaseCurrentUser();
 }
 
@@ -53,5 +57,6 @@ CoreSessionCollection* GetCoreSessionCollection() { return collection.get(); }
 OpenCoreSessions* GetOpenCoreSessions() { return openSessions.get(); }
 SchemaMonitorService* GetSchemaMonitorService() { return schemaMonitor.get(); }
 NotebookSessionStore* GetNotebookSessionStore() { return notebookSessions.get(); }
+UnstoredNoteTexts* GetUnstoredNoteTexts() { return unstoredTexts.get(); }
 
 }  // namespace Kestrin

@@ -36,6 +36,8 @@ constexpr int kZipUnixAttributesShift = 16;
 constexpr char16_t kSystemHunspellFolder[] = u"/usr/share/hunspell";
 constexpr char16_t kDictionaryConverter[] = u"qwebengine_convert_dict";
 constexpr int kConverterTimeoutMs = 60000;
+// No dictionary comes near this; a package entry that unpacks beyond it is refused.
+constexpr qint64 kMaxDictionaryFileBytes = qint64{64} << 20;
 
 QString& LastPackageFolder() {
   static QString folder;
@@ -103,8 +105,13 @@ void Extract(zip_t* archive, const PackageEntry& entry, const QString& folder) {
   if (!target.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write file");
   char buffer[65536];
   zip_int64_t read = 0;
-  while ((read = zip_fread(source.get(), buffer, sizeof buffer)) > 0)
+  qint64 total = 0;
+  while ((read = zip_fread(source.get(), buffer, sizeof buffer)) > 0) {
+    // Counted as it unpacks: what the entry declares is not trusted.
+    total += read;
+    if (total > kMaxDictionaryFileBytes) throw std::runtime_error("entry too large");
     if (target.write(buffer, read) != read) throw std::runtime_error("cannot write file");
+  }
   if (read < 0 || !target.commit()) throw std::runtime_error("cannot extract entry");
 }
 

@@ -68,6 +68,7 @@ TEST_F(DictionaryPackagesTest, RefusesEmptyBrokenAndUnsafePackages) {
       {"climbing.zip", {{"ok.bdic", "x"}, {"../../escaped.bdic", "x"}}, invalid},
       {"absolute.zip", {{"/tmp/absolute.aff", "x"}}, invalid},
       {"link.zip", {{"linked.bdic", "/etc/passwd", true}}, invalid},
+      {"unpacks-large.zip", {{"large.bdic", QByteArray((64 << 20) + 1, ' ')}}, invalid},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.package);

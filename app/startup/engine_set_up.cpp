@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QStandardPaths>
+#include <QStyleHints>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlScheme>
 #include <cstdio>
@@ -164,6 +166,10 @@ bool IsAppRequestInitiator(const QUrl& initiator) {
 
 bool SetUpBrowserEngine(std::function<AppRequestRules*()> rules) {
   if (browserProfile) return true;
+  // The engine takes the caret's blink from the style hints once, as it makes a page, and keeps
+  // drawing a frame for it twice a second as long as the page shows, also while the person
+  // rests. The program's carets stand still, as a desktop's "no blinking" setting has them.
+  QGuiApplication::styleHints()->setCursorFlashTime(0);
   // Named before the standard data folder moves, since the cache lies below it.
   const QString cache = GetBrowserCacheFolder();
   const QString storage = GetBrowserUserDataFolder();

@@ -156,15 +156,18 @@ void InternalViewCommand::InsertNewNote(const KestrinCore::Uuid& templateId,
   // would close an editor opened now: the title opens right after that, before the event loop
   // hands out the keys typed meanwhile. Should the editor not open yet (a list still laying out
   // the row on a busy machine), those keys wait for it, so the title typed at once goes into it
-  // and not to the outline.
+  // and not to the outline. Enter on the title hands the keys to the new note's text, where the
+  // person writes on.
   if (TreeList* tree = GetActiveListControl()) {
-    AfterCommit::Queue([tree = QPointer<TreeList>(tree), later = GetServices().noteLists] {
-      const QDeadlineTimer deadline(kNewTitleEditorWaitMs);
-      RunEventsHoldingInputUntil([&tree, &later, &deadline] {
-        return tree.isNull() || later == nullptr || later->EditTitle(*tree) ||
-               deadline.hasExpired();
-      });
-    });
+    AfterCommit::Queue(
+        [tree = QPointer<TreeList>(tree), later = GetServices().noteLists, frame = frame_] {
+          const QDeadlineTimer deadline(kNewTitleEditorWaitMs);
+          RunEventsHoldingInputUntil([&] {
+            return tree.isNull() || later == nullptr ||
+                   later->EditTitle(*tree, [frame] { frame->FocusNoteEditor(); }) ||
+                   deadline.hasExpired();
+          });
+        });
   }
 }
 

@@ -50,8 +50,9 @@ class NoteListOperations {
                                    const QString& title, NodeInsertPosition position,
                                    bool select) = 0;
   // Opens the in-place editor of the tree's focused cell with all its text selected; whether
-  // the editor is open.
-  virtual bool EditTitle(TreeList& tree) = 0;
+  // the editor is open. Enter in it, which ends the editing with the text kept, runs afterEnter
+  // when one is given, once the list took the text.
+  virtual bool EditTitle(TreeList& tree, std::function<void()> afterEnter) = 0;
   // Finishes pending edits, finds the row again and makes it the only selected, focused and
   // shown row; null when its note is gone.
   virtual TreeListNode* RefreshAndReselectNode(TreeListNode* node, ViewFrameCore& frame) = 0;

@@ -30,6 +30,12 @@ QChar AccessLetterOf(const QString& caption) {
 
 QStringList UniqueAccessLetters(const QStringList& captions) {
   QStringList result = captions;
+  // The letters the entries hold as their own: a moved letter takes none of them while another
+  // is free, so that an entry further down keeps the letter its caption gives it.
+  std::set<char16_t> own;
+  for (const QString& caption : captions)
+    if (const QChar letter = AccessLetterOf(caption); !letter.isNull())
+      own.insert(letter.unicode());
   std::set<char16_t> used;
   for (QString& caption : result) {
     const int index = AccessIndex(caption);
@@ -37,18 +43,19 @@ QStringList UniqueAccessLetters(const QStringList& captions) {
     if (used.insert(caption[index].toLower().unicode()).second) continue;
     QString plain = caption;
     plain.remove(index - 1, 1);
-    // Word starts first, then any letter or digit; an "&&" is no place for one.
+    // Not in the key shown after a tab.
+    const int end = plain.contains(u'\t') ? plain.indexOf(u'\t') : plain.size();
+    const auto takes = [&](int i, bool anyLetter, bool othersOwn) {
+      const QChar c = plain[i];
+      if (!c.isLetterOrNumber() || used.count(c.toLower().unicode()) != 0) return false;
+      if (!othersOwn && own.count(c.toLower().unicode()) != 0) return false;
+      // Word starts first, then any letter or digit; an "&&" is no place for one.
+      return anyLetter || i == 0 || (!plain[i - 1].isLetterOrNumber() && plain[i - 1] != u'&');
+    };
     int chosen = -1;
-    for (int pass = 0; pass < 2 && chosen < 0; ++pass) {
-      // Not in the key shown after a tab.
-      const int end = plain.contains(u'\t') ? plain.indexOf(u'\t') : plain.size();
-      for (int i = 0; i < end && chosen < 0; ++i) {
-        const QChar c = plain[i];
-        if (!c.isLetterOrNumber() || used.count(c.toLower().unicode()) != 0) continue;
-        const bool wordStart = i == 0 || (!plain[i - 1].isLetterOrNumber() && plain[i - 1] != u'&');
-        if (pass == 1 || wordStart) chosen = i;
-      }
-    }
+    for (int pass = 0; pass < 4 && chosen < 0; ++pass)
+      for (int i = 0; i < end && chosen < 0; ++i)
+        if (takes(i, pass % 2 == 1, pass >= 2)) chosen = i;
     if (chosen < 0) continue;
     used.insert(plain[chosen].toLower().unicode());
     caption = plain.insert(chosen, u'&');

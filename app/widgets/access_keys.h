@@ -1,6 +1,7 @@
 // Access letters (the underlined letter of a menu entry, "&" in its caption) that are unique in
 // each menu: an entry whose letter an earlier entry of the same menu holds takes the first free
-// letter of its caption, a word's first letter before the others. UI thread only.
+// letter of its caption, a word's first letter before the others, and a letter no other entry
+// holds as its own before one that a later entry would then lose. UI thread only.
 #pragma once
 
 #include <QChar>

@@ -31,6 +31,12 @@ TEST(AccessKeysTest, LaterClashesMoveToAFreeLetter) {
       {"no free letter at all: it keeps its own", {"&A", "&A"}, {"&A", "&A"}},
       {"a literal ampersand is never a letter", {"&S", "&S && T"}, {"&S", "S && &T"}},
       {"never in the key after a tab", {"&Ab", "&A\tB"}, {"&Ab", "&A\tB"}},
+      {"a moved letter leaves a later entry its own",
+       {"C&hild Note", "&Horizontal Line", "&Link..."},
+       {"C&hild Note", "H&orizontal Line", "&Link..."}},
+      {"a later entry's letter only when no other is free",
+       {"&Ab", "&Ab", "&Bc"},
+       {"&Ab", "A&b", "B&c"}},
   };
   for (const auto& c : cases) EXPECT_EQ(UniqueAccessLetters(c.captions), c.unique) << c.what;
 }

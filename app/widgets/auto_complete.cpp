@@ -104,8 +104,11 @@ void TAutoComplete::Filter(const QString& text, bool showAll, const QStringList*
   for (const Candidate& candidate : candidates_) {
     if (!typed.isEmpty() && !AutoCompleteMatches(candidate.text, typed)) continue;
     if (excluded != nullptr && excluded->contains(candidate.text, Qt::CaseInsensitive)) continue;
-    auto* item = new QListWidgetItem(candidate.text, list_);
+    auto* item = new QListWidgetItem(candidate.text);
     item->setData(Qt::UserRole, candidate.extra);
+    // A text typed in full comes first: Enter keeps it rather than a longer completion.
+    const bool exact = !typed.isEmpty() && candidate.text.compare(typed, Qt::CaseInsensitive) == 0;
+    list_->insertItem(exact ? 0 : list_->count(), item);
   }
   if (list_->count() > 0) list_->setCurrentRow(0);
 }

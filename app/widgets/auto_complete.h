@@ -49,7 +49,7 @@ class TAutoComplete final : public QWidget {
   void EndUpdate();
   // Fills the rows from the candidates that match the text (leading blanks dropped) and are not
   // among the excluded texts (ignoring case); an empty text lists nothing unless showAll. The
-  // first row is selected.
+  // candidate equal to the text (ignoring case) is the first row; the first row is selected.
   void Filter(const QString& text, bool showAll, const QStringList* excluded);
   // Sizes the popup to at most ten rows, places it at the screen point inside the work area of
   // the nearest screen and shows it without activation; without rows it hides.

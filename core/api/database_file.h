@@ -41,8 +41,10 @@ KESTRIN_CORE_API KestrinCore::ErrorCode CompactDatabaseFile(KestrinCore::Connect
 
 // Write a copy of the notebook (compacted, or page by page for the backup) to the target,
 // replacing a file there only once the copy is complete: a failed copy leaves the old target
-// as it was. 21 when the target's folder is missing, 22 unless the volume has more than 1.1
-// times the file's size free, 6 when the old target cannot be replaced, 24 when the copy fails.
+// as it was. Until then the copy is "<target>-<id>.tmp" (the id a UUID) with its journal beside;
+// a process stopped meanwhile leaves those for the caller's next run to remove. 21 when the
+// target's folder is missing, 22 unless the volume has more than 1.1 times the file's size free, 6
+// when the old target cannot be replaced, 24 when the copy fails.
 KESTRIN_CORE_API KestrinCore::ErrorCode CopyDatabaseToFile(KestrinCore::Connection* connection,
                                                            const KestrinCore::String* target);
 KESTRIN_CORE_API KestrinCore::ErrorCode BackupDatabase(KestrinCore::Connection* connection,
@@ -62,6 +64,12 @@ KESTRIN_CORE_API KestrinCore::ErrorCode RenameDatabaseFile(KestrinCore::Connecti
 // only the backup could not be deleted, 24 when the new file did not open, 25 out of memory.
 KESTRIN_CORE_API KestrinCore::ErrorCode ChangeDatabasePassword(
     KestrinCore::Connection* connection, const KestrinCore::String* newPassword);
+// What a change of the password that was stopped part-way (a crash, a kill) left beside the
+// notebook is finished or put back, as every opening of a connection to the file does first:
+// afterwards the file under the name is the notebook as of the last step the change completed,
+// and no copy or old file of the change is left. For a caller that looks at the file (its kind,
+// its salt) before it opens it. Nothing for a null, empty or in-memory name.
+KESTRIN_CORE_API void RecoverInterruptedPasswordChange(const KestrinCore::String* fileName);
 // A new String, the name followed by ".bak"; the caller destroys it. Null on a null name.
 KESTRIN_CORE_API KestrinCore::String* GetPasswordChangeBackupFileName(
     const KestrinCore::String* fileName);

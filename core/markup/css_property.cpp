@@ -1,5 +1,6 @@
 #include "markup/css_property.h"
 #include "base/text_utilities.h"
+#include "markup/css_declarations.h"
 
 #include <stdexcept>
 #include <string_view>
@@ -22,7 +23,7 @@ CssProperty CssProperty::Parse(const std::string& text) {
   if (colon == std::string::npos || colon + 1 == text.size()) {
     throw std::invalid_argument("value not found");
   }
-  size_t end = text.find(';');
+  size_t end = FindCssDeclarationEnd(text);
   // A ";" before the ":" ends nothing after it: the value runs to the end.
   if (end != std::string::npos && end < colon) end = std::string::npos;
   const std::string_view view(text);

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "markup/css_declarations.h"
+
 namespace KestrinCore {
 
 namespace {
@@ -13,7 +15,8 @@ CssProperty Key(const std::string& name) { return CssProperty(name, std::string(
 CssPropertySet CssPropertySet::Parse(const std::string& text) {
   CssPropertySet set;
   size_t start = 0;
-  for (size_t end = text.find(';'); end != std::string::npos; end = text.find(';', start)) {
+  for (size_t end = FindCssDeclarationEnd(text); end != std::string::npos;
+       end = FindCssDeclarationEnd(text, start)) {
     try {
       set.Add(CssProperty::Parse(text.substr(start, end - start)));
     } catch (const std::invalid_argument&) {

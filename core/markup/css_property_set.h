@@ -13,7 +13,8 @@ class CssPropertySet {
  public:
   using const_iterator = std::set<CssProperty>::const_iterator;
 
-  // Reads the declarations that a ";" ends; text after the last ";" is not read. A list that
+  // Reads the declarations that a ";" ends (not one in a quoted name, an address or after a
+  // backslash, see css_declarations.h); text after the last ";" is not read. A list that
   // is no valid declaration list (a part without ":" or without a value after it) gives an
   // empty set, so that broken stored or pasted CSS never stops its reader.
   static CssPropertySet Parse(const std::string& text);

@@ -1,5 +1,7 @@
 #include "markup/css_property_set.h"
 
+#include "markup/css_declarations.h"
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -60,6 +62,33 @@ TEST(CssPropertySetTest, ParseReadsTheDeclarationsThatASemicolonEnds) {
   for (const Case& c : cases) {
     EXPECT_EQ(CssPropertySet::Parse(c.text).ToString(), c.printed) << c.text;
   }
+}
+
+// Font lists as browsers and note exports write them: a ";" inside a quoted name, an address or
+// after a backslash ends nothing; a quote that never closes is a plain character.
+TEST(CssDeclarationsTest, SemicolonsInsideNamesAddressesAndEscapesEndNothing) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> declarations;
+  };
+  const Case cases[] = {
+      {"font-family: Monaco, Menlo, Consolas, \"Courier New\", monospace; font-size: 12px",
+       {"font-family: Monaco, Menlo, Consolas, \"Courier New\", monospace", "font-size: 12px"}},
+      {"font-family: 'A;B', \"C\\\";D\"; color: red;",
+       {"font-family: 'A;B', \"C\\\";D\"", "color: red"}},
+      {"background: url(\"a;b.png\") no-repeat;;  color: red ;",
+       {"background: url(\"a;b.png\") no-repeat", "color: red"}},
+      {"content: a\\;b; x: (1;2", {"content: a\\;b", "x: (1", "2"}},
+      {"font-family: \"Open; color: red", {"font-family: \"Open", "color: red"}},
+      {"  ;  ", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitCssDeclarations(c.text), c.declarations) << c.text;
+
+  EXPECT_EQ(
+      CssPropertySet::Parse("font-family: system-ui, \"Segoe UI\", sans-serif; font-weight: 500;")
+          .ToString(),
+      "font-family: system-ui, \"Segoe UI\", sans-serif; font-weight: 500;");
+  EXPECT_EQ(CssProperty::Parse("font-family: 'a;b';").GetValue(), "'a;b'");
 }
 
 TEST(CssPropertySetTest, AddingReplacesAndFillsByName) {

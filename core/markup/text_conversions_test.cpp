@@ -147,7 +147,13 @@ TEST(ExtractTextTest, LinesCellsHeadingsAndTodos) {
       {"<table><tbody><tr><td>a</td><th>b</th></tr></tbody></table>", "a\tb\t\n"},
       {"<html><head><title>T</title><style>p{}</style></head><body><p>b</p></body></html>", "b\n"},
       {"<p><img class=\"kx-todo\"/>open <img class=\"kx-todo kx-todo-checked\"/>done</p>",
-       "[ ]open [x]done\n"},
+       "[ ] open [x] done\n"},
+      {"<p><img class=\"kx-todo\"/> spaced</p><p><img class=\"kx-todo\"/><b>bold</b></p>"
+       "<p><img class=\"kx-todo\"/></p><p>next</p>",
+       "[ ] spaced\n[ ] bold\n[ ]\nnext\n"},
+      {"<body><p>a</p><script>if (x < 1) alert('words');</script><style>p { color: red }</style>"
+       "<p>b<script>y()</script>c</p></body>",
+       "a\nbc\n"},
       {"<ul><li>a</li><li>b<br/>c</li></ul>", "    \u2022 a\n    \u2022 b\nc\n\n"},
       {"<ol><li>a</li><li>b<ol start=\"7\"><li>c</li></ol></li><li>d</li></ol><ol "
        "start=\"x\"><li>e</li></ol>",

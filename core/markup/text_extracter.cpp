@@ -40,11 +40,16 @@ bool IsFormattingElement(const tinyxml2::XMLElement& element) {
   return false;
 }
 
+// Elements whose text is code for the page, never its words.
+bool IsCodeForThePage(const tinyxml2::XMLElement& element) {
+  return IsElementNamed(element, "script") || IsElementNamed(element, "style");
+}
+
 // Elements that flow on without a line ending of their own.
 bool EndsWithoutLineBreak(const tinyxml2::XMLElement& element) {
   return IsInlineElement(element) || IsFormattingElement(element) || IsTodoElement(element) ||
          IsMetadataElement(element) || IsBodyElement(element) || IsTableElement(element) ||
-         IsTableSectionElement(element);
+         IsTableSectionElement(element) || IsCodeForThePage(element);
 }
 
 bool EndsWithList(const tinyxml2::XMLElement& element) {
@@ -55,11 +60,13 @@ bool EndsWithList(const tinyxml2::XMLElement& element) {
 }  // namespace
 
 bool TextExtracter::VisitEnter(const tinyxml2::XMLElement& element, const tinyxml2::XMLAttribute*) {
-  if (IsElementNamed(element, "head")) return false;
+  if (IsElementNamed(element, "head") || IsCodeForThePage(element)) return false;
   if (IsCheckedTodoElement(element)) {
     text_ += kCheckedTodoText;
+    spaceAfterTodo_ = true;
   } else if (IsTodoElement(element)) {
     text_ += kTodoText;
+    spaceAfterTodo_ = true;
   } else if (IsListItemElement(element)) {
     for (int level = 0; level < std::max(1, listDepth_); ++level) text_ += kListItemIndent;
     // Plain text keeps what the list showed: its bullets and numbers.
@@ -95,6 +102,8 @@ bool TextExtracter::VisitExit(const tinyxml2::XMLElement& element) {
   if ((IsListElement(element) && listDepth_ > 0) ||
       (IsListItemElement(element) && EndsWithList(element)))
     return true;
+  // A box's words follow on its line; at a line's end nothing waits for them.
+  if (!EndsWithoutLineBreak(element) || IsTableCellElement(element)) spaceAfterTodo_ = false;
   if (IsTableCellElement(element)) {
     text_ += '\t';
   } else if (IsHeadingElement(element)) {
@@ -112,6 +121,10 @@ bool TextExtracter::Visit(const tinyxml2::XMLText& text) {
   if (!RestoreWhitespaceRun(text.Value(), decoded)) decoded = DecodeHtmlEntities(text.Value());
   if (!decoded.empty() && decoded.front() == '\n') decoded.erase(0, 1);
   if (!decoded.empty() && decoded.back() == '\n') decoded.pop_back();
+  if (decoded.empty()) return true;
+  // "[ ] task", as a to-do is written by hand, also where the box's words follow it directly.
+  if (spaceAfterTodo_ && static_cast<unsigned char>(decoded.front()) > ' ') text_ += ' ';
+  spaceAfterTodo_ = false;
   text_ += decoded;
   return true;
 }

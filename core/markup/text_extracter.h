@@ -13,8 +13,9 @@ namespace KestrinCore {
 // Collects the plain text of a document: block elements end with a line ending, headings with
 // two, table cells with a tab, list items start with four spaces a level and their bullet ("• ")
 // or number ("1. ", from the list's "start"), a list inside an item on a line of its own, to-do
-// pictures read "[ ]" or "[x]"; inline elements and the formatting of words ("b", "i", "u" ...)
-// flow on; the head is skipped. Texts are decoded from their entity references.
+// pictures read "[ ]" or "[x]" and a space before the words after them; inline elements and the
+// formatting of words ("b", "i", "u" ...) flow on; the head, scripts and style sheets are
+// skipped. Texts are decoded from their entity references.
 class TextExtracter : public tinyxml2::XMLVisitor {
  public:
   explicit TextExtracter(LineEnding ending) : ending_(ending) {}
@@ -30,6 +31,8 @@ class TextExtracter : public tinyxml2::XMLVisitor {
   LineEnding ending_;
   std::string text_;
   int listDepth_ = 0;
+  // A to-do box was written and no word of its line yet.
+  bool spaceAfterTodo_ = false;
   // Per open list, the next item's number; 0 for a list without numbers.
   std::vector<int> numbers_;
 };

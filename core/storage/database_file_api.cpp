@@ -90,6 +90,13 @@ ErrorCode ChangeDatabasePassword(Connection* connection, const String* newPasswo
                       });
 }
 
+void RecoverInterruptedPasswordChange(const String* fileName) {
+  Guard("RecoverInterruptedPasswordChange", [&] {
+    if (fileName != nullptr)
+      DatabaseFileOperations::RecoverInterruptedPasswordChange(fileName->c_str());
+  });
+}
+
 String* GetPasswordChangeBackupFileName(const String* fileName) {
   return Guard("GetPasswordChangeBackupFileName", nullptr, [&]() -> String* {
     if (fileName == nullptr) return nullptr;

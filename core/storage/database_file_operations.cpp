@@ -124,13 +124,35 @@ void DatabaseFileOperations::RecoverInterruptedPasswordChange(const std::string&
   if (!fs::exists(backup, error)) return;
   if (AreSameFile(fileName, backup)) {
     fs::remove(backup, error);
-  } else if (!fs::exists(fileName, error)) {
+    return;
+  }
+  const SqliteFileType current = GetSqliteFileType(fileName);
+  const SqliteFileType old = GetSqliteFileType(backup);
+  // A file too short for a database header holds nothing (one that cannot be read may).
+  const bool empty = fs::is_regular_file(fileName, error) &&
+                     fs::file_size(fileName, error) <= kSqliteHeader.size();
+  if (!fs::exists(fileName, error) || (empty && old != SqliteFileType::NoDatabase)) {
+    // The name holds nothing: the old file is the notebook.
     fs::rename(backup, fileName, error);
     if (!error) {
       GetDefaultLogger().warning("Restored " + fileName +
                                  " from its backup, left by a password change that did not "
                                  "finish");
     }
+    return;
+  }
+  // The converted copy took the name only once it was whole, so a plain file beside an
+  // encrypted one (or the reverse) is the old file of a change that got to its last step: the
+  // step is finished, and a plain old file of a protected notebook never stays. Two files of one
+  // kind are not a conversion's, and stay.
+  const bool converted =
+      (current == SqliteFileType::PlainDatabase && old == SqliteFileType::OtherContent) ||
+      (current == SqliteFileType::OtherContent && old == SqliteFileType::PlainDatabase);
+  if (!converted) return;
+  RemoveQuietly(backup);
+  if (!fs::exists(backup, error)) {
+    GetDefaultLogger().warning("Removed " + backup +
+                               ", the old file of a password change that did not finish");
   }
 }
 
@@ -337,6 +359,7 @@ ErrorCode DatabaseFileOperations::ConvertFile(ConnectionImpl& connection,
     // A plain file opens without reading a page; only a read shows that it is the notebook.
     CheckSqliteDatabaseConsistency(connection.GetSession());
     step = Step::Reopened;
+    ReachedStep("copy opened");
     RemoveFile(backup);
     return ErrorCode::Success;
   } catch (...) {

@@ -30,8 +30,10 @@ class DatabaseFileOperations {
   // What a password change that stopped part-way can have left beside the notebook, dealt
   // with before the file is opened: a converted copy (named as the copies are, the notebook's
   // stem, "-", an id and its extension) and its journal go, since a plain one would hold the
-  // notes readable; a backup that is only a second name of the notebook goes; and when the
-  // notebook's name is missing while its backup is there, the backup takes the name back.
+  // notes readable; a backup that is only a second name of the notebook goes; when the
+  // notebook's name is missing or holds no database while its backup is there, the backup takes
+  // the name back; and a backup of the other kind than the notebook (plain beside encrypted, or
+  // the reverse) is the old file of a change whose copy was in place: it goes.
   static void RecoverInterruptedPasswordChange(const std::string& fileName);
 
   static SqliteFileType GetSqliteFileType(const std::string& fileName);

@@ -440,60 +440,117 @@ TEST_F(DatabaseFileOperationsTest, AFailedChangeRestoresTheOldFileAndPassword) {
   }
 }
 
-// A process killed between the steps of a password change: the notebook keeps its name, and
-// the next opening removes what the change left (above all a plain copy of a protected
-// notebook) and opens the notebook with the password of the step it got to.
-TEST_F(DatabaseFileOperationsTest, AKillBetweenTheStepsOfAChangeCostsNeitherNameNorSecret) {
+// A process killed at each step of a password change, on a volume with hard links and on one
+// without, and while the copy was still being written (cut short, with its journal): the next
+// opening leaves no file but the notebook (above all no plain copy or old file beside a
+// protected notebook), opens it with the password of the last step the change completed, and a
+// later change of the password goes through.
+TEST_F(DatabaseFileOperationsTest, AKillAtAnyStepOfAChangeLeavesOnlyTheNotebook) {
   static std::string stopAt;
+  static bool cutCopy = false;
+  static fs::path folder;
+  folder = folder_.Path();
+  struct Case {
+    const char* step;
+    bool links;
+    bool cut;
+    bool changed;
+  };
+  const std::vector<Case> cases = {
+      {"copy written", true, true, false},  {"copy written", true, false, false},
+      {"backup made", true, false, false},  {"backup made", false, false, false},
+      {"copy in place", true, false, true}, {"copy in place", false, false, true},
+      {"copy opened", true, false, true},   {"copy opened", false, false, true},
+  };
   const std::string file = File("diary.knb");
   for (const std::string oldPassword : {"", "old pw"}) {
     const std::string newPassword = oldPassword.empty() ? "new pw" : "";
-    for (const char* step : {"copy written", "backup made", "copy in place"}) {
-      const std::string label = "from '" + oldPassword + "' killed after " + step;
+    for (const Case& c : cases) {
+      const std::string label = "from '" + oldPassword + "' killed after " + c.step +
+                                (c.links ? "" : " without links") + (c.cut ? ", copy cut" : "");
       CreateNotebook(file, oldPassword).reset();
-      stopAt = step;
+      stopAt = c.step;
+      cutCopy = c.cut;
       const pid_t child = fork();
       if (child == 0) {
         SetFileStepHookForTest([](const char* reached) {
-          if (stopAt == reached) _exit(0);
+          if (stopAt != reached) return;
+          if (cutCopy) {
+            // What a kill in the middle of the export leaves: part of the copy and its journal.
+            for (const auto& entry : fs::directory_iterator(folder)) {
+              const std::string name = entry.path().filename().string();
+              if (name == "diary.knb") continue;
+              fs::resize_file(entry.path(), fs::file_size(entry.path()) / 2);
+              std::ofstream(entry.path().string() + "-journal") << "half a journal";
+            }
+          }
+          _exit(0);
         });
         const StringImpl name(file);
         const StringImpl key(oldPassword);
-        const StringImpl changed(newPassword);
+        FailingFileOperations operations;
+        operations.failLink = !c.links;
         Fallible<Connection>* opened = CreateDatabaseFileConnection(&name, &key);
-        ChangeDatabasePassword(opened->GetValue(), &changed);
+        operations.ChangePassword(static_cast<ConnectionImpl&>(*opened->GetValue()),
+                                  StringImpl(newPassword));
         _exit(1);
       }
       int status = 0;
       ASSERT_EQ(waitpid(child, &status, 0), child);
       ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << label;
-      const bool replaced = std::string(step) == "copy in place";
-      DestroyingPtr<Connection> reopened = Connect(file, replaced ? newPassword : oldPassword);
-      ASSERT_NE(reopened, nullptr) << label;
-      EXPECT_EQ(Rows(*reopened), kRows) << label;
-      const std::vector<std::string> left =
-          replaced ? std::vector<std::string>{"diary.knb", "diary.knb.bak"}
-                   : std::vector<std::string>{"diary.knb"};
-      EXPECT_EQ(Files(), left) << label;
-      if (!oldPassword.empty() && !replaced) {
+      if (c.cut) {
+        EXPECT_EQ(Files().size(), 3u) << label;
+      }
+      // The program looks at the file before it opens it.
+      const StringImpl name(file);
+      RecoverInterruptedPasswordChange(&name);
+      EXPECT_EQ(Files(), std::vector<std::string>{"diary.knb"}) << label;
+      const std::string now = c.changed ? newPassword : oldPassword;
+      EXPECT_EQ(TypeOf(file), TypeFor(now)) << label;
+      if (!now.empty()) {
         EXPECT_EQ(FilesHoldingTheMarker(), std::vector<std::string>{}) << label;
       }
+      DestroyingPtr<Connection> reopened = Connect(file, now);
+      ASSERT_NE(reopened, nullptr) << label;
+      EXPECT_EQ(Rows(*reopened), kRows) << label;
+      const StringImpl other(now.empty() ? std::string("later pw") : std::string());
+      EXPECT_EQ(ChangeDatabasePassword(reopened.get(), &other), ErrorCode::Success) << label;
+      EXPECT_EQ(Files(), std::vector<std::string>{"diary.knb"}) << label;
       reopened.reset();
       for (const std::string& left : Files()) fs::remove(File(left));
     }
   }
 }
 
-// A change of an earlier version moved the notebook aside before it moved the copy in: killed
-// in between, the notebook's name was missing. The next opening gives it back.
-TEST_F(DatabaseFileOperationsTest, AnOpeningGivesAMissingNotebookItsBackupBack) {
+// Beside the notebook a backup of the same kind is no password change's: every opening keeps
+// it.
+TEST_F(DatabaseFileOperationsTest, ABackupOfTheSameKindAsTheNotebookStays) {
   const std::string file = File("diary.knb");
-  CreateNotebook(file, "pw").reset();
-  fs::rename(file, file + ".bak");
-  DestroyingPtr<Connection> reopened = Connect(file, "pw");
-  ASSERT_NE(reopened, nullptr);
-  EXPECT_EQ(Rows(*reopened), kRows);
-  EXPECT_EQ(Files(), std::vector<std::string>{"diary.knb"});
+  CreateNotebook(file).reset();
+  CreateNotebook(file + ".bak").reset();
+  const StringImpl name(file);
+  RecoverInterruptedPasswordChange(&name);
+  EXPECT_EQ(Rows(*Connect(file)), kRows);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"diary.knb", "diary.knb.bak"}));
+  EXPECT_EQ(Rows(*Connect(file + ".bak")), kRows);
+}
+
+// A change of an earlier version moved the notebook aside before it moved the copy in: killed
+// in between, the notebook's name was missing. A name that holds an empty file (a copy that
+// never got its pages) is as good as missing. The next opening gives the backup its name back.
+TEST_F(DatabaseFileOperationsTest, AnOpeningGivesAMissingOrEmptyNotebookItsBackupBack) {
+  const std::string file = File("diary.knb");
+  for (const bool emptyName : {false, true}) {
+    CreateNotebook(file, "pw").reset();
+    fs::rename(file, file + ".bak");
+    if (emptyName) std::ofstream(file, std::ios::trunc) << "";
+    DestroyingPtr<Connection> reopened = Connect(file, "pw");
+    ASSERT_NE(reopened, nullptr) << emptyName;
+    EXPECT_EQ(Rows(*reopened), kRows) << emptyName;
+    EXPECT_EQ(Files(), std::vector<std::string>{"diary.knb"}) << emptyName;
+    reopened.reset();
+    fs::remove(file);
+  }
 }
 
 // Copying onto the notebook's own file, by any of its names, would replace the file under the

@@ -11,7 +11,8 @@ import os
 import shutil
 import time
 
-from journey import check, cpu_seconds, read_only_folder, run, wait_until
+from journey import check, cpu_seconds, run, wait_until
+from storage_faults import read_only_folder
 
 IDLE_SECONDS = 5
 # A spinning start took more than a whole core; a waiting one takes a few per cent.

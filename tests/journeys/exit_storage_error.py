@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """File > Exit after the open notebook's file was deleted: the program says once, in plain words,
 that it could not save, and ends within seconds (no invisible process that only kill -9 ends);
-a new start shows its window. A terminate signal while that message shows ends the program
-too."""
+a new start shows its window. Words typed once a notebook's file is gone make the exit offer to
+stay; a terminate signal while that question shows ends the program too, and the next start
+offers the words back (kept, as their notebook is gone)."""
 
 import os
 import signal
@@ -11,6 +12,7 @@ import time
 from journey import check, run, wait_until
 
 WORDS = "Words typed after the file went"
+LATER = "Words for a file already gone"
 
 
 def journey(d, args):
@@ -56,14 +58,32 @@ def journey(d, args):
     second = d.new_notebook("Second")
     d.open_note()
     os.remove(second.path)
+    d.click(d.editor())
+    d.type(" " + LATER)
+    box, text = d.message_box(timeout=30)
+    d.click(d.find("push button", "OK", within=box))
+    wait_until(lambda: not box.showing, "the message box to close", timeout=10)
     d.menu("File", "Exit")
-    d.message_box()
+    box, text = d.message_box()
+    check("Stay" in [b.name for b in d.find_all("push button", within=box)],
+          f"the exit does not offer to stay with words it cannot store: {text!r}")
     os.kill(d.kestrin.pid, signal.SIGTERM)
     code = d.wait_for_exit(5)
-    check(code == 0, f"the program ended with {code} on SIGTERM during its exit message")
+    check(code == 0, f"the program ended with {code} on SIGTERM during its exit question")
 
+    # The words went to a recovery file; their notebook is gone, so they stay kept.
     d.start_kestrin()
     d.main_window(timeout=60)
+    box, text = d.message_box(timeout=60)
+    check("Second" in text, f"the start does not offer the kept words back: {text!r}")
+    d.click(d.find("push button", "Restore", within=box))
+    box, text = d.message_box(timeout=30)
+    check("is not there" in text and "stays kept" in text,
+          f"the start does not say the words stay kept: {text!r}")
+    d.screenshot("kept-for-later")
+    d.click(d.find("push button", "OK", within=box))
+    wait_until(lambda: not box.showing, "the message box to close", timeout=10)
+    check(not os.path.exists(second.path), "the start made an empty file for the gone notebook")
     d.exit_program()
 
 

@@ -5,14 +5,11 @@ work, in plain words (no exception type, SQL statement or number); once there is
 typed text is saved and a rename is stored. The words typed before, while and after the message
 shows stand in the note in the order typed, also after a restart."""
 
-import contextlib
-import errno
 import os
-import subprocess
-import sys
 import time
 
-from journey import WAITING_EXIT_CODE, check, run, wait_until
+from journey import check, run, wait_until
+from storage_faults import fill, small_disk
 
 BEFORE = "Words before the disk filled"
 DURING = "Words typed on a full disk"
@@ -36,37 +33,6 @@ def in_order(notebook, when):
     places = [text.find(w) for w in words]
     check(all(p >= 0 for p in places) and places == sorted(places),
           f"the note's words are not in the order typed {when}: {text!r}")
-
-
-@contextlib.contextmanager
-def small_disk(d, folder, size="6m"):
-    os.makedirs(folder, exist_ok=True)
-    made = subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={size}", "tmpfs", folder],
-                          capture_output=True, text=True, timeout=30)
-    if os.geteuid() != 0 or made.returncode != 0:
-        print(f"a tmpfs needs the superuser here: {made.stderr}", flush=True)
-        sys.exit(WAITING_EXIT_CODE)
-    try:
-        yield
-    finally:
-        d.stop_kestrin()
-        if subprocess.run(["umount", folder], capture_output=True, timeout=30).returncode != 0:
-            subprocess.run(["umount", "-l", folder], capture_output=True, timeout=30)
-
-
-def fill(folder):
-    """Takes every free block of the disk; returns the file that holds them."""
-    path = os.path.join(folder, "filler")
-    with open(path, "wb") as f:
-        block = b"\0" * 65536
-        try:
-            while True:
-                f.write(block)
-                f.flush()
-        except OSError as error:
-            if error.errno != errno.ENOSPC:
-                raise
-    return path
 
 
 def answer(d, name):

@@ -7,25 +7,12 @@ space returns and after a restart. Needs root to mount the tmpfs; skipped withou
 import os
 import re
 import subprocess
-import sys
 import time
 
 from journey import check, run, wait_until
+from storage_faults import small_disk
 
 TYPED = " after full"
-
-
-def mount_small_disk(d):
-    folder = os.path.join(d.home, "Documents", "Kestrin Notebooks")
-    os.makedirs(folder, exist_ok=True)
-    subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1200k", "tmpfs", folder], check=True,
-                   timeout=30)
-    d.unmount = folder
-    return folder
-
-
-def resize(folder, size):
-    subprocess.run(["mount", "-o", f"remount,size={size}", folder], check=True, timeout=30)
 
 
 def consistent(notebook):
@@ -37,11 +24,8 @@ def consistent(notebook):
 
 
 def journey(d, args):
-    if os.geteuid() != 0:
-        print("skipped: mounting the small disk needs root", flush=True)
-        sys.exit(77)
-    folder = mount_small_disk(d)
-    try:
+    folder = os.path.join(d.home, "Documents", "Kestrin Notebooks")
+    with small_disk(d, folder, "1200k") as disk:
         notebook = d.start_with_notebook()
         d.open_note()
         d.click(d.editor())
@@ -74,7 +58,7 @@ def journey(d, args):
         check("data:" not in content and whole,
               f"on the full disk the note names a picture the notebook lacks: {content!r}")
 
-        resize(folder, "50m")
+        disk.resize("50m")
         d.click(d.editor())
         d.key("ctrl+End")
         d.type(" more")
@@ -97,10 +81,6 @@ def journey(d, args):
                            timeout=30)
                 d.screenshot("after-restart")
                 d.exit_program()
-    finally:
-        if getattr(d, "kestrin", None) is not None and d.running():
-            d.stop_kestrin()
-        subprocess.run(["umount", "-l", folder], timeout=30)
 
 
 run(journey)

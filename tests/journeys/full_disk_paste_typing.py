@@ -8,7 +8,7 @@ import os
 import subprocess
 import time
 
-from full_disk import small_disk
+from storage_faults import small_disk
 from journey import check, run, wait_until
 
 BEFORE = "before"

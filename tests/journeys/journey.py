@@ -247,6 +247,9 @@ class Desktop:
         self.home = os.path.join(self.root, "home")
         self.env = {}
         self._registry = None
+        # Undoings of what the journey put over the home's folders (mounts), run at stop once
+        # the program has ended.
+        self.on_stop = []
 
     # -- the desktop
 
@@ -348,6 +351,9 @@ class Desktop:
 
     def stop(self):
         self.stop_kestrin()
+        while self.on_stop:
+            with contextlib.suppress(Exception):
+                self.on_stop.pop()()
         for process in reversed(self.processes):
             _end_process(process)
         self.processes.clear()
@@ -985,36 +991,14 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def _mount(*args):
-    return subprocess.run(["mount", *args], capture_output=True, text=True, timeout=30)
-
-
-@contextlib.contextmanager
-def read_only_folder(d, folder):
-    """The folder as a read-only medium for as long as the block runs; a journey that cannot
-    bind-mount here (no superuser) ends as waiting."""
-    if os.geteuid() != 0 or _mount("--bind", folder, folder).returncode != 0:
-        print("a read-only bind mount needs the superuser here; nothing to judge", flush=True)
-        sys.exit(WAITING_EXIT_CODE)
-    try:
-        made = _mount("-o", "remount,bind,ro", folder, folder)
-        check(made.returncode == 0, f"the folder could not be made read-only: {made.stderr}")
-        yield
-    finally:
-        # A program that still runs from the folder would keep it busy.
-        d.stop_kestrin()
-        if subprocess.run(["umount", folder], capture_output=True, timeout=30).returncode != 0:
-            subprocess.run(["umount", "-l", folder], capture_output=True, timeout=30)
-
-
 @contextlib.contextmanager
 def clipboard(d, mime_type, data, selection="clipboard"):
     """Another program owning the clipboard (or the primary selection) with one type only, for as
-    long as the block runs."""
+    long as the block runs; data is text, or the bytes of a picture."""
     owner = subprocess.Popen(["xclip", "-selection", selection, "-t", mime_type, "-i"],
                              env=d.env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                              stderr=subprocess.DEVNULL, start_new_session=True)
-    owner.stdin.write(data.encode())
+    owner.stdin.write(data if isinstance(data, bytes) else data.encode())
     owner.stdin.close()
     try:
         wait_until(lambda: mime_type in subprocess.run(
@@ -1137,3 +1121,62 @@ def run(journey, arguments=None):
     finally:
         desktop.stop()
     sys.exit(code)
+
+
+def descendants(pid):
+    """Every process below pid: the browser engine's zygotes start its render processes."""
+    parents = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                parents[int(entry)] = int(stat.read().rsplit(")", 1)[1].split()[1])
+        except OSError:
+            continue
+    found, below = [], [pid]
+    while below:
+        parent = below.pop()
+        children = [child for child, of in parents.items() if of == parent]
+        found += children
+        below += children
+    return found
+
+
+def process_kind(pid):
+    # The engine rewrites its processes' command lines into one text.
+    with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+        arguments = cmdline.read().replace(b"\0", b" ").split()
+    for argument in arguments:
+        if argument.startswith(b"--type="):
+            return argument[len(b"--type="):].decode()
+    return os.path.basename(arguments[0].decode())
+
+
+def kill_when(d, seen, what, timeout=60):
+    """Watches from now on, every millisecond, and kills (kill -9) the program the moment seen()
+    holds, as a crash would strike at that point; returns the wait for that, which fails when the
+    moment never came."""
+    import threading
+    pid = d.kestrin.pid
+    killed = threading.Event()
+
+    def watch():
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if seen():
+                os.kill(pid, signal.SIGKILL)
+                killed.set()
+                return
+            time.sleep(0.001)
+
+    watcher = threading.Thread(target=watch, daemon=True)
+    watcher.start()
+
+    def wait():
+        watcher.join(timeout + 5)
+        check(killed.is_set(), f"{what} never showed")
+        code = d.wait_for_exit(30)
+        check(code == -signal.SIGKILL, f"the program ended with {code} on kill -9")
+
+    return wait

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
-"""A note written without a mouse: Ctrl+N and its title typed in place, F6 to the note's tag
-strip and a tag typed, F6 to the note text and the text typed, F6 on through the search box and
-the attributes to the outline, Shift+F6 back the same way; the notebook holds the title, the
-text and the tag."""
+"""A note written without a mouse: Ctrl+N and its title typed in place, Enter and the text typed
+at once into the note, Shift+F6 to the note's tag strip and a tag typed, F6 back to the text and
+more typed at its end, F6 on through the search box and the attributes to the outline, Shift+F6
+back the same way; the notebook holds the title, the text and the tag."""
 
 from journey import check, run, wait_until
 
@@ -35,7 +35,12 @@ def journey(d, args):
     d.key("Return")
     wait_until(lambda: TITLE in notebook.titles(), "the title stored")
 
-    d.key("F6")
+    # Enter on the new note's title hands the keys to its text.
+    focus_on(d, None, "Note Editor", "the note text after Enter on the title")
+    d.type(TEXT)
+    wait_until(lambda: TEXT in (notebook.text_of(TITLE) or ""), "the note text stored", timeout=30)
+
+    d.key("shift+F6")
     focus_on(d, "text", "Tags", "the note's tag strip")
     d.type(TAG)
     d.key("Return")
@@ -43,8 +48,9 @@ def journey(d, args):
 
     d.key("F6")
     focus_on(d, None, "Note Editor", "the note text")
-    d.type(TEXT)
-    wait_until(lambda: TEXT in (notebook.text_of(TITLE) or ""), "the note text stored", timeout=30)
+    d.type(" too")
+    wait_until(lambda: TEXT + " too" in (notebook.text_of(TITLE) or ""),
+               "the words typed after F6 stored at the end of the text", timeout=30)
 
     # On round the panes: the search box, the attributes, the outline; and back the same way.
     forward = [("text", "Search Notes", "the search box"), ("tree", "Attributes", "the attributes"),

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Every menu of the main window, and every menu inside one, opened as a person opens it: no two
 entries of a menu share an access letter (the underlined letter Alt or the menu's own key
-reaches), whatever the program changed in their captions."""
+reaches), whatever the program changed in their captions. An entry whose shortcut hides its
+letter from the accessibility tree is reached by its letter as a person types it."""
 
 import re
 
@@ -65,6 +66,15 @@ def journey(d, args):
         d.key("Escape", "Escape", "Escape")
     check(walked >= 10, f"walked {walked} menus")
     check(not clashes, "access letters repeat: " + "; ".join(clashes))
+
+    # Insert > Link... (Ctrl+K) by its letter, with the caret in the note text.
+    d.click(d.editor())
+    d.key("alt+i")
+    d._menu_entry("Link...", 10)
+    d.key("l")
+    link = d.window("Link", timeout=10)
+    d.click(d.find("push button", "Cancel", within=link))
+    d.window_closed("Link")
     d.exit_program()
 
 

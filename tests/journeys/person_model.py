@@ -31,6 +31,9 @@ class Note:
         self.deleted = False
         self.caret_at_end = True  # where the person left the caret in its text
         self.touched = made_at  # the step that last changed it
+        # The views the file may still hold while the disk refuses writes: each the note was
+        # given since the file last held it.
+        self.past = []
 
     def view(self):
         return {"title": self.title, "text": plain(self.text), "tags": sorted(t.lower() for t in self.tags),
@@ -53,6 +56,10 @@ class Model:
         self.undo = []  # deletions that Undo takes back, last first
         self.redo = []
         self.step = 0
+        self.faulty = False  # the disk refuses writes: the file may hold a note's past views
+        # The note in the editor as the disk took writes again: it is stored at its next save
+        # (a key, a switch, an exit), and may hold its past views until then.
+        self.owed = None
 
     # -- reading
 
@@ -97,7 +104,42 @@ class Model:
     def by_id(self, note_id):
         return next((n for n in self.notes if n.id == note_id), None)
 
+    def may_hold(self, note, held):
+        """Whether the file's view of the note is one the person gave it: its view now, or,
+        while the disk refuses writes, what it had since the file last held it; its title, text
+        and tags are stored each on its own, so each may be of another moment."""
+        loose = self.faulty or (note is self.owed and self.current() is note)
+        views = [note.view()] + (note.past if loose else [])
+        return all(any(view[k] == held[k] for view in views) for k in held)
+
     # -- changing
+
+    def remember(self):
+        """Each note's view now, one the file may hold until it takes writes again."""
+        for note in self.notes:
+            view = note.view()
+            if view not in note.past:
+                note.past.append(view)
+
+    def stored_all(self):
+        """The file held every note's view: nothing older stays possible."""
+        for note in self.notes:
+            if note is not self.owed:
+                note.past = []
+
+    def take_back(self, note, held):
+        """What the disk never took is gone with the program (a kill while writes were refused):
+        the note is what the file held, one of its past views."""
+        note.title, note.text, note.tags = held["title"], held["text"], list(held["tags"])
+
+    def drop(self, note):
+        """A note made while the disk refused writes, gone with the program before the file
+        held it."""
+        self.detach(note)
+        self.notes.remove(note)
+        for section, shown in list(self.shown.items()):
+            if shown is note:
+                self.shown[section] = None
 
     def add_section(self, name):
         self.sections.append(name)
@@ -123,8 +165,25 @@ class Model:
         self.anchor[section] = note
         return note
 
+    def add_imported(self, title, section, parent, at, kids):
+        """An import's note, put where the program put it, closed, with its children (title,
+        text) open to nobody; what each section shows is the program's to pick."""
+        note = Note(len(self.notes) + 1, title, section, self.step)
+        self.notes.append(note)
+        note.expanded = False
+        self.attach(note, parent, at)
+        for kid_title, text in kids:
+            kid = Note(len(self.notes) + 1, kid_title, section, self.step)
+            kid.text = text
+            kid.caret_at_end = False
+            self.notes.append(kid)
+            self.attach(kid, note, len(note.kids))
+        return note
+
     def pick(self, note):
         """The person picks the note in the section shown."""
+        if note is not self.owed:
+            self.owed = None
         self.shown[self.section] = note
         self.anchor[self.section] = note
 

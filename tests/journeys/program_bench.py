@@ -13,7 +13,7 @@ import os
 import subprocess
 import time
 
-from journey import check, cpu_seconds, run, wait_until
+from journey import check, cpu_seconds, descendants, process_kind, run, wait_until
 
 MEASURE_SECONDS = 10
 SETTLE_SECONDS = 3
@@ -39,36 +39,6 @@ def proportional_mb(pid):
             if line.startswith("Pss:"):
                 return int(line.split()[1]) / 1024
     return 0.0
-
-
-def descendants(pid):
-    """Every process below pid: the browser engine's zygotes start its render processes."""
-    parents = {}
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat") as stat:
-                parents[int(entry)] = int(stat.read().rsplit(")", 1)[1].split()[1])
-        except OSError:
-            continue
-    found, below = [], [pid]
-    while below:
-        parent = below.pop()
-        children = [child for child, of in parents.items() if of == parent]
-        found += children
-        below += children
-    return found
-
-
-def process_kind(pid):
-    # The engine rewrites its processes' command lines into one text.
-    with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
-        arguments = cmdline.read().replace(b"\0", b" ").split()
-    for argument in arguments:
-        if argument.startswith(b"--type="):
-            return argument[len(b"--type="):].decode()
-    return os.path.basename(arguments[0].decode())
 
 
 def largest_mappings(pid, count=8):

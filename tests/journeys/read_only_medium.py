@@ -5,7 +5,8 @@ ends the program without an error. With the medium writable again the notebook o
 
 import os
 
-from journey import check, read_only_folder, run, wait_until
+from journey import check, run, wait_until
+from storage_faults import read_only_folder
 
 READ_ONLY = "[Read-Only Notebook]"
 

@@ -5,8 +5,19 @@ in bursts with pauses, other notes clicked at once or after a pause, arrows in t
 and Right closing and opening branches) and Ctrl+arrows in the text, F2 renames, tags added and
 taken off through the tag strip, notes dragged onto a note and beside it, moved up, down, left
 and right by Edit > Move and the toolbar, Delete, renames and moves with Undo and Redo, sections
-switched, the notebook closed and opened again, File > Exit and a new start, kill -9, and
-dialogs opened and cancelled.
+switched, the notebook closed and opened again, File > Exit and a new start, kill -9 and a new
+start from the desktop's launcher (no path), and dialogs opened and cancelled.
+
+With --faults (or KESTRIN_SIM_FAULTS=1) the notebooks folder and the settings folder are each on
+a small tmpfs the harness controls, and at random points (a step's start, between bursts of
+typing, before the Enter that ends a title) a storage fault begins or the one under way ends:
+the disk fills, turns read-only, the notebook file is moved away, deleted (and put back as a
+copy) or replaced by an older copy of itself (and put back). While one holds the person types,
+pastes words and pictures, renames, tags, switches notes, makes notes, exits, sends SIGTERM or
+kills, and answers each message as a person does; a start always finds the disk back. The model
+then also holds: a note's file holds only views the person gave it, and, once the disk takes
+writes again, its last; a message took only the keys typed while it showed; a switch the
+program refuses says so and stays; no temporary file survives a start.
 
 A model keeps what the notebook must hold after each step: each note's title, text, tags,
 parent and place, and the note each section shows, which only the person picks. At each
@@ -15,19 +26,25 @@ and the screen are held against the model. Every step also fails on a frozen win
 accessibility answer within 2 s), a message box nobody asked for, or a crash.
 
     KESTRIN_SIM_SEED=7 KESTRIN_SIM_SECONDS=900 /usr/bin/python3 tests/journeys/simulator.py \\
-        --program build/app/kestrin --output /tmp/sim
+        --program build/app/kestrin --output /tmp/sim [--faults]
 
-A failure prints the seed and the numbered steps; the same seed draws the same session, as
-every choice comes from the seed and the model, never from the screen.
+A failure prints the seed and the numbered steps, the harness's faults and the program's
+messages between them; the same seed draws the same session, as every choice comes from the seed
+and the model, never from the screen (the faults draw from their own generator; a refusal the
+program answers with changes the model, so a session replays alike while the program answers
+alike).
 """
 
 import os
 import random
+import re
 import signal
+import subprocess
 import time
 
-from journey import Accessible, JourneyFailure, _log, run, wait_until
+from journey import Accessible, JourneyFailure, Notebook, _log, _waiting, clipboard, run, wait_until
 from person_model import TRASH, Model, plain
+from storage_faults import FILLER, Disk, Fault, stable_copy
 
 WORDS = ("apple river stone cloud paper lamp garden window violet copper meadow thunder "
          "pebble harbor lantern velvet orchard candle marble willow").split()
@@ -48,20 +65,77 @@ DOUBLE_CLICK_SECONDS = 0.6
 # As many tags as the strip shows on its line.
 MAX_TAGS = 4
 # New notes by keys in the outline: the key, and where the note goes from the selected one.
+# With storage faults: the disks the harness controls, and how often a fault begins or ends at
+# each point of a session where one may (a step's start, between bursts of typing, before the
+# Enter that ends a title).
+NOTEBOOK_DISK = "96m"
+SETTINGS_DISK = "4m"
+BEGIN_CHANCE = 0.25
+END_CHANCE = 0.35
+# What the harness does to the notebook's disk, file or the settings folder, and how often.
+FAULTS = ((("notebook", "full"), 5), (("notebook", "read-only"), 5), (("notebook", "moved"), 2),
+          (("notebook", "deleted"), 2), (("notebook", "replaced"), 2), (("settings", "full"), 2),
+          (("settings", "read-only"), 2))
+# How long the program may take to try a write and say that it failed.
+ANSWER_SECONDS = 1.5
+# A message speaks plain words: none of these.
+INTERNALS = ("Exception", "KestrinCore", "SELECT", "INSERT", "UPDATE", "DELETE", "error:", "SQL",
+             "errno")
+# The answer of a person who would rather not lose what they typed, where a message asks.
+KEEP_WORK = ("Stay", "Restore", "Try Again", "Retry", "Cancel")
+# What a message says where the program ends without what it could not store.
+LOST_WITH_PROGRAM = "could not be kept"
+PASSWORD = "Sim-Pass 7"
+PLAIN_DATABASE = b"SQLite format 3"
+# The harness's own files on the disks, which the program never sees as its own.
+HARNESS_FILES = (FILLER, ".moved-", ".replaced-")
 OUTLINE_ENTER = {"Enter in the outline": ("Return", "after"),
                  "Shift+Enter in the outline": ("shift+Return", "before"),
                  "Ctrl+Enter in the outline": ("ctrl+Return", "last child"),
                  "Ctrl+Shift+Enter in the outline": ("ctrl+shift+Return", "first child")}
 
 
+def gaps(longer, shorter):
+    """The fewest runs of characters to take out of longer to leave shorter; a large number
+    where shorter is not what is left of longer."""
+    far = len(longer) + len(shorter) + 1
+    # best[j][0]: shorter[:j] made from longer[:i] ending on a kept character; [1]: in a run.
+    best = [[far, far] for _ in range(len(shorter) + 1)]
+    best[0] = [0, far]
+    for i in range(1, len(longer) + 1):
+        row = [[far, far] for _ in range(len(shorter) + 1)]
+        for j in range(len(shorter) + 1):
+            kept, cut = best[j]
+            row[j][1] = min(cut, kept + 1)
+            if j and longer[i - 1] == shorter[j - 1]:
+                row[j][0] = min(best[j - 1])
+        best = row
+    return min(best[len(shorter)])
+
+
 class Person:
-    def __init__(self, d, seed, path):
+    def __init__(self, d, seed, path, faults=False):
         self.d = d
         self.seed = seed
         self.rng = random.Random(seed)
         self.model = Model()
         self.path = path
         self.steps = []
+        self.count = 0  # the person's steps; the harness's faults are listed between them
+        # Storage faults draw from their own generator: a session with them makes the person's
+        # choices of the same seed without them.
+        self.faults = faults
+        self.frng = random.Random(seed * 1000003 + 17)
+        self.fault = None
+        self.injected = []
+        self.found = []  # faults of the program met and marked as known
+        self.lost_with_program = False  # the last end said the program closes without a change
+        self.met_fault = False  # the step met a storage fault: a write of it may be refused
+        self.pictures = {}
+        self.disk_back = 0.0  # when the notebook's disk last took writes again
+        self.protected = False  # the notebook file is encrypted, which the model cannot read
+        self.imports = 0
+        self.opened_by_hand = False
         self.titles_made = 0
         self.last_key = time.monotonic()
         self.last_row_click = 0.0
@@ -69,11 +143,19 @@ class Person:
     # -- the person's record
 
     def say(self, what):
-        self.steps.append(f"{len(self.steps) + 1}. {what}")
+        self.count += 1
+        self.steps.append(f"{self.count}. {what}")
         _log(f"STEP {self.steps[-1]}")
+        if self.faults:
+            self.model.remember()
+
+    def event(self, what):
+        """What the harness or the program did between the person's steps."""
+        self.steps.append(f"   ({what})")
+        _log(f"EVENT {what}")
 
     def fail(self, message, note=None, stored=None):
-        lines = [f"seed {self.seed}, step {len(self.steps)}: {message}"]
+        lines = [f"seed {self.seed}, step {self.count}: {message}"]
         if note is not None:
             if stored is None and note.id is not None:
                 try:
@@ -147,6 +229,8 @@ class Person:
             self.fail(f"the window gave no answer for {took:.1f} s {when}")
         strangers = [n for n in names if not (n[0] == "frame" and (
             n[1] == "Kestrin" or n[1].endswith(" - Kestrin")))]
+        if strangers and self.faults and self.answer_messages(when):
+            return self.probe(when)
         if strangers:
             self.d.screenshot(f"stranger-{len(self.steps)}")
             self.fail(f"a window nobody opened shows {when}: {strangers}")
@@ -156,7 +240,9 @@ class Person:
     def stored(self):
         """The notebook as the file holds it: by note id, its section, parent, place, title,
         text and tags."""
-        nb = self.d.notebook
+        nb = self.reading()
+        if nb is None:
+            return {}
         sections = dict(nb.query("SELECT id, title FROM section"))
         origins = dict(nb.query("SELECT id, origin FROM section"))
         titles = dict(nb.query(
@@ -176,14 +262,35 @@ class Person:
                 "text": plain(contents.get(note_id, "")), "tags": sorted(tags.get(note_id, []))}
         return notes
 
+    def reading(self):
+        """The program's own notebook file, where the harness moved or kept it during a fault;
+        None while no file of it can be read (deleted)."""
+        fault = self.fault
+        if self.protected:
+            return None
+        if fault is None or fault.disk is not getattr(self, "notebook_disk", None):
+            return self.d.notebook
+        folder, name = os.path.split(self.path)
+        if fault.kind == "moved":
+            return Notebook(os.path.join(folder, ".moved-" + name))
+        if fault.kind == "replaced":
+            return Notebook(os.path.join(folder, ".replaced-" + name))
+        return None if fault.kind == "deleted" else self.d.notebook
+
     def file_differs(self):
         """The first difference of the file from the model: (message, note, file view), or
-        None."""
+        None. While the disk refuses writes, a note may still hold a view it had since the file
+        last took it, and a note made meanwhile may be missing."""
+        if self.reading() is None:
+            return None
         stored = self.stored()
         model = self.model
+        self.learn_late(stored)
         for note in model.notes:
             if note.id is None:
-                continue
+                if model.faulty or note.deleted:
+                    continue
+                return "the file never got a note the person made", note, None
             held = stored.get(note.id)
             if held is None:
                 return "the file lost a note", note, None
@@ -195,6 +302,10 @@ class Person:
             shown = {"title": held["title"], "text": held["text"], "tags": held["tags"],
                      "parent": stored.get(held["parent"], {}).get("title") if held["parent"] else None,
                      "section": held["section"]}
+            if model.faulty or note is model.owed:
+                if not model.may_hold(note, {k: shown[k] for k in ("title", "text", "tags")}):
+                    return "the note holds what the person never gave it", note, shown
+                continue
             for key in ("title", "text", "tags", "parent", "section"):
                 if view[key] != shown[key]:
                     return f"the note's {key} differs", note, shown
@@ -206,9 +317,9 @@ class Person:
         if strangers:
             return f"the file holds notes nobody made: {strangers}", None, None
         for section in model.sections:
-            for parent in [None] + model.live(section):
+            for parent in [None] + [n for n in model.live(section) if n.id is not None]:
                 kids = parent.kids if parent else model.roots[section]
-                ids = [k.id for k in kids]
+                ids = [k.id for k in kids if k.id is not None]
                 parent_id = parent.id if parent else None
                 held = sorted((h["position"], i) for i, h in stored.items()
                               if h["mine"] and h["section"] == section and h["parent"] == parent_id)
@@ -240,8 +351,19 @@ class Person:
                 return f"the editor shows the text {text!r}", current, {"text": text}
         return None
 
+    def learn_late(self, stored):
+        """Notes made while the disk refused writes get their ids once the file holds them."""
+        pending = {n.title: n for n in self.model.notes if n.id is None and not n.deleted}
+        if not pending:
+            return
+        known = {n.id for n in self.model.notes}
+        for note_id, held in stored.items():
+            if held["mine"] and note_id not in known and held["title"] in pending:
+                pending.pop(held["title"]).id = note_id
+
     def checkpoint(self, when):
-        """The file and the screen hold what the model holds, within SETTLE_SECONDS."""
+        """The file and the screen hold what the model holds, within SETTLE_SECONDS; with the
+        disk taking writes, every note as the person left it."""
         self.probe(when)
         for what, differs in (("file", self.file_differs), ("screen", self.screen_differs)):
             deadline = time.monotonic() + SETTLE_SECONDS
@@ -252,15 +374,22 @@ class Person:
                     found = (f"the {what} could not be read: {error!r}", None, None)
                 if found is None:
                     break
+                if self.faults and self.answer_messages(when):
+                    continue
                 if time.monotonic() > deadline:
                     message, note, stored = found
                     self.fail(f"{when}: the {what}: {message}", note, stored)
                 time.sleep(0.3)
+        if self.faults and not self.model.faulty and self.reading() is not None:
+            self.model.stored_all()
         _log(f"checkpoint {when}: file and screen hold the model")
 
     # -- learning the file's ids
 
     def learn_new_note(self, note, before_ids):
+        if self.met_fault:
+            # The file gets it once it takes writes again; the outline shows it now.
+            return
         def made():
             fresh = [i for i, h in self.stored().items() if h["mine"] and i not in before_ids]
             return fresh
@@ -292,7 +421,16 @@ class Person:
 
     def begin(self):
         d = self.d
-        d.notebook = d.start_with_notebook("Journal")
+        if self.faults:
+            self.mount_disks()
+            # Backups every minute, so that faults and ends meet them.
+            d.write_settings({"ShowWelcome": False, "FirstRun8": False,
+                              "BackupIntervalInMins": 1})
+            d.start_kestrin()
+            d.main_window()
+            d.notebook = d.new_notebook("Journal")
+        else:
+            d.notebook = d.start_with_notebook("Journal")
         d.open_note()
         model = self.model
         model.add_section("Section 1")
@@ -314,6 +452,118 @@ class Person:
         self.key("Return")
         self.switch_section("Section 1")
         self.checkpoint("at the start")
+        if self.faults:
+            # The notebook an older copy of it would replace.
+            stable_copy(self.path, os.path.join(self.notebook_disk.aside, "older.knb"))
+
+    # -- storage faults
+
+    def mount_disks(self):
+        d = self.d
+        self.notebook_disk = Disk(os.path.dirname(self.path), NOTEBOOK_DISK)
+        d.on_stop.append(self.notebook_disk.close)
+        self.settings_disk = Disk(os.path.join(d.env["XDG_CONFIG_HOME"], "Kestrin 8"),
+                                  SETTINGS_DISK)
+        d.on_stop.append(self.settings_disk.close)
+
+    def fault_point(self, where):
+        """A point where the harness may begin a storage fault, or end the one under way."""
+        if not self.faults:
+            return
+        if self.fault is None:
+            if self.frng.random() < BEGIN_CHANCE:
+                self.begin_fault(where)
+        elif self.frng.random() < END_CHANCE:
+            self.end_fault(where)
+
+    def begin_fault(self, where):
+        (disk, kind), = self.frng.choices([f for f, _ in FAULTS], [w for _, w in FAULTS])
+        self.model.remember()
+        self.fault = Fault(self.notebook_disk if disk == "notebook" else self.settings_disk,
+                           kind, self.path, os.path.join(self.notebook_disk.aside, "older.knb"))
+        self.fault.begin()
+        self.met_fault = True
+        self.model.faulty = disk == "notebook"
+        self.injected.append(f"{disk} {kind}")
+        self.event(f"{where}: the {disk} {'file' if kind in ('moved', 'deleted', 'replaced') else 'disk'} "
+                   f"{kind}")
+
+    def end_fault(self, where):
+        fault, self.fault = self.fault, None
+        fault.end()
+        if self.model.faulty:
+            self.model.owed = self.model.current()
+            self.disk_back = time.monotonic()
+        self.model.faulty = False
+        self.event(f"{where}: the {fault!r} fault ends")
+
+    def end_fault_before_start(self):
+        """The disk is back before the person starts the program again."""
+        if self.fault is not None:
+            self.end_fault("before the start")
+
+    def answer_messages(self, when, wait=0.0):
+        """The program's message boxes, each read, held to plain words, and closed as a person
+        does: its one button, or the one that keeps the person's work. Returns what they said."""
+        said = []
+        deadline = time.monotonic() + wait
+        while True:
+            shown = self.message_shown()
+            if shown is None:
+                if time.monotonic() >= deadline:
+                    return said
+                time.sleep(0.2)
+                continue
+            box, text = shown
+            buttons = self.d.find_all("push button", within=box)
+            names = [b.name for b in buttons]
+            self.event(f"the program says {text!r} {names} {when}")
+            self.d.screenshot(f"message-{self.count}-{len(said)}")
+            for internal in INTERNALS:
+                if internal in text:
+                    self.fail(f"a message shows {internal!r} {when}: {text!r}")
+            if not buttons:
+                self.fail(f"a message with no button to close it {when}: {text!r}")
+            choice = (next((b for name in KEEP_WORK for b in buttons if b.name == name), None) or
+                      next((b for b in buttons if b.name == "OK"), buttons[0]))
+            # Heard before the answer: the program may end on it.
+            self.lost_with_program |= LOST_WITH_PROGRAM in text
+            self.d.click(choice)
+            wait_until(lambda: not box.showing, f"the message closed by {choice.name!r}",
+                       timeout=SETTLE_SECONDS)
+            said.append((text, choice.name))
+            time.sleep(0.3)
+
+    def message_shown(self):
+        """The program's message box showing now and its text: a dialog of labels, not the
+        password prompt nor a file dialog, which their own steps answer."""
+        for w in self.d.windows():
+            if w.role not in ("dialog", "alert") or not w.showing or w.name == "Notebook Password":
+                continue
+            if self.d.find_all("text", "File name:", within=w):
+                continue
+            texts = [a.name for a in self.d.find_all("label", within=w) if a.name]
+            if texts:
+                return w, " ".join(texts)
+        return None
+
+    def words_kept(self, note, before, when, said):
+        """After keys typed while the disk refused writes: the editor shows every key, or, where a
+        message took the keys typed while it showed, the rest; the person goes on from what the
+        editor shows."""
+        shown = plain(self.d.editor_text())
+        wanted = plain(note.text)
+        if shown == wanted or not said:
+            return
+        # A run of keys gone for each message, after what was there before: those it took.
+        lead = 0
+        while lead < min(len(shown), len(wanted)) and shown[lead] == wanted[lead]:
+            lead += 1
+        if lead >= len(plain(before)) - 1 and gaps(wanted[lead:], shown[lead:]) <= len(said):
+            self.event(f"the messages took keys typed as they showed: the editor shows {shown!r}")
+            note.text = shown
+            return
+        self.fail(f"{when}: the editor shows {shown!r}", note, {"text": shown})
 
     # -- actions
 
@@ -382,13 +632,31 @@ class Person:
             self.chain(*typing)
         else:
             self.chain(*command, *typing)
+        self.fault_point("before the Enter that ends the title")
         self.key("Return")
+        if self.met_fault:
+            said = self.answer_messages("after the new note", wait=ANSWER_SECONDS)
+            if said and not self.d.row_shown(title):
+                rows, = wait_until(lambda: (self.rows(),), "the outline's rows", timeout=SETTLE_SECONDS)
+                known = [n.title for n in model.visible()]
+                if len(rows) == len(known):
+                    self.event(f"the new note {title!r} refused")
+                    return
+                picked = [t for t, s, _ in rows if s]
+                if picked == [""] or len(rows) != len(known) + 1:
+                    self.fail(f"after a new note the disk refused, the outline shows "
+                              f"{[t for t, _, _ in rows]}, the person's notes are {known}")
+                # The note was made, its title refused: it keeps the one the program gave it.
+                self.event(f"the title {title!r} refused: the new note is {picked[0]!r}")
+                title = picked[0]
         if current is None:
             # Nothing selected: the note goes after the row with the focus, at the end without it.
             anchor = model.anchor.get(model.section)
             current = anchor if anchor in model.live(model.section) else None
         note = model.new_note(title, model.section, after=current, place=place)
         self.learn_new_note(note, before)
+        if self.met_fault:
+            self.checkpoint(f"after the new note {title!r} met the disk")
 
     def chain(self, *args):
         """One run of xdotool: keys, moves and clicks with no pause between them."""
@@ -403,12 +671,17 @@ class Person:
         model = self.model
         bursts = self.rng.randint(1, 3)
         at_start = bool(note.text) and self.rng.random() < 0.2
+        if self.faults:
+            # Keys that a message takes are judged from the end of the text.
+            at_start = False
+        before, said = note.text, []
         others = [n for n in model.visible() if n is not note]
         chance = self.rng.random() if others else 1.0
         then = self.rng.choice(others) if chance < 0.4 else None
         # Or a new note by Ctrl+N, its key at once after the last one.
         then_new = (0.4 <= chance < 0.5 and len(model.live(model.section)) < MAX_NOTES_PER_SECTION
-                    and not self.leaves_out("type_then_new"))
+                    and not self.leaves_out("type_then_new") and
+                    not (self.fault and self.leaves_out("new_note_on_fault")))
         if self.leaves_out("type_then_click"):
             then = None
         self.say(f"type {bursts} burst(s) into {note.title!r}" + (" at its start" if at_start else "") +
@@ -419,6 +692,14 @@ class Person:
         self.key("ctrl+Home" if at_start else "ctrl+End")
         caret = 0  # where text typed at the start goes: after what was typed before it
         for i in range(bursts):
+            if self.faults:
+                if i:
+                    self.fault_point("between bursts")
+                # A person who sees a message reads it before typing on.
+                said += self.answer_messages(f"before burst {i + 1}")
+                if said:
+                    self.d.click(self.d.editor())
+                    self.key("ctrl+End")
             words = self.words(1, 4)
             piece = words + " " if at_start else " " + words
             last = i + 1 == bursts
@@ -437,10 +718,17 @@ class Person:
                 note.text += piece
                 note.caret_at_end = True
             note.touched = model.step
+            if self.faults:
+                # The file may hold the text as of any burst until the disk refuses.
+                model.remember()
             if not last:
                 self.pause(0, 2)
+        if self.met_fault or said:
+            said += self.answer_messages("after typing", wait=ANSWER_SECONDS)
+            if then is None and not then_new:
+                self.words_kept(note, before, f"after typing in {note.title!r}", said)
         if then is not None:
-            model.pick(then)
+            self.switched(note, then, said)
             self.checkpoint(f"after typing in {note.title!r} and clicking {then.title!r} at once")
         if then_new:
             self.act_new_note("Ctrl+N", lead=("type", "--delay", 40, "--", piece))
@@ -454,8 +742,27 @@ class Person:
         target = self.rng.choice(others)
         at_once = self.rng.random() < 0.5
         self.say(f"click {target.title!r} in the outline " + ("at once" if at_once else "after a pause"))
+        current = model.current()
         self.click_note(target, at_once)
+        if self.faults and current is not None:
+            self.switched(current, target, self.answer_messages("after the click",
+                                                                wait=ANSWER_SECONDS))
         self.checkpoint(f"after switching to {target.title!r}")
+
+    def switched(self, old, target, said):
+        """After a click on another note: the program went to it, or, with a message that the
+        notebook cannot be written, refused and stayed on the note the person is in."""
+        self.model.pick(target)
+        if not said:
+            return
+        try:
+            picked = [t for t, s, _ in self.rows() if s]
+        except Exception:  # the outline changed under the walk
+            time.sleep(0.5)
+            picked = [t for t, s, _ in self.rows() if s]
+        if picked == [old.title]:
+            self.event(f"the switch to {target.title!r} refused: {old.title!r} stays")
+            self.model.pick(old)
 
     def act_arrows(self):
         model = self.model
@@ -497,14 +804,27 @@ class Person:
             return
         title = self.new_title()
         then = self.rng.choice(("", "", "", "undo", "undo redo"))
+        if (self.model.owed is not None or self.met_fault) and self.leaves_out("undo_while_owed"):
+            then = ""
         self.say(f"F2 on {note.title!r}, renamed {title!r}" + (f", then {then}" if then else ""))
         self.hand_on_row(note)
         self.key("F2")
         self.key("ctrl+a")
         self.type(title)
+        self.fault_point("before the Enter that ends the title")
         self.key("Return")
         old, note.title = note.title, title
         note.touched = self.model.step
+        if self.met_fault:
+            said = self.answer_messages("after the rename", wait=ANSWER_SECONDS)
+            if said and not self.d.row_shown(title) and self.d.row_shown(old):
+                self.event(f"the rename to {title!r} refused")
+                note.title = old
+                return
+            if said:
+                # The program may show its outline's first row selected meanwhile.
+                self.checkpoint(f"after the rename to {title!r} met the disk")
+                return
         for step in then.split():
             self.pause(0.3, 1.0)
             self.key("ctrl+z" if step == "undo" else "ctrl+y")
@@ -531,6 +851,8 @@ class Person:
             self.key("BackSpace")
             self.key("Escape")
             note.tags.remove(last)
+            if self.met_fault:
+                self.tags_kept(note, untagged=last)
         else:
             tag = self.rng.choice([t for t in TAGS if t not in note.tags])
             self.say(f"tag {note.title!r} with {tag!r} through the tag strip")
@@ -540,9 +862,34 @@ class Person:
             self.key("Return")
             note.tags.append(tag)
             note.touched = self.model.step
-            if self.rng.random() < 0.3:
+            if self.met_fault:
+                self.tags_kept(note)
+            if self.rng.random() < 0.3 and not (self.fault and self.leaves_out("new_note_on_fault")):
                 self.act_new_note("Insert > Note")
         note.touched = self.model.step
+
+    def tags_kept(self, note, untagged=None):
+        """A tag added or taken off while the disk refused writes: the person goes back to the
+        text, reads the message, and the note carries what the Attributes pane shows, which
+        must be the tags before or after the change."""
+        self.d.click(self.d.editor())
+        said = self.answer_messages("after the tags changed", wait=ANSWER_SECONDS)
+        wanted = sorted(t.lower() for t in note.tags)
+        kept = note.tags + [untagged] if untagged else note.tags[:-1]
+        before = sorted(t.lower() for t in kept)
+
+        def shown():
+            text = self.d.attribute_text("Tags") or ""
+            return sorted(t.strip().lower() for t in re.split(r"[,;]", text) if t.strip())
+
+        tags = shown()
+        if tags == wanted:
+            return
+        if said and tags == before:
+            self.event(f"the tags of {note.title!r} stay {tags}")
+            note.tags = kept
+            return
+        self.fail(f"the note shows the tags {tags}, the person gave it {wanted}", note)
 
     def act_drag(self):
         model = self.model
@@ -592,6 +939,8 @@ class Person:
         way = self.rng.choice(ways)
         by_menu = self.rng.random() < 0.5
         then = self.rng.choice(("", "", "undo", "undo redo"))
+        if (self.model.owed is not None or self.met_fault) and self.leaves_out("undo_while_owed"):
+            then = ""
         self.say(f"Move {way} on {note.title!r} " + ("by Edit > Move" if by_menu else "by the toolbar") +
                  (f", then {then}" if then else ""))
         self.click_note(note, at_once=False)
@@ -651,6 +1000,8 @@ class Person:
             return
         note = self.rng.choice(candidates)
         then = self.rng.choice(("", "undo", "undo redo", "undo redo undo"))
+        if (self.model.owed is not None or self.met_fault) and self.leaves_out("undo_while_owed"):
+            then = ""
         self.say(f"Delete {note.title!r}" + (f", then {then}" if then else ""))
         self.click_note(note, at_once=False)
         self.key("Delete")
@@ -775,35 +1126,234 @@ class Person:
 
     def act_exit(self):
         self.say("File > Exit, then start again")
-        self.d.exit_program()
-        self.d.start_kestrin()
-        self.unpicked_unsure()
-        self.wait_shown("after the new start")
-        self.adopt_if_unsure()
-        self.checkpoint("after File > Exit and a new start")
-        self.type_after_start()
+        if not self.faults:
+            self.d.exit_program()
+            self.d.start_kestrin()
+            self.unpicked_unsure()
+            self.wait_shown("after the new start")
+            self.adopt_if_unsure()
+            self.checkpoint("after File > Exit and a new start")
+            self.type_after_start()
+            return
+        if self.end_program("File > Exit"):
+            self.restart("after File > Exit")
+
+    def act_terminate(self):
+        """SIGTERM, as the session's end sends it, then a start from the launcher."""
+        self.say("SIGTERM, then start again from the launcher")
+        if self.end_program("SIGTERM"):
+            self.restart("after SIGTERM")
+
+    def end_program(self, how):
+        """File > Exit or SIGTERM, each message answered as a person who keeps their work would:
+        True once the program ended (with 0), False where it offered to stay and the person
+        stayed."""
+        d = self.d
+        if how == "SIGTERM":
+            os.kill(d.kestrin.pid, signal.SIGTERM)
+        else:
+            d.menu("File", "Exit")
+        self.lost_with_program = False
+        deadline = time.monotonic() + 60
+        while d.running():
+            try:
+                said = self.answer_messages(f"at {how}")
+            except Exception:  # the program ended under the walk
+                time.sleep(0.5)
+                if d.running():
+                    raise
+                break
+            for text, answer in said:
+                if answer in KEEP_WORK:
+                    time.sleep(2)
+                    if d.running():
+                        self.event(f"the person stays ({answer!r})")
+                        self.checkpoint(f"after staying at {how}")
+                        return False
+            if time.monotonic() > deadline:
+                self.fail(f"the program did not end within 60 s of {how}")
+            time.sleep(0.2)
+        code = d.wait_for_exit(10)
+        if code != 0:
+            self.fail(f"the program ended with {code} on {how}")
+        return True
+
+    def restart(self, when, killed=False):
+        """A start from the launcher after the program ended; what the disk never took is gone
+        where the program was killed, or said it closes without it."""
+        model = self.model
+        lost = model.faulty
+        owed, model.owed = model.owed, None
+        # Settings that could not be written as the program ended leave it what it kept before.
+        unwritten = self.fault is not None and self.fault.disk is self.settings_disk
+        self.end_fault_before_start()
+        stale = killed or unwritten
+        self.start_from_launcher(when, unwritten)
+        if stale or self.opened_by_hand:
+            model.unsure = set(model.sections)
+            for note in model.notes:
+                note.caret_at_end = False
+            model.folds_unsure = set(model.sections)
+            if not self.opened_by_hand:
+                self.wait_shown_any()
+            time.sleep(1)
+            self.adopt_folds()
+            self.adopt_selection(f"at the start {when}")
+        else:
+            self.unpicked_unsure()
+            self.wait_shown(when)
+            self.adopt_if_unsure()
+        if lost:
+            self.take_back_lost(when, known=None if killed else self.lost_with_program)
+        elif owed is not None and killed:
+            held = self.stored().get(owed.id)
+            if held is not None and any(held[k] != owed.view()[k] for k in ("title", "text", "tags")):
+                self.fail(f"{when}: what was typed while the disk refused writes was still not stored "
+                          f"{time.monotonic() - self.disk_back:.0f} s after it took writes again, "
+                          "and the kill took it", owed, held)
+        self.check_leftovers(when)
+        self.checkpoint(f"{when} and a new start")
+        if not stale:
+            self.type_after_start()
+
+    def start_from_launcher(self, when, unwritten=False):
+        """As a person starts the program: from the desktop's launcher, with no path. Where no
+        notebook shows, the person opens theirs by File > Open Notebook...; that is the
+        program's fault unless its settings could not be written as it ended."""
+        d = self.d
+        d.start_kestrin()
+        self.opened_by_hand = False
+
+        def shown():
+            # What the program offers back or says as it starts.
+            self.answer_messages(f"at the start {when}")
+            prompt = next((w for w in d.windows() if w.name == "Notebook Password" and w.showing),
+                          None)
+            if prompt is not None:
+                d.type_into(d.find("password text", "Enter Password:", within=prompt), PASSWORD)
+                self.key("Return")
+                d.window_closed("Notebook Password", timeout=30)
+            name = d.main_window(timeout=60).name
+            if any(f"{s} - Kestrin" in name for s in self.model.sections):
+                return "the notebook"
+            if any(w.name == "Welcome to Kestrin" and w.showing for w in d.windows()):
+                return "the Welcome"
+            return None
+
+        try:
+            what = wait_until(shown, f"the notebook or the Welcome {when}", timeout=20)
+        except JourneyFailure:
+            what = "no notebook"
+        if what == "the notebook":
+            return
+        self.event(f"the start {when} shows {what}")
+        if not unwritten:
+            self.known("exit-recovery", f"the start {when} from the launcher shows {what} instead "
+                       "of the notebook")
+        if what == "the Welcome":
+            d.skip_welcome()
+        self.answer_messages("at the start without the notebook", wait=1)
+        d.menu("File", "Open Notebook...")
+        dialog = self.file_dialog()
+        d.type_into(d.find("text", "File name:", within=dialog), self.path)
+        time.sleep(0.5)
+        self.key("Return")
+        self.opened_by_hand = True
+        self.wait_shown_any()
+
+    def known(self, waits_for, what):
+        """A fault of the program that a change under way mends: recorded, and the session goes
+        on; the journey ends as waiting."""
+        _log(f"KNOWN FAULT (waits for {waits_for}): {what}")
+        self.event(f"known fault, waits for {waits_for}: {what}")
+        _waiting.append((waits_for, what))
+        self.found.append(what)
+
+    def take_back_lost(self, when, known):
+        """The notes as the file holds them where it holds a view the person gave them before
+        the disk refused writes: what was typed since is gone with the program."""
+        model = self.model
+        stored = self.stored()
+        self.learn_late(stored)
+        lost = []
+        model.faulty = True
+        try:
+            for note in list(model.notes):
+                if note.deleted:
+                    continue
+                if note.id is None:
+                    lost.append(f"the note {note.title!r}")
+                    model.drop(note)
+                    continue
+                held = stored.get(note.id)
+                if held is None:
+                    continue
+                view = {k: held[k] for k in ("title", "text", "tags")}
+                if any(note.view()[k] != view[k] for k in view) and model.may_hold(note, view):
+                    lost.append(f"{note.title!r} as {note.view()} (the file: {view})")
+                    model.take_back(note, view)
+        finally:
+            model.faulty = False
+        if not lost:
+            return
+        self.event(f"gone with the program {when}: {'; '.join(lost)}")
+        if known:
+            self.known("exit-recovery", f"the end {when} dropped what the disk refused: "
+                       f"{'; '.join(lost)}")
+
+    def backup_running(self):
+        """Whether a backup's temporary copy stands in the program's data folder."""
+        data = os.path.join(self.d.env["XDG_DATA_HOME"], "Kestrin 8")
+        for folder, subfolders, names in os.walk(data):
+            subfolders[:] = [s for s in subfolders if s != "QtWebEngine"]
+            if any(name.endswith(".tmp") for name in names):
+                return True
+        return False
+
+    def check_leftovers(self, when):
+        """A start finishes or removes what an end left half done: no temporary file, and no
+        plain copy of a protected notebook."""
+        home = self.d.home
+
+        def left():
+            found = []
+            for folder, subfolders, names in os.walk(home):
+                subfolders[:] = [s for s in subfolders if s not in ("QtWebEngine", ".cache")
+                                 and not s.endswith(".aside")]
+                for name in names:
+                    if name.startswith(HARNESS_FILES):
+                        continue
+                    if name.endswith((".tmp", ".bak")) or ".kbk-" in name:
+                        found.append(os.path.relpath(os.path.join(folder, name), home))
+            return found
+
+        deadline = time.monotonic() + SETTLE_SECONDS
+        while left():
+            if time.monotonic() > deadline:
+                self.fail(f"temporary files survive the start {when}: {left()}")
+            time.sleep(0.5)
+        self.check_plain_copies(f"the start {when}")
 
     def act_kill(self):
         rest = self.rng.uniform(0.5, 1.5)
-        self.say(f"kill -9 {rest:.1f} s after the last key, then start with the notebook")
+        # With faults, sometimes as a backup copies the notebook (one a minute, after changes).
+        backup = self.faults and self.frng.random() < 0.3
+        self.say(f"kill -9 {rest:.1f} s after the last key" + (", or as a backup runs" if backup else "") +
+                 ", then start from the launcher")
         time.sleep(max(0.0, self.last_key + rest - time.monotonic()))
+        if backup:
+            try:
+                wait_until(self.backup_running, "a backup under way", timeout=8, poll=0.05)
+                self.event("a backup is under way")
+            except JourneyFailure:
+                pass
         os.kill(self.d.kestrin.pid, signal.SIGKILL)
         code = self.d.wait_for_exit(30)
         if code != -signal.SIGKILL:
             self.fail(f"the program ended with {code} on kill -9")
-        self.d.start_kestrin(self.path)
-        # What each section shows is what the program kept last, before the kill.
-        self.model.unsure = set(self.model.sections)
-        # So are the notes' caret places, kept with the workspace as the program ends: the person
-        # no longer knows where any caret is.
-        for note in self.model.notes:
-            note.caret_at_end = False
-        self.model.folds_unsure = set(self.model.sections)
-        self.wait_shown_any()
-        time.sleep(1)
-        self.adopt_folds()
-        self.adopt_selection("after the start that followed the kill")
-        self.checkpoint("after kill -9 and a new start")
+        # What each section shows, which branches are open and where each caret stands are what
+        # the program kept last, before the kill: the person takes them from the screen.
+        self.restart("after kill -9", killed=True)
 
     def wait_shown_any(self):
         """After a kill the settings are the last written: any of the notebook's sections."""
@@ -811,6 +1361,173 @@ class Person:
             name = self.d.main_window(timeout=60).name
             return next((s for s in self.model.sections if f"{s} - Kestrin" in name), None)
         self.model.section = wait_until(shown, "the notebook shown after the kill", timeout=60)
+
+    def act_paste(self):
+        """Ctrl+V at the end of the note's text: words from another program, or a picture; and
+        sometimes words typed at once after it."""
+        note = self.ensure_pick()
+        if note is None:
+            return
+        picture = self.rng.random() < 0.4
+        size = self.rng.choice(((300, 200), (700, 500), (900, 700)))
+        words = self.words(2, 6)
+        after = " " + self.words(1, 2) if self.rng.random() < 0.6 else ""
+        self.say(f"paste {'a %dx%d picture' % size if picture else repr(words)} at the end of "
+                 f"{note.title!r}" + (f", then {after!r} at once" if after else ""))
+        wait_until(lambda: self.shows_note(note), f"the editor showing {note.title!r}",
+                   timeout=SETTLE_SECONDS)
+        self.d.click(self.d.editor())
+        self.key("ctrl+End")
+        before = note.text
+        said = self.answer_messages("before the paste") if self.faults else []
+        if not picture:
+            # The pasted words go after a space the person types.
+            self.type(" ")
+        with clipboard(self.d, "image/png" if picture else "text/plain",
+                       self.picture(size) if picture else words):
+            self.key("ctrl+v")
+            if after:
+                self.type(after)
+            # The other program stays until the paste has its data.
+            time.sleep(1)
+        if not picture:
+            note.text += " " + words
+            if self.faults:
+                self.model.remember()
+        note.text += after
+        note.caret_at_end = True
+        note.touched = self.model.step
+        if self.faults:
+            said += self.answer_messages("after the paste", wait=ANSWER_SECONDS)
+            self.words_kept(note, before, f"after the paste into {note.title!r}", said)
+        self.checkpoint(f"after the paste into {note.title!r}")
+
+    def picture(self, size):
+        """A picture of noise, which no compression makes small."""
+        if size not in self.pictures:
+            self.pictures[size] = subprocess.run(
+                ["convert", "-size", f"{size[0]}x{size[1]}", "xc:", "+noise", "Random", "png:-"],
+                capture_output=True, check=True, timeout=60).stdout
+        return self.pictures[size]
+
+    def act_import(self):
+        """File > Import..., Folder (normal): a folder holding one text file becomes a note with
+        the file's note under it, where the program puts it; refused whole, with its message,
+        while the disk refuses writes."""
+        model = self.model
+        self.imports += 1
+        name = f"Folder {self.imports}"
+        folder = os.path.join(self.d.home, "Imports", name)
+        os.makedirs(folder)
+        words = self.words(2, 5)
+        file_title = f"Words {self.imports}.txt"
+        with open(os.path.join(folder, file_title), "w") as f:
+            f.write(words + "\n")
+        self.say(f"File > Import... the folder {name!r} with {file_title!r}")
+        self.d.import_folder(folder)
+        self.last_key = time.monotonic()
+        said = self.answer_messages("after the import",
+                                    wait=ANSWER_SECONDS if self.met_fault else 0.5)
+
+        def imported():
+            stored = self.stored()
+            return next(((i, h, stored) for i, h in stored.items()
+                         if h["mine"] and h["title"] == name), None)
+
+        try:
+            note_id, held, stored = wait_until(
+                imported, f"the imported {name!r} in the file",
+                timeout=5 if self.met_fault else SETTLE_SECONDS * 3)
+        except JourneyFailure:
+            if not said and self.reading() is not None:
+                raise
+            self.event(f"the import of {name!r} refused")
+            self.checkpoint(f"after the import of {name!r} was refused")
+            return
+        parent = model.by_id(held["parent"]) if held["parent"] else None
+        siblings = parent.kids if parent else model.roots[model.section]
+        order = [i for _, i in sorted((h["position"], i) for i, h in stored.items()
+                                      if h["mine"] and h["section"] == held["section"]
+                                      and h["parent"] == held["parent"])]
+        at = sum(1 for n in siblings if n.id in order[:order.index(note_id)])
+        note = model.add_imported(name, model.section, parent, at, [(file_title, words)])
+        note.id = note_id
+        kid_id = next((i for i, h in stored.items() if h["parent"] == note_id), None)
+        note.kids[0].id = kid_id
+        time.sleep(1)
+        self.adopt_selection("after the import")
+        self.checkpoint(f"after the import of {name!r}")
+
+    def act_protect(self):
+        """File > Password Protection...: a password added and the file encrypted, sometimes
+        killed as it works; a start from the launcher asks for the password; no plain copy of the
+        notebook stays; the password taken off again, as the model reads only a plain file."""
+        kill = self.frng.random() < 0.4 if self.faults else self.rng.random() < 0.3
+        delay = self.rng.uniform(0.0, 2.0)
+        self.say("File > Password Protection..., a password added" +
+                 (f", kill -9 {delay:.1f} s after OK" if kill else "") + ", then taken off")
+        self.protection(True, kill, delay)
+        if self.protected:
+            self.protection(False, False, 0)
+        self.checkpoint("after Password Protection")
+
+    def protection(self, on, kill, delay):
+        d = self.d
+        d.menu("File", "Password Protection...")
+        dialog = d.window("Password Protection")
+        box = d.find("check box", "Protect this notebook with a password", within=dialog)
+        d.click(box)
+        wait_until(lambda: box.checked == on, "the check box " + ("set" if on else "cleared"))
+        if on:
+            for field in ("Password:", "Confirm password:"):
+                edit = d.find("password text", field, within=dialog)
+                wait_until(lambda: edit.enabled, f"the {field} field enabled")
+                d.click(edit)
+                d.type(PASSWORD)
+        self.fault_point("before OK in Password Protection")
+        d.click(d.find("push button", "OK", within=dialog))
+        if kill:
+            time.sleep(delay)
+            os.kill(d.kestrin.pid, signal.SIGKILL)
+            d.wait_for_exit(30)
+            self.event(f"killed {delay:.1f} s after OK")
+            self.protected = self.encrypted()
+            self.restart("after the kill in Password Protection", killed=True)
+            return
+        said = self.answer_messages("after Password Protection", wait=ANSWER_SECONDS)
+
+        def done():
+            return self.encrypted() == on
+
+        try:
+            wait_until(done, "the notebook file " + ("encrypted" if on else "plain"), timeout=60)
+        except JourneyFailure:
+            if not said:
+                raise
+            self.event("Password Protection refused")
+        d.window_closed("Password Protection", timeout=30)
+        self.protected = self.encrypted()
+        self.check_plain_copies("after Password Protection")
+
+    def encrypted(self):
+        with open(self.path, "rb") as f:
+            return not f.read(len(PLAIN_DATABASE)).startswith(PLAIN_DATABASE)
+
+    def check_plain_copies(self, when):
+        """A protected notebook leaves no plain copy of itself beside it."""
+        if not self.protected:
+            return
+        folder = os.path.dirname(self.path)
+        plain_copies = []
+        for name in os.listdir(folder):
+            path = os.path.join(folder, name)
+            if name.startswith(HARNESS_FILES) or not os.path.isfile(path):
+                continue
+            with open(path, "rb") as f:
+                if f.read(len(PLAIN_DATABASE)) == PLAIN_DATABASE:
+                    plain_copies.append(name)
+        if plain_copies:
+            self.fail(f"a plain copy of the protected notebook survives {when}: {plain_copies}")
 
     def act_dialog(self):
         path, title = self.rng.choice(DIALOGS)
@@ -836,6 +1553,13 @@ class Person:
                ("act_delete", 4), ("act_section", 4), ("act_reopen", 2), ("act_exit", 2),
                ("act_kill", 2), ("act_dialog", 3), ("act_move", 4), ("act_outline_keys", 5))
 
+    # While the harness holds a storage fault: what the person does as it happens.
+    FAULT_ACTIONS = (("act_type", 24), ("act_paste", 8), ("act_new_note", 10), ("act_click", 12),
+                     ("act_rename", 6), ("act_tag", 5), ("act_exit", 3), ("act_terminate", 3),
+                     ("act_kill", 3), ("act_import", 2), ("act_protect", 2))
+    # In a session with storage faults, also on a good disk.
+    WITH_FAULTS = (("act_paste", 6), ("act_terminate", 2), ("act_import", 2), ("act_protect", 2))
+
     @staticmethod
     def leaves_out(action):
         """KESTRIN_SIM_LEAVE_OUT names actions to leave out (by comma), to find which step a
@@ -844,43 +1568,75 @@ class Person:
 
     def step(self):
         self.model.step += 1
-        names = [a for a, _ in self.ACTIONS]
-        weights = [w for _, w in self.ACTIONS]
+        table = self.ACTIONS
+        if self.faults:
+            self.fault_point("at the step's start")
+            self.met_fault = self.fault is not None
+            # A person reads a message that shows before doing anything else.
+            self.answer_messages("at the step's start")
+            table = self.FAULT_ACTIONS if self.fault else self.ACTIONS + self.WITH_FAULTS
+            if self.fault and self.leaves_out("new_note_on_fault"):
+                table = [a for a in table if a[0] != "act_new_note"]
+        names = [a for a, _ in table]
+        weights = [w for _, w in table]
         action = self.rng.choices(names, weights)[0]
         if not self.leaves_out(action):
             getattr(self, action)()
-        self.probe(f"after step {len(self.steps)}")
+        if self.met_fault and self.d.running():
+            self.answer_messages(f"after step {self.count}", wait=ANSWER_SECONDS)
+        self.probe(f"after step {self.count}")
 
 
 def journey(d, args):
     seed = int(os.environ.get("KESTRIN_SIM_SEED", args.seed))
     seconds = float(os.environ.get("KESTRIN_SIM_SECONDS", 0) or 0)
-    person = Person(d, seed, d.notebook_path("Journal"))
+    faults = args.faults or os.environ.get("KESTRIN_SIM_FAULTS", "") not in ("", "0")
+    person = Person(d, seed, d.notebook_path("Journal"), faults)
     started = time.monotonic()
-    _log(f"seed {seed}, " + (f"for {seconds:.0f} s" if seconds else f"{args.steps} steps"))
+    _log(f"seed {seed}, " + (f"for {seconds:.0f} s" if seconds else f"{args.steps} steps") +
+         (", with storage faults" if faults else ""))
     try:
         person.begin()
-        while (time.monotonic() - started < seconds) if seconds else len(person.steps) < args.steps:
+        while (time.monotonic() - started < seconds) if seconds else person.count < args.steps:
             person.step()
         person.say("File > Exit at the end")
-        d.exit_program()
+        if faults:
+            person.end_fault_before_start()
+            person.checkpoint("before the last exit")
+            # With the disk back, the exit stores what the editor holds; a person offered to
+            # stay tries again.
+            if not any(person.end_program("File > Exit") for _ in range(3)):
+                person.fail("the program keeps offering to stay at File > Exit with the disk "
+                            "taking writes")
+            person.model.owed = None
+            if person.lost_with_program:
+                person.take_back_lost("at the last exit", known=True)
+        else:
+            d.exit_program()
         found = person.file_differs()
         if found:
             message, note, stored = found
             person.fail(f"after the last exit: {message}", note, stored)
     except Exception:
-        print(f"\nThe session of seed {seed} (replay: KESTRIN_SIM_SEED={seed}), "
-              f"{len(person.steps)} steps:", flush=True)
+        print(f"\nThe session of seed {seed} (replay: KESTRIN_SIM_SEED={seed}" +
+              (" KESTRIN_SIM_FAULTS=1" if faults else "") + f"), {person.count} steps:", flush=True)
         for line in person.steps:
             print("  " + line, flush=True)
         raise
-    print(f"seed {seed}: {len(person.steps)} steps in {time.monotonic() - started:.0f} s, "
-          "every checkpoint held", flush=True)
+    print(f"seed {seed}: {person.count} steps in {time.monotonic() - started:.0f} s, "
+          "every checkpoint held" + (f"; {len(person.injected)} storage faults: "
+                                     f"{', '.join(person.injected)}" if faults else ""), flush=True)
+    for what in person.found:
+        print(f"seed {seed}: known fault: {what}", flush=True)
 
 
 def arguments(parser):
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--steps", type=int, default=40)
+    parser.add_argument("--faults", action="store_true",
+                        help="storage faults: the notebook's disk fills, turns read-only, its "
+                             "file is moved, deleted or replaced, the settings folder fills or "
+                             "turns read-only (needs the superuser)")
 
 
 run(journey, arguments)

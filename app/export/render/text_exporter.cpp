@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QUrl>
 
+#include "api/resource_uri.h"
 #include "api/text_conversions.h"
 #include "base/file_locations.h"
 #include "base/format_text.h"
@@ -128,7 +129,9 @@ class ImagePrefixer : public tinyxml2::XMLVisitor {
     } else if (HasCssClass(element, QString::fromLatin1(kTodoClass))) {
       result = prefix_ + QString::fromLatin1(kTodoPicture);
       usedTodoPictures_ = true;
-    } else if (IsDataUrl(source)) {
+    } else if (IsDataUrl(source) || !IsResourceEntityUri(*ToCoreString(source))) {
+      // Not one of the note's pictures (a web address, or none left after a failed download):
+      // no file is written for it, so it keeps its own source.
       return true;
     }
     if (mode_ == kClipboard) {
@@ -163,8 +166,10 @@ class CodeSnippetFinder : public tinyxml2::XMLVisitor {
 
 class WebSiteLinksConverter : public tinyxml2::XMLVisitor {
  public:
-  WebSiteLinksConverter(QString notebookFileName, QString pagePrefix)
-      : notebookFileName_(std::move(notebookFileName)), pagePrefix_(std::move(pagePrefix)) {}
+  WebSiteLinksConverter(QString notebookFileName, QString pagePrefix, const QString& noteId)
+      : notebookFileName_(std::move(notebookFileName)),
+        pagePrefix_(std::move(pagePrefix)),
+        ownPage_(PageOf(noteId)) {}
   ~WebSiteLinksConverter() override = default;
   bool VisitEnter(const XMLDocument&) override { return true; }
   bool VisitEnter(const XMLElement& constElement, const tinyxml2::XMLAttribute*) override {
@@ -174,12 +179,17 @@ class WebSiteLinksConverter : public tinyxml2::XMLVisitor {
     if (IsValidAppLink(href)) {
       const AutoAppLink link(href);
       if (link->IsInternal() && link->HasNoteId()) {
-        QString target = EnsureTrailingSlash(pagePrefix_) + UuidToUnicodeString(link->GetNoteId()) +
-                         QStringLiteral(".html");
+        QString target = PageOf(UuidToUnicodeString(link->GetNoteId()));
         if (link->HasParagraphId())
           target += QLatin1Char('#') + ToUnicodeString(link->GetParagraphId());
         SetAttr(element, "href", target);
       }
+      return true;
+    }
+    // The site's pages read addresses against its root: a place in the page itself is named
+    // with the page's own address, and opens where it is.
+    if (IsAnchorLink(href)) {
+      SetAttr(element, "href", ownPage_ + href);
       return true;
     }
     element.SetAttribute("target", "_blank");
@@ -187,8 +197,13 @@ class WebSiteLinksConverter : public tinyxml2::XMLVisitor {
   }
 
  private:
+  QString PageOf(const QString& noteId) const {
+    return EnsureTrailingSlash(pagePrefix_) + noteId + QStringLiteral(".html");
+  }
+
   QString notebookFileName_;
   QString pagePrefix_;
+  QString ownPage_;
 };
 
 void Replace(const QRegularExpression& pattern, const QString& with, QString& text) {
@@ -364,7 +379,7 @@ TextExporter::PageBody TextExporter::RenderPageBody(const QString& pagePrefix,
     ExternalLinksConverter links(notebookFileName_);
     document->Accept(&links);
   } else {
-    WebSiteLinksConverter links(notebookFileName_, pagePrefix);
+    WebSiteLinksConverter links(notebookFileName_, pagePrefix, note_.GetIdString());
     document->Accept(&links);
   }
   ImagePrefixer prefixer(imagePrefix, ImagePrefixer::kFile);

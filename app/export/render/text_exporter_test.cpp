@@ -105,6 +105,26 @@ TEST_F(TextExporterTest, PictureExtensionsNeverLeaveTheFolder) {
   EXPECT_FALSE(QFileInfo::exists(out_.filePath(QStringLiteral("deep/escape"))));
 }
 
+// A picture that is none of the note's (a web address, or nothing left after a download failed)
+// keeps its source in the file and the site's page: no reference to a file never written.
+TEST_F(TextExporterTest, PicturesThatAreNoneOfTheNotesKeepTheirSource) {
+  ASSERT_TRUE(facade_.TrySetContentUtf8(
+      "<p><img src=\"\" alt=\"badge\" /> <img src=\"https://example.org/b.png\" /></p>"));
+  const QString file = out_.filePath(QStringLiteral("Web.html"));
+  TextExporter(facade_, notebookFile_).ExportHtml(file, QStringLiteral("Web_files/"));
+  const QString page = out_.filePath(QStringLiteral("site/pages/web.html"));
+  TextExporter(facade_, notebookFile_)
+      .ExportWebPage(page, QStringLiteral("pages"), out_.filePath(QStringLiteral("site/images/n_")),
+                     QStringLiteral("images/n_"), QString(), QString());
+  for (const QString& written : {file, page}) {
+    const QString html = QString::fromUtf8(ReadAll(written));
+    EXPECT_TRUE(html.contains(QStringLiteral("src=\"https://example.org/b.png\"")))
+        << html.toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("_files/\""))) << html.toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("images/n_\""))) << html.toStdString();
+  }
+}
+
 TEST_F(TextExporterTest, WebPageLinksTemplateAndIncludes) {
   const QString relative =
       CreateInternalAppLinkText(facade_.GetId(), QStringLiteral("p7"), QString());
@@ -131,6 +151,29 @@ TEST_F(TextExporterTest, WebPageLinksTemplateAndIncludes) {
   EXPECT_TRUE(html.contains(QStringLiteral("<footer>x</footer>")));
   EXPECT_FALSE(html.contains(QStringLiteral("prism")));
   EXPECT_FALSE(html.contains(QStringLiteral("%s")));
+}
+
+// An imported page's table of contents: links to places in the note itself.
+TEST_F(TextExporterTest, LinksInsideTheNoteStayLiveInTheFileAndOnTheSite) {
+  ASSERT_TRUE(facade_.TrySetContentUtf8(
+      "<p><a href=\"#usage\">Usage</a></p><h2 id=\"usage\">Usage</h2><p>words</p>"));
+  const QString file = out_.filePath(QStringLiteral("Note.html"));
+  TextExporter(facade_, notebookFile_).ExportHtml(file, QStringLiteral("Note_files/"));
+  const QString single = QString::fromUtf8(ReadAll(file));
+  EXPECT_TRUE(single.contains(QStringLiteral("<a href=\"#usage\">"))) << single.toStdString();
+  EXPECT_TRUE(single.contains(QStringLiteral("id=\"usage\"")));
+
+  // The site's pages read addresses against its root.
+  const QString page = out_.filePath(QStringLiteral("site/pages/note.html"));
+  TextExporter(facade_, notebookFile_)
+      .ExportWebPage(page, QStringLiteral("pages"), out_.filePath(QStringLiteral("site/images/n_")),
+                     QStringLiteral("images/n_"), QString(), QString());
+  const QString site = QString::fromUtf8(ReadAll(page));
+  EXPECT_TRUE(site.contains(QStringLiteral("<base href=\"..\"")));
+  EXPECT_TRUE(
+      site.contains(QStringLiteral("<a href=\"pages/%1.html#usage\">").arg(facade_.GetIdString())))
+      << site.toStdString();
+  EXPECT_TRUE(site.contains(QStringLiteral("id=\"usage\"")));
 }
 
 TEST_F(TextExporterTest, WebPageWithSnippetIncludesTheHighlighter) {

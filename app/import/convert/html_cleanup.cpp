@@ -11,6 +11,9 @@
 #include "api/color.h"
 #include "api/object_deleter.h"
 #include "interop/core_strings.h"
+#include "interop/html_titles.h"
+#include "markup/css_declarations.h"
+#include "markup/html_escape.h"
 
 namespace Kestrin {
 namespace {
@@ -247,7 +250,18 @@ void ProhibitedElementsRemover::FilterAttributes(XMLElement& element) {
           break;
       }
     } else if (name == "style" && !inSvg_) {
-      const std::set<std::string> declarations = SplitToSortedSet(value, ';');
+      // A document that keeps references as written holds a quoted font name as "&quot;":
+      // the declarations are read from the characters and the kept ones written back as
+      // references again.
+      const bool references = !element.GetDocument()->ProcessEntities();
+      const std::string text =
+          references
+              ? DecodeHtmlEntitiesString(QString::fromUtf8(value.data(), qsizetype(value.size())))
+                    .toStdString()
+              : std::string(value);
+      std::set<std::string> declarations;
+      for (std::string& declaration : KestrinCore::SplitCssDeclarations(text))
+        declarations.insert(std::move(declaration));
       std::set<std::string> kept;
       bool changed = false;
       for (const std::string& declaration : declarations) {
@@ -262,9 +276,12 @@ void ProhibitedElementsRemover::FilterAttributes(XMLElement& element) {
         case Outcome::Removed:
           removed.push_back(name);
           break;
-        case Outcome::Replaced:
-          replaced.emplace_back(name, Join(kept, "; "));
+        case Outcome::Replaced: {
+          const std::string joined = Join(kept, "; ");
+          replaced.emplace_back(name,
+                                references ? KestrinCore::EscapeHtmlAttributeText(joined) : joined);
           break;
+        }
       }
     }
   }

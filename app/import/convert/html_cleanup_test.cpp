@@ -50,6 +50,17 @@ TEST_F(CleanupTest, FiltersAttributesClassesAndStyles) {
       {"<td style=\"width: 3px; float: left\">x</td>",
        "<td style=\"width: 3px; float: left\">x</td>"},
       {"<img style=\"border: 1px; height: 2px\"/>", "<img style=\"height: 2px\"/>"},
+      // Quoted font names, as the document holds them: as references.
+      {"<div style=\"font-family: Monaco, Menlo, Consolas, &quot;Courier New&quot;, monospace; "
+       "font-size: 12px\">x</div>",
+       "<div style=\"font-family: Monaco, Menlo, Consolas, &quot;Courier New&quot;, monospace; "
+       "font-size: 12px\">x</div>"},
+      {"<h1 style=\"font-family: system-ui, -apple-system, &quot;Segoe UI&quot;, Roboto, "
+       "sans-serif; font-size: 2rem; font-weight: 500; width: 3px\">x</h1>",
+       "<h1 style=\"font-family: system-ui, -apple-system, &quot;Segoe UI&quot;, Roboto, "
+       "sans-serif; font-size: 2rem; font-weight: 500\">x</h1>"},
+      {"<p style=\"font-family: &#39;A;B&#39;, serif; float: left\">x</p>",
+       "<p style=\"font-family: 'A;B', serif\">x</p>"},
       {"<p class=\"foo language-python\">x</p>", "<p class=\"language-python\">x</p>"},
       {"<p class=\"kx-todo  Language-X\">x</p>", "<p class=\"kx-todo  Language-X\">x</p>"},
       {"<p class=\"foo bar\">x</p>", "<p>x</p>"},

@@ -8,6 +8,7 @@
 #include "base/file_utils.h"
 #include "base/utf8.h"
 #include "interop/core_conversions.h"
+#include "markup/css_declarations.h"
 
 namespace Kestrin {
 namespace {
@@ -117,6 +118,23 @@ QByteArray CleanHtmlUtf8KeepingTags(const QByteArray& html, CleanHtmlPart part,
       CleanHtmlKeepingTags(*input, static_cast<KestrinCore::HtmlOutputPart>(static_cast<int>(part)),
                            *empty, *inlines, *blocks));
   return cleaned ? ToUtf8String(*cleaned) : QByteArray();
+}
+
+std::string CssDeclarationValue(std::string_view style, std::string_view name) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  const auto trimmed = [&](std::string_view text) {
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+  };
+  std::string value;
+  for (const std::string& declaration : KestrinCore::SplitCssDeclarations(style)) {
+    const size_t colon = declaration.find(':');
+    if (colon != std::string::npos &&
+        trimmed(std::string_view(declaration).substr(0, colon)) == name)
+      value = std::string(trimmed(std::string_view(declaration).substr(colon + 1)));
+  }
+  return value;
 }
 
 QString AppendNbsp(const QString& text, int count) {

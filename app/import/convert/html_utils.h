@@ -8,6 +8,8 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/html_text.h"
@@ -26,6 +28,10 @@ QByteArray CleanHtmlUtf8KeepingTags(const QByteArray& html, CleanHtmlPart part,
                                     const QByteArray& blockTags);
 
 QString AppendNbsp(const QString& text, int count);
+
+// The value of the named property in a style attribute's characters (its references decoded),
+// trimmed; empty when the style does not set it. The last declaration of the name counts.
+std::string CssDeclarationValue(std::string_view style, std::string_view name);
 
 // The clipboard's HTML envelope around a UTF-8 fragment, with optional head content. Offsets are
 // byte offsets written as eight digits; the fragment range runs from the start of

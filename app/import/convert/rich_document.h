@@ -73,6 +73,8 @@ class RichDocumentView {
 struct RichDocumentReadHandlers {
   std::function<std::unique_ptr<Graphic>(const QString& location)> importPicture;
   std::function<QString(const QString& target)> readHyperlink;
+  // Told when the input is refused for its size: it unpacks to more than a note can hold.
+  std::function<void()> refusedAsTooLarge;
 };
 
 // The engine's readers. A document is new for each read and holds only what was read (its text

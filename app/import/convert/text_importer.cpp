@@ -288,6 +288,7 @@ std::unique_ptr<RichDocumentView> TextImporter::ReadRichDocument(
   RichDocumentReadHandlers handlers;
   handlers.importPicture = [this](const QString& location) { return OnImportPicture(location); };
   handlers.readHyperlink = [this](const QString& target) { return OnReadHyperlink(target); };
+  handlers.refusedAsTooLarge = [this] { contentTooLarge_ = true; };
   if (stream.isSequential() || stream.seek(0)) return reader_->Read(stream, format, handlers);
   return nullptr;
 }

@@ -98,6 +98,15 @@ TEST_F(TextImporterTest, ImportsPlainTextAndAppendsMarkup) {
   EXPECT_TRUE(Content().contains(QStringLiteral("href=\"https://example.com\"")));
   EXPECT_TRUE(importer.AppendToContent("<p>more</p>"));
   EXPECT_TRUE(Content().endsWith(QStringLiteral("<p>more</p>")));
+
+  // UTF-16 without a byte-order mark comes in whole, not as its first letter.
+  const QString words = QStringLiteral("Sincerely yours,\nthe sender");
+  QBuffer utf16;
+  utf16.setData(QByteArray(reinterpret_cast<const char*>(words.utf16()), words.size() * 2));
+  utf16.open(QIODevice::ReadOnly);
+  EXPECT_EQ(importer.ImportTextStream(utf16), NoteImportResult::kImported);
+  EXPECT_TRUE(Content().startsWith(QStringLiteral("<p>Sincerely yours,<br/>the sender")))
+      << Content().toStdString();
 }
 
 TEST_F(TextImporterTest, StoresEachPictureOnceAndReadsOnlyFilesInsideThePagesFolder) {
@@ -289,6 +298,31 @@ TEST_F(TextImporterTest, PasteInsertsAListsItemsOrTheConvertedFragmentWithItsSou
   importer.PasteFromClipboard(editor);
   ASSERT_EQ(editor.inserted.size(), 3u);
   EXPECT_FALSE(editor.inserted[2].contains("From")) << editor.inserted[2].toStdString();
+}
+
+// A code block of an ENEX note and a browser's heading: their font lists name fonts in quotes.
+TEST_F(TextImporterTest, QuotedFontNamesKeepTheWholeStyleImportedAndPasted) {
+  const QString code = QStringLiteral(
+      "font-family: Monaco, Menlo, Consolas, &quot;Courier New&quot;, monospace; font-size: 12px");
+  const QString heading = QStringLiteral(
+      "font-family: system-ui, -apple-system, &quot;Segoe UI&quot;, Roboto, sans-serif; "
+      "font-size: 2rem; font-weight: 500");
+  TextImporter importer(&facade_, NotebookFile(), nullptr);
+  ASSERT_EQ(importer.ImportHtml(QStringLiteral("<div style=\"%1\">int x;</div><p>a</p>").arg(code),
+                                QString(), false),
+            NoteImportResult::kImported);
+  EXPECT_TRUE(Content().contains(QStringLiteral("style=\"%1\"").arg(code)))
+      << Content().toStdString();
+
+  auto* data = new QMimeData;
+  data->setHtml(QStringLiteral("<h1 style=\"%1; line-height: 1.2\">Title</h1>").arg(heading));
+  QGuiApplication::clipboard()->setMimeData(data);
+  RecordingEditor editor;
+  importer.PasteFromClipboard(editor);
+  ASSERT_EQ(editor.inserted.size(), 1u);
+  const QString pasted = QString::fromUtf8(editor.inserted[0]);
+  EXPECT_TRUE(pasted.contains(QStringLiteral("style=\"%1; line-height: 1.2\"").arg(heading)))
+      << pasted.toStdString();
 }
 
 TEST_F(TextImporterTest, PastedPicturesAreFlushedBeforeTheyAreInserted) {

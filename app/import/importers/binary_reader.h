@@ -6,13 +6,15 @@
 #include <QFile>
 #include <QString>
 #include <cstdint>
-#include <stdexcept>
+
+#include "base/exceptions.h"
 
 namespace Kestrin {
 
-class ImportReadError : public std::runtime_error {
+// Its message tells the person what is wrong with the file.
+class ImportReadError : public RuntimeException {
  public:
-  explicit ImportReadError(const QString& message) : std::runtime_error(message.toStdString()) {}
+  using RuntimeException::RuntimeException;
 };
 
 class BinaryFileReader {

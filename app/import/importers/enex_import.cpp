@@ -158,23 +158,57 @@ EnexMediaNames ImportEnexResources(const tinyxml2::XMLElement& note, const NoteF
   return media;
 }
 
+namespace {
+
+tinyxml2::XMLElement* NewTodoBox(tinyxml2::XMLDocument& document, bool checked) {
+  tinyxml2::XMLElement* image = document.NewElement("img");
+  image->SetAttribute("class", checked ? "kx-todo kx-todo-checked" : "kx-todo");
+  image->SetAttribute("src", kTodoPicture);
+  return image;
+}
+
+// The value of a property of the element's style, as the characters it stands for.
+std::string StyleValue(const tinyxml2::XMLElement& element, std::string_view name) {
+  const char* style = element.Attribute("style");
+  if (!style) return std::string();
+  return CssDeclarationValue(DecodeEnexText(style).toStdString(), name);
+}
+
+// The current form of a check list, <ul style="--en-todo:true"> of items that say
+// "--en-checked:true" when ticked: each item starts with the box the older <en-todo> gives, in
+// the item's first paragraph, where its words are.
+void ConvertEnexCheckList(tinyxml2::XMLElement& list, tinyxml2::XMLDocument& document) {
+  for (tinyxml2::XMLElement* item = list.FirstChildElement("li"); item;
+       item = item->NextSiblingElement("li")) {
+    tinyxml2::XMLElement* target = item;
+    for (tinyxml2::XMLElement* first = target->FirstChild() ? target->FirstChild()->ToElement()
+                                                            : nullptr;
+         first && (std::strcmp(first->Name(), "div") == 0 || std::strcmp(first->Name(), "p") == 0);
+         first = first->FirstChild() ? first->FirstChild()->ToElement() : nullptr)
+      target = first;
+    target->InsertFirstChild(NewTodoBox(document, StyleValue(*item, "--en-checked") == "true"));
+  }
+}
+
+}  // namespace
+
 void ConvertEnexTodos(tinyxml2::XMLElement* element, tinyxml2::XMLDocument& document) {
   if (!element) return;
   tinyxml2::XMLNode* child = element->FirstChild();
   while (child) {
     tinyxml2::XMLElement* childElement = child->ToElement();
     if (childElement && std::strcmp(childElement->Name(), "en-todo") == 0) {
-      tinyxml2::XMLElement* image = document.NewElement("img");
       const char* checked = childElement->Attribute("checked");
-      image->SetAttribute("class", checked && std::strcmp(checked, "true") == 0
-                                       ? "kx-todo kx-todo-checked"
-                                       : "kx-todo");
-      image->SetAttribute("src", kTodoPicture);
+      tinyxml2::XMLElement* image =
+          NewTodoBox(document, checked && std::strcmp(checked, "true") == 0);
       element->InsertAfterChild(childElement, image);
       element->DeleteChild(childElement);
       child = image->NextSibling();
       continue;
     }
+    if (childElement && std::strcmp(childElement->Name(), "ul") == 0 &&
+        StyleValue(*childElement, "--en-todo") == "true")
+      ConvertEnexCheckList(*childElement, document);
     if (childElement) ConvertEnexTodos(childElement, document);
     child = child->NextSibling();
   }

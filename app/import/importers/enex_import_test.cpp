@@ -210,6 +210,38 @@ TEST_F(EnexImportTest, NotesKeepOrderTagsPicturesAttachmentsAndTodos) {
   EXPECT_TRUE(content.contains(QStringLiteral("nohash"))) << content.toStdString();
 }
 
+// The service's current export: check lists as styled lists, code blocks whose font list names
+// a font in quotes.
+TEST_F(EnexImportTest, CurrentCheckListsBecomeToDosWithTheirTicksAndCodeKeepsItsFonts) {
+  const QByteArray code =
+      "font-family: Monaco, Menlo, Consolas, &quot;Courier New&quot;, monospace; font-size: 12px";
+  const QByteArray body =
+      "<ul style=\"--en-todo:true;\"><li style=\"--en-checked:true;\"><div>Bread</div></li>"
+      "<li style=\"--en-checked:false;\"><div>Milk</div></li>"
+      "<li><div>Eggs</div><ul style=\"--en-todo: true\"><li style=\"color: red; --en-checked: "
+      "true\">brown</li></ul></li></ul>"
+      "<ul><li>plain</li></ul>"
+      "<div style=\"box-sizing: border-box; " +
+      code + "; -en-codeblock:true;\"><div>int x = 1;</div></div>";
+  ASSERT_EQ(ImportEnexFile(*frame_, Write(Export(Note("List", body)))), ImportResult::kCommitted);
+  const QString content = Content(QStringLiteral("List"));
+  struct Box {
+    const char* words;
+    bool checked;
+  };
+  for (const Box& box :
+       {Box{"Bread", true}, Box{"Milk", false}, Box{"Eggs", false}, Box{"brown", true}}) {
+    const QRegularExpression pattern(
+        QStringLiteral("<img class=\"kx-todo%1\"[^>]*/>%2")
+            .arg(box.checked ? QStringLiteral(" kx-todo-checked") : QString(),
+                 QLatin1String(box.words)));
+    EXPECT_TRUE(pattern.match(content).hasMatch()) << box.words << "\n" << content.toStdString();
+  }
+  EXPECT_EQ(content.count(QStringLiteral("class=\"kx-todo")), 4) << content.toStdString();
+  EXPECT_FALSE(content.contains(QStringLiteral("--en-"))) << content.toStdString();
+  EXPECT_TRUE(content.contains(QLatin1String(code))) << content.toStdString();
+}
+
 TEST_F(EnexImportTest, EvernoteLinksBecomeNoteLinksThroughTheIndexThenTheirText) {
   // "Links" comes before the notes it names: the links find notes further down the file too.
   const QByteArray notes =

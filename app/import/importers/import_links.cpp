@@ -60,7 +60,8 @@ bool ImportLinkConverter::VisitEnter(const tinyxml2::XMLElement& constElement,
 }
 
 QString ImportLinkConverter::ConvertLink(const QString& href) {
-  if (IsUrl(href, false)) return href;
+  // A link inside the page itself points at no file: it stays as the page wrote it.
+  if (IsUrl(href, false) || IsAnchorLink(href)) return href;
   // The text importer writes the links of a page as absolute paths; the combination of a folder
   // with a rooted path is that path.
   const QString target = UrlPathToFilePath(href);

@@ -89,6 +89,22 @@ TEST_F(ImportLinksTest, RewritesLinksToImportedFilesOnly) {
   EXPECT_EQ(Converted("A", "page2.html"), std::make_pair(std::string("page2.html"), false));
 }
 
+TEST_F(ImportLinksTest, LinksInsideThePageStayAsTheyAreUnderTheImportedFolder) {
+  for (const char* href : {"#top", "#", "#a%20b"}) {
+    tinyxml2::XMLDocument document;
+    const std::string html = std::string("<p><a href=\"") + href + "\">x</a></p>";
+    ASSERT_EQ(document.Parse(html.c_str()), tinyxml2::XML_SUCCESS);
+    ImportLinkConverter pass(QStringLiteral("/import/site"), &names_, QStringLiteral("/import"));
+    document.Accept(&pass);
+    EXPECT_STREQ(document.FirstChildElement()->FirstChildElement()->Attribute("href"), href);
+    EXPECT_FALSE(pass.IsModified()) << href;
+  }
+  // A file of the folder that became no note is still found from the page, anchor and all.
+  ImportLinkConverter converter(QStringLiteral("/import/site"), &names_, QStringLiteral("/import"));
+  EXPECT_EQ(converter.ConvertLink(QStringLiteral("sub/notes.txt#part")),
+            QStringLiteral("sub/notes.txt#part"));
+}
+
 TEST_F(ImportLinksTest, MatchesExactlyFirstAndIgnoresCaseOnlyWhenThatIsUnambiguous) {
   EXPECT_EQ(QString::fromStdString(Converted("a", "PAGE2.html").first), LinkTo(0));
   // Two files that differ only in case: each link finds its own, a third spelling neither.

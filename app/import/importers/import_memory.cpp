@@ -10,6 +10,7 @@
 #include "base/exceptions.h"
 #include "base/file_utils.h"
 #include "base/misc_routines.h"
+#include "editor/docx_reader.h"
 #include "import/files/file_info.h"
 
 namespace Kestrin {
@@ -24,6 +25,7 @@ constexpr qint64 kScanBlock = 65536;
 constexpr uint64_t kMinimumPictureRun = 64;
 constexpr int64_t kSideCap = 1048576;
 constexpr uint64_t kBytesPerPixel = 4;
+constexpr qint64 kDocxMeasureLimit = qint64{256} << 20;
 
 // Picture memory per pixel byte or per input byte, by kind.
 constexpr uint64_t kBitmapFactor = 4;
@@ -139,8 +141,22 @@ bool IsRichTextFile(const QString& path) {
   }
 }
 
+namespace {
+
+// A Word file's size for the estimate: what its parts unpack to (counted as they unpack, past
+// the most the reader takes the reader refuses it anyway), never less than the file.
+uint64_t DocxUnpackedSize(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return 0;
+  const QByteArray bytes = file.readAll();
+  const qint64 unpacked = MeasureDocxUnpackedBytes(bytes, kDocxMeasureLimit);
+  return static_cast<uint64_t>(std::max<qint64>(unpacked, bytes.size()));
+}
+
+}  // namespace
+
 bool RichFileFits(const QString& path, MemoryFactors factors) {
-  if (IsDocxName(path)) return CanReserveForSize(factors, SizeOf(path));
+  if (IsDocxName(path)) return CanReserveForSize(factors, DocxUnpackedSize(path));
   return RtfFileFits(path, factors);
 }
 

@@ -150,9 +150,10 @@ ImportResult TransactedImport::RunInTransaction() {
     AfterImport();
     transaction.CommitWithUndo(CommandIds::Application::Import, QString());
   } catch (...) {
-    // The transaction is abandoned when its scope ends; nothing of the import stays.
-    LogCurrentException("Import", __FILE__, __LINE__);
-    ShowFailure(GetCurrentExceptionMessage());
+    // The transaction is abandoned when its scope ends; nothing of the import stays, and no
+    // count of notes ready shows beside the message that says so.
+    if (progress_) progress_->Hide();
+    ShowFailure(DescribeImportFailure(entityManager));
     return ImportResult::kFailed;
   }
   try {

@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
+#include <QFile>
+#include <functional>
+#include <new>
+
+#include "api/exceptions.h"
+#include "base/exceptions.h"
+#include "base/storage_failure.h"
+#include "base/ui_texts.h"
+#include "platform/res_string.h"
 
 #include "import/importers/import_test_frame.h"
 
@@ -16,7 +24,8 @@ class ListImport : public TransactedImport {
       : TransactedImport(frame), notes_(std::move(notes)) {}
 
   ImportResult prepareResult = ImportResult::kCommitted;
-  bool throwWhileImporting = false;
+  // Called after the first note is made.
+  std::function<void()> failWhileImporting;
   bool answer = true;
   int prepares = 0;
   std::vector<QString> questions;
@@ -32,7 +41,7 @@ class ListImport : public TransactedImport {
                                  *GetNullUuid());
     for (const auto& [level, title] : notes_) {
       NoteFacade(builder.AddAtLevel(GetImportParentLevel() + level), entityManager).SetTitle(title);
-      if (throwWhileImporting) throw std::runtime_error("disk full");
+      if (failWhileImporting) failWhileImporting();
     }
     first_ = builder.GetFirstNoteId();
     return ImportResult::kCommitted;
@@ -92,18 +101,100 @@ TEST_F(TransactedImportTest, NothingOpensWhenTheNotebookIsGoneOrPrepareRefuses) 
   EXPECT_EQ(frame.rebuilds, 0);
 }
 
-TEST_F(TransactedImportTest, AFailureWhileImportingLeavesNothingAndIsShown) {
+// Whatever stops the import, nothing of it stays and the person reads what became of it: a
+// write the notebook refused says why and that the import can run again, never that text stays
+// in an editor; a library's exception, which names only its type, is the import's plain failure.
+TEST_F(TransactedImportTest, AFailureWhileImportingLeavesNothingAndSaysWhatBecameOfTheImport) {
   const AutoUuid section = MakeSection(QStringLiteral("Tree"), KestrinCore::PerspectiveType::Tree,
                                        {QStringLiteral("X")});
   ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
-  const uint32_t before = Revisions();
-  ListImport import(frame, kNested);
-  import.throwWhileImporting = true;
-  EXPECT_EQ(import.Run(), ImportResult::kFailed);
-  ASSERT_EQ(import.failures.size(), 1u);
-  EXPECT_TRUE(import.failures[0].contains(QStringLiteral("disk full")));
+  const QString editorMessage =
+      DescribeStorageFailure(StorageFailureCause::DiskFull, session_->GetFileName());
+  const QString couldNotImport = LoadResString(Reconst::ErrorImportCouldNotBeCompleted);
+  struct Case {
+    const char* what;
+    std::function<void()> fail;
+    bool readOnly;
+    std::vector<QString> said;
+  };
+  const std::vector<Case> cases = {
+      {"the library's flush on a full disk",
+       [] { throw KestrinCore::CommitFailedException(KestrinCore::ErrorCode::NotEnoughDiskSpace); },
+       false,
+       {QStringLiteral("'Import.knb' is full"), QStringLiteral("Nothing was imported"),
+        QStringLiteral("import again once there is room")}},
+      {"the program's commit on a full disk",
+       [&] {
+         throw CommitException(editorMessage, 13,
+                               QStringLiteral("Commit error: 13 (database or disk is full)"));
+       },
+       false,
+       {QStringLiteral("is full"), QStringLiteral("Nothing was imported")}},
+      {"a notebook turned read-only",
+       [&] {
+         throw CommitException(editorMessage, 8,
+                               QStringLiteral("Commit error: 8 (attempt to write a readonly "
+                                              "database)"));
+       },
+       true,
+       {QStringLiteral("read-only"), QStringLiteral("once the notebook can be written")}},
+      {"the program's own words",
+       [] { throw RuntimeException(QStringLiteral("The file 'a.enex' is not an ENEX export")); },
+       false,
+       {QStringLiteral("The file 'a.enex' is not an ENEX export")}},
+      {"a library exception without a text",
+       [] { throw KestrinCore::InvalidArgumentException(); },
+       false,
+       {couldNotImport}},
+      {"a failure of the standard library",
+       [] { throw std::bad_alloc(); },
+       false,
+       {couldNotImport}},
+  };
+  const QString file = session_->GetFileName();
+  for (const Case& c : cases) {
+    const uint32_t before = Revisions();
+    ListImport import(frame, kNested);
+    import.failWhileImporting = c.fail;
+    if (c.readOnly) QFile::setPermissions(file, QFileDevice::ReadOwner);
+    EXPECT_EQ(import.Run(), ImportResult::kFailed) << c.what;
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_EQ(import.failures.size(), 1u) << c.what;
+    const QString& message = import.failures[0];
+    for (const QString& part : c.said)
+      EXPECT_TRUE(message.contains(part)) << c.what << ": " << message.toStdString();
+    for (const char* internal : {"KestrinCore", "Exception", "bad_alloc", "editor", "error:"})
+      EXPECT_FALSE(message.contains(QLatin1String(internal)))
+          << c.what << ": " << message.toStdString();
+    EXPECT_EQ(Outline(section), (Lines{"X"})) << c.what;
+    EXPECT_EQ(Revisions(), before) << c.what;
+  }
+}
+
+// A module whose own transaction fails to commit (the notebook and CintaNotes imports commit
+// theirs themselves) is told as every import is, by the run the import command makes.
+TEST_F(TransactedImportTest, AFailureThatLeavesItsModuleIsToldAsAnImports) {
+  const AutoUuid section = MakeSection(QStringLiteral("Tree"), KestrinCore::PerspectiveType::Tree,
+                                       {QStringLiteral("X")});
+  ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
+  CoreSession* session = session_.get();
+  const ImportModule module(
+      99, QStringLiteral("Failing"), QString(),
+      [&](ViewFrameCore&, const QString&) -> ImportResult {
+        ScopedTransaction transaction(session);
+        NoteFacade(AddTopLevelNote(*manager_, section.Get()), manager_)
+            .SetTitle(QStringLiteral("Made"));
+        throw KestrinCore::CommitFailedException(KestrinCore::ErrorCode::NotEnoughDiskSpace);
+      });
+  std::vector<QString> failures;
+  EXPECT_EQ(RunImportModule(module, frame, QString(),
+                            [&](const QString& message) { failures.push_back(message); }),
+            ImportResult::kFailed);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_TRUE(failures[0].contains(QStringLiteral("Nothing was imported")))
+      << failures[0].toStdString();
+  EXPECT_FALSE(failures[0].contains(QStringLiteral("KestrinCore"))) << failures[0].toStdString();
   EXPECT_EQ(Outline(section), (Lines{"X"}));
-  EXPECT_EQ(Revisions(), before);
 }
 
 TEST_F(TransactedImportTest, ATreeIntoAListSectionAsksFirst) {

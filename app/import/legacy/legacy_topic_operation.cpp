@@ -6,7 +6,6 @@
 #include "base/ui_texts.h"
 #include "commands/import_modules.h"
 #include "import/legacy/legacy_importer.h"
-#include "logging/logger.h"
 #include "platform/res_string.h"
 #include "sessions/outline_session.h"
 #include "sessions/scoped_transaction.h"
@@ -34,8 +33,7 @@ ImportResult ImportLegacyTopicFile(ViewFrameCore& context, const QString& path,
     }
     transaction.CommitWithUndo(CommandIds::Application::Import, QString());
   } catch (const std::exception&) {
-    LogCurrentException("Importing an older topic", __FILE__, __LINE__);
-    ui.ShowError(GetCurrentExceptionMessage());
+    ui.ShowError(DescribeImportFailure(session->GetEntityManager()));
     return ImportResult::kFailed;
   }
   if (ViewSession* shown = view->GetViewSession()) *shown = viewSession;

@@ -1263,10 +1263,13 @@
 
   // Links.
 
+  // The program's dialog is handed the link's text: the selected words, or none at a caret, where
+  // it offers the title or address the link goes to. A selection without words (a picture) takes
+  // no text from the dialog.
   Editor.prototype.initLinkInsert = function () {
     this.run_(function (ed) {
       var text = ed.selection.getContent({format: 'text'});
-      if (text) postCommand('/insert-text-link', text);
+      if (text || ed.selection.isCollapsed()) postCommand('/insert-text-link', text);
       else postCommand('/insert-link', '');
     });
   };
@@ -1585,6 +1588,16 @@
 
   // --- the engine ----------------------------------------------------------------------------------
 
+  // A link click goes to the program, once: the engine's link plugin, whose click handler
+  // comes after this one, would open the same link again in a window of its own.
+  Editor.prototype.linkClicked_ = function (ed, e) {
+    var link = closest(e.target, 'a[href]', ed.getBody());
+    if (!link || (this.ctrlClick_ && !e.ctrlKey)) return;
+    e.preventDefault();
+    e.stopImmediatePropagation();
+    postCommand('/openlink', link.getAttribute('href'));
+  };
+
   Editor.prototype.attach_ = function (ed) {
     var self = this;
     this.editor_ = ed;
@@ -1606,12 +1619,6 @@
     ed.on('showPlaceholder', function () {
       var text = ed.options.get('placeholder');
       if (text && !self.hasContent_()) ed.getBody().setAttribute('data-mce-placeholder', text);
-    });
-    ed.on('click', function (e) {
-      var link = closest(e.target, 'a[href]', ed.getBody());
-      if (!link || (self.ctrlClick_ && !e.ctrlKey)) return;
-      e.preventDefault();
-      postCommand('/openlink', link.getAttribute('href'));
     });
     ed.on('keydown', function (e) {
       if (e.key === 'Tab' && !e.ctrlKey && !e.altKey && self.tabSpaces_ > 0 &&
@@ -1748,6 +1755,8 @@
       // A page made ahead holds no note yet: what a person typed there would go nowhere.
       readonly: !!options.readOnly || madeAhead,
       setup: function (ed) {
+        // Before the plugins' handlers, which are added after the setup.
+        ed.on('click', function (e) { owner.linkClicked_(ed, e); });
         ed.on('PreInit', function () { mapPictureAddresses(ed); setBodyHtmlAtOnce(ed); });
         // The program's own commands take these keys (link, find, replace): the engine's
         // dialogs for them never show.

@@ -1,0 +1,132 @@
+#include "services/recovered_texts.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "api/note.h"
+#include "api/note_repository.h"
+#include "api/outline.h"
+#include "base/command_ids.h"
+#include "base/exceptions.h"
+#include "interop/auto_uuid.h"
+#include "interop/core_conversions.h"
+#include "logging/logger.h"
+#include "sessions/core_lookups.h"
+#include "sessions/note_facade.h"
+#include "sessions/notebook_opening.h"
+#include "sessions/scoped_transaction.h"
+#include "startup/app.h"
+#include "widgets/task_dialog.h"
+
+namespace Kestrin {
+namespace {
+
+QString NoteAndNotebook(const UnstoredNoteText& text) {
+  return QStringLiteral("the note \"%1\" of the notebook %2")
+      .arg(text.title, QFileInfo(text.notebookPath).fileName());
+}
+
+KestrinCore::Note* AddRecoveryNote(KestrinCore::EntityManager& manager, KestrinCore::Note* beside) {
+  if (beside != nullptr) {
+    KestrinCore::Outline* outline = beside->GetOutline();
+    if (outline != nullptr) return CreateOutlineBuilder(*outline)->AddAfter(beside);
+  }
+  KestrinCore::Section* section = FirstUserSection(manager);
+  return section == nullptr ? nullptr : AddTopLevelNote(manager, section->GetId());
+}
+
+// Restore, or a new note (also Esc).
+RecoveredTextPlace AskWhere(const UnstoredNoteText& text) {
+  if (theApp == nullptr) return RecoveredTextPlace::NewNote;
+  TaskDialog dialog = theApp->CreateOkCancelDialog();
+  dialog.SetIcon(TaskDialog::Information)
+      .SetMessage(QStringLiteral("Kestrin closed before it could save your text in %1, and kept "
+                                 "the text.\n\nRestore puts it back into its note, in place of "
+                                 "what the note holds now. Keep as New Note puts it into a new "
+                                 "note beside it and leaves the note as it is.")
+                      .arg(NoteAndNotebook(text)))
+      .SetOkCaption(QStringLiteral("&Restore"))
+      .SetCancelCaption(QStringLiteral("Keep as &New Note"));
+  return dialog.Execute() ? RecoveredTextPlace::IntoNote : RecoveredTextPlace::NewNote;
+}
+
+void SayKeptForLater(const UnstoredNoteText& text, const QString& why) {
+  if (theApp == nullptr) return;
+  theApp->ShowError(QStringLiteral("%1\n\nYour text for %2 stays kept, and the next start offers "
+                                   "it again.")
+                        .arg(why, NoteAndNotebook(text)));
+}
+
+}  // namespace
+
+QString StoreRecoveredText(KestrinCore::EntityManager& manager, const UnstoredNoteText& text,
+                           RecoveredTextPlace place) {
+  const CoreUuidPtr id = ToCoreUuid(text.noteId);
+  KestrinCore::Note* note = id ? manager.GetNoteRepository()->Find(*id) : nullptr;
+  ScopedTransaction transaction = ScopedTransaction::FromEntityManager(&manager);
+  NoteFacade target(note, &manager);
+  if (note == nullptr || place == RecoveredTextPlace::NewNote) {
+    KestrinCore::Note* made = AddRecoveryNote(manager, note);
+    if (made == nullptr) throw InvalidOperationException();
+    target = NoteFacade(made, &manager);
+    target.SetTitle(text.title);
+  }
+  target.SetContentUtf8(text.text);
+  const QString stored = target.GetIdString();
+  transaction.Commit();
+  return stored;
+}
+
+RecoveredTextsOffer::RecoveredTextsOffer(QString folder, ApplicationEventDispatcherImpl* events)
+    : folder_(std::move(folder)), events_(events) {
+  if (events_ != nullptr) events_->AddListener(this);
+}
+
+RecoveredTextsOffer::~RecoveredTextsOffer() {
+  if (events_ != nullptr) events_->RemoveListener(this);
+}
+
+void RecoveredTextsOffer::OnApplicationStarted(const EventArgs&) { Offer(); }
+
+void RecoveredTextsOffer::Offer() {
+  for (const RecoveryFile& file : ReadRecoveryFiles(folder_)) {
+    const UnstoredNoteText& text = file.text;
+    const RecoveredTextPlace place = AskWhere(text);
+    // Its own connection, closed again before the workspace opens the notebook: every view then
+    // shows the stored text.
+    // Opening a missing file would make an empty one in its place.
+    if (!QFileInfo(text.notebookPath).isFile()) {
+      SayKeptForLater(text, QStringLiteral("The notebook %1 is not there.")
+                                .arg(QDir::toNativeSeparators(text.notebookPath)));
+      continue;
+    }
+    FallibleEntityManagerPtr opened;
+    try {
+      opened = OpenEntityManager(text.notebookPath);
+    } catch (...) {
+      LogCurrentException("Opening a notebook for a recovered text", __FILE__, __LINE__);
+    }
+    if (!opened || !opened->IsValid()) {
+      SayKeptForLater(text, QStringLiteral("The notebook %1 could not be opened.")
+                                .arg(QDir::toNativeSeparators(text.notebookPath)));
+      continue;
+    }
+    const KestrinCore::DestroyingPtr<KestrinCore::EntityManager> manager(opened->GetValue());
+    opened.reset();
+    try {
+      StoreRecoveredText(*manager, text, place);
+    } catch (const CommitException& error) {
+      SayKeptForLater(text, error.Message());
+      continue;
+    } catch (...) {
+      LogCurrentException("Storing a recovered text", __FILE__, __LINE__);
+      SayKeptForLater(text, QStringLiteral("The text could not be stored in the notebook."));
+      continue;
+    }
+    if (!RemoveRecoveryFile(file.path) && GetLogger() != nullptr)
+      GetLogger()->Warning(QStringLiteral("A stored recovery file stays: ") + file.path, __FILE__,
+                           __LINE__);
+  }
+}
+
+}  // namespace Kestrin

@@ -1,0 +1,43 @@
+// The texts an earlier run kept in recovery files (note_recovery.h), offered back once at start,
+// before the workspace reopens its notebooks, so every editor shows the text it is given: each is
+// stored through a connection of its own, closed again at once. For
+// each file the person chooses: the text back into its note, or into a new note beside it that
+// leaves the note as it is (also Esc). A note gone meanwhile gets a new note either way. A file
+// goes only once its text is stored; a notebook that cannot be opened or written keeps it for the
+// next start, and the person is told. UI thread only.
+#pragma once
+
+#include <QString>
+
+#include "api/entity_manager.h"
+#include "sessions/note_recovery.h"
+#include "startup/application_events.h"
+
+namespace Kestrin {
+
+enum class RecoveredTextPlace { IntoNote, NewNote };
+
+// Stores the text in the notebook: into its note (when it still exists
+// and that was asked), else into a new note after it, or last in the first section when the
+// note is gone. The id of the note that holds the text; a refused commit raises CommitException.
+QString StoreRecoveredText(KestrinCore::EntityManager& manager, const UnstoredNoteText& text,
+                           RecoveredTextPlace place);
+
+class RecoveredTextsOffer final : public ApplicationEventListener {
+ public:
+  // Registers with the events (null: none) before anything that reopens notebooks.
+  RecoveredTextsOffer(QString folder, ApplicationEventDispatcherImpl* events);
+  ~RecoveredTextsOffer() override;
+  RecoveredTextsOffer(const RecoveredTextsOffer&) = delete;
+  RecoveredTextsOffer& operator=(const RecoveredTextsOffer&) = delete;
+
+  void OnApplicationStarted(const EventArgs&) override;
+  // Every file of the folder, asked and stored one after the other.
+  void Offer();
+
+ private:
+  QString folder_;
+  ApplicationEventDispatcherImpl* events_;
+};
+
+}  // namespace Kestrin

@@ -1,0 +1,65 @@
+// What a note's editor typed that its notebook refused to store (a full disk, a read-only
+// medium, a file gone), held until a later store of the note takes it, and kept past the
+// program in a recovery file when the program ends first. The editor's frame keeps and forgets
+// the texts; the exit asks whether any is left, and writes them out; the next start reads the
+// files back and offers their texts. One file per note: a later refusal of the same note
+// replaces it. A protected notebook's text is never written in the clear. UI thread only.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+namespace Kestrin {
+
+struct UnstoredNoteText {
+  // The notebook's file as the session names it.
+  QString notebookPath;
+  QString noteId;
+  QString title;
+  // The note's whole body, as the editor page sent it.
+  QByteArray text;
+  // The notebook has a password: its text stays out of any file of the program's own.
+  bool protectedNotebook = false;
+};
+
+class UnstoredNoteTexts {
+ public:
+  // Replaces what was held for the same note.
+  void Keep(UnstoredNoteText text);
+  // The note's text was stored.
+  void Forget(const QString& notebookPath, const QString& noteId);
+  // The same text of the same note is held already: its refusal was told before.
+  bool Holds(const UnstoredNoteText& text) const;
+  bool IsEmpty() const { return texts_.empty(); }
+  const std::vector<UnstoredNoteText>& GetAll() const { return texts_; }
+  // Every text, gone from here.
+  std::vector<UnstoredNoteText> TakeAll();
+
+  // From the exit's first step until it goes on or the person stays: a refused text is the
+  // exit's to speak of, so the frame keeps it without a message of its own.
+  void SetHeldForExit(bool held) { heldForExit_ = held; }
+  bool IsHeldForExit() const { return heldForExit_; }
+
+ private:
+  std::vector<UnstoredNoteText> texts_;
+  bool heldForExit_ = false;
+};
+
+// One recovery file as the next start reads it.
+struct RecoveryFile {
+  QString path;
+  UnstoredNoteText text;
+};
+
+// The program's data folder's "Recovery" folder, ending with "/"; empty outside the run.
+QString GetRecoveryFolder();
+// Writes the note's file in the folder (made, for its owner alone, when missing), whole or not
+// at all; the file's path, or empty when it could not be written or the notebook is protected.
+QString WriteRecoveryFile(const QString& folder, const UnstoredNoteText& text);
+// The folder's recovery files, oldest first; a file that cannot be read as one is left alone.
+std::vector<RecoveryFile> ReadRecoveryFiles(const QString& folder);
+// True when the file is gone afterwards.
+bool RemoveRecoveryFile(const QString& path);
+
+}  // namespace Kestrin

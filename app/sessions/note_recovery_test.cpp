@@ -1,0 +1,88 @@
+#include "sessions/note_recovery.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace Kestrin {
+namespace {
+
+constexpr char kNote[] = "33333333-3333-3333-3333-333333333333";
+
+UnstoredNoteText Text(const QString& notebook, const QByteArray& body) {
+  return {notebook, QString::fromLatin1(kNote), QStringLiteral("Caf\u00E9 \"plans\""), body, false};
+}
+
+TEST(UnstoredNoteTextsTest, OneTextPerNoteUntilItIsStored) {
+  UnstoredNoteTexts texts;
+  texts.Keep(Text(QStringLiteral("/a/Journal.knb"), "<p>first</p>"));
+  texts.Keep(Text(QStringLiteral("/a/Journal.knb"), "<p>first and more</p>"));
+  // The same note id in a copy of the notebook is another note.
+  texts.Keep(Text(QStringLiteral("/b/Journal.knb"), "<p>copy</p>"));
+  ASSERT_EQ(texts.GetAll().size(), 2u);
+  EXPECT_TRUE(texts.Holds(Text(QStringLiteral("/a/Journal.knb"), "<p>first and more</p>")));
+  EXPECT_FALSE(texts.Holds(Text(QStringLiteral("/a/Journal.knb"), "<p>first</p>")));
+
+  // The page's id may come in another case than the one kept.
+  texts.Forget(QStringLiteral("/a/Journal.knb"), QString::fromLatin1(kNote).toUpper());
+  ASSERT_EQ(texts.GetAll().size(), 1u);
+  EXPECT_EQ(texts.GetAll().front().text, "<p>copy</p>");
+  EXPECT_EQ(texts.TakeAll().size(), 1u);
+  EXPECT_TRUE(texts.IsEmpty());
+}
+
+TEST(RecoveryFilesTest, AWrittenTextReadsBackWholeForItsOwnerAlone) {
+  QTemporaryDir home;
+  const QString folder = home.filePath(QStringLiteral("Recovery/"));
+  const QByteArray body = "<p>Line \"one\"\n\\ and \u00FCml\u00E4uts \xF0\x9F\x93\x9D</p>";
+  UnstoredNoteText text = Text(QStringLiteral("/home/p/Notebooks/Journal.knb"), body);
+  text.text = QByteArray("<p>older</p>");
+  ASSERT_FALSE(WriteRecoveryFile(folder, text).isEmpty());
+  // A later refusal of the same note replaces its file.
+  text.text = body;
+  const QString path = WriteRecoveryFile(folder, text);
+  ASSERT_FALSE(path.isEmpty());
+
+  const std::vector<RecoveryFile> read = ReadRecoveryFiles(folder);
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0].path, path);
+  EXPECT_EQ(read[0].text.notebookPath, text.notebookPath);
+  EXPECT_EQ(read[0].text.noteId, text.noteId);
+  EXPECT_EQ(read[0].text.title, text.title);
+  EXPECT_EQ(read[0].text.text, body);
+  const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                      QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+  EXPECT_FALSE(QFileInfo(path).permissions() & others);
+  EXPECT_FALSE(QFileInfo(folder).permissions() & others);
+
+  EXPECT_TRUE(RemoveRecoveryFile(path));
+  EXPECT_TRUE(RemoveRecoveryFile(path));
+  EXPECT_TRUE(ReadRecoveryFiles(folder).empty());
+}
+
+TEST(RecoveryFilesTest, NothingOfAProtectedNotebookAndNoStrangeFileIsRead) {
+  QTemporaryDir home;
+  const QString folder = home.filePath(QStringLiteral("Recovery/"));
+  UnstoredNoteText secret = Text(QStringLiteral("/p/Secret.knb"), "<p>secret words</p>");
+  secret.protectedNotebook = true;
+  EXPECT_TRUE(WriteRecoveryFile(folder, secret).isEmpty());
+  EXPECT_TRUE(WriteRecoveryFile(QString(), Text(QStringLiteral("/p/A.knb"), "x")).isEmpty());
+
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const auto put = [&folder](const char* name, const QByteArray& bytes) {
+    QFile file(QDir(folder).filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  };
+  put("note-broken.json", "{\"notebook\": \"/p/A.knb\", \"text\":");
+  put("note-no-id.json", "{\"notebook\": \"/p/A.knb\", \"text\": \"x\"}");
+  put("other.json", "{\"notebook\": \"/p/A.knb\", \"noteId\": \"1\", \"text\": \"x\"}");
+  EXPECT_TRUE(ReadRecoveryFiles(folder).empty());
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3);
+}
+
+}  // namespace
+}  // namespace Kestrin
