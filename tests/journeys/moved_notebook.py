@@ -80,7 +80,11 @@ def journey(d, args):
             break
         shown = d.shown_message_box()
         if shown is not None:
-            d.click(d.find("push button", "OK", within=shown[0]))
+            # The words typed while the file was away are not stored: the exit offers to stay,
+            # and quitting keeps them in a recovery file.
+            buttons = [b.name for b in d.find_all("push button", within=shown[0])]
+            d.click(d.find("push button", "Quit" if "Quit" in buttons else "OK",
+                           within=shown[0]))
         time.sleep(1)
     d.wait_for_exit(30)
     nothing_left_at(old, "File > Exit")

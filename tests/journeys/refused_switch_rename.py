@@ -9,7 +9,8 @@ titles are as they were, also after a restart."""
 import os
 import time
 
-from journey import _mount, check, read_only_folder, run, wait_until
+from journey import check, run, wait_until
+from storage_faults import mount, read_only_folder
 
 BEFORE = "Words stored before"
 DURING = "typed on a read-only disk"
@@ -69,7 +70,7 @@ def journey(d, args):
         check(sorted(notebook.titles()) == titles,
               f"the titles changed on a read-only disk: {notebook.titles()!r}")
 
-        made = _mount("-o", "remount,bind,rw", folder, folder)
+        made = mount("-o", "remount,bind,rw", folder, folder)
         check(made.returncode == 0, f"the folder could not be made writable: {made.stderr}")
         d.click(d.note_row("Second"))
         want = f"{BEFORE} {DURING}"
