@@ -193,6 +193,8 @@ constexpr int kTitleBarMargin = 4;
 
 // The attachment drop-down's caption at most, the whole name in its hint.
 constexpr int kAttachmentMenuCaptionLength = 32;
+// A note made this recently is one whose title the person may still be typing: half a minute.
+constexpr double kJustMadeDays = 30.0 / 86400.0;
 
 // What the frame's controls run of the main window: each control by its name, the main window's
 // action by its name (its command is the action's identifier).
@@ -1971,20 +1973,30 @@ bool TViewFrame::KeepRefusedText(const NoteFacade& note, const NoteUpdateParams&
   return told || unstored->IsHeldForExit();
 }
 
+bool TViewFrame::IsNoteMadeSince(const KestrinCore::Uuid& noteId, double days) {
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  if (manager == nullptr || noteId.IsNull()) return false;
+  const NoteFacade note = NoteFacade::FromNoteId(*manager, noteId);
+  const DateTime created = note.GetNote() != nullptr ? note.GetCreated() : DateTime::Empty();
+  return created == DateTime::Empty() || created.Value() >= DateTime::Now().Value() - days;
+}
+
 void TViewFrame::HoldRefusedText(const KestrinCore::Uuid& noteId) {
   LogCurrentException("a note's text refused", __FILE__, __LINE__);
   const QString message = DescribeExceptionForUser(std::current_exception());
   // The page's own saves of a text already refused are not told again; a refused switch or
   // command is.
   const bool told = refusedNoteId_ == noteId && !std::exchange(tellRefusalAgain_, false);
+  if (!(refusedNoteId_ == noteId)) refusedSince_ = DateTime::Now();
   refusedNoteId_ = AutoUuid(noteId);
   if (editorPaneView_ != nullptr)
     editorPaneView_->ExecuteJavaScript(
         QStringLiteral("editor.keepUnstored('%1');")
             .arg(EscapeJavaScriptString(UuidToUnicodeString(noteId))));
   // The text was sent as the page went on to another note: the person is taken back to the note,
-  // which the page shows with that text.
-  if (!(lastShownNoteId_ == noteId)) {
+  // which the page shows with that text; not from a note just made, whose title is being typed
+  // (the page keeps the text for its note, and the exit holds it).
+  if (!(lastShownNoteId_ == noteId) && !IsNoteMadeSince(lastShownNoteId_.Get(), kJustMadeDays)) {
     const AutoUuid refused(noteId);
     QTimer::singleShot(0, this, [this, refused] {
       if (NoteList* list = view_->GetActiveNoteList()) list->SelectNote(refused.Get());
@@ -2009,6 +2021,11 @@ bool TViewFrame::HoldRefusedNote() {
     refusedNoteId_ = AutoUuid();
     return false;
   }
+  // A note the person made since (stored or not yet) goes ahead: its title is being typed. The
+  // page keeps the refused text for its note, and the exit holds it.
+  if (list->IsSingleNoteSelected() &&
+      IsNoteMadeSince(list->GetSelectedNoteId(), DateTime::Now().Value() - refusedSince_.Value()))
+    return false;
   // One more try: with room again, or the disk writable, the text is stored and the person goes
   // on; else its refusal is told again.
   tellRefusalAgain_ = true;

@@ -21,6 +21,7 @@
 #include "editor/editor_bridge.h"
 #include "editor/rich_edit.h"
 #include "interop/auto_uuid.h"
+#include "platform/date_time.h"
 #include "platform/tree_list.h"
 #include "sessions/view.h"
 #include "views/drag_objects.h"
@@ -419,6 +420,8 @@ class TViewFrame final : public QWidget,
   // While the shown note's text is refused, the selection comes back to it unless one more try
   // stores it; true when it came back.
   bool HoldRefusedNote();
+  // Whether the note was made in the last days (a fraction: seconds), or is not stored yet.
+  bool IsNoteMadeSince(const KestrinCore::Uuid& noteId, double days);
   void PrepareIndexOf(const QByteArray& text);
   void OnNoteEditorUpdated(const struct NoteIdPayload& payload);
   void RenewNoteLock(const KestrinCore::Uuid& noteId);
@@ -556,6 +559,7 @@ class TViewFrame final : public QWidget,
   AutoUuid lastShownNoteId_;
   // The note whose text the notebook refused last, until a store of it goes through.
   AutoUuid refusedNoteId_;
+  DateTime refusedSince_;
   // The next refusal of the refused note is told again: the person asked for a switch.
   bool tellRefusalAgain_ = false;
   // The note each list last had focused, whose temporary files go when the focus moves on.

@@ -112,6 +112,9 @@ std::vector<FormAside>& FormsAside() {
 bool TaskDialog::Execute() {
   // The desktop has one alert sound; the kind (GetTaskDialogBeepType) picks none of several.
   if (state_.beep) PlayAlertSound();
+  // A box aside of the same message would stand behind this one, out of reach while it shows.
+  for (const FormAside& shown : FormsAside())
+    if (!shown.form.isNull() && shown.message == state_.message) shown.form->close();
   // Owned here, so it goes on every way out, an exception from the modal loop included.
   auto form = std::make_unique<TTaskDialogForm>();
   form->ApplyConfig(FormConfigOf(state_));

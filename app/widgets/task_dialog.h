@@ -46,7 +46,8 @@ class TaskDialog {
   // No check box shows for an empty text.
   TaskDialog& SetVerification(const QString& text, bool checked);
 
-  // Beeps first when asked to, then shows the form modally. True only when closed with OK; Esc,
+  // Beeps first when asked to, closes a form of the same message left aside (it would stand out
+  // of reach behind), then shows the form modally. True only when closed with OK; Esc,
   // Cancel and the close box give false. The check box's state is written back every time
   // (false when none showed).
   bool Execute();

@@ -264,6 +264,12 @@ TEST_F(TaskDialogTest, AMessageAsideStaysUntilClosedAndShowsOnceWhileItShows) {
     if (form->MessageLabel->text().contains(QStringLiteral("full"))) form->OkButton->click();
   EXPECT_EQ(shownAside().size(), 1U);
   EXPECT_TRUE(full.ShowAside());
+  // The same message shown modally takes the place of the one aside.
+  EXPECT_TRUE(Run(full, [&](TTaskDialogForm& shown) {
+    EXPECT_EQ(shownAside().size(), 2U) << "the modal one and the other message";
+    shown.OkButton->click();
+  }));
+  EXPECT_EQ(shownAside().size(), 1U);
   CloseFormsAside();
   EXPECT_TRUE(shownAside().empty());
 }
