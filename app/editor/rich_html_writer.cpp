@@ -13,14 +13,25 @@
 #include <map>
 #include <set>
 
+#include "base/fixed_names.h"
+#include "widgets/default_fonts.h"
+
 namespace Kestrin {
 namespace {
 
 QString Px(int value) { return QString::number(value) + QStringLiteral("px"); }
 
+// The font and the generic family that stands in for it where the desktop lacks it. The
+// placeholder face marks text in the note's own font and is read by its exact text: it stays
+// alone.
+QString FontFamilyCss(const RichTextStyle& s) {
+  if (s.fontName == PlaceholderFontName) return QStringLiteral("'%1'").arg(s.fontName);
+  return CssFontFamilyList(s.fontName, s.fontGeneric);
+}
+
 QString TextStyleCss(const RichTextStyle& s) {
-  QString css = QStringLiteral("font-family: '%1'; font-size: %2pt; color: %3; ")
-                    .arg(s.fontName)
+  QString css = QStringLiteral("font-family: %1; font-size: %2pt; color: %3; ")
+                    .arg(FontFamilyCss(s))
                     .arg(s.sizeDoubled / 2)
                     .arg(s.color.name());
   css += QStringLiteral("background-color: %1; ")

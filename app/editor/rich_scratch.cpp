@@ -21,6 +21,7 @@ QJsonObject TextStyleToJson(const RichTextStyle& s) {
   return QJsonObject{
       {"name", s.name},
       {"font", s.fontName},
+      {"generic", s.fontGeneric},
       {"size2", s.sizeDoubled},
       {"bold", s.bold},
       {"italic", s.italic},
@@ -37,6 +38,7 @@ RichTextStyle TextStyleFromJson(const QJsonObject& o) {
   RichTextStyle s;
   s.name = o["name"].toString();
   s.fontName = o["font"].toString(s.fontName);
+  s.fontGeneric = o["generic"].toString();
   s.sizeDoubled = o["size2"].toInt(s.sizeDoubled);
   s.bold = o["bold"].toBool();
   s.italic = o["italic"].toBool();

@@ -3,9 +3,9 @@
 namespace Kestrin {
 
 bool RichTextStyle::SameLook(const RichTextStyle& o) const {
-  return fontName == o.fontName && sizeDoubled == o.sizeDoubled && bold == o.bold &&
-         italic == o.italic && underline == o.underline && strikeOut == o.strikeOut &&
-         verticalShift == o.verticalShift && color == o.color &&
+  return fontName == o.fontName && fontGeneric == o.fontGeneric && sizeDoubled == o.sizeDoubled &&
+         bold == o.bold && italic == o.italic && underline == o.underline &&
+         strikeOut == o.strikeOut && verticalShift == o.verticalShift && color == o.color &&
          backgroundColor == o.backgroundColor && hyperlink == o.hyperlink;
 }
 

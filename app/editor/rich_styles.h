@@ -17,6 +17,9 @@ inline constexpr int kFirstCustomPair = 32;
 struct RichTextStyle {
   QString name;
   QString fontName = QStringLiteral("Arial");
+  // The generic family the document files the font under ("serif", "sans-serif",
+  // "monospace"); empty where it says none, and the desktop's alias rules decide.
+  QString fontGeneric;
   // Twice the size in points, as the sheet keeps it.
   int sizeDoubled = 20;
   bool bold = false;

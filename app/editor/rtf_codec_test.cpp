@@ -24,6 +24,7 @@ struct StoredPicture {
   QByteArray bytes;
   QString kind;
   QSizeF size;
+  QString description;
 };
 
 std::vector<StoredPicture> StoredPictures(const RichDoc& doc) {
@@ -34,7 +35,8 @@ std::vector<StoredPicture> StoredPictures(const RichDoc& doc) {
         const QTextImageFormat image = it.fragment().charFormat().toImageFormat();
         out.push_back({image.property(kPictureBytesProperty).toByteArray(),
                        image.stringProperty(kPictureKindProperty),
-                       QSizeF(image.width(), image.height())});
+                       QSizeF(image.width(), image.height()),
+                       image.stringProperty(kPictureAltProperty)});
       }
   return out;
 }
@@ -282,8 +284,25 @@ TEST_F(RtfCodecTest, ShapePicturesKeepTheirBlipWithPropertiesAndWithoutTheFallba
     EXPECT_EQ(pictures[0].kind, QStringLiteral("png")) << c.name;
     EXPECT_EQ(pictures[0].bytes, png) << c.name;
     EXPECT_EQ(pictures[0].size, QSizeF(40, 30)) << c.name;
+    EXPECT_EQ(pictures[0].description, QStringLiteral("A face")) << c.name;
     EXPECT_EQ(RawText(doc), QStringLiteral(u"a\uFFFCb").toStdString()) << c.name;
   }
+}
+
+// A picture's description, which Word files carry too, goes out with the picture and comes back.
+TEST_F(RtfCodecTest, PictureDescriptionsGoOutAndComeBack) {
+  RichDoc doc;
+  RichDocBuilder builder(doc);
+  const QString description = QString::fromUtf8("Caf\xC3\xA9 {sign} \xE2\x98\xBA");
+  builder.Picture(Png(4, 3), QSize(8, 6), description);
+  builder.Picture(Png(4, 3, Qt::blue), QSize(8, 6));
+  builder.Finish({});
+  RichDoc back;
+  ASSERT_EQ(ReadRtf(WriteRtf(doc), back), RtfReadResult::Read);
+  const std::vector<StoredPicture> pictures = StoredPictures(back);
+  ASSERT_EQ(pictures.size(), 2u);
+  EXPECT_EQ(pictures[0].description, description);
+  EXPECT_EQ(pictures[1].description, QString());
 }
 
 TEST_F(RtfCodecTest, RefusesWhatIsNoRtf) {

@@ -31,7 +31,11 @@ enum class Dest {
   FieldInst,
   StyleSheet,
   // The row properties of a nested table, whose "\nestrow" ends that table's row.
-  NestedRow
+  NestedRow,
+  // A picture's properties ("\*\picprop"), each a name ("\sn") and a value ("\sv").
+  PictureProperties,
+  PropertyName,
+  PropertyValue
 };
 
 // A property the source did not set (no font, size or colour; \cf0 the automatic colour) takes
@@ -77,6 +81,8 @@ struct Group {
 struct Font {
   QString name;
   int codePage = 0;
+  // The generic family the font table files it under; empty for none.
+  QString generic;
 };
 
 struct CharWord {
@@ -141,6 +147,8 @@ struct PictureState {
   QString kind;
   int picw = 0, pich = 0, goalw = 0, goalh = 0, scalex = 100, scaley = 100;
   int pendingNibble = -1;
+  // Its description, the property "wzDescription".
+  QString description;
 };
 
 int CodePageOfCharset(int charset) {
@@ -257,6 +265,9 @@ class RtfReader {
     const Group closing = groups_.back();
     groups_.pop_back();
     if (closing.owner && closing.dest == Dest::Picture) EmitPicture();
+    if (closing.owner && closing.dest == Dest::PictureProperties &&
+        propertyName_.trimmed() == QLatin1String("wzDescription"))
+      picture_.description = propertyValue_.trimmed();
     if (closing.owner && closing.dest == Dest::FontTable && fontId_ >= 0) StoreFont();
     if (closing.dest == Dest::StyleSheet && int(groups_.size()) == styleSheetDepth_ + 1)
       StartStyle();
@@ -340,6 +351,8 @@ class RtfReader {
     switch (G().dest) {
       case Dest::Body:
       case Dest::FieldInst:
+      case Dest::PropertyName:
+      case Dest::PropertyValue:
         if (skipCount_ > 0) {
           --skipCount_;
           return;
@@ -382,8 +395,17 @@ class RtfReader {
     }
   }
 
+  // "\uN": the character, then as many characters of the code page as "\uc" says are skipped.
+  void UnicodeChar(int param) {
+    DecodePending();
+    pendingText_ += QChar(char16_t(param < 0 ? param + 65536 : param));
+    skipCount_ = G().uc;
+  }
+
   void Char(QChar c) {
-    if (G().dest != Dest::Body && G().dest != Dest::FieldInst) return;
+    if (G().dest != Dest::Body && G().dest != Dest::FieldInst && G().dest != Dest::PropertyName &&
+        G().dest != Dest::PropertyValue)
+      return;
     DecodePending();
     pendingText_ += c;
   }
@@ -405,6 +427,10 @@ class RtfReader {
     if (pendingText_.isEmpty()) return;
     if (G().dest == Dest::FieldInst) {
       if (!fields_.empty()) fields_.back().instruction += pendingText_;
+    } else if (G().dest == Dest::PropertyName) {
+      propertyName_ += pendingText_;
+    } else if (G().dest == Dest::PropertyValue) {
+      propertyValue_ += pendingText_;
     } else if (G().dest == Dest::Body) {
       EnsureTable();
       builder_.Text(pendingText_, Look(), G().tag);
@@ -425,11 +451,15 @@ class RtfReader {
   RichTextStyle LookOf(const CharState& ch, const RichTextStyle& unset) {
     RichTextStyle look;
     look.fontName = unset.fontName;
+    look.fontGeneric = unset.fontGeneric;
     look.sizeDoubled = unset.sizeDoubled;
     look.color = unset.color;
     const auto font = fonts_.find(ch.font);
     look.name = QStringLiteral("Normal");
-    if (font != fonts_.end() && !font->second.name.isEmpty()) look.fontName = font->second.name;
+    if (font != fonts_.end() && !font->second.name.isEmpty()) {
+      look.fontName = font->second.name;
+      look.fontGeneric = font->second.generic;
+    }
     if (ch.halfPoints > 0) look.sizeDoubled = std::clamp(ch.halfPoints, 2, 3276);
     look.bold = ch.bold;
     look.italic = ch.italic;
@@ -609,9 +639,11 @@ class RtfReader {
     Font& font = fonts_[fontId_];
     font.name = QString::fromLatin1(fontName_).trimmed();
     font.codePage = fontCodePage_;
+    font.generic = fontGeneric_;
     fontName_.clear();
     fontId_ = -1;
     fontCodePage_ = 0;
+    fontGeneric_.clear();
   }
 
   void EmitPicture() {
@@ -633,7 +665,8 @@ class RtfReader {
     width = width * picture.scalex / 100;
     height = height * picture.scaley / 100;
     EnsureTable();
-    builder_.Picture(picture.bytes, QSize(std::max(0, width), std::max(0, height)));
+    builder_.Picture(picture.bytes, QSize(std::max(0, width), std::max(0, height)),
+                     picture.description);
   }
 
   static QByteArray PlaceableHeader(const PictureState& picture) {
@@ -701,9 +734,29 @@ class RtfReader {
       }
       return;
     }
+    if (dest == Dest::PictureProperties) {
+      if (word == "sp") {
+        G().owner = true;
+        propertyName_.clear();
+        propertyValue_.clear();
+      } else if (word == "sn") {
+        G().dest = Dest::PropertyName;
+      } else if (word == "sv") {
+        G().dest = Dest::PropertyValue;
+      }
+      return;
+    }
+    if (dest == Dest::PropertyName || dest == Dest::PropertyValue) {
+      if (word == "u") UnicodeChar(param);
+      return;
+    }
     if (dest == Dest::Picture) {
-      // A starred group inside the picture, such as {\*\picprop ...} or {\*\blipuid ...},
-      // holds its properties or its id, not its data.
+      if (word == "picprop") {
+        G().dest = Dest::PictureProperties;
+        return;
+      }
+      // Another starred group inside the picture, such as {\*\blipuid ...}, holds its id, not
+      // its data.
       if (starred && !G().owner) {
         G().dest = Dest::Skip;
         return;
@@ -778,6 +831,12 @@ class RtfReader {
       if (fontId_ >= 0) StoreFont();
       fontId_ = param;
       G().owner = true;
+    } else if (word == "froman") {
+      fontGeneric_ = QStringLiteral("serif");
+    } else if (word == "fswiss") {
+      fontGeneric_ = QStringLiteral("sans-serif");
+    } else if (word == "fmodern") {
+      fontGeneric_ = QStringLiteral("monospace");
     } else if (word == "fcharset") {
       fontCodePage_ = CodePageOfCharset(param);
     } else if (word == "cpg") {
@@ -842,12 +901,7 @@ class RtfReader {
     }
     if (word == "cell" || word == "nestcell") return EndCell();
     if (word == "row" || word == "nestrow") return EndRow();
-    if (word == "u") {
-      DecodePending();
-      pendingText_ += QChar(char16_t(param < 0 ? param + 65536 : param));
-      skipCount_ = G().uc;
-      return;
-    }
+    if (word == "u") return UnicodeChar(param);
     static const std::map<QByteArray, char16_t> symbols{
         {"emdash", 0x2014},  {"endash", 0x2013},    {"bullet", 0x2022},    {"lquote", 0x2018},
         {"rquote", 0x2019},  {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"emspace", 0x2003},
@@ -940,6 +994,7 @@ class RtfReader {
   std::map<int, Font> fonts_;
   int fontId_ = -1;
   int fontCodePage_ = 0;
+  QString fontGeneric_;
   QByteArray fontName_;
   std::vector<QColor> colors_;
   std::map<int, StyleEntry> paraStyles_;
@@ -956,6 +1011,8 @@ class RtfReader {
   std::map<int, int> overrides_;
   bool listError_ = false;
   PictureState picture_;
+  QString propertyName_;
+  QString propertyValue_;
   std::vector<Field> fields_;
   struct TableLevel {
     bool needRow = true;

@@ -1450,8 +1450,9 @@ int TViewFrame::NoteListSize() { return LeftMeasure() - PerspectivesWidth(); }
 
 ViewFrameCore::Room TViewFrame::GetRoom() {
   Room room;
-  if (GetLayout() != kNoteListOnLeft || leftPane_->isHidden() || RightMeasure() <= 1) return room;
-  room.editor = rightPane_->width();
+  if (GetLayout() != kNoteListOnLeft || leftPane_->isHidden() || listAlone_) return room;
+  // A splitter squeezed by the window collapses the editor: it has no room then, not its width.
+  room.editor = RightMeasure() <= 1 ? 0 : rightPane_->width();
   room.perspectives = PerspectivesWidth();
   room.perspectivesMinimum =
       room.perspectives > 0
@@ -1462,7 +1463,21 @@ ViewFrameCore::Room TViewFrame::GetRoom() {
       std::min(room.noteList, ScaleFactor(GetScaleFactor()).Apply(kNoteListMinimumWidth));
   ViewSession* session = view_->GetViewSession();
   room.fresh =
-      session != nullptr && session->GetNoteListWidth() == ViewSession::kDefaultNoteListWidth;
+      session == nullptr || session->GetNoteListWidth() == ViewSession::kDefaultNoteListWidth;
+  const ScaleFactor scale(GetScaleFactor());
+  if (room.fresh) {
+    // A title of this many characters shows whole, past the rows' indentation and pictures.
+    constexpr int kWholeTitleCharacters = 40;
+    const int title =
+        treeEditor_ != nullptr
+            ? treeEditor_->fontMetrics().horizontalAdvance(QString(kWholeTitleCharacters, u'x')) +
+                  2 * treeEditor_->indentation()
+            : 0;
+    room.noteListWanted = std::min(scale.Apply(kDefaultNoteListSize), title);
+  } else {
+    room.noteListWanted = scale.Apply(session->GetNoteListWidth());
+  }
+  room.noteListWanted = std::max(room.noteListWanted, room.noteListMinimum);
   return room;
 }
 
@@ -1494,6 +1509,8 @@ void TViewFrame::SetPaneState(int state) {
   switch (state) {
     case 0:
     case 1:
+      // The list alone is the person's choice: the window gives the editor no room back.
+      listAlone_ = state == 0;
       if (LeftMeasure() > 1 && LeftMeasure() != available) save();
       SetLeftMeasure(state == 0 ? available : 1);
       if (state == 0) {
@@ -1506,6 +1523,7 @@ void TViewFrame::SetPaneState(int state) {
       }
       break;
     case 2: {
+      listAlone_ = false;
       const int saved = scale.Apply(session->GetNoteListWidth());
       if (GetLayout() == kNoteListOnLeft && saved == 0) break;
       // The splitter would squeeze a size that does not fit; half the frame is what fits.

@@ -550,6 +550,8 @@ class TViewFrame final : public QWidget,
   // Private fields, in the order the owned ones are made; the destructor frees them backwards.
   QString pendingBookmark_;
   bool focusTextOnLoad_ = false;
+  // The person chose to show the note list alone (pane state 0).
+  bool listAlone_ = false;
   QString pendingHighlightText_;
   QString misspelledWord_;
   QString lastEditorMenu_;

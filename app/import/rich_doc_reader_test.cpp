@@ -130,7 +130,13 @@ TEST_F(RichDocReaderTest, PastedRtfKeepsTheLooksItSetAndTakesTheNotesForTheRest)
        "{\\cf1 red}{\\cf2 black}{\\cf0\\highlight3 marked}\\par}",
        {"color: #c80000;", ">black<", "background-color: #ffff00;"}},
       {"{\\rtf1\\ansi{\\fonttbl{\\f0 Courier New;}}{\\f0\\fs36 big}\\par}",
-       {"font-family: 'Courier New';", "font-size: 18pt;"}},
+       {"font-family: 'Courier New', monospace;", "font-size: 18pt;"}},
+      // The font table's family class, where it gives one, over the desktop's guess.
+      {"{\\rtf1\\ansi{\\fonttbl{\\f0\\froman No Such Face 7;}{\\f1\\fswiss Liberation Sans;}}"
+       "{\\f0 old}{\\f1 new}\\par}",
+       {"font-family: 'No Such Face 7', serif;", "font-family: 'Liberation Sans', sans-serif;"}},
+      // Near-black text is the light theme's, whatever the writer's black.
+      {"{\\rtf1\\ansi{\\colortbl;\\red33\\green37\\blue41;}{\\cf1 dim}\\par}", {">dim<"}},
   };
   for (const auto& c : cases) {
     QByteArray rtf = c.rtf;
@@ -143,8 +149,8 @@ TEST_F(RichDocReaderTest, PastedRtfKeepsTheLooksItSetAndTakesTheNotesForTheRest)
     for (const char* part : c.has)
       EXPECT_TRUE(markup.contains(QString::fromLatin1(part))) << part << "\n"
                                                               << markup.toStdString();
-    for (const char* absent : {"rvts", "rvps", "class=", "12pt", "10pt", "#000000", "DXKHXVLXTX",
-                               "867pt", "#aaffd4", "font-weight: normal"})
+    for (const char* absent : {"rvts", "rvps", "class=", "12pt", "10pt", "#000000", "#212529",
+                               "DXKHXVLXTX", "867pt", "#aaffd4", "font-weight: normal"})
       EXPECT_FALSE(markup.contains(QString::fromLatin1(absent))) << absent << "\n"
                                                                  << markup.toStdString();
   }
@@ -186,10 +192,11 @@ TEST_F(RichDocReaderTest, ADocumentsOwnParagraphStyleAndMixedRunsReachThePageAnd
   for (const char* part :
        {".rvps32 /* Field Note */\n{", ".rvts32 /* Field Note */\n{",
         "<p class=\"rvps32\" style=\"text-align: left; text-indent: 0px; padding: 0px 0px 0px 0px; "
-        "margin: 0px 0px 13px 0px;\"><span class=\"rvts32\" style=\"font-family: 'Cambria'; "
+        "margin: 0px 0px 13px 0px;\"><span class=\"rvts32\" style=\"font-family: 'Cambria', serif; "
         "font-size: 14pt;",
         "<span class=\"rvts8\"><span class=\"rvts7\">ripe</span></span>",
-        "<span class=\"rvts32\" style=\"font-family: 'Cambria'; font-size: 14pt; color: #000000; "
+        "<span class=\"rvts32\" style=\"font-family: 'Cambria', serif; font-size: 14pt; color: "
+        "#000000; "
         "background-color: transparent; text-decoration: none; font-style: italic; "
         "font-weight: normal;\">Gone at </span>"})
     EXPECT_TRUE(page.contains(QString::fromLatin1(part))) << part << "\n" << page.toStdString();

@@ -106,6 +106,9 @@ bool EditorRoomKeeper::eventFilter(QObject* watched, QEvent* event) {
         child->installEventFilter(this);
     return false;
   }
+  // Before the layout takes in panes that just showed, and so before it sets the window's least
+  // width from them.
+  if (watched == parts_.form && type == QEvent::LayoutRequest) FoldWhenTooWide();
   if (type == QEvent::Show && qobject_cast<QDockWidget*>(watched) != nullptr) {
     openedLast_ = static_cast<QDockWidget*>(watched);
     if (firstFrame_ != nullptr) personOpened_ = true;
@@ -116,9 +119,33 @@ bool EditorRoomKeeper::eventFilter(QObject* watched, QEvent* event) {
 
 void EditorRoomKeeper::Keep() {
   QMainWindow& form = *parts_.form;
+  // Panes that came back side by side made the window wider than its screen, and the window
+  // manager let go of its maximized state: once they are folded it is maximized again. A person
+  // who restores the window leaves it within the screen.
+  const QScreen* screen = form.screen();
+  if (wasMaximized_ && !form.isMaximized() && !form.isMinimized() && screen != nullptr &&
+      form.frameGeometry().width() > screen->availableGeometry().width() &&
+      form.minimumSizeHint().width() <= screen->availableGeometry().width()) {
+    form.showMaximized();
+  }
+  if (form.isVisible()) wasMaximized_ = form.isMaximized();
   if (formWidth_ > 0 && form.width() > formWidth_) {
     overgrown_ = true;
     fitTries_ = 0;
+  }
+  // A window that comes back with its panes side by side, which make it wider than its screen
+  // can hold: they fold and it is fitted to the screen.
+  if (formWidth_ == 0 && form.isVisible() && !form.isMaximized() && screen != nullptr &&
+      form.minimumSizeHint().width() > screen->availableGeometry().width()) {
+    std::vector<QDockWidget*> shown;
+    for (QDockWidget* dock : parts_.rightDocks)
+      if (!dock->isHidden() && form.dockWidgetArea(dock) == Qt::RightDockWidgetArea)
+        shown.push_back(dock);
+    if (shown.size() >= 2) {
+      FoldRightPanes(shown);
+      overgrown_ = true;
+      fitTries_ = 0;
+    }
   }
   formWidth_ = form.width();
   if (overgrown_) {
@@ -144,19 +171,31 @@ void EditorRoomKeeper::Keep() {
   const int due = EditorRoomWanted(form.width(), scale, false);
   const int firstDue = first ? EditorRoomWanted(form.width(), scale, true) : due;
 
-  // The perspectives panel and the note list first, then the notebook list, then the right-hand
-  // panes, the widest first and the one opened last at the very end.
-  std::vector<RoomDonor> near{{room.perspectives, room.perspectivesMinimum},
-                              {room.noteList, room.noteListMinimum}};
+  // The perspectives panel and the notebook list first, then a note list of the first layout
+  // down to what shows a long title whole, then the right-hand panes down to their default widths
+  // (the widest first, the one opened last at the very end), then that list down to its least,
+  // then the panes down to theirs. A width the person dragged the list to is kept: the right-hand
+  // panes fold into tabs first.
   const bool notebooks = parts_.notebookPanel != nullptr && parts_.clientSplitter != nullptr &&
                          !parts_.notebookPanel->isHidden() &&
                          parts_.clientSplitter->indexOf(parts_.notebookPanel) == 0;
   const int notebooksLeast = notebooks ? std::max(parts_.notebookPanel->minimumWidth(),
                                                   parts_.notebookPanel->minimumSizeHint().width())
                                        : 0;
-  near.push_back(notebooks ? RoomDonor{parts_.notebookPanel->width(),
-                                       std::min(parts_.notebookPanel->width(), notebooksLeast)}
-                           : RoomDonor{});
+  // A list the person dragged is as wide as they left it, however the window came back: wider, it
+  // hands the rest to the editor.
+  int list = room.noteList;
+  int editor = room.editor;
+  if (!room.fresh && list > room.noteListWanted) {
+    editor += list - room.noteListWanted;
+    list = room.noteListWanted;
+  }
+  std::vector<RoomDonor> near{
+      {room.perspectives, room.perspectivesMinimum},
+      notebooks ? RoomDonor{parts_.notebookPanel->width(),
+                            std::min(parts_.notebookPanel->width(), notebooksLeast)}
+                : RoomDonor{},
+      {list, room.fresh ? std::min(list, room.noteListWanted) : list}};
   std::vector<QDockWidget*> docks;
   for (QDockWidget* dock : parts_.rightDocks)
     // Of panes folded into tabs, only the one in front counts: they share its width.
@@ -182,7 +221,6 @@ void EditorRoomKeeper::Keep() {
   std::vector<int> nearWidths, dockWidths;
   for (const RoomDonor& donor : near) nearWidths.push_back(donor.width);
   for (QDockWidget* dock : docks) dockWidths.push_back(dock->width());
-  int editor = room.editor;
   if (editor + kSlack < firstDue) {
     const RoomShare byNear = ShareRoom(editor, firstDue, near);
     nearWidths = byNear.widths;
@@ -190,20 +228,38 @@ void EditorRoomKeeper::Keep() {
     for (size_t i = 0; i < docks.size(); ++i)
       right.push_back({dockWidths[i], std::min(dockWidths[i], kept[i])});
     RoomShare byRight = ShareRoom(byNear.editor, due, right);
+    // A list of the first layout down to its least before the panes go under their default
+    // widths; a dragged one only at the very end, once the panes are folded into one column.
+    const auto listGives = [&](bool may) {
+      if (!may) return;
+      const RoomShare byList = ShareRoom(
+          byRight.editor, due, {{nearWidths[2], std::min(nearWidths[2], room.noteListMinimum)}});
+      nearWidths[2] = byList.widths[0];
+      byRight.editor = byList.editor;
+    };
+    listGives(room.fresh);
     for (size_t i = 0; i < docks.size(); ++i)
       right[i] = {byRight.widths[i], std::min(byRight.widths[i], leasts[i])};
     byRight = ShareRoom(byRight.editor, due, right);
+    listGives(!room.fresh && docks.size() <= 1);
     dockWidths = byRight.widths;
     editor = byRight.editor;
   } else if (!first) {
-    // A pane the layout squeezed under its default width gets it back from what the editor has
-    // beyond its due, then from the panes beside the list.
+    // What the layout squeezed gets it back from what the editor has beyond its due: the note
+    // list up to what it asks for, then the right-hand panes up to their default widths, which
+    // may also take it from the panels beside the list.
+    int spare = std::max(0, editor - due);
+    const int listGrown = std::min(spare, std::max(0, room.noteListWanted - nearWidths[2]));
+    nearWidths[2] += listGrown;
+    spare -= listGrown;
     int wanted = 0;
     for (size_t i = 0; i < docks.size(); ++i) wanted += std::max(0, kept[i] - dockWidths[i]);
     if (wanted > 0) {
-      const int fromEditor = std::min(wanted, std::max(0, editor - due));
-      const RoomShare byNear = ShareRoom(0, wanted - fromEditor, near);
-      nearWidths = byNear.widths;
+      const int fromEditor = std::min(wanted, spare);
+      const RoomShare byNear =
+          ShareRoom(0, wanted - fromEditor, {near[0], {nearWidths[1], near[1].minimum}});
+      nearWidths[0] = byNear.widths[0];
+      nearWidths[1] = byNear.widths[1];
       int growth = fromEditor + byNear.editor;
       for (size_t i = 0; i < docks.size() && growth > 0; ++i) {
         const int grown = std::min(growth, std::max(0, kept[i] - dockWidths[i]));
@@ -214,15 +270,15 @@ void EditorRoomKeeper::Keep() {
   }
 
   bool changed = false;
-  if (nearWidths[0] != room.perspectives || nearWidths[1] != room.noteList) {
-    frame->SetRoom(nearWidths[1], nearWidths[0]);
+  if (nearWidths[0] != room.perspectives || nearWidths[2] != room.noteList) {
+    frame->SetRoom(nearWidths[2], nearWidths[0]);
     changed = true;
   }
-  if (notebooks && nearWidths[2] != parts_.notebookPanel->width()) {
+  if (notebooks && nearWidths[1] != parts_.notebookPanel->width()) {
     QList<int> sizes = parts_.clientSplitter->sizes();
     if (sizes.size() >= 2) {
-      sizes[1] += sizes[0] - nearWidths[2];
-      sizes[0] = nearWidths[2];
+      sizes[1] += sizes[0] - nearWidths[1];
+      sizes[0] = nearWidths[1];
       parts_.clientSplitter->setSizes(sizes);
     }
     changed = true;
@@ -249,6 +305,19 @@ void EditorRoomKeeper::Keep() {
   } else {
     passes_ = 0;
   }
+}
+
+void EditorRoomKeeper::FoldWhenTooWide() {
+  QMainWindow& form = *parts_.form;
+  const QScreen* screen = form.screen();
+  std::vector<QDockWidget*> shown;
+  for (QDockWidget* dock : parts_.rightDocks)
+    if (!dock->isHidden() && form.dockWidgetArea(dock) == Qt::RightDockWidgetArea)
+      shown.push_back(dock);
+  if (screen == nullptr || shown.size() < 2) return;
+  if ((form.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) == 0) return;
+  if (form.minimumSizeHint().width() <= screen->availableGeometry().width()) return;
+  FoldRightPanes(shown);
 }
 
 void EditorRoomKeeper::FoldRightPanes(const std::vector<QDockWidget*>& shown) {

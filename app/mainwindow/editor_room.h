@@ -72,6 +72,10 @@ class EditorRoomKeeper final : public QObject {
   void Keep();
   // Folds the shown right-hand panes into one column of tabs, the one opened last in front.
   void FoldRightPanes(const std::vector<QDockWidget*>& shown);
+  // Folds them when side by side they would make a maximized window's least width wider than its
+  // screen, which the window manager then lets go of the maximized state for (a window comes back
+  // with its panes side by side).
+  void FoldWhenTooWide();
 
   Parts parts_;
   bool scheduled_ = false;
@@ -87,6 +91,7 @@ class EditorRoomKeeper final : public QObject {
   // the screen, trying again while its least width settles.
   int formWidth_ = 0;
   bool overgrown_ = false;
+  bool wasMaximized_ = false;
   int fitTries_ = 0;
 };
 

@@ -225,13 +225,20 @@ class ViewFrameCore {
   // editor's, and the note list's and the perspectives panel's (0 while hidden or above the
   // editor) with the least each keeps. A negative editor width: the frame shows no editor beside
   // a list.
+  // The widths of the view's halves, in pixels; an editor of -1 has no room to keep (the note
+  // list is on top, or the person chose to show the list alone). An editor the layout squeezed
+  // away is 0.
   struct Room {
     int editor = -1;
     int noteList = 0;
     int noteListMinimum = 0;
+    // What the list asks for: the width the person dragged it to, else the width that shows a
+    // long title whole (never more than its default width).
+    int noteListWanted = 0;
     int perspectives = 0;
     int perspectivesMinimum = 0;
-    // The view's list width was never set by the person: the frame shows its first layout.
+    // The view's list width was never set by the person: the frame shows its first layout, and
+    // the list gives way to the editor as the other panes do.
     bool fresh = false;
   };
   virtual Room GetRoom() { return {}; }

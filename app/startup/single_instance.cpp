@@ -218,6 +218,8 @@ bool ScopedInstanceLock::Acquire() {
   clock.start();
   bool waited = false;
   bool exitingSeen = false;
+  // The holder never opened its channel: it may still be starting, or the channel is gone.
+  bool neverListened = false;
   const bool exitSwitch = HasCommandLineSwitch(JumpListExitSwitch.toString());
   for (;;) {
     if (!PrepareInstanceFolder()) {
@@ -249,13 +251,15 @@ bool ScopedInstanceLock::Acquire() {
       if (answer && *answer != 0) return End(false);
       if (!answer && !IsExitingEventSet()) return End(false);
       waited = true;
+      neverListened = false;
     } else if (!waited) {
-      // Running but not listening: it is still starting, or its channel is gone.
-      return End(ReportLostHandOver(report_, kNoAnswerText));
+      // Running but not listening yet: a first start opens its channel a while after it took the
+      // lock, so the later start waits for it as long as a start may take.
+      neverListened = true;
     }
 
     if (clock.elapsed() >= (exitingSeen ? kGiveUpWhileExitingMs : kGiveUpMs))
-      return End(ReportLostHandOver(report_, kNotTakenText));
+      return End(ReportLostHandOver(report_, neverListened ? kNoAnswerText : kNotTakenText));
     QThread::msleep(kAttemptPauseMs);
   }
 }

@@ -316,6 +316,22 @@ TEST_F(SingleInstanceTest, ALaterStartHandsAFileOverAsALinkNamingItByItsAbsolute
   }
 }
 
+// A second start in the first one's first moments, before it listens, waits for it and hands the
+// file over, rather than giving up at once.
+TEST_F(SingleInstanceTest, ALaterStartWaitsForAFirstStartThatDoesNotListenYet) {
+  lock_ = std::make_unique<ScopedInstanceLock>();
+  ASSERT_TRUE(lock_->Acquire());
+  server_ = std::make_unique<InstanceServer>(receiver_);
+  constexpr int kListensAfterMs = 1500;
+  bool listening = false;
+  QTimer::singleShot(kListensAfterMs, [this, &listening] { listening = server_->Listen(); });
+  const Run run = RunLaterInstance({"Book.knb"});
+  EXPECT_TRUE(listening);
+  EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+  EXPECT_GE(run.elapsedMs, kListensAfterMs);
+  EXPECT_EQ(HandedOverFile(receiver_.frames), home_.path() + "/Book.knb");
+}
+
 TEST_F(SingleInstanceTest, AHungInstanceIsReportedAndTheLaterStartFailsAfterTheLimit) {
   // It holds the lock and takes connections, but never answers.
   lock_ = std::make_unique<ScopedInstanceLock>();

@@ -52,16 +52,63 @@ QString GetGenericFontFamily(const QString& family) {
   return answer.isEmpty() ? generics[0] : answer;
 }
 
-QString CssFontFamilyList(const QString& family) {
+QString CssFontFamilyList(const QString& family, const QString& generic) {
   const QString name = family.trimmed();
-  if (name.isEmpty()) return GetGenericFontFamily(name);
+  const QString kind = generic.isEmpty() ? GetGenericFontFamily(name) : generic;
+  if (name.isEmpty()) return kind;
   QString quoted = name;
   // A line break would end the sheet's string.
   for (QChar& c : quoted)
     if (c.unicode() < 0x20) c = QLatin1Char(' ');
   quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
       .replace(QLatin1Char('\''), QLatin1String("\\'"));
-  return QStringLiteral("'%1', %2").arg(quoted, GetGenericFontFamily(name));
+  return QStringLiteral("'%1', %2").arg(quoted, kind);
+}
+
+QString CompleteCssFontFamilyList(const QString& list) {
+  static const QStringList generics = {
+      QStringLiteral("serif"),      QStringLiteral("sans-serif"),    QStringLiteral("monospace"),
+      QStringLiteral("cursive"),    QStringLiteral("fantasy"),       QStringLiteral("system-ui"),
+      QStringLiteral("ui-serif"),   QStringLiteral("ui-sans-serif"), QStringLiteral("ui-monospace"),
+      QStringLiteral("ui-rounded"), QStringLiteral("emoji"),         QStringLiteral("math"),
+      QStringLiteral("fangsong")};
+  static const QStringList keywords = {QStringLiteral("inherit"), QStringLiteral("initial"),
+                                       QStringLiteral("unset"), QStringLiteral("revert"),
+                                       QStringLiteral("revert-layer")};
+  const QString trimmed = list.trimmed();
+  if (trimmed.isEmpty() || trimmed.contains(u'(') || trimmed.contains(u'!') ||
+      keywords.contains(trimmed, Qt::CaseInsensitive))
+    return list;
+  // The families, split at the commas outside quotes; a quoted name is taken unquoted, and a
+  // generic family counts only unquoted.
+  QString first;
+  QString name;
+  QChar quote;
+  bool quoted = false;
+  for (qsizetype i = 0; i < trimmed.size(); ++i) {
+    const QChar c = trimmed[i];
+    if (c == u'\\' && i + 1 < trimmed.size()) {
+      name += trimmed[++i];
+    } else if (!quote.isNull()) {
+      if (c == quote)
+        quote = QChar();
+      else
+        name += c;
+    } else if (c == u'"' || c == u'\'') {
+      quote = c;
+      quoted = true;
+    } else if (c == u',') {
+      if (!quoted && generics.contains(name.trimmed(), Qt::CaseInsensitive)) return list;
+      if (first.isEmpty()) first = name.trimmed();
+      name.clear();
+      quoted = false;
+    } else {
+      name += c;
+    }
+  }
+  if (!quoted && generics.contains(name.trimmed(), Qt::CaseInsensitive)) return list;
+  if (first.isEmpty()) first = name.trimmed();
+  return trimmed + QStringLiteral(", ") + GetGenericFontFamily(first);
 }
 
 QString GetDefaultUiFontName() {

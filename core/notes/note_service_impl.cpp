@@ -1,6 +1,7 @@
 #include "notes/note_service_impl.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "api/attribute.h"
@@ -384,7 +385,18 @@ void NoteServiceImpl::StoreContent(Note* note, const LargeObject& data, const Uu
 
 void NoteServiceImpl::AfterContentChanged(Note* note) {
   FlushOrThrow();
-  NoteMarkupPasses(*entityManager_, *this).ProcessReferences(*note);
+  // The passes write a note back only to mark which links show their note's title, which
+  // changes none of the lists they gathered from that very markup: running them again on it
+  // would read, parse and flush the note a second time for nothing.
+  if (passesRunningOn_ == note) return;
+  const Note* const outer = std::exchange(passesRunningOn_, note);
+  try {
+    NoteMarkupPasses(*entityManager_, *this).ProcessReferences(*note);
+  } catch (...) {
+    passesRunningOn_ = outer;
+    throw;
+  }
+  passesRunningOn_ = outer;
 }
 
 // Clone groups.

@@ -104,7 +104,8 @@ class NoteServiceImpl : public NoteService, public UnitOfWorkEventListener {
   // AttachResource with or without the size check; ownership of the resource as there.
   ErrorCode Attach(Note* note, Resource* resource, const Uuid& attributeId, bool checkSize);
   void StoreContent(Note* note, const LargeObject& data, const Uuid& attributeId);
-  // What follows every change of a note's content.
+  // What follows every change of a note's content: the flush, then the reference passes, unless
+  // the change is the passes' own write-back.
   void AfterContentChanged(Note* note);
   void ClearCloneGroupOf(const Uuid& noteId);
   ErrorCode CopyTemplateValues(Note* note, const Uuid& templateId, bool apply);
@@ -112,6 +113,8 @@ class NoteServiceImpl : public NoteService, public UnitOfWorkEventListener {
   EntityManager* entityManager_;
   const std::unique_ptr<NoteCriteriaServices>* criteria_;
   const std::unique_ptr<NoteResultFactories>* results_;
+  // The note whose reference passes run now, or null.
+  const Note* passesRunningOn_ = nullptr;
 };
 
 }  // namespace KestrinCore

@@ -52,8 +52,20 @@ def journey(d, args):
     # The outline with the count above it; the pointer rests away from the rows.
     x, y, width, height = d.notes().extents()
     box = (x, y - 30, width, height + 30)
-    d.xdotool("mousemove", "--sync", x + width + 200, y + height // 2)
+    rest = (x + width + 200, y + height // 2)
+    d.xdotool("mousemove", "--sync", *rest)
     before = settled(screen, box)
+
+    def back_to_outline():
+        """Enter on a title hands the keys to the note's text; Shift+F6 takes them back through
+        the tag strip to the list (a row of this outline is too slow to look up)."""
+        for _ in range(3):
+            if d.notes().focused:
+                return
+            d.key("shift+F6")
+            time.sleep(0.3)
+        wait_until(lambda: d.notes().focused, "the keys back in the outline", timeout=5)
+
     d.screenshot("at-the-end")
 
     d.key("Return")
@@ -64,6 +76,7 @@ def journey(d, args):
     check(settled(screen, box) != before, "the outline shows the new note")
     d.screenshot("inserted")
 
+    back_to_outline()
     d.key("ctrl+z")
     wait_until(lambda: "Passing" not in notebook.titles(), "the title undone", timeout=60)
     settled(screen, box)
@@ -85,6 +98,7 @@ def journey(d, args):
     d.type("Second")
     d.key("Return")
     wait_until(lambda: "Second" in notebook.titles(), "the second note stored", timeout=60)
+    back_to_outline()
     d.key("ctrl+z")
     wait_until(lambda: "Second" not in notebook.titles(), "the second title undone", timeout=60)
     d.key("ctrl+z")

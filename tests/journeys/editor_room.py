@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""The note editor is the pane that grows: on a first start it has half the window on a roomy
-screen and 40 % on a small one; Global Search and the Tags pane take their room from the other
+"""The note editor is the pane that grows: on a first start it has at least 40 % of the window
+(on a roomy screen more, once the note list beside it shows a long title whole, which LayoutRoom
+checks); Global Search and the Tags pane take their room from the other
 panes and leave the editor 40 %; a restart maximized with Global Search open keeps that too; and
 every pane and the Perspectives panel close from the close mark in their headers."""
 
@@ -44,7 +45,7 @@ def journey(d, args):
     d.skip_welcome()
     d.new_notebook("Journal")
     d.open_note()
-    expect_share(d, 0.5 if d.size[0] >= ROOMY_SCREEN_WIDTH else 0.4, "first start")
+    expect_share(d, 0.4, "first start")
 
     d.key("ctrl+shift+f")
     d.find("text", "Search Notes", within=d.find("frame", "Global Search", within=d.main_window()))

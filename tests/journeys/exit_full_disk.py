@@ -3,54 +3,22 @@
 that it could not store. File > Exit offers to stay or quit: staying keeps the window and the
 words, which are stored once there is room; quitting keeps them in a recovery file, and the next
 start offers them back into their note. With --signal, SIGTERM asks nobody: the words go to the
-recovery file, and the next start keeps them in a new note beside theirs."""
+recovery file, and the next start keeps them in a new note beside theirs. With --kill, kill -9
+finds them in the recovery file already, and the next start restores them into their note."""
 
-import contextlib
-import errno
 import glob
 import json
 import os
 import signal
-import subprocess
-import sys
 import time
 
-from journey import WAITING_EXIT_CODE, check, run, wait_until
+from journey import check, run, wait_until
+from storage_faults import fill, small_disk
 
 BEFORE = "Words before the disk filled"
 STAYED = "Typed before staying"
 QUIT = "Typed before quitting"
 SIGNALLED = "Typed before the signal"
-
-
-@contextlib.contextmanager
-def small_disk(d, folder):
-    os.makedirs(folder, exist_ok=True)
-    made = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=6m", "tmpfs", folder],
-                          capture_output=True, text=True, timeout=30)
-    if os.geteuid() != 0 or made.returncode != 0:
-        print(f"a tmpfs needs the superuser here: {made.stderr}", flush=True)
-        sys.exit(WAITING_EXIT_CODE)
-    try:
-        yield
-    finally:
-        d.stop_kestrin()
-        if subprocess.run(["umount", folder], capture_output=True, timeout=30).returncode != 0:
-            subprocess.run(["umount", "-l", folder], capture_output=True, timeout=30)
-
-
-def fill(folder):
-    """Takes every free block of the disk; returns the file that holds them."""
-    path = os.path.join(folder, "filler")
-    with open(path, "wb") as f:
-        try:
-            while True:
-                f.write(b"\0" * 65536)
-                f.flush()
-        except OSError as error:
-            if error.errno != errno.ENOSPC:
-                raise
-    return path
 
 
 def stored(notebook, words):
@@ -145,7 +113,8 @@ def menu_road(d, folder):
     d.exit_program()
 
 
-def signal_road(d, folder):
+def crash_road(d, folder, kill):
+    """SIGTERM, or with kill kill -9, while the words wait in the editor."""
     notebook = d.start_with_notebook()
     d.open_note()
     d.click(d.editor())
@@ -154,22 +123,27 @@ def signal_road(d, folder):
     wait_until(lambda: stored(notebook, BEFORE), f"{BEFORE!r} stored", timeout=30)
     filler = fill(folder)
     type_on_full_disk(d, SIGNALLED)
-    os.kill(d.kestrin.pid, signal.SIGTERM)
+    os.kill(d.kestrin.pid, signal.SIGKILL if kill else signal.SIGTERM)
     code = d.wait_for_exit(60)
-    check(code == 0, f"the program ended with {code} on SIGTERM")
+    check(kill or code == 0, f"the program ended with {code} on SIGTERM")
     check(len(recovery_files(d)) == 1, f"not one recovery file: {recovery_files(d)}")
     os.remove(filler)
     notes = notebook.titles().count("Note")
 
     d.start_kestrin()
     d.main_window(timeout=60)
-    offer(d, "Keep as New Note", SIGNALLED)
-    wait_until(lambda: notebook.titles().count("Note") == notes + 1, "a new note beside the note",
-               timeout=30)
+    if kill:
+        offer(d, "Restore", SIGNALLED)
+        wait_until(lambda: SIGNALLED in (notebook.content_of("Note") or ""),
+                   "the kept words stored in their note", timeout=30)
+    else:
+        offer(d, "Keep as New Note", SIGNALLED)
+        wait_until(lambda: notebook.titles().count("Note") == notes + 1,
+                   "a new note beside the note", timeout=30)
+        kept = [c for c in notebook.contents().values() if BEFORE in c and SIGNALLED not in c]
+        check(len(kept) == 1, "the note itself did not stay as it was stored")
     texts = [c for c in notebook.contents().values() if SIGNALLED in c]
     check(len(texts) == 1 and BEFORE in texts[0], f"the kept words are not in one note: {texts}")
-    kept = [c for c in notebook.contents().values() if BEFORE in c and SIGNALLED not in c]
-    check(len(kept) == 1, "the note itself did not stay as it was stored")
     check(not recovery_files(d), "the recovery file stays after its words were stored")
     d.exit_program()
 
@@ -177,10 +151,15 @@ def signal_road(d, folder):
 def journey(d, args):
     folder = os.path.join(d.home, "Documents", "Kestrin Notebooks")
     with small_disk(d, folder):
-        if args.signal:
-            signal_road(d, folder)
+        if args.signal or args.kill:
+            crash_road(d, folder, args.kill)
         else:
             menu_road(d, folder)
 
 
-run(journey, lambda parser: parser.add_argument("--signal", action="store_true"))
+def options(parser):
+    parser.add_argument("--signal", action="store_true")
+    parser.add_argument("--kill", action="store_true")
+
+
+run(journey, options)

@@ -640,12 +640,14 @@ class Desktop:
 
     def insert_notes(self, notebook, *titles, entry="Note"):
         """Insert > Note (or the Insert menu's entry named) and each title typed in place, Enter;
-        waits for each to be stored."""
+        waits for each to be stored, and clicks its row: Enter hands the keys to the note's text,
+        and what follows is done in the outline."""
         for title in titles:
             self.menu("Insert", entry)
             self.type(title)
             self.key("Return")
             wait_until(lambda: title in notebook.titles(), f"{title!r} stored")
+            self.click(self.note_row(title))
 
     def export_to_file(self, target, screenshot=None):
         """File > Export..., the one-file choice, both titles and texts, the target's name typed,

@@ -29,13 +29,15 @@ def titled(d, notebook, title, before):
 
 def insert_each_way(d, notebook, row, tag):
     """Ctrl+N, Enter on the row and the menu from the keyboard, each with its title typed at once."""
-    d.click(d.note_row(row))
     for keys, title in ((["ctrl+n"], f"Quick title {tag}"), (["Return"], f"Sibling title {tag}"),
                         (["alt+i", "Return"], f"Menu title {tag}"),
                         (["alt+i", "n"], f"Letter title {tag}")):
+        # Enter on a title hands the keys to the note's text: back to the list for the next.
+        d.click(d.note_row(row))
         before = notebook.titles()
         burst(d, keys, title)
         titled(d, notebook, title, before)
+        row = title
 
 
 def large_notebook(d):

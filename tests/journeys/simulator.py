@@ -135,6 +135,8 @@ class Person:
         self.disk_back = 0.0  # when the notebook's disk last took writes again
         self.protected = False  # the notebook file is encrypted, which the model cannot read
         self.imports = 0
+        self.restored = False  # the start offered back what the last end could not store
+        self.stayed = False  # the person chose to stay as the program asked at its end
         self.opened_by_hand = False
         self.titles_made = 0
         self.last_key = time.monotonic()
@@ -188,8 +190,9 @@ class Person:
 
     # -- the screen
 
-    def rows(self):
-        """The outline's rows as shown: (title, selected), top to bottom."""
+    def rows(self, cells=False):
+        """The outline's rows as shown: (title, selected, focused), top to bottom; or their
+        title cells."""
         table = self.d.notes().obj.queryTable()
         result = []
         for row in range(table.nRows):
@@ -199,11 +202,19 @@ class Person:
                     continue
                 cell = Accessible(cell)
                 if cell.showing:
-                    result.append((cell.name, cell.has_state("selected"), cell.has_state("focused")))
+                    result.append(cell if cells else (cell.name, cell.has_state("selected"),
+                                                      cell.has_state("focused")))
                     break
         return result
 
     def row(self, note):
+        """The note's row: by its place among the rows where the outline shows the person's
+        notes (two may share a title the program gave them), else by its title."""
+        visible = self.model.visible()
+        if [n.title for n in visible].count(note.title) > 1 and note in visible:
+            cells = self.rows(cells=True)
+            if [c.name for c in cells] == [n.title for n in visible]:
+                return cells[visible.index(note)]
         return self.d.note_row(note.title, timeout=10)
 
     def title_field(self):
@@ -413,8 +424,14 @@ class Person:
         model = self.model
         section = section or model.section
         by_title = {n.title: n for n in model.live(section)}
-        model.shown[section] = by_title.get(picked[0]) if picked else None
-        model.anchor[section] = next((by_title.get(t) for t, _, f in rows if f), None)
+        visible = model.visible(section)
+        if [t for t, _, _ in rows] == [n.title for n in visible]:
+            # By place: two notes may share a title the program gave them.
+            model.shown[section] = next((n for n, (_, s, _) in zip(visible, rows) if s), None)
+            model.anchor[section] = next((n for n, (_, _, f) in zip(visible, rows) if f), None)
+        else:
+            model.shown[section] = by_title.get(picked[0]) if picked else None
+            model.anchor[section] = next((by_title.get(t) for t, _, f in rows if f), None)
         model.unsure.discard(section)
 
     # -- the session's start
@@ -485,8 +502,8 @@ class Person:
         self.met_fault = True
         self.model.faulty = disk == "notebook"
         self.injected.append(f"{disk} {kind}")
-        self.event(f"{where}: the {disk} {'file' if kind in ('moved', 'deleted', 'replaced') else 'disk'} "
-                   f"{kind}")
+        what = "file" if kind in ("moved", "deleted", "replaced") else "disk"
+        self.event(f"{where}: the {disk} {what} {kind}")
 
     def end_fault(self, where):
         fault, self.fault = self.fault, None
@@ -528,11 +545,36 @@ class Person:
                       next((b for b in buttons if b.name == "OK"), buttons[0]))
             # Heard before the answer: the program may end on it.
             self.lost_with_program |= LOST_WITH_PROGRAM in text
+            self.restored |= choice.name == "Restore"
+            self.stayed |= choice.name == "Stay"
             self.d.click(choice)
-            wait_until(lambda: not box.showing, f"the message closed by {choice.name!r}",
-                       timeout=SETTLE_SECONDS)
             said.append((text, choice.name))
+
+            def closed():
+                shown = self.message_shown()
+                return shown is None or shown[1] != text
+
+            # Asked of the windows anew: the closed box's own object may answer no more.
+            wait_until(closed, f"the message closed by {choice.name!r}", timeout=SETTLE_SECONDS)
             time.sleep(0.3)
+
+    def after_messages(self, step, what):
+        """A step through menus and dialogs; where a message the program shows as the focus
+        leaves the text (its save refused) closes the menu, the person reads it and tries
+        once more."""
+        try:
+            return step()
+        except JourneyFailure:
+            if not self.faults or not self.answer_messages(f"as {what} opened"):
+                raise
+            return step()
+
+    def glance(self, again):
+        """A look at the screen before typing into the control just clicked, while the disk
+        refuses writes: the click may have brought a message (a save of the text it left), which
+        the person reads and closes before clicking again."""
+        if self.met_fault and self.answer_messages("after the click", wait=0.7):
+            again()
 
     def message_shown(self):
         """The program's message box showing now and its text: a dialog of labels, not the
@@ -614,9 +656,11 @@ class Person:
         if how == "Ctrl+N":
             command = ("key", "ctrl+n")
         elif how == "Insert > Note":
-            self.d.click(self.d.find("menu item", "Insert", within=self.d.find(
-                "menu bar", within=self.d.main_window())))
-            entry = self.d._menu_entry("Note", 10)
+            def open_insert():
+                self.d.click(self.d.find("menu item", "Insert", within=self.d.find(
+                    "menu bar", within=self.d.main_window())))
+                return self.d._menu_entry("Note", 10)
+            entry = self.after_messages(open_insert, "the Insert menu")
             command = ("mousemove", *entry.center(), "click", 1)
         elif how in OUTLINE_ENTER:
             command = ("key", OUTLINE_ENTER[how][0])
@@ -637,7 +681,8 @@ class Person:
         if self.met_fault:
             said = self.answer_messages("after the new note", wait=ANSWER_SECONDS)
             if said and not self.d.row_shown(title):
-                rows, = wait_until(lambda: (self.rows(),), "the outline's rows", timeout=SETTLE_SECONDS)
+                rows, = wait_until(lambda: (self.rows(),), "the outline's rows",
+                                   timeout=SETTLE_SECONDS)
                 known = [n.title for n in model.visible()]
                 if len(rows) == len(known):
                     self.event(f"the new note {title!r} refused")
@@ -729,6 +774,8 @@ class Person:
                 self.words_kept(note, before, f"after typing in {note.title!r}", said)
         if then is not None:
             self.switched(note, then, said)
+            if said and model.current() is note:
+                self.words_kept(note, before, f"after typing in {note.title!r}", said)
             self.checkpoint(f"after typing in {note.title!r} and clicking {then.title!r} at once")
         if then_new:
             self.act_new_note("Ctrl+N", lead=("type", "--delay", 40, "--", piece))
@@ -808,6 +855,7 @@ class Person:
             then = ""
         self.say(f"F2 on {note.title!r}, renamed {title!r}" + (f", then {then}" if then else ""))
         self.hand_on_row(note)
+        self.glance(lambda: self.hand_on_row(note))
         self.key("F2")
         self.key("ctrl+a")
         self.type(title)
@@ -848,6 +896,7 @@ class Person:
             self.say(f"untag {last!r} from {note.title!r} by Backspace in the tag strip")
             wait_until(lambda: self.shows_note(note), f"the editor showing {note.title!r}", timeout=SETTLE_SECONDS)
             self.d.click(strip)
+            self.glance(lambda: self.d.click(strip))
             self.key("BackSpace")
             self.key("Escape")
             note.tags.remove(last)
@@ -858,13 +907,15 @@ class Person:
             self.say(f"tag {note.title!r} with {tag!r} through the tag strip")
             wait_until(lambda: self.shows_note(note), f"the editor showing {note.title!r}", timeout=SETTLE_SECONDS)
             self.d.click(strip)
+            self.glance(lambda: self.d.click(strip))
             self.type(tag)
             self.key("Return")
             note.tags.append(tag)
             note.touched = self.model.step
             if self.met_fault:
                 self.tags_kept(note)
-            if self.rng.random() < 0.3 and not (self.fault and self.leaves_out("new_note_on_fault")):
+            if self.rng.random() < 0.3 and not (self.fault and
+                                                self.leaves_out("new_note_on_fault")):
                 self.act_new_note("Insert > Note")
         note.touched = self.model.step
 
@@ -873,7 +924,6 @@ class Person:
         text, reads the message, and the note carries what the Attributes pane shows, which
         must be the tags before or after the change."""
         self.d.click(self.d.editor())
-        said = self.answer_messages("after the tags changed", wait=ANSWER_SECONDS)
         wanted = sorted(t.lower() for t in note.tags)
         kept = note.tags + [untagged] if untagged else note.tags[:-1]
         before = sorted(t.lower() for t in kept)
@@ -882,6 +932,13 @@ class Person:
             text = self.d.attribute_text("Tags") or ""
             return sorted(t.strip().lower() for t in re.split(r"[,;]", text) if t.strip())
 
+        # The strip stores its tags as it is left: the tags show, or a message says why not.
+        try:
+            wait_until(lambda: self.message_shown() or shown() == wanted,
+                       "the tags shown or a message", timeout=SETTLE_SECONDS)
+        except JourneyFailure:
+            pass
+        said = self.answer_messages("after the tags changed", wait=0.5)
         tags = shown()
         if tags == wanted:
             return
@@ -1152,24 +1209,23 @@ class Person:
         if how == "SIGTERM":
             os.kill(d.kestrin.pid, signal.SIGTERM)
         else:
-            d.menu("File", "Exit")
+            self.after_messages(lambda: d.menu("File", "Exit"), "File > Exit")
         self.lost_with_program = False
+        self.stayed = False
         deadline = time.monotonic() + 60
         while d.running():
             try:
-                said = self.answer_messages(f"at {how}")
+                self.answer_messages(f"at {how}")
             except Exception:  # the program ended under the walk
                 time.sleep(0.5)
-                if d.running():
+                if d.running() and not self.stayed:
                     raise
-                break
-            for text, answer in said:
-                if answer in KEEP_WORK:
-                    time.sleep(2)
-                    if d.running():
-                        self.event(f"the person stays ({answer!r})")
-                        self.checkpoint(f"after staying at {how}")
-                        return False
+            if self.stayed:
+                time.sleep(2)
+                if d.running():
+                    self.event("the person stays")
+                    self.checkpoint(f"after staying at {how}")
+                    return False
             if time.monotonic() > deadline:
                 self.fail(f"the program did not end within 60 s of {how}")
             time.sleep(0.2)
@@ -1188,6 +1244,7 @@ class Person:
         unwritten = self.fault is not None and self.fault.disk is self.settings_disk
         self.end_fault_before_start()
         stale = killed or unwritten
+        self.restored = False
         self.start_from_launcher(when, unwritten)
         if stale or self.opened_by_hand:
             model.unsure = set(model.sections)
@@ -1203,14 +1260,15 @@ class Person:
             self.unpicked_unsure()
             self.wait_shown(when)
             self.adopt_if_unsure()
-        if lost:
+        if lost and not self.restored:
             self.take_back_lost(when, known=None if killed else self.lost_with_program)
         elif owed is not None and killed:
             held = self.stored().get(owed.id)
-            if held is not None and any(held[k] != owed.view()[k] for k in ("title", "text", "tags")):
-                self.fail(f"{when}: what was typed while the disk refused writes was still not stored "
-                          f"{time.monotonic() - self.disk_back:.0f} s after it took writes again, "
-                          "and the kill took it", owed, held)
+            if held is not None and any(held[k] != owed.view()[k]
+                                        for k in ("title", "text", "tags")):
+                self.fail(f"{when}: what was typed while the disk refused writes was still not "
+                          f"stored {time.monotonic() - self.disk_back:.0f} s after it took writes "
+                          "again, and the kill took it", owed, held)
         self.check_leftovers(when)
         self.checkpoint(f"{when} and a new start")
         if not stale:
@@ -1338,8 +1396,8 @@ class Person:
         rest = self.rng.uniform(0.5, 1.5)
         # With faults, sometimes as a backup copies the notebook (one a minute, after changes).
         backup = self.faults and self.frng.random() < 0.3
-        self.say(f"kill -9 {rest:.1f} s after the last key" + (", or as a backup runs" if backup else "") +
-                 ", then start from the launcher")
+        self.say(f"kill -9 {rest:.1f} s after the last key" +
+                 (", or as a backup runs" if backup else "") + ", then start from the launcher")
         time.sleep(max(0.0, self.last_key + rest - time.monotonic()))
         if backup:
             try:
@@ -1424,7 +1482,7 @@ class Person:
         with open(os.path.join(folder, file_title), "w") as f:
             f.write(words + "\n")
         self.say(f"File > Import... the folder {name!r} with {file_title!r}")
-        self.d.import_folder(folder)
+        self.after_messages(lambda: self.d.import_folder(folder), "File > Import...")
         self.last_key = time.monotonic()
         said = self.answer_messages("after the import",
                                     wait=ANSWER_SECONDS if self.met_fault else 0.5)
@@ -1473,7 +1531,8 @@ class Person:
 
     def protection(self, on, kill, delay):
         d = self.d
-        d.menu("File", "Password Protection...")
+        self.after_messages(lambda: d.menu("File", "Password Protection..."),
+                            "File > Password Protection...")
         dialog = d.window("Password Protection")
         box = d.find("check box", "Protect this notebook with a password", within=dialog)
         d.click(box)
@@ -1542,7 +1601,7 @@ class Person:
             self.d.click(self.d.editor())
             self.key("ctrl+End")
             note.caret_at_end = True
-        self.d.menu(*path)
+        self.after_messages(lambda: self.d.menu(*path), " > ".join(path))
         self.d.window(title)
         self.pause(0.2, 1.0)
         self.key("Escape")

@@ -14,6 +14,7 @@
 #include "interop/html_titles.h"
 #include "markup/css_declarations.h"
 #include "markup/html_escape.h"
+#include "widgets/default_fonts.h"
 
 namespace Kestrin {
 namespace {
@@ -171,6 +172,12 @@ std::optional<std::string> FilterDeclaration(const std::string& declaration,
     if (IsColor(value)) return std::string(kBackgroundColor) + value;
     return std::nullopt;
   }
+  if (property == "font-family") {
+    // Without a generic family a face the desktop lacks would draw in the engine's serif.
+    const QString list = QString::fromStdString(value);
+    const QString complete = CompleteCssFontFamilyList(list);
+    if (complete != list) return property + ": " + complete.toStdString();
+  }
   if (Contains(kAllowedStyleProperties, property) ||
       (Contains(kTableElements, element) && Contains(kTableStyleProperties, property)) ||
       (element == "img" && Contains(kImageStyleProperties, property)))
@@ -192,6 +199,18 @@ Outcome Filtered(const std::set<std::string>& parts, const std::set<std::string>
 void ProhibitedElementsRemover::RemoveFrom(XMLDocument& document) {
   elementsToRemove_.clear();
   inSvg_ = false;
+  around_.clear();
+  page_ = {};
+  if (const XMLElement* html = document.RootElement()) {
+    const XMLElement* body =
+        std::string_view(html->Name()) == "body" ? html : html->FirstChildElement("body");
+    auto attribute = [&](const char* name) {
+      const char* value = body->Attribute(name);
+      return std::string_view(value ? value : "");
+    };
+    if (body)
+      page_ = ReadPageDefaultColors(attribute("style"), attribute("text"), attribute("bgcolor"));
+  }
   document.Accept(this);
   for (auto element = elementsToRemove_.rbegin(); element != elementsToRemove_.rend(); ++element) {
     if ((*element)->GetDocument() != &document) continue;
@@ -206,6 +225,7 @@ bool ProhibitedElementsRemover::VisitEnter(const XMLElement& constElement,
   XMLElement& element = const_cast<XMLElement&>(constElement);
   const std::string_view name = element.Name();
   if (name == "svg") inSvg_ = true;
+  around_.push_back(around_.empty() ? PageColorsAround() : around_.back());
   if (name == "img") {
     const char* src = element.Attribute("src");
     const char* srcset = element.Attribute("srcset");
@@ -262,14 +282,18 @@ void ProhibitedElementsRemover::FilterAttributes(XMLElement& element) {
       std::set<std::string> declarations;
       for (std::string& declaration : KestrinCore::SplitCssDeclarations(text))
         declarations.insert(std::move(declaration));
-      std::set<std::string> kept;
+      std::vector<std::string> filtered;
       bool changed = false;
       for (const std::string& declaration : declarations) {
         if (auto stays = FilterDeclaration(declaration, elementName)) {
           changed = changed || *stays != declaration;
-          kept.insert(std::move(*stays));
+          filtered.push_back(std::move(*stays));
         }
       }
+      const std::vector<std::string> allowed = filtered;
+      around_.back() = RemovePageDefaultColors(filtered, page_, around_.back());
+      changed = changed || filtered != allowed;
+      const std::set<std::string> kept(filtered.begin(), filtered.end());
       switch (Filtered(declarations, kept, changed)) {
         case Outcome::Untouched:
           break;
@@ -291,6 +315,7 @@ void ProhibitedElementsRemover::FilterAttributes(XMLElement& element) {
 
 bool ProhibitedElementsRemover::VisitExit(const XMLElement& element) {
   if (std::string_view(element.Name()) == "svg") inSvg_ = false;
+  if (!around_.empty()) around_.pop_back();
   return true;
 }
 

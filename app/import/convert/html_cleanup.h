@@ -1,10 +1,13 @@
 // Visitors that prepare foreign HTML before it becomes note markup. The remover takes out what a
 // note must not hold: active and embedded content, form controls, event and data attributes,
-// presentational attributes, classes the notebook does not know and style properties outside a
-// short list. The SVG fixer restores the mixed-case element names that HTML cleaning lowers.
+// presentational attributes, classes the notebook does not know, style properties outside a
+// short list and the colours that are the page's defaults (page_colors.h); a font list gets a
+// generic family. The SVG fixer restores the mixed-case element names that HTML cleaning lowers.
 #pragma once
 
 #include <tinyxml2.h>
+
+#include "import/convert/page_colors.h"
 
 #include <set>
 #include <string>
@@ -32,6 +35,10 @@ class ProhibitedElementsRemover : public tinyxml2::XMLVisitor {
 
   // Inside an "svg" element styles stay as they are; leaving any svg ends that.
   bool inSvg_ = false;
+  // The colours the page's body says are its defaults, and for each element entered what those
+  // around it leave to it.
+  PageDefaultColors page_;
+  std::vector<PageColorsAround> around_;
   std::vector<tinyxml2::XMLElement*> elementsToRemove_;
   const std::set<std::string>* allowedClasses_;
 };

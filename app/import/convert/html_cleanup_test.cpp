@@ -82,6 +82,30 @@ TEST_F(CleanupTest, FiltersAttributesClassesAndStyles) {
   }
 }
 
+// A page copied from a browser in light mode: its default text and paper go so that it reads in
+// the dark theme too, a highlight keeps the text colour set on it or inside it, and the body's
+// own colours count as defaults wherever they stand.
+TEST_F(CleanupTest, LeavesOutThePagesDefaultColours) {
+  const struct {
+    const char* html;
+    const char* cleaned;
+  } cases[] = {
+      {"<h1 style=\"color: rgb(33, 37, 41); margin: 0\">T</h1>"
+       "<p style=\"background-color: rgb(255, 255, 255); color: rgb(33, 37, 41)\">p</p>",
+       "<h1 style=\"margin: 0\">T</h1><p>p</p>"},
+      {"<p style=\"background: #ffff00\"><span style=\"color: #222\">m</span></p>"
+       "<span style=\"color: #222\">n</span>",
+       "<p style=\"background-color:#ffff00\"><span style=\"color: "
+       "#222\">m</span></p><span>n</span>"},
+      {"<html><body style=\"color: #5a3c14\" bgcolor=\"#f4e4c1\"><p style=\"color: #5a3c14; "
+       "background-color: #f4e4c1\">a</p><p style=\"color: #1a3c8c\">b</p></body></html>",
+       "<html><body bgcolor=\"#f4e4c1\"><p>a</p><p style=\"color: #1a3c8c\">b</p></body></html>"},
+      {"<p style=\"font-family: 'Liberation Sans'\">f</p>",
+       "<p style=\"font-family: 'Liberation Sans', sans-serif\">f</p>"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Cleaned(c.html), c.cleaned) << c.html;
+}
+
 TEST_F(CleanupTest, RemovesNestedProhibitedElementsInnerFirst) {
   // An element listed inside another one is deleted before it, so nothing is deleted twice.
   EXPECT_EQ(Cleaned("<body><object><embed/><video><source/></video></object><p>k</p></body>"),

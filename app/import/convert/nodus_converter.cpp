@@ -18,6 +18,7 @@
 #include "import/files/file_info.h"
 #include "interop/core_objects.h"
 #include "interop/core_strings.h"
+#include "interop/html_titles.h"
 #include "markup/html_escape.h"
 #include "net/http_utils.h"
 #include "sessions/app_link_utils.h"
@@ -42,6 +43,16 @@ constexpr int kStatusTooLarge = 12;
 QString AttributeText(const XMLElement& element, const char* name) {
   const char* value = element.Attribute(name);
   return value ? QString::fromUtf8(value) : QString();
+}
+
+// The texts below the node, in document order, as the document holds them.
+void AppendText(const tinyxml2::XMLNode& node, QString& text) {
+  for (const tinyxml2::XMLNode* child = node.FirstChild(); child; child = child->NextSibling()) {
+    if (const XMLText* words = child->ToText())
+      text += QString::fromUtf8(words->Value());
+    else
+      AppendText(*child, text);
+  }
 }
 
 // The text of the resource's address in markup.
@@ -89,8 +100,28 @@ bool NodusConverter::VisitEnter(const XMLElement& constElement, const tinyxml2::
     }
   } else if (name == "li" && isMarkdown_ == 1) {
     ConvertCheckItem(element);
+  } else if (isMarkdown_ == 1 && name.size() == 2 && name[0] == 'h' && name[1] >= '1' &&
+             name[1] <= '6') {
+    NameHeading(element);
   }
   return true;
+}
+
+void NodusConverter::NameHeading(XMLElement& element) {
+  if (element.Attribute("id")) return;
+  QString words;
+  AppendText(element, words);
+  QString id;
+  for (const QChar c : DecodeHtmlEntitiesString(words).toLower()) {
+    if (c.isLetterOrNumber() || c.isMark() || c == u'-' || c == u'_')
+      id += c;
+    else if (c == u' ')
+      id += u'-';
+  }
+  if (id.isEmpty()) return;
+  const int earlier = headingIds_[id]++;
+  if (earlier > 0) id += QStringLiteral("-%1").arg(earlier);
+  element.SetAttribute("id", id.toUtf8().constData());
 }
 
 void NodusConverter::ConvertLink(XMLElement& element) {

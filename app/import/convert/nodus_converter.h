@@ -63,6 +63,9 @@ class NodusConverter : public tinyxml2::XMLVisitor {
   void ConvertPicture(tinyxml2::XMLElement& element);
   void ConvertSvg(tinyxml2::XMLElement& element);
   void ConvertCheckItem(tinyxml2::XMLElement& element);
+  // A Markdown heading without an id gets the one the page's own links to it use: its words in
+  // lower case, joined by "-", without punctuation; a repeated one numbered ("-1", "-2" ...).
+  void NameHeading(tinyxml2::XMLElement& element);
   // The resource address of the stored bytes, or empty when they were not stored.
   std::string StorePicture(const QByteArray& bytes, const QString& name, const QString& extension);
   bool IsInsidePictureFolder(const QString& path) const;
@@ -77,6 +80,8 @@ class NodusConverter : public tinyxml2::XMLVisitor {
   int skippedPictureCount_ = 0;
   QString pictureFolder_;
   bool relativeLinks_;
+  // Each heading id given, with the number of headings that wanted it.
+  std::map<QString, int> headingIds_;
 };
 
 }  // namespace Kestrin

@@ -5,6 +5,7 @@
 #include "import/convert/address_safety.h"
 #include "import/convert/html_utils.h"
 #include "import/convert/markup_parsing.h"
+#include "import/convert/page_colors.h"
 #include "import/pictures/graphics.h"
 #include "interop/core_conversions.h"
 #include "interop/core_strings.h"
@@ -40,22 +41,6 @@ void RemoveAll(std::string& text, std::string_view part) {
     text.erase(at, part.size());
   }
 }
-
-// Takes out the declaration where it stands whole, not inside a longer property's name.
-void RemoveDeclaration(std::string& style, std::string_view declaration) {
-  for (size_t at = style.find(declaration); at != std::string::npos;
-       at = style.find(declaration, at)) {
-    if (at == 0 || style[at - 1] == ' ' || style[at - 1] == ';') {
-      style.erase(at, declaration.size());
-    } else {
-      at += declaration.size();
-    }
-  }
-}
-
-// The light theme's own text and page colours: written by a source as its defaults, they are
-// none of the text's, and would stand dark on a dark page.
-constexpr const char* kLightThemeDefaults[] = {"color: #000000;", "background-color: #ffffff;"};
 
 void SetClassOrRemove(XMLElement& element, const std::string& className) {
   if (className.empty()) {
@@ -103,7 +88,8 @@ bool StyleChanger::VisitEnter(const XMLElement& constElement, const tinyxml2::XM
     }
     if (marked)
       for (const char* declaration : kDefaultTextTail) RemoveAll(style, declaration);
-    for (const char* declaration : kLightThemeDefaults) RemoveDeclaration(style, declaration);
+    // A document's black text and white paper are the light theme's, not the text's.
+    style = WithoutPageDefaultColors(style);
     if (style.find_first_not_of(' ') == std::string::npos) {
       // Nothing of its own: a span that holds nothing else goes, its text stays.
       element.DeleteAttribute("style");

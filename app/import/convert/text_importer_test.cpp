@@ -300,6 +300,23 @@ TEST_F(TextImporterTest, PasteInsertsAListsItemsOrTheConvertedFragmentWithItsSou
   EXPECT_FALSE(editor.inserted[2].contains("From")) << editor.inserted[2].toStdString();
 }
 
+// A README's table of contents: its links find the headings they name, as on the page it came
+// from, a repeated heading numbered.
+TEST_F(TextImporterTest, MarkdownHeadingsGetTheIdsTheContentsLinkTo) {
+  const QString path = Path("README.md");
+  WriteFile(path,
+            "# Tool\n\n- [Install it](#install-it)\n- [Usage & tips](#usage--tips)\n"
+            "- [Again](#usage--tips-1)\n\n## Install it\n\nwords\n\n## Usage & tips\n\n"
+            "## Usage & tips\n\n<h2 id=\"own\">Own</h2>\n");
+  TextImporter importer(&facade_, NotebookFile(), nullptr);
+  ASSERT_EQ(importer.ImportMarkdownFile(path), NoteImportResult::kImported);
+  const QString content = Content();
+  for (const char* part : {"<h1 id=\"tool\">", "<h2 id=\"install-it\">", "<h2 id=\"usage--tips\">",
+                           "<h2 id=\"usage--tips-1\">", "<h2 id=\"own\">", "href=\"#install-it\"",
+                           "href=\"#usage--tips\"", "href=\"#usage--tips-1\""})
+    EXPECT_TRUE(content.contains(QLatin1String(part))) << part << "\n" << content.toStdString();
+}
+
 // A code block of an ENEX note and a browser's heading: their font lists name fonts in quotes.
 TEST_F(TextImporterTest, QuotedFontNamesKeepTheWholeStyleImportedAndPasted) {
   const QString code = QStringLiteral(

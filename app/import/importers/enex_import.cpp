@@ -225,6 +225,8 @@ void ReplaceEnexMedia(tinyxml2::XMLElement* element, const EnexMediaNames& media
       if (found != media.end()) {
         tinyxml2::XMLElement* image = element->GetDocument()->NewElement("img");
         image->SetAttribute("src", found->second.c_str());
+        // Its description goes on with it, into the note and out to Word and RTF.
+        if (const char* alt = child->Attribute("alt"); alt && *alt) image->SetAttribute("alt", alt);
         element->InsertAfterChild(child, image);
       }
       element->DeleteChild(child);

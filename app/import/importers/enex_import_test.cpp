@@ -146,7 +146,7 @@ TEST_F(EnexImportTest, NotesKeepOrderTagsPicturesAttachmentsAndTodos) {
   const QByteArray first =
       Note("Tom &amp; Jerry",
            "<div><en-todo checked=\"true\"/>done <en-todo checked=\"True\"/>open</div>"
-           "<div><en-media type=\"image/png\" hash=\"" +
+           "<div><en-media type=\"image/png\" alt=\"Tom &amp; his hat\" hash=\"" +
                png +
                "\"/></div>"
                "<div><en-media type=\"image/gif\" hash=\"" +
@@ -208,6 +208,7 @@ TEST_F(EnexImportTest, NotesKeepOrderTagsPicturesAttachmentsAndTodos) {
   EXPECT_FALSE(content.contains(QLatin1String(png.toUpper()))) << content.toStdString();
   EXPECT_TRUE(content.contains(QStringLiteral("upper"))) << content.toStdString();
   EXPECT_TRUE(content.contains(QStringLiteral("nohash"))) << content.toStdString();
+  EXPECT_EQ(content.count(QStringLiteral("alt=\"Tom &amp; his hat\"")), 1) << content.toStdString();
 }
 
 // The service's current export: check lists as styled lists, code blocks whose font list names
