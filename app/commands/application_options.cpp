@@ -227,6 +227,8 @@ int AskRetryNotebookConnection(CoreSession& session) {
   using KestrinCore::FileFormatState;
   KestrinCore::EntityManager* manager = session.GetEntityManager();
   if (manager == nullptr || manager->IsTransaction()) return 0;
+  // A notebook file put back where it was, as a copy of itself, is written again.
+  manager->ReattachReturnedFile();
   while (!manager->IsTransaction() &&
          manager->GetFileFormatState() == FileFormatState::Unreadable && !manager->Reconnect()) {
     if (theApp == nullptr) break;

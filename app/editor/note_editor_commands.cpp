@@ -22,6 +22,7 @@
 #include "api/text_style_service.h"
 #include "base/code_snippet_languages.h"
 #include "base/command_ids.h"
+#include "base/exceptions.h"
 #include "base/file_names.h"
 #include "base/format_text.h"
 #include "base/formatting.h"
@@ -56,6 +57,7 @@
 #include "sessions/resource_utils.h"
 #include "sessions/scoped_transaction.h"
 #include "settings/options.h"
+#include "startup/app.h"
 #include "widgets/control_utils.h"
 
 namespace Kestrin {
@@ -226,9 +228,14 @@ void PasteWithUndo(C& c) {
   c.Adaptor().PasteFromClipboard(note, c.NotebookFileName(), progress.get());
   try {
     transaction.CommitWithUndo(CommandIds::Common::Paste, QString());
-  } catch (...) {
+  } catch (const CommitException& refused) {
     // The pictures the paste named are not stored (a full disk): the page gives the paste back,
-    // so that it is stored whole or not at all, before the error is told.
+    // so that it is stored whole or not at all, before the error is told. Told beside the note:
+    // the keys typed after the paste go on into it, in order, and the message stays until the
+    // person closes it.
+    c.Adaptor().Undo();
+    ShowErrorAside(refused.Message());
+  } catch (...) {
     c.Adaptor().Undo();
     throw;
   }

@@ -192,6 +192,12 @@ void NoteEditorPanePresenter::SaveAndWait() {
   WaitForSave();
 }
 
+void NoteEditorPanePresenter::SaveShownNoteAndWait() {
+  if (!paneView_->IsLoaded()) return;
+  if (saveAcknowledged_) Run(QStringLiteral("editor.saveAndPing(%1);").arg(AwaitNextSave()));
+  WaitForSave();
+}
+
 void NoteEditorPanePresenter::SaveAndDisconnect() {
   const int mark = AwaitNextSave();
   if (paneView_->IsLoaded()) Run(QStringLiteral("editor.saveAndDisconnect(%1);").arg(mark));

@@ -104,6 +104,9 @@ class NoteEditorPanePresenter final : public NoteEditorPaneViewEventListener,
   // The note shown: a new start page before the first "/loaded", the loader script after it,
   // which also connects a page let go of to the note.
   void LoadNote(const KestrinCore::Uuid& noteId);
+  // Asks a loaded page for the text of the note it shows and waits for the frame's NoteSaved,
+  // whatever the list selects now.
+  void SaveShownNoteAndWait();
   // Asks a loaded page for its last text with a disconnect, without waiting.
   void SaveAndDisconnect();
   // The way out of a note when the page goes (the view closes): asks a loaded page for its last

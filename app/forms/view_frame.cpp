@@ -32,6 +32,7 @@
 #include "api/collections.h"
 #include "api/connection.h"
 #include "api/core_values.h"
+#include "api/exceptions.h"
 #include "api/index_service.h"
 #include "api/note.h"
 #include "api/note_repository.h"
@@ -82,6 +83,8 @@
 #include "interop/core_strings.h"
 #include "logging/logger.h"
 #include "mainwindow/action_updater.h"
+#include "mainwindow/application_exit.h"
+#include "mainwindow/crash_report.h"
 #include "mainwindow/main_actions.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/private_events.h"
@@ -190,6 +193,8 @@ constexpr int kTitleBarMargin = 4;
 
 // The attachment drop-down's caption at most, the whole name in its hint.
 constexpr int kAttachmentMenuCaptionLength = 32;
+// A note made this recently is one whose title the person may still be typing: half a minute.
+constexpr double kJustMadeDays = 30.0 / 86400.0;
 
 // What the frame's controls run of the main window: each control by its name, the main window's
 // action by its name (its command is the action's identifier).
@@ -1243,6 +1248,8 @@ void TViewFrame::ShowNoteText() {
     if (IsEditorConnected()) MarkPendingHighlight();
     return;
   }
+  // The editor keeps the text the notebook refused until it is stored.
+  if (HoldRefusedNote()) return;
   const AutoUuid previous = lastShownNoteId_;
   lastShownNoteId_ = noteId;
   // The person went on to another note before the page had the one the view came back to.
@@ -1928,21 +1935,25 @@ void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
           ScopedTransaction transaction(GetCoreSession());
           note.SetContentUtf8(params.text);
           transaction.CommitWithUndo(CommandIds::Pseudo::EditNoteContent, note.GetTitle());
+          stored = std::make_unique<NoteIdPayload>(noteId);
+          if (refusedNoteId_ == noteId) refusedNoteId_ = AutoUuid();
         } catch (...) {
           answer();
           try {
             RethrowStorageFailure(manager);
           } catch (const CommitException&) {
-            // The exit tells the person of it and keeps it past the program; the same text
-            // refused again (sent once more as the focus left the editor) was told already.
-            if (!KeepRefusedText(note, params)) throw;
-            LogCurrentException("Storing a note's text refused before", __FILE__, __LINE__);
-            return;
+            // Held for the exit, which tells the person of it and keeps it past the program.
+            const bool told = KeepRefusedText(note, params);
+            if (IsApplicationTerminating() || (unstored != nullptr && unstored->IsHeldForExit())) {
+              if (!told) throw;
+              LogCurrentException("Storing a note's text refused before", __FILE__, __LINE__);
+              return;
+            }
+            HoldRefusedText(noteId);
           }
         }
-        if (unstored != nullptr)
+        if (stored->hasId && unstored != nullptr)
           unstored->Forget(GetCoreSession()->GetFileName(), UuidToUnicodeString(noteId));
-        stored = std::make_unique<NoteIdPayload>(noteId);
       } else if (GetLogger() != nullptr) {
         GetLogger()->Warning(
             QStringLiteral("A note editor update for a note that may not be changed was refused"),
@@ -1952,12 +1963,14 @@ void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
     PostFrameMessage(this, kMsgNoteEditorUpdated, std::move(stored));
   }
   answer();
+  // The note's lock is written too: not while the notebook refuses its text.
+  const bool writing = refusedNoteId_.Get().IsNull();
   if (params.disconnect) {
-    if (view_->IsNotebookEditable()) UnlockNote(*manager, noteId);
+    if (writing && view_->IsNotebookEditable()) UnlockNote(*manager, noteId);
     if (editorPaneView_ != nullptr)
       editorPaneView_->SetLoaded(editorPresenter_ != nullptr &&
                                  editorPresenter_->ConnectedAfterDisconnect(params.saveMark));
-  } else {
+  } else if (writing) {
     PostFrameMessage(this, kMsgRenewNoteLock, std::make_unique<NoteIdPayload>(noteId));
   }
 }
@@ -1977,6 +1990,75 @@ bool TViewFrame::KeepRefusedText(const NoteFacade& note, const NoteUpdateParams&
   unstored->Keep(std::move(text));
   return told || unstored->IsHeldForExit();
 }
+
+bool TViewFrame::IsNoteMadeSince(const KestrinCore::Uuid& noteId, double days) {
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  if (manager == nullptr || noteId.IsNull()) return false;
+  const NoteFacade note = NoteFacade::FromNoteId(*manager, noteId);
+  const DateTime created = note.GetNote() != nullptr ? note.GetCreated() : DateTime::Empty();
+  return created == DateTime::Empty() || created.Value() >= DateTime::Now().Value() - days;
+}
+
+void TViewFrame::HoldRefusedText(const KestrinCore::Uuid& noteId) {
+  LogCurrentException("a note's text refused", __FILE__, __LINE__);
+  const QString message = DescribeExceptionForUser(std::current_exception());
+  // The page's own saves of a text already refused are not told again; a refused switch or
+  // command is.
+  const bool told = refusedNoteId_ == noteId && !std::exchange(tellRefusalAgain_, false);
+  if (!(refusedNoteId_ == noteId)) refusedSince_ = DateTime::Now();
+  refusedNoteId_ = AutoUuid(noteId);
+  if (editorPaneView_ != nullptr)
+    editorPaneView_->ExecuteJavaScript(
+        QStringLiteral("editor.keepUnstored('%1');")
+            .arg(EscapeJavaScriptString(UuidToUnicodeString(noteId))));
+  // The text was sent as the page went on to another note: the person is taken back to the note,
+  // which the page shows with that text; not from a note just made, whose title is being typed
+  // (the page keeps the text for its note, and the exit holds it).
+  if (!(lastShownNoteId_ == noteId) && !IsNoteMadeSince(lastShownNoteId_.Get(), kJustMadeDays)) {
+    const AutoUuid refused(noteId);
+    QTimer::singleShot(0, this, [this, refused] {
+      if (NoteList* list = view_->GetActiveNoteList()) list->SelectNote(refused.Get());
+    });
+  }
+  // Beside the work: a modal box would take the keys and clicks meant for the note or the list.
+  if (!told) ShowErrorAside(message);
+}
+
+bool TViewFrame::HoldRefusedNote() {
+  NoteList* list = view_->GetActiveNoteList();
+  // The program's end tells what becomes of the text by itself.
+  if (refusedNoteId_.Get().IsNull() || !(refusedNoteId_ == lastShownNoteId_) || list == nullptr ||
+      IsApplicationTerminating())
+    return false;
+  if (list->IsSingleNoteSelected() && AutoUuid(list->GetSelectedNoteId()) == lastShownNoteId_)
+    return false;
+  // Nothing holds a text for a note gone meanwhile, or for a page that no longer answers.
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  if (manager == nullptr || !IsEditorConnected() ||
+      NoteFacade::FromNoteId(*manager, refusedNoteId_.Get()).GetNote() == nullptr) {
+    refusedNoteId_ = AutoUuid();
+    return false;
+  }
+  // A note the person made since (stored or not yet) goes ahead: its title is being typed. The
+  // page keeps the refused text for its note, and the exit holds it.
+  if (list->IsSingleNoteSelected() &&
+      IsNoteMadeSince(list->GetSelectedNoteId(), DateTime::Now().Value() - refusedSince_.Value()))
+    return false;
+  // One more try: with room again, or the disk writable, the text is stored and the person goes
+  // on; else its refusal is told again.
+  tellRefusalAgain_ = true;
+  if (editorPresenter_ != nullptr) editorPresenter_->SaveShownNoteAndWait();
+  tellRefusalAgain_ = false;
+  if (refusedNoteId_.Get().IsNull()) return false;
+  // After the list's own handling of the click or key that moved its selection.
+  const AutoUuid shown = lastShownNoteId_;
+  QTimer::singleShot(0, this, [this, shown] {
+    if (NoteList* active = view_->GetActiveNoteList()) active->SelectNote(shown.Get());
+  });
+  return true;
+}
+
+bool TViewFrame::RefusesOtherNote() { return HoldRefusedNote(); }
 
 void TViewFrame::PrepareIndexOf(const QByteArray& text) {
   // A long note's index texts are read beside the store, which takes as long, instead of after

@@ -21,6 +21,7 @@
 #include "editor/editor_bridge.h"
 #include "editor/rich_edit.h"
 #include "interop/auto_uuid.h"
+#include "platform/date_time.h"
 #include "platform/tree_list.h"
 #include "sessions/view.h"
 #include "views/drag_objects.h"
@@ -181,6 +182,7 @@ class TViewFrame final : public QWidget,
   NoteFilter* GetNoteFilter() override;
   TreeList* GetCurrentNoteTree() override { return GetActiveTreeList(); }
   bool CheckNotebookConnection() override;
+  bool RefusesOtherNote() override;
   void RebuildOutlineTree() override;
   void RebuildNoteList(KestrinCore::Perspective& perspective, bool keepSelection) override;
   void ScheduleShowNoteText(int mode) override;
@@ -412,6 +414,14 @@ class TViewFrame final : public QWidget,
   // A text the notebook refused: held for the exit, and sent again by the page. True when the
   // person is not to be told (again) here.
   bool KeepRefusedText(const NoteFacade& note, const struct NoteUpdateParams& params);
+  // The notebook refused the note's text while the person works: it stays in the editor, which
+  // sends it whole at the next save, and the person is told beside their work.
+  void HoldRefusedText(const KestrinCore::Uuid& noteId);
+  // While the shown note's text is refused, the selection comes back to it unless one more try
+  // stores it; true when it came back.
+  bool HoldRefusedNote();
+  // Whether the note was made in the last days (a fraction: seconds), or is not stored yet.
+  bool IsNoteMadeSince(const KestrinCore::Uuid& noteId, double days);
   void PrepareIndexOf(const QByteArray& text);
   void OnNoteEditorUpdated(const struct NoteIdPayload& payload);
   void RenewNoteLock(const KestrinCore::Uuid& noteId);
@@ -549,6 +559,11 @@ class TViewFrame final : public QWidget,
   int webBrowserState_ = 3;
   bool panesCreated_ = false;
   AutoUuid lastShownNoteId_;
+  // The note whose text the notebook refused last, until a store of it goes through.
+  AutoUuid refusedNoteId_;
+  DateTime refusedSince_;
+  // The next refusal of the refused note is told again: the person asked for a switch.
+  bool tellRefusalAgain_ = false;
   // The note each list last had focused, whose temporary files go when the focus moves on.
   AutoUuid treeLastFocusedNoteId_;
   AutoUuid filteredLastFocusedNoteId_;

@@ -126,6 +126,9 @@ class ViewFrameCore {
   // False while the notebook is reachable; when its connection is lost, asks the user to retry
   // or close it until it is reachable again (false) or closed (true).
   virtual bool CheckNotebookConnection() = 0;
+  // True when the notebook refused the shown note's text and still does: the selection is put
+  // back on that note and a command meant for another note is refused; the person was told.
+  virtual bool RefusesOtherNote() { return false; }
 
   // The trees' builders. The outline is rebuilt collapsed. The flat list is rebuilt from the
   // perspective, keeping the list's selection and top row when keepSelection is set, else with

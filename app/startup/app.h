@@ -69,4 +69,8 @@ extern App* theApp;
 // digit day); the empty date when it cannot be read.
 DateTime ParseCompilationDate(const QString& text);
 
+// The error as ShowError shows it, but beside the person's work (TaskDialog::ShowAside): the
+// keys stay where the person types, and the box stays until closed. Nothing without theApp.
+void ShowErrorAside(const QString& message);
+
 }  // namespace Kestrin

@@ -70,12 +70,20 @@ DateTime ParseCompilationDate(const QString& text) {
   return DateTime::FromQDateTime(QDateTime(date, QTime(0, 0)));
 }
 
+// The messages left beside the work go as the program begins to end.
+class FormsAsideCloser : public ApplicationEventListener {
+ public:
+  void OnApplicationExiting(const EventArgs&) override { CloseFormsAside(); }
+};
+
 AppImpl::AppImpl(AppAnalyticsFactory analytics)
     : versionText_(QStringLiteral(KESTRIN_VERSION_TEXT)),
       buildNumber_(KESTRIN_BUILD_NUMBER),
       sessionId_(GenerateUuidString()),
       events_(std::make_unique<ApplicationEventDispatcherImpl>()),
       analyticsFactory_(std::move(analytics)) {
+  asideCloser_ = std::make_unique<FormsAsideCloser>();
+  events_->AddListener(asideCloser_.get());
   updater_ = CreateApplicationUpdater(*this);
   updaterService_ = std::make_unique<AppUpdaterServiceImpl>(*updater_, *events_);
   streamHolder_ = std::make_unique<GuardedStreamHolder>();
@@ -86,6 +94,7 @@ AppImpl::AppImpl(AppAnalyticsFactory analytics)
 }
 
 AppImpl::~AppImpl() {
+  events_->RemoveListener(asideCloser_.get());
   // The channel's last flush stores what the client tracked last: the client goes first.
   analyticsClient_.reset();
   analyticsChannel_.reset();
@@ -144,6 +153,16 @@ void AppImpl::ShowInformation(const QString& message) {
       .SetMessage(message)
       .NoCancelButton()
       .Execute();
+}
+
+void ShowErrorAside(const QString& message) {
+  if (theApp == nullptr) return;
+  theApp->CreateOkCancelDialog()
+      .SetIcon(TaskDialog::Error)
+      .SetBeep()
+      .SetMessage(message)
+      .NoCancelButton()
+      .ShowAside();
 }
 
 void AppImpl::ShowError(const QString& message) {

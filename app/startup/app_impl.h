@@ -8,6 +8,7 @@
 namespace Kestrin {
 
 class AppUpdaterServiceImpl;
+class FormsAsideCloser;
 
 class AppImpl : public App {
  public:
@@ -48,6 +49,7 @@ class AppImpl : public App {
   QString installationId_;
   QString sessionId_;
   std::unique_ptr<ApplicationEventDispatcherImpl> events_;
+  std::unique_ptr<FormsAsideCloser> asideCloser_;
   std::unique_ptr<ApplicationUpdater> updater_;
   std::unique_ptr<AppUpdaterServiceImpl> updaterService_;
   std::unique_ptr<StreamHolder> streamHolder_;

@@ -68,6 +68,8 @@ ViewImpl::~ViewImpl() {
 }
 
 bool ViewImpl::Execute(const std::string& id, CommandArgs* args) {
+  // A command must not act on another note while the shown one's text is not stored.
+  if (frame_ != nullptr && frame_->RefusesOtherNote()) return true;
   if (Command* command = commands_.Find(id)) {
     // Commands exist only beside a frame.
     if (frame_ != nullptr && frame_->CheckNotebookConnection()) return true;

@@ -1,7 +1,12 @@
 #include "widgets/task_dialog.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QWindow>
+#include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "base/ui_texts.h"
 #include "platform/res_string.h"
@@ -68,29 +73,87 @@ TaskDialog& TaskDialog::SetVerification(const QString& text, bool checked) {
   return *this;
 }
 
+namespace {
+
+TaskDialogFormConfig FormConfigOf(const TaskDialog::State& state) {
+  TaskDialogFormConfig config;
+  config.caption = state.caption;
+  config.message = state.message;
+  config.mainIconIndex = GetTaskDialogImageIndex(state.icon);
+  config.okCaption = state.okCaption;
+  config.cancelCaption = state.cancelCaption;
+  config.okIsDefault = state.cancelIsDefault == 0;
+  config.footerIconIndex = GetTaskDialogImageIndex(state.footerIcon);
+  config.footerText = state.footerText;
+  config.verificationText = state.verificationText;
+  config.verificationChecked = state.verificationChecked;
+  return config;
+}
+
+// Centred on the window the user works in, as a box of that window.
+void CentreOnActiveWindow(QWidget& form) {
+  if (const QWidget* owner = QApplication::activeWindow())
+    form.move(owner->geometry().center() - form.rect().center());
+}
+
+struct FormAside {
+  QPointer<TTaskDialogForm> form;
+  QString message;
+};
+
+// The forms ShowAside left on the screen, until each is closed.
+std::vector<FormAside>& FormsAside() {
+  static std::vector<FormAside> forms;
+  return forms;
+}
+
+}  // namespace
+
 bool TaskDialog::Execute() {
   // The desktop has one alert sound; the kind (GetTaskDialogBeepType) picks none of several.
   if (state_.beep) PlayAlertSound();
+  // A box aside of the same message would stand behind this one, out of reach while it shows.
+  for (const FormAside& shown : FormsAside())
+    if (!shown.form.isNull() && shown.message == state_.message) shown.form->close();
   // Owned here, so it goes on every way out, an exception from the modal loop included.
   auto form = std::make_unique<TTaskDialogForm>();
-  TaskDialogFormConfig config;
-  config.caption = state_.caption;
-  config.message = state_.message;
-  config.mainIconIndex = GetTaskDialogImageIndex(state_.icon);
-  config.okCaption = state_.okCaption;
-  config.cancelCaption = state_.cancelCaption;
-  config.okIsDefault = state_.cancelIsDefault == 0;
-  config.footerIconIndex = GetTaskDialogImageIndex(state_.footerIcon);
-  config.footerText = state_.footerText;
-  config.verificationText = state_.verificationText;
-  config.verificationChecked = state_.verificationChecked;
-  form->ApplyConfig(config);
-  // Centred on the window the user works in, as a box of that window.
-  if (const QWidget* owner = QApplication::activeWindow())
-    form->move(owner->geometry().center() - form->rect().center());
+  form->ApplyConfig(FormConfigOf(state_));
+  CentreOnActiveWindow(*form);
   const int result = form->exec();
   state_.verificationChecked = form->IsVerificationChecked();
   return result == QDialog::Accepted;
+}
+
+bool TaskDialog::ShowAside() {
+  std::vector<FormAside>& forms = FormsAside();
+  forms.erase(std::remove_if(forms.begin(), forms.end(),
+                             [](const FormAside& shown) {
+                               return shown.form.isNull() || !shown.form->isVisible();
+                             }),
+              forms.end());
+  for (const FormAside& shown : forms)
+    if (shown.message == state_.message) return false;
+  if (state_.beep) PlayAlertSound();
+  // Kept above the window the person works in, yet the keys stay in that window. Not that
+  // window's child: the box may outlive it (the program closing while it shows).
+  auto* form = new TTaskDialogForm();
+  form->setAttribute(Qt::WA_DeleteOnClose);
+  form->setAttribute(Qt::WA_ShowWithoutActivating);
+  form->setWindowModality(Qt::NonModal);
+  form->ApplyConfig(FormConfigOf(state_));
+  CentreOnActiveWindow(*form);
+  QObject::connect(form, &QDialog::finished, form, &QWidget::close);
+  form->winId();
+  if (const QWidget* owner = QApplication::activeWindow())
+    if (QWindow* window = form->windowHandle()) window->setTransientParent(owner->windowHandle());
+  form->show();
+  forms.push_back({form, state_.message});
+  return true;
+}
+
+void CloseFormsAside() {
+  for (const FormAside& shown : std::exchange(FormsAside(), {}))
+    if (!shown.form.isNull()) shown.form->close();
 }
 
 int GetTaskDialogImageIndex(int icon) {

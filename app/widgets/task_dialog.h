@@ -1,7 +1,8 @@
 // The program's own message box: a small copyable description of one box (caption, message,
 // icon, beep, OK and Cancel captions and which is default, an optional footer line with its own
 // icon, an optional verification check box) whose setters chain, and Execute, which shows it
-// modally and tells whether the user confirmed. The form exists only while Execute runs.
+// modally and tells whether the user confirmed, or ShowAside, which leaves it on the screen. The
+// form exists only while Execute runs, or until the person closes the one ShowAside shows.
 #pragma once
 
 #include <QString>
@@ -45,16 +46,24 @@ class TaskDialog {
   // No check box shows for an empty text.
   TaskDialog& SetVerification(const QString& text, bool checked);
 
-  // Beeps first when asked to, then shows the form modally. True only when closed with OK; Esc,
+  // Beeps first when asked to, closes a form of the same message left aside (it would stand out
+  // of reach behind), then shows the form modally. True only when closed with OK; Esc,
   // Cancel and the close box give false. The check box's state is written back every time
   // (false when none showed).
   bool Execute();
+  // Shows the form beside the person's work and returns at once: it takes neither the focus nor
+  // the keys, which stay where the person types, and stays until closed. False, and nothing
+  // shown, while a form of the same message still shows. The answer is not told.
+  bool ShowAside();
   bool IsVerificationChecked() const { return state_.verificationChecked; }
   const State& GetState() const { return state_; }
 
  private:
   State state_;
 };
+
+// Closes every form ShowAside left on the screen (the program ends: its own messages follow).
+void CloseFormsAside();
 
 // The icon's picture in TaskDialogImages (warning, error, information, security); -1 for none.
 int GetTaskDialogImageIndex(int icon);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QFrame>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
+#include <vector>
 
 #include "platform/test_application.h"
 #include "widgets/shared_resources.h"
@@ -235,6 +237,41 @@ TEST_F(TaskDialogTest, TheCaptionIsEmptyUnlessSet) {
       shown.reject();
     });
   }
+}
+
+TEST_F(TaskDialogTest, AMessageAsideStaysUntilClosedAndShowsOnceWhileItShows) {
+  const auto shownAside = [] {
+    std::vector<TTaskDialogForm*> forms;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* form = dynamic_cast<TTaskDialogForm*>(widget); form != nullptr && form->isVisible())
+        forms.push_back(form);
+    return forms;
+  };
+  TaskDialog full;
+  full.SetMessage(QStringLiteral("The disk is full.")).NoCancelButton();
+  EXPECT_TRUE(full.ShowAside());
+  EXPECT_FALSE(full.ShowAside());
+  TaskDialog gone;
+  gone.SetMessage(QStringLiteral("The file is gone.")).NoCancelButton();
+  EXPECT_TRUE(gone.ShowAside());
+  ASSERT_EQ(shownAside().size(), 2U);
+  for (TTaskDialogForm* form : shownAside()) {
+    EXPECT_TRUE(form->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_FALSE(form->isModal());
+  }
+  // OK closes one; the same message may then show again.
+  for (TTaskDialogForm* form : shownAside())
+    if (form->MessageLabel->text().contains(QStringLiteral("full"))) form->OkButton->click();
+  EXPECT_EQ(shownAside().size(), 1U);
+  EXPECT_TRUE(full.ShowAside());
+  // The same message shown modally takes the place of the one aside.
+  EXPECT_TRUE(Run(full, [&](TTaskDialogForm& shown) {
+    EXPECT_EQ(shownAside().size(), 2U) << "the modal one and the other message";
+    shown.OkButton->click();
+  }));
+  EXPECT_EQ(shownAside().size(), 1U);
+  CloseFormsAside();
+  EXPECT_TRUE(shownAside().empty());
 }
 
 TEST(TaskDialogIconTest, KindsOutsideOneToFourHaveNoPictureAndTheDefaultSound) {

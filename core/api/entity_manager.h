@@ -58,6 +58,10 @@ class EntityManager : public Destroyable {
   virtual FileFormatState GetFileFormatState() = 0;
   // True at once unless the file is unreadable; else reopens, false when that fails.
   virtual bool Reconnect() = 0;
+  // True when the notebook's file, moved away or deleted while open, is back at its path as
+  // another file (a copy put back) holding the notebook as last written here: the notebook is
+  // written there from now on. False otherwise, inside a transaction too.
+  virtual bool ReattachReturnedFile() { return false; }
   // True when another connection has written to the file since the last check.
   virtual bool RefreshIfChangedElsewhere() = 0;
   // Writes the pending changes now: a transaction of its own, nested in the caller's.

@@ -37,6 +37,8 @@ bool ConnectionStorage::NextCommitWillEndTransaction() const {
 
 bool ConnectionStorage::Reconnect() { return connection_->Reconnect(); }
 
+bool ConnectionStorage::ReattachReturnedFile() { return connection_->ReattachReturnedFile(); }
+
 uint32_t ConnectionStorage::GetDataVersion() {
   return GetSqliteDataVersion(connection_->GetSession());
 }

@@ -25,6 +25,7 @@ class ConnectionStorage : public NotebookStorage {
   bool IsTransaction() const override;
   bool NextCommitWillEndTransaction() const override;
   bool Reconnect() override;
+  bool ReattachReturnedFile() override;
   uint32_t GetDataVersion() override;
   FileFormatVersion GetFileFormatVersion() override;
   // Also prepares the session through the schema manager, once the file is known to be a

@@ -212,6 +212,11 @@ bool EntityManagerImpl::Reconnect() {
   });
 }
 
+bool EntityManagerImpl::ReattachReturnedFile() {
+  return GuardInterface("EntityManager::ReattachReturnedFile",
+                        [&]() -> bool { return storage_->ReattachReturnedFile(); });
+}
+
 bool EntityManagerImpl::RefreshIfChangedElsewhere() {
   return GuardInterface("EntityManager::RefreshIfChangedElsewhere", [&]() -> bool {
     const uint32_t version = storage_->GetDataVersion();

@@ -80,6 +80,7 @@ class EntityManagerImpl : public EntityManager,
   bool IsFileFormatUnsupported() override;
   FileFormatState GetFileFormatState() override;
   bool Reconnect() override;
+  bool ReattachReturnedFile() override;
   bool RefreshIfChangedElsewhere() override;
   ErrorCode Flush() override;
   void BeginTransaction() override;

@@ -2,7 +2,10 @@
 
 #include "base/boundary_guard.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <string>
 
 #include <Poco/Data/DataException.h>
 #include <Poco/Data/SQLite/SQLiteException.h>
@@ -137,6 +140,37 @@ void ConnectionImpl::Close() {
   if (!session_) throw Poco::NullPointerException();
   EndSharedReads();
   session_->close();
+}
+
+bool ConnectionImpl::ReattachReturnedFile() {
+  if (!session_ || nesting_.IsActive() || !session_->isConnected() ||
+      !SqliteFileHasMoved(*session_))
+    return false;
+  struct stat at {};
+  if (::stat(fileName_->c_str(), &at) != 0) return false;
+  const std::string seen = std::to_string(at.st_ino) + '/' + std::to_string(at.st_size) + '/' +
+                           std::to_string(at.st_mtim.tv_sec) + '.' +
+                           std::to_string(at.st_mtim.tv_nsec);
+  if (seen == refusedFile_) return false;
+  EndSharedReads();
+  bool same = false;
+  try {
+    const std::string here = ReadNotebookFingerprint(*session_);
+    std::unique_ptr<Poco::Data::Session> there =
+        CreateSqliteSessionForCore(fileName_->Text(), MissingFile::Refuse);
+    if (!password_->IsEmpty()) SetSessionEncryption(*there, password_->Text());
+    same = !here.empty() && ReadNotebookFingerprint(*there) == here;
+  } catch (const Poco::Exception&) {
+    same = false;
+  } catch (const std::exception&) {
+    same = false;
+  }
+  if (!same) {
+    refusedFile_ = seen;
+    return false;
+  }
+  refusedFile_.clear();
+  return Reconnect();
 }
 
 bool ConnectionImpl::Reconnect() {

@@ -51,6 +51,11 @@ class ConnectionImpl : public Connection {
   // Closes and reopens the same database, keyed and configured; false when it cannot be
   // opened again. Level and abandoned flag stay as they were.
   bool Reconnect();
+  // A notebook file that came back: when the open file was moved away or deleted and the file
+  // now at its path holds the same notebook as this connection last wrote it (a copy put back),
+  // reconnects to it (see Reconnect) and answers true. False, and nothing changed, otherwise or
+  // inside a transaction; a file refused once is not read again until it changes.
+  bool ReattachReturnedFile();
   // Only the stored text: nothing is re-keyed.
   void SetPassword(const String& password);
   // The reads from here to EndSharedReads keep one shared lock of the file instead of taking it
@@ -70,6 +75,8 @@ class ConnectionImpl : public Connection {
   TransactionNesting nesting_;
   std::unique_ptr<StringImpl> fileName_;
   std::unique_ptr<StringImpl> password_;
+  // The file at the path that ReattachReturnedFile last refused: its inode, size and time.
+  std::string refusedFile_;
   std::array<std::vector<ConnectionEventListener*>, kConnectionEventCount> listeners_;
 };
 

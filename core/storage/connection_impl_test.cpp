@@ -274,6 +274,45 @@ TEST_F(ConnectionTest, AFileMovedAwayWhileOpenIsNotMadeAnewAtItsOldPath) {
   EXPECT_TRUE(std::filesystem::exists(folder_.File("new.knb")));
 }
 
+// Another program deleted the open notebook and put a copy of it back, another file at the same
+// path: the connection writes there again once it finds the notebook there as it left it, and
+// never while nothing is at the path or into another notebook's file.
+TEST_F(ConnectionTest, ACopyPutBackWhereTheFileWasIsWrittenAgainButNoOtherFile) {
+  const auto makeNotebook = [](ConnectionImpl& c, const std::string& id) {
+    Execute(c.GetSession(),
+            "CREATE TABLE notebook(id); CREATE TABLE revision(id); CREATE TABLE note(id); "
+            "CREATE TABLE attribute_value(v); INSERT INTO notebook VALUES ('" +
+                id + "');");
+  };
+  for (const std::string password : {"", "pw"}) {
+    const std::string path = folder_.File("restored" + password + ".knb");
+    const std::string copy = folder_.File("copy" + password + ".knb");
+    const std::string other = folder_.File("other" + password + ".knb");
+    FallibleConnection open = Connect(path, password);
+    ASSERT_TRUE(open.fallible->IsValid());
+    ConnectionImpl& c = open.Impl();
+    makeNotebook(c, "mine");
+    {
+      FallibleConnection another = Connect(other, password);
+      makeNotebook(another.Impl(), "theirs");
+    }
+    EXPECT_FALSE(c.ReattachReturnedFile()) << "the file in place, " << password;
+    std::filesystem::copy_file(path, copy);
+    std::filesystem::remove(path);
+    EXPECT_FALSE(c.ReattachReturnedFile()) << "nothing at the path, " << password;
+    EXPECT_FALSE(std::filesystem::exists(path)) << password;
+    std::filesystem::copy_file(other, path);
+    EXPECT_FALSE(c.ReattachReturnedFile()) << "another notebook, " << password;
+    std::filesystem::remove(path);
+    std::filesystem::copy_file(copy, path);
+    ASSERT_TRUE(c.ReattachReturnedFile()) << "the copy, " << password;
+    Execute(c.GetSession(), "INSERT INTO attribute_value VALUES (1)");
+    FallibleConnection restored = Connect(path, password);
+    EXPECT_EQ(QueryInteger(restored.Impl().GetSession(), "SELECT count(*) FROM attribute_value"), 1)
+        << password;
+  }
+}
+
 TEST_F(ConnectionTest, FileConnectionsReportStates) {
   const std::string plain = folder_.File("plain.knb");
   const std::string secret = folder_.File("secret.knb");

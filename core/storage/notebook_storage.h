@@ -53,6 +53,9 @@ class NotebookStorage : public UnitOfWorkTransaction {
   virtual bool NextCommitWillEndTransaction() const = 0;
   // False when the file cannot be opened again.
   virtual bool Reconnect() = 0;
+  // Reconnects to the notebook's file come back at its path as another file (a copy put back),
+  // when it holds the notebook as last written here; false otherwise, and without a file.
+  virtual bool ReattachReturnedFile() { return false; }
   // SQLite's counter that changes when another connection commits to the file.
   virtual uint32_t GetDataVersion() = 0;
   virtual FileFormatVersion GetFileFormatVersion() = 0;

@@ -220,6 +220,23 @@ void ReopenSqliteSession(Poco::Data::Session& session, const std::string& fileNa
   session.setProperty("handle", reinterpret_cast<sqlite3*>(static_cast<intptr_t>(handle)));
 }
 
+bool SqliteFileHasMoved(Poco::Data::Session& session) {
+  sqlite3* db = Poco::Data::SQLite::Utility::dbHandle(session);
+  int moved = 0;
+  return db != nullptr &&
+         sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
+         moved != 0;
+}
+
+std::string ReadNotebookFingerprint(Poco::Data::Session& session) {
+  std::string fingerprint;
+  session << "SELECT IFNULL((SELECT group_concat(id) FROM (SELECT id FROM notebook ORDER BY id)), "
+             "'') || '/' || (SELECT IFNULL(MAX(id), 0) FROM revision) || '/' || "
+             "(SELECT COUNT(*) FROM note) || '/' || (SELECT COUNT(*) FROM attribute_value)",
+      Poco::Data::Keywords::into(fingerprint), Poco::Data::Keywords::now;
+  return fingerprint;
+}
+
 std::unique_ptr<Poco::Data::Session> CreateSqliteSessionForCore(const std::string& fileName,
                                                                 MissingFile missing) {
   ThrowUnlessSqliteFileOpens(fileName, missing);

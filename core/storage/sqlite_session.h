@@ -71,6 +71,13 @@ void ThrowUnlessSqliteFileOpens(const std::string& fileName,
 // points it at the new one.
 void ReopenSqliteSession(Poco::Data::Session& session, const std::string& fileName);
 
+// True when the file the session has open is no longer the one at its path: moved away, deleted,
+// or another file put there (a copy put back is another file).
+bool SqliteFileHasMoved(Poco::Data::Session& session);
+// What tells two files apart as notebooks and as the same notebook's states: its notebook rows,
+// its last revision and the counts of its notes and values. Raises as a statement does.
+std::string ReadNotebookFingerprint(Poco::Data::Session& session);
+
 // Keys the session and reads the first page; WrongPasswordException when the key does not
 // open the file (or the file is no database), InvalidDatabaseException when the key is right
 // but the file's hot journal is damaged (the journal stays for the user).

@@ -154,6 +154,10 @@
       }
     }
     var modified = dirty || (compare && text !== owner.storedText_);
+    if (disconnect) {
+      owner.sentAtDisconnect_ = modified ? {id: this.note.id, text: text, loads: owner.loads_}
+                                         : null;
+    }
     post('http://note/update?' + query({noteId: this.note.id, update: modified,
                                         disconnect: !!disconnect, save: saveMark}),
          modified ? text : '');
@@ -299,6 +303,11 @@
     this.loading_ = false;
     this.updateHandler_ = null;
     this.storedText_ = null;
+    // The text last sent with a disconnect, and by note id the texts the program refused after
+    // the page went on to another note: each comes back when its note is loaded again.
+    this.sentAtDisconnect_ = null;
+    this.refusedTexts_ = {};
+    this.loads_ = 0;
     this.changes_ = null;
     this.changed_ = false;
     this.loader_ = null;
@@ -404,11 +413,18 @@
       return;
     }
     this.loader_ = loader;
+    this.loads_++;
     this.setEditable(!readOnly);
     this.loading_ = true;
     loader.load(hasContent, function (html) {
       if (self.loader_ !== loader) return;  // another note came meanwhile
-      self.setContentClean_(html);
+      var id = loader.note.id;
+      var refused = Object.prototype.hasOwnProperty.call(self.refusedTexts_, id);
+      self.setContentClean_(refused ? self.refusedTexts_[id] : html);
+      if (refused) {
+        delete self.refusedTexts_[id];
+        self.markUnstored_();
+      }
       self.loading_ = false;
       self.restoreCursor_();
       self.runDeferred_();
@@ -582,6 +598,30 @@
     if (this.changes_) this.changes_.flush();
     this.changed_ = false;
     if (this.editor_) this.editor_.setDirty(false);
+  };
+  // The program could not store the note's text last sent (the notebook refused it): the next
+  // update sends the whole text again, changed or not. Sent as the page left the note, the text
+  // waits for the note to be loaded again.
+  Editor.prototype.keepUnstored = function (noteId) {
+    var sent = this.sentAtDisconnect_;
+    if (sent && sent.id === noteId && sent.loads !== this.loads_) {
+      // A note was loaded since, this one again maybe.
+      this.sentAtDisconnect_ = null;
+      var shown = this.loader_ ? this.loader_.note.id : null;
+      if (shown === noteId && !this.loading_) {
+        this.setContentClean_(sent.text);
+        this.markUnstored_();
+      } else {
+        this.refusedTexts_[noteId] = sent.text;
+      }
+      return;
+    }
+    this.markUnstored_();
+  };
+  Editor.prototype.markUnstored_ = function () {
+    this.storedText_ = null;
+    this.blocksValid_ = false;
+    if (this.editor_) this.editor_.setDirty(true);
   };
   // Whether anything in the document changed since the last markStored_: every change reaches
   // the watcher, whoever makes it, so an untouched document serializes to the stored text.
