@@ -670,7 +670,17 @@ class Person:
             command = ("mousemove", *button.center(), "click", 1)
         if lead:
             self.chain(*lead)
-        if wait:
+        if self.met_fault:
+            # While the disk refuses writes the person looks before typing the title: a message
+            # that the new note was refused takes the keys typed at it.
+            self.chain(*command)
+            if self.answer_messages("after the new note's command", wait=max(wait, 0.7)):
+                if not self.d.row_shown(title):
+                    self.event(f"the new note {title!r} refused")
+                    self.checkpoint(f"after the new note {title!r} was refused")
+                    return
+            self.chain(*typing)
+        elif wait:
             self.chain(*command)
             time.sleep(wait)
             self.chain(*typing)
