@@ -1146,6 +1146,17 @@ constexpr TableRow kTable[] = {
     {{"ErrorValueNotDate", 64602},
      "'%s' is not a date, so the value stays as it was. Type it as in \"%s\"."},
     {{"ReindexingNotesCount", 64603}, "Reindexing notes: %d done (hold ESC to cancel)"},
+    {{"NotebookIsFolderCause", 64663}, "It is a folder, not a notebook file."},
+    {{"NotebookIsNoFileCause", 64664}, "It is a device or a pipe, not a notebook file."},
+    {{"NotebookUnreadableCause", 64665}, "You have no permission to read the file."},
+    {{"NotebookNotReadCause", 64666},
+     "The file could not be opened as a notebook; the program's log has the details."},
+    {{"ClipRefusedNotificationText", 64667}, "The clip was not stored: %s"},
+    {{"ClipTooManyTagsCause", 64668}, "it has %d tags, and a clip may have at most %d."},
+    {{"ClipTagTooLongCause", 64669}, "one of its tags is longer than %d characters."},
+    {{"ClipTitleTooLongCause", 64670}, "its title is longer than %d characters."},
+    {{"ClipFieldTooLongCause", 64671}, "its address or comment is longer than %d characters."},
+    {{"ClipTooManyPicturesCause", 64672}, "it has %d pictures, and a clip may have at most %d."},
 };
 
 constexpr int kCount = static_cast<int>(sizeof(kTable) / sizeof(kTable[0]));

@@ -832,6 +832,18 @@ inline constexpr ResStringRec ConvertToTreeImportCaption{&kProgramModule, 64770}
 inline constexpr ResStringRec ErrorNotebookInvalidOrCorrupted{&kProgramModule, 64771};
 inline constexpr ResStringRec ErrorNotebookObsoleteFormat{&kProgramModule, 64772};
 inline constexpr ResStringRec ErrorNotebookNewerFormat{&kProgramModule, 64773};
+// Why a notebook file could not be opened, after ErrorCannotOpenNotebook.
+inline constexpr ResStringRec NotebookIsFolderCause{&kProgramModule, 64663};
+inline constexpr ResStringRec NotebookIsNoFileCause{&kProgramModule, 64664};
+inline constexpr ResStringRec NotebookUnreadableCause{&kProgramModule, 64665};
+inline constexpr ResStringRec NotebookNotReadCause{&kProgramModule, 64666};
+// A web clip beyond what one may hold, after ClipFailedNotificationTitle.
+inline constexpr ResStringRec ClipRefusedNotificationText{&kProgramModule, 64667};
+inline constexpr ResStringRec ClipTooManyTagsCause{&kProgramModule, 64668};
+inline constexpr ResStringRec ClipTagTooLongCause{&kProgramModule, 64669};
+inline constexpr ResStringRec ClipTitleTooLongCause{&kProgramModule, 64670};
+inline constexpr ResStringRec ClipFieldTooLongCause{&kProgramModule, 64671};
+inline constexpr ResStringRec ClipTooManyPicturesCause{&kProgramModule, 64672};
 inline constexpr ResStringRec ErrorOutdatedReadOnlyNotebook{&kProgramModule, 64774};
 inline constexpr ResStringRec UpgradingNotebookProgress{&kProgramModule, 64775};
 inline constexpr ResStringRec OpeningProtectedNotebookProgress{&kProgramModule, 64742};

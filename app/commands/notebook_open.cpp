@@ -16,6 +16,7 @@
 #include "api/core_values.h"
 #include "api/database_file.h"
 #include "api/entity_manager_factory.h"
+#include "api/exceptions.h"
 #include "api/note.h"
 #include "api/note_repository.h"
 #include "api/note_service.h"
@@ -92,6 +93,21 @@ FallibleEntityManagerPtr InvalidEntityManager(ErrorCode state) {
   return FallibleEntityManagerPtr(CreateInvalidFallibleEntityManager(state));
 }
 
+// Why the name cannot be a notebook file before anything reads it: a folder, a pipe (whose
+// reading would hold the program up for ever), a device (whose reading never ends), a file that
+// may not be read; empty when it may be one.
+QString NoNotebookFileCause(const QString& fileName) {
+  const QFileInfo info(fileName);
+  if (info.isDir()) return LoadResString(Reconst::NotebookIsFolderCause);
+  if (!info.isFile()) return LoadResString(Reconst::NotebookIsNoFileCause);
+  if (!info.isReadable()) return LoadResString(Reconst::NotebookUnreadableCause);
+  return QString();
+}
+
+void ShowCannotOpen(const QString& fileName, const QString& cause) {
+  ShowOpenMessage(Text(Reconst::ErrorCannotOpenNotebook, {fileName, cause}));
+}
+
 void ShowOpenFailure(const QString& fileName, ErrorCode state) {
   const QString name = FileNameOnly(fileName);
   switch (static_cast<int>(state)) {
@@ -104,8 +120,39 @@ void ShowOpenFailure(const QString& fileName, ErrorCode state) {
     case ErrorCode::UnsupportedFutureFileFormat:
       ShowOpenMessage(Text(Reconst::ErrorNotebookNewerFormat, {name}));
       break;
-    default:
+    case kCancelledState:
+      // The person chose so, or was told already.
       break;
+    default: {
+      // The library could not open the file at all; the log holds its reason.
+      const QString cause = NoNotebookFileCause(fileName);
+      ShowCannotOpen(fileName,
+                     cause.isEmpty() ? LoadResString(Reconst::NotebookNotReadCause) : cause);
+      break;
+    }
+  }
+}
+
+bool IsOpenNotebook(const QString& fileName) {
+  OpenCoreSessions* sessions = GetOpenCoreSessions();
+  return sessions != nullptr && sessions->IsOpenFileName(fileName);
+}
+
+// Runs an opening or showing of the notebook. A damaged page that only the reading of its notes
+// meets raises there: a notebook this opening opened is closed again and the person is told as
+// for any damaged file; one that was open before stays, and the failure passes on.
+template <class Body>
+bool RefusingDamage(const QString& fileName, bool openedHere, Body&& body) {
+  try {
+    return body();
+  } catch (const KestrinCore::InvalidDatabaseException&) {
+    OpenCoreSessions* sessions = GetOpenCoreSessions();
+    if (!openedHere || sessions == nullptr) throw;
+    LogCurrentException("Opening a damaged notebook", __FILE__, __LINE__);
+    if (CoreSession* session = sessions->FindByFileName(fileName))
+      sessions->Close(session->GetId());
+    ShowOpenFailure(fileName, ErrorCode::InvalidDatabase);
+    return false;
   }
 }
 
@@ -184,11 +231,11 @@ Window* GetActiveWindow() {
 }
 
 bool OpenNotebookFile(const QString& fileName, bool noRecent) {
-  OpenCoreSessions* sessions = GetOpenCoreSessions();
-  if (sessions != nullptr && !sessions->IsOpenFileName(fileName)) {
-    OpenNotebookSession(fileName, noRecent);
-  }
-  return ActivateNotebook(fileName);
+  const bool wasOpen = IsOpenNotebook(fileName);
+  return RefusingDamage(fileName, !wasOpen, [&] {
+    if (!wasOpen && GetOpenCoreSessions() != nullptr) OpenNotebookSession(fileName, noRecent);
+    return ActivateNotebook(fileName);
+  });
 }
 
 bool OpenOrCreateNotebookFile(const QString& fileName, bool noRecent,
@@ -218,6 +265,10 @@ bool OpenOrCreateNotebookFile(const QString& fileName, bool noRecent,
 bool OpenNotebookSession(const QString& fileName, bool noRecent) {
   if (!IsNotebookFileName(fileName) && !IsBackupFileName(fileName)) return false;
   if (!FileExists(fileName)) return false;
+  if (const QString cause = NoNotebookFileCause(fileName); !cause.isEmpty()) {
+    ShowCannotOpen(fileName, cause);
+    return false;
+  }
   OpenCoreSessions* sessions = GetOpenCoreSessions();
   NotebookSessionStore* store = GetNotebookSessionStore();
   CoreSessionCollection* collection = GetCoreSessionCollection();
@@ -489,16 +540,25 @@ void ReopenNotebook(const QString& fileName) {
 void OpenNotebookFiles(const QStringList& fileNames, LegacyImportDestination mode, bool noRecent,
                        const LegacyTopicImporter& importer) {
   QString last;
+  bool lastWasOpen = true;
   for (const QString& fileName : fileNames) {
     if (fileName.isEmpty()) continue;
     if (IsLegacyFileName(fileName)) {
       const QString notebook = ImportLegacyFile(fileName, mode, noRecent, importer);
-      if (!notebook.isEmpty()) last = notebook;
-    } else if (OpenNotebookSession(fileName, noRecent)) {
+      if (!notebook.isEmpty()) {
+        last = notebook;
+        lastWasOpen = true;
+      }
+      continue;
+    }
+    const bool wasOpen = IsOpenNotebook(fileName);
+    if (RefusingDamage(fileName, !wasOpen,
+                       [&] { return OpenNotebookSession(fileName, noRecent); })) {
       last = fileName;
+      lastWasOpen = wasOpen;
     }
   }
-  if (!last.isEmpty()) ActivateNotebook(last);
+  if (!last.isEmpty()) RefusingDamage(last, !lastWasOpen, [&] { return ActivateNotebook(last); });
 }
 
 bool OpenDroppedNotebookFile(const QString& path) {

@@ -3,7 +3,9 @@
 // reopening all end here. The file is checked, its password asked, an older format upgraded (a
 // major upgrade only after the user agreed and a copy was saved), the same notebook already open
 // handled, and the session built and registered with the open notebooks. Refusals and failures
-// are shown to the user here and reach the caller only as false (or a result with state 2).
+// are shown to the user here and reach the caller only as false (or a result with state 2): a
+// name that is no file (a folder, a pipe, a device) is refused before anything reads it, and a
+// notebook whose damage shows only once its notes are read is closed again.
 // UI thread only; the questions and the password dialog are modal.
 #pragma once
 

@@ -42,12 +42,59 @@ enum ClipCommand : int {
 };
 constexpr int kErrorNotification = 2;
 
+// What a clip may hold; what comes from a browser add-on is not the program's to size. Each tag
+// is made in the notebook and shown with the note, and each picture of a web address is fetched
+// while the clip is stored.
+constexpr int kMaxClipTags = 2000;
+constexpr int kMaxClipTagLength = 255;
+constexpr int kMaxClipTitleLength = 1000;
+constexpr int kMaxClipFieldLength = 65536;
+constexpr int kMaxClipPictures = 500;
+
 void LogDropped(const char* what) {
   if (Logger* logger = GetLogger(); logger != nullptr && logger->IsDebugEnabled())
     logger->Debug(QStringLiteral("Clip dropped: %1").arg(QLatin1String(what)), __FILE__, __LINE__);
 }
 
 QStringList ToList(const std::set<QString>& tags) { return QStringList(tags.begin(), tags.end()); }
+
+QString Cause(const ResStringRec& text, std::initializer_list<FormatArgument> arguments) {
+  return FormatText(LoadResString(text), arguments);
+}
+
+// Why the clip is beyond what one is let hold; empty when it is not. Each part is read once.
+QString ClipLimitCause(const QString& title, const QString& url, const QString& comment,
+                       const QString& html, const std::set<QString>& tags) {
+  if (tags.size() > static_cast<size_t>(kMaxClipTags))
+    return Cause(Reconst::ClipTooManyTagsCause,
+                 {static_cast<long long>(tags.size()), static_cast<long long>(kMaxClipTags)});
+  for (const QString& tag : tags)
+    if (tag.size() > kMaxClipTagLength)
+      return Cause(Reconst::ClipTagTooLongCause, {static_cast<long long>(kMaxClipTagLength)});
+  if (title.size() > kMaxClipTitleLength)
+    return Cause(Reconst::ClipTitleTooLongCause, {static_cast<long long>(kMaxClipTitleLength)});
+  if (url.size() > kMaxClipFieldLength || comment.size() > kMaxClipFieldLength)
+    return Cause(Reconst::ClipFieldTooLongCause, {static_cast<long long>(kMaxClipFieldLength)});
+  const qsizetype pictures = html.count(QLatin1String("<img"), Qt::CaseInsensitive);
+  if (pictures > kMaxClipPictures)
+    return Cause(Reconst::ClipTooManyPicturesCause,
+                 {static_cast<long long>(pictures), static_cast<long long>(kMaxClipPictures)});
+  return QString();
+}
+
+// False, after the balloon that says why, for a clip beyond the limits.
+bool CheckClipLimits(const QString& title, const QString& url, const QString& comment,
+                     const QString& html, const std::set<QString>& tags) {
+  const QString cause = ClipLimitCause(title, url, comment, html, tags);
+  if (cause.isEmpty()) return true;
+  LogDropped("beyond the limits");
+  if (SharedMainCore* shared = GetSharedMainCore())
+    shared->PostNotification(
+        LoadResString(Reconst::ClipFailedNotificationTitle),
+        FormatText(LoadResString(Reconst::ClipRefusedNotificationText), {cause}),
+        kErrorNotification);
+  return false;
+}
 
 // The configured destination of "SendToAppDestination" 0; false (after the balloon) when it
 // cannot be opened or shown.
@@ -168,6 +215,7 @@ void HandleJsonClip(WindowViewHost& window, ClipNoteInserter& inserter, const QS
   const std::unique_ptr<ClipData> clip = ParseClipJson(text);
   ClipKind kind = GetClipKind(clip->templateName);
   if (kind == ClipKind::None) return LogDropped("no known template");
+  if (!CheckClipLimits(clip->title, clip->url, clip->comment, clip->html, clip->tags)) return;
   if (!CheckClipDestination()) return;
   if (!EnsureClipTargetView()) return LogDropped("no view");
   ViewFrameCore* frame = PrepareClipTarget(window, true);
@@ -193,6 +241,13 @@ void HandleFieldsClip(WindowViewHost& window, ClipNoteInserter& inserter, const 
     return LogDropped("unknown command");
   const bool makesNote = command >= kLinkNoteCommand;
   if (makesNote) {
+    // Text or HTML, title, address: where each command has them.
+    const QString body = fields.value(2);
+    const QString title = fields.value(3);
+    const QString url = command == kWebPageNoteCommand ? fields.value(4) : body;
+    if (!CheckClipLimits(title, command == kTextNoteCommand ? QString() : url, QString(),
+                         command == kLinkNoteCommand ? QString() : body, {}))
+      return;
     if (!CheckClipDestination()) return;
     if (!EnsureClipTargetView()) return LogDropped("no view");
     if (fields.size() < 4) return LogDropped("too few fields");

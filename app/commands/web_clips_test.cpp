@@ -299,5 +299,74 @@ TEST_F(WebClipsTest, WithTheCaptureOptionsOffAStoredClipIsQuiet) {
   EXPECT_EQ(sounds, 0);
 }
 
+// A clip's tags are made and set on its note once each, whatever their number, and a note
+// already tagged keeps what it had.
+TEST_F(WebClipsTest, AClipOfManyTagsGetsThemAll) {
+  KestrinCore::EntityManager& manager = OpenNotebook();
+  constexpr int kTags = 1500;
+  QString tags;
+  for (int i = 0; i < kTags; ++i) tags += QStringLiteral("%1\"t%2\"").arg(i == 0 ? "" : ",").arg(i);
+  JsonClip(
+      QStringLiteral(R"({"template":"bookmark","url":"https://e.org/","title":"Many","tags":[)") +
+      tags + QStringLiteral("]}"));
+  const std::vector<NoteFacade> notes = Notes(manager);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].GetTagsText().split(QStringLiteral(", ")).size(), kTags);
+  notes[0].AddTags({QStringLiteral("t7"), QStringLiteral("extra/one")});
+  const QStringList after = notes[0].GetTagsText().split(QStringLiteral(", "));
+  EXPECT_EQ(after.size(), kTags + 1);
+  EXPECT_TRUE(after.contains(QStringLiteral("extra/one")));
+}
+
+// A clip beyond what one may hold makes nothing and says why in the balloon; one at the limits
+// is stored.
+TEST_F(WebClipsTest, AClipBeyondTheLimitsIsRefusedInWords) {
+  KestrinCore::EntityManager& manager = OpenNotebook();
+  const auto tagList = [](int count, int length) {
+    QStringList tags;
+    for (int i = 0; i < count; ++i)
+      tags << u'"' + QStringLiteral("%1").arg(i, length, 10, QChar(u'0')) + u'"';
+    return tags.join(u',');
+  };
+  const auto clip = [](const QString& title, const QString& tags, const QString& html) {
+    return QStringLiteral(R"({"template":"note","url":"https://e.org/","title":")") + title +
+           QStringLiteral(R"(","html":")") + html + QStringLiteral(R"(","tags":[)") + tags +
+           QStringLiteral("]}");
+  };
+  struct Case {
+    QString text;
+    const char* words;
+  };
+  const QString pictures = QStringLiteral("<IMG src='https://e.org/p.png'>").repeated(501);
+  const Case cases[] = {
+      {clip(QStringLiteral("T"), tagList(2001, 5), QString()), "it has 2001 tags"},
+      {clip(QStringLiteral("T"), tagList(1, 256), QString()), "longer than 255 characters"},
+      {clip(QString(1001, u'x'), QString(), QString()), "its title is longer than 1000"},
+      {clip(QStringLiteral("T"), QString(), pictures), "it has 501 pictures"},
+      {Fields({"KestrinCommand", "3", "https://e.org/", std::string(1001, 'y').c_str()}),
+       "its title is longer than 1000"},
+  };
+  for (const Case& test : cases) {
+    shared_.notifications.clear();
+    if (test.text.startsWith(QStringLiteral("KestrinCommand"))) {
+      FieldsClip(test.text);
+    } else {
+      JsonClip(test.text);
+    }
+    EXPECT_TRUE(inserter_.calls.empty()) << test.words;
+    ASSERT_EQ(shared_.notifications.size(), 1u) << test.words;
+    EXPECT_EQ(shared_.notifications[0].title, QStringLiteral("Clip failed"));
+    EXPECT_TRUE(
+        shared_.notifications[0].text.startsWith(QStringLiteral("The clip was not stored")));
+    EXPECT_TRUE(shared_.notifications[0].text.contains(QString::fromUtf8(test.words)))
+        << shared_.notifications[0].text.toStdString();
+  }
+  shared_.notifications.clear();
+  JsonClip(clip(QString(1000, u'x'), tagList(2000, 255), QString()));
+  EXPECT_TRUE(shared_.notifications.empty());
+  ASSERT_EQ(Notes(manager).size(), 1u);
+  EXPECT_EQ(Notes(manager)[0].GetTagsText().count(u',') + 1, 2000);
+}
+
 }  // namespace
 }  // namespace Kestrin

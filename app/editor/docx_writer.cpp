@@ -606,7 +606,10 @@ class DocxWriter final : public DocxStreamWriter::Impl {
         p.CloseElement();
         bool endsWithParagraph = false;
         if (cell.row() == r) {
-          for (auto it = cell.begin(); !it.atEnd(); ++it) {
+          // A cell whose range ends before its nested table's leaves its iterator past the
+          // cell for good: the walk stops at the first block that is no block.
+          for (auto it = cell.begin();
+               !it.atEnd() && (it.currentFrame() || it.currentBlock().isValid()); ++it) {
             if (QTextFrame* frame = it.currentFrame()) {
               if (auto* nested = qobject_cast<QTextTable*>(frame)) Table(p, nested);
               endsWithParagraph = false;

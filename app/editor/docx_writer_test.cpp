@@ -1,6 +1,8 @@
 #include "editor/docx_writer.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -12,6 +14,8 @@
 #include "editor/docx_reader.h"
 #include "editor/rich_doc_builder.h"
 #include "editor/rich_doc_test_support.h"
+#include "editor/rich_html_import.h"
+#include "editor/rtf_codec.h"
 #include "platform/test_application.h"
 
 namespace Kestrin {
@@ -101,6 +105,30 @@ TEST_F(DocxStreamWriterTest, PartsWrittenOneAfterTheOtherReadBackAsOneDocument) 
   RichDoc empty;
   ASSERT_TRUE(nowhere.Append(empty));
   EXPECT_FALSE(nowhere.Finish(folder_.filePath(QStringLiteral("missing/notes.docx"))));
+}
+
+// A cell outside any table around a table (as a page's stray markup leaves it in a note) gives
+// a document whose outer cell ends before its nested table: both writers finish on it, in
+// bounded memory, where they ran on past the cell for good.
+TEST(RichWritersOnBrokenCellsTest, FinishOnACellThatEndsBeforeItsNestedTable) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const QString markup = QStringLiteral("<td>\n<table>\n<tr>\n<td></td>\n<td>\n<p>") +
+                         QString(64, QLatin1Char('x')) +
+                         QStringLiteral("</p>\n</td>\n</tr>\n</table>\n</td>\n");
+  const auto write = [&markup](bool docx) {
+    alarm(30);
+    const struct rlimit bound { rlim_t{4} << 30, rlim_t{4} << 30 };
+    setrlimit(RLIMIT_AS, &bound);
+    EnsureTestApplication();
+    RichDoc doc;
+    HtmlImporter importer(doc, QString(), nullptr);
+    importer.SetCleaned(true);
+    importer.Import(markup.toUtf8(), QString());
+    const QByteArray written = docx ? WriteDocx(doc) : WriteRtf(doc);
+    std::exit(written.isEmpty() || written.size() > (1 << 20) ? 1 : 0);
+  };
+  EXPECT_EXIT(write(false), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(write(true), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

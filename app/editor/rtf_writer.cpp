@@ -199,7 +199,10 @@ class RtfStreamWriter::Impl {
         if (cell.column() != c) continue;
         QByteArray inner;
         if (cell.row() == r) {
-          for (auto it = cell.begin(); !it.atEnd(); ++it) {
+          // A cell whose range ends before its nested table's leaves its iterator past the
+          // cell for good: the walk stops at the first block that is no block.
+          for (auto it = cell.begin();
+               !it.atEnd() && (it.currentFrame() || it.currentBlock().isValid()); ++it) {
             if (QTextFrame* frame = it.currentFrame()) {
               if (auto* nested = qobject_cast<QTextTable*>(frame))
                 inner += Table(nested, depth + 1);

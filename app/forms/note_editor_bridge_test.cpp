@@ -15,6 +15,7 @@
 #include "api/note.h"
 #include "api/revision.h"
 #include "api/revision_service.h"
+#include "base/exceptions.h"
 #include "editor/chromium_rich_editor_adaptor.h"
 #include "editor/note_editor_pane_presenter.h"
 #include "editor/note_editor_pane_view.h"
@@ -26,8 +27,10 @@
 #include "platform/test_application.h"
 #include "sessions/current_user.h"
 #include "sessions/note_facade.h"
+#include "sessions/note_recovery.h"
 #include "sessions/notebook_session.h"
 #include "sessions/resource_utils.h"
+#include "sessions/sessions_registration.h"
 
 namespace Kestrin {
 namespace {
@@ -269,6 +272,48 @@ TEST_F(NoteEditorBridgeFrameTest, AnUpdateForANoteTheEditorDidNotLoadIsRefused) 
   Send("note", "/update", For(second, {{"update", "true"}}), "<p>Overwrite</p>");
   EXPECT_EQ(ContentOf(second), before);
   EXPECT_TRUE(EditableByAnother(second));
+}
+
+// The notebook refuses every note text while the trigger stands, with a full disk's words.
+void RefuseNoteTexts(const QString& file, bool refuse) {
+  QProcess shell;
+  shell.start(QStringLiteral("sqlite3"),
+              {file, refuse ? QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON resource_data "
+                                             "BEGIN SELECT RAISE(ABORT, 'database or disk is "
+                                             "full'); END;")
+                            : QStringLiteral("DROP TRIGGER refuse;")});
+  ASSERT_TRUE(shell.waitForFinished(30000));
+  ASSERT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+}
+
+TEST_F(NoteEditorBridgeFrameTest, ARefusedTextIsHeldToldOnceAndForgottenOnceStored) {
+  StartSessions();
+  struct Stop {
+    ~Stop() { StopSessions(); }
+  } stop;
+  UnstoredNoteTexts& held = *GetUnstoredNoteTexts();
+  const QString file = session->GetFileName();
+  RefuseNoteTexts(file, true);
+  EXPECT_THROW(Send("note", "/update", For(first, {{"update", "true"}}), "<p>Full disk</p>"),
+               CommitException);
+  ASSERT_EQ(held.GetAll().size(), 1u);
+  EXPECT_EQ(held.GetAll()[0].notebookPath, file);
+  EXPECT_EQ(held.GetAll()[0].title, QStringLiteral("First"));
+  EXPECT_EQ(held.GetAll()[0].text, "<p>Full disk</p>");
+  // Sent again as the focus leaves the editor: told before.
+  EXPECT_NO_THROW(Send("note", "/update", For(first, {{"update", "true"}}), "<p>Full disk</p>"));
+  // From the exit's first step a new text is the exit's to tell.
+  held.SetHeldForExit(true);
+  EXPECT_NO_THROW(
+      Send("note", "/update", For(first, {{"update", "true"}}), "<p>Full disk and more</p>"));
+  ASSERT_EQ(held.GetAll().size(), 1u);
+  EXPECT_EQ(held.GetAll()[0].text, "<p>Full disk and more</p>");
+  held.SetHeldForExit(false);
+
+  RefuseNoteTexts(file, false);
+  Send("note", "/update", For(first, {{"update", "true"}}), "<p>Room again</p>");
+  EXPECT_TRUE(held.IsEmpty());
+  EXPECT_EQ(ContentOf(first), QStringLiteral("<p>Room again</p>"));
 }
 
 TEST_F(NoteEditorBridgeFrameTest, AnUpdateForANoteLockedByAnotherUserStoresNothing) {

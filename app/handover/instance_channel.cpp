@@ -30,7 +30,7 @@ bool IsKnownMessage(uint32_t message) {
   return message == CopyDataMessage || IsPostedMessage(message) || IsSentInstanceMessage(message);
 }
 
-uint32_t ReadWord(const QByteArray& bytes, int offset) {
+uint32_t ReadWord(const QByteArray& bytes, qsizetype offset) {
   return qFromLittleEndian<uint32_t>(bytes.constData() + offset);
 }
 
@@ -276,20 +276,27 @@ void InstanceServer::Read(QLocalSocket* socket) {
   if (bytes.isEmpty()) return;
   found->second.quiet.start();
   buffer.append(bytes);
-  while (buffer.size() >= kFrameHeaderSize) {
-    const uint32_t message = ReadWord(buffer, 0);
-    const uint32_t size = ReadWord(buffer, 12);
+  // The frames are read from an offset and the buffer cut once at the end: cutting each frame
+  // off the front would move the rest every time, and a read may hold many small frames.
+  qsizetype at = 0;
+  const auto keepRest = [&] {
+    if (const auto kept = pending_.find(socket); kept != pending_.end())
+      kept->second.buffer.remove(0, at);
+  };
+  while (buffer.size() - at >= kFrameHeaderSize) {
+    const uint32_t message = ReadWord(buffer, at);
+    const uint32_t size = ReadWord(buffer, at + 12);
     // Refused before its data arrives: nobody makes the instance hold a large buffer.
     if (!IsKnownMessage(message) || size > kMaxCopyDataSize)
       return Drop(socket, "a malformed frame");
-    if (static_cast<uint64_t>(buffer.size()) < kFrameHeaderSize + static_cast<uint64_t>(size))
-      return;
+    if (static_cast<uint64_t>(buffer.size() - at) < kFrameHeaderSize + static_cast<uint64_t>(size))
+      break;
     InstanceFrame frame;
     frame.message = message;
-    frame.parameter = ReadWord(buffer, 4);
-    frame.dataId = ReadWord(buffer, 8);
-    frame.data = buffer.mid(kFrameHeaderSize, static_cast<qsizetype>(size));
-    buffer.remove(0, kFrameHeaderSize + static_cast<qsizetype>(size));
+    frame.parameter = ReadWord(buffer, at + 4);
+    frame.dataId = ReadWord(buffer, at + 8);
+    frame.data = buffer.mid(at + kFrameHeaderSize, static_cast<qsizetype>(size));
+    at += kFrameHeaderSize + static_cast<qsizetype>(size);
     if (!IsValidInstanceFrame(frame)) return Drop(socket, "a malformed frame");
 
     if (IsPostedMessage(frame.message)) {
@@ -314,6 +321,7 @@ void InstanceServer::Read(QLocalSocket* socket) {
     socket->write(answer);
     socket->flush();
   }
+  keepRest();
 }
 
 }  // namespace Kestrin

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <QDir>
 #include <QLocalSocket>
+#include <QThread>
 #include <algorithm>
 
 #include "handover/instance_test_support.h"
@@ -135,6 +136,39 @@ TEST_F(InstanceChannelTest, RefusesAPeerOfAnotherUserAndMalformedFrames) {
   // Only the well-formed frame before the bad bytes got through.
   ASSERT_EQ(receiver_.frames.size(), 1u);
   EXPECT_EQ(receiver_.frames[0], (ReceivedFrame{QuickPasteMessage, 0, 0, {}}));
+}
+
+// Many frames in one write, and one cut in two between writes, each reach the receiver once, in
+// their order.
+TEST_F(InstanceChannelTest, ReadsManyFramesOfOneWriteAndOneSplitAcrossWrites) {
+  InstanceServer server(receiver_);
+  ASSERT_TRUE(server.Listen());
+  constexpr int kFrames = 3000;
+  QByteArray many;
+  for (int i = 0; i < kFrames; ++i) many += EncodeInstanceFrame({QuickPasteMessage, 0, 0, {}});
+  const QByteArray copy = EncodeInstanceFrame({CopyDataMessage, 0, JsonClipData, "{\"a\":1}"});
+  many += copy.left(10);
+  RunBeside([&] {
+    QLocalSocket socket;
+    socket.connectToServer(GetInstanceSocketPath());
+    ASSERT_TRUE(socket.waitForConnected(1000));
+    socket.write(many);
+    socket.waitForBytesWritten(1000);
+    QThread::msleep(100);
+    socket.write(copy.mid(10));
+    socket.waitForBytesWritten(1000);
+    ASSERT_TRUE(socket.waitForReadyRead(5000));
+    EXPECT_EQ(socket.read(4), QByteArray("\x01\x00\x00\x00", 4));
+  });
+  ASSERT_EQ(receiver_.frames.size(), static_cast<size_t>(kFrames) + 1);
+  EXPECT_EQ(receiver_.frames.front(), (ReceivedFrame{QuickPasteMessage, 0, 0, {}}));
+  const auto copies =
+      std::count_if(receiver_.frames.begin(), receiver_.frames.end(),
+                    [](const ReceivedFrame& f) { return f.message == CopyDataMessage; });
+  EXPECT_EQ(copies, 1);
+  EXPECT_TRUE(std::find(receiver_.frames.begin(), receiver_.frames.end(),
+                        ReceivedFrame{CopyDataMessage, 0, JsonClipData, "{\"a\":1}"}) !=
+              receiver_.frames.end());
 }
 
 TEST_F(InstanceChannelTest, KeepsOtherUsersOutOfTheFolder) {

@@ -99,7 +99,7 @@ bool StoreEditorsBeforeExit() {
   if (unstored == nullptr) return true;
   unstored->SetHeldForExit(true);
   for (const MainFormEntry& entry : MainWindows()) {
-    // The save waits with the event loop running: the window is looked up again after it.
+    // The saves wait with the event loop running: an entry of a window freed meanwhile is empty.
     MainCore* window = entry.Get();
     View* view = window == nullptr ? nullptr : window->GetActiveView();
     ViewFrameCore* frame = view == nullptr ? nullptr : view->GetFrameCore();
@@ -119,7 +119,8 @@ bool StoreEditorsBeforeExit() {
 }
 
 // What the notebooks refused, in recovery files once they are closed (their last texts are in
-// then); said when a file could not be written and someone is there to read it.
+// then); said when a file could not be written and someone is there to read it. A protected
+// notebook's text is written nowhere, as the question before said.
 void KeepUnstoredTexts() {
   UnstoredNoteTexts* unstored = GetUnstoredNoteTexts();
   if (unstored == nullptr) return;
@@ -131,13 +132,11 @@ void KeepUnstoredTexts() {
       logger->Warning(path.isEmpty() ? QStringLiteral("A refused note text could not be kept")
                                      : QStringLiteral("A refused note text kept in ") + path,
                       __FILE__, __LINE__);
-    if (path.isEmpty()) lost.push_back(std::move(text));
+    if (path.isEmpty() && !text.protectedNotebook) lost.push_back(std::move(text));
   }
   if (lost.empty() || unattended || theApp == nullptr) return;
-  QString cause = AnyProtected(lost) ? QStringLiteral(
-                                           "A notebook with a password keeps its "
-                                           "text nowhere else.")
-                                     : DescribeFolderWriteProblem(folder);
+  QString cause = DescribeFolderWriteProblem(folder);
+  if (cause.isEmpty()) cause = QStringLiteral("Its recovery file could not be written.");
   theApp->ShowError(QStringLiteral("Your last changes to these notes could not be kept:\n\n%1\n\n"
                                    "%2\n\nThe program closes now.")
                         .arg(NotesList(lost), cause));

@@ -7,6 +7,7 @@
 #include <limits>
 #include <new>
 #include <set>
+#include <unordered_set>
 
 #include "api/attribute.h"
 #include "api/attribute_repository.h"
@@ -69,21 +70,25 @@ DestroyingPtr<T> Made(T* made) {
   return DestroyingPtr<T>(made);
 }
 
-// A set handed to the library that borrows its elements: the tags stay the notebook's.
+// A set handed to the library that borrows its elements: the tags stay the notebook's. In the
+// order added; a note may get thousands, so membership is a hash look-up.
 template <class T>
 class BorrowedSet : public KestrinCore::Collection<T*> {
  public:
   KestrinCore::Enumerator<T*>* GetEnumerator() const override { return new Each(items_); }
   void Add(T* item) override {
-    if (!Contains(item)) items_.push_back(item);
+    if (members_.insert(item).second) items_.push_back(item);
   }
-  void Clear() override { items_.clear(); }
-  bool Contains(T* item) const override {
-    return std::find(items_.begin(), items_.end(), item) != items_.end();
+  void Clear() override {
+    items_.clear();
+    members_.clear();
   }
+  bool Contains(T* item) const override { return members_.count(item) != 0; }
   int32_t GetCount() const override { return static_cast<int32_t>(items_.size()); }
   bool IsEmpty() const override { return items_.empty(); }
-  void Remove(T* item) override { std::erase(items_, item); }
+  void Remove(T* item) override {
+    if (members_.erase(item) != 0) std::erase(items_, item);
+  }
 
  private:
   class Each : public KestrinCore::Enumerator<T*> {
@@ -99,6 +104,7 @@ class BorrowedSet : public KestrinCore::Collection<T*> {
   };
 
   std::vector<T*> items_;
+  std::unordered_set<T*> members_;
 };
 
 std::unique_ptr<QBuffer> EmptyReadStream() {
@@ -541,7 +547,22 @@ void NoteFacade::AddTag(const QString& lineage) const {
 }
 
 void NoteFacade::AddTags(const QStringList& lineages) const {
-  for (const QString& lineage : lineages) AddTag(lineage);
+  if (note_ == nullptr || lineages.isEmpty()) return;
+  // Every tag is found or made first and the note's value set once: a value changed per tag
+  // would be written whole again by each look-up, which writes the pending changes first.
+  BorrowedSet<KestrinCore::Tag> tags;
+  {
+    const DestroyingPtr<KestrinCore::DestroyableCollection<KestrinCore::Tag*>> held(
+        Made(GetNoteService()->GetTags(note_, SystemId(Index::kTags))));
+    const DestroyingPtr<KestrinCore::Enumerator<KestrinCore::Tag*>> each(held->GetEnumerator());
+    while (each->MoveNext()) tags.Add(each->GetCurrent());
+  }
+  KestrinCore::TagService* service = manager_->GetTagService();
+  for (const QString& lineage : lineages) {
+    if (KestrinCore::Tag* tag = service->FindOrCreateByLineage(*ToCoreString(lineage)))
+      tags.Add(tag);
+  }
+  GetNoteService()->SetTags(note_, tags, SystemId(Index::kTags));
 }
 
 void NoteFacade::RemoveTag(const Uuid& tagId) const {

@@ -22,27 +22,36 @@ bool SameNote(const UnstoredNoteText& text, const QString& notebookPath, const Q
   return text.notebookPath == notebookPath && text.noteId.compare(noteId, Qt::CaseInsensitive) == 0;
 }
 
-// The same note gives the same name, so a later refusal replaces the earlier file.
-QString FileNameOf(const UnstoredNoteText& text) {
-  const QByteArray key = text.notebookPath.toUtf8() + '\n' + text.noteId.toLower().toUtf8();
-  return kFilePrefix +
-         QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex()) +
-         kFileSuffix;
-}
-
 }  // namespace
 
+QString GetRecoveryFilePath(const QString& folder, const QString& notebookPath,
+                            const QString& noteId) {
+  // The same note gives the same name, so a later refusal replaces the earlier file.
+  const QByteArray key = notebookPath.toUtf8() + '\n' + noteId.toLower().toUtf8();
+  return QDir(folder).filePath(
+      kFilePrefix +
+      QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex()) +
+      kFileSuffix);
+}
+
 void UnstoredNoteTexts::Keep(UnstoredNoteText text) {
-  Forget(text.notebookPath, text.noteId);
+  texts_.erase(std::remove_if(texts_.begin(), texts_.end(),
+                              [&text](const UnstoredNoteText& held) {
+                                return SameNote(held, text.notebookPath, text.noteId);
+                              }),
+               texts_.end());
+  if (!folder_.isEmpty() && !text.protectedNotebook && WriteRecoveryFile(folder_, text).isEmpty())
+    qWarning("Kestrin: a refused note text could not be kept in '%s'", qUtf8Printable(folder_));
   texts_.push_back(std::move(text));
 }
 
 void UnstoredNoteTexts::Forget(const QString& notebookPath, const QString& noteId) {
-  texts_.erase(std::remove_if(texts_.begin(), texts_.end(),
-                              [&](const UnstoredNoteText& text) {
-                                return SameNote(text, notebookPath, noteId);
-                              }),
-               texts_.end());
+  const auto held = std::remove_if(texts_.begin(), texts_.end(), [&](const UnstoredNoteText& text) {
+    return SameNote(text, notebookPath, noteId);
+  });
+  if (held == texts_.end()) return;
+  texts_.erase(held, texts_.end());
+  if (!folder_.isEmpty()) RemoveRecoveryFile(GetRecoveryFilePath(folder_, notebookPath, noteId));
 }
 
 bool UnstoredNoteTexts::Holds(const UnstoredNoteText& text) const {
@@ -67,7 +76,7 @@ QString WriteRecoveryFile(const QString& folder, const UnstoredNoteText& text) {
   object.insert(QStringLiteral("noteId"), text.noteId);
   object.insert(QStringLiteral("title"), text.title);
   object.insert(QStringLiteral("text"), QString::fromUtf8(text.text));
-  const QString path = QDir(folder).filePath(FileNameOf(text));
+  const QString path = GetRecoveryFilePath(folder, text.notebookPath, text.noteId);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return QString();
   file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -1,9 +1,10 @@
 // What a note's editor typed that its notebook refused to store (a full disk, a read-only
 // medium, a file gone), held until a later store of the note takes it, and kept past the
-// program in a recovery file when the program ends first. The editor's frame keeps and forgets
-// the texts; the exit asks whether any is left, and writes them out; the next start reads the
-// files back and offers their texts. One file per note: a later refusal of the same note
-// replaces it. A protected notebook's text is never written in the clear. UI thread only.
+// program in a recovery file. The editor's frame keeps and forgets the texts, and each keep
+// writes the note's file at once, so a crash keeps it too; a store that takes the text removes
+// it. The exit asks whether any is left and writes them out last; the next start reads the files
+// back and offers their texts. One file per note: a later refusal of the same note replaces it.
+// A protected notebook's text is never written in the clear. UI thread only.
 #pragma once
 
 #include <QByteArray>
@@ -25,9 +26,12 @@ struct UnstoredNoteText {
 
 class UnstoredNoteTexts {
  public:
-  // Replaces what was held for the same note.
+  // The recovery files go to the folder; none for an empty one.
+  explicit UnstoredNoteTexts(QString folder = QString()) : folder_(std::move(folder)) {}
+
+  // Replaces what was held for the same note, and its recovery file.
   void Keep(UnstoredNoteText text);
-  // The note's text was stored.
+  // The note's text was stored: its recovery file goes.
   void Forget(const QString& notebookPath, const QString& noteId);
   // The same text of the same note is held already: its refusal was told before.
   bool Holds(const UnstoredNoteText& text) const;
@@ -42,6 +46,7 @@ class UnstoredNoteTexts {
   bool IsHeldForExit() const { return heldForExit_; }
 
  private:
+  QString folder_;
   std::vector<UnstoredNoteText> texts_;
   bool heldForExit_ = false;
 };
@@ -54,6 +59,9 @@ struct RecoveryFile {
 
 // The program's data folder's "Recovery" folder, ending with "/"; empty outside the run.
 QString GetRecoveryFolder();
+// Where the note's file is in the folder.
+QString GetRecoveryFilePath(const QString& folder, const QString& notebookPath,
+                            const QString& noteId);
 // Writes the note's file in the folder (made, for its owner alone, when missing), whole or not
 // at all; the file's path, or empty when it could not be written or the notebook is protected.
 QString WriteRecoveryFile(const QString& folder, const UnstoredNoteText& text);

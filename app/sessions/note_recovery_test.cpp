@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <vector>
 
 namespace Kestrin {
 namespace {
@@ -16,20 +18,35 @@ UnstoredNoteText Text(const QString& notebook, const QByteArray& body) {
   return {notebook, QString::fromLatin1(kNote), QStringLiteral("Caf\u00E9 \"plans\""), body, false};
 }
 
-TEST(UnstoredNoteTextsTest, OneTextPerNoteUntilItIsStored) {
-  UnstoredNoteTexts texts;
+// Each held text is in its file at once, so a crash keeps it too; a stored one's file goes.
+TEST(UnstoredNoteTextsTest, OneTextAndOneFilePerNoteUntilItIsStored) {
+  QTemporaryDir home;
+  const QString folder = home.filePath(QStringLiteral("Recovery/"));
+  const auto files = [&folder] {
+    std::vector<QByteArray> texts;
+    for (const RecoveryFile& file : ReadRecoveryFiles(folder)) texts.push_back(file.text.text);
+    std::sort(texts.begin(), texts.end());
+    return texts;
+  };
+  UnstoredNoteTexts texts(folder);
   texts.Keep(Text(QStringLiteral("/a/Journal.knb"), "<p>first</p>"));
   texts.Keep(Text(QStringLiteral("/a/Journal.knb"), "<p>first and more</p>"));
   // The same note id in a copy of the notebook is another note.
   texts.Keep(Text(QStringLiteral("/b/Journal.knb"), "<p>copy</p>"));
-  ASSERT_EQ(texts.GetAll().size(), 2u);
+  UnstoredNoteText secret = Text(QStringLiteral("/c/Secret.knb"), "<p>secret</p>");
+  secret.protectedNotebook = true;
+  texts.Keep(secret);
+  ASSERT_EQ(texts.GetAll().size(), 3u);
+  EXPECT_EQ(files(), (std::vector<QByteArray>{"<p>copy</p>", "<p>first and more</p>"}));
   EXPECT_TRUE(texts.Holds(Text(QStringLiteral("/a/Journal.knb"), "<p>first and more</p>")));
   EXPECT_FALSE(texts.Holds(Text(QStringLiteral("/a/Journal.knb"), "<p>first</p>")));
 
   // The page's id may come in another case than the one kept.
   texts.Forget(QStringLiteral("/a/Journal.knb"), QString::fromLatin1(kNote).toUpper());
+  texts.Forget(QStringLiteral("/c/Secret.knb"), QString::fromLatin1(kNote));
   ASSERT_EQ(texts.GetAll().size(), 1u);
   EXPECT_EQ(texts.GetAll().front().text, "<p>copy</p>");
+  EXPECT_EQ(files(), (std::vector<QByteArray>{"<p>copy</p>"}));
   EXPECT_EQ(texts.TakeAll().size(), 1u);
   EXPECT_TRUE(texts.IsEmpty());
 }

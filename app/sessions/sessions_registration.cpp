@@ -32,7 +32,7 @@ void RegisterSessions(ProgramRegistry& registry) {
 }
 
 void StartSessions(NotebookServiceMakers services, SessionCheck check) {
-  unstoredTexts = std::make_unique<UnstoredNoteTexts>();
+  unstoredTexts = std::make_unique<UnstoredNoteTexts>(GetRecoveryFolder());
   notebookSessions = std::make_unique<NotebookSessionStore>();
   collection = std::make_unique<CoreSessionCollection>(std::move(services));
   openSessions = std::make_unique<OpenCoreSessions>(collection.get());

@@ -51,6 +51,9 @@ void RaiseCurrentAsLibraryException() {
     throw DatabaseBusyException(e.displayText());
   } catch (const Poco::Data::SQLite::NoMemoryException& e) {
     throw OutOfMemoryException(e.displayText());
+  } catch (const Poco::Data::SQLite::CorruptImageException& e) {
+    // A damaged page of the file: the notebook is no longer one the library can read.
+    throw InvalidDatabaseException(e.displayText());
   } catch (const Poco::Data::DataException& e) {
     throw DatabaseException(e.displayText());
   } catch (const Poco::InvalidArgumentException& e) {

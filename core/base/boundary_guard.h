@@ -3,7 +3,8 @@
 // "<operation> exception: <text>" and the function answers its fallback (null, a code, false).
 // The operations of boundary interfaces run through GuardInterface instead: the library's own
 // exceptions pass unchanged, anything else is logged the same way and raised again as one of
-// the library's exceptions (api/exceptions.h), so no Poco, SQLite or internal type leaves.
+// the library's exceptions (api/exceptions.h), so no Poco, SQLite or internal type leaves; a
+// damaged page of the file leaves as InvalidDatabaseException.
 #pragma once
 
 #include <string>

@@ -379,6 +379,10 @@ Fallible<EntityManager>* CreateEntityManager(std::unique_ptr<NotebookStorage> st
     return new FallibleImpl<EntityManager>(new EntityManagerImpl(std::move(storage), profile));
   } catch (const InvalidDatabaseException&) {
     return new FallibleImpl<EntityManager>(ErrorCode::InvalidDatabase);
+  } catch (const Poco::Data::SQLite::CorruptImageException&) {
+    // A damaged page that the opening read.
+    LogCurrentException("CreateEntityManager");
+    return new FallibleImpl<EntityManager>(ErrorCode::InvalidDatabase);
   } catch (const UnsupportedLegacyFileFormatException&) {
     return new FallibleImpl<EntityManager>(ErrorCode::UnsupportedLegacyFileFormat);
   } catch (const UnsupportedFutureFileFormatException&) {

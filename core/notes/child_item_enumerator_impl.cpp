@@ -2,6 +2,7 @@
 
 #include <Poco/Data/Session.h>
 
+#include "base/boundary_guard.h"
 #include "sql/format_sql.h"
 
 namespace KestrinCore {
@@ -34,15 +35,17 @@ void ChildItemEnumeratorImpl::Query() {
 }
 
 bool ChildItemEnumeratorImpl::MoveNext() {
-  if (!queried_) {
-    Query();
-  } else if (row_ < ids_.size()) {
-    ++row_;
-  }
-  if (row_ >= ids_.size()) return false;
-  if (!current_) current_ = std::make_unique<ChildItemImpl>();
-  current_->Set(ids_[row_], hasChildren_[row_] != 0);
-  return true;
+  return GuardInterface("ChildItemEnumerator::MoveNext", [&]() -> bool {
+    if (!queried_) {
+      Query();
+    } else if (row_ < ids_.size()) {
+      ++row_;
+    }
+    if (row_ >= ids_.size()) return false;
+    if (!current_) current_ = std::make_unique<ChildItemImpl>();
+    current_->Set(ids_[row_], hasChildren_[row_] != 0);
+    return true;
+  });
 }
 
 }  // namespace KestrinCore

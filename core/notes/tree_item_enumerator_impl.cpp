@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "base/boundary_guard.h"
 #include "sql/format_sql.h"
 
 namespace KestrinCore {
@@ -115,14 +116,16 @@ void TreeItemEnumeratorImpl::ReadRow() {
 }
 
 bool TreeItemEnumeratorImpl::MoveNext() {
-  if (!queried_) {
-    Query();
-  } else if (row_ < order_.size()) {
-    ++row_;
-  }
-  if (row_ >= order_.size()) return false;
-  ReadRow();
-  return true;
+  return GuardInterface("TreeItemEnumerator::MoveNext", [&]() -> bool {
+    if (!queried_) {
+      Query();
+    } else if (row_ < order_.size()) {
+      ++row_;
+    }
+    if (row_ >= order_.size()) return false;
+    ReadRow();
+    return true;
+  });
 }
 
 }  // namespace KestrinCore

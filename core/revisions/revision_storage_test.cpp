@@ -354,10 +354,7 @@ TEST_F(RevisionStorageTest, AColumnOfAnotherSchemaIsRefusedAndRunsNothing) {
   revisions->StopRecording();
   Execute(SessionOf(*manager),
           "ALTER TABLE tag ADD COLUMN " + QuoteSqliteIdentifier(column) + " TEXT");
-  manager.reset();
-  manager = OpenNotebook(folder.File("revisions.kxn"));
-  ASSERT_TRUE(manager);
-  revisions = manager->GetRevisionService();
+  // Another program's change while the notebook is open; an opening refuses such a file.
   EXPECT_THROW(revisions->StartRecording(), InvalidDatabaseException);
   EXPECT_FALSE(revisions->IsRecording());
   EXPECT_FALSE(std::filesystem::exists(outside));

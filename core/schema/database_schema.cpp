@@ -1,5 +1,7 @@
 #include "schema/database_schema.h"
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "schema/config_repository.h"
 #include "schema/migration.h"
 #include "schema/schema_statements.h"
+#include "schema/table_schemas.h"
 #include "sql/database_constants.h"
 #include "storage/prepared_statement.h"
 #include "storage/sqlite_session.h"
@@ -52,7 +55,39 @@ bool IsFuture(const FileFormatVersion& version) {
   return version.major > DC::MaxSupportedSchemaMajorVersion;
 }
 
+// Every table of the file with its columns, in one statement.
+std::map<std::string, std::set<std::string>> StoredColumns(Poco::Data::Session& session) {
+  std::map<std::string, std::set<std::string>> tables;
+  PreparedStatement columns(session,
+                            "SELECT m.name, c.name FROM sqlite_master m, pragma_table_info(m.name) "
+                            "c WHERE m.type = 'table'");
+  while (columns.Step()) tables[columns.Text(0)].insert(columns.Text(1));
+  return tables;
+}
+
 }  // namespace
+
+void CheckStoredTables(Poco::Data::Session& session) {
+  const std::map<std::string, std::set<std::string>> stored = StoredColumns(session);
+  for (const SqlTable& table : AllTableSchemas()) {
+    const auto found = stored.find(table.GetName());
+    if (found == stored.end()) {
+      // The opening makes the search index's tables again.
+      if (table.GetName() == DC::SearchNoteDataTable) continue;
+      throw InvalidDatabaseException("The notebook has no table " + table.GetName());
+    }
+    const std::vector<std::string> defined = table.GetColumnNames();
+    for (const std::string& column : defined) {
+      if (found->second.count(column) == 0)
+        throw InvalidDatabaseException("The table " + table.GetName() + " has no column " + column);
+    }
+    for (const std::string& column : found->second) {
+      if (std::find(defined.begin(), defined.end(), column) == defined.end())
+        throw InvalidDatabaseException("The table " + table.GetName() + " has a column " + column +
+                                       " that notebooks do not have");
+    }
+  }
+}
 
 DatabaseSchema::DatabaseSchema(Poco::Data::Session& session, std::string_view password)
     : session_(session), password_(password) {
@@ -87,6 +122,17 @@ void DatabaseSchema::PrepareSession() {
     // caller's transaction, so a failed creation leaves it empty.
     if (objects > 0) throw InvalidDatabaseException();
     return;
+  }
+  // An older file has the tables of its own version until its upgrade, which checks them then.
+  if (!VersionNeedsAnyUpdate(version)) {
+    try {
+      CheckStoredTables(session_);
+    } catch (const InvalidDatabaseException&) {
+      // A later minor version may have added to its tables: the file wants the newer program.
+      if (DC::CurrentlySupportedSchemaVersion < version)
+        throw UnsupportedFutureFileFormatException();
+      throw;
+    }
   }
   session_ << TagLineageViewStatement(), now;
 }
@@ -188,6 +234,7 @@ SchemaUpdateResult DatabaseSchema::Upgrade(const FileFormatVersion& fileVersion)
   Migration43_8(*this, session_).Run(fileVersion);
 
   SetSqliteDatabaseUserVersion(session_, DC::CurrentlySupportedSchemaVersion);
+  CheckStoredTables(session_);
   return result;
 }
 

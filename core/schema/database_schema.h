@@ -29,7 +29,9 @@ class DatabaseSchema {
 
   // Page size, foreign keys, busy time-out and the tag lineage view; again after a reopen.
   // InvalidDatabaseException, before anything is written, for a file of version 0 that holds
-  // any schema object (another program's database); a new, empty file gets the view in Create.
+  // any schema object (another program's database), and for a current file whose tables fail
+  // CheckStoredTables (UnsupportedFutureFileFormatException for a later minor version, whose
+  // tables may have grown); a new, empty file gets the view in Create.
   void PrepareSession();
 
   // The whole schema of an empty file, stamped with the current version, with every one-time
@@ -52,7 +54,8 @@ class DatabaseSchema {
 
   // Runs every step whose version is above the file's, each in its own transaction that also
   // records the step's version, so an interrupted upgrade resumes at the first step missing.
-  // A failing step's exception passes out; the steps after it do not run.
+  // A failing step's exception passes out; the steps after it do not run. The upgraded tables
+  // are then checked (CheckStoredTables).
   SchemaUpdateResult Upgrade(const FileFormatVersion& fileVersion);
 
   // Notes the update's repairs as done in the file's settings, in the caller's transaction.
@@ -71,6 +74,12 @@ class DatabaseSchema {
   Poco::Data::Session& session_;
   std::string password_;
 };
+
+// A notebook of the current version holds every table of the schema (the search index's may be
+// missing: the opening makes it again) with exactly the columns the schema defines: the
+// library's statements and the undo recording's triggers name them all. Raises
+// InvalidDatabaseException naming the first table that differs; reads only.
+void CheckStoredTables(Poco::Data::Session& session);
 
 // The file's format version after the consistency check (InvalidDatabaseException for a file
 // that is no readable database); reads only, outside or inside a transaction.

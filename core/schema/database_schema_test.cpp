@@ -215,12 +215,65 @@ TEST_P(DatabaseSchemaTest, CreateOnAFileWithTablesFailsAndChangesNothing) {
 }
 
 TEST_P(DatabaseSchemaTest, EveryOpeningHasTheTagLineageView) {
+  Build(4308);  // without the view
   auto session = Open();
-  Execute(*session, "CREATE TABLE other(x)");
-  SetUserVersion(*session, 4308);
   DatabaseSchema schema(*session, Password());
   EXPECT_EQ(QueryInteger(*session, "SELECT count(*) FROM sqlite_master WHERE name = 'tag_lineage'"),
             1);
+}
+
+// A current file whose tables are not the schema's is refused before anything is written, its
+// view included; tables and views of its own, and a missing search index, which the opening
+// makes again, are no reason.
+TEST_P(DatabaseSchemaTest, ACurrentFileWithOtherTablesIsRefusedUnchanged) {
+  struct Case {
+    const char* change;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"ALTER TABLE note ADD COLUMN extra TEXT", true},
+      {"ALTER TABLE config ADD COLUMN extra TEXT", true},
+      {"DROP TABLE tag", true},
+      {"DROP TABLE revision_item", true},
+      {"ALTER TABLE section DROP COLUMN options", true},
+      {"ALTER TABLE note RENAME TO notes", true},
+      {"CREATE TABLE other(x); CREATE VIEW others AS SELECT x FROM other", false},
+      {"DROP TABLE search_note_vtable; DROP TABLE search_note_data", false},
+  };
+  for (const Case& test : cases) {
+    Build(4308);
+    Execute(*Open(), test.change);
+    const std::vector<uint8_t> before = ReadFileBytes(File());
+    {
+      auto session = Open();
+      if (test.refused) {
+        EXPECT_THROW(DatabaseSchema(*session, Password()), InvalidDatabaseException) << test.change;
+      } else {
+        EXPECT_NO_THROW(DatabaseSchema(*session, Password())) << test.change;
+      }
+    }
+    if (test.refused) {
+      EXPECT_EQ(ReadFileBytes(File()), before) << test.change;
+    }
+  }
+  // A later minor version's tables may have grown: that file wants the newer program.
+  Build(4308);
+  Execute(*Open(), "ALTER TABLE note ADD COLUMN extra TEXT");
+  SetUserVersion(*Open(), 4309);
+  auto session = Open();
+  EXPECT_THROW(DatabaseSchema(*session, Password()), UnsupportedFutureFileFormatException);
+}
+
+// An upgraded file is checked once its steps ran: tables an older version did not have are
+// made by them, and any other is missing still.
+TEST_P(DatabaseSchemaTest, AnUpgradedFileIsCheckedAfterItsSteps) {
+  Build(4100);
+  EXPECT_EQ(OpenCurrent().outcome, SchemaOutcome::Upgraded);
+  Build(4100);
+  Execute(*Open(), "DROP TABLE user_note");
+  auto session = Open();
+  DatabaseSchema schema(*session, Password());
+  EXPECT_THROW(schema.CreateOrUpgrade(), InvalidDatabaseException);
 }
 
 TEST_P(DatabaseSchemaTest, CurrentFilesAreLeftUntouched) {

@@ -280,7 +280,7 @@ SqlTable UserNoteTableSchema() {
   return table;
 }
 
-std::optional<SqlTable> TableSchemaNamed(const std::string& name) {
+const std::vector<SqlTable>& AllTableSchemas() {
   using Schema = SqlTable (*)();
   static constexpr Schema kSchemas[] = {AttributeTableSchema,      AttributeValueTableSchema,
                                         ConfigTableSchema,         CriteriaListItemTableSchema,
@@ -300,7 +300,11 @@ std::optional<SqlTable> TableSchemaNamed(const std::string& name) {
     for (Schema schema : kSchemas) built.push_back(schema());
     return built;
   }();
-  for (const SqlTable& table : tables) {
+  return tables;
+}
+
+std::optional<SqlTable> TableSchemaNamed(const std::string& name) {
+  for (const SqlTable& table : AllTableSchemas()) {
     if (table.GetName() == name) return table;
   }
   return std::nullopt;

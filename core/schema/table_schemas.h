@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "sql/sql_table.h"
 
@@ -38,6 +39,8 @@ SqlTable TagTableSchema();
 SqlTable TextStyleTableSchema();
 SqlTable UserNoteTableSchema();
 
+// The definitions of all 24, built once.
+const std::vector<SqlTable>& AllTableSchemas();
 // The definition of the ordinary table with this name; nothing for any other name.
 std::optional<SqlTable> TableSchemaNamed(const std::string& name);
 

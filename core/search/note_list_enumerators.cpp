@@ -2,6 +2,7 @@
 
 #include <Poco/Data/RecordSet.h>
 
+#include "base/boundary_guard.h"
 #include "schema/system_attributes.h"
 #include "sql/format_sql.h"
 #include "storage/select_statement.h"
@@ -44,9 +45,11 @@ FilteredItemEnumeratorImpl::FilteredItemEnumeratorImpl(Poco::Data::Session& sess
 FilteredItemEnumeratorImpl::~FilteredItemEnumeratorImpl() = default;
 
 bool FilteredItemEnumeratorImpl::MoveNext() {
-  if (!Step(session_, script_, rows_, more_)) return false;
-  ReadRow();
-  return true;
+  return GuardInterface("FilteredItemEnumerator::MoveNext", [&]() -> bool {
+    if (!Step(session_, script_, rows_, more_)) return false;
+    ReadRow();
+    return true;
+  });
 }
 
 void FilteredItemEnumeratorImpl::ReadRow() {
@@ -80,9 +83,11 @@ HeadingItemEnumeratorImpl::HeadingItemEnumeratorImpl(Poco::Data::Session& sessio
 HeadingItemEnumeratorImpl::~HeadingItemEnumeratorImpl() = default;
 
 bool HeadingItemEnumeratorImpl::MoveNext() {
-  if (!Step(session_, script_, rows_, more_)) return false;
-  ReadRow();
-  return true;
+  return GuardInterface("HeadingItemEnumerator::MoveNext", [&]() -> bool {
+    if (!Step(session_, script_, rows_, more_)) return false;
+    ReadRow();
+    return true;
+  });
 }
 
 void HeadingItemEnumeratorImpl::ReadRow() {

@@ -3,7 +3,8 @@
 that it could not store. File > Exit offers to stay or quit: staying keeps the window and the
 words, which are stored once there is room; quitting keeps them in a recovery file, and the next
 start offers them back into their note. With --signal, SIGTERM asks nobody: the words go to the
-recovery file, and the next start keeps them in a new note beside theirs."""
+recovery file, and the next start keeps them in a new note beside theirs. With --kill, kill -9
+finds them in the recovery file already, and the next start restores them into their note."""
 
 import glob
 import json
@@ -112,7 +113,8 @@ def menu_road(d, folder):
     d.exit_program()
 
 
-def signal_road(d, folder):
+def crash_road(d, folder, kill):
+    """SIGTERM, or with kill kill -9, while the words wait in the editor."""
     notebook = d.start_with_notebook()
     d.open_note()
     d.click(d.editor())
@@ -121,22 +123,27 @@ def signal_road(d, folder):
     wait_until(lambda: stored(notebook, BEFORE), f"{BEFORE!r} stored", timeout=30)
     filler = fill(folder)
     type_on_full_disk(d, SIGNALLED)
-    os.kill(d.kestrin.pid, signal.SIGTERM)
+    os.kill(d.kestrin.pid, signal.SIGKILL if kill else signal.SIGTERM)
     code = d.wait_for_exit(60)
-    check(code == 0, f"the program ended with {code} on SIGTERM")
+    check(kill or code == 0, f"the program ended with {code} on SIGTERM")
     check(len(recovery_files(d)) == 1, f"not one recovery file: {recovery_files(d)}")
     os.remove(filler)
     notes = notebook.titles().count("Note")
 
     d.start_kestrin()
     d.main_window(timeout=60)
-    offer(d, "Keep as New Note", SIGNALLED)
-    wait_until(lambda: notebook.titles().count("Note") == notes + 1, "a new note beside the note",
-               timeout=30)
+    if kill:
+        offer(d, "Restore", SIGNALLED)
+        wait_until(lambda: SIGNALLED in (notebook.content_of("Note") or ""),
+                   "the kept words stored in their note", timeout=30)
+    else:
+        offer(d, "Keep as New Note", SIGNALLED)
+        wait_until(lambda: notebook.titles().count("Note") == notes + 1,
+                   "a new note beside the note", timeout=30)
+        kept = [c for c in notebook.contents().values() if BEFORE in c and SIGNALLED not in c]
+        check(len(kept) == 1, "the note itself did not stay as it was stored")
     texts = [c for c in notebook.contents().values() if SIGNALLED in c]
     check(len(texts) == 1 and BEFORE in texts[0], f"the kept words are not in one note: {texts}")
-    kept = [c for c in notebook.contents().values() if BEFORE in c and SIGNALLED not in c]
-    check(len(kept) == 1, "the note itself did not stay as it was stored")
     check(not recovery_files(d), "the recovery file stays after its words were stored")
     d.exit_program()
 
@@ -144,10 +151,15 @@ def signal_road(d, folder):
 def journey(d, args):
     folder = os.path.join(d.home, "Documents", "Kestrin Notebooks")
     with small_disk(d, folder):
-        if args.signal:
-            signal_road(d, folder)
+        if args.signal or args.kill:
+            crash_road(d, folder, args.kill)
         else:
             menu_road(d, folder)
 
 
-run(journey, lambda parser: parser.add_argument("--signal", action="store_true"))
+def options(parser):
+    parser.add_argument("--signal", action="store_true")
+    parser.add_argument("--kill", action="store_true")
+
+
+run(journey, options)

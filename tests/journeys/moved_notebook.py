@@ -2,8 +2,9 @@
 """The open notebook's file is moved away by another program: typing and switching notes bring a
 message that says in plain words the file was moved or deleted, nothing makes a new file at the
 old path (then, at File > Exit or at the next start), and the moved file holds what was stored
-before. With --back the file comes back after the message, and what was typed while it was away
-is stored, as the message promises."""
+before; the words typed after the move are kept for the next start. With --back the file comes
+back after the message, and what was typed while it was away is stored, as the message
+promises."""
 
 import os
 import time
@@ -74,7 +75,7 @@ def journey(d, args):
     answer_messages(d)
     nothing_left_at(old, "more typing and the watch over the notebook")
 
-    # The exit cannot store the words typed since the move: Quit keeps them for the next start.
+    # The exit offers to stay with the words it cannot store; quitting keeps them for later.
     d.menu("File", "Exit")
     for _ in range(30):
         if not d.running():
@@ -88,9 +89,16 @@ def journey(d, args):
     d.wait_for_exit(30)
     nothing_left_at(old, "File > Exit")
 
-    # The next start looks for the notebook where it was last open.
+    # The next start offers the kept words back, and keeps them while their notebook is away;
+    # it looks for the notebook where it was last open.
     d.start_kestrin()
     d.main_window(timeout=60)
+    box, said = d.message_box(timeout=60)
+    check("Note" in said, f"the start does not offer the words back: {said!r}")
+    d.click(d.find("push button", "Restore", within=box))
+    box, said = d.message_box(timeout=30)
+    check("stays kept" in said, f"the start does not say the words stay kept: {said!r}")
+    d.click(d.find("push button", "OK", within=box))
     time.sleep(5)
     d.screenshot("moved-notebook-restart")
     nothing_left_at(old, "the next start")

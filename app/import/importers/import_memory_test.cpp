@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <fstream>
@@ -58,6 +60,42 @@ TEST(AddressSpaceReservationTest, FailsUnderAnAddressSpaceLimit) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A Word file is weighed by what its parts unpack to, not by its packed size: under an address
+// space limit a small file whose text unpacks to 40 MB does not fit, one that unpacks small does.
+TEST(AddressSpaceReservationTest, WeighsAWordFileByWhatItUnpacksTo) {
+  QTemporaryDir folder;
+  const auto write = [&folder](const char* name, qint64 bytes) {
+    QDir(folder.path()).mkpath(QStringLiteral("word"));
+    QFile part(folder.filePath(QStringLiteral("word/document.xml")));
+    EXPECT_TRUE(part.open(QIODevice::WriteOnly));
+    part.write(QByteArray("<w:p><w:r><w:t>word</w:t></w:r></w:p>").repeated(bytes / 36));
+    part.close();
+    const QString docx = folder.filePath(QString::fromLatin1(name));
+    QProcess zip;
+    zip.setWorkingDirectory(folder.path());
+    zip.start(QStringLiteral("zip"), {QStringLiteral("-qr"), docx, QStringLiteral("word")});
+    EXPECT_TRUE(zip.waitForFinished(120000));
+    EXPECT_LT(QFileInfo(docx).size(), 1 << 20);
+    return docx;
+  };
+  const QString large = write("large.docx", 40 * qint64(kMiB));
+  const QString small = write("small.docx", 64 * 1024);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t limit = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + 384 * kMiB;
+    const struct rlimit bound { limit, limit };
+    if (setrlimit(RLIMIT_AS, &bound) != 0) _exit(2);
+    _exit((HasMemoryToImportFile(small) ? 0 : 4) | (HasMemoryToImportFile(large) ? 8 : 0));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "4: the small file did not fit, 8: the large one did";
 }
 
 TEST(RtfScanTest, CountsPictureTextAndLeavesOutShapelessCopies) {
