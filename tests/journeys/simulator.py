@@ -533,7 +533,11 @@ class Person:
                 time.sleep(0.2)
                 continue
             box, text = shown
-            buttons = self.d.find_all("push button", within=box)
+            buttons = [b for b in self.d.find_all("push button", within=box) if b.name]
+            if not buttons and time.monotonic() < deadline + SETTLE_SECONDS:
+                # A box still being laid out (or taken down) names no button yet.
+                time.sleep(0.3)
+                continue
             names = [b.name for b in buttons]
             self.event(f"the program says {text!r} {names} {when}")
             self.d.screenshot(f"message-{self.count}-{len(said)}")
