@@ -137,6 +137,7 @@ class Person:
         self.imports = 0
         self.restored = False  # the start offered back what the last end could not store
         self.stayed = False  # the person chose to stay as the program asked at its end
+        self.tag_refusal = []  # what the program said as a tag was taken off
         self.opened_by_hand = False
         self.titles_made = 0
         self.last_key = time.monotonic()
@@ -532,7 +533,11 @@ class Person:
                 time.sleep(0.2)
                 continue
             box, text = shown
-            buttons = self.d.find_all("push button", within=box)
+            buttons = [b for b in self.d.find_all("push button", within=box) if b.name]
+            if not buttons and time.monotonic() < deadline + SETTLE_SECONDS:
+                # A box still being laid out (or taken down) names no button yet.
+                time.sleep(0.3)
+                continue
             names = [b.name for b in buttons]
             self.event(f"the program says {text!r} {names} {when}")
             self.d.screenshot(f"message-{self.count}-{len(said)}")
@@ -670,7 +675,17 @@ class Person:
             command = ("mousemove", *button.center(), "click", 1)
         if lead:
             self.chain(*lead)
-        if wait:
+        if self.met_fault:
+            # While the disk refuses writes the person looks before typing the title: a message
+            # that the new note was refused takes the keys typed at it.
+            self.chain(*command)
+            if self.answer_messages("after the new note's command", wait=max(wait, 0.7)):
+                if not self.d.row_shown(title):
+                    self.event(f"the new note {title!r} refused")
+                    self.checkpoint(f"after the new note {title!r} was refused")
+                    return
+            self.chain(*typing)
+        elif wait:
             self.chain(*command)
             time.sleep(wait)
             self.chain(*typing)
@@ -898,6 +913,9 @@ class Person:
             self.d.click(strip)
             self.glance(lambda: self.d.click(strip))
             self.key("BackSpace")
+            if self.met_fault:
+                # The strip stores the change at once: its refusal shows before the Escape.
+                self.tag_refusal = self.answer_messages("after the Backspace", wait=0.7)
             self.key("Escape")
             note.tags.remove(last)
             if self.met_fault:
@@ -938,7 +956,8 @@ class Person:
                        "the tags shown or a message", timeout=SETTLE_SECONDS)
         except JourneyFailure:
             pass
-        said = self.answer_messages("after the tags changed", wait=0.5)
+        said = self.answer_messages("after the tags changed", wait=0.5) + self.tag_refusal
+        self.tag_refusal = []
         tags = shown()
         if tags == wanted:
             return
@@ -1507,6 +1526,14 @@ class Person:
         order = [i for _, i in sorted((h["position"], i) for i, h in stored.items()
                                       if h["mine"] and h["section"] == held["section"]
                                       and h["parent"] == held["parent"])]
+        at = sum(1 for n in siblings if n.id in order[:order.index(note_id)])
+        # The import takes the place of a new section's empty note that nobody touched.
+        for gone in [n for n in model.live(model.section) if n.id not in stored]:
+            if gone.title == "Note" and not gone.text and not gone.tags and not gone.kids and \
+                    gone.touched == 0:
+                self.event(f"the import took the place of the untouched empty {gone.title!r}")
+                model.drop(gone)
+        siblings = parent.kids if parent else model.roots[model.section]
         at = sum(1 for n in siblings if n.id in order[:order.index(note_id)])
         note = model.add_imported(name, model.section, parent, at, [(file_title, words)])
         note.id = note_id
