@@ -294,8 +294,8 @@ TEST_F(NoteEditorBridgeFrameTest, ARefusedTextIsHeldToldOnceAndForgottenOnceStor
   UnstoredNoteTexts& held = *GetUnstoredNoteTexts();
   const QString file = session->GetFileName();
   RefuseNoteTexts(file, true);
-  EXPECT_THROW(Send("note", "/update", For(first, {{"update", "true"}}), "<p>Full disk</p>"),
-               CommitException);
+  // Told beside the work, not thrown at the person's next key.
+  EXPECT_NO_THROW(Send("note", "/update", For(first, {{"update", "true"}}), "<p>Full disk</p>"));
   ASSERT_EQ(held.GetAll().size(), 1u);
   EXPECT_EQ(held.GetAll()[0].notebookPath, file);
   EXPECT_EQ(held.GetAll()[0].title, QStringLiteral("First"));

@@ -48,7 +48,8 @@ TEST_F(ApplicationUpdaterTest, TheServiceConfiguresOnStartInitialisesWhenIdleAnd
   BuiltApp app;
   auto* updater = static_cast<PackageManagerApplicationUpdater*>(app.GetApplicationUpdater());
   ApplicationEventDispatcherImpl& events = *app.GetEventDispatcher();
-  ASSERT_EQ(events.GetListeners().size(), 1u);
+  // The updater's service, and what closes the messages left beside the work at the exit.
+  ASSERT_EQ(events.GetListeners().size(), 2u);
   events.Raise(&ApplicationEventListener::OnApplicationIdle, ApplicationIdleEventArgs(true));
   EXPECT_FALSE(updater->IsInitialized());  // not before the program has started
   events.Raise(&ApplicationEventListener::OnApplicationStarted, EventArgs());
