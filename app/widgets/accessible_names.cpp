@@ -5,6 +5,7 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
@@ -15,6 +16,8 @@
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -113,6 +116,52 @@ QAccessibleInterface* WindowAccessibleFactory(const QString& className, QObject*
   if (!widget->isWindow() || (type != Qt::Window && type != Qt::Dialog)) return nullptr;
   return new QAccessibleWidget(widget,
                                type == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window);
+}
+
+// The pop-up menus a reader reaches from the application only: shown, and no drop-down of a
+// shown menu bar or menu, whose entry leads to it already (a context menu, a button's drop-down).
+QList<QMenu*> ShownLoosePopups() {
+  QList<QMenu*> found;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* menu = qobject_cast<QMenu*>(widget);
+    if (menu == nullptr || !menu->isVisible()) continue;
+    const QList<QObject*> owners = menu->menuAction()->associatedObjects();
+    const bool reached = std::any_of(owners.begin(), owners.end(), [menu](QObject* owner) {
+      auto* shown = qobject_cast<QWidget*>(owner);
+      return owner != menu && shown != nullptr && shown->isVisible() &&
+             (qobject_cast<QMenu*>(shown) != nullptr || qobject_cast<QMenuBar*>(shown) != nullptr);
+    });
+    if (!reached) found << menu;
+  }
+  return found;
+}
+
+// Qt leaves pop-up windows out of the application's children, so a context menu or a button's
+// drop-down is on no path a reader walks. The application lists them after its windows.
+class ApplicationAccessible final : public QAccessibleApplication {
+ public:
+  int childCount() const override {
+    return QAccessibleApplication::childCount() + static_cast<int>(ShownLoosePopups().size());
+  }
+  QAccessibleInterface* child(int index) const override {
+    const int windows = QAccessibleApplication::childCount();
+    if (index < windows) return QAccessibleApplication::child(index);
+    const QList<QMenu*> popups = ShownLoosePopups();
+    return index - windows < popups.size()
+               ? QAccessible::queryAccessibleInterface(popups[index - windows])
+               : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    const int own = QAccessibleApplication::indexOfChild(child);
+    if (own >= 0 || child == nullptr) return own;
+    const int popup =
+        static_cast<int>(ShownLoosePopups().indexOf(qobject_cast<QMenu*>(child->object())));
+    return popup < 0 ? -1 : QAccessibleApplication::childCount() + popup;
+  }
+};
+
+QAccessibleInterface* ApplicationAccessibleFactory(const QString&, QObject* object) {
+  return object != nullptr && object == qApp ? new ApplicationAccessible : nullptr;
 }
 
 // The widgets a person works with: buttons, boxes, edits, sliders, lists and trees.
@@ -314,6 +363,7 @@ void InstallAccessibleNames(QApplication& application) {
     return;
   QAccessible::installFactory(&ComboBoxAccessibleFactory);
   QAccessible::installFactory(&WindowAccessibleFactory);
+  QAccessible::installFactory(&ApplicationAccessibleFactory);
   application.installEventFilter(new AccessibleNamer(&application));
 }
 
