@@ -96,6 +96,8 @@ class PlainEditorAdaptor {
   // Plain text at the caret, replacing the selection.
   virtual void InsertText(const QString& text);
   virtual void Undo();
+  // The same, returning once the editor has done it: keys waiting meanwhile come after it.
+  virtual void UndoAndWait() { Undo(); }
   virtual void Redo();
   virtual void Cut();
   virtual void Copy();

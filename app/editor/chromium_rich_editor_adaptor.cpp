@@ -530,6 +530,9 @@ void ChromiumRichEditorAdaptor::InsertCodeHtml(const QString& text) {
 }
 
 void ChromiumRichEditorAdaptor::Undo() { ExecuteScript(Statement("undo")); }
+void ChromiumRichEditorAdaptor::UndoAndWait() {
+  if (browser_ && browser_->page()) EvaluateScript(Statement("undo"), kEditorAnswerTimeoutMs);
+}
 void ChromiumRichEditorAdaptor::Redo() { ExecuteScript(Statement("redo")); }
 void ChromiumRichEditorAdaptor::Cut() { ExecuteScript(Statement("cut")); }
 void ChromiumRichEditorAdaptor::Copy() { ExecuteScript(Statement("copy")); }

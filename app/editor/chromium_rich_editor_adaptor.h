@@ -137,6 +137,7 @@ class ChromiumRichEditorAdaptor : public RichEditorAdaptor {
   QString GetSelectedText() override { return selectedText_; }
   void InsertText(const QString& text) override;
   void Undo() override;
+  void UndoAndWait() override;
   void Redo() override;
   void Cut() override;
   void Copy() override;

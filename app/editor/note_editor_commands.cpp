@@ -232,8 +232,9 @@ void PasteWithUndo(C& c) {
     // The pictures the paste named are not stored (a full disk): the page gives the paste back,
     // so that it is stored whole or not at all, before the error is told. Told beside the note:
     // the keys typed after the paste go on into it, in order, and the message stays until the
-    // person closes it.
-    c.Adaptor().Undo();
+    // person closes it. The keys typed meanwhile wait for the page to have given the paste back,
+    // so that its undo takes the paste and not them.
+    c.Adaptor().UndoAndWait();
     ShowErrorAside(refused.Message());
   } catch (...) {
     c.Adaptor().Undo();
