@@ -205,6 +205,15 @@ class Accessible:
 
     def center(self):
         x, y, w, h = self.placed().extents()
+        # A person clicks the part of a cell that its list shows: a cell wider than a narrow list
+        # has its middle beyond the list's edge, over the pane beside.
+        view = self.parent() if self.role in ("table cell", "tree item", "list item") else None
+        if view is not None:
+            vx, vy, vw, vh = view.extents()
+            left, right = max(x, vx), min(x + w, vx + vw)
+            top, bottom = max(y, vy), min(y + h, vy + vh)
+            if vw > 0 and vh > 0 and left < right and top < bottom:
+                x, y, w, h = left, top, right - left, bottom - top
         return x + w // 2, y + h // 2
 
     def text(self):
