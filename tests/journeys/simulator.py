@@ -35,6 +35,7 @@ program answers with changes the model, so a session replays alike while the pro
 alike).
 """
 
+import contextlib
 import os
 import random
 import re
@@ -552,15 +553,19 @@ class Person:
             self.lost_with_program |= LOST_WITH_PROGRAM in text
             self.restored |= choice.name == "Restore"
             self.stayed |= choice.name == "Stay"
-            self.d.click(choice)
             said.append((text, choice.name))
+            self.d.click(choice)
+            if len(said) > 20:
+                self.fail(f"a message keeps showing {when}: {text!r}")
 
             def closed():
                 shown = self.message_shown()
                 return shown is None or shown[1] != text
 
-            # Asked of the windows anew: the closed box's own object may answer no more.
-            wait_until(closed, f"the message closed by {choice.name!r}", timeout=SETTLE_SECONDS)
+            # Asked of the windows anew: the closed box's own object may answer no more. The same
+            # words again are the program's next message, which the loop answers in turn.
+            with contextlib.suppress(JourneyFailure):
+                wait_until(closed, "the message closed", timeout=2)
             time.sleep(0.3)
 
     def after_messages(self, step, what):
