@@ -87,6 +87,91 @@ Entity* NoteMapper::Load(const Uuid& id) {
   return MapperLoadEntity(id, [&] { return CreateNote(id, sectionId, parentId); });
 }
 
+void NoteMapper::LoadNotesInBulk(const std::vector<PocoUuid>& ids, BulkLoad when) {
+  struct Wanted {
+    PocoUuid id;
+    bool found = false;
+    Poco::Nullable<std::string> sectionId;
+    Poco::Nullable<std::string> parentId;
+  };
+  std::vector<Wanted> wanted;
+  std::unordered_map<std::string, size_t> byId;
+  for (const PocoUuid& id : ids) {
+    if (GetUnitOfWork().HasPendingChange(id, EntityType::Note) ||
+        GetUnitOfWork().FindLoaded(id, EntityType::Note) != nullptr) {
+      continue;
+    }
+    if (byId.emplace(UuidToStdString(id), wanted.size()).second)
+      wanted.push_back(Wanted{id, false, {}, {}});
+  }
+  // Below this, or for a small part of a large table, a lookup per note reads less than walking
+  // both tables. The highest rowid stands for the count, which would itself take a walk.
+  if (wanted.empty()) return;
+  if (when == BulkLoad::WhenMany) {
+    constexpr size_t kFewestForWalk = 512;
+    if (wanted.size() < kFewestForWalk) return;
+    static const std::string highest = FormatSql("SELECT MAX(rowid) FROM {note}");
+    PreparedStatement& last = statements_.Get(highest);
+    const int64_t rowCount = last.Step() && !last.IsNull(0) ? last.Integer(0) : 0;
+    last.Reset();
+    if (static_cast<int64_t>(wanted.size()) * 4 < rowCount) return;
+  }
+
+  static const std::string noteRows = FormatSql("SELECT id, section_id, parent_id FROM {note}");
+  PreparedStatement& notes = statements_.Get(noteRows);
+  while (notes.Step()) {
+    const auto it = byId.find(notes.Text(0));
+    if (it == byId.end()) continue;
+    Wanted& note = wanted[it->second];
+    note.found = true;
+    if (!notes.IsNull(1)) note.sectionId = notes.Text(1);
+    if (!notes.IsNull(2)) note.parentId = notes.Text(2);
+  }
+
+  // Ordered by the note_id index, so that each note's rows come together and are made into the
+  // note before the next note's rows are read.
+  std::vector<LoadedValueRow> rows;
+  auto create = [&](Wanted& note) {
+    if (!note.found) return;
+    note.found = false;
+    MapperLoadEntity(note.id,
+                     [&] { return CreateNote(note.id, note.sectionId, note.parentId, &rows); });
+  };
+  static const std::string valueRows = FormatSql(
+      "SELECT note_id, attribute_id, text_value, number_value, note_id_value, resource_id_value, "
+      "tag_id_value FROM {attribute_value} ORDER BY note_id");
+  PreparedStatement& records = statements_.Get(valueRows);
+  auto text = [&](int column) -> Poco::Nullable<std::string> {
+    if (records.IsNull(column)) return {};
+    return records.Text(column);
+  };
+  Wanted* current = nullptr;
+  std::string currentId;
+  while (records.Step()) {
+    std::string noteId = records.Text(0);
+    if (noteId != currentId) {
+      if (current != nullptr) create(*current);
+      rows.clear();
+      const auto it = byId.find(noteId);
+      current = it == byId.end() ? nullptr : &wanted[it->second];
+      currentId = std::move(noteId);
+    }
+    if (current == nullptr) continue;
+    LoadedValueRow row;
+    row.attributeId = records.Text(1);
+    row.textValue = text(2);
+    if (!records.IsNull(3)) row.numberValue = records.Real(3);
+    row.noteIdValue = text(4);
+    row.resourceIdValue = text(5);
+    row.tagIdValue = text(6);
+    rows.push_back(std::move(row));
+  }
+  if (current != nullptr) create(*current);
+  // The notes without a value row.
+  rows.clear();
+  for (Wanted& note : wanted) create(note);
+}
+
 Entity* NoteMapper::CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) {
   Poco::Nullable<std::string> sectionId;
   Poco::Nullable<std::string> parentId;
@@ -96,9 +181,12 @@ Entity* NoteMapper::CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) {
 }
 
 Entity* NoteMapper::CreateNote(const Uuid& id, const Poco::Nullable<std::string>& sectionIdText,
-                               const Poco::Nullable<std::string>& parentIdText) {
+                               const Poco::Nullable<std::string>& parentIdText,
+                               const std::vector<LoadedValueRow>* rows) {
   auto values = std::make_unique<AttributeValueMapImpl>();
-  std::set<std::string> unread = LoadAttributeValues(id, *values);
+  std::set<std::string> unread = rows != nullptr
+                                     ? MakeAttributeValues(UuidToStdString(id), *rows, *values)
+                                     : LoadAttributeValues(id, *values);
   // A note must have a section, as Poco refuses to read the NULL as a text.
   if (sectionIdText.isNull()) throw Poco::InvalidAccessException("note without a section");
   const PocoUuid sectionId(sectionIdText.value());

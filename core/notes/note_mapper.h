@@ -82,8 +82,10 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
   void Delete(Entity* entity) override;
   Entity* Load(const Uuid& id) override;
   Entity* CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) override;
+  // The note's value rows are read unless rows gives them, already read (a bulk load).
   Entity* CreateNote(const Uuid& id, const Poco::Nullable<std::string>& sectionId,
-                     const Poco::Nullable<std::string>& parentId);
+                     const Poco::Nullable<std::string>& parentId,
+                     const std::vector<LoadedValueRow>* rows = nullptr);
 
   // Raises Poco::NullValueException, writing nothing, when the note has no wanted position.
   void InsertNoteRow(Note& note);
@@ -131,6 +133,15 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
   // Rows of unknown attributes and rows that make no value are skipped and logged. Gives the
   // id texts of the attributes that had rows but got no value.
   std::set<std::string> LoadAttributeValues(const Uuid& noteId, AttributeValueMap& values);
+  // The same over the note's rows, already read.
+  std::set<std::string> MakeAttributeValues(const std::string& noteId,
+                                            const std::vector<LoadedValueRow>& rows,
+                                            AttributeValueMap& values);
+  // Loads those of the notes that are neither loaded nor pending from one walk of the note rows
+  // and one of the value rows, made as Load makes them; Find then gives each loaded note.
+  // WhenMany does it only when they are many and a good part of the table.
+  enum class BulkLoad { WhenMany, Always };
+  void LoadNotesInBulk(const std::vector<PocoUuid>& ids, BulkLoad when);
   Note* FindFirstTopLevelNote(const Uuid& sectionId);
   // The id texts of the notes that share the note's clone group, the note included; just the
   // note's own when it has no group.

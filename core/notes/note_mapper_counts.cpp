@@ -53,9 +53,14 @@ VectorList<Note*, NoReleasePolicy>* NoteMapper::GetNotesMatchingCriteria(
     const CriteriaList& criteria) {
   std::unique_ptr<Poco::Data::RecordSet> rows =
       ExecuteSelectScript(GetSession(), FilterQueries().SelectNotes(criteria));
-  auto notes = std::make_unique<VectorList<Note*, NoReleasePolicy>>();
+  std::vector<PocoUuid> ids;
+  ids.reserve(rows->rowCount());
   for (std::size_t row = 0; row < rows->rowCount(); ++row) {
-    const PocoUuid id(rows->value("id", row).convert<std::string>());
+    ids.emplace_back(rows->value("id", row).convert<std::string>());
+  }
+  LoadNotesInBulk(ids, BulkLoad::WhenMany);
+  auto notes = std::make_unique<VectorList<Note*, NoReleasePolicy>>();
+  for (const PocoUuid& id : ids) {
     if (auto* note = dynamic_cast<Note*>(Find(id))) notes->Add(note);
   }
   return notes.release();

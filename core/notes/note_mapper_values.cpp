@@ -237,7 +237,6 @@ std::set<std::string> NoteMapper::LoadAttributeValues(const Uuid& noteId,
   std::vector<LoadedValueRow> rows;
   // A note has a handful of value rows; growing the vector one by one costs more than reading.
   rows.reserve(16);
-  std::set<std::string> rowAttributeIds;
   {
     // Compiled once: every note that loads reads its rows through it.
     static const std::string select = FormatSql(
@@ -256,10 +255,17 @@ std::set<std::string> NoteMapper::LoadAttributeValues(const Uuid& noteId,
       row.noteIdValue = text(3);
       row.resourceIdValue = text(4);
       row.tagIdValue = text(5);
-      rowAttributeIds.insert(row.attributeId);
       rows.push_back(std::move(row));
     }
   }
+  return MakeAttributeValues(noteIdText, rows, values);
+}
+
+std::set<std::string> NoteMapper::MakeAttributeValues(const std::string& noteIdText,
+                                                      const std::vector<LoadedValueRow>& rows,
+                                                      AttributeValueMap& values) {
+  std::set<std::string> rowAttributeIds;
+  for (const LoadedValueRow& row : rows) rowAttributeIds.insert(row.attributeId);
 
   // Attributes are asked once per row id; a row of an attribute nobody knows has no type.
   std::map<std::string, const Attribute*> known;

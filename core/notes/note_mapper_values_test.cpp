@@ -88,6 +88,14 @@ class NoteValueRowsTest : public ::testing::Test {
                            UuidToStdString(attributeId) + "' ORDER BY 1");
   }
 
+  // A value of every kind, each with an attribute id of its own, not yet defined.
+  struct Case {
+    const char* name;
+    DestroyingPtr<Value> value;
+    std::vector<std::string> rows;  // as RowsOf gives them
+    PocoUuid attribute;
+  };
+  std::vector<Case> EveryValueKind();
   void CheckThatEveryValueKindSurvivesWriteReopenAndReload();
 
   // A value row written directly; columns and values are SQL lists without the two ids.
@@ -106,7 +114,7 @@ class EncryptedNoteValueRowsTest : public NoteValueRowsTest {
   EncryptedNoteValueRowsTest() : NoteValueRowsTest("pass'word") {}
 };
 
-void NoteValueRowsTest::CheckThatEveryValueKindSurvivesWriteReopenAndReload() {
+std::vector<NoteValueRowsTest::Case> NoteValueRowsTest::EveryValueKind() {
   const PocoUuid resource(kResourceId);
   const PocoUuid tag(kTagId);
   const PocoUuid target(kTargetNoteId);
@@ -123,14 +131,9 @@ void NoteValueRowsTest::CheckThatEveryValueKindSurvivesWriteReopenAndReload() {
   texts.Add(new StringImpl("two's"));
   const LocationImpl place(GeoCoordinateImpl(-33.8688, 151.2093));
 
-  struct Case {
-    const char* name;
-    DestroyingPtr<Value> value;
-    std::vector<std::string> rows;  // as RowsOf gives them
-  };
   std::vector<Case> cases;
   auto add = [&](const char* name, Value* value, std::vector<std::string> rows) {
-    cases.push_back({name, Owned(value), std::move(rows)});
+    cases.push_back({name, Owned(value), std::move(rows), PocoUuid()});
   };
   add("boolean true", new BooleanValueImpl(true), {"<null>|1|<null>|<null>|<null>"});
   add("boolean false", new BooleanValueImpl(false), {"<null>|0|<null>|<null>|<null>"});
@@ -160,7 +163,11 @@ void NoteValueRowsTest::CheckThatEveryValueKindSurvivesWriteReopenAndReload() {
   add("note collection", new NoteCollectionValueImpl(notes),
       {"<null>|<null>|" + kTargetNoteId + "|<null>|<null>"});
   add("null number", new NumberValueImpl(), {"<null>|<null>|<null>|<null>|<null>"});
+  return cases;
+}
 
+void NoteValueRowsTest::CheckThatEveryValueKindSurvivesWriteReopenAndReload() {
+  const std::vector<Case> cases = EveryValueKind();
   NoteImpl* note = fixture.AddNote(fixture.sectionId, NullUuid(), 0);
   const PocoUuid noteId(note->GetId());
   std::vector<PocoUuid> attributeIds;
@@ -261,6 +268,89 @@ TEST_F(NoteValueRowsTest, LoadingGroupsCollectionsAndSkipsBrokenRows) {
   EXPECT_NE(told.find(brokenNumber.ToStdString()), std::string::npos) << told;
   EXPECT_NE(told.find(goneAttribute.ToStdString()), std::string::npos) << told;
   EXPECT_EQ(told.find(title.ToStdString()), std::string::npos) << told;
+}
+
+// What a loaded note holds, kept apart from the note: its place, values and unread rows.
+struct LoadedNote {
+  std::string sectionId;
+  std::string parentId;
+  AttributeValueMapImpl values;
+  std::set<std::string> unread;
+};
+
+void ExpectSameNote(const LoadedNote& expected, NoteImpl& note, const std::string& name) {
+  EXPECT_EQ(UuidToStdString(note.GetOutline()->GetSectionId()), expected.sectionId) << name;
+  EXPECT_EQ(UuidToStdString(note.GetParentId()), expected.parentId) << name;
+  EXPECT_EQ(note.GetUnreadAttributeIds(), expected.unread) << name;
+  const AttributeValueMapImpl& values = note.GetValues();
+  EXPECT_EQ(values.GetCount(), expected.values.GetCount()) << name;
+  expected.values.ForEach([&](const Poco::UUID& attributeId, const Value& value) {
+    const Value* loaded = values.GetValue(PocoUuid(attributeId));
+    ASSERT_NE(loaded, nullptr) << name << " " << attributeId.toString();
+    EXPECT_TRUE(SameContent(*loaded, value)) << name << " " << attributeId.toString();
+    EXPECT_EQ(loaded->IsNull(), value.IsNull()) << name << " " << attributeId.toString();
+  });
+  // Loaded values are written already: nothing is rewritten at the next commit.
+  EXPECT_TRUE(values.GetChangedAttributeIds().empty()) << name;
+}
+
+TEST_F(NoteValueRowsTest, NotesLoadedInBulkEqualNotesLoadedOneByOne) {
+  std::vector<Case> cases = EveryValueKind();
+  NoteImpl* full = fixture.AddNote(fixture.sectionId, NullUuid(), 0);
+  for (Case& c : cases) {
+    fixture.DefineAttribute(c.attribute, c.value->GetValueType());
+    full->GetAttributeValueMap().SetValue(*c.value, c.attribute);
+  }
+  NoteImpl* child = fixture.AddNote(fixture.sectionId, full->GetId(), 0);
+  child->GetAttributeValueMap().SetValue(*cases.front().value, cases.front().attribute);
+  const std::vector<PocoUuid> ids = {PocoUuid(full->GetId()), PocoUuid(child->GetId()),
+                                     PocoUuid(kTargetNoteId)};
+  fixture.Commit();
+  // Rows the loader cannot read: of an attribute nobody knows, and one of the wrong column.
+  const PocoUuid gone;
+  fixture.DefineAttribute(gone, ValueType::Text);
+  InsertRow(ids[1].ToStdString(), gone, "text_value", "'orphan'");
+  fixture.Attributes().Forget(gone);
+  InsertRow(ids[1].ToStdString(), cases[5].attribute, "text_value", "'not a number'");
+  fixture.Reopen();
+
+  std::vector<LoadedNote> oneByOne(ids.size());
+  for (size_t i = 0; i < ids.size(); ++i) {
+    auto* note = dynamic_cast<NoteImpl*>(fixture.Mapper().Find(ids[i]));
+    ASSERT_NE(note, nullptr);
+    oneByOne[i].sectionId = UuidToStdString(note->GetOutline()->GetSectionId());
+    oneByOne[i].parentId = UuidToStdString(note->GetParentId());
+    note->GetValues().ForEach([&](const Poco::UUID& attributeId, const Value& value) {
+      oneByOne[i].values.SetValue(value, PocoUuid(attributeId));
+    });
+    oneByOne[i].unread = note->GetUnreadAttributeIds();
+  }
+  ASSERT_GE(oneByOne[0].values.GetCount(), static_cast<int32_t>(cases.size()) - 1);
+  ASSERT_EQ(oneByOne[1].unread.size(), 2u);
+  fixture.Reopen();
+
+  // A note loaded before keeps its instance, and its unsaved change, through a bulk load.
+  auto* early = dynamic_cast<NoteImpl*>(fixture.Mapper().Find(ids[1]));
+  ASSERT_NE(early, nullptr);
+  early->GetAttributeValueMap().SetValue(TextValueImpl(std::string("unsaved")), gone);
+  Testing::RecordedLog log;
+  fixture.Mapper().LoadNotesInBulk(ids, NoteMapper::BulkLoad::Always);
+  EXPECT_EQ(fixture.Mapper().Find(ids[1]), early);
+  EXPECT_TRUE(early->GetValues().HasValue(gone));
+  const std::vector<std::string> names = {"every value kind", "child", "without values"};
+  for (size_t i = 0; i < ids.size(); i += 2) {
+    auto* note = dynamic_cast<NoteImpl*>(fixture.UnitOfWork().FindLoaded(ids[i], EntityType::Note));
+    ASSERT_NE(note, nullptr) << names[i];
+    EXPECT_EQ(fixture.UnitOfWork().GetEntityState(note), EntityState::Clean) << names[i];
+    EXPECT_EQ(fixture.Mapper().Find(ids[i]), note) << names[i];
+    ExpectSameNote(oneByOne[i], *note, names[i]);
+  }
+  fixture.Reopen();
+  fixture.Mapper().LoadNotesInBulk(ids, NoteMapper::BulkLoad::Always);
+  auto* reloaded =
+      dynamic_cast<NoteImpl*>(fixture.UnitOfWork().FindLoaded(ids[1], EntityType::Note));
+  ASSERT_NE(reloaded, nullptr);
+  ExpectSameNote(oneByOne[1], *reloaded, names[1]);
 }
 
 TEST_F(NoteValueRowsTest, AnUpdateKeepsTheRowsTheNoteCouldNotRead) {
