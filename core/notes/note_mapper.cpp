@@ -137,14 +137,10 @@ void NoteMapper::LoadNotesInBulk(const std::vector<PocoUuid>& ids, BulkLoad when
     MapperLoadEntity(note.id,
                      [&] { return CreateNote(note.id, note.sectionId, note.parentId, &rows); });
   };
-  static const std::string valueRows = FormatSql(
-      "SELECT note_id, attribute_id, text_value, number_value, note_id_value, resource_id_value, "
-      "tag_id_value FROM {attribute_value} ORDER BY note_id");
+  static const std::string valueRows =
+      FormatSql("SELECT note_id, %s FROM {attribute_value} ORDER BY note_id",
+                std::string(kLoadedValueColumns));
   PreparedStatement& records = statements_.Get(valueRows);
-  auto text = [&](int column) -> Poco::Nullable<std::string> {
-    if (records.IsNull(column)) return {};
-    return records.Text(column);
-  };
   Wanted* current = nullptr;
   std::string currentId;
   while (records.Step()) {
@@ -157,14 +153,7 @@ void NoteMapper::LoadNotesInBulk(const std::vector<PocoUuid>& ids, BulkLoad when
       currentId = std::move(noteId);
     }
     if (current == nullptr) continue;
-    LoadedValueRow row;
-    row.attributeId = records.Text(1);
-    row.textValue = text(2);
-    if (!records.IsNull(3)) row.numberValue = records.Real(3);
-    row.noteIdValue = text(4);
-    row.resourceIdValue = text(5);
-    row.tagIdValue = text(6);
-    rows.push_back(std::move(row));
+    rows.push_back(ReadLoadedValueRow(records, 1));
   }
   if (current != nullptr) create(*current);
   // The notes without a value row.

@@ -56,6 +56,12 @@ struct LoadedValueRow {
   Poco::Nullable<std::string> tagIdValue;
 };
 
+// The value columns every load of value rows selects, in this order.
+inline constexpr const char* kLoadedValueColumns =
+    "attribute_id, text_value, number_value, note_id_value, resource_id_value, tag_id_value";
+// The row at the statement's step whose kLoadedValueColumns begin at column first.
+LoadedValueRow ReadLoadedValueRow(const PreparedStatement& records, int first);
+
 class NoteMapper : public AbstractMapper, public SectionNotesEraser {
  public:
   static constexpr const char* kNoteColumns = "id, section_id, parent_id, position";

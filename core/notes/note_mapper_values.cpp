@@ -231,6 +231,21 @@ const Attribute* NoteMapper::FindAttribute(const std::string& attributeId) const
   return attributes_->Find(PocoUuid(id));
 }
 
+LoadedValueRow ReadLoadedValueRow(const PreparedStatement& records, int first) {
+  auto text = [&](int column) -> Poco::Nullable<std::string> {
+    if (records.IsNull(first + column)) return {};
+    return records.Text(first + column);
+  };
+  LoadedValueRow row;
+  row.attributeId = records.Text(first);
+  row.textValue = text(1);
+  if (!records.IsNull(first + 2)) row.numberValue = records.Real(first + 2);
+  row.noteIdValue = text(3);
+  row.resourceIdValue = text(4);
+  row.tagIdValue = text(5);
+  return row;
+}
+
 std::set<std::string> NoteMapper::LoadAttributeValues(const Uuid& noteId,
                                                       AttributeValueMap& values) {
   const std::string noteIdText = UuidToStdString(noteId);
@@ -240,23 +255,9 @@ std::set<std::string> NoteMapper::LoadAttributeValues(const Uuid& noteId,
   {
     // Compiled once: every note that loads reads its rows through it.
     static const std::string select = FormatSql(
-        "SELECT attribute_id, text_value, number_value, note_id_value, resource_id_value, "
-        "tag_id_value FROM {attribute_value} WHERE note_id = ?");
+        "SELECT %s FROM {attribute_value} WHERE note_id = ?", std::string(kLoadedValueColumns));
     PreparedStatement& records = statements_.Get(select).Bind(1, noteIdText);
-    auto text = [&](int column) -> NullableText {
-      if (records.IsNull(column)) return {};
-      return records.Text(column);
-    };
-    while (records.Step()) {
-      LoadedValueRow row;
-      row.attributeId = records.Text(0);
-      row.textValue = text(1);
-      if (!records.IsNull(2)) row.numberValue = records.Real(2);
-      row.noteIdValue = text(3);
-      row.resourceIdValue = text(4);
-      row.tagIdValue = text(5);
-      rows.push_back(std::move(row));
-    }
+    while (records.Step()) rows.push_back(ReadLoadedValueRow(records, 0));
   }
   return MakeAttributeValues(noteIdText, rows, values);
 }
