@@ -426,17 +426,17 @@ def run_driver(driver, kind, path, folder, skip, timeout, memory_mb):
     return process.returncode, output, seconds, max(peaks + watched), (killed or [None])[0]
 
 
-def check_file(family, spec, driver, path, work, number):
+def check_file(family, family_plan, driver, path, work, number):
     """The failures of one file, as sentences."""
     folder = os.path.join(work, "run", f"{number:04d}")
     size_mb = os.path.getsize(path) / 1048576
     failures = []
     skip = []
     seconds = peak = 0
-    limit_s = spec["seconds"][0] + spec["seconds"][1] * size_mb
-    limit_mb = spec["memory"][0] + spec["memory"][1] * size_mb
+    limit_s = family_plan["seconds"][0] + family_plan["seconds"][1] * size_mb
+    limit_mb = family_plan["memory"][0] + family_plan["memory"][1] * size_mb
     for _ in range(8):
-        status, output, took, used, killed = run_driver(driver, spec["kind"], path, folder, skip,
+        status, output, took, used, killed = run_driver(driver, family_plan["kind"], path, folder, skip,
                                                         2 * limit_s, limit_mb)
         seconds, peak = max(seconds, took), max(peak, used)
         failures += [f"step failed: {line[8:]}" for line in output if line.startswith("failed: ")]
@@ -525,17 +525,17 @@ def main():
     parser.add_argument("--driver", required=True)
     parser.add_argument("--work", required=True)
     arguments = parser.parse_args()
-    spec = FAMILIES[arguments.family]
+    family_plan = FAMILIES[arguments.family]
     work = os.path.abspath(arguments.work)
     os.makedirs(work, exist_ok=True)
-    everything = [os.path.realpath(p) if not p.startswith(work) else p for p in spec["files"](work)]
+    everything = [os.path.realpath(p) if not p.startswith(work) else p for p in family_plan["files"](work)]
     everything = sorted(dict.fromkeys(everything))
     if os.environ.get("KESTRIN_CORPUS") == "all":
         chosen = everything
     else:
         chosen = [p for p in everything if any(p.endswith("/" + s) or p.endswith("-" + s) or
-                                               os.path.basename(p) == s for s in spec["subset"])]
-        missing = [s for s in spec["subset"] if not any(p.endswith(s) for p in chosen)]
+                                               os.path.basename(p) == s for s in family_plan["subset"])]
+        missing = [s for s in family_plan["subset"] if not any(p.endswith(s) for p in chosen)]
         if missing:
             print(f"corpus files not installed (scripts/setup installs them): {missing}")
             print(f"0 passed, {len(missing)} failed")
@@ -545,7 +545,7 @@ def main():
     passed = failed = known = 0
     worst_seconds = worst_peak = 0.0
     with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
-        futures = {pool.submit(check_file, arguments.family, spec, arguments.driver, p, work, i): p
+        futures = {pool.submit(check_file, arguments.family, family_plan, arguments.driver, p, work, i): p
                    for i, p in enumerate(chosen)}
         for future in concurrent.futures.as_completed(futures):
             path = futures[future]
@@ -573,8 +573,8 @@ def main():
                 passed += 1
                 known += bool(failures)
     print(f"{arguments.family}: slowest file {worst_seconds:.1f} s, largest peak {worst_peak:.0f} MB"
-          f" (figure: {spec['seconds'][0]} s + {spec['seconds'][1]} s/MB,"
-          f" {spec['memory'][0]} MB + {spec['memory'][1]} MB/MB); {known} with known faults")
+          f" (figure: {family_plan['seconds'][0]} s + {family_plan['seconds'][1]} s/MB,"
+          f" {family_plan['memory'][0]} MB + {family_plan['memory'][1]} MB/MB); {known} with known faults")
     print(f"{passed} passed, {failed} failed")
     return 1 if failed else 0
 
