@@ -20,6 +20,25 @@ namespace {
 
 constexpr uint64_t kMiB = 1048576;
 
+// The exit code of check() run in a child whose address space holds what it maps now and
+// headroom more; -1 when the child did not exit by itself, 2 when the limit could not be set.
+template <typename Check>
+int UnderAddressSpaceLimit(uint64_t headroom, Check check) {
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t limit = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + headroom;
+    const struct rlimit bound { limit, limit };
+    if (setrlimit(RLIMIT_AS, &bound) != 0) _exit(2);
+    _exit(check());
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
 QByteArray Le32(int32_t value) {
   QByteArray bytes(4, '\0');
   for (int i = 0; i < 4; ++i)
@@ -45,21 +64,10 @@ TEST(AddressSpaceReservationTest, RefusesTooLargeBlocksAndReservesInTheDocumente
 TEST(AddressSpaceReservationTest, FailsUnderAnAddressSpaceLimit) {
   const uint64_t total = 512 * kMiB, largest = 256 * kMiB;
   ASSERT_TRUE(CanReserveAddressSpace(total, largest));
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // The limit leaves room for what the process maps now and 64 MiB more.
-    long pages = 0;
-    std::ifstream("/proc/self/statm") >> pages;
-    const rlim_t limit = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + 64 * kMiB;
-    const struct rlimit bound { limit, limit };
-    if (setrlimit(RLIMIT_AS, &bound) != 0) _exit(2);
-    _exit(CanReserveAddressSpace(total, largest) ? 1 : 0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  // The limit leaves room for what the process maps now and 64 MiB more.
+  EXPECT_EQ(UnderAddressSpaceLimit(64 * kMiB,
+                                   [&] { return CanReserveAddressSpace(total, largest) ? 1 : 0; }),
+            0);
 }
 
 // A Word file is weighed by what its parts unpack to, not by its packed size: under an address
@@ -82,20 +90,13 @@ TEST(AddressSpaceReservationTest, WeighsAWordFileByWhatItUnpacksTo) {
   };
   const QString large = write("large.docx", 40 * qint64(kMiB));
   const QString small = write("small.docx", 64 * 1024);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    long pages = 0;
-    std::ifstream("/proc/self/statm") >> pages;
-    const rlim_t limit = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + 384 * kMiB;
-    const struct rlimit bound { limit, limit };
-    if (setrlimit(RLIMIT_AS, &bound) != 0) _exit(2);
-    _exit((HasMemoryToImportFile(small) ? 0 : 4) | (HasMemoryToImportFile(large) ? 8 : 0));
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "4: the small file did not fit, 8: the large one did";
+  EXPECT_EQ(UnderAddressSpaceLimit(384 * kMiB,
+                                   [&] {
+                                     return (HasMemoryToImportFile(small) ? 0 : 4) |
+                                            (HasMemoryToImportFile(large) ? 8 : 0);
+                                   }),
+            0)
+      << "4: the small file did not fit, 8: the large one did";
 }
 
 TEST(RtfScanTest, CountsPictureTextAndLeavesOutShapelessCopies) {
