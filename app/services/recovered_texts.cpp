@@ -9,6 +9,7 @@
 #include "api/outline.h"
 #include "base/command_ids.h"
 #include "base/exceptions.h"
+#include "base/storage_failure.h"
 #include "commands/notebook_open.h"
 #include "interop/auto_uuid.h"
 #include "interop/core_conversions.h"
@@ -77,7 +78,7 @@ bool AskToKeepForLater(const UnstoredNoteText& text) {
   return !dialog.Execute();
 }
 
-void RemoveStoredFile(const RecoveryFile& file) {
+void RemoveKeptFile(const RecoveryFile& file) {
   if (!RemoveRecoveryFile(file.path) && GetLogger() != nullptr)
     GetLogger()->Warning(QStringLiteral("A recovery file stays: ") + file.path, __FILE__, __LINE__);
 }
@@ -121,7 +122,7 @@ void RecoveredTextsOffer::Offer() {
     // Opening a missing file would make an empty one in its place.
     if (!QFileInfo(text.notebookPath).isFile()) {
       if (AskToKeepForLater(text)) continue;
-      RemoveStoredFile(file);
+      RemoveKeptFile(file);
       continue;
     }
     const RecoveredTextPlace place = AskWhere(text);
@@ -146,14 +147,15 @@ void RecoveredTextsOffer::Offer() {
     try {
       StoreRecoveredText(*manager, text, place);
     } catch (const CommitException& error) {
-      SayKeptForLater(text, error.Message());
+      // The cause alone: the text's fate is said after it.
+      SayKeptForLater(text, DescribeCreationFailure(error.Cause(), text.notebookPath));
       continue;
     } catch (...) {
       LogCurrentException("Storing a recovered text", __FILE__, __LINE__);
       SayKeptForLater(text, QStringLiteral("The text could not be stored in the notebook."));
       continue;
     }
-    RemoveStoredFile(file);
+    RemoveKeptFile(file);
   }
 }
 
