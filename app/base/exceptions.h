@@ -7,6 +7,8 @@
 #include <exception>
 #include <string>
 
+#include "base/storage_failure.h"
+
 namespace Kestrin {
 
 class KestrinException : public std::exception {
@@ -46,17 +48,21 @@ class RuntimeException : public std::exception {
 };
 
 // A transaction that could not be committed; the code is the commit's result. The message is
-// for the person; the detail, when given, is the technical account the log keeps.
+// for the person; the detail, when given, is the technical account the log keeps; the cause lets
+// a caller whose change has another fate say so in its own words.
 class CommitException : public RuntimeException {
  public:
-  CommitException(const QString& message, int32_t errorCode, const QString& detail = QString())
-      : RuntimeException(message), errorCode_(errorCode), detail_(detail) {}
+  CommitException(const QString& message, int32_t errorCode, const QString& detail = QString(),
+                  StorageFailureCause cause = StorageFailureCause::Other)
+      : RuntimeException(message), errorCode_(errorCode), detail_(detail), cause_(cause) {}
   int32_t ErrorCode() const { return errorCode_; }
   const QString& Detail() const { return detail_; }
+  StorageFailureCause Cause() const { return cause_; }
 
  private:
   int32_t errorCode_;
   QString detail_;
+  StorageFailureCause cause_;
 };
 
 // Another program holds the clipboard: the user tries again, no crash report is made.

@@ -86,8 +86,20 @@ void SetStorageFailuresEndWithProgram(bool ending) { programEnding = ending; }
 QString DescribeStorageFailure(StorageFailureCause cause, const QString& fileName) {
   const ResStringRec& consequence = programEnding ? Reconst::StorageLostWithProgram
                                     : cause == StorageFailureCause::DiskFull
-                                        ? Reconst::StorageSavedWhenRoom
-                                        : Reconst::StorageChangeNotSaved;
+                                        ? Reconst::StorageMakeAgainWhenRoom
+                                        : Reconst::StorageMakeAgain;
+  return CauseText(cause, fileName) + QStringLiteral("\r\r") + LoadResString(consequence);
+}
+
+QString DescribeRefusedTextFailure(StorageFailureCause cause, const QString& fileName,
+                                   RefusedTextFate fate) {
+  const bool full = cause == StorageFailureCause::DiskFull;
+  const ResStringRec& consequence =
+      programEnding                               ? Reconst::StorageLostWithProgram
+      : fate == RefusedTextFate::KeptForNextStart ? Reconst::StorageClosedTextKept
+      : fate == RefusedTextFate::NotKept          ? Reconst::StorageClosedTextNotKept
+      : full                                      ? Reconst::StorageSavedWhenRoom
+                                                  : Reconst::StorageChangeNotSaved;
   return CauseText(cause, fileName) + QStringLiteral("\r\r") + LoadResString(consequence);
 }
 

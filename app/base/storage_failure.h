@@ -15,8 +15,16 @@ StorageFailureCause FindStorageFailureCause(const QString& fileName, const QStri
                                             bool beingMade = false);
 // Whether the text is the engine's word for a file it could not write.
 bool IsStorageFailureText(const QString& engineText);
-// The cause, naming the notebook by its file name, then what happened to the change.
+// The cause, naming the notebook by its file name, then what happened to the change: it was not
+// kept, and the person can make it again.
 QString DescribeStorageFailure(StorageFailureCause cause, const QString& fileName);
+// What becomes of a note's text that its notebook refused: it stays in the editor and is saved
+// later, or its notebook closes without it, which keeps it in a recovery file unless the notebook
+// has a password.
+enum class RefusedTextFate { StaysInEditor, KeptForNextStart, NotKept };
+// The same for a note's text from its editor.
+QString DescribeRefusedTextFailure(StorageFailureCause cause, const QString& fileName,
+                                   RefusedTextFate fate);
 // The same for an import, which was rolled back as a whole: nothing of it stays, and it can be
 // run again.
 QString DescribeImportStorageFailure(StorageFailureCause cause, const QString& fileName);

@@ -65,7 +65,7 @@ TEST(StorageFailureTest, TheMessagesNameTheNotebookAndWhatHappened) {
   }
   EXPECT_TRUE(DescribeStorageFailure(Cause::DiskFull, file).contains(QStringLiteral("full")));
   EXPECT_TRUE(
-      DescribeStorageFailure(Cause::DiskFull, file).contains(QStringLiteral("when there is room")));
+      DescribeStorageFailure(Cause::DiskFull, file).contains(QStringLiteral("once there is room")));
   EXPECT_TRUE(
       DescribeStorageFailure(Cause::FileGone, file).contains(QStringLiteral("moved or deleted")));
   EXPECT_TRUE(DescribeStorageFailure(Cause::ReadOnly, file).contains(QStringLiteral("read-only")));
@@ -76,6 +76,43 @@ TEST(StorageFailureTest, TheMessagesNameTheNotebookAndWhatHappened) {
   EXPECT_TRUE(atExit.contains(QStringLiteral("moved or deleted"))) << atExit.toStdString();
   EXPECT_TRUE(atExit.contains(QStringLiteral("program closes"))) << atExit.toStdString();
   EXPECT_FALSE(atExit.contains(QStringLiteral("editor"))) << atExit.toStdString();
+}
+
+// A rename, a tag or a new note that was refused is gone and can be made again; only a note's
+// text stays in its editor, and a notebook that closes takes it out of there.
+TEST(StorageFailureTest, EachMessageSaysWhatBecomesOfTheRefusedChange) {
+  const QString file = QStringLiteral("/home/a/Documents/Journal.knb");
+  struct Case {
+    const char* what;
+    QString message;
+    const char* says;
+    const char* saysNot;
+  };
+  const Case cases[] = {
+      {"a change, disk full", DescribeStorageFailure(Cause::DiskFull, file),
+       "make it again once there is room", "editor"},
+      {"a change, read-only", DescribeStorageFailure(Cause::ReadOnly, file), "make it again",
+       "editor"},
+      {"a text, disk full",
+       DescribeRefusedTextFailure(Cause::DiskFull, file, RefusedTextFate::StaysInEditor),
+       "stays in the editor and is saved when there is room", "make it again"},
+      {"a text, read-only",
+       DescribeRefusedTextFailure(Cause::ReadOnly, file, RefusedTextFate::StaysInEditor),
+       "stays in the editor", "make it again"},
+      {"a text of a notebook that closes",
+       DescribeRefusedTextFailure(Cause::DiskFull, file, RefusedTextFate::KeptForNextStart),
+       "recovery file", "stays in the editor"},
+      {"a text of a protected notebook that closes",
+       DescribeRefusedTextFailure(Cause::DiskFull, file, RefusedTextFate::NotKept), "not kept",
+       "recovery file"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(c.message.contains(QStringLiteral("'Journal.knb'"))) << c.what;
+    EXPECT_TRUE(c.message.contains(QLatin1String(c.says)))
+        << c.what << ": " << c.message.toStdString();
+    EXPECT_FALSE(c.message.contains(QLatin1String(c.saysNot)))
+        << c.what << ": " << c.message.toStdString();
+  }
 }
 
 }  // namespace

@@ -1135,6 +1135,17 @@ constexpr TableRow kTable[] = {
      "can be written again."},
     {{"StorageLostWithProgram", 64726},
      "Your last change could not be kept, and the program closes now."},
+    {{"StorageMakeAgainWhenRoom", 64728},
+     "Your last change was not saved. You can make it again once there is room."},
+    {{"StorageMakeAgain", 64729},
+     "Your last change was not saved. You can make it again once the notebook can be written "
+     "again."},
+    {{"StorageClosedTextKept", 64730},
+     "The notebook closed without your last text. The text is kept in a recovery file, and the "
+     "next start offers it back."},
+    {{"StorageClosedTextNotKept", 64731},
+     "The notebook closed without your last text, and the text is not kept: the text of a "
+     "notebook with a password is never written outside its notebook."},
     {{"StorageImportRunAgainWhenRoom", 64631},
      "Nothing was imported. You can run the import again once there is room."},
     {{"StorageImportRunAgain", 64632},

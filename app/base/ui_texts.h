@@ -966,6 +966,10 @@ inline constexpr ResStringRec StorageOtherCause{&kProgramModule, 64723};
 inline constexpr ResStringRec StorageSavedWhenRoom{&kProgramModule, 64724};
 inline constexpr ResStringRec StorageChangeNotSaved{&kProgramModule, 64725};
 inline constexpr ResStringRec StorageLostWithProgram{&kProgramModule, 64726};
+inline constexpr ResStringRec StorageMakeAgainWhenRoom{&kProgramModule, 64728};
+inline constexpr ResStringRec StorageMakeAgain{&kProgramModule, 64729};
+inline constexpr ResStringRec StorageClosedTextKept{&kProgramModule, 64730};
+inline constexpr ResStringRec StorageClosedTextNotKept{&kProgramModule, 64731};
 inline constexpr ResStringRec StorageImportRunAgainWhenRoom{&kProgramModule, 64631};
 inline constexpr ResStringRec StorageImportRunAgain{&kProgramModule, 64632};
 // Undo and redo of long steps

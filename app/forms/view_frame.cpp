@@ -1999,9 +1999,36 @@ bool TViewFrame::IsNoteMadeSince(const KestrinCore::Uuid& noteId, double days) {
   return created == DateTime::Empty() || created.Value() >= DateTime::Now().Value() - days;
 }
 
+bool TViewFrame::IsNotebookClosing() {
+  const OpenCoreSessions* sessions = GetOpenCoreSessions();
+  CoreSession* session = GetCoreSession();
+  return sessions != nullptr && session != nullptr && sessions->IsClosing(session->GetId());
+}
+
+QString TViewFrame::DescribeRefusedText() {
+  try {
+    throw;
+  } catch (const CommitException& error) {
+    CoreSession* session = GetCoreSession();
+    if (session == nullptr) return error.Message();
+    // A notebook that closes takes the text out of the editor: it is kept in a recovery file as
+    // it was refused, unless the notebook has a password.
+    RefusedTextFate fate = RefusedTextFate::StaysInEditor;
+    if (IsNotebookClosing()) {
+      KestrinCore::Connection* connection = session->GetEntityManager()->GetConnection();
+      const bool locked =
+          connection != nullptr && !ToUnicodeString(connection->GetPassword()).isEmpty();
+      fate = locked ? RefusedTextFate::NotKept : RefusedTextFate::KeptForNextStart;
+    }
+    return DescribeRefusedTextFailure(error.Cause(), session->GetFileName(), fate);
+  } catch (...) {
+    return DescribeExceptionForUser(std::current_exception());
+  }
+}
+
 void TViewFrame::HoldRefusedText(const KestrinCore::Uuid& noteId) {
   LogCurrentException("a note's text refused", __FILE__, __LINE__);
-  const QString message = DescribeExceptionForUser(std::current_exception());
+  const QString message = DescribeRefusedText();
   // The page's own saves of a text already refused are not told again; a refused switch or
   // command is.
   const bool told = refusedNoteId_ == noteId && !std::exchange(tellRefusalAgain_, false);
@@ -2021,7 +2048,9 @@ void TViewFrame::HoldRefusedText(const KestrinCore::Uuid& noteId) {
     });
   }
   // Beside the work: a modal box would take the keys and clicks meant for the note or the list.
-  if (!told) ShowErrorAside(message);
+  // A notebook that closes takes the text out of the editor, which the person hears of though
+  // the refusal was told before.
+  if (!told || IsNotebookClosing()) ShowErrorAside(message);
 }
 
 bool TViewFrame::HoldRefusedNote() {

@@ -417,6 +417,10 @@ class TViewFrame final : public QWidget,
   // The notebook refused the note's text while the person works: it stays in the editor, which
   // sends it whole at the next save, and the person is told beside their work.
   void HoldRefusedText(const KestrinCore::Uuid& noteId);
+  // The message for the text refused by the exception being handled: what becomes of it.
+  QString DescribeRefusedText();
+  // The frame's notebook is being closed.
+  bool IsNotebookClosing();
   // While the shown note's text is refused, the selection comes back to it unless one more try
   // stores it; true when it came back.
   bool HoldRefusedNote();

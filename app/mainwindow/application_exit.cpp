@@ -111,9 +111,15 @@ bool StoreEditorsBeforeExit() {
       ReportEventException(std::current_exception());
     }
   }
-  if (unstored->IsEmpty() || unattended) return true;
+  // Staying helps only a text an editor still shows: that of a notebook closed since is in its
+  // recovery file already, as its close said.
+  std::vector<UnstoredNoteText> shown;
+  const OpenCoreSessions* sessions = GetOpenCoreSessions();
+  for (const UnstoredNoteText& text : unstored->GetAll())
+    if (sessions != nullptr && sessions->ContainsFileName(text.notebookPath)) shown.push_back(text);
+  if (shown.empty() || unattended) return true;
   // A signal while the question shows closes it and ends the program all the same.
-  if (AskToQuitWithUnstoredTexts(unstored->GetAll()) || unattended) return true;
+  if (AskToQuitWithUnstoredTexts(shown) || unattended) return true;
   unstored->SetHeldForExit(false);
   return false;
 }

@@ -3,13 +3,17 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "api/database_file.h"
 #include "api/note.h"
 #include "api/note_repository.h"
 #include "api/outline.h"
 #include "base/command_ids.h"
 #include "base/exceptions.h"
+#include "base/storage_failure.h"
+#include "commands/notebook_open.h"
 #include "interop/auto_uuid.h"
 #include "interop/core_conversions.h"
+#include "interop/core_strings.h"
 #include "logging/logger.h"
 #include "sessions/core_lookups.h"
 #include "sessions/note_facade.h"
@@ -57,6 +61,28 @@ void SayKeptForLater(const UnstoredNoteText& text, const QString& why) {
                         .arg(why, NoteAndNotebook(text)));
 }
 
+// A notebook that is not where the text was typed: the person keeps the text for a start that
+// finds it there again (also Esc), or lets it go, which ends the offer.
+bool AskToKeepForLater(const UnstoredNoteText& text) {
+  if (theApp == nullptr) return true;
+  TaskDialog dialog = theApp->CreateOkCancelDialog();
+  dialog.SetIcon(TaskDialog::Warning)
+      .SetMessage(QStringLiteral("Kestrin closed before it could save your text in %1, and kept "
+                                 "the text. The notebook is no longer there:\n\n%2\n\nKeep for "
+                                 "Later offers the text again at the next start, for when the "
+                                 "notebook is back. Discard deletes the text for good.")
+                      .arg(NoteAndNotebook(text), QDir::toNativeSeparators(text.notebookPath)))
+      .SetOkCaption(QStringLiteral("&Discard"))
+      .SetCancelCaption(QStringLiteral("Keep for &Later"))
+      .SetCancelDefault(1);
+  return !dialog.Execute();
+}
+
+void RemoveKeptFile(const RecoveryFile& file) {
+  if (!RemoveRecoveryFile(file.path) && GetLogger() != nullptr)
+    GetLogger()->Warning(QStringLiteral("A recovery file stays: ") + file.path, __FILE__, __LINE__);
+}
+
 }  // namespace
 
 QString StoreRecoveredText(KestrinCore::EntityManager& manager, const UnstoredNoteText& text,
@@ -91,23 +117,28 @@ void RecoveredTextsOffer::OnApplicationStarted(const EventArgs&) { Offer(); }
 void RecoveredTextsOffer::Offer() {
   for (const RecoveryFile& file : ReadRecoveryFiles(folder_)) {
     const UnstoredNoteText& text = file.text;
-    const RecoveredTextPlace place = AskWhere(text);
-    // Its own connection, closed again before the workspace opens the notebook: every view then
-    // shows the stored text.
+    // A kill during a change of the password may have left the notebook under its other name.
+    RecoverInterruptedPasswordChange(ToCoreString(text.notebookPath).get());
     // Opening a missing file would make an empty one in its place.
     if (!QFileInfo(text.notebookPath).isFile()) {
-      SayKeptForLater(text, QStringLiteral("The notebook %1 is not there.")
-                                .arg(QDir::toNativeSeparators(text.notebookPath)));
+      if (AskToKeepForLater(text)) continue;
+      RemoveKeptFile(file);
       continue;
     }
+    const RecoveredTextPlace place = AskWhere(text);
+    // The open road of the program, so a notebook given a password since is asked for it; its
+    // own connection, closed again before the workspace opens the notebook: every view then shows
+    // the stored text.
     FallibleEntityManagerPtr opened;
     try {
-      opened = OpenEntityManager(text.notebookPath);
+      opened = OpenNotebookDatabase(text.notebookPath);
     } catch (...) {
       LogCurrentException("Opening a notebook for a recovered text", __FILE__, __LINE__);
     }
     if (!opened || !opened->IsValid()) {
-      SayKeptForLater(text, QStringLiteral("The notebook %1 could not be opened.")
+      const bool cancelled = opened && opened->GetErrorCode() == kCancelledState;
+      SayKeptForLater(text, (cancelled ? QStringLiteral("The notebook %1 was not opened.")
+                                       : QStringLiteral("The notebook %1 could not be opened."))
                                 .arg(QDir::toNativeSeparators(text.notebookPath)));
       continue;
     }
@@ -116,16 +147,15 @@ void RecoveredTextsOffer::Offer() {
     try {
       StoreRecoveredText(*manager, text, place);
     } catch (const CommitException& error) {
-      SayKeptForLater(text, error.Message());
+      // The cause alone: the text's fate is said after it.
+      SayKeptForLater(text, DescribeCreationFailure(error.Cause(), text.notebookPath));
       continue;
     } catch (...) {
       LogCurrentException("Storing a recovered text", __FILE__, __LINE__);
       SayKeptForLater(text, QStringLiteral("The text could not be stored in the notebook."));
       continue;
     }
-    if (!RemoveRecoveryFile(file.path) && GetLogger() != nullptr)
-      GetLogger()->Warning(QStringLiteral("A stored recovery file stays: ") + file.path, __FILE__,
-                           __LINE__);
+    RemoveKeptFile(file);
   }
 }
 

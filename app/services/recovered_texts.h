@@ -1,10 +1,12 @@
 // The texts an earlier run kept in recovery files (note_recovery.h), offered back once at start,
 // before the workspace reopens its notebooks, so every editor shows the text it is given: each is
-// stored through a connection of its own, closed again at once. For
-// each file the person chooses: the text back into its note, or into a new note beside it that
-// leaves the note as it is (also Esc). A note gone meanwhile gets a new note either way. A file
-// goes only once its text is stored; a notebook that cannot be opened or written keeps it for the
-// next start, and the person is told. UI thread only.
+// stored through a connection of its own, opened as the program opens a notebook (a password
+// given since is asked for) and closed again at once. For each file the person chooses: the text
+// back into its note, or into a new note beside it that leaves the note as it is (also Esc). A
+// note gone meanwhile gets a new note either way. A file goes only once its text is stored; a
+// notebook that cannot be opened or written keeps it for the next start, and the person is told.
+// For a notebook that is no longer there the person keeps the text for a later start (also Esc)
+// or discards it, which ends the offer. UI thread only.
 #pragma once
 
 #include <QString>

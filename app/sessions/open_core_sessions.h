@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -71,6 +72,9 @@ class OpenCoreSessions : public EventDispatcher<OpenCoreSessionsEventListener> {
   CoreSession* FindByEntityManager(const KestrinCore::EntityManager* entityManager) const;
   // Some close is in progress.
   bool IsClosingAny() const { return !closing_.empty(); }
+  bool IsClosing(SessionId id) const {
+    return std::find(closing_.begin(), closing_.end(), id) != closing_.end();
+  }
 
   // The collection takes the session over (see CoreSessionCollection::Add).
   void Add(CoreSession* session);

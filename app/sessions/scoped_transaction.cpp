@@ -116,7 +116,7 @@ QString ImportStorageMessage(KestrinCore::EntityManager* entityManager, int code
 }  // namespace
 
 void CommitResult::ThrowIfFailed() const {
-  if (!IsWritten()) throw CommitException(message_, code_, detail_);
+  if (!IsWritten()) throw CommitException(message_, code_, detail_, cause_);
 }
 
 CommitResult WriteChanges(KestrinCore::EntityManager* entityManager, CommitStep step) {

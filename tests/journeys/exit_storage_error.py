@@ -3,8 +3,9 @@
 that it could not save, and ends within seconds (no invisible process that only kill -9 ends);
 a new start shows its window. Words typed once a notebook's file is gone make the exit offer to
 stay; a terminate signal while that question shows ends the program too, and the next start
-offers the words back (kept, as their notebook is gone)."""
+offers to keep the words for later, as their notebook is gone."""
 
+import glob
 import os
 import signal
 import time
@@ -76,13 +77,12 @@ def journey(d, args):
     d.main_window(timeout=60)
     box, text = d.message_box(timeout=60)
     check("Second" in text, f"the start does not offer the kept words back: {text!r}")
-    d.click(d.find("push button", "Restore", within=box))
-    box, text = d.message_box(timeout=30)
-    check("is not there" in text and "stays kept" in text,
-          f"the start does not say the words stay kept: {text!r}")
+    check("no longer there" in text, f"the offer does not say the notebook is gone: {text!r}")
     d.screenshot("kept-for-later")
-    d.click(d.find("push button", "OK", within=box))
-    wait_until(lambda: not box.showing, "the message box to close", timeout=10)
+    d.click(d.find("push button", "Keep for Later", within=box))
+    wait_until(lambda: not box.showing, "the offer to close", timeout=10)
+    check(glob.glob(os.path.join(d.env["XDG_DATA_HOME"], "Kestrin 8", "Recovery", "*")),
+          "Keep for Later did not keep the words")
     check(not os.path.exists(second.path), "the start made an empty file for the gone notebook")
     d.exit_program()
 

@@ -83,7 +83,7 @@ ANSWER_SECONDS = 1.5
 INTERNALS = ("Exception", "KestrinCore", "SELECT", "INSERT", "UPDATE", "DELETE", "error:", "SQL",
              "errno")
 # The answer of a person who would rather not lose what they typed, where a message asks.
-KEEP_WORK = ("Stay", "Restore", "Try Again", "Retry", "Cancel")
+KEEP_WORK = ("Stay", "Restore", "Keep for Later", "Try Again", "Retry", "Cancel")
 # What a message says where the program ends without what it could not store.
 LOST_WITH_PROGRAM = "could not be kept"
 PASSWORD = "Sim-Pass 7"
