@@ -453,7 +453,7 @@
       self.markStored_(null);
       // A note stored by this page loads as the engine serializes it: its blocks, kept while
       // the page is idle, make even the first update after a key a small one.
-      self.checkBlockTexts_(html);
+      self.checkBlockTexts_(html, true);
     });
     this.highlightSnippets_();
   };
@@ -489,14 +489,18 @@
     this.generation = 0;
     changes.listen(function (records) { self.forget_(records); });
   }
+  // The root's own attributes (its focus class, its placeholder) are no part of the text.
   BlockTexts.prototype.forget_ = function (records) {
     var body = this.ed.getBody();
+    var changed = false;
     for (var i = 0; i < records.length; i++) {
       var node = records[i].target;
+      if (records[i].type === 'attributes' && node === body) continue;
+      changed = true;
       while (node && node.parentNode !== body) node = node.parentNode;
       if (node) this.texts.delete(node);
     }
-    if (records.length) this.generation++;
+    if (changed) this.generation++;
   };
   BlockTexts.prototype.sync = function () { this.changes.flush(); };
   BlockTexts.prototype.serialize_ = function (block) {
@@ -504,8 +508,9 @@
     this.texts.set(block, text);
     return text;
   };
-  // The note's text; null when the body holds more than elements (the whole is serialized).
-  BlockTexts.prototype.text = function () {
+  // The note's text, its blocks on lines of their own as the engine writes them (or joined by
+  // the separator given); null when the body holds more than elements (the whole is serialized).
+  BlockTexts.prototype.text = function (separator) {
     this.sync();
     var parts = [];
     for (var n = this.ed.getBody().firstChild; n; n = n.nextSibling) {
@@ -513,7 +518,7 @@
       var text = this.texts.get(n);
       parts.push(text === undefined ? this.serialize_(n) : text);
     }
-    return parts.join('\n');
+    return parts.join(separator === undefined ? '\n' : separator);
   };
   // Serializes the blocks not kept yet for about the given time: true once every block is
   // kept, null when the body holds more than elements. A block costs the engine's serializer
@@ -594,18 +599,22 @@
   Editor.prototype.blockText_ = function () {
     return this.blocksValid_ && this.blockTexts_ ? this.blockTexts_.text() : null;
   };
-  // Whether the blocks give the text the note was loaded with, or the text of an update of the
-  // whole note: checked once every block is kept, the note untouched since that text. The
+  // The program prints a note it hands over without line breaks between the blocks and closes
+  // its empty elements without a space ("<br/>"): a loaded text is compared in that form.
+  function asPrinted(text) { return text.replace(/ \/>/g, '/>'); }
+  // Whether the blocks give the text of an update of the whole note, or the text the note was
+  // loaded with ("loaded", as the program printed it): checked once every block is kept, the
+  // note untouched since that text. The
   // blocks are kept a slice at a time while the page is idle, so no key waits for more than a
   // slice; a block kept stays kept until it changes, so a check that a change overtook is
   // quick the next time.
   var kBlockSliceMs = 8;
-  Editor.prototype.checkBlockTexts_ = function (text) {
+  Editor.prototype.checkBlockTexts_ = function (text, loaded) {
     var self = this;
     var blocks = this.blockTexts_;
     if (!blocks || this.blocksValid_ || text.length < kBlockTextsLength) return;
     blocks.sync();
-    var wanted = {blocks: blocks, text: text, generation: blocks.generation};
+    var wanted = {blocks: blocks, text: text, loaded: !!loaded, generation: blocks.generation};
     var running = !!this.blockCheck_;
     this.blockCheck_ = wanted;
     if (running) return;
@@ -627,7 +636,8 @@
       }
       self.blockCheck_ = null;
       if (kept === null || check.blocks.generation !== check.generation) return;
-      self.blocksValid_ = check.blocks.text() === check.text;
+      self.blocksValid_ = check.blocks.text() === check.text ||
+                          (check.loaded && asPrinted(check.blocks.text('')) === asPrinted(check.text));
     };
     later(step);
   };
