@@ -3,6 +3,7 @@
 // a process of its own.
 #include <gtest/gtest.h>
 
+#include <QByteArrayList>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -522,6 +523,38 @@ TEST(EditorPageEditingTest, ALongNotesBlockTextEqualsTheWholeNotesAfterEdits) {
     EXPECT_TRUE(run.Eval("editor.blockText_() === null").toBool());
     EXPECT_TRUE(run.Errors().isEmpty()) << run.Errors().join('\n').toStdString();
   });
+}
+
+// A long note loaded as the engine writes it takes its text block by block without ever being
+// serialized whole: its blocks are checked against the loaded text while the page is idle, and
+// the first key's update is then the engine's serialization still. One loaded in another form
+// (an empty paragraph, which the engine writes with a space in it) waits for an update of the
+// whole note.
+TEST(EditorPageEditingTest, ALongNoteLoadedAsTheEngineWritesItIsCheckedBlockByBlockFromItsLoad) {
+  for (const bool engineForm : {true, false}) {
+    InOwnProcess([engineForm] {
+      QByteArrayList blocks;
+      for (int i = 0; i < 900; ++i)
+        blocks << "<p>Line " + QByteArray::number(i) + " with <strong>bold</strong><br />words</p>";
+      blocks << "<h2>Heading</h2>"
+             << "<ul>\n<li>one</li>\n<li>two</li>\n</ul>";
+      if (!engineForm) blocks << "<p></p>";
+      EditingRun run;
+      ASSERT_TRUE(run.Start(blocks.join('\n')));
+      ASSERT_TRUE(run.WaitTrue("editor.root_().querySelectorAll('p').length >= 900"));
+      if (!engineForm) {
+        ASSERT_TRUE(run.WaitTrue("editor.blockCheck_ === null"));
+        EXPECT_FALSE(run.Eval("editor.blocksValid_").toBool());
+        return;
+      }
+      ASSERT_TRUE(run.WaitTrue("editor.blocksValid_ === true"));
+      ASSERT_TRUE(run.Caret("p", 7));
+      run.adaptor->InsertText(QStringLiteral("typed"));
+      ASSERT_TRUE(run.WaitTrue("editor.root_().textContent.indexOf('typed') >= 0"));
+      EXPECT_TRUE(run.Eval("editor.blockText_() === editor.editor_.getContent()").toBool());
+      EXPECT_TRUE(run.Errors().isEmpty()) << run.Errors().join('\n').toStdString();
+    });
+  }
 }
 
 // A typing run copies none of the note: not as it starts, not on its first key and not when the

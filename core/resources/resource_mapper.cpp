@@ -141,6 +141,7 @@ void ResourceMapper::OnConnectionEvent(ConnectionEvent event) {
   if (event == ConnectionEvent::AfterBeginTransaction) {
     clean_ = true;
     written_ = false;
+    released_.clear();
     cleanCount_ = RowChanges();
   } else if (event == ConnectionEvent::BeforeCommitTransaction && written_) {
     PurgeIfDue();
@@ -148,9 +149,24 @@ void ResourceMapper::OnConnectionEvent(ConnectionEvent event) {
 }
 
 void ResourceMapper::PurgeIfDue() {
-  if (clean_ && resourceRows_.InTransaction() && RowChanges() == cleanCount_) return;
+  if (clean_ && resourceRows_.InTransaction() && RowChanges() == cleanCount_) {
+    PurgeReleasedData();
+    return;
+  }
   PurgeUnusedData();
+  released_.clear();
   clean_ = resourceRows_.InTransaction();
+  cleanCount_ = RowChanges();
+}
+
+void ResourceMapper::PurgeReleasedData() {
+  if (released_.empty()) return;
+  static const std::string purge = FormatSql(
+      "DELETE FROM {resource_data} WHERE sha1 = :sha1 AND NOT EXISTS "
+      "(SELECT 1 FROM {resource} WHERE data_sha1 = :same)");
+  PreparedStatement& statement = statements_.Get(purge);
+  for (const std::string& sha1 : released_) statement.Bind(1, sha1).Bind(2, sha1).Run();
+  released_.clear();
   cleanCount_ = RowChanges();
 }
 
@@ -197,20 +213,27 @@ void ResourceMapper::InsertData(Resource& resource) {
                       statement.LastInsertRowId(), data.GetData(), data.GetSize());
 }
 
-bool ResourceMapper::HasDataChanged(const Resource& resource) {
-  Poco::Data::Statement select(GetSession());
-  select << FormatSql("SELECT data_size, data_sha1 FROM {resource} WHERE id=:id"),
-      bind(UuidToStdString(resource.GetId())), now;
-  Poco::Data::RecordSet rows(select);
-  if (!rows.moveFirst()) return true;
-  const uint32_t storedSize = rows.value("data_size").convert<uint32_t>();
-  if (storedSize != resource.GetDataSize()) return true;
-  return rows.value("data_sha1").convert<std::string>() != AsStdString(resource.GetSha1());
+std::optional<ResourceMapper::StoredData> ResourceMapper::StoredDataOf(const Resource& resource) {
+  static const std::string select =
+      FormatSql("SELECT data_size, data_sha1 FROM {resource} WHERE id = ?");
+  PreparedStatement& row = statements_.Get(select).Bind(1, UuidToStdString(resource.GetId()));
+  if (!row.Step()) return std::nullopt;
+  StoredData stored{row.Integer(0), row.Text(1)};
+  row.Reset();
+  return stored;
 }
 
 void ResourceMapper::Update(Entity* entity) {
   Resource& resource = AsResource(entity);
-  if (resource.GetDataSize() != 0 && HasDataChanged(resource)) InsertData(resource);
+  // An update that lets go of the bytes it stored before purges those alone at the commit,
+  // when nothing else could have left bytes unused: the sweep over every byte row grows with
+  // the notebook, and a note's text is updated at every pause in the typing.
+  const bool purgeNotDue = clean_ && RowChanges() == cleanCount_;
+  const std::optional<StoredData> stored = StoredDataOf(resource);
+  const std::string sha1 = AsStdString(resource.GetSha1());
+  const bool dataChanged =
+      !stored || stored->size != int64_t{resource.GetDataSize()} || stored->sha1 != sha1;
+  if (resource.GetDataSize() != 0 && dataChanged) InsertData(resource);
   const RowValues row(resource);
   GetSession() << FormatSql(
       "UPDATE {resource} SET data_size=:dataSize, data_sha1=:data_sha1,         "
@@ -220,6 +243,9 @@ void ResourceMapper::Update(Entity* entity) {
       bind(row.dataSize), bind(row.sha1), bind(row.created), bind(row.updated), bind(row.name),
       bind(row.extension), bind(row.sourceUrl), bind(row.fileSize), bind(row.isLink),
       bind(UuidToStdString(resource.GetId())), now;
+  if (!purgeNotDue) return;
+  if (stored && stored->sha1 != row.sha1) released_.push_back(stored->sha1);
+  cleanCount_ = RowChanges();
 }
 
 void ResourceMapper::Delete(Entity* entity) {

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "api/collections.h"
 #include "api/connection.h"
@@ -69,7 +71,14 @@ class ResourceMapper : public AbstractMapper,
   void PurgeIfDue();
   void OnConnectionEvent(ConnectionEvent event) override;
   void InsertData(Resource& resource);
-  bool HasDataChanged(const Resource& resource);
+  struct StoredData {
+    int64_t size = 0;
+    std::string sha1;
+  };
+  // The size and digest the resource's row holds; none without a row.
+  std::optional<StoredData> StoredDataOf(const Resource& resource);
+  // Deletes the byte rows of released_ that no resource row refers to any more.
+  void PurgeReleasedData();
   // Changes to either table as the watches count them; a purge is due while this moved on
   // from cleanCount_.
   uint64_t RowChanges();
@@ -83,6 +92,9 @@ class ResourceMapper : public AbstractMapper,
   // after the last purge, moved on by inserts alone.
   uint64_t cleanCount_ = 0;
   bool clean_ = false;
+  // The digests this mapper's updates let go of since cleanCount_ last moved on: the purge
+  // looks at these alone while nothing else changed the tables.
+  std::vector<std::string> released_;
   // A commit of the unit of work ran in the open transaction: only then is a purge looked at,
   // as rows written past the entities are not the mapper's to judge.
   bool written_ = false;

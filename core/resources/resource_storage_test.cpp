@@ -171,6 +171,36 @@ TEST_F(ResourceStorageTest, NewBytesReplaceTheOldRowAndLinksAndEmptyDataWriteNon
   EXPECT_EQ(DataRows(), 0);
 }
 
+// A commit that only replaced bytes looks at the rows those updates let go of: each goes unless
+// another resource still shares it. A row left unused another way in the same transaction goes
+// too.
+TEST_F(ResourceStorageTest, ReplacedBytesGoUnlessSharedAndOtherUnusedRowsGoWithThem) {
+  Resource* first = NewResource("a", "abc");
+  Resource* second = NewResource("b", "abc");
+  const PocoUuid firstId(first->GetId());
+  const PocoUuid secondId(second->GetId());
+  resources->Add(first);
+  resources->Add(second);
+  CommitOrFail(*manager);
+  const auto stored = [this] {
+    return QueryColumn(SessionOf(*manager),
+                       "SELECT CAST(data AS TEXT) FROM resource_data ORDER BY 1");
+  };
+
+  Reloaded(firstId)->SetData(LargeObjectOf("new"));
+  CommitOrFail(*manager);
+  EXPECT_EQ(stored(), (std::vector<std::string>{"abc", "new"}));
+  Reloaded(secondId)->SetData(LargeObjectOf("new"));
+  CommitOrFail(*manager);
+  EXPECT_EQ(stored(), std::vector<std::string>{"new"});
+
+  manager->BeginTransaction();
+  Execute(SessionOf(*manager), "INSERT INTO resource_data VALUES ('unused', 'left')");
+  Reloaded(firstId)->SetData(LargeObjectOf("last"));
+  ASSERT_EQ(manager->Commit(), ErrorCode::Success);
+  EXPECT_EQ(stored(), (std::vector<std::string>{"last", "new"}));
+}
+
 TEST_F(ResourceStorageTest, RenamingReadsNoBytesAndUnreadableBytesAreNotLost) {
   Resource* picture = NewResource("a", "abc");
   const PocoUuid id(picture->GetId());

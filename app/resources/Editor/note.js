@@ -328,6 +328,8 @@
     this.deferred_ = [];
     this.pendingLoad_ = null;
     this.laterBlocks_ = null;
+    // The check of a long note's blocks still going on: see checkBlockTexts_.
+    this.blockCheck_ = null;
   }
   KESTRIN.Editor = Editor;
 
@@ -449,6 +451,9 @@
       // Until the first update the engine's dirty mark tells: the first key of a typing run
       // sets it, and a large note is not written out once more as it loads.
       self.markStored_(null);
+      // A note stored by this page loads as the engine serializes it: its blocks, kept while
+      // the page is idle, make even the first update after a key a small one.
+      self.checkBlockTexts_(html, true);
     });
     this.highlightSnippets_();
   };
@@ -473,7 +478,8 @@
   // A long note's text kept block by block: a key changes one top-level block, and only the
   // blocks changed since are serialized again, so a timed update does not hold up the next key
   // for a serialization of the whole note. Used only once its text has been seen to equal the
-  // engine's own serialization of the whole note, untouched in between.
+  // engine's own serialization of the whole note, or the text the note was loaded from,
+  // untouched in between.
   var kBlockTextsLength = 32 * 1024;
   function BlockTexts(ed, changes) {
     var self = this;
@@ -483,30 +489,51 @@
     this.generation = 0;
     changes.listen(function (records) { self.forget_(records); });
   }
+  // The root's own attributes (its focus class, its placeholder) are no part of the text.
   BlockTexts.prototype.forget_ = function (records) {
     var body = this.ed.getBody();
+    var changed = false;
     for (var i = 0; i < records.length; i++) {
       var node = records[i].target;
+      if (records[i].type === 'attributes' && node === body) continue;
+      changed = true;
       while (node && node.parentNode !== body) node = node.parentNode;
       if (node) this.texts.delete(node);
     }
-    if (records.length) this.generation++;
+    if (changed) this.generation++;
   };
   BlockTexts.prototype.sync = function () { this.changes.flush(); };
-  // The note's text; null when the body holds more than elements (the whole is serialized).
-  BlockTexts.prototype.text = function () {
+  BlockTexts.prototype.serialize_ = function (block) {
+    var text = this.ed.serializer.serialize(block, {format: 'html', get: true, getInner: false});
+    this.texts.set(block, text);
+    return text;
+  };
+  // The note's text, its blocks on lines of their own as the engine writes them (or joined by
+  // the separator given); null when the body holds more than elements (the whole is serialized).
+  BlockTexts.prototype.text = function (separator) {
     this.sync();
     var parts = [];
     for (var n = this.ed.getBody().firstChild; n; n = n.nextSibling) {
       if (n.nodeType !== 1) return null;
       var text = this.texts.get(n);
-      if (text === undefined) {
-        text = this.ed.serializer.serialize(n, {format: 'html', get: true, getInner: false});
-        this.texts.set(n, text);
-      }
-      parts.push(text);
+      parts.push(text === undefined ? this.serialize_(n) : text);
     }
-    return parts.join('\n');
+    return parts.join(separator === undefined ? '\n' : separator);
+  };
+  // Serializes the blocks not kept yet for about the given time: true once every block is
+  // kept, null when the body holds more than elements. A block costs the engine's serializer
+  // a document of its own, so all of a long note's blocks at once would hold the page for
+  // seconds.
+  BlockTexts.prototype.fill = function (milliseconds) {
+    this.sync();
+    var end = performance.now() + milliseconds;
+    for (var n = this.ed.getBody().firstChild; n; n = n.nextSibling) {
+      if (n.nodeType !== 1) return null;
+      if (this.texts.has(n)) continue;
+      if (performance.now() >= end) return false;
+      this.serialize_(n);
+    }
+    return true;
   };
   // The engine's undo manager copies the whole note to learn what a typing run already tells: at
   // a run's start it takes a level it then finds equal to the last one, on the run's first key it
@@ -572,21 +599,47 @@
   Editor.prototype.blockText_ = function () {
     return this.blocksValid_ && this.blockTexts_ ? this.blockTexts_.text() : null;
   };
-  // After an update of the whole note's text, once the page is idle: whether the blocks give the
-  // same text, the note untouched meanwhile.
-  Editor.prototype.checkBlockTexts_ = function (text) {
+  // The program prints a note it hands over without line breaks between the blocks and closes
+  // its empty elements without a space ("<br/>"): a loaded text is compared in that form.
+  function asPrinted(text) { return text.replace(/ \/>/g, '/>'); }
+  // Whether the blocks give the text of an update of the whole note, or the text the note was
+  // loaded with ("loaded", as the program printed it): checked once every block is kept, the
+  // note untouched since that text. The
+  // blocks are kept a slice at a time while the page is idle, so no key waits for more than a
+  // slice; a block kept stays kept until it changes, so a check that a change overtook is
+  // quick the next time.
+  var kBlockSliceMs = 8;
+  Editor.prototype.checkBlockTexts_ = function (text, loaded) {
     var self = this;
     var blocks = this.blockTexts_;
     if (!blocks || this.blocksValid_ || text.length < kBlockTextsLength) return;
     blocks.sync();
-    var generation = blocks.generation;
-    var check = function () {
-      blocks.sync();
-      if (blocks !== self.blockTexts_ || blocks.generation !== generation) return;
-      self.blocksValid_ = blocks.text() === text;
+    var wanted = {blocks: blocks, text: text, loaded: !!loaded, generation: blocks.generation};
+    var running = !!this.blockCheck_;
+    this.blockCheck_ = wanted;
+    if (running) return;
+    var later = function (step) {
+      if (window.requestIdleCallback) window.requestIdleCallback(step, {timeout: 1000});
+      else setTimeout(step, 0);
     };
-    if (window.requestIdleCallback) window.requestIdleCallback(check, {timeout: 3000});
-    else setTimeout(check, 0);
+    var step = function (deadline) {
+      var check = self.blockCheck_;
+      if (!check || check.blocks !== self.blockTexts_ || self.blocksValid_) {
+        self.blockCheck_ = null;
+        return;
+      }
+      var idle = deadline && !deadline.didTimeout ? deadline.timeRemaining() : kBlockSliceMs;
+      var kept = check.blocks.fill(Math.max(1, Math.min(kBlockSliceMs, idle)));
+      if (kept === false) {
+        later(step);
+        return;
+      }
+      self.blockCheck_ = null;
+      if (kept === null || check.blocks.generation !== check.generation) return;
+      self.blocksValid_ = check.blocks.text() === check.text ||
+                          (check.loaded && asPrinted(check.blocks.text('')) === asPrinted(check.text));
+    };
+    later(step);
   };
 
   // The text the program holds for this note (null: the engine's dirty mark alone tells): an
@@ -1604,6 +1657,7 @@
     this.changes_ = new DocumentChanges(ed.getBody());
     this.changes_.listen(function () { self.changed_ = true; });
     this.blockTexts_ = new BlockTexts(ed, this.changes_);
+    this.blockCheck_ = null;
     this.undoLevels_ = new UndoLevels(ed, this.changes_);
     this.blocksValid_ = false;
     ed.on('input change undo redo ExecCommand', function () { self.scheduleUpdate_(); });
