@@ -275,20 +275,26 @@ class Person:
                 "text": plain(contents.get(note_id, "")), "tags": sorted(tags.get(note_id, []))}
         return notes
 
-    def reading(self):
-        """The program's own notebook file, where the harness moved or kept it during a fault;
-        None while no file of it can be read (deleted)."""
+    def program_file(self):
+        """The path of the program's own notebook file, where the harness moved or kept it
+        during a fault; None while no file of it can be read (deleted)."""
         fault = self.fault
-        if self.protected:
-            return None
         if fault is None or fault.disk is not getattr(self, "notebook_disk", None):
-            return self.d.notebook
+            return self.path
         folder, name = os.path.split(self.path)
         if fault.kind == "moved":
-            return Notebook(os.path.join(folder, ".moved-" + name))
+            return os.path.join(folder, ".moved-" + name)
         if fault.kind == "replaced":
-            return Notebook(os.path.join(folder, ".replaced-" + name))
-        return None if fault.kind == "deleted" else self.d.notebook
+            return os.path.join(folder, ".replaced-" + name)
+        return None if fault.kind == "deleted" else self.path
+
+    def reading(self):
+        """The program's own notebook file to read; None while no file of it can be read
+        (deleted, or encrypted)."""
+        path = self.program_file()
+        if self.protected or path is None:
+            return None
+        return self.d.notebook if path == self.path else Notebook(path)
 
     def file_differs(self):
         """The first difference of the file from the model: (message, note, file view), or
@@ -1601,7 +1607,12 @@ class Person:
         self.check_plain_copies("after Password Protection")
 
     def encrypted(self):
-        with open(self.path, "rb") as f:
+        """Whether the program's own notebook file is encrypted (not the file another put at
+        its name); as it was while no file of it can be read."""
+        path = self.program_file()
+        if path is None:
+            return self.protected
+        with open(path, "rb") as f:
             return not f.read(len(PLAIN_DATABASE)).startswith(PLAIN_DATABASE)
 
     def check_plain_copies(self, when):
