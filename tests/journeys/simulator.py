@@ -1096,7 +1096,7 @@ class Person:
         self.d.click(self.d.find("push button", "Move to Trash", within=question))
         self.d.window_closed("Kestrin")
         model.delete(note)
-        wait_until(lambda: not self.d.row_shown(note.title), f"{note.title!r} gone from the outline",
+        wait_until(lambda: self.rows_of_title(note.title), f"{note.title!r} gone from the outline",
                    timeout=SETTLE_SECONDS)
         self.adopt_selection("after the delete")
         for step in then.split():
@@ -1104,15 +1104,22 @@ class Person:
             if step == "undo":
                 self.key("ctrl+z")
                 model.undo_delete()
-                wait_until(lambda: self.d.row_shown(note.title), f"{note.title!r} back after Undo",
+                wait_until(lambda: self.rows_of_title(note.title), f"{note.title!r} back after Undo",
                            timeout=SETTLE_SECONDS)
             else:
                 self.key("ctrl+y")
                 model.redo_delete()
-                wait_until(lambda: not self.d.row_shown(note.title), f"{note.title!r} gone after Redo",
+                wait_until(lambda: self.rows_of_title(note.title), f"{note.title!r} gone after Redo",
                            timeout=SETTLE_SECONDS)
             self.adopt_selection(f"after {step}")
         self.checkpoint(f"after deleting {note.title!r} and {then or 'nothing more'}")
+
+    def rows_of_title(self, title):
+        """The outline shows as many rows of the title as the model has notes of it in view:
+        another note may share the title (one the program gave a note whose title was
+        refused)."""
+        wanted = [n.title for n in self.model.visible()].count(title)
+        return [t for t, _, _ in self.rows()].count(title) == wanted
 
     def switch_section(self, name):
         self.d.click(self.d.find("page tab", name, within=self.d.main_window()))
@@ -1624,6 +1631,9 @@ class Person:
         for name in os.listdir(folder):
             path = os.path.join(folder, name)
             if name.startswith(HARNESS_FILES) or not os.path.isfile(path):
+                continue
+            # The older notebook the harness put at the notebook's name is none of the program's.
+            if path == self.path and self.program_file() != self.path:
                 continue
             with open(path, "rb") as f:
                 if f.read(len(PLAIN_DATABASE)) == PLAIN_DATABASE:
