@@ -1191,6 +1191,9 @@ class Person:
         self.d.type_into(self.d.find("text", "File name:", within=dialog), self.path)
         time.sleep(0.5)
         self.key("Return")
+        if self.protected:
+            # A password change the disk refused leaves the notebook protected.
+            wait_until(self.give_password, "the password prompt", timeout=30)
         self.unpicked_unsure()
         self.wait_shown("after opening again")
         self.adopt_if_unsure()
@@ -1322,12 +1325,7 @@ class Person:
         def shown():
             # What the program offers back or says as it starts.
             self.answer_messages(f"at the start {when}")
-            prompt = next((w for w in d.windows() if w.name == "Notebook Password" and w.showing),
-                          None)
-            if prompt is not None:
-                d.type_into(d.find("password text", "Enter Password:", within=prompt), PASSWORD)
-                self.key("Return")
-                d.window_closed("Notebook Password", timeout=30)
+            self.give_password()
             name = d.main_window(timeout=60).name
             if any(f"{s} - Kestrin" in name for s in self.model.sections):
                 return "the notebook"
@@ -1355,6 +1353,17 @@ class Person:
         self.key("Return")
         self.opened_by_hand = True
         self.wait_shown_any()
+
+    def give_password(self):
+        """The protected notebook's password prompt answered; False while none shows."""
+        d = self.d
+        prompt = next((w for w in d.windows() if w.name == "Notebook Password" and w.showing), None)
+        if prompt is None:
+            return False
+        d.type_into(d.find("password text", "Enter Password:", within=prompt), PASSWORD)
+        self.key("Return")
+        d.window_closed("Notebook Password", timeout=30)
+        return True
 
     def known(self, waits_for, what):
         """A fault of the program that a change under way mends: recorded, and the session goes
