@@ -27,6 +27,7 @@
 #include "base/format_text.h"
 #include "base/formatting.h"
 #include "base/held_input_wait.h"
+#include "base/storage_failure.h"
 #include "base/ui_texts.h"
 #include "commands/application_options.h"
 #include "commands/file_dialogs.h"
@@ -67,6 +68,7 @@ constexpr int kFileExists = 20;
 constexpr int kNoFreeSpace = 22;
 constexpr int kAlreadyCompact = 23;
 constexpr int kRestoreFailed = 28;
+constexpr int kFileMoved = 30;
 
 constexpr int kKilobytes = 1;
 constexpr int kRefreshImage = 71;
@@ -290,6 +292,11 @@ void ProtectNotebookCommand::DoExecute(CommandArgs*) {
     case kRestoreFailed:
       ShowViewCommandMessage(
           Format(Reconst::ErrorCannotRestoreNotebookAfterPasswordChange, backupName));
+      break;
+    case kFileMoved:
+      ShowViewCommandMessage(
+          DescribeCreationFailure(StorageFailureCause::FileGone, session->GetFileName()) +
+          QStringLiteral("\r\r") + Text(Reconst::ErrorCannotChangeNotebookPassword));
       break;
     default:
       ShowViewCommandMessage(Text(Reconst::ErrorCannotChangeNotebookPassword));

@@ -37,6 +37,8 @@ enum ErrorCode : int32_t {
   PasswordChangeRestored = 27,
   RestoreFailed = 28,
   TransactionAbandoned = 29,
+  // The file open is no longer the one at its name: moved away, deleted, or another put there.
+  FileMoved = 30,
 };
 
 }  // namespace KestrinCore

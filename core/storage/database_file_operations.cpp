@@ -304,6 +304,10 @@ ErrorCode DatabaseFileOperations::ChangePassword(ConnectionImpl& connection,
   try {
     if (IsMemoryDatabaseName(connection.GetFileName().c_str())) return ErrorCode::InvalidArgument;
     if (oldKey.Text() == newKey.Text()) return ErrorCode::Success;
+    // Both ways end by opening the file at the notebook's name: with the open file moved away or
+    // deleted, its latest writes would stay behind in it, and another file there would be taken
+    // for the notebook (or, converted, put in its place).
+    if (SqliteFileHasMoved(connection.GetSession())) return ErrorCode::FileMoved;
     if (!oldKey.IsEmpty() && !newKey.IsEmpty()) {
       try {
         ChangeEncryptedSessionPassword(connection.GetSession(), newKey.Text());

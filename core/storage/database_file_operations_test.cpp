@@ -372,6 +372,42 @@ TEST_F(DatabaseFileOperationsTest, AChangeNeverOverwritesABackupOfAnEarlierOne) 
   EXPECT_EQ(TypeOf(file), SqliteFileType::PlainDatabase);
 }
 
+// A change while the open file is no longer the one at its name (moved away, deleted, another
+// put there) is refused before anything is touched: the connection stays on its own file, and
+// nothing is made or replaced at the name.
+TEST_F(DatabaseFileOperationsTest, AChangeIsRefusedWhileTheOpenFileIsNotAtItsName) {
+  const std::vector<std::pair<std::string, std::string>> passwords = {
+      {"", "new pw"}, {"old pw", ""}, {"old pw", "new pw"}};
+  for (const std::string fault : {"moved", "deleted", "replaced"}) {
+    for (const auto& [oldPassword, newPassword] : passwords) {
+      const std::string label = fault + " from '" + oldPassword + "' to '" + newPassword + "'";
+      fs::remove_all(folder_.Path());
+      fs::create_directories(folder_.Path());
+      const std::string file = File("diary.knb");
+      DestroyingPtr<Connection> connection = CreateNotebook(file, oldPassword);
+      const std::string away = File("away.knb");
+      fs::rename(file, away);
+      if (fault == "deleted") fs::remove(away);
+      if (fault == "replaced") std::ofstream(file) << "another file";
+      const StringImpl password(newPassword);
+      EXPECT_EQ(ChangeDatabasePassword(connection.get(), &password), ErrorCode::FileMoved) << label;
+      EXPECT_EQ(connection->GetPassword().c_str(), oldPassword) << label;
+      EXPECT_EQ(Rows(*connection), kRows) << label;
+      std::vector<std::string> left = {"away.knb", "diary.knb"};
+      if (fault == "moved") left = {"away.knb"};
+      if (fault == "deleted") left = {};
+      EXPECT_EQ(Files(), left) << label;
+      if (fault == "replaced") {
+        EXPECT_EQ(ReadFileBytes(file).size(), std::string("another file").size()) << label;
+      }
+      if (fault != "deleted") {
+        EXPECT_EQ(TypeOf(away), TypeFor(oldPassword)) << label;
+        EXPECT_EQ(Rows(*Connect(away, oldPassword)), kRows) << label;
+      }
+    }
+  }
+}
+
 // Each failing file step of adding or removing a password puts the old file and password back.
 TEST_F(DatabaseFileOperationsTest, AFailedChangeRestoresTheOldFileAndPassword) {
   struct Case {

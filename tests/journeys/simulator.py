@@ -275,20 +275,26 @@ class Person:
                 "text": plain(contents.get(note_id, "")), "tags": sorted(tags.get(note_id, []))}
         return notes
 
-    def reading(self):
-        """The program's own notebook file, where the harness moved or kept it during a fault;
-        None while no file of it can be read (deleted)."""
+    def program_file(self):
+        """The path of the program's own notebook file, where the harness moved or kept it
+        during a fault; None while no file of it can be read (deleted)."""
         fault = self.fault
-        if self.protected:
-            return None
         if fault is None or fault.disk is not getattr(self, "notebook_disk", None):
-            return self.d.notebook
+            return self.path
         folder, name = os.path.split(self.path)
         if fault.kind == "moved":
-            return Notebook(os.path.join(folder, ".moved-" + name))
+            return os.path.join(folder, ".moved-" + name)
         if fault.kind == "replaced":
-            return Notebook(os.path.join(folder, ".replaced-" + name))
-        return None if fault.kind == "deleted" else self.d.notebook
+            return os.path.join(folder, ".replaced-" + name)
+        return None if fault.kind == "deleted" else self.path
+
+    def reading(self):
+        """The program's own notebook file to read; None while no file of it can be read
+        (deleted, or encrypted)."""
+        path = self.program_file()
+        if self.protected or path is None:
+            return None
+        return self.d.notebook if path == self.path else Notebook(path)
 
     def file_differs(self):
         """The first difference of the file from the model: (message, note, file view), or
@@ -1090,7 +1096,7 @@ class Person:
         self.d.click(self.d.find("push button", "Move to Trash", within=question))
         self.d.window_closed("Kestrin")
         model.delete(note)
-        wait_until(lambda: not self.d.row_shown(note.title), f"{note.title!r} gone from the outline",
+        wait_until(lambda: self.rows_of_title(note.title), f"{note.title!r} gone from the outline",
                    timeout=SETTLE_SECONDS)
         self.adopt_selection("after the delete")
         for step in then.split():
@@ -1098,15 +1104,22 @@ class Person:
             if step == "undo":
                 self.key("ctrl+z")
                 model.undo_delete()
-                wait_until(lambda: self.d.row_shown(note.title), f"{note.title!r} back after Undo",
+                wait_until(lambda: self.rows_of_title(note.title), f"{note.title!r} back after Undo",
                            timeout=SETTLE_SECONDS)
             else:
                 self.key("ctrl+y")
                 model.redo_delete()
-                wait_until(lambda: not self.d.row_shown(note.title), f"{note.title!r} gone after Redo",
+                wait_until(lambda: self.rows_of_title(note.title), f"{note.title!r} gone after Redo",
                            timeout=SETTLE_SECONDS)
             self.adopt_selection(f"after {step}")
         self.checkpoint(f"after deleting {note.title!r} and {then or 'nothing more'}")
+
+    def rows_of_title(self, title):
+        """The outline shows as many rows of the title as the model has notes of it in view:
+        another note may share the title (one the program gave a note whose title was
+        refused)."""
+        wanted = [n.title for n in self.model.visible()].count(title)
+        return [t for t, _, _ in self.rows()].count(title) == wanted
 
     def switch_section(self, name):
         self.d.click(self.d.find("page tab", name, within=self.d.main_window()))
@@ -1178,6 +1191,9 @@ class Person:
         self.d.type_into(self.d.find("text", "File name:", within=dialog), self.path)
         time.sleep(0.5)
         self.key("Return")
+        if self.protected:
+            # A password change the disk refused leaves the notebook protected.
+            wait_until(self.give_password, "the password prompt", timeout=30)
         self.unpicked_unsure()
         self.wait_shown("after opening again")
         self.adopt_if_unsure()
@@ -1309,12 +1325,7 @@ class Person:
         def shown():
             # What the program offers back or says as it starts.
             self.answer_messages(f"at the start {when}")
-            prompt = next((w for w in d.windows() if w.name == "Notebook Password" and w.showing),
-                          None)
-            if prompt is not None:
-                d.type_into(d.find("password text", "Enter Password:", within=prompt), PASSWORD)
-                self.key("Return")
-                d.window_closed("Notebook Password", timeout=30)
+            self.give_password()
             name = d.main_window(timeout=60).name
             if any(f"{s} - Kestrin" in name for s in self.model.sections):
                 return "the notebook"
@@ -1342,6 +1353,17 @@ class Person:
         self.key("Return")
         self.opened_by_hand = True
         self.wait_shown_any()
+
+    def give_password(self):
+        """The protected notebook's password prompt answered; False while none shows."""
+        d = self.d
+        prompt = next((w for w in d.windows() if w.name == "Notebook Password" and w.showing), None)
+        if prompt is None:
+            return False
+        d.type_into(d.find("password text", "Enter Password:", within=prompt), PASSWORD)
+        self.key("Return")
+        d.window_closed("Notebook Password", timeout=30)
+        return True
 
     def known(self, waits_for, what):
         """A fault of the program that a change under way mends: recorded, and the session goes
@@ -1601,7 +1623,12 @@ class Person:
         self.check_plain_copies("after Password Protection")
 
     def encrypted(self):
-        with open(self.path, "rb") as f:
+        """Whether the program's own notebook file is encrypted (not the file another put at
+        its name); as it was while no file of it can be read."""
+        path = self.program_file()
+        if path is None:
+            return self.protected
+        with open(path, "rb") as f:
             return not f.read(len(PLAIN_DATABASE)).startswith(PLAIN_DATABASE)
 
     def check_plain_copies(self, when):
@@ -1613,6 +1640,9 @@ class Person:
         for name in os.listdir(folder):
             path = os.path.join(folder, name)
             if name.startswith(HARNESS_FILES) or not os.path.isfile(path):
+                continue
+            # The older notebook the harness put at the notebook's name is none of the program's.
+            if path == self.path and self.program_file() != self.path:
                 continue
             with open(path, "rb") as f:
                 if f.read(len(PLAIN_DATABASE)) == PLAIN_DATABASE:
