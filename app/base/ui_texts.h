@@ -968,6 +968,7 @@ inline constexpr ResStringRec StorageChangeNotSaved{&kProgramModule, 64725};
 inline constexpr ResStringRec StorageLostWithProgram{&kProgramModule, 64726};
 inline constexpr ResStringRec StorageImportRunAgainWhenRoom{&kProgramModule, 64631};
 inline constexpr ResStringRec StorageImportRunAgain{&kProgramModule, 64632};
+inline constexpr ResStringRec StorageTagsNotChanged{&kProgramModule, 64728};
 // Undo and redo of long steps
 inline constexpr ResStringRec UndoingChangesProgress{&kProgramModule, 64740};
 inline constexpr ResStringRec RedoingChangesProgress{&kProgramModule, 64741};
