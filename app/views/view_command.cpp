@@ -1,17 +1,12 @@
 #include "views/view_command.h"
 
-#include <algorithm>
-
 #include "api/entity_manager.h"
 #include "api/unit_of_work.h"
 #include "base/after_commit.h"
 #include "interop/auto_uuid.h"
-#include "interop/core_conversions.h"
 #include "sessions/core_session.h"
 #include "sessions/note_list.h"
-#include "sessions/note_recovery.h"
 #include "sessions/scoped_transaction.h"
-#include "sessions/sessions_registration.h"
 #include "sessions/view.h"
 
 namespace Kestrin {
@@ -24,31 +19,16 @@ AutoUuid SelectedNoteId(View* view) {
   return list != nullptr ? AutoUuid(list->GetSelectedNoteId()) : AutoUuid();
 }
 
-// Words of the note that its notebook refused as the body left it: its page keeps them.
-bool HoldsRefusedText(CoreSession& session, const AutoUuid& noteId) {
-  const UnstoredNoteTexts* unstored = GetUnstoredNoteTexts();
-  if (unstored == nullptr) return false;
-  const QString& file = session.GetFileName();
-  const QString id = UuidToUnicodeString(noteId.Get());
-  return std::any_of(
-      unstored->GetAll().begin(), unstored->GetAll().end(),
-      [&](const UnstoredNoteText& text) { return text.notebookPath == file && text.noteId == id; });
-}
-
 // A body that went to a row it made (a note inserted) leaves that row in the list when the
 // notebook refuses the commit, though the note went with it: the list shows the notebook as it
-// is again, and the note the person was on, unless that note's own words were refused too (the
-// list then waits, lest the note be shown without them).
+// is again, and the note the person was on. Words of that note its notebook refused too come
+// back with it: the page keeps them for the note and shows them when it is loaded again.
 void ReselectAfterRefusal(View* view, const AutoUuid& selected) {
   try {
     NoteList* list = view->GetActiveNoteList();
-    CoreSession* session = view->GetCoreSession();
-    if (list == nullptr || session == nullptr || selected.Get().IsNull() ||
-        UuidEquals(list->GetSelectedNoteId(), selected.Get()) ||
-        HoldsRefusedText(*session, selected))
-      return;
+    if (list == nullptr || selected.Get().IsNull()) return;
     list->Refresh();
-    list->SelectNote(selected.Get());
+    if (!UuidEquals(list->GetSelectedNoteId(), selected.Get())) list->SelectNote(selected.Get());
   } catch (...) {
     // The refusal itself is what the person is told.
   }
