@@ -110,6 +110,11 @@ QString DescribeImportStorageFailure(StorageFailureCause cause, const QString& f
   return CauseText(cause, fileName) + QStringLiteral("\r\r") + LoadResString(consequence);
 }
 
+QString DescribeTagsStorageFailure(StorageFailureCause cause, const QString& fileName) {
+  return CauseText(cause, fileName) + QStringLiteral("\r\r") +
+         LoadResString(Reconst::StorageTagsNotChanged);
+}
+
 QString DescribeCreationFailure(StorageFailureCause cause, const QString& fileName) {
   return CauseText(cause, fileName);
 }

@@ -28,6 +28,8 @@ QString DescribeRefusedTextFailure(StorageFailureCause cause, const QString& fil
 // The same for an import, which was rolled back as a whole: nothing of it stays, and it can be
 // run again.
 QString DescribeImportStorageFailure(StorageFailureCause cause, const QString& fileName);
+// The same for a change of tags, which the notebook still holds as they were.
+QString DescribeTagsStorageFailure(StorageFailureCause cause, const QString& fileName);
 // From the exit on, a change that fails is said to be lost with the program, not kept in the
 // editor; false again only for tests.
 void SetStorageFailuresEndWithProgram(bool ending);

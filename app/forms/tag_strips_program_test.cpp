@@ -172,6 +172,46 @@ TEST_F(TagStripsTest, NoteTagsStripSkipsALockedNoteAndSaysHowMany) {
       << messages[0].toStdString();
 }
 
+// A tag the notebook refuses (another connection holds its write lock) leaves the note as it
+// was, throws nothing into the event loop and stays typed in the strip, which keeps the keys:
+// Enter adds it once the notebook takes writes again.
+TEST_F(TagStripsTest, ARefusedTagStaysTypedInTheStripUntilTheNotebookTakesIt) {
+  KestrinCore::Note* one = AddTagged(QStringLiteral("One"), QStringLiteral("a"));
+  TViewFrame& frame = FrameOf(MakeView());
+  SelectAll(frame);
+  TTagEditor* strip = Strip(frame);
+  ASSERT_EQ(strip->GetTags(), QStringList({"a"}));
+  FallibleEntityManagerPtr other = OpenEntityManager(session->GetFileName());
+  ASSERT_TRUE(other && other->IsValid());
+  const KestrinCore::DestroyingPtr<KestrinCore::EntityManager> blocker(other->GetValue());
+  blocker->BeginTransaction();
+  CreateSection(*blocker, GetUserRootSectionGroupId(), QStringLiteral("Lock"),
+                KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+  blocker->Flush();
+
+  strip->ShowEditor();
+  QLineEdit* edit = strip->GetInplaceEditor();
+  QTest::keyClicks(edit, QStringLiteral("later"));
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(TagsOf(one), QStringLiteral("a"));
+  EXPECT_EQ(strip->GetTags(), QStringList({"a"}));
+  ASSERT_TRUE(strip->IsEditorVisible());
+  EXPECT_TRUE(edit->hasFocus());
+  EXPECT_EQ(edit->text(), QStringLiteral("later"));
+  // Removed by Backspace, the tag comes back.
+  edit->clear();
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  EXPECT_EQ(TagsOf(one), QStringLiteral("a"));
+  EXPECT_EQ(strip->GetTags(), QStringList({"a"}));
+
+  blocker->Rollback();
+  QTest::keyClicks(edit, QStringLiteral("later"));
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(SortedTags(TagsOf(one)), QStringList({"a", "later"}));
+  EXPECT_TRUE(edit->text().isEmpty());
+  EXPECT_TRUE(messages.isEmpty());
+}
+
 TEST_F(TagStripsTest, NoteTagsCompletionOffersLevelsTabInsertsAndEnterCommits) {
   AddTagged(QStringLiteral("Elsewhere"), QStringLiteral("Projects/Children, Home"));
   KestrinCore::Note* one = AddTagged(QStringLiteral("One"), QString());

@@ -17,6 +17,7 @@
 #include "base/command_ids.h"
 #include "base/exceptions.h"
 #include "base/fixed_captions.h"
+#include "base/storage_failure.h"
 #include "base/ui_texts.h"
 #include "interop/core_conversions.h"
 #include "interop/core_strings.h"
@@ -31,6 +32,7 @@
 #include "sessions/tag_lineage.h"
 #include "sessions/tag_parser.h"
 #include "settings/options.h"
+#include "startup/app.h"
 #include "views/drag_objects.h"
 #include "widgets/look_and_feel.h"
 #include "widgets/plain_editor_adaptors.h"
@@ -67,7 +69,7 @@ class NoteTagsFragmentViewImpl final : public NoteTagsFragmentView {
       if (listener_ != nullptr) listener_->OnTagClicked(tag);
     };
     events.tagsAdded = [this](const QStringList& names) {
-      if (listener_ != nullptr) listener_->OnAddTags(names);
+      return listener_ == nullptr || listener_->OnAddTags(names);
     };
     events.tagRemoved = [this](const QString& tag) {
       if (listener_ != nullptr) listener_->OnRemoveTag(tag);
@@ -358,21 +360,23 @@ void NoteTagsFragmentPresenter::UpdateColors() {
 
 void NoteTagsFragmentPresenter::UpdateVisibility() { fragment_->SetVisible(ShowTagEditorOption()); }
 
-void NoteTagsFragmentPresenter::ChangeTags(const QStringList& added, const QStringList& removed,
+bool NoteTagsFragmentPresenter::ChangeTags(const QStringList& added, const QStringList& removed,
                                            const std::string& undoId, const QString& caption) {
   NoteList* list = List();
-  if (list == nullptr || (added.isEmpty() && removed.isEmpty())) return;
+  if (list == nullptr || (added.isEmpty() && removed.isEmpty())) return true;
   KestrinCore::EntityManager& manager = *accessor_.GetEntityManager();
   std::vector<AutoUuid> removedIds;
   for (const QString& lineage : removed) {
     const KestrinCore::Uuid& id = FindTagIdByLineage(lineage, manager);
     if (!id.IsNull()) removedIds.emplace_back(id);
   }
-  if (added.isEmpty() && removedIds.empty()) return;
+  if (added.isEmpty() && removedIds.empty()) return true;
   int skipped = 0;
   int changed = 0;
+  CommitResult written = CommitResult::Written();
   {
-    ScopedTransaction transaction(accessor_.GetCoreSession());
+    CoreSession* session = accessor_.GetCoreSession();
+    ScopedTransaction transaction(session);
     for (const AutoUuid& id : list->GetSelectedNoteIds(NoteSelectionScope::kSelectedNodes)) {
       const NoteFacade note = NoteFacade::FromNoteId(manager, id.Get());
       if (note.GetNote() == nullptr) continue;
@@ -386,15 +390,24 @@ void NoteTagsFragmentPresenter::ChangeTags(const QStringList& added, const QStri
       ++changed;
     }
     if (changed > 0) {
-      transaction.CommitWithUndo(undoId, caption);
+      SetUndoStep(session, undoId, caption);
+      written = transaction.TryCommit();
     } else {
       transaction.Abandon();
     }
   }
   Refresh();
+  if (!written.IsWritten()) {
+    // Beside the work, as a refused text is: a modal box would take the keys from the strip,
+    // which still holds what was typed.
+    ShowErrorAside(
+        DescribeTagsStorageFailure(written.GetCause(), accessor_.GetCoreSession()->GetFileName()));
+    return false;
+  }
   if (skipped > 0 && skippedNotes_)
     skippedNotes_(FormatCountResString(Reconst::TagsSkippedNoteSingle,
                                        Reconst::TagsSkippedNotesMultiple, skipped));
+  return true;
 }
 
 void NoteTagsFragmentPresenter::OnTagClicked(const QString& tag) {
@@ -402,8 +415,9 @@ void NoteTagsFragmentPresenter::OnTagClicked(const QString& tag) {
   if (executor_) executor_(CommandIds::View::ToggleNoteListTag, &args);
 }
 
-void NoteTagsFragmentPresenter::OnAddTags(const QStringList& tags) {
-  ChangeTags(tags, {}, CommandIds::Pseudo::EditAttributeValue, TagsAttributeTitle(accessor_));
+bool NoteTagsFragmentPresenter::OnAddTags(const QStringList& tags) {
+  return ChangeTags(tags, {}, CommandIds::Pseudo::EditAttributeValue,
+                    TagsAttributeTitle(accessor_));
 }
 
 void NoteTagsFragmentPresenter::OnRemoveTag(const QString& tag) {

@@ -31,7 +31,8 @@ class TTagEditor;
 class NoteTagsFragmentViewEventListener : public FragmentEventListener {
  public:
   virtual void OnTagClicked(const QString& tag) = 0;
-  virtual void OnAddTags(const QStringList& tags) = 0;
+  // False when the notebook refused the change, which the listener has told.
+  virtual bool OnAddTags(const QStringList& tags) = 0;
   virtual void OnRemoveTag(const QString& tag) = 0;
   // The strip's tags were replaced by paste, cut or clear: the notes take that set.
   virtual void OnTagsReplaced(const QStringList& tags) = 0;
@@ -88,7 +89,7 @@ class NoteTagsFragmentPresenter final : public NoteTagsFragmentViewEventListener
   // The view.
   void OnShown() override { Refresh(); }
   void OnTagClicked(const QString& tag) override;
-  void OnAddTags(const QStringList& tags) override;
+  bool OnAddTags(const QStringList& tags) override;
   void OnRemoveTag(const QString& tag) override;
   void OnTagsReplaced(const QStringList& tags) override;
   void OnEditorLeft() override;
@@ -108,8 +109,10 @@ class NoteTagsFragmentPresenter final : public NoteTagsFragmentViewEventListener
   bool IsFocusedNoteEditable();
   void UpdateColors();
   void UpdateVisibility();
-  // Adds and removes lineages on every selected note that may change, as one undo step.
-  void ChangeTags(const QStringList& added, const QStringList& removed, const std::string& undoId,
+  // Adds and removes lineages on every selected note that may change, as one undo step. False
+  // when the notebook refused it: the notes keep their tags, and the person is told beside the
+  // work, so the keys stay in the strip.
+  bool ChangeTags(const QStringList& added, const QStringList& removed, const std::string& undoId,
                   const QString& caption);
 
   CoreSessionAccessor accessor_;

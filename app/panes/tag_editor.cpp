@@ -218,13 +218,13 @@ void TTagEditor::HideEditor() {
   viewport()->update();
 }
 
-void TTagEditor::AcceptEditorText() {
-  if (CommitEditText(false)) ShowEditor();
-}
+void TTagEditor::AcceptEditorText() { CommitEditText(AfterCommit::kTypingOn); }
 
-bool TTagEditor::CommitEditText(bool keepEditor) {
+void TTagEditor::CommitEditText(AfterCommit after) {
   // Kept open, the editor only empties: hiding the focused editor would hand the focus on.
-  const auto close = [this, keepEditor] { keepEditor ? edit_->clear() : HideEditor(); };
+  const auto close = [this, after] {
+    after == AfterCommit::kKeptOpen ? edit_->clear() : HideEditor();
+  };
   QString text = edit_->text();
   if (trimInput_) {
     text = text.trimmed();
@@ -241,17 +241,20 @@ bool TTagEditor::CommitEditText(bool keepEditor) {
   }
   if (!any) {
     close();
-    return false;
+    return;
   }
   if (collected.isEmpty()) {
     QApplication::beep();
     close();
-    return false;
+    return;
   }
   close();
-  if (events_.tagsAdded) events_.tagsAdded(collected);
+  const bool taken = !events_.tagsAdded || events_.tagsAdded(collected);
+  if (after == AfterCommit::kTypingOn) ShowEditor();
+  // Names the notebook refused stay typed where the keys are, for Enter to try again; the owner
+  // has said why, so one who leaves the editor leaves them knowingly.
+  if (!taken && after != AfterCommit::kClosed) edit_->setText(text);
   viewport()->update();
-  return true;
 }
 
 void TTagEditor::RemoveTagAt(int index) {
@@ -620,10 +623,10 @@ bool TTagEditor::eventFilter(QObject* watched, QEvent* event) {
       // next keys would land. What was typed still goes to the notes now, before a menu command
       // can change which notes those are.
       if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) {
-        if (!edit_->text().trimmed().isEmpty()) CommitEditText(true);
+        if (!edit_->text().trimmed().isEmpty()) CommitEditText(AfterCommit::kKeptOpen);
       } else if (!edit_->isHidden()) {
         if (!edit_->text().trimmed().isEmpty()) {
-          CommitEditText(false);
+          CommitEditText(AfterCommit::kClosed);
         } else {
           edit_->clear();
           edit_->hide();

@@ -30,7 +30,9 @@ QStringList TagsFromDelimitedText(const QString& text);
 
 struct TagEditorEvents {
   std::function<void(int index, const QString& tag)> tagClick;
-  std::function<void(const QStringList& names)> tagsAdded;
+  // False when the owner could not take them (its notebook refused the change): they stay typed
+  // in the editor while the person is in it.
+  std::function<bool(const QStringList& names)> tagsAdded;
   std::function<void(const QString& tag)> tagRemoved;
   // canRemove starts false; a close mark removes the tag only when the handler sets it.
   std::function<void(int index, const QString& tag, bool& canRemove)> removeConfirm;
@@ -136,8 +138,11 @@ class TTagEditor : public QAbstractScrollArea {
   void UpdateLayout();
   void PlaceEditor();
   bool HandleEditorKey(QKeyEvent& event);
-  // Reports the typed names; the editor closes unless kept open (then it is only emptied).
-  bool CommitEditText(bool keepEditor);
+  // What the editor does once the typed names are reported: it opens again for the next name
+  // (Enter or a comma), stays open while the keys are away (a menu, another window), or closes
+  // (the person left it).
+  enum class AfterCommit { kTypingOn, kKeptOpen, kClosed };
+  void CommitEditText(AfterCommit after);
   void RemoveTagAt(int index);
   void EndDrag();
   int IndexOf(const QString& tag) const;

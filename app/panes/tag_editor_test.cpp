@@ -20,7 +20,10 @@ class TagEditorControlTest : public testing::Test {
     editor_.resize(400, 60);
     editor_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor_));
-    editor_.Events().tagsAdded = [this](const QStringList& names) { added_ << names; };
+    editor_.Events().tagsAdded = [this](const QStringList& names) {
+      added_ << names;
+      return !refusing_;
+    };
     editor_.Events().tagRemoved = [this](const QString& tag) { removed_ << tag; };
   }
   QPoint BoxPoint(int index, bool closeMark) const {
@@ -32,6 +35,8 @@ class TagEditorControlTest : public testing::Test {
   TTagEditor editor_;
   QStringList added_;
   QStringList removed_;
+  // The owner's answer: its notebook refuses the names.
+  bool refusing_ = false;
 };
 
 TEST_F(TagEditorControlTest, TypedNamesAreReportedWithoutThoseAlreadyThereAndEmptyPieces) {
@@ -120,6 +125,46 @@ TEST_F(TagEditorControlTest, LosingTheKeysToAMenuOrAnotherWindowKeepsTheEditorOp
   EXPECT_TRUE(added_.isEmpty());
   EXPECT_EQ(edit->text(), QStringLiteral("hal"));
   EXPECT_TRUE(editor_.IsEditorVisible());
+}
+
+// Names the owner could not store stay typed, with the keys, for Enter to try again: after
+// Enter or a comma, and while a menu or another window has the keys; leaving the editor, the
+// person leaves them.
+TEST_F(TagEditorControlTest, RefusedNamesStayTypedWhileThePersonIsInTheEditor) {
+  refusing_ = true;
+  QLineEdit* edit = editor_.GetInplaceEditor();
+  editor_.ShowEditor();
+  QTest::keyClicks(edit, QStringLiteral("later"));
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(added_, QStringList({"later"}));
+  ASSERT_TRUE(editor_.IsEditorVisible());
+  EXPECT_TRUE(edit->hasFocus());
+  EXPECT_EQ(edit->text(), QStringLiteral("later"));
+  EXPECT_TRUE(editor_.GetTags().isEmpty());
+  edit->clear();
+  QTest::keyClicks(edit, QStringLiteral("home,"));
+  EXPECT_EQ(edit->text(), QStringLiteral("home"));
+
+  QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  QApplication::sendEvent(edit, &away);
+  EXPECT_TRUE(editor_.IsEditorVisible());
+  EXPECT_EQ(edit->text(), QStringLiteral("home"));
+
+  // Taken once the owner can store them.
+  refusing_ = false;
+  added_.clear();
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(added_, QStringList({"home"}));
+  EXPECT_TRUE(edit->text().isEmpty());
+
+  refusing_ = true;
+  added_.clear();
+  QTest::keyClicks(edit, QStringLiteral("work"));
+  QFocusEvent left(QEvent::FocusOut, Qt::MouseFocusReason);
+  QApplication::sendEvent(edit, &left);
+  EXPECT_EQ(added_, QStringList({"work"}));
+  EXPECT_FALSE(editor_.IsEditorVisible());
+  EXPECT_TRUE(edit->text().isEmpty());
 }
 
 TEST_F(TagEditorControlTest, PasteAddsDelimitedTagsAndAReadOnlyControlRefusesPasteClearAndTyping) {

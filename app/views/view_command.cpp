@@ -22,15 +22,13 @@ AutoUuid SelectedNoteId(View* view) {
 // A body that went to a row it made (a note inserted) leaves that row in the list when the
 // notebook refuses the commit, though the note went with it: the list shows the notebook as it
 // is again, and the note the person was on. Words of that note its notebook refused too come
-// back with it: the page keeps them for the note and shows them as it loads it again.
+// back with it: the page keeps them for the note and shows them when it is loaded again.
 void ReselectAfterRefusal(View* view, const AutoUuid& selected) {
   try {
     NoteList* list = view->GetActiveNoteList();
-    if (list == nullptr || selected.Get().IsNull() ||
-        UuidEquals(list->GetSelectedNoteId(), selected.Get()))
-      return;
+    if (list == nullptr || selected.Get().IsNull()) return;
     list->Refresh();
-    list->SelectNote(selected.Get());
+    if (!UuidEquals(list->GetSelectedNoteId(), selected.Get())) list->SelectNote(selected.Get());
   } catch (...) {
     // The refusal itself is what the person is told.
   }

@@ -107,6 +107,19 @@ std::vector<FormAside>& FormsAside() {
   return forms;
 }
 
+// In the top right corner of the window the person works in, under the boxes aside already
+// there: centred, the box would stand over the note's text, where the person clicks on.
+void PlaceAside(QWidget& form) {
+  const QWidget* owner = QApplication::activeWindow();
+  if (owner == nullptr) return;
+  const int margin = form.fontMetrics().height();
+  const QRect area = owner->geometry();
+  int top = area.top() + margin;
+  for (const FormAside& shown : FormsAside())
+    if (!shown.form.isNull()) top = std::max(top, shown.form->frameGeometry().bottom() + margin);
+  form.move(area.right() - form.width() - margin, top);
+}
+
 }  // namespace
 
 bool TaskDialog::Execute() {
@@ -141,7 +154,7 @@ bool TaskDialog::ShowAside() {
   form->setAttribute(Qt::WA_ShowWithoutActivating);
   form->setWindowModality(Qt::NonModal);
   form->ApplyConfig(FormConfigOf(state_));
-  CentreOnActiveWindow(*form);
+  PlaceAside(*form);
   QObject::connect(form, &QDialog::finished, form, &QWidget::close);
   form->winId();
   if (const QWidget* owner = QApplication::activeWindow())

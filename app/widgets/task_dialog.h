@@ -51,8 +51,9 @@ class TaskDialog {
   // Cancel and the close box give false. The check box's state is written back every time
   // (false when none showed).
   bool Execute();
-  // Shows the form beside the person's work and returns at once: it takes neither the focus nor
-  // the keys, which stay where the person types, and stays until closed. False, and nothing
+  // Shows the form beside the person's work (the top right corner of the active window) and
+  // returns at once: it takes neither the focus nor the keys, which stay where the person types,
+  // and stays until closed. False, and nothing
   // shown, while a form of the same message still shows. The answer is not told.
   bool ShowAside();
   bool IsVerificationChecked() const { return state_.verificationChecked; }

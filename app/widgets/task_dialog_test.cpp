@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -272,6 +273,36 @@ TEST_F(TaskDialogTest, AMessageAsideStaysUntilClosedAndShowsOnceWhileItShows) {
   EXPECT_EQ(shownAside().size(), 1U);
   CloseFormsAside();
   EXPECT_TRUE(shownAside().empty());
+}
+
+// Boxes aside stand in the top right corner of the window the person works in, one under the
+// other, clear of its middle, where the note's text is clicked.
+TEST_F(TaskDialogTest, MessagesAsideStandInTheWindowsTopRightCornerOneUnderTheOther) {
+  QWidget window;
+  window.setGeometry(100, 100, 1000, 700);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  ASSERT_EQ(QApplication::activeWindow(), &window);
+  std::vector<TTaskDialogForm*> forms;
+  for (const char* message : {"The disk is full.", "The file is gone."}) {
+    TaskDialog aside;
+    ASSERT_TRUE(aside.SetMessage(QString::fromLatin1(message)).NoCancelButton().ShowAside());
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* form = dynamic_cast<TTaskDialogForm*>(widget);
+          form != nullptr && form->isVisible() &&
+          std::find(forms.begin(), forms.end(), form) == forms.end())
+        forms.push_back(form);
+  }
+  ASSERT_EQ(forms.size(), 2U);
+  const QRect area = window.geometry();
+  for (const TTaskDialogForm* form : forms) {
+    const QRect box = form->frameGeometry();
+    EXPECT_TRUE(area.contains(box.topRight() - QPoint(1, -1))) << box.x() << "," << box.y();
+    EXPECT_GT(box.left(), area.center().x() - box.width() / 2);
+    EXPECT_FALSE(box.contains(area.center()));
+  }
+  EXPECT_GT(forms[1]->frameGeometry().top(), forms[0]->frameGeometry().bottom());
+  CloseFormsAside();
 }
 
 TEST(TaskDialogIconTest, KindsOutsideOneToFourHaveNoPictureAndTheDefaultSound) {

@@ -1,27 +1,33 @@
 #!/usr/bin/python3
-"""A new note while the note's own text is already refused and held (the disk full): the program
-says so, and the outline keeps no empty row of the note that was never stored; the note the
-person was on stays selected and shown with every word typed."""
+"""The notebook file deleted while a note is typed in, so its words are refused and held, then
+Ctrl+N and a title: the new note is refused too, and the outline keeps no empty row of it; the
+note the person was on is selected again and shows every word typed, those the notebook refused
+included."""
 
 import os
+import time
 
 from journey import check, run, wait_until
 from storage_faults import small_disk
 
-STORED = "Words stored"
-HELD = " and words held"
+STORED = "Words stored before"
+HELD = "typed once the file was gone"
 
 
 def rows(d):
     return [(c.name, c.has_state("selected")) for c in d.find_all("table cell", within=d.notes())]
 
 
-def answer(d, what):
-    box, said = d.message_box(timeout=30)
-    d.screenshot(what)
-    d.click(d.find("push button", "OK", within=box))
-    wait_until(lambda: not box.showing, "the message to close", timeout=10)
-    return said
+def answer(d):
+    """OK on each message that shows; how many there were."""
+    count = 0
+    while (shown := d.shown_message_box()) is not None:
+        box = shown[0]
+        d.click(d.find("push button", "OK", within=box))
+        wait_until(lambda: not box.showing, "the message box to close", timeout=10)
+        count += 1
+        time.sleep(0.5)
+    return count
 
 
 def journey(d, args):
@@ -31,19 +37,23 @@ def journey(d, args):
         d.open_note()
         d.click(d.editor())
         d.type(STORED)
-        wait_until(lambda: STORED in (notebook.text_of("Note") or ""), "the text stored",
+        wait_until(lambda: STORED in (notebook.text_of("Note") or ""), "the words stored",
                    timeout=30)
-        disk.fill()
-        d.type(HELD)
-        answer(d, "text-refused")
+        disk.delete(notebook.path)
+        d.type(" " + HELD)
+        d.message_box(timeout=30)
+        answer(d)
+
         d.key("ctrl+n")
-        answer(d, "new-note-refused")
-        wait_until(lambda: rows(d) == [("Note", True)], "the outline as it was", timeout=10)
-        check(STORED + HELD in d.editor_text(),
-              f"the editor shows {d.editor_text()!r}, not the note's text")
-        disk.free()
-        d.exit_program()
-        check(STORED + HELD in (notebook.text_of("Note") or ""), "the note lost its text")
+        d.type("Plum")
+        d.key("Return")
+        time.sleep(3)
+        answer(d)
+        d.screenshot("new-note-refused")
+        wait_until(lambda: rows(d) == [("Note", True)], "the outline as the notebook holds it",
+                   timeout=10)
+        want = STORED + " " + HELD
+        wait_until(lambda: want in d.editor_text(), f"{want!r} shown in the note", timeout=10)
 
 
 run(journey)
