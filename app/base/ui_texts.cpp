@@ -1150,7 +1150,7 @@ constexpr TableRow kTable[] = {
      "Nothing was imported. You can run the import again once there is room."},
     {{"StorageImportRunAgain", 64632},
      "Nothing was imported. You can run the import again once the notebook can be written."},
-    {{"StorageTagsNotChanged", 64728}, "The note's tags were not changed."},
+    {{"StorageTagsNotChanged", 64744}, "The note's tags were not changed."},
     {{"ErrorValueNotDuration", 64600},
      "'%s' is not a duration, so the value stays as it was. Type a number and a unit, for example "
      "\"3 hours\" or \"1h 30m\"."},

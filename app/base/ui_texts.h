@@ -972,7 +972,7 @@ inline constexpr ResStringRec StorageClosedTextKept{&kProgramModule, 64730};
 inline constexpr ResStringRec StorageClosedTextNotKept{&kProgramModule, 64731};
 inline constexpr ResStringRec StorageImportRunAgainWhenRoom{&kProgramModule, 64631};
 inline constexpr ResStringRec StorageImportRunAgain{&kProgramModule, 64632};
-inline constexpr ResStringRec StorageTagsNotChanged{&kProgramModule, 64728};
+inline constexpr ResStringRec StorageTagsNotChanged{&kProgramModule, 64744};
 // Undo and redo of long steps
 inline constexpr ResStringRec UndoingChangesProgress{&kProgramModule, 64740};
 inline constexpr ResStringRec RedoingChangesProgress{&kProgramModule, 64741};
