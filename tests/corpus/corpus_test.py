@@ -250,13 +250,18 @@ def docx_text(path):
 def rtf_text(path, work):
     """What unrtf and the word processor read: unrtf shows a link by its target, the word
     processor by its caption."""
-    lines = run(["unrtf", "--text", path]).splitlines()
+    # unrtf writes each picture into the folder it runs in and names the file on the next line
+    # after its "###" remark: neither is the document's text.
+    with tempfile.TemporaryDirectory(dir=work) as pictures:
+        lines = run(["unrtf", "--text", os.path.abspath(path)], cwd=pictures).splitlines()
     # Its header (the document's information, as "TITLE: ...") ends at a line of dashes.
     for number, line in enumerate(lines[:40]):
         if line.startswith("-----------------"):
             lines = lines[number + 1:]
             break
-    unrtf = "\n".join(line for line in lines if not line.startswith("###"))
+    unrtf = "\n".join(line for number, line in enumerate(lines)
+                      if not line.startswith("###")
+                      and not (number > 0 and lines[number - 1].startswith("### picture data")))
     return unrtf + "\n" + office_text(path, work)
 
 
