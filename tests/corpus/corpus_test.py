@@ -332,7 +332,8 @@ def link_problem(target, fragment, ids_of):
         return "no such file"
     if os.path.isdir(target):
         return "a folder, no page"
-    if fragment and target.endswith((".html", ".htm")):
+    # A page whose places are known already counts whatever its name (a Markdown source).
+    if fragment and (target.endswith((".html", ".htm")) or target in ids_of):
         if target not in ids_of:
             ids_of[target] = local_links(target)[0]
         if fragment not in ids_of[target]:
@@ -350,9 +351,13 @@ def source_broken_links(family, path):
     else:
         return set()
     ids_of = {path: local_links(path, document)[0]}
-    return {link_key(path, target, fragment)
-            for _, target, fragment in local_links(path, document)[1]
-            if link_problem(target, fragment, ids_of)}
+    broken = set()
+    for _, target, fragment in local_links(path, document)[1]:
+        if link_problem(target, fragment, ids_of):
+            broken.add(link_key(path, target, fragment))
+            # An export may link to the source page itself by its name.
+            broken.add((os.path.basename(target), fragment))
+    return broken
 
 
 def link_key(page, target, fragment):
