@@ -250,13 +250,18 @@ def docx_text(path):
 def rtf_text(path, work):
     """What unrtf and the word processor read: unrtf shows a link by its target, the word
     processor by its caption."""
-    lines = run(["unrtf", "--text", path]).splitlines()
+    # unrtf writes each picture into the folder it runs in and names the file on the next line
+    # after its "###" remark: neither is the document's text.
+    with tempfile.TemporaryDirectory(dir=work) as pictures:
+        lines = run(["unrtf", "--text", os.path.abspath(path)], cwd=pictures).splitlines()
     # Its header (the document's information, as "TITLE: ...") ends at a line of dashes.
     for number, line in enumerate(lines[:40]):
         if line.startswith("-----------------"):
             lines = lines[number + 1:]
             break
-    unrtf = "\n".join(line for line in lines if not line.startswith("###"))
+    unrtf = "\n".join(line for number, line in enumerate(lines)
+                      if not line.startswith("###")
+                      and not (number > 0 and lines[number - 1].startswith("### picture data")))
     return unrtf + "\n" + office_text(path, work)
 
 
@@ -327,7 +332,8 @@ def link_problem(target, fragment, ids_of):
         return "no such file"
     if os.path.isdir(target):
         return "a folder, no page"
-    if fragment and target.endswith((".html", ".htm")):
+    # A page whose places are known already counts whatever its name (a Markdown source).
+    if fragment and (target.endswith((".html", ".htm")) or target in ids_of):
         if target not in ids_of:
             ids_of[target] = local_links(target)[0]
         if fragment not in ids_of[target]:
@@ -345,9 +351,13 @@ def source_broken_links(family, path):
     else:
         return set()
     ids_of = {path: local_links(path, document)[0]}
-    return {link_key(path, target, fragment)
-            for _, target, fragment in local_links(path, document)[1]
-            if link_problem(target, fragment, ids_of)}
+    broken = set()
+    for _, target, fragment in local_links(path, document)[1]:
+        if link_problem(target, fragment, ids_of):
+            broken.add(link_key(path, target, fragment))
+            # An export may link to the source page itself by its name.
+            broken.add((os.path.basename(target), fragment))
+    return broken
 
 
 def link_key(page, target, fragment):

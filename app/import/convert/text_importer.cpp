@@ -145,9 +145,8 @@ void TextImporter::DiscardImportedResources() {
   importedResources_.clear();
 }
 
-std::set<std::string> TextImporter::GetAllowedClasses() const {
+std::set<std::string> GetImportAllowedClasses(KestrinCore::EntityManager* manager) {
   std::set<std::string> classes = {kTodoClass, kTodoCheckedClass};
-  KestrinCore::EntityManager* manager = note_ ? note_->GetEntityManager() : nullptr;
   if (!manager) return classes;
   const KestrinCore::DestroyingPtr<KestrinCore::DestroyableCollection<KestrinCore::String*>> names(
       manager->GetTextStyleService()->CreateStyleIdentifiersList());
@@ -169,7 +168,10 @@ QByteArray TextImporter::ConvertHtml(const QString& html, const QString& basePat
     LastTitleFinder titles;
     if (titles.FindTitle(document)) note_->SetTitle(titles.GetTitle());
   }
-  const std::set<std::string> allowed = GetAllowedClasses();
+  const std::set<std::string> ownClasses =
+      allowedClasses_ ? std::set<std::string>()
+                      : GetImportAllowedClasses(note_ ? note_->GetEntityManager() : nullptr);
+  const std::set<std::string>& allowed = allowedClasses_ ? *allowedClasses_ : ownClasses;
   ProhibitedElementsRemover remover(&allowed);
   remover.RemoveFrom(document);
   const QString pictureFolder = IsOnFixedDrive(basePath) ? basePath : QString();

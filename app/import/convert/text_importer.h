@@ -56,6 +56,10 @@ QByteArray ExtractPlainListItems(const QByteArray& text);
 // element becomes "<br/>".
 QString ReplacePreLineBreaks(const QString& html);
 
+// The classes imported markup may keep: the to-do marks and the notebook's text styles (only
+// the to-do marks without a manager). An import of many notes reads them once for all.
+std::set<std::string> GetImportAllowedClasses(KestrinCore::EntityManager* manager);
+
 class TextImporter {
  public:
   // The note and the reader are the caller's and must outlive the importer; a null reader
@@ -73,6 +77,9 @@ class TextImporter {
   NoteImportResult ImportTextStream(QIODevice& stream);
   NoteImportResult ImportTextFile(const QString& path);
   NoteImportResult ImportHtml(const QString& html, const QString& basePath, bool findTitle);
+  // The allowed classes (GetImportAllowedClasses) to use instead of reading them anew for each
+  // conversion; the caller's, outliving the importer, and null to read them again.
+  void UseAllowedClasses(const std::set<std::string>* classes) { allowedClasses_ = classes; }
   NoteImportResult ImportHtmlFile(const QString& path, bool findTitle);
   NoteImportResult ImportMarkdownFile(const QString& path);
   // An envelope (the text begins with its header) imports its fragment against its source
@@ -139,7 +146,6 @@ class TextImporter {
                          int isMarkdown);
   void InsertNodus(ImportEditorTarget& editor, const QByteArray& markup);
   bool StoreContent(const QByteArray& markup);
-  std::set<std::string> GetAllowedClasses() const;
   std::unique_ptr<RichDocumentView> ReadRichDocument(QIODevice& stream,
                                                      RichDocumentReader::Format format);
   NoteImportResult ImportRichDocument(QIODevice& stream, RichDocumentReader::Format format,
@@ -154,6 +160,7 @@ class TextImporter {
   int skippedPictureCount_ = 0;
   bool contentTooLarge_ = false;
   std::vector<KestrinCore::Resource*> importedResources_;
+  const std::set<std::string>* allowedClasses_ = nullptr;
   // Where a rich document being read may take local pictures from; empty for none.
   QString pictureFolder_;
 };

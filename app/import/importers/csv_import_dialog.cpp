@@ -171,16 +171,12 @@ void TCsvImportDialog::ApplySettings(bool readPreview) {
   parser_->SetFirstRowHasNames(FirstRowEdit->isChecked());
   if (!readPreview) return;
   sampleValues_.clear();
-  if (FirstRowEdit->isChecked()) {
-    fieldNames_ = parser_->GetFieldNames();
-    if (parser_->ReadRecord()) sampleValues_ = parser_->GetRecordFields();
-  } else {
-    if (parser_->ReadRecord()) sampleValues_ = parser_->GetRecordFields();
-    fieldNames_.clear();
-    for (qsizetype i = 0; i < sampleValues_.size(); ++i)
-      fieldNames_ << FormatText(LoadResString(Reconst::ImportCsvFieldCaption),
-                                {static_cast<long long>(i + 1)});
-  }
+  fieldNames_ = FirstRowEdit->isChecked() ? parser_->GetFieldNames() : QStringList();
+  if (parser_->ReadRecord()) sampleValues_ = parser_->GetRecordFields();
+  // A column the names row does not reach (or every column, without one) is named by its place.
+  for (qsizetype i = fieldNames_.size(); i < sampleValues_.size(); ++i)
+    fieldNames_ << FormatText(LoadResString(Reconst::ImportCsvFieldCaption),
+                              {static_cast<long long>(i + 1)});
 }
 
 void TCsvImportDialog::RefreshMapping() {

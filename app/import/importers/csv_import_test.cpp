@@ -81,6 +81,20 @@ TEST_F(CsvImportDialogTest, MapsNamesByCaseThenTrimmedAndRemapsOnEverySettingsCh
             QStringList({QString(), QStringLiteral("Field 2"), QString(), QString()}));
 }
 
+// Records wider than the names row: every column can be mapped, those past the names by place.
+TEST_F(CsvImportDialogTest, OffersEveryColumnOfTheWidestRecord) {
+  CsvParser parser(Write("Sheet 1\nTitle,url\nAgenda,x,Monday\n"));
+  QStringList items{QString(), kText, QStringLiteral("Title")};
+  auto dialog = Open(parser, &items);
+  ASSERT_EQ(dialog->MappingList->topLevelItemCount(), 3);
+  const QStringList names{QStringLiteral("Sheet 1"), QStringLiteral("Field 2"),
+                          QStringLiteral("Field 3")};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(dialog->MappingList->topLevelItem(i)->text(0), names[i]);
+  EXPECT_EQ(dialog->MappingList->topLevelItem(0)->text(1), QStringLiteral("Title"));
+  EXPECT_EQ(dialog->MappingList->topLevelItem(1)->text(1), QStringLiteral("url"));
+  EXPECT_EQ(dialog->MappingList->topLevelItem(2)->text(1), QString());
+}
+
 TEST_F(CsvImportDialogTest, OkChecksTheTitleAndRepeatedTargetsAndAttributesClearsVanishedChoices) {
   CsvParser parser(Write("a,b,c,d\n1,2,3,4\n"));
   QStringList items{QString(), kText, QStringLiteral("Gone"), QStringLiteral("Title")};

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <algorithm>
 
 #include "base/exceptions.h"
 #include "base/legacy_encoding.h"
@@ -172,33 +173,53 @@ void CsvParser::Restart() {
   if (firstRowHasNames_) {
     ReadRecord();
     fieldNames_ = Split(recordText_);
+    if (!fieldNames_.isEmpty()) columnCount_ = WidestRecord();
     // The names are not a record: reading the data starts afresh.
     hasRecord_ = false;
     recordText_.clear();
   }
 }
 
-bool CsvParser::ReadRecord() {
+QString CsvParser::ReadText(Reader& reader) const {
   const QChar qualifier = CsvQualifierChar(qualifier_);
   QString text;
   int64_t qualifiers = 0;
   QChar c;
-  while (reader_->Get(c)) {
+  while (reader.Get(c)) {
     if (!qualifier.isNull() && c == qualifier) ++qualifiers;
     if (qualifiers % 2 == 1) {
       text += c;
       continue;
     }
     if (c == kCr || c == kLf) {
-      if (c == kCr && reader_->PeekIs(kLf)) reader_->Get(c);
+      if (c == kCr && reader.PeekIs(kLf)) reader.Get(c);
       if (!text.isEmpty()) break;
       continue;
     }
     text += c;
   }
-  recordText_ = text;
+  return text;
+}
+
+bool CsvParser::ReadRecord() {
+  recordText_ = ReadText(*reader_);
   hasRecord_ = true;
-  return !text.isEmpty();
+  return !recordText_.isEmpty();
+}
+
+int32_t CsvParser::WidestRecord() {
+  // The width depends on the delimiter and the qualifier only: the setters that rewind with
+  // both unchanged (the names flag, a dialog applying all three) read the file once.
+  if (widest_.has_value() && widestDelimiter_ == delimiter_ && widestQualifier_ == qualifier_)
+    return *widest_;
+  Reader reader(fileName_);
+  qsizetype widest = 0;
+  for (QString text = ReadText(reader); !text.isEmpty(); text = ReadText(reader))
+    widest = std::max(widest, Split(text).size());
+  widest_ = static_cast<int32_t>(widest);
+  widestDelimiter_ = delimiter_;
+  widestQualifier_ = qualifier_;
+  return *widest_;
 }
 
 const QString& CsvParser::GetRecordText() const {
@@ -208,7 +229,11 @@ const QString& CsvParser::GetRecordText() const {
 
 QStringList CsvParser::GetRecordFields() {
   if (!hasRecord_) throw InvalidOperationException();
-  return Split(recordText_);
+  QStringList fields = Split(recordText_);
+  if (fields.isEmpty()) return fields;
+  if (columnCount_ == -1) columnCount_ = WidestRecord();
+  while (fields.size() < columnCount_) fields << QString();
+  return fields;
 }
 
 const QStringList& CsvParser::GetFieldNames() const {
@@ -216,7 +241,7 @@ const QStringList& CsvParser::GetFieldNames() const {
   return fieldNames_;
 }
 
-QStringList CsvParser::Split(const QString& text) {
+QStringList CsvParser::Split(const QString& text) const {
   const QChar delimiter = CsvDelimiterChar(delimiter_);
   const QChar qualifier = CsvQualifierChar(qualifier_);
   QStringList fields;
@@ -232,15 +257,6 @@ QStringList CsvParser::Split(const QString& text) {
     }
   }
   if (!field.isEmpty()) fields << Unqualify(field);
-  if (!fields.isEmpty()) {
-    if (columnCount_ == -1) {
-      columnCount_ = static_cast<int32_t>(fields.size());
-    } else if (fields.size() > columnCount_) {
-      fields.resize(columnCount_);
-    } else {
-      while (fields.size() < columnCount_) fields << QString();
-    }
-  }
   return fields;
 }
 

@@ -1,6 +1,7 @@
 // A reader of delimited text files: one record at a time, split into fields. Line breaks inside
 // qualified fields stay in the field, blank lines are skipped, the first record may hold the
-// field names, and every record is made as wide as the first one.
+// field names, and every record is made as wide as the widest one of the file (names row
+// included): a record is filled with empty fields, never cut.
 //
 // The encoding comes from the file: a byte-order mark selects UTF-8 or UTF-16 LE/BE; without
 // one the file is UTF-8 when it is valid UTF-8 throughout, else it is in the legacy code page.
@@ -15,6 +16,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace Kestrin {
 
@@ -46,12 +48,14 @@ class CsvParser {
   // These two raise InvalidOperationException before the first ReadRecord since the last
   // rewind.
   const QString& GetRecordText() const;
-  // Split and unqualified; cut or filled with empty fields to the first record's width. A
-  // trailing empty field after a final delimiter is dropped before the width rule.
+  // Split and unqualified; filled with empty fields to the column count. A trailing empty field
+  // after a final delimiter is dropped before the filling.
   QStringList GetRecordFields();
-  // InvalidOperationException when the first row does not hold names.
+  // As the first row holds them: not filled. InvalidOperationException when the first row does
+  // not hold names.
   const QStringList& GetFieldNames() const;
-  // −1 until the first non-empty split.
+  // The number of fields of the file's widest record; −1 until the names or a record's fields
+  // are taken.
   int32_t GetColumnCount() const { return columnCount_; }
   // How much of the file is read, 0 to 100; 0 without a file.
   int GetPercentRead() const;
@@ -60,8 +64,11 @@ class CsvParser {
 
  private:
   void Restart();
-  QStringList Split(const QString& text);
+  QString ReadText(Reader& reader) const;
+  QStringList Split(const QString& text) const;
   QString Unqualify(const QString& field) const;
+  // Reads the whole file once for each delimiter and qualifier.
+  int32_t WidestRecord();
 
   CsvDelimiterKind delimiter_ = CsvDelimiterKind::Comma;
   CsvTextQualifierKind qualifier_ = CsvTextQualifierKind::DoubleQuote;
@@ -72,6 +79,9 @@ class CsvParser {
   QStringList fieldNames_;
   QString recordText_;
   std::unique_ptr<Reader> reader_;
+  std::optional<int32_t> widest_;
+  CsvDelimiterKind widestDelimiter_ = CsvDelimiterKind::Comma;
+  CsvTextQualifierKind widestQualifier_ = CsvTextQualifierKind::None;
 };
 
 // The character a kind stands for; U+0000 for no qualifier.

@@ -67,13 +67,13 @@ TEST_F(CsvParserTest, SplitsRecordsIntoFields) {
        D::Comma,
        Q::DoubleQuote,
        {{"a", "b", "c"}, {"d", "e", ""}}},
-      {"longer record cut",
+      {"longer record kept whole, the first filled",
        "a,b,c\nd,e,f,g\n",
        D::Comma,
        Q::DoubleQuote,
-       {{"a", "b", "c"}, {"d", "e", "f"}}},
-      {"trailing delimiter fixes width two",
-       "a,b,\nc,d,e\n",
+       {{"a", "b", "c", ""}, {"d", "e", "f", "g"}}},
+      {"trailing delimiter dropped before the filling",
+       "a,b,\nc,d\n",
        D::Comma,
        Q::DoubleQuote,
        {{"a", "b"}, {"c", "d"}}},
@@ -128,8 +128,8 @@ TEST_F(CsvParserTest, TakesFieldNamesFromTheFirstRow) {
   EXPECT_THROW(parser.GetFieldNames(), InvalidOperationException);
   parser.SetFirstRowHasNames(true);
   EXPECT_EQ(parser.GetFieldNames(), (QStringList{"Title", "Note, text"}));
-  EXPECT_EQ(parser.GetColumnCount(), 2);
-  EXPECT_EQ(ReadAll(parser), (Records{{"t1", "x"}, {"t2", ""}}));
+  EXPECT_EQ(parser.GetColumnCount(), 3);
+  EXPECT_EQ(ReadAll(parser), (Records{{"t1", "x", "extra"}, {"t2", "", ""}}));
 
   CsvParser empty(WriteFile(""));
   empty.SetFirstRowHasNames(true);
@@ -139,6 +139,37 @@ TEST_F(CsvParserTest, TakesFieldNamesFromTheFirstRow) {
 
   CsvParser none((QString()));
   EXPECT_FALSE(none.ReadRecord());
+}
+
+// The shape of a spreadsheet's sheets saved into one file: a one-field banner before each
+// sheet's own header row and records, the first banner taken for the names. No field of a record
+// wider than the names may be lost.
+TEST_F(CsvParserTest, KeepsEveryFieldOfRecordsWiderThanTheFirstRow) {
+  CsvParser parser(
+      WriteFile("-------- 1 - \xd0\xa0\xd0\xb5\xd0\xb5\xd1\x81\xd1\x82\xd1\x80\r\n"
+                "No,URL,Name\r\n"
+                "1,url,<<Template>>\r\n"
+                "2,,\r\n"
+                "-------- 2 - Use case\r\n"
+                "No,Item,Description,Result,Links\r\n"
+                "8.1,Step,\"Who does what, with whom\",Artefact,\r\n"));
+  parser.SetFirstRowHasNames(true);
+  EXPECT_EQ(parser.GetFieldNames(),
+            QStringList{QStringLiteral("-------- 1 - \u0420\u0435\u0435\u0441\u0442\u0440")});
+  EXPECT_EQ(parser.GetColumnCount(), 5);
+  EXPECT_EQ(ReadAll(parser),
+            (Records{{"No", "URL", "Name", "", ""},
+                     {"1", "url", "<<Template>>", "", ""},
+                     {"2", "", "", "", ""},
+                     {"-------- 2 - Use case", "", "", "", ""},
+                     {"No", "Item", "Description", "Result", "Links"},
+                     {"8.1", "Step", "Who does what, with whom", "Artefact", ""}}));
+
+  // The width follows the delimiter: by semicolons each line is one field.
+  parser.SetDelimiter(CsvDelimiterKind::Semicolon);
+  ASSERT_TRUE(parser.ReadRecord());
+  EXPECT_EQ(parser.GetRecordFields(), QStringList{"No,URL,Name"});
+  EXPECT_EQ(parser.GetColumnCount(), 1);
 }
 
 TEST_F(CsvParserTest, RefusesReadsBeforeARecordAndRewindsOnEverySetting) {

@@ -444,6 +444,7 @@ void EnexTransactedImport::ImportContent(const tinyxml2::XMLElement& content,
   const std::string html = Print(*second);
 
   TextImporter importer(&note, coreSession->GetFileName(), coreSession->GetRichDocumentReader());
+  importer.UseAllowedClasses(&allowedClasses_);
   importer.ImportHtml(QString::fromUtf8(html.data(), static_cast<qsizetype>(html.size())),
                       QString(), false);
 }
@@ -486,6 +487,7 @@ ImportResult EnexTransactedImport::DoImport() {
     if (Progress().IsCancelled()) return ImportResult::kCancelled;
   }
   const NameNoteIdMap resolved = ResolveEnexTocLinks(titles, toc);
+  allowedClasses_ = GetImportAllowedClasses(entityManager);
   unsigned count = 0;
   for (const auto& [element, note] : made) {
     const NoteFacade facade(note, entityManager);

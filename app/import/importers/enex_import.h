@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -113,6 +114,8 @@ class EnexTransactedImport : public TransactedImport {
   AutoUuid firstNoteId_;
   ImportedNoteDatesForNotes noteDates_;
   QStringList encryptedNotes_;
+  // The classes the notes' markup may keep, read once for the whole import.
+  std::set<std::string> allowedClasses_;
   QStringList unreadNotes_;
 };
 
