@@ -6,7 +6,9 @@ and Right closing and opening branches) and Ctrl+arrows in the text, F2 renames,
 taken off through the tag strip, notes dragged onto a note and beside it, moved up, down, left
 and right by Edit > Move and the toolbar, Delete, renames and moves with Undo and Redo, sections
 switched, the notebook closed and opened again, File > Exit and a new start, kill -9 and a new
-start from the desktop's launcher (no path), and dialogs opened and cancelled.
+start from the desktop's launcher (no path), and dialogs opened and cancelled; side panes opened
+and closed, the window resized, and Global Search and the tag strip reached by their roads with
+keys typed at once after them (room_draws.py).
 
 With --faults (or KESTRIN_SIM_FAULTS=1) the notebooks folder and the settings folder are each on
 a small tmpfs the harness controls, and at random points (a step's start, between bursts of
@@ -45,6 +47,7 @@ import time
 
 from journey import Accessible, JourneyFailure, Notebook, _log, _waiting, clipboard, run, wait_until
 from person_model import TRASH, Model, plain
+from room_draws import RoomDraws
 from storage_faults import FILLER, Disk, Fault, stable_copy
 
 WORDS = ("apple river stone cloud paper lamp garden window violet copper meadow thunder "
@@ -114,7 +117,7 @@ def gaps(longer, shorter):
     return min(best[len(shorter)])
 
 
-class Person:
+class Person(RoomDraws):
     def __init__(self, d, seed, path, faults=False):
         self.d = d
         self.seed = seed
@@ -1659,13 +1662,13 @@ class Person:
 
     def step(self):
         self.model.step += 1
-        table = self.ACTIONS
+        table = self.ACTIONS + self.ROOM_ACTIONS
         if self.faults:
             self.fault_point("at the step's start")
             self.met_fault = self.fault is not None
             # A person reads a message that shows before doing anything else.
             self.answer_messages("at the step's start")
-            table = self.FAULT_ACTIONS if self.fault else self.ACTIONS + self.WITH_FAULTS
+            table = self.FAULT_ACTIONS if self.fault else table + self.WITH_FAULTS
             if self.fault and self.leaves_out("new_note_on_fault"):
                 table = [a for a in table if a[0] != "act_new_note"]
         names = [a for a, _ in table]
