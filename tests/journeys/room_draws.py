@@ -131,8 +131,12 @@ class RoomDraws:
             self.fail("no shown X window of the program to resize")
         self.d.xdotool("windowsize", window, width, height)
         main = self.d.main_window()
-        wait_until(lambda: [abs(a - b) <= SLACK for a, b in zip(main.extents()[2:], (width, height))]
-                   == [True, True], f"the window at {width}x{height}: {main.extents()}", timeout=10)
+
+        def resized():
+            _, _, w, h = main.extents()
+            return abs(w - width) <= SLACK and abs(h - height) <= SLACK
+
+        wait_until(resized, f"the window at {width}x{height}", timeout=10)
         self.room_check(f"at {width}x{height}")
         self.checkpoint(f"after the resize to {width}x{height}")
 
