@@ -989,12 +989,15 @@ class Person(RoomDraws):
         # Longer than a double click's interval: a second press would edit the title instead.
         self.pause(0.8, 1.5)
         source = self.row(note).center()
-        x, y, w, h = self.row(target).extents()
+        row = self.row(target)
+        x, y, w, h = row.extents()
         if how == "child":
             # The row's indent, left of its title, takes a drop as a child.
             end = (x - 10, y + h // 2)
         else:
-            end = (x + w // 2, y + (h // 4 if how == "before" else 3 * h // 4))
+            # The middle of what the list shows of the row: a narrow list, beside side panes,
+            # shows less of a row than its width.
+            end = (row.center()[0], y + (h // 4 if how == "before" else 3 * h // 4))
         # A quick hand leaves the dragged row at once; a slow one begins the drag inside it.
         quick = self.rng.random() < 0.5 or self.leaves_out("slow_drag")
         through = [(source[0], source[1] + (24 if end[1] > source[1] else -24))] if quick else []
