@@ -298,6 +298,35 @@ TEST(EditorPageTest, ASaveOfAnUnchangedNoteSendsNoText) {
   });
 }
 
+// The page tells the program of the person's touch, which closes an open menu: a press in the
+// text is one, the text taking the focus the program gives it as a note loads is none.
+TEST(EditorPageTest, APressInTheTextIsATouchAndTheFocusGivenToItIsNone) {
+  InOwnProcess([] {
+    PageRun run;
+    ASSERT_TRUE(run.Open("note-1", "content-1", "<p>Touched</p>"));
+    run.pane->SetLoaded(true);
+    run.browser->setFocus();
+    RunScript(run.Page(), "editor.focusText();");
+    ASSERT_TRUE(
+        WaitFor([&] { return RunScript(run.Page(), "document.hasFocus()").toBool(); }, 10000));
+    EXPECT_TRUE(
+        RunScript(run.Page(), "document.activeElement === editor.editor_.getBody()").toBool());
+    WaitFor([] { return false; }, 500);
+    EXPECT_EQ(run.receiver.Count("command", "/editor-touch"), 0);
+
+    QWidget* input = run.browser->focusProxy();
+    ASSERT_NE(input, nullptr);
+    const QPointF at(20, 10);
+    QMouseEvent press(QEvent::MouseButtonPress, at, at, run.browser->mapToGlobal(at.toPoint()),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, at, run.browser->mapToGlobal(at.toPoint()),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(input, &press);
+    QCoreApplication::sendEvent(input, &release);
+    ASSERT_TRUE(
+        WaitFor([&] { return run.receiver.Count("command", "/editor-touch") == 1; }, 10000));
+  });
+}
 // Once a text was sent, a later save sends nothing while the document stays as it was, and any
 // change to it goes out with the next save, also one made without the engine's dirty mark.
 TEST(EditorPageTest, ASaveAfterASentTextSendsEveryLaterChangeOfTheDocumentAndNothingElse) {

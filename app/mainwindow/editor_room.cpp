@@ -52,6 +52,19 @@ bool FitOnScreen(QMainWindow& form) {
   return true;
 }
 
+// The least width of a pane; one folded into tabs shares its column with the others of its group,
+// and the column is as narrow as the widest least among them: the room the keeper would count on
+// below that is never given.
+int PaneLeast(QMainWindow& form, QDockWidget& dock) {
+  const auto own = [](const QWidget& pane) {
+    return std::max(pane.minimumWidth(), pane.minimumSizeHint().width());
+  };
+  int least = own(dock);
+  for (const QDockWidget* other : form.tabifiedDockWidgets(&dock))
+    if (!other->isHidden()) least = std::max(least, own(*other));
+  return least;
+}
+
 }  // namespace
 
 RoomShare ShareRoom(int editor, int wanted, const std::vector<RoomDonor>& donors) {
@@ -210,7 +223,7 @@ void EditorRoomKeeper::Keep() {
   // The right-hand panes keep their default widths while the others can give, then their minimums.
   std::vector<int> kept, leasts;
   for (QDockWidget* dock : docks) {
-    const int least = std::max(dock->minimumWidth(), dock->minimumSizeHint().width());
+    const int least = PaneLeast(form, *dock);
     const auto preset = parts_.defaultWidths.find(dock);
     kept.push_back(preset != parts_.defaultWidths.end()
                        ? std::max(least, static_cast<int>(std::lround(preset->second * scale)))

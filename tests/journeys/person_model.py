@@ -60,6 +60,7 @@ class Model:
         # The note in the editor as the disk took writes again: it is stored at its next save
         # (a key, a switch, an exit), and may hold its past views until then.
         self.owed = None
+        self.panes = set()  # the side panes the person opened beyond the first start's
 
     # -- reading
 

@@ -6,7 +6,9 @@ and Right closing and opening branches) and Ctrl+arrows in the text, F2 renames,
 taken off through the tag strip, notes dragged onto a note and beside it, moved up, down, left
 and right by Edit > Move and the toolbar, Delete, renames and moves with Undo and Redo, sections
 switched, the notebook closed and opened again, File > Exit and a new start, kill -9 and a new
-start from the desktop's launcher (no path), and dialogs opened and cancelled.
+start from the desktop's launcher (no path), and dialogs opened and cancelled; side panes opened
+and closed, the window resized, and Global Search and the tag strip reached by their roads with
+keys typed at once after them (room_draws.py).
 
 With --faults (or KESTRIN_SIM_FAULTS=1) the notebooks folder and the settings folder are each on
 a small tmpfs the harness controls, and at random points (a step's start, between bursts of
@@ -45,6 +47,7 @@ import time
 
 from journey import Accessible, JourneyFailure, Notebook, _log, _waiting, clipboard, run, wait_until
 from person_model import TRASH, Model, plain
+from room_draws import RoomDraws
 from storage_faults import FILLER, Disk, Fault, stable_copy
 
 WORDS = ("apple river stone cloud paper lamp garden window violet copper meadow thunder "
@@ -114,7 +117,7 @@ def gaps(longer, shorter):
     return min(best[len(shorter)])
 
 
-class Person:
+class Person(RoomDraws):
     def __init__(self, d, seed, path, faults=False):
         self.d = d
         self.seed = seed
@@ -992,12 +995,15 @@ class Person:
         # Longer than a double click's interval: a second press would edit the title instead.
         self.pause(0.8, 1.5)
         source = self.row(note).center()
-        x, y, w, h = self.row(target).extents()
+        row = self.row(target)
+        x, y, w, h = row.extents()
         if how == "child":
             # The row's indent, left of its title, takes a drop as a child.
             end = (x - 10, y + h // 2)
         else:
-            end = (x + w // 2, y + (h // 4 if how == "before" else 3 * h // 4))
+            # The middle of what the list shows of the row: a narrow list, beside side panes,
+            # shows less of a row than its width.
+            end = (row.center()[0], y + (h // 4 if how == "before" else 3 * h // 4))
         # A quick hand leaves the dragged row at once; a slow one begins the drag inside it.
         quick = self.rng.random() < 0.5 or self.leaves_out("slow_drag")
         through = [(source[0], source[1] + (24 if end[1] > source[1] else -24))] if quick else []
@@ -1689,7 +1695,7 @@ class Person:
 
     def step(self):
         self.model.step += 1
-        table = self.ACTIONS
+        table = self.ACTIONS + self.ROOM_ACTIONS
         if self.faults:
             self.fault_point("at the step's start")
             self.met_fault = self.fault is not None

@@ -1668,7 +1668,10 @@
       self.scheduleReports_();
       self.scheduleCursor_();
     });
-    ed.on('focus', function () { postCommand('/editor-touch', ''); });
+    // A press in the text is the person's touch, which closes a menu of the window that is
+    // open. The text taking the focus is none: the program hands it the keys as a note loads,
+    // and a menu the person opened meanwhile stays.
+    ed.on('mousedown touchstart', function () { postCommand('/editor-touch', ''); });
     ed.on('hidePlaceholder', function () { ed.getBody().removeAttribute('data-mce-placeholder'); });
     ed.on('showPlaceholder', function () {
       var text = ed.options.get('placeholder');
