@@ -97,7 +97,9 @@ def journey(d, args):
     d.click(d.note_row(BRANCH[-1]))
 
     # The Attributes pane is open from the first start.
-    cut = wait_until(lambda: (cut_captions(d),), "a walk over the Attributes pane")[0]
+    # A note four levels down has a parent: its row shows once the pane shows the note.
+    cut = wait_until(lambda: (cut_captions(d),) if d.attribute_cell("Parent Title") else None,
+                     "the Attributes pane showing the note")[0]
     d.screenshot("attributes")
     check(not cut, f"the Attributes pane cuts its captions (caption, cell, wanted): {cut!r}")
 
@@ -122,8 +124,18 @@ def journey(d, args):
         wait_until(lambda: short() is None, f"the result's title and excerpt whole: (width, "
                    f"height, wanted) {short()!r}", timeout=5)
     d.screenshot("search-result")
-    # Global Search takes its room from the outline beside the Attributes pane.
+    # Global Search takes its room from the outline beside the Attributes pane, or folds it
+    # behind a tab of its own.
     expect_titles(d, titles, "beside Global Search and the Attributes pane")
+    main = d.main_window()
+    tab = (d.find_all("page tab", "Attributes", within=main) or [None])[0]
+    if tab is not None and min(tab.extents()) >= 0:
+        d.click(tab)
+        wait_until(lambda: d.attributes_pane().extents()[0] >= 0, "the Attributes pane in front")
+    cut = wait_until(lambda: (cut_captions(d),), "a walk over the Attributes pane")[0]
+    d.screenshot("attributes-beside-search")
+    check(not cut, f"the Attributes pane beside Global Search cuts its captions (caption, cell, "
+          f"wanted): {cut!r}")
     d.exit_program()
 
 
