@@ -4,6 +4,7 @@ captions whole beside their values, an outline four levels deep with every title
 Global Search result with its long title and its excerpt wrapped whole, the found word among
 them, in a pane of its default width."""
 
+import functools
 import math
 import subprocess
 
@@ -21,6 +22,7 @@ ROW_PICTURE = 16
 SLACK = 2
 
 
+@functools.lru_cache(maxsize=None)
 def text_width(text, bold=False):
     """The width the program's font (DejaVu Sans, 12 px) gives the text."""
     font = "DejaVu-Sans-Bold" if bold else "DejaVu-Sans"
