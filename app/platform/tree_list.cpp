@@ -6,6 +6,7 @@
 #include <QItemSelectionModel>
 #include <QMetaProperty>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
@@ -1535,7 +1536,9 @@ void TreeListView::SetFirstColumnFitsRows(bool fits) {
 int TreeListView::WidestShownRow() const {
   const TreeListColumn* column = tree_->GetColumn(0);
   const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
-  const int bottom = viewport()->height();
+  // The rows under the sideways scroll bar count too: the bar that shows or goes does not
+  // change what the column needs.
+  const int bottom = viewport()->height() + horizontalScrollBar()->sizeHint().height();
   int widest = 0;
   for (QModelIndex row = indexAt(QPoint(0, 0)); row.isValid(); row = indexBelow(row)) {
     if (visualRect(row).top() >= bottom) break;
@@ -1563,18 +1566,21 @@ void TreeListView::FitFirstColumn() {
     last = logical;
     if (logical != 0) others += head->sectionSize(logical);
   }
-  if (last != 0) {
-    if (!head->stretchLastSection()) head->setStretchLastSection(true);
-    return;
-  }
   const int room = viewport()->width() - others;
-  const int wanted = WidestShownRow();
+  const int wanted = last == 0 ? WidestShownRow() : 0;
   if (wanted > room) {
+    if (unfittedWidth_ < 0) unfittedWidth_ = head->sectionSize(0);
     head->setStretchLastSection(false);
     if (head->sectionSize(0) != wanted) head->resizeSection(0, wanted);
-  } else if (!head->stretchLastSection()) {
-    head->setStretchLastSection(true);
+    return;
   }
+  // Fitted no longer (the rows fit, or another column came after it): the first column gets
+  // its width back, so a column shown later is not pushed off the list.
+  if (unfittedWidth_ >= 0) {
+    head->resizeSection(0, unfittedWidth_);
+    unfittedWidth_ = -1;
+  }
+  if (!head->stretchLastSection()) head->setStretchLastSection(true);
 }
 
 void TreeListView::paintEvent(QPaintEvent* event) {

@@ -636,6 +636,8 @@ class TreeListView : public QTreeView {
   QPointer<QWidget> editor_;
   bool firstColumnFitsRows_ = false;
   bool fitScheduled_ = false;
+  // The first column's width before it grew to its rows; -1 while it has not.
+  int unfittedWidth_ = -1;
 
   TreeList* tree_;
   DragMoveHook dragMove_;
