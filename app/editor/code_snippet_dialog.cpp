@@ -227,7 +227,7 @@ void TCodeSnippetDialog::SaveFile() {
 }
 
 void TCodeSnippetDialog::ShowContextMenu(const QPoint& position) {
-  QMenu menu(this);
+  QMenu menu(QStringLiteral("Code"), this);
   menu.addAction(QStringLiteral("&Undo"), QKeySequence::Undo, codeEdit_, &QPlainTextEdit::undo)
       ->setEnabled(codeEdit_->document()->isUndoAvailable());
   menu.addAction(QStringLiteral("&Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y), codeEdit_,

@@ -837,7 +837,7 @@ void TViewFrame::CreatePanes() {
         noteTagsView_.get(), session, view_, appEvents, &ExecuteAndTrackCommand,
         [this](const QString& message) { NotifySkippedNotes(message); });
   // The strip's menu holds the window's tag actions; the tag is the control's pop-up tag.
-  auto* tagMenu = new QMenu(this);
+  auto* tagMenu = new QMenu(QStringLiteral("Tag"), this);
   tagMenu->setObjectName(QStringLiteral("TagEditorPopupMenu"));
   QWidget* form = GetParentForm();
   for (const char* name :

@@ -221,8 +221,10 @@ void TViewFrame::InstallNoteListHandlers(NoteListKind kind) {
                    [this, kind] { NoteListChanged(kind); });
   ApplyNoteListColors();
   if (TreeListView* list = tree->GetView()) {
-    // The columns fill the list's width: the last shown one takes what the others leave.
+    // The columns fill the list's width: the last shown one takes what the others leave; the
+    // titles alone grow past it to the widest row shown.
     list->header()->setStretchLastSection(true);
+    list->SetFirstColumnFitsRows(true);
     list->viewport()->installEventFilter(
         new MouseDownRecorder(list, &noteListMouseDownPoint_, &noteListMouseDownModifiers_));
     list->setMouseTracking(true);

@@ -13,7 +13,7 @@ const MenuDef kMenus[] = {
      "FileNewFromTemplate FileOpen FileOpenBackup FileCloseNotebook FileCloseAllNotebooks "
      "FileImport FileExport FilePageSetup FilePrintPreview FilePrint FileProperties FileProtect "
      "FileExitAsync"},
-    {"RecentUsedPopupMenu", "", "RecentFilesMenuItem"},
+    {"RecentUsedPopupMenu", "Recent Notebooks", "RecentFilesMenuItem"},
     {"EditMenuItem", "&Edit",
      "EditUndo EditRedo EditCut EditCopy EditCopyLinkCommandsMenuItem EditPaste "
      "EditPasteAdvancedMenuItem EditAutoPaste EditDelete EditSelectAll EditField EditToggleLocked "
@@ -22,7 +22,7 @@ const MenuDef kMenus[] = {
      "EditCopyLinkParagraph EditCopyLink EditCopyLinkSection EditCopyLinkNotebook"},
     {"EditPasteAdvancedMenuItem", "Paste Advanc&ed",
      "EditPasteSpecial EditPasteUnformatted EditPasteClone"},
-    {"RenamePopupMenu", "",
+    {"RenamePopupMenu", "Rename",
      "EditRenameToSelectedText EditRenameToClipboard EditRenameToDateTime EditRenameToDate "
      "EditRenameToTime"},
     {"MoveMenuItem", "&Move", "EditMoveUp EditMoveDown EditMoveLeft EditMoveRight"},
@@ -44,8 +44,8 @@ const MenuDef kMenus[] = {
      "InsertNote InsertSubnote InsertDataNote InsertAttachment InsertComment InsertReminder "
      "InsertCodeSnippet InsertCheckbox InsertHorizontalLine InsertBreak InsertSymbol "
      "InsertDateTimeDialog InsertPicture InsertFile InsertLink"},
-    {"SiblingNoteTemplatesPopupMenu", "", ""},
-    {"ChildNoteTemplatesPopupMenu", "", ""},
+    {"SiblingNoteTemplatesPopupMenu", "New Note", ""},
+    {"ChildNoteTemplatesPopupMenu", "New Child Note", ""},
     {"FormatMenuItem", "F&ormat",
      "FormatFont FormatParagraph FormatStyles FormatConditionalFormatting FormatBulletStyle "
      "FormatNumberingStyle FormatRemoveFormating"},
@@ -80,9 +80,9 @@ const MenuDef kMenus[] = {
      "EditCopy EditPaste ViewRefreshNotebook EditUndo EditRedo ViewRevisions ViewZoom InsertLink "
      "EditMoveUp EditMoveDown EditMoveLeft EditMoveRight ViewAttributesPane SearchRecentEdits "
      "ToolsAdvancedSearch"},
-    {"GoBackPopupMenu", "", "GoBackList"},
-    {"GoForwardPopupMenu", "", "GoForwardList"},
-    {"FileNewPopupMenu", "", "InsertSubnote InsertDataNote FileNew"},
+    {"GoBackPopupMenu", "Go Back", "GoBackList"},
+    {"GoForwardPopupMenu", "Go Forward", "GoForwardList"},
+    {"FileNewPopupMenu", "New", "InsertSubnote InsertDataNote FileNew"},
     {"SearchRecentEdits", "Recent Edits",
      "|Recent_Edits ToolsRecentEditsToday ToolsRecentEditsYesterday ToolsRecentEditsLast7Days "
      "ToolsRecentEditsLast14Days ToolsRecentEditsLast30Days ToolsRecentEditsLast90Days "
@@ -93,97 +93,97 @@ const MenuDef kMenus[] = {
      "FormatFontStyleUnderline FormatAlignLeft FormatAlignCenter FormatAlignRight FormatJustify "
      "FormatNumberingStyle FormatBulletStyle InsertCheckbox FormatOutdent FormatIndent FormatColor "
      "FormatBackground"},
-    {"FormatColorPopupMenu", "", ""},
-    {"FormatBackgroundPopupMenu", "", ""},
+    {"FormatColorPopupMenu", "Font Color", ""},
+    {"FormatBackgroundPopupMenu", "Highlight Color", ""},
     {"WorkspaceManagerBar4", "Search", "SearchEditMenuItem SearchNotes"},
-    {"SearchPopup", "", "|Search_In"},
+    {"SearchPopup", "Search In", "|Search_In"},
     {"WorkspaceManagerBar5", "External Content", "WebStoreContent WebSynchronize HelpFeedback"},
     {"FavoritesBar", "Favorites", "FavoritesAdd"},
-    {"FavoritesPopupMenu", "",
+    {"FavoritesPopupMenu", "Favorites",
      "FavoritesAdd FavoritesAddSection FavoritesAddNotebook FavoritesOrganize"},
-    {"StatePopupMenu", "",
+    {"StatePopupMenu", "Note State",
      "StateNone StateUser1 StateUser2 StateUser3 StateUser4 StateUser5 StateUser6 StateUser7 "
      "StateUser8 StateUser9 StateUser10 StateUser11 StateUser12 StateUser13 StateUser14 "
      "StateUser15 StateUser16 StateUser17 StateUser18 StateUser19 StateUser20 StateUser21 "
      "StateUser22 StateUser23 StateUser24 StateCustomize StateMore"},
-    {"NoteEditorPopupMenu", "",
+    {"NoteEditorPopupMenu", "Note Editor",
      "EditCut EditCopy EditPaste EditPasteUnformatted EditCopyLinkParagraph EditRemoveBookmark "
      "FormatSavePicture FormatResetPicture FormatStyles FormatFont FormatParagraph "
      "FormatBulletStyle FormatNumberingStyle InsertLink HyperlinkOpen HyperlinkCopy "
      "HyperlinkRemove"},
-    {"StylesPopupMenu", "", "FormatStyleListMenuItem"},
-    {"TreeEditorPopupMenu", "",
+    {"StylesPopupMenu", "Styles", "FormatStyleListMenuItem"},
+    {"TreeEditorPopupMenu", "Notes",
      "InsertNote InsertSubnote InsertDataNote EditCut EditCopy EditCopyValue EditCopyLink "
      "EditPaste EditMoveCopyNote EditDelete EditField EditToggleLocked DetachClone "
      "InsertCommentDelete ToolsHoist"},
-    {"ColumnPopupMenu", "",
+    {"ColumnPopupMenu", "Column",
      "ColumnsShowHideMenuItem ColumnSortAscending ColumnSortDescending ColumnNew "
      "AttributeProperties ColumnRemove"},
     {"ColumnsShowHideMenuItem", "Co&lumns", ""},
-    {"NoteEditorTablePopupMenu", "",
+    {"NoteEditorTablePopupMenu", "Table",
      "EditCut EditCopy EditPaste EditPasteUnformatted EditCopyLinkParagraph EditRemoveBookmark "
      "TableInsertColumnsRight TableDeleteColumns TableInsertRowsBelow TableDeleteRows "
      "TableSplitCells TableMerge TableProperties FormatBulletStyle FormatNumberingStyle InsertLink "
      "HyperlinkOpen HyperlinkCopy HyperlinkRemove"},
-    {"TableCellsColorPopupMenu", "", ""},
-    {"NoteEditorSpellingPopupMenu", "",
+    {"TableCellsColorPopupMenu", "Cell Color", ""},
+    {"NoteEditorSpellingPopupMenu", "Spelling",
      "EditSpellingSuggestionsMenuItem SpellingAddToDictionary EditCut EditCopy EditPaste "
      "EditPasteUnformatted InsertLink HyperlinkOpen HyperlinkCopy HyperlinkRemove"},
-    {"AttributesPanelPopupMenu", "",
+    {"AttributesPanelPopupMenu", "Attributes",
      "EditCopyValue EditApplyAttributeToChildren EditAddValue EditRemoveValue AttributeProperties "
      "ViewToggleGroupAttributes"},
-    {"AttachmentPopupMenu", "",
+    {"AttachmentPopupMenu", "Attachment",
      "OpenAttachmentThirdParty EditAttachment OpenAttachmentThirdPartyWith SaveAttachment "
      "SaveAllAttachments RenameAttachment DeleteAttachment"},
-    {"FilterPopupMenu", "",
+    {"FilterPopupMenu", "Filtered Notes",
      "InsertNote EditCut EditCopy EditCopyValue EditCopyLink EditPaste EditMoveCopyNote EditField "
      "EditDelete InsertCommentDelete ToolsFindInDefaultPerspective"},
-    {"NotebookPopupMenu", "",
+    {"NotebookPopupMenu", "Notebook",
      "EditCopyLinkNotebook MoveNotebookUp MoveNotebookDown ViewSortViews FileRename FileProtect "
      "FileProperties FileCloseNotebook"},
-    {"ViewPopupMenu", "",
+    {"ViewPopupMenu", "Section",
      "RenameSection DeleteSection MoveCopySection ToolsEmptyTrash EditCopyLinkSection "
      "ViewSortViews NewSectionAfter SectionProperties ViewSectionColorCodeMenuItem"},
     {"ViewSectionColorCodeMenuItem", "Section &Color", ""},
-    {"ViewListPopupMenu", "", "NewSection NewSectionGroup"},
-    {"TraybarPopupMenu", "",
+    {"ViewListPopupMenu", "Sections", "NewSection NewSectionGroup"},
+    {"TraybarPopupMenu", "Kestrin",
      "TrayRestore NewNote WindowNew FileExitAsync EditAutoPaste EditGlobalPaste"},
-    {"TagsPopupMenu", "",
+    {"TagsPopupMenu", "Tag",
      "ShowNotesForTag CopyTag NewNestedTag RenameTag MoveTag DeleteTag TagsOrderAlphabetically "
      "TagsOrderByCount ShowTagsCount"},
-    {"TagsNoSelectionPopupMenu", "", "TagsOrderAlphabetically TagsOrderByCount ShowTagsCount"},
-    {"SiblingBeforeNoteTemplatesPopupMenu", "", ""},
-    {"FirstChildNoteTemplatesPopupMenu", "", ""},
-    {"NotebookListPopupMenu", "", "FileNewFromTemplate FileOpen"},
-    {"RemoveFavoritePopupMenu", "", "FavoriteRemove"},
-    {"NewPerspectivePopupMenu", "",
+    {"TagsNoSelectionPopupMenu", "Tags", "TagsOrderAlphabetically TagsOrderByCount ShowTagsCount"},
+    {"SiblingBeforeNoteTemplatesPopupMenu", "New Note Before", ""},
+    {"FirstChildNoteTemplatesPopupMenu", "New First Child Note", ""},
+    {"NotebookListPopupMenu", "Notebooks", "FileNewFromTemplate FileOpen"},
+    {"RemoveFavoritePopupMenu", "Favorite", "FavoriteRemove"},
+    {"NewPerspectivePopupMenu", "New Perspective",
      "|New_Perspective: NewPerspectiveList NewPerspectiveOutline "
      "NewPerspectiveFromTemplateMenuItem NewPerspectiveFromSection"},
     {"NewPerspectiveFromTemplateMenuItem", "From T&emplate", ""},
-    {"PerspectivePopupMenu", "",
+    {"PerspectivePopupMenu", "Perspective",
      "CustomizePerspective SetDefaultPerspective DeletePerspective DuplicatePerspective "
      "ConvertDefaultPerspective"},
-    {"StatusBarPerspectivePopupMenu", "", ""},
-    {"InsertAttachmentPopupMenu", "", "InsertAttachment SaveAllAttachments"},
-    {"SearchResultsGroupPopupMenu", "",
+    {"StatusBarPerspectivePopupMenu", "Perspectives", ""},
+    {"InsertAttachmentPopupMenu", "Attachments", "InsertAttachment SaveAllAttachments"},
+    {"SearchResultsGroupPopupMenu", "Search Results",
      "|Group_by SearchSetSectionGrouping SearchSetTitleGrouping SearchSetUpdatedGrouping |Settings "
      "ToolsToggleSearchDetails"},
-    {"RecentEditsPopupMenu", "",
+    {"RecentEditsPopupMenu", "Recent Edits",
      "|Recent_Edits ToolsRecentEditsToday ToolsRecentEditsYesterday ToolsRecentEditsLast7Days "
      "ToolsRecentEditsLast14Days ToolsRecentEditsLast30Days ToolsRecentEditsLast90Days "
      "ToolsRecentEditsLast180Days"},
-    {"NoteEditorCodeSnippetPopupMenu", "",
+    {"NoteEditorCodeSnippetPopupMenu", "Code Snippet",
      "InsertCodeSnippet FileExportCodeSnippet ConvertCodeSnippetToText EditCut EditCopy EditPaste "
      "EditCopyLinkParagraph EditRemoveBookmark"},
-    {"SearchResultPopupMenu", "",
+    {"SearchResultPopupMenu", "Search Result",
      "OpenSearchResult OpenSearchResultInNewWindow CopySearchResultLink "
      "AddSearchResultToFavorites"},
-    {"NotePopupMenu", "",
+    {"NotePopupMenu", "Note",
      "|Note_Actions ViewOpenInNewWindow EditCopyLink AddFavoriteSimplified EditToggleLocked "
      "ViewNoteColorCodeMenuItem FilePrintItem FileSaveItem EditMoveCopyNote EditDelete "
      "|Quick_Options ViewTagEditor"},
     {"ViewNoteColorCodeMenuItem", "&Background Color", ""},
-    {"TextPreviewerPopupMenu", "",
+    {"TextPreviewerPopupMenu", "Preview",
      "EditCopy EditSelectAll FormatSavePicture TableSelectColumn TableSelectRow TableSelectTable "
      "HyperlinkOpen HyperlinkCopy"},
 };

@@ -14,6 +14,7 @@ namespace Kestrin {
 
 struct MenuDef {
   const char* name;
+  // A pop-up menu's caption shows nowhere: it is the name a screen reader gives the menu.
   const char* caption;
   const char* items;  // space-separated
   // The freedesktop icon name of a menu that a toolbar shows as a button; empty for none.

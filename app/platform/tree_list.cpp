@@ -6,9 +6,13 @@
 #include <QItemSelectionModel>
 #include <QMetaProperty>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
+#include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace Kestrin {
@@ -19,6 +23,20 @@ namespace {
 constexpr int kSizingEdgeWidth = 3;
 // Rows inserted inside one update that the views hear of one by one.
 constexpr int kInsertSignalsPerUpdate = 8;
+// Between a cell's edges and its rich text.
+constexpr int kHtmlPadding = 3;
+
+// A cell's rich text laid out as it is drawn: wrapped within the cell's width, at its words
+// where it can.
+void LayOutHtml(QTextDocument& document, const QFont& font, const QString& html, int width) {
+  document.setDocumentMargin(0);
+  document.setDefaultFont(font);
+  QTextOption wrapping = document.defaultTextOption();
+  wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  document.setDefaultTextOption(wrapping);
+  document.setHtml(html);
+  document.setTextWidth(std::max(1, width));
+}
 
 // Pre-order successor; descend says whether the node's own children come next.
 TreeListNode* NextInPreOrder(const TreeListNode* node, bool descend) {
@@ -385,13 +403,11 @@ class TreeListDelegate : public QStyledItemDelegate {
     }
   }
 
-  // The rich text sits in the cell's text area, centred vertically, cut at the cell's edge.
+  // The rich text sits in the cell's text area, wrapped within it and centred vertically.
   static void DrawHtml(QPainter* painter, const QStyleOptionViewItem& opt, const QString& html) {
-    QTextDocument document;
-    document.setDocumentMargin(0);
-    document.setDefaultFont(opt.font);
-    document.setHtml(html);
     const QRect area = opt.rect.adjusted(kHtmlPadding, 0, -kHtmlPadding, 0);
+    QTextDocument document;
+    LayOutHtml(document, opt.font, html, area.width());
     const int top = area.top() + std::max(0, (area.height() - int(document.size().height())) / 2);
     painter->save();
     painter->setClipRect(area);
@@ -399,7 +415,6 @@ class TreeListDelegate : public QStyledItemDelegate {
     document.drawContents(painter);
     painter->restore();
   }
-  static constexpr int kHtmlPadding = 3;
   // Above an image drawn at the top of its row.
   static constexpr int kImageTopMargin = 1;
   // A cut row's images show through at this opacity.
@@ -1325,6 +1340,20 @@ TreeListView::~TreeListView() {
   header()->viewport()->installEventFilter(going);
 }
 
+int TreeListView::GetHtmlHeight(const TreeListNode* node, const TreeListColumn* column,
+                                const QString& html) const {
+  const int item = column != nullptr ? column->GetItemIndex() : 0;
+  int width = header()->sectionSize(item) - 2 * kHtmlPadding;
+  if (item == 0) {
+    // The first column holds the row's indentation and its images before the text.
+    const int depth = node->GetLevel() + (rootIsDecorated() ? 1 : 0);
+    width -= GetTextLeft(tree_->IndexFromNode(node, 0), 0) + depth * indentation();
+  }
+  QTextDocument document;
+  LayOutHtml(document, font(), html, width);
+  return static_cast<int>(std::ceil(document.size().height()));
+}
+
 int TreeListView::GetTextLeft(const QModelIndex& index, int cellLeft) const {
   if (index.column() != 0) return cellLeft;
   int left = cellLeft;
@@ -1498,8 +1527,72 @@ QRegion TreeListView::visualRegionForSelection(const QItemSelection& selection) 
   return region;
 }
 
+void TreeListView::SetFirstColumnFitsRows(bool fits) {
+  firstColumnFitsRows_ = fits;
+  if (!fits) header()->setStretchLastSection(true);
+  viewport()->update();
+}
+
+int TreeListView::WidestShownRow() const {
+  const TreeListColumn* column = tree_->GetColumn(0);
+  const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+  // The rows under the sideways scroll bar count too: the bar that shows or goes does not
+  // change what the column needs.
+  const int bottom = viewport()->height() + horizontalScrollBar()->sizeHint().height();
+  int widest = 0;
+  for (QModelIndex row = indexAt(QPoint(0, 0)); row.isValid(); row = indexBelow(row)) {
+    if (visualRect(row).top() >= bottom) break;
+    const TreeListNode* node = tree_->NodeFromIndex(row);
+    if (node == nullptr) continue;
+    TreeList::CellStyle look;
+    look.font = font();
+    if (tree_->GetCellStyleCallback()) tree_->GetCellStyleCallback()(node, column, look);
+    const int depth = node->GetLevel() + (rootIsDecorated() ? 1 : 0);
+    widest = std::max(
+        widest, depth * indentation() + GetTextLeft(row.siblingAtColumn(0), 0) +
+                    QFontMetrics(look.font).horizontalAdvance(tree_->GetCellText(node, column)) +
+                    margin);
+  }
+  return widest;
+}
+
+void TreeListView::FitFirstColumn() {
+  QHeaderView* head = header();
+  int last = -1;
+  int others = 0;
+  for (int visual = 0; visual < head->count(); ++visual) {
+    const int logical = head->logicalIndex(visual);
+    if (head->isSectionHidden(logical)) continue;
+    last = logical;
+    if (logical != 0) others += head->sectionSize(logical);
+  }
+  const int room = viewport()->width() - others;
+  const int wanted = last == 0 ? WidestShownRow() : 0;
+  if (wanted > room) {
+    if (unfittedWidth_ < 0) unfittedWidth_ = head->sectionSize(0);
+    head->setStretchLastSection(false);
+    if (head->sectionSize(0) != wanted) head->resizeSection(0, wanted);
+    return;
+  }
+  // Fitted no longer (the rows fit, or another column came after it): the first column gets
+  // its width back, so a column shown later is not pushed off the list.
+  if (unfittedWidth_ >= 0) {
+    head->resizeSection(0, unfittedWidth_);
+    unfittedWidth_ = -1;
+  }
+  if (!head->stretchLastSection()) head->setStretchLastSection(true);
+}
+
 void TreeListView::paintEvent(QPaintEvent* event) {
   MeasureShownRows();
+  // Sized after the paint: a section resized while the rows paint would paint them again.
+  if (firstColumnFitsRows_ && !fitScheduled_) {
+    fitScheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+      fitScheduled_ = false;
+      FitFirstColumn();
+    });
+  }
   QTreeView::paintEvent(event);
   if (!paint_) return;
   QPainter painter(viewport());

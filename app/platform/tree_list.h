@@ -574,8 +574,16 @@ class TreeListView : public QTreeView {
   QRect GetCellRect(const TreeListNode* node, const TreeListColumn* column = nullptr) const;
   // The rectangle of the whole row in viewport coordinates.
   QRect GetRowRect(const TreeListNode* node) const;
+  // The height the cell's rich text (the cell HTML callback's) takes, wrapped within the cell as
+  // the view draws it at the column's present width.
+  int GetHtmlHeight(const TreeListNode* node, const TreeListColumn* column,
+                    const QString& html) const;
   // Expands the ancestors and scrolls the row into view.
   void MakeVisible(TreeListNode* node);
+  // With the first column the last one shown, it grows past the list's width to the widest row
+  // on screen, its indentation included, and the list scrolls sideways to it: deep rows of a
+  // narrow outline show their titles whole.
+  void SetFirstColumnFitsRows(bool fits);
   // Makes the row the top row, with no pixel offset.
   void ScrollToTop(TreeListNode* node);
   // Opens the in-place editor of the focused cell; false when none opened.
@@ -622,7 +630,14 @@ class TreeListView : public QTreeView {
   void MeasureShownRows();
   // Where a cell's text starts, right of the images in column 0.
   int GetTextLeft(const QModelIndex& index, int cellLeft) const;
+  // The first column's width that shows the rows on screen whole.
+  int WidestShownRow() const;
+  void FitFirstColumn();
   QPointer<QWidget> editor_;
+  bool firstColumnFitsRows_ = false;
+  bool fitScheduled_ = false;
+  // The first column's width before it grew to its rows; -1 while it has not.
+  int unfittedWidth_ = -1;
 
   TreeList* tree_;
   DragMoveHook dragMove_;

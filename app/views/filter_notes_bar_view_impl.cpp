@@ -53,7 +53,7 @@ FilterNotesBarViewImpl::FilterNotesBarViewImpl(QWidget* panel, QLineEdit* box)
   status_ = new QLabel(panel);
   status_->setObjectName(QStringLiteral("FilterNotesBarStatus"));
   if (auto* layout = qobject_cast<QBoxLayout*>(panel->layout())) layout->addWidget(status_);
-  menu_ = new QMenu(panel);
+  menu_ = new QMenu(QStringLiteral("Filter"), panel);
   menu_->setObjectName(QStringLiteral("FilterPopupMenu"));
   scopes_ = new QActionGroup(menu_);
   scopes_->setExclusive(true);

@@ -19,11 +19,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -289,6 +291,46 @@ QString SeenName(QWidget* widget) {
   return seen;
 }
 
+// The button whose drop-down the menu is: its own menu, or its action's.
+const QAbstractButton* ButtonOfMenu(const QMenu* menu) {
+  for (QWidget* widget : QApplication::allWidgets()) {
+    if (const auto* tool = qobject_cast<const QToolButton*>(widget)) {
+      const QAction* action = tool->defaultAction();
+      if (tool->menu() == menu || (action != nullptr && action->menu<QMenu*>() == menu))
+        return tool;
+    } else if (const auto* push = qobject_cast<const QPushButton*>(widget)) {
+      if (push->menu() == menu) return push;
+    }
+  }
+  return nullptr;
+}
+
+// What a reader calls a shown menu: Qt names a pop-up by its window's title, which a menu never
+// shows; its own title does, or else the button that drops it down.
+QString MenuName(const QMenu* menu) {
+  QString name = StripMnemonics(menu->title());
+  if (!name.isEmpty()) return name;
+  // The standard menu of Qt's own text boxes.
+  if (menu->objectName() == QLatin1String("qt_edit_menu")) return QStringLiteral("Edit");
+  const QAbstractButton* button = ButtonOfMenu(menu);
+  if (button == nullptr) return QString();
+  if (!button->accessibleName().isEmpty()) return button->accessibleName();
+  const QAction* action = qobject_cast<const QToolButton*>(button) != nullptr
+                              ? static_cast<const QToolButton*>(button)->defaultAction()
+                              : nullptr;
+  name = StripMnemonics(action != nullptr ? action->text() : button->text());
+  return IsGlyphOnly(name) ? TooltipNameText(button->toolTip()) : name;
+}
+
+void NameMenu(QMenu* menu) {
+  const QString current = menu->accessibleName();
+  if (!current.isEmpty() && current != menu->property(kGivenNameProperty).toString()) return;
+  const QString seen = MenuName(menu);
+  if (seen == current) return;
+  menu->setProperty(kGivenNameProperty, seen);
+  menu->setAccessibleName(seen);
+}
+
 class AccessibleNamer final : public QObject {
  public:
   explicit AccessibleNamer(QObject* parent) : QObject(parent) {
@@ -302,6 +344,9 @@ class AccessibleNamer final : public QObject {
       case QEvent::ToolTipChange:
         if (watched->isWidgetType()) {
           auto* widget = static_cast<QWidget*>(watched);
+          if (auto* menu = qobject_cast<QMenu*>(widget);
+              menu != nullptr && event->type() == QEvent::Show)
+            NameMenu(menu);
           NameFromWhatIsSeen(widget);
           // An inner edit is shown first and takes its box's name, which may come later.
           if (qobject_cast<QComboBox*>(widget) != nullptr ||

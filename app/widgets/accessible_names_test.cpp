@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
@@ -214,6 +216,31 @@ TEST_F(AccessibleNamesTest, AWindowOfAPlainWidgetIsAFrameOrADialogAndItsPartsSta
     EXPECT_EQ(accessible->role(), c.role) << c.type;
     EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("1 reminder"));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(part)->role(), QAccessible::Client);
+  }
+}
+
+TEST_F(AccessibleNamesTest, AShownMenuIsNamedByItsTitleOrTheButtonThatDropsItDown) {
+  auto* titled = new QMenu(QStringLiteral("&Section"), window_.get());
+  auto* pushed = new QMenu(window_.get());
+  Add(new QPushButton(QStringLiteral("&More")))->setMenu(pushed);
+  auto* dropped = new QMenu(window_.get());
+  auto* action = new QAction(QStringLiteral("New Note"), window_.get());
+  action->setMenu(dropped);
+  Add(new QToolButton)->setDefaultAction(action);
+  auto* own = new QMenu(QStringLiteral("Title"), window_.get());
+  own->setAccessibleName(QStringLiteral("Set In Code"));
+  auto* loose = new QMenu(window_.get());
+  window_->show();
+  struct Case {
+    QMenu* menu;
+    const char* expected;
+  };
+  for (const Case& c : {Case{titled, "Section"}, Case{pushed, "More"}, Case{dropped, "New Note"},
+                        Case{own, "Set In Code"}, Case{loose, ""}}) {
+    c.menu->addAction(QStringLiteral("Entry"));
+    c.menu->popup(QPoint(0, 0));
+    EXPECT_EQ(AccessibleText(c.menu), QString::fromUtf8(c.expected));
+    c.menu->hide();
   }
 }
 

@@ -121,7 +121,7 @@ TAboutPluginsDialog::TAboutPluginsDialog(QWidget* owner, DesktopLauncher& launch
   AddDictionaryComboBox = new QComboBox(DictionariesPage);
   AddDictionaryComboBox->setAccessibleName(QStringLiteral("Dictionary to add"));
   AddDictionaryButton = new QPushButton(QStringLiteral("&Add"), DictionariesPage);
-  DictionariesPopupMenu = new QMenu(this);
+  DictionariesPopupMenu = new QMenu(QStringLiteral("Dictionary"), this);
   EnableDictionaryMenuItem = DictionariesPopupMenu->addAction(QStringLiteral("&Enable"));
   DisableDictionaryMenuItem = DictionariesPopupMenu->addAction(QStringLiteral("&Disable"));
   DictionariesPopupMenu->addSeparator();

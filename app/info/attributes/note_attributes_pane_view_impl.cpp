@@ -56,6 +56,8 @@ class AttributeRow final : public TreeListNodeData {
 
 const QChar kFullStar(0x2605);
 const QChar kEmptyStar(0x2606);
+// What of the pane's width the values keep beside the captions.
+constexpr double kLeastValueShare = 0.35;
 
 bool IsTicked(const Variant& value) {
   return value.GetKind() == Variant::Kind::Boolean ? value.AsBoolean()
@@ -103,8 +105,8 @@ NoteAttributesPaneViewImpl::NoteAttributesPaneViewImpl(QDockWidget* dock, const 
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                          QAbstractItemView::SelectedClicked);
-  // The pane fits its width, whatever the dock gives it: the names take what they need up to half
-  // of it, the values the rest, cut with an ellipsis and whole in their tool tip.
+  // The pane fits its width, whatever the dock gives it: the names take what they need up to
+  // two thirds of it, the values the rest, cut with an ellipsis and whole in their tool tip.
   grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   grid_->setTextElideMode(Qt::ElideRight);
   // Both widths are the pane's own (FitColumns), whatever the columns were given before.
@@ -542,10 +544,29 @@ void NoteAttributesPaneViewImpl::FitColumns() {
   if (gridAlive_.isNull()) return;
   const int room = grid_->viewport()->width();
   if (room <= 0) return;
-  // Through the base: the tree view hides its own override, which counts the indentation.
-  const int wanted =
-      static_cast<QAbstractItemView*>(grid_)->sizeHintForColumn(kAttributeCaptionColumn);
-  const int width = std::max(1, std::min(wanted, room / 2));
+  // Each caption whole past its row's indentation, the rows of a closed category too, so that
+  // opening one does not cut them; the values keep a share of the pane.
+  const int margin =
+      2 * (grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1);
+  const int indentation = grid_->indentation();
+  const int images =
+      ((tree_.HasImages() ? 1 : 0) + (tree_.HasStateImages() ? 1 : 0)) * tree_.GetImageSize();
+  QFont bold = grid_->font();
+  bold.setBold(true);
+  const QFontMetrics plainMetrics = grid_->fontMetrics();
+  const QFontMetrics boldMetrics(bold);
+  int wanted = 0;
+  for (const TreeListNode* node = tree_.GetFirstNode(); node != nullptr; node = node->GetNext()) {
+    const AttributeRow* row = RowOf(node);
+    if (row == nullptr) continue;
+    const QString& caption = row->category ? row->caption : row->properties.caption;
+    const int depth = node->GetLevel() + (grid_->rootIsDecorated() ? 1 : 0);
+    const QFontMetrics& metrics = row->category ? boldMetrics : plainMetrics;
+    wanted = std::max(wanted,
+                      depth * indentation + images + metrics.horizontalAdvance(caption) + margin);
+  }
+  // The first column holds the rows' indentation too.
+  const int width = std::max(1, std::min(wanted, room - static_cast<int>(room * kLeastValueShare)));
   if (grid_->header()->sectionSize(kAttributeCaptionColumn) != width)
     grid_->header()->resizeSection(kAttributeCaptionColumn, width);
   if (grid_->header()->sectionSize(kAttributeValueColumn) != room - width)

@@ -143,10 +143,21 @@ SearchPaneViewImpl::SearchPaneViewImpl(SearchPaneControls controls)
   view_->installEventFilter(this);
   viewport_->installEventFilter(this);
   viewport_->setAcceptDrops(true);
+  // With its excerpt a result's title and excerpt wrap within the pane's width, so that a narrow
+  // pane shows both whole, the found words among them.
   tree_.SetHeightCallback([this](const TreeListNode* node) {
     const int line = QFontMetrics(view_->font()).height() + 4;
-    return showDetails_ && !IsGroupNode(node) ? 2 * line : line;
+    if (!showDetails_ || IsGroupNode(node)) return line;
+    TreeList::CellStyle style;
+    style.font = view_->font();
+    const QString html = CellHtml(node, style);
+    const int text = html.isEmpty() ? 0 : view_->GetHtmlHeight(node, nullptr, html) + 4;
+    return std::max(2 * line, text);
   });
+  connect(view_->header(), &QHeaderView::sectionResized, this,
+          [this](int index, int oldSize, int newSize) {
+            if (index == kTitleColumn && oldSize != newSize && showDetails_) RemeasureRows();
+          });
 
   if (controls_.searchEdit != nullptr) controls_.searchEdit->installEventFilter(this);
   if (controls_.paneSearchEdit != nullptr) {
@@ -292,6 +303,10 @@ void SearchPaneViewImpl::ShowUpdatedColumn(bool shown) {
 void SearchPaneViewImpl::ShowDetails(bool shown) {
   if (showDetails_ == shown) return;
   showDetails_ = shown;
+  RemeasureRows();
+}
+
+void SearchPaneViewImpl::RemeasureRows() {
   for (TreeListNode* node = tree_.GetFirstNode(); node != nullptr; node = node->GetNext())
     node->InvalidateHeight();
   tree_.LayoutChanged();

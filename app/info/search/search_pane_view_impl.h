@@ -99,6 +99,8 @@ class SearchPaneViewImpl final : public QObject, public SearchPaneView {
   TreeList& GetList() { return tree_; }
   TreeListView* GetListView() const { return view_; }
   const SearchPaneControls& GetControls() const { return controls_; }
+  // The rows are measured again: their looks or the pane's width changed.
+  void RemeasureRows();
   bool IsGroupNode(const TreeListNode* node) const;
   // The result a row shows; null for group rows.
   const SearchResultNoteProperties* ResultOf(const TreeListNode* node) const;
