@@ -75,8 +75,14 @@ ScopedAppUpdate::~ScopedAppUpdate() {
     std::vector<QPointer<QWidget>>& stopped = StoppedWindows();
     const auto mine = std::find(stopped.rbegin(), stopped.rend(), QPointer<QWidget>(window_));
     if (mine != stopped.rend()) stopped.erase(std::next(mine).base());
+    // Enabling the updates asks for a paint on the next turn of the events. Only the last guard
+    // that stops a window paints at once: inside another one, the window may still be changing
+    // (a frame made but shown only by the outer guard), and a paint now would be done twice.
+    const bool outerStops = std::any_of(stopped.begin(), stopped.end(), [](const auto& window) {
+      return !window.isNull() && !window->updatesEnabled();
+    });
     window_->setUpdatesEnabled(true);
-    window_->repaint();
+    if (!outerStops) window_->repaint();
   }
   EndAppUpdate();
 }

@@ -19,7 +19,8 @@ int GetAppUpdateDepth();
 void ShowBusyCursorWhileUpdating(QWidget* widget);
 
 // Raises the depth for its lifetime; with a window, that window also stops drawing until the
-// guard ends and is then repainted with its children.
+// guard ends and is then repainted with its children: at once, unless an outer guard still
+// stops a window, whose end paints first; the rest follows on the next turn of the events.
 class ScopedAppUpdate {
  public:
   ScopedAppUpdate();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <QWidget>
 #include <memory>
 
@@ -59,6 +60,43 @@ TEST(AppUpdateTest, DrawingResumesForAnAnswerAndStopsAgain) {
   // Without a guard there is nothing to resume, and nothing is stopped afterwards.
   { const ScopedDrawingResumed answering; }
   EXPECT_TRUE(window.updatesEnabled());
+}
+
+class PaintCounter : public QWidget {
+ public:
+  int paints = 0;
+
+ protected:
+  void paintEvent(QPaintEvent* /*event*/) override { ++paints; }
+};
+
+// A frame made inside an opening that shows it: the window the inner guard stopped is not
+// painted at its end, as the outer guard's end paints what the person waits for first; it is
+// painted on the next turn of the events.
+TEST(AppUpdateTest, OnlyTheLastGuardStoppingAWindowPaintsAtOnce) {
+  EnsureTestApplication();
+  PaintCounter shown;
+  PaintCounter made;
+  shown.show();
+  made.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&made));
+  QCoreApplication::processEvents();
+  const int madeBefore = made.paints;
+  const int shownBefore = shown.paints;
+  {
+    ScopedAppUpdate outer(&shown);
+    { ScopedAppUpdate inner(&made); }
+    EXPECT_TRUE(made.updatesEnabled());
+    EXPECT_EQ(made.paints, madeBefore);
+  }
+  EXPECT_GT(shown.paints, shownBefore);
+  EXPECT_EQ(made.paints, madeBefore);
+  QTRY_VERIFY(made.paints > madeBefore);
+  // Alone, a guard paints its window at once.
+  const int alone = made.paints;
+  { ScopedAppUpdate only(&made); }
+  EXPECT_GT(made.paints, alone);
 }
 
 TEST(DiagnosticsTest, FormatsTheTimingOfAnUnnamedOperation) {

@@ -2,14 +2,15 @@
 """Benchmark of the real program on a notebook of 100,000 notes (20 top-level rows): Enter in the
 file dialog of File > Open Notebook... to the painted outline (goal < 300 ms), Enter in the
 password dialog of the encrypted copy to its painted outline less that round's key derivation
-as the program timed it (goal < 150 ms), and in the fully expanded outline: View > Expand All
+as the program timed it (goal < 150 ms), the same in starts of the program that are given the
+encrypted copy or reopen it (goal < 150 ms), and in the fully expanded outline: View > Expand All
 and End to the painted last row (goal < 1 s together), Enter (a new note) to the painted row (goal < 100 ms), Undo of the note to
 the painted outline with its count, and End and Enter again after the Undo. A probe grabs the
 outline's part of the screen every few milliseconds; a figure is the time from the key's press to
 the last change of that part before it rests. Not a test: it prints figures.
 
     /usr/bin/python3 tests/journeys/outline_bench.py --program build/app/kestrin --output /tmp/ob
-        [--expanded-only | --open-only]
+        [--expanded-only | --open-only | --start-only]
 """
 
 import os
@@ -134,6 +135,11 @@ def bench(d, args):
         expanded_outline(d, screen, box, plain)
         return
     close_notebook(d)
+    if args.start_only:
+        d.exit_program()
+        d.wait_for_exit()
+        protected_start(d, screen, box, encrypted)
+        return
 
     figures = []
     for _ in range(ROUNDS):
@@ -153,28 +159,68 @@ def bench(d, args):
     for _ in range(ROUNDS):
         open_notebook_dialog(d, encrypted)
         d.key("Return")
-        prompt = d.window("Notebook Password", timeout=60)
-        field = d.find("password text", "Enter Password:", within=prompt)
-        wait_until(lambda: field.focused, "the focus in the password field")
-        d.type(PASSWORD)
-        time.sleep(0.5)
-        figure, changes = time_to_rest(screen, box, lambda: screen.press(XK_RETURN))
-        outline_shown(d)
+        figure, derivation, changes = password_entered(d, screen, box)
         d.screenshot("encrypted-opened")
-        derivations.append(last_derivation(d))
+        derivations.append(derivation)
         print(f"  encrypted: changes at {', '.join(f'{c:.0f}' for c in changes)} ms, key "
-              f"derived in {derivations[-1]} ms", flush=True)
-        figures.append(figure - derivations[-1])
+              f"derived in {derivation} ms", flush=True)
+        figures.append(figure)
         close_notebook(d)
     report("Enter in the password dialog to the painted outline less its key derivation "
            f"(median {statistics.median(derivations):.0f} ms), encrypted", figures, 150)
-    if args.open_only:
-        return
+    if not args.open_only:
+        open_notebook_dialog(d, plain)
+        d.key("Return")
+        outline_shown(d)
+        expanded_outline(d, screen, box, plain)
+        close_notebook(d)
+    d.exit_program()
+    d.wait_for_exit()
+    protected_start(d, screen, box, encrypted)
 
-    open_notebook_dialog(d, plain)
-    d.key("Return")
+
+def password_entered(d, screen, box):
+    """The password typed into the prompt, then Enter to the painted outline: that figure less
+    the key derivation as the program timed it, the derivation, and the changes."""
+    prompt = d.window("Notebook Password", timeout=60)
+    field = d.find("password text", "Enter Password:", within=prompt)
+    wait_until(lambda: field.focused, "the focus in the password field")
+    d.type(PASSWORD)
+    time.sleep(0.5)
+    figure, changes = time_to_rest(screen, box, lambda: screen.press(XK_RETURN))
     outline_shown(d)
-    expanded_outline(d, screen, box, plain)
+    derivation = last_derivation(d)
+    return figure - derivation, derivation, changes
+
+
+def protected_start(d, screen, box, encrypted):
+    """Starts of the program with the encrypted copy, given it on the command line and then
+    reopening it as the last run left it open: Enter in the password prompt to the painted
+    outline, less the derivation. The window comes back where the first run left it."""
+    for road, arguments in (("given", [encrypted]), ("reopened", [])):
+        if not arguments:
+            # The run before leaves the notebook open, for the next start to reopen.
+            d.start_kestrin(encrypted)
+            password_entered(d, screen, box)
+            d.exit_program()
+            d.wait_for_exit()
+        figures = []
+        derivations = []
+        for _ in range(ROUNDS):
+            d.start_kestrin(*arguments)
+            figure, derivation, changes = password_entered(d, screen, box)
+            d.screenshot(f"encrypted-{road}")
+            figures.append(figure)
+            derivations.append(derivation)
+            print(f"  {road}: changes at {', '.join(f'{c:.0f}' for c in changes)} ms, key "
+                  f"derived in {derivation} ms", flush=True)
+            if arguments:
+                close_notebook(d)
+            d.exit_program()
+            d.wait_for_exit()
+        report(f"Enter in the password prompt of a start ({road}) to the painted outline less "
+               f"its key derivation (median {statistics.median(derivations):.0f} ms), encrypted",
+               figures, 150)
 
 
 def key_to_rest(screen, box, keysym, label, goal=None, modifier=None, rest=REST_SECONDS):
@@ -268,6 +314,8 @@ def arguments(parser):
                         help="only the figures of the expanded outline")
     parser.add_argument("--open-only", action="store_true",
                         help="only the figures of the openings, plain and encrypted")
+    parser.add_argument("--start-only", action="store_true",
+                        help="only the figures of a start with the encrypted copy")
 
 
 run(bench, arguments)
