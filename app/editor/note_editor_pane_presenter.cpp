@@ -170,7 +170,9 @@ void NoteEditorPanePresenter::Run(const QString& statement) {
 // --- The frame's calls ---
 
 void NoteEditorPanePresenter::NoteSaved(int saveMark) {
-  if (saveMark != 0 && saveMark == awaitedSaveMark_) saveAcknowledged_ = true;
+  if (saveMark == 0) return;
+  if (saveMark == awaitedSaveMark_) saveAcknowledged_ = true;
+  if (saveMark == pingMark_) pingMark_ = 0;
 }
 
 int NoteEditorPanePresenter::AwaitNextSave() {
@@ -180,7 +182,13 @@ int NoteEditorPanePresenter::AwaitNextSave() {
 }
 
 void NoteEditorPanePresenter::SaveAndPing() {
-  if (paneView_->IsLoaded()) Run(QStringLiteral("editor.saveAndPing();"));
+  if (!paneView_->IsLoaded()) return;
+  pingMark_ = ++lastSaveMark_;
+  Run(QStringLiteral("editor.saveAndPing(%1);").arg(pingMark_));
+}
+
+bool NoteEditorPanePresenter::IsPingUnanswered() const {
+  return pingMark_ != 0 && paneView_->IsLoaded();
 }
 
 void NoteEditorPanePresenter::SaveAndWait() {
@@ -246,6 +254,8 @@ void NoteEditorPanePresenter::LoadNote(const KestrinCore::Uuid& noteId) {
     return;
   }
   pageLetGo_ = false;
+  // A new page answers nothing the one before was asked.
+  pingMark_ = 0;
   const QString page = BuildStartPage(noteId);
   StreamHolder* streams = services_.streams ? services_.streams() : nullptr;
   if (page.isEmpty() || streams == nullptr) {

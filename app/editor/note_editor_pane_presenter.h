@@ -90,8 +90,11 @@ class NoteEditorPanePresenter final : public NoteEditorPaneViewEventListener,
   // save mark it carried (0 for none).
   void PageLoaded();
   void NoteSaved(int saveMark);
-  // Asks a loaded page for its text without waiting.
+  // Asks a loaded page for its text without waiting; the ping carries a mark of its own.
   void SaveAndPing();
+  // Whether a loaded page is still to answer the last ping: a note shown meanwhile waits for
+  // the answer, so that a refusal of the text it carries keeps the person on its note.
+  bool IsPingUnanswered() const;
   // Asks for the text and waits for the frame's NoteSaved, when the page is loaded, the view
   // may change notes and one note is selected; else does nothing.
   void SaveAndWait();
@@ -192,6 +195,8 @@ class NoteEditorPanePresenter final : public NoteEditorPaneViewEventListener,
   // The last mark asked for, and the one whose update ends the save's wait.
   int lastSaveMark_ = 0;
   int awaitedSaveMark_ = 0;
+  // The last ping's mark until its answer came, 0 after.
+  int pingMark_ = 0;
   // The page answered a disconnect with no note loaded after it and waits for its next note.
   bool pageLetGo_ = false;
   // The last save mark asked for before the latest loader, and whether that loader had a note.

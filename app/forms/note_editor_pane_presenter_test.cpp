@@ -358,7 +358,18 @@ TEST_F(NoteEditorPanePresenterTest, ThePaneReportsTurnIntoPlaceholderStatementsA
             QStringLiteral(
                 "if(typeof editor !== 'undefined'){ editor.editor_.fire('hidePlaceholder'); }"));
   EXPECT_EQ(pane.statements[1], QStringLiteral("editor.editor_.fire('showPlaceholder');"));
-  EXPECT_EQ(pane.statements[2], QStringLiteral("editor.saveAndPing();"));
+  // The ping carries its own mark: until the page answers it, a note shown waits.
+  EXPECT_EQ(pane.statements[2], QStringLiteral("editor.saveAndPing(1);"));
+  EXPECT_TRUE(presenter->IsPingUnanswered());
+  presenter->NoteSaved(0);
+  EXPECT_TRUE(presenter->IsPingUnanswered());
+  presenter->NoteSaved(1);
+  EXPECT_FALSE(presenter->IsPingUnanswered());
+  presenter->SaveAndPing();
+  EXPECT_TRUE(presenter->IsPingUnanswered());
+  // A page that went answers nothing.
+  pane.loaded = false;
+  EXPECT_FALSE(presenter->IsPingUnanswered());
   presenter.reset();
   EXPECT_EQ(pane.listener, nullptr);
 }

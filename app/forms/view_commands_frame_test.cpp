@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "api/revision_service.h"
@@ -357,6 +358,32 @@ TEST_F(InsertCommandTest, TheNewTitleOpensBeforeTheKeysTypedMeanwhileAreHandedOu
   TreeListNode* inserted = Row(QStringLiteral("2"))->GetNextSibling();
   ASSERT_NE(inserted, nullptr);
   EXPECT_TRUE(inserted->IsSelected());
+  view->GetActiveNoteList()->CancelEdit();
+}
+
+// The new note is the one the person works on next: its page loads as its title opens, not
+// after the timer that lets keys run over the list.
+TEST_F(InsertCommandTest, TheNewNoteIsShownAsItsTitleOpens) {
+  MakeOutline();
+  tree->GetColumn(0)->SetEditorFactory(
+      [](QWidget* parent, TreeListNode*, TreeListColumn*) { return new QLineEdit(parent); });
+  Select({"2"});
+  QTest::qWait(2 * kShowNoteTextDelayMs);
+  struct Recorder : ViewEventListener {
+    std::vector<AutoUuid> shown;
+    void OnActiveNoteChanged(ActiveNoteChangedArgs& args) override {
+      shown.emplace_back(args.GetNoteId());
+    }
+  } recorder;
+  mainCore.viewEvents.AddListener(&recorder);
+  Run("View.InsertNote");
+  TreeListNode* inserted = Row(QStringLiteral("2"))->GetNextSibling();
+  ASSERT_NE(inserted, nullptr);
+  EXPECT_TRUE(view->GetActiveNoteList()->IsEditing());
+  EXPECT_EQ(recorder.shown, std::vector<AutoUuid>{AutoUuid(*GetNodeNoteId(inserted))});
+  QTest::qWait(2 * kShowNoteTextDelayMs);
+  EXPECT_EQ(recorder.shown.size(), 1u);
+  mainCore.viewEvents.RemoveListener(&recorder);
   view->GetActiveNoteList()->CancelEdit();
 }
 

@@ -1700,8 +1700,23 @@ bool TViewFrame::IsListKindVisible(NoteListKind kind) {
 
 void TViewFrame::OnListSelectionChanged(NoteListKind kind) {
   if (!IsListKindVisible(kind)) return;
-  if (!IsDraggingNotes()) ScheduleShowNoteText(1);
+  if (!IsDraggingNotes()) ScheduleShowNoteText(ShowNoteTextModeFor(kind));
   RaiseSelectionChanged();
+}
+
+int TViewFrame::ShowNoteTextModeFor(NoteListKind kind) {
+  // A click shows its note at once; keys wait for the timer, so only the row stopped on is
+  // shown. A press moves the list's focus and its selection, in steps that each ask: the step
+  // that leaves no note selected on the way (the old selection cleared) waits, so only the note
+  // clicked is shown, and a click that selects none shows none after the timer. A click that
+  // leaves the note's text waits too: the page's answer with that text comes first, and a
+  // refusal of it keeps the person on its note.
+  const bool pinged = editorPresenter_ != nullptr && editorPresenter_->IsPingUnanswered();
+  return GetTreeList(kind) == GetActiveTreeList() &&
+                 (QGuiApplication::mouseButtons() & Qt::LeftButton) && !pinged &&
+                 !GetCurrentNoteId().Get().IsNull()
+             ? kShowNoteTextNow
+             : kShowNoteTextLater;
 }
 
 void TViewFrame::OnListFocusedNodeChanged(NoteListKind kind) {
@@ -1725,8 +1740,7 @@ void TViewFrame::OnListFocusedNodeChanged(NoteListKind kind) {
     lastFocused = focused;
   }
   if (IsDraggingNotes()) return;
-  // A click shows its note at once; keys wait for the timer, so only the row stopped on is shown.
-  ScheduleShowNoteText(active && (QGuiApplication::mouseButtons() & Qt::LeftButton) ? 0 : 1);
+  ScheduleShowNoteText(ShowNoteTextModeFor(kind));
 }
 
 void TViewFrame::CleanUpFocusedNoteFiles(const KestrinCore::Uuid& noteId) {

@@ -451,6 +451,8 @@ class TViewFrame final : public QWidget,
   // The active list's single selected note becomes the view's active note; the selected note is
   // shown unless notes are being dragged.
   void OnListFocusedNodeChanged(NoteListKind kind);
+  // How a change of the list's focus or selection shows its note: at once or after the timer.
+  int ShowNoteTextModeFor(NoteListKind kind);
   // Deletes the temporary files of the note, when the notebook still has it.
   void CleanUpFocusedNoteFiles(const KestrinCore::Uuid& noteId);
   bool CanSelectNode(NoteListKind kind, const TreeListNode* node);

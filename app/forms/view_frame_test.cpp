@@ -305,6 +305,38 @@ TEST_F(NoteListHandlersTest, FiveQuickDownPressesActivateOnceAfterTheLast) {
   mainCore.viewEvents.RemoveListener(&counter);
 }
 
+TEST_F(NoteListHandlersTest, AClickShowsTheClickedNoteAtOnceAndOnlyIt) {
+  for (int i = 0; i < 3; ++i) AddNote(QStringLiteral("Note %1").arg(i));
+  ViewImpl& view = MakeView();
+  TViewFrame& frame = FrameOf(view);
+  struct Recorder : ViewEventListener {
+    std::vector<AutoUuid> shown;
+    void OnActiveNoteChanged(ActiveNoteChangedArgs& args) override {
+      shown.emplace_back(args.GetNoteId());
+    }
+  } recorder;
+  TreeList* tree = frame.GetTreeList(NoteListKind::kOutline);
+  auto* list = frame.findChild<TreeListView*>(QStringLiteral("TreeEditor"));
+  TreeListNode* first = tree->GetRoot()->GetFirstChild();
+  ASSERT_NE(first, nullptr);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    list->visualRect(tree->IndexFromNode(first)).center());
+  QTest::qWait(2 * kShowNoteTextDelayMs);
+  mainCore.viewEvents.AddListener(&recorder);
+  for (TreeListNode* node : {first->GetNextSibling(), first->GetNextSibling()->GetNextSibling()}) {
+    recorder.shown.clear();
+    // The press shows the note before the event loop runs a timer, without the selection
+    // cleared on the way shown as no note.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualRect(tree->IndexFromNode(node)).center());
+    ASSERT_EQ(recorder.shown.size(), 1u);
+    EXPECT_EQ(recorder.shown[0], AutoUuid(*GetNodeNoteId(node)));
+    QTest::qWait(2 * kShowNoteTextDelayMs);
+    EXPECT_EQ(recorder.shown.size(), 1u);
+  }
+  mainCore.viewEvents.RemoveListener(&recorder);
+}
+
 TEST_F(NoteListHandlersTest, ABlankTitleEditPutsTheOldTitleBack) {
   AddNote(QStringLiteral("Keep me"));
   ViewImpl& view = MakeView();

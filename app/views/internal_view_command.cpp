@@ -167,6 +167,9 @@ void InternalViewCommand::InsertNewNote(const KestrinCore::Uuid& templateId,
                    later->EditTitle(*tree, [frame] { frame->FocusNoteEditor(); }) ||
                    deadline.hasExpired();
           });
+          // The note is the person's choice already: its page need not wait for the timer
+          // that lets keys run over the list.
+          if (!tree.isNull()) frame->ScheduleShowNoteText(0);
         });
   }
 }

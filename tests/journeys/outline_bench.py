@@ -20,40 +20,14 @@ import subprocess
 import time
 
 from journey import Notebook, check, run, wait_until
-from screen_probe import Screen, XK_CONTROL_L, XK_END, XK_HOME, XK_RETURN, XK_Z
+from screen_probe import (REST_SECONDS, Screen, XK_CONTROL_L, XK_END, XK_HOME, XK_RETURN, XK_Z,
+                          time_to_rest)
 
 PASSWORD = "bench password"
 ROUNDS = 3
-# The outline is taken as painted once its part of the screen stayed the same this long.
-REST_SECONDS = 1.5
-PROBE_LIMIT_SECONDS = 30
-PROBE_PAUSE_SECONDS = 0.002
 # An in-place editor's caret blinks about twice a second: a box holding one rests once no change
 # came for this long, the blinks aside.
 CARET_REST_SECONDS = 0.4
-
-
-def time_to_rest(screen, box, act, rest=REST_SECONDS):
-    """Runs act (which presses a key or clicks and returns when) and watches the box: the
-    milliseconds from the press to the last change before the box rested, and every change's
-    time."""
-    changes = []
-    last = screen.grab(box)
-    pressed = act()
-    start = time.monotonic()
-    changed = start
-    while True:
-        now = time.monotonic()
-        if changes and now - changed > rest or now - start > PROBE_LIMIT_SECONDS:
-            break
-        shot = screen.grab(box)
-        if shot != last:
-            changed = time.monotonic()
-            changes.append(changed)
-            last = shot
-        time.sleep(PROBE_PAUSE_SECONDS)
-    offsets = [1000 * (t - pressed) for t in changes]
-    return (offsets[-1] if offsets else float("nan")), offsets
 
 
 def file_dialog(d):

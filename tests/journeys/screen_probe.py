@@ -12,6 +12,7 @@ XK_RETURN = 0xFF0D
 XK_END = 0xFF57
 XK_HOME = 0xFF50
 XK_Z = 0x7A
+XK_N = 0x6E
 XK_CONTROL_L = 0xFFE3
 
 
@@ -43,6 +44,10 @@ class Screen:
         self.x11.XKeysymToKeycode.restype = ctypes.c_ubyte
         self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
                                                 ctypes.c_ulong]
+        self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                                   ctypes.c_ulong]
+        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.c_int, ctypes.c_ulong]
         self.display = self.x11.XOpenDisplay(display.encode())
         check(self.display, f"the probe's connection to {display}")
         self.root = self.x11.XDefaultRootWindow(self.display)
@@ -73,3 +78,47 @@ class Screen:
             self.xtst.XTestFakeKeyEvent(self.display, held, 0, 0)
         self.x11.XSync(self.display, 0)
         return pressed
+
+    def move(self, x, y):
+        """Puts the pointer at the place of the screen."""
+        self.xtst.XTestFakeMotionEvent(self.display, -1, x, y, 0)
+        self.x11.XSync(self.display, 0)
+
+    def click(self, button=1):
+        """Presses and releases the mouse button where the pointer is; the time the press left
+        for the server."""
+        self.xtst.XTestFakeButtonEvent(self.display, button, 1, 0)
+        self.x11.XSync(self.display, 0)
+        pressed = time.monotonic()
+        self.xtst.XTestFakeButtonEvent(self.display, button, 0, 0)
+        self.x11.XSync(self.display, 0)
+        return pressed
+
+
+# A part of the screen is taken as painted once it stayed the same this long.
+REST_SECONDS = 1.5
+PROBE_LIMIT_SECONDS = 30
+PROBE_PAUSE_SECONDS = 0.002
+
+
+def time_to_rest(screen, box, act, rest=REST_SECONDS):
+    """Runs act (which presses a key or clicks and returns when) and watches the box: the
+    milliseconds from the press to the last change before the box rested, and every change's
+    time."""
+    changes = []
+    last = screen.grab(box)
+    pressed = act()
+    start = time.monotonic()
+    changed = start
+    while True:
+        now = time.monotonic()
+        if changes and now - changed > rest or now - start > PROBE_LIMIT_SECONDS:
+            break
+        shot = screen.grab(box)
+        if shot != last:
+            changed = time.monotonic()
+            changes.append(changed)
+            last = shot
+        time.sleep(PROBE_PAUSE_SECONDS)
+    offsets = [1000 * (t - pressed) for t in changes]
+    return (offsets[-1] if offsets else float("nan")), offsets
