@@ -163,6 +163,31 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text) {
   return label;
 }
 
+// A note at least this long has its index texts read beside its store and its index row
+// written once a burst of typing.
+constexpr qsizetype kLongNoteBytes = 64 * 1024;
+// Longer than the page's save delay and the time between its saves while a person types at any
+// pace, so the row is written once they stop; a search, leaving the note or closing the
+// notebook writes it at once.
+constexpr int kIndexTypedTextsDelayMs = 2000;
+
+// The notebook's indexing leaves a note's text row for later while one is held.
+class TextsIndexedLater {
+ public:
+  explicit TextsIndexedLater(CoreSession* session)
+      : indexing_(session != nullptr ? session->GetIndexingService() : nullptr) {
+    if (indexing_ != nullptr) indexing_->SetTextsIndexedLater(true);
+  }
+  ~TextsIndexedLater() {
+    if (indexing_ != nullptr) indexing_->SetTextsIndexedLater(false);
+  }
+  TextsIndexedLater(const TextsIndexedLater&) = delete;
+  TextsIndexedLater& operator=(const TextsIndexedLater&) = delete;
+
+ private:
+  IndexingService* indexing_;
+};
+
 QTimer* Timer(QObject* parent, const char* name, int interval) {
   auto* timer = new QTimer(parent);
   timer->setObjectName(QString::fromLatin1(name));
@@ -525,6 +550,8 @@ void TViewFrame::BuildControls() {
   showNoteTextTimer_ = Timer(this, "ShowNoteTextTimer", kShowNoteTextDelayMs);
   showAttachmentTimer_ = Timer(this, "ShowAttachmentTimer", kAttachmentHintDelayMs);
   QObject::connect(showNoteTextTimer_, &QTimer::timeout, this, [this] { ShowNoteText(); });
+  indexTypedTextsTimer_ = Timer(this, "IndexTypedTextsTimer", kIndexTypedTextsDelayMs);
+  QObject::connect(indexTypedTextsTimer_, &QTimer::timeout, this, [this] { IndexTypedTexts(); });
 
   BuildNoteLists();
 }
@@ -1946,9 +1973,12 @@ void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
         UnstoredNoteTexts* unstored = GetUnstoredNoteTexts();
         try {
           PrepareIndexOf(params.text);
+          const bool later = IndexesOncePerBurst(params.text) && !params.disconnect;
+          const TextsIndexedLater textsLater(later ? GetCoreSession() : nullptr);
           ScopedTransaction transaction(GetCoreSession());
           note.SetContentUtf8(params.text);
           transaction.CommitWithUndo(CommandIds::Pseudo::EditNoteContent, note.GetTitle());
+          if (later) indexTypedTextsTimer_->start();
           stored = std::make_unique<NoteIdPayload>(noteId);
           if (refusedNoteId_ == noteId) refusedNoteId_ = AutoUuid();
         } catch (...) {
@@ -1980,6 +2010,8 @@ void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
   // The note's lock is written too: not while the notebook refuses its text.
   const bool writing = refusedNoteId_.Get().IsNull();
   if (params.disconnect) {
+    // Leaving the note ends its burst of typing.
+    IndexTypedTexts();
     if (writing && view_->IsNotebookEditable()) UnlockNote(*manager, noteId);
     if (editorPaneView_ != nullptr)
       editorPaneView_->SetLoaded(editorPresenter_ != nullptr &&
@@ -2103,12 +2135,28 @@ bool TViewFrame::HoldRefusedNote() {
 
 bool TViewFrame::RefusesOtherNote() { return HoldRefusedNote(); }
 
+bool TViewFrame::IndexesOncePerBurst(const QByteArray& text) {
+  return text.size() >= kLongNoteBytes;
+}
+
+void TViewFrame::IndexTypedTexts() {
+  indexTypedTextsTimer_->stop();
+  CoreSession* session = GetCoreSession();
+  KestrinCore::EntityManager* manager = session != nullptr ? session->GetEntityManager() : nullptr;
+  if (manager == nullptr) return;
+  try {
+    manager->GetIndexService()->IndexPendingNotes();
+  } catch (...) {
+    // The next search tries again, and the file's mark has the texts indexed at its next opening.
+    LogCurrentException("Indexing the typed text of a note", __FILE__, __LINE__);
+  }
+}
+
 void TViewFrame::PrepareIndexOf(const QByteArray& text) {
   // A long note's index texts are read beside the store, which takes as long, instead of after
   // it while the person's keys wait.
-  constexpr qsizetype kLongNoteBytes = 64 * 1024;
   CoreSession* session = GetCoreSession();
-  if (text.size() < kLongNoteBytes || session == nullptr) return;
+  if (!IndexesOncePerBurst(text) || session == nullptr) return;
   IndexingService* indexing = session->GetIndexingService();
   KestrinCore::IndexService* index = session->GetEntityManager()->GetIndexService();
   if (indexing != nullptr && indexing->IsEnabled() && index != nullptr)

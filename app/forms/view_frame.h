@@ -426,7 +426,12 @@ class TViewFrame final : public QWidget,
   bool HoldRefusedNote();
   // Whether the note was made in the last days (a fraction: seconds), or is not stored yet.
   bool IsNoteMadeSince(const KestrinCore::Uuid& noteId, double days);
+  // Whether the text is long enough that its index row is written once a burst of typing
+  // (IndexTypedTexts) rather than with every store: the index's update is most of such a store.
+  static bool IndexesOncePerBurst(const QByteArray& text);
   void PrepareIndexOf(const QByteArray& text);
+  // Writes the index rows that the stores of typed text left for later.
+  void IndexTypedTexts();
   void OnNoteEditorUpdated(const struct NoteIdPayload& payload);
   void RenewNoteLock(const KestrinCore::Uuid& noteId);
   void RememberCaret(const struct CursorPositionParams& params);
@@ -552,6 +557,8 @@ class TViewFrame final : public QWidget,
   QTimer* autoExpandTimer_ = nullptr;
   QTimer* showNoteTextTimer_ = nullptr;
   QTimer* showAttachmentTimer_ = nullptr;
+  // Runs IndexTypedTexts once typing pauses.
+  QTimer* indexTypedTextsTimer_ = nullptr;
 
   // Private fields, in the order the owned ones are made; the destructor frees them backwards.
   QString pendingBookmark_;

@@ -65,9 +65,13 @@ void IndexingServiceImpl::IndexNote(const KestrinCore::Uuid& noteId, bool text, 
   KestrinCore::EntityManager* manager = session_->GetEntityManager();
   KestrinCore::Note* note = manager->GetNoteRepository()->Find(noteId);
   if (note == nullptr) return;
+  const KestrinCore::IndexOptions options{!attachments, !text};
+  if (textsLater_) {
+    manager->GetIndexService()->IndexNoteLater(note, &options);
+    return;
+  }
   std::unique_ptr<ProgressIndicator> indicator = showProgress && progress_ ? progress_() : nullptr;
   if (indicator) indicator->ShowText(LoadResString(Reconst::IndexingAttachmentsStatus));
-  const KestrinCore::IndexOptions options{!attachments, !text};
   manager->GetIndexService()->IndexNote(note, &options);
 }
 
@@ -89,7 +93,11 @@ void IndexingServiceImpl::ReindexNotesOfResource(const KestrinCore::Uuid& resour
     const bool isContent = content != nullptr && UuidEquals(content->GetId(), resourceId);
     const bool isAttachment = !isContent && service->IsResourceAttached(note, resourceId);
     const KestrinCore::IndexOptions options{!isAttachment, !isContent};
-    manager->GetIndexService()->IndexNote(note, &options);
+    if (textsLater_) {
+      manager->GetIndexService()->IndexNoteLater(note, &options);
+    } else {
+      manager->GetIndexService()->IndexNote(note, &options);
+    }
   }
 }
 

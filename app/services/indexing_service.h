@@ -28,6 +28,7 @@ class IndexingServiceImpl final : public IndexingService, public KestrinCore::Do
   bool IsEnabled() const override { return enabled_; }
   void Enable() override { enabled_ = true; }
   void Disable() override { enabled_ = false; }
+  void SetTextsIndexedLater(bool later) override { textsLater_ = later; }
 
   // InvalidArgumentException for a kind it does not handle.
   void OnDomainEvent(KestrinCore::DomainEventKind kind,
@@ -40,6 +41,7 @@ class IndexingServiceImpl final : public IndexingService, public KestrinCore::Do
   CoreSession* session_;
   ProgressFactory progress_;
   bool enabled_ = true;
+  bool textsLater_ = false;
 };
 
 }  // namespace Kestrin

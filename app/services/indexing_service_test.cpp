@@ -153,6 +153,39 @@ TEST_F(IndexingServiceTest, DisabledItLeavesNewNotesUnindexed) {
   EXPECT_TRUE(Search(session.get(), QStringLiteral("xlsxzebra")).empty());
 }
 
+// The editor's stores of a long note being typed leave its index row for later: a search run
+// right after a store still finds the note by the words just stored, and so does one after the
+// notebook closed and opened again.
+TEST_F(IndexingServiceTest, ANoteStoredWhileTypedIsFoundByItsLastWords) {
+  std::unique_ptr<CoreSessionImpl> session = OpenSession(QStringLiteral("Notes.knb"));
+  const auto store = [&](const KestrinCore::Uuid& id, const char* word) {
+    ScopedTransaction transaction(session.get());
+    NoteFacade::FromNoteId(*session->GetEntityManager(), id)
+        .SetContentUtf8(QByteArray("<p>alpha ") + word + "</p>");
+    transaction.Commit();
+  };
+  AutoUuid id;
+  {
+    ScopedTransaction transaction(session.get());
+    KestrinCore::EntityManager* manager = session->GetEntityManager();
+    id = AutoUuid(AddTopLevelNote(*manager, FirstSection(*manager)->GetId())->GetId());
+    transaction.Commit();
+  }
+  const std::vector<QString> found{UuidToUnicodeString(id.Get())};
+  session->GetIndexingService()->SetTextsIndexedLater(true);
+  for (const char* word : {"zebra", "quagga"}) {
+    store(id.Get(), word);
+    EXPECT_EQ(Search(session.get(), QString::fromLatin1(word)), found) << word;
+  }
+  EXPECT_TRUE(Search(session.get(), QStringLiteral("zebra")).empty());
+  store(id.Get(), "okapi");
+  session->GetIndexingService()->SetTextsIndexedLater(false);
+  session.reset();
+  session = OpenSession(QStringLiteral("Notes.knb"));
+  EXPECT_EQ(Search(session.get(), QStringLiteral("okapi")), found);
+  EXPECT_TRUE(Search(session.get(), QStringLiteral("quagga")).empty());
+}
+
 TEST(AttachmentTextTest, AConverterThatHangsIsEndedAtTheLimitAndLeavesNoFile) {
   QTemporaryDir tools;
   QFile script(tools.filePath(QStringLiteral("antiword.sh")));

@@ -25,7 +25,12 @@ using SessionId = uint32_t;
 // The notebook's backup and attachment-indexing services; the background services of the
 // program supply them.
 class BackupService : public Service {};
-class IndexingService : public Service {};
+class IndexingService : public Service {
+ public:
+  // True: a note changed leaves its index row for later (IndexService::IndexNoteLater), as the
+  // editor's stores of a long note being typed do.
+  virtual void SetTextsIndexedLater(bool later) { (void)later; }
+};
 
 class CoreSession {
  public:

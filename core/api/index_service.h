@@ -51,6 +51,15 @@ class IndexService {
   // markup takes them from there instead of reading them itself; a prepared markup that no note
   // holds goes unused. For markup that is about to be stored, such as a long note's new text.
   virtual void PrepareMarkup(const char* utf8, size_t size) = 0;
+  // IndexNote, left for IndexPendingNotes, which every search and filter of the notebook runs
+  // first, so none finds the row behind its note: for a note whose text is being typed, stored
+  // at every pause and indexed once a burst. What several calls ask for is computed once. Only
+  // inside a transaction, which marks the file too, so that a notebook whose program ended
+  // before the rows were written has its texts indexed again when it opens.
+  virtual void IndexNoteLater(Note* note, const IndexOptions* options) = 0;
+  // Writes the rows left for later and clears the file's mark; in a transaction of its own
+  // outside one. Nothing to write costs nothing.
+  virtual void IndexPendingNotes() = 0;
 };
 
 }  // namespace KestrinCore

@@ -3,6 +3,7 @@
 #include <sqlite3ext.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -140,9 +141,35 @@ int RegisterCollation(sqlite3* db, const char* name, CollationFunction function)
 // keeps a whole run as one word and a search for one character of it finds nothing. A query is
 // split the same way, so a CJK word becomes a phrase of its characters and still finds only
 // them side by side. Text without CJK letters gives exactly unicode61's tokens.
+//
+// A long document's tokens are remembered: an update of an external-content row tokenizes the
+// old text to remove its terms, and that text is almost always the one inserted last. Replaying
+// its tokens instead of splitting the text again halves what a save of a long note costs the
+// index. Only whole, successful document splits are remembered, keyed by the exact bytes.
+struct RememberedToken {
+  uint32_t at;  // into RememberedSplit::bytes
+  uint32_t size;
+  int flags;
+  int start;
+  int end;
+};
+
+struct RememberedSplit {
+  std::string text;
+  std::string bytes;
+  std::vector<RememberedToken> tokens;
+};
+
+// Below this a split costs less than remembering it; a note's text and its attachments' may
+// both be long, so two are kept.
+constexpr size_t kRememberedMinimumBytes = 16 * 1024;
+constexpr size_t kRememberedSplits = 2;
+
 struct WordTokenizer {
   fts5_tokenizer inner{};
   Fts5Tokenizer* innerInstance = nullptr;
+  // The most recent first.
+  std::vector<RememberedSplit> remembered;
 };
 
 int CreateWordTokenizer(void* context, const char** arguments, int argumentCount,
@@ -151,6 +178,12 @@ int CreateWordTokenizer(void* context, const char** arguments, int argumentCount
   void* innerContext = nullptr;
   auto* tokenizer = new (std::nothrow) WordTokenizer;
   if (tokenizer == nullptr) return SQLITE_NOMEM;
+  try {
+    tokenizer->remembered.reserve(kRememberedSplits);
+  } catch (const std::bad_alloc&) {
+    delete tokenizer;
+    return SQLITE_NOMEM;
+  }
   int rc = api->xFindTokenizer(api, "unicode61", &innerContext, &tokenizer->inner);
   if (rc == SQLITE_OK) {
     rc =
@@ -186,9 +219,8 @@ int EmitShifted(void* context, int flags, const char* token, int size, int start
                        end + shifted->shift);
 }
 
-int TokenizeWords(Fts5Tokenizer* instance, void* context, int flags, const char* text, int size,
-                  TokenCallback emit) {
-  auto* tokenizer = reinterpret_cast<WordTokenizer*>(instance);
+int SplitWords(WordTokenizer* tokenizer, void* context, int flags, const char* text, int size,
+               TokenCallback emit) {
   const std::string_view all(text, size > 0 ? static_cast<size_t>(size) : 0);
   auto others = [&](size_t from, size_t to) {
     if (from == to) return SQLITE_OK;
@@ -216,6 +248,62 @@ int TokenizeWords(Fts5Tokenizer* instance, void* context, int flags, const char*
     stretch = i;
   }
   return others(stretch, all.size());
+}
+
+// Hands each token on and keeps a copy of it while memory allows; no exception leaves it, as it
+// runs under SQLite's own frames.
+struct RecordedTokens {
+  void* context;
+  TokenCallback emit;
+  RememberedSplit split;
+  bool whole = true;
+};
+
+int EmitRecorded(void* context, int flags, const char* token, int size, int start, int end) {
+  auto* recorded = static_cast<RecordedTokens*>(context);
+  RememberedSplit& split = recorded->split;
+  if (recorded->whole) {
+    try {
+      split.tokens.push_back({static_cast<uint32_t>(split.bytes.size()),
+                              static_cast<uint32_t>(size), flags, start, end});
+      split.bytes.append(token, static_cast<size_t>(size));
+    } catch (const std::bad_alloc&) {
+      // Remembering is only a saving: the split goes on without it.
+      recorded->whole = false;
+      split = RememberedSplit();
+    }
+  }
+  return recorded->emit(recorded->context, flags, token, size, start, end);
+}
+
+int TokenizeWords(Fts5Tokenizer* instance, void* context, int flags, const char* text, int size,
+                  TokenCallback emit) {
+  auto* tokenizer = reinterpret_cast<WordTokenizer*>(instance);
+  const std::string_view all(text, size > 0 ? static_cast<size_t>(size) : 0);
+  if (flags != FTS5_TOKENIZE_DOCUMENT || all.size() < kRememberedMinimumBytes)
+    return SplitWords(tokenizer, context, flags, text, size, emit);
+  std::vector<RememberedSplit>& remembered = tokenizer->remembered;
+  for (const RememberedSplit& split : remembered) {
+    if (split.text != all) continue;
+    for (const RememberedToken& token : split.tokens) {
+      const int rc = emit(context, token.flags, split.bytes.data() + token.at,
+                          static_cast<int>(token.size), token.start, token.end);
+      if (rc != SQLITE_OK) return rc;
+    }
+    return SQLITE_OK;
+  }
+  RecordedTokens recorded{context, emit, {}};
+  try {
+    recorded.split.text.assign(all);
+  } catch (const std::bad_alloc&) {
+    return SplitWords(tokenizer, context, flags, text, size, emit);
+  }
+  const int rc = SplitWords(tokenizer, &recorded, flags, text, size, EmitRecorded);
+  if (rc != SQLITE_OK || !recorded.whole) return rc;
+  if (remembered.size() >= kRememberedSplits) remembered.pop_back();
+  // Moves only: the vector holds kRememberedSplits at most and was reserved below.
+  remembered.insert(remembered.begin(), std::move(recorded.split));
+  return SQLITE_OK;
 }
 
 int RegisterWordTokenizer(sqlite3* db) {

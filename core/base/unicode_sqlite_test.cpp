@@ -354,6 +354,48 @@ TEST_F(WordTokenizerTest, TextWithoutCjkGivesUnicode61Tokens) {
   EXPECT_NE(of("words_terms").find("1:cafe@0"), std::string::npos);
 }
 
+// A long text changed again and again, as a note is saved while it is typed: the old text's
+// terms go as the row changes, though they come from what the tokenizer remembers of the text
+// it split last rather than from a new split.
+TEST_F(WordTokenizerTest, LongTextChangedAgainKeepsTheIndexExact) {
+  const std::string arguments = " remove_diacritics 2 tokenchars '_\xA7'";
+  Exec("CREATE TABLE notes(body TEXT)");
+  for (const char* table : {"words", "plain"}) {
+    const std::string name = table;
+    Exec("CREATE VIRTUAL TABLE " + name + " USING fts5(body, content='notes', tokenize = \"" +
+         (name == "words" ? kWordTokenizerName : "unicode61") + arguments + "\")");
+    Exec("CREATE TRIGGER " + name + "_bu BEFORE UPDATE ON notes BEGIN DELETE FROM " + name +
+         " WHERE rowid = old.rowid; END");
+    Exec("CREATE TRIGGER " + name + "_au AFTER UPDATE ON notes BEGIN INSERT INTO " + name +
+         "(rowid, body) VALUES(new.rowid, new.body); END");
+    Exec("CREATE TRIGGER " + name + "_ai AFTER INSERT ON notes BEGIN INSERT INTO " + name +
+         "(rowid, body) VALUES(new.rowid, new.body); END");
+  }
+  std::string text;
+  while (text.size() < 40000) text += "Caf\xC3\xA9 paragraph with words and line ";
+  Exec("INSERT INTO notes(body) VALUES('" + text + "')");
+  const char* words[] = {"zebraa", "zebrab", "zebrac", "zebrab"};
+  for (const char* word : words) {
+    // A word put in and, in another place, the one before taken out; the same text twice too.
+    text.replace(text.find("line"), 4, word);
+    Exec("UPDATE notes SET body = '" + text + "'");
+    Exec("UPDATE notes SET body = '" + text + "'");
+    for (const char* table : {"words", "plain"}) {
+      Exec(std::string("INSERT INTO ") + table + "(" + table +
+           ", rank) VALUES('integrity-check', 1)");
+    }
+    EXPECT_EQ(Found("words", word), "1") << word;
+  }
+  EXPECT_EQ(Found("words", "zebrad"), "");
+  Exec("UPDATE notes SET body = 'short text now'");
+  EXPECT_EQ(Found("words", "zebraa"), "");
+  EXPECT_EQ(Found("words", "short"), "1");
+  Exec("CREATE VIRTUAL TABLE words_terms USING fts5vocab(words, row)");
+  Exec("CREATE VIRTUAL TABLE plain_terms USING fts5vocab(plain, row)");
+  EXPECT_EQ(Scalar("SELECT group_concat(term || cnt, ' ') FROM words_terms"),
+            Scalar("SELECT group_concat(term || cnt, ' ') FROM plain_terms"));
+}
+
 TEST(UnicodeExtensionTest, VerboseRegistrationWritesItsVersionLines) {
   testing::internal::CaptureStderr();
   RegisterUnicodeExtension(1);

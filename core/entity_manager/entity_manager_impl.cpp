@@ -87,6 +87,15 @@ EntityManagerImpl::EntityManagerImpl(std::unique_ptr<NotebookStorage> storage,
 }
 
 EntityManagerImpl::~EntityManagerImpl() {
+  // The index rows left for later go with the notebook's close; one that cannot be written is
+  // indexed when the file opens next, as its mark says.
+  if (services_.index) {
+    try {
+      services_.index->IndexPendingNotes();
+    } catch (...) {
+      LogCurrentException("Writing the index rows left for later as the notebook closes");
+    }
+  }
   for (UnitOfWorkEvent event : {UnitOfWorkEvent::TransactionBegun, UnitOfWorkEvent::ChangesWritten,
                                 UnitOfWorkEvent::Committed}) {
     unitOfWork_->RemoveListener(event, this);

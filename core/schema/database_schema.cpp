@@ -208,6 +208,8 @@ SchemaUpdateResult DatabaseSchema::CreateOrUpgrade() {
   if (!isNew) {
     if (RestoreSearchIndexTables()) result.followUps.insert(SchemaFollowUp::RebuildIndex);
     const ConfigRepository config(session_);
+    if (config.ReadFlag(kSearchTextsBehindKey, false))
+      result.followUps.insert(SchemaFollowUp::ReindexNoteTexts);
     for (const OneTimeRepair& repair : OneTimeRepairs()) {
       if (config.ReadFlag(repair.key, false)) continue;
       result.followUps.insert(repair.followUps.begin(), repair.followUps.end());

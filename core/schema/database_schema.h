@@ -92,6 +92,10 @@ bool VersionNeedsAnyUpdate(const FileFormatVersion& version);
 // unclosed "<br>" or "<img>"): their index text, picture and link lists had been stored empty.
 inline constexpr const char* kHtmlMarkupRepairKey = "html_markup_read_again";
 
+// The settings flag of a file whose index lags behind some note's text, set while a note's row
+// waits to be written: its note texts are indexed again when it opens.
+inline constexpr const char* kSearchTextsBehindKey = "search_texts_behind";
+
 // Creates or upgrades the schema of the session's file; for tests of other modules.
 void CreateDatabaseSchemaForTest(Poco::Data::Session& session);
 

@@ -34,6 +34,8 @@
 #include "markup/html_cleaner.h"
 #include "markup/nodus_reader.h"
 #include "markup/text_extracter.h"
+#include "schema/config_repository.h"
+#include "schema/database_schema.h"
 #include "schema/system_attributes.h"
 #include "search/nodus_code_finders.h"
 #include "search/search_fields.h"
@@ -110,6 +112,12 @@ void IndexServiceImpl::IndexNote(Note* note, const IndexOptions* options) {
     if (note == nullptr) throw InvalidArgumentException();
     const IndexOptions& chosen = options != nullptr ? *options : IndexOptions();
     mapper_.Save(note->GetId(), BuildIndexRowReusingMarkup(*note, chosen));
+    // What this row computed is no longer behind.
+    const auto pending = pending_.find(UuidToStdString(note->GetId()));
+    if (pending == pending_.end()) return;
+    pending->second.SkipText |= !chosen.SkipText;
+    pending->second.SkipAttachments |= !chosen.SkipAttachments;
+    if (pending->second.SkipText && pending->second.SkipAttachments) pending_.erase(pending);
   });
 }
 
@@ -161,6 +169,48 @@ void IndexServiceImpl::ReindexNoteTexts() {
       Require(manager_.GetNoteRepository()).GetNotesWithoutTemplateName());
   const IndexOptions withoutAttachments{.SkipAttachments = true};
   while (notes->MoveNext()) IndexNoteUnguarded(*notes->GetCurrent(), withoutAttachments);
+  pending_.clear();
+  ConfigRepository(mapper_.GetSession()).WriteFlag(kSearchTextsBehindKey, false);
+}
+
+void IndexServiceImpl::IndexNoteLater(Note* note, const IndexOptions* options) {
+  GuardInterface("IndexService::IndexNoteLater", [&] {
+    if (note == nullptr) throw InvalidArgumentException();
+    if (!manager_.IsTransaction()) throw InvalidOperationException();
+    // Every time, not once: the transaction that marked the file before may have rolled back.
+    ConfigRepository(mapper_.GetSession()).WriteFlag(kSearchTextsBehindKey, true);
+    const IndexOptions& asked = options != nullptr ? *options : IndexOptions();
+    const auto [pending, added] = pending_.try_emplace(UuidToStdString(note->GetId()), asked);
+    if (added) return;
+    pending->second.SkipText &= asked.SkipText;
+    pending->second.SkipAttachments &= asked.SkipAttachments;
+  });
+}
+
+void IndexServiceImpl::IndexPendingNotes() {
+  GuardInterface("IndexService::IndexPendingNotes", [&] {
+    if (pending_.empty()) return;
+    const bool own = !manager_.IsTransaction();
+    if (own) manager_.BeginTransaction();
+    try {
+      NoteRepository& notes = Require(manager_.GetNoteRepository());
+      for (const auto& [id, options] : pending_) {
+        // A note removed meanwhile took its row with it.
+        const PocoUuid noteId(id);
+        if (Note* note = notes.Find(noteId))
+          mapper_.Save(note->GetId(), BuildIndexRowReusingMarkup(*note, options));
+      }
+      ConfigRepository(mapper_.GetSession()).WriteFlag(kSearchTextsBehindKey, false);
+    } catch (...) {
+      if (own) manager_.AbandonTransaction();
+      throw;
+    }
+    if (own) {
+      const ErrorCode result = manager_.Commit();
+      if (result != ErrorCode::Success) throw CommitFailedException(result);
+    }
+    pending_.clear();
+  });
 }
 
 IndexRow IndexServiceImpl::BuildIndexRow(const Note& note, const IndexOptions& options) {

@@ -30,9 +30,12 @@ class IndexServiceImpl : public IndexService {
   void RebuildIndex() override;
   bool RebuildIndexReporting(IndexRebuildProgress* progress) override;
   void PrepareMarkup(const char* utf8, size_t size) override;
+  void IndexNoteLater(Note* note, const IndexOptions* options) override;
+  void IndexPendingNotes() override;
   // Indexes every note that is no template again without reading its attachments, whose texts
-  // stay as stored: for a notebook whose note texts were indexed wrongly, while it opens and no
-  // extractor for other file types is set yet.
+  // stay as stored, and clears the file's mark of texts behind: for a notebook whose note texts
+  // were indexed wrongly or not yet, while it opens and no extractor for other file types is set
+  // yet.
   void ReindexNoteTexts();
 
   IndexRow BuildIndexRow(const Note& note, const IndexOptions& options);
@@ -85,6 +88,8 @@ class IndexServiceImpl : public IndexService {
   // The markup handed to PrepareMarkup, and the reading of it under way or done.
   std::string preparedMarkup_;
   std::future<MarkupTexts> prepared_;
+  // The notes whose rows wait for IndexPendingNotes, by id, with what is to be computed.
+  std::map<std::string, IndexOptions> pending_;
 };
 
 // Text files as stored: UTF-16 little endian with its byte-order mark is made UTF-8, anything

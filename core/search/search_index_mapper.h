@@ -50,6 +50,7 @@ class SearchIndexMapper {
   // NormalizeIndexText of the text, computed elsewhere, for a Save of a row with this text.
   void RememberNormalizedText(const std::string& text, const std::string& normalized);
   void DeleteAll();
+  Poco::Data::Session& GetSession() const { return session_; }
 
   // Every row replaced by those added until EndReplacingAll, which rebuilds the full-text
   // index over them; the stored rows and the index are those that DeleteAll and a Save of each

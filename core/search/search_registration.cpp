@@ -6,6 +6,7 @@
 #include "api/object_deleter.h"
 #include "api/perspective.h"
 #include "api/search.h"
+#include "base/boundary_guard.h"
 #include "base/string_impl.h"
 #include "search/filter_session_impl.h"
 #include "search/fts5_query_generation.h"
@@ -29,14 +30,19 @@ constexpr std::array<const char*, 7> kDefaultColumns = {"value", "title", "tag",
 
 class SearchNoteResultFactories : public NoteResultFactories {
  public:
+  // Every search and filter first writes the index rows left for later, so that none finds a
+  // note by the text it had before the last words typed.
   SearchNoteResultFactories(Poco::Data::Session& session,
-                            const std::unique_ptr<NoteFilterQueries>& filterQueries)
+                            const std::unique_ptr<NoteFilterQueries>& filterQueries,
+                            IndexService& index)
       : session_(session),
         filterQueries_(filterQueries),
+        index_(index),
         statements_(std::make_shared<StatementPool>(session)) {}
 
   FilterSession* CreateFilterSession(const std::string& text, int32_t columnKind, bool keepTerms,
                                      const Uuid& sectionId, const std::string& suffix) override {
+    IndexPendingNotes();
     std::unique_ptr<SearchQueryBase> query = ParseForSearch(text);
     if (query && columnKind >= 1 && columnKind <= static_cast<int32_t>(kDefaultColumns.size())) {
       Fts5DefaultColumnSetter defaults(kDefaultColumns[columnKind - 1]);
@@ -53,6 +59,7 @@ class SearchNoteResultFactories : public NoteResultFactories {
                                                                 const Perspective& perspective,
                                                                 const OrderSpec* order) override {
     if (!filterQueries_) throw InvalidOperationException();
+    IndexPendingNotes();
     // The script comes expanded, with the user's texts in it: expanding again would rewrite a
     // typed "{tag}" into a table name.
     return new FilteredItemEnumeratorImpl(
@@ -69,13 +76,25 @@ class SearchNoteResultFactories : public NoteResultFactories {
                                                             const Nullable<int32_t>& limit,
                                                             bool withExcerpts, bool withUpdated,
                                                             const Uuid& noteId) override {
+    IndexPendingNotes();
     return new SearchItemEnumeratorImpl(statements_, ParseForSearch(text), scope, limit,
                                         withExcerpts, withUpdated, noteId);
   }
 
  private:
+  // A row that cannot be written now (a full disk) leaves the search to the rows as they are:
+  // the file stays marked, and the rows are tried again with the next search.
+  void IndexPendingNotes() noexcept {
+    try {
+      index_.IndexPendingNotes();
+    } catch (...) {
+      LogCurrentException("Writing the index rows left for later before a search");
+    }
+  }
+
   Poco::Data::Session& session_;
   const std::unique_ptr<NoteFilterQueries>& filterQueries_;
+  IndexService& index_;
   // The searches' statements, compiled once for every search of the same shape.
   const std::shared_ptr<StatementPool> statements_;
 };
@@ -98,8 +117,8 @@ void RegisterSearch(SubsystemRegistry& registry) {
       registry.GetEntityManager(), std::make_unique<SearchIndexMapper>(registry.GetSession()));
   NotebookIndexService* service = index.get();
   services.index = std::move(index);
-  services.noteResults = std::make_unique<SearchNoteResultFactories>(registry.GetSession(),
-                                                                     services.noteFilterQueries);
+  services.noteResults = std::make_unique<SearchNoteResultFactories>(
+      registry.GetSession(), services.noteFilterQueries, *service);
   registry.AddFollowUp(SchemaFollowUp::RebuildIndex, [service] { service->RebuildIndex(); });
   registry.AddFollowUp(SchemaFollowUp::ReindexNoteTexts,
                        [service] { service->ReindexNoteTexts(); });

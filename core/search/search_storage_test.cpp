@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <string>
@@ -16,6 +17,7 @@
 #include "api/attribute_value_map.h"
 #include "api/attributes.h"
 #include "api/criteria.h"
+#include "api/error_code.h"
 #include "api/filter_session.h"
 #include "api/index_service.h"
 #include "api/note.h"
@@ -286,6 +288,75 @@ TEST_F(SearchStorageTest, PreparedMarkupServesOnlyTheNoteThatHoldsIt) {
     EXPECT_EQ(Column(note, "text"), step.text);
   }
   EXPECT_EQ(Column(note, "has"), "tex tod uto");
+}
+
+// A long note being typed has its text row written once a burst: a search or a filter run
+// before that writes it first, so neither finds the note by its text before the last save.
+TEST_F(SearchStorageTest, ASearchRightAfterASaveFindsTheTextLeftForLater) {
+  Note* note = Add(kSection, "Typed");
+  SetContent(note, "<body><p>alpha</p></body>");
+  CommitOrFail(*manager);
+  Index(note);
+  IndexService& index = *manager->GetIndexService();
+  NoteResultFactories& results = *Testing::RegistryOf(*manager).Services().noteResults;
+  const char* words[] = {"zebra", "quagga"};
+  for (const char* word : words) {
+    manager->BeginTransaction();
+    SetContent(note, std::string("<body><p>alpha ") + word + "</p></body>");
+    index.IndexNoteLater(note, nullptr);
+    ASSERT_EQ(manager->Commit(), ErrorCode::Success);
+    EXPECT_EQ(Column(note, "text").find(word), std::string::npos) << "left for later";
+    if (word == words[0]) {
+      EXPECT_EQ(Search(word, kSection), std::vector<std::string>{"Typed"});
+    } else {
+      DestroyingPtr<FilterSession> filter(
+          results.CreateFilterSession(word, 6, false, PocoUuid(kSection), "pane"));
+      EXPECT_TRUE(filter->ContainsNote(note->GetId()));
+    }
+    EXPECT_EQ(Column(note, "text"), std::string("alpha ") + word);
+  }
+  EXPECT_TRUE(Search("zebra", kSection).empty());
+  EXPECT_EQ(
+      QueryInteger(SessionOf(*manager), std::string("SELECT value FROM config WHERE key = '") +
+                                            kSearchTextsBehindKey + "'"),
+      0);
+}
+
+// The text is stored at once and its row later: a program that ends before the row is written
+// leaves the file marked, and the next opening indexes the texts; a close writes the row.
+TEST_F(SearchStorageTest, ATextLeftForLaterIsIndexedWhenTheFileOpensNext) {
+  Note* note = Add(kSection, "Typed");
+  SetContent(note, "<body><p>alpha</p></body>");
+  CommitOrFail(*manager);
+  Index(note);
+  const PocoUuid noteId(note->GetId());
+  manager->BeginTransaction();
+  SetContent(note, "<body><p>alpha zebra</p></body>");
+  manager->GetIndexService()->IndexNoteLater(note, nullptr);
+  ASSERT_EQ(manager->Commit(), ErrorCode::Success);
+  // The file as a program killed now leaves it.
+  const std::string killed = folder.File("killed.knb");
+  for (const char* suffix : {"", "-wal", "-journal"}) {
+    const std::string from = folder.File(std::string("search.knb") + suffix);
+    if (std::filesystem::exists(from)) std::filesystem::copy_file(from, killed + suffix);
+  }
+  const auto behind = [](EntityManager& opened) {
+    return QueryText(
+        SessionOf(opened),
+        std::string("SELECT count(*) || ':' || ifnull(max(value), '') FROM config WHERE key = '") +
+            kSearchTextsBehindKey + "'");
+  };
+  EXPECT_EQ(behind(*manager), "1:1");
+  for (const std::string& file : {killed, folder.File("search.knb")}) {
+    if (file != killed) manager.reset();
+    DestroyingPtr<EntityManager> opened = OpenNotebook(file);
+    EXPECT_EQ(behind(*opened), "1:0") << file;
+    EXPECT_EQ(QueryText(SessionOf(*opened), FormatSql("SELECT text FROM search_note_data WHERE "
+                                                      "note_id = '%s'",
+                                                      UuidToStdString(noteId))),
+              "alpha zebra")
+        << file;
+  }
 }
 
 // A change of the note's text indexes its attachments as well; a file that stayed the same is
