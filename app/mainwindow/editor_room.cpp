@@ -209,8 +209,14 @@ void EditorRoomKeeper::Keep() {
   });
   // The right-hand panes keep their default widths while the others can give, then their minimums.
   std::vector<int> kept, leasts;
+  const auto leastOf = [](const QDockWidget* dock) {
+    return std::max(dock->minimumWidth(), dock->minimumSizeHint().width());
+  };
   for (QDockWidget* dock : docks) {
-    const int least = std::max(dock->minimumWidth(), dock->minimumSizeHint().width());
+    // Panes folded into tabs share the front one's width, which none of them goes under.
+    int least = leastOf(dock);
+    for (const QDockWidget* folded : form.tabifiedDockWidgets(dock))
+      if (!folded->isHidden()) least = std::max(least, leastOf(folded));
     const auto preset = parts_.defaultWidths.find(dock);
     kept.push_back(preset != parts_.defaultWidths.end()
                        ? std::max(least, static_cast<int>(std::lround(preset->second * scale)))
