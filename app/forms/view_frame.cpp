@@ -2075,10 +2075,7 @@ bool TViewFrame::HoldRefusedNote() {
     return false;
   // One more try: with room again, or the disk writable, the text is stored and the person goes
   // on; else its refusal is told again.
-  tellRefusalAgain_ = true;
-  if (editorPresenter_ != nullptr) editorPresenter_->SaveShownNoteAndWait();
-  tellRefusalAgain_ = false;
-  if (refusedNoteId_.Get().IsNull()) return false;
+  if (TryRefusedTextAgain()) return false;
   // After the list's own handling of the click or key that moved its selection.
   const AutoUuid shown = lastShownNoteId_;
   QTimer::singleShot(0, this, [this, shown] {
@@ -2088,6 +2085,27 @@ bool TViewFrame::HoldRefusedNote() {
 }
 
 bool TViewFrame::RefusesOtherNote() { return HoldRefusedNote(); }
+
+bool TViewFrame::TryRefusedTextAgain() {
+  tellRefusalAgain_ = true;
+  if (editorPresenter_ != nullptr) editorPresenter_->SaveShownNoteAndWait();
+  tellRefusalAgain_ = false;
+  return refusedNoteId_.Get().IsNull();
+}
+
+bool TViewFrame::StoreRefusedTextFirst() {
+  // Held for the note shown, whose page keeps the words; the program's end keeps them by itself.
+  if (refusedNoteId_.Get().IsNull() || !(refusedNoteId_ == lastShownNoteId_) ||
+      IsApplicationTerminating())
+    return true;
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  if (manager == nullptr || !IsEditorConnected() ||
+      NoteFacade::FromNoteId(*manager, refusedNoteId_.Get()).GetNote() == nullptr) {
+    refusedNoteId_ = AutoUuid();
+    return true;
+  }
+  return TryRefusedTextAgain();
+}
 
 void TViewFrame::PrepareIndexOf(const QByteArray& text) {
   // A long note's index texts are read beside the store, which takes as long, instead of after

@@ -129,6 +129,11 @@ class ViewFrameCore {
   // True when the notebook refused the shown note's text and still does: the selection is put
   // back on that note and a command meant for another note is refused; the person was told.
   virtual bool RefusesOtherNote() { return false; }
+  // Before a step of the notebook's undo history while the notebook refused the shown note's
+  // text: one more try to store it, so the words typed before the step are stored before it, in
+  // the person's order. False when it is still refused: the step must not run, as it would come
+  // before those words in the history or load the note without them; the person was told.
+  virtual bool StoreRefusedTextFirst() { return true; }
 
   // The trees' builders. The outline is rebuilt collapsed. The flat list is rebuilt from the
   // perspective, keeping the list's selection and top row when keepSelection is set, else with
