@@ -2086,14 +2086,14 @@ bool TViewFrame::HoldRefusedNote() {
 
 bool TViewFrame::RefusesOtherNote() { return HoldRefusedNote(); }
 
-bool TViewFrame::TryRefusedTextAgain() {
-  tellRefusalAgain_ = true;
+bool TViewFrame::TryRefusedTextAgain(bool tell) {
+  tellRefusalAgain_ = tell;
   if (editorPresenter_ != nullptr) editorPresenter_->SaveShownNoteAndWait();
   tellRefusalAgain_ = false;
   return refusedNoteId_.Get().IsNull();
 }
 
-bool TViewFrame::StoreRefusedTextFirst() {
+bool TViewFrame::StoreRefusedTextFirst(bool tell) {
   // Held for the note shown, whose page keeps the words; the program's end keeps them by itself.
   if (refusedNoteId_.Get().IsNull() || !(refusedNoteId_ == lastShownNoteId_) ||
       IsApplicationTerminating())
@@ -2104,7 +2104,7 @@ bool TViewFrame::StoreRefusedTextFirst() {
     refusedNoteId_ = AutoUuid();
     return true;
   }
-  return TryRefusedTextAgain();
+  return TryRefusedTextAgain(tell);
 }
 
 void TViewFrame::PrepareIndexOf(const QByteArray& text) {

@@ -452,7 +452,7 @@ void TViewFrame::StoreCellValue(TreeListColumn* column, const QVariant& value) {
   }
   // Words typed before the edit and refused by the notebook go into the undo history before it,
   // as the person gave them; while they are still refused the edit is too, the person told once.
-  if (!StoreRefusedTextFirst()) {
+  if (!StoreRefusedTextFirst(true)) {
     if (TreeListNode* row = GetSingleSelectedNode(*GetActiveTreeList()))
       row->SetText(NoteFacade::FromNoteId(*manager, GetCurrentNoteId().Get()).GetTitle());
     return;

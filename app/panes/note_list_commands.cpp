@@ -773,7 +773,7 @@ class RevisionCommand : public InternalNoteListCommand {
     // alone: the menu named another, and the person is not to lose words they were told wait.
     if (ViewFrameCore* frame = GetView()->GetFrameCore()) {
       const uint64_t step = revisions->GetCurrentRevision();
-      if (!frame->StoreRefusedTextFirst() || revisions->GetCurrentRevision() != step) return;
+      if (!frame->StoreRefusedTextFirst(true) || revisions->GetCurrentRevision() != step) return;
     }
     TreeList* tree = GetActiveTreeList();
     const std::optional<MadeRowNotes> before =
