@@ -2121,10 +2121,7 @@ bool TViewFrame::HoldRefusedNote() {
     return false;
   // One more try: with room again, or the disk writable, the text is stored and the person goes
   // on; else its refusal is told again.
-  tellRefusalAgain_ = true;
-  if (editorPresenter_ != nullptr) editorPresenter_->SaveShownNoteAndWait();
-  tellRefusalAgain_ = false;
-  if (refusedNoteId_.Get().IsNull()) return false;
+  if (TryRefusedTextAgain()) return false;
   // After the list's own handling of the click or key that moved its selection.
   const AutoUuid shown = lastShownNoteId_;
   QTimer::singleShot(0, this, [this, shown] {
@@ -2150,6 +2147,27 @@ void TViewFrame::IndexTypedTexts() {
     // The next search tries again, and the file's mark has the texts indexed at its next opening.
     LogCurrentException("Indexing the typed text of a note", __FILE__, __LINE__);
   }
+}
+
+bool TViewFrame::TryRefusedTextAgain(bool tell) {
+  tellRefusalAgain_ = tell;
+  if (editorPresenter_ != nullptr) editorPresenter_->SaveShownNoteAndWait();
+  tellRefusalAgain_ = false;
+  return refusedNoteId_.Get().IsNull();
+}
+
+bool TViewFrame::StoreRefusedTextFirst(bool tell) {
+  // Held for the note shown, whose page keeps the words; the program's end keeps them by itself.
+  if (refusedNoteId_.Get().IsNull() || !(refusedNoteId_ == lastShownNoteId_) ||
+      IsApplicationTerminating())
+    return true;
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  if (manager == nullptr || !IsEditorConnected() ||
+      NoteFacade::FromNoteId(*manager, refusedNoteId_.Get()).GetNote() == nullptr) {
+    refusedNoteId_ = AutoUuid();
+    return true;
+  }
+  return TryRefusedTextAgain(tell);
 }
 
 void TViewFrame::PrepareIndexOf(const QByteArray& text) {

@@ -183,6 +183,7 @@ class TViewFrame final : public QWidget,
   TreeList* GetCurrentNoteTree() override { return GetActiveTreeList(); }
   bool CheckNotebookConnection() override;
   bool RefusesOtherNote() override;
+  bool StoreRefusedTextFirst(bool tell) override;
   void RebuildOutlineTree() override;
   void RebuildNoteList(KestrinCore::Perspective& perspective, bool keepSelection) override;
   void ScheduleShowNoteText(int mode) override;
@@ -424,6 +425,9 @@ class TViewFrame final : public QWidget,
   // While the shown note's text is refused, the selection comes back to it unless one more try
   // stores it; true when it came back.
   bool HoldRefusedNote();
+  // Sends the shown note's refused text once more, its refusal told again when asked; true when
+  // it was stored.
+  bool TryRefusedTextAgain(bool tell = true);
   // Whether the note was made in the last days (a fraction: seconds), or is not stored yet.
   bool IsNoteMadeSince(const KestrinCore::Uuid& noteId, double days);
   // Whether the text is long enough that its index row is written once a burst of typing

@@ -452,6 +452,14 @@ void TViewFrame::StoreCellValue(TreeListColumn* column, const QVariant& value) {
     if (node != nullptr) node->SetText(note.GetTitle());
     return;
   }
+  // Words typed before the edit and refused by the notebook go into the undo history before it,
+  // as the person gave them; while they are still refused the edit is too, the person told once.
+  if (!StoreRefusedTextFirst(true)) {
+    if (TreeListNode* row = GetSingleSelectedNode(*GetActiveTreeList()))
+      row->SetText(NoteFacade::FromNoteId(*manager, GetCurrentNoteId().Get()).GetTitle());
+    return;
+  }
+  node = GetSingleSelectedNode(*GetActiveTreeList());
   // The list's editor commits through the item view, which must not see an exception: a
   // failure is reported once the commit is over (a message box now would take the focus from
   // the closing editor), and the row shows what the notebook still holds.

@@ -768,6 +768,13 @@ class RevisionCommand : public InternalNoteListCommand {
     KestrinCore::EntityManager* manager = session->GetEntityManager();
     KestrinCore::RevisionService* revisions = manager->GetRevisionService();
     if (!(undo_ ? revisions->CanUndo() : revisions->CanRedo())) return;
+    // The step loads the shown note from the file: words the notebook refused must not wait in
+    // the editor through it. Stored now, they are the newest step, which this press leaves
+    // alone: the menu named another, and the person is not to lose words they were told wait.
+    if (ViewFrameCore* frame = GetView()->GetFrameCore()) {
+      const uint64_t step = revisions->GetCurrentRevision();
+      if (!frame->StoreRefusedTextFirst(true) || revisions->GetCurrentRevision() != step) return;
+    }
     TreeList* tree = GetActiveTreeList();
     const std::optional<MadeRowNotes> before =
         tree != nullptr ? std::optional<MadeRowNotes>(std::in_place, *tree) : std::nullopt;

@@ -129,6 +129,11 @@ class ViewFrameCore {
   // True when the notebook refused the shown note's text and still does: the selection is put
   // back on that note and a command meant for another note is refused; the person was told.
   virtual bool RefusesOtherNote() { return false; }
+  // Before a step of the notebook's undo history while the notebook refused the shown note's
+  // text: one more try to store it, so the words typed before the step are stored before it, in
+  // the person's order. False when it is still refused, the person told of it when asked: a step
+  // that would load the note without the words, or come before them, must not run.
+  virtual bool StoreRefusedTextFirst(bool /*tell*/) { return true; }
 
   // The trees' builders. The outline is rebuilt collapsed. The flat list is rebuilt from the
   // perspective, keeping the list's selection and top row when keepSelection is set, else with

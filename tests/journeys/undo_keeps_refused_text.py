@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Words the full disk refused wait in the editor; an Undo in the outline must not take them: once
 there is room, a rename and its Undo, which puts the note back as the file holds it, leave the
-words in the editor and store them."""
+words in the editor and store them. They were typed before the rename, so they go into the
+history before it, and its Redo stays."""
 
 import os
 import time
@@ -46,9 +47,12 @@ def journey(d, args):
               f"the Undo took the words refused before from the editor: {d.editor_text()!r}")
         wait_until(lambda: REFUSED in (notebook.text_of("Note") or ""), "the words stored",
                    timeout=30)
+        # The words were typed before the rename: their store leaves the Redo in place.
+        d.key("ctrl+y")
+        wait_until(lambda: d.row_shown("Renamed"), "the rename redone", timeout=30)
         d.exit_program()
-        check(REFUSED in (notebook.text_of("Note") or "") and "Note" in notebook.titles(),
-              "after File > Exit the note lost the words or the undone rename")
+        check(REFUSED in (notebook.text_of("Renamed") or "") and "Renamed" in notebook.titles(),
+              "after File > Exit the note lost the words or the redone rename")
 
 
 run(journey)
