@@ -225,7 +225,15 @@ void PasteWithUndo(C& c) {
   NoteFacade note = c.CurrentNote();
   std::unique_ptr<CancelableProgressIndicator> progress = NewDefaultCancelableProgressIndicator();
   ScopedTransaction transaction(c.Frame().GetCoreSession());
-  c.Adaptor().PasteFromClipboard(note, c.NotebookFileName(), progress.get());
+  try {
+    c.Adaptor().PasteFromClipboard(note, c.NotebookFileName(), progress.get());
+  } catch (const CommitException& refused) {
+    // A picture the notebook refused as it was stored never reached the page: there is nothing
+    // to give back, and an undo would take the person's own typing. Told beside the note as
+    // below: a modal box would take the keys typed after the paste, the first of them closing it.
+    ShowErrorAside(refused.Message());
+    return;
+  }
   try {
     transaction.CommitWithUndo(CommandIds::Common::Paste, QString());
   } catch (const CommitException& refused) {
