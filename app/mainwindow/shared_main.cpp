@@ -583,7 +583,10 @@ bool TSharedMain::event(QEvent* event) {
     }
     case NotebookSessionEvent:
       if (OpenCoreSessions* sessions = GetOpenCoreSessions())
-        sessions->NotifySession(static_cast<PrivateMessageEvent*>(event)->parameter);
+        // The notebook may have closed while a refresh of it waited for the keys to rest.
+        if (const SessionId id = static_cast<PrivateMessageEvent*>(event)->parameter;
+            sessions->Contains(id))
+          sessions->NotifySession(id);
       return true;
     case ShowNotificationEvent: {
       // The record goes with the event, shown or not.

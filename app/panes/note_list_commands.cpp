@@ -7,9 +7,9 @@
 #include <QLocale>
 #include <QMenu>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <set>
 
@@ -39,6 +39,7 @@
 #include "panes/note_moves.h"
 #include "panes/notes_clipboard.h"
 #include "panes/notes_paste.h"
+#include "panes/refresh_after_typing.h"
 #include "panes/tree_builder.h"
 #include "panes/tree_list_utilities.h"
 #include "platform/date_time.h"
@@ -69,6 +70,8 @@ constexpr int kInsertCommentImage = 19;
 constexpr int kEditCommentImage = 20;
 constexpr int kUndoFocusedImage = 62;
 constexpr int kUndoImage = 3;
+// The rest of the keys after an Undo or Redo before the notebook's other views follow.
+constexpr std::chrono::milliseconds kNotebookRefreshRest{150};
 constexpr int kRedoFocusedImage = 63;
 constexpr int kRedoImage = 4;
 // Completed At among the built-in attributes.
@@ -811,19 +814,17 @@ class RevisionCommand : public InternalNoteListCommand {
     }
   }
 
-  // The other views of the notebook are refreshed once the window has shown this list's rows
-  // and its count: the count comes from a zero timer started by the rebuild, and paints wait
-  // behind every event of normal priority, so the refresh goes behind both.
+  // The other views and panes of the notebook follow once the keys typed into this list (or
+  // into what they open) rest, so that a key right after the step never waits behind them; a
+  // click or a key elsewhere brings them up first.
   static void PostNotebookRefresh(QObject* shared, SessionId id) {
-    auto* timer = new QTimer(shared);
-    timer->setSingleShot(true);
-    timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, shared, [shared, timer, id] {
-      timer->deleteLater();
-      QCoreApplication::postEvent(shared, new PrivateMessageEvent(NotebookSessionEvent, id),
-                                  Qt::LowEventPriority);
-    });
-    timer->start();
+    RefreshAfterTyping::Start(
+        shared,
+        [shared, id] {
+          PrivateMessageEvent refresh(NotebookSessionEvent, id);
+          QCoreApplication::sendEvent(shared, &refresh);
+        },
+        kNotebookRefreshRest);
   }
 
  private:
