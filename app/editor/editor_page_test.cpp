@@ -41,6 +41,18 @@ namespace {
 
 using namespace page_test;
 
+// A press and release as the user's mouse makes them, where the engine takes its input.
+void ClickInPage(QWidget& browser, const QPointF& at) {
+  QWidget* input = browser.focusProxy();
+  ASSERT_NE(input, nullptr);
+  QMouseEvent press(QEvent::MouseButtonPress, at, at, browser.mapToGlobal(at.toPoint()),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, at, browser.mapToGlobal(at.toPoint()),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(input, &press);
+  QCoreApplication::sendEvent(input, &release);
+}
+
 TEST(EditorPageTest, TemplateTakesSevenValuesAndAFreshNoncePerFill) {
   const QString pageTemplate = QStringLiteral(
       "<meta content=\"script-src 'nonce-KESTRIN_PAGE_NONCE'\">%s|%s|%s|%s|%s|%s|%s"
@@ -314,15 +326,7 @@ TEST(EditorPageTest, APressInTheTextIsATouchAndTheFocusGivenToItIsNone) {
     WaitFor([] { return false; }, 500);
     EXPECT_EQ(run.receiver.Count("command", "/editor-touch"), 0);
 
-    QWidget* input = run.browser->focusProxy();
-    ASSERT_NE(input, nullptr);
-    const QPointF at(20, 10);
-    QMouseEvent press(QEvent::MouseButtonPress, at, at, run.browser->mapToGlobal(at.toPoint()),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, at, run.browser->mapToGlobal(at.toPoint()),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(input, &press);
-    QCoreApplication::sendEvent(input, &release);
+    ClickInPage(*run.browser, QPointF(20, 10));
     ASSERT_TRUE(
         WaitFor([&] { return run.receiver.Count("command", "/editor-touch") == 1; }, 10000));
   });
@@ -653,15 +657,8 @@ TEST(NoteEditorPaneTest, NavigationStaysInTheAppOriginAndSideButtonsGoBackOnce) 
     }));
     EXPECT_EQ(run.Page().url().toString(), "kestrin://app/");
     // A click the user makes goes to the listener; the page stays.
-    QWidget* input = run.browser->focusProxy();
-    ASSERT_NE(input, nullptr);
     const QPointF at(20, 20);
-    QMouseEvent press(QEvent::MouseButtonPress, at, at, run.browser->mapToGlobal(at.toPoint()),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, at, run.browser->mapToGlobal(at.toPoint()),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(input, &press);
-    QCoreApplication::sendEvent(input, &release);
+    ClickInPage(*run.browser, at);
     ASSERT_TRUE(WaitFor([&] { return !run.listener.links.empty(); }, 10000));
     EXPECT_EQ(run.listener.links.front(), "https://example.com/x");
     EXPECT_EQ(run.Page().url().toString(), "kestrin://app/");
@@ -686,7 +683,8 @@ TEST(NoteEditorPaneTest, NavigationStaysInTheAppOriginAndSideButtonsGoBackOnce) 
     QMouseEvent backRelease(QEvent::MouseButtonRelease, at, at,
                             run.browser->mapToGlobal(at.toPoint()), Qt::BackButton, Qt::NoButton,
                             Qt::NoModifier);
-    input = run.browser->focusProxy();
+    QWidget* input = run.browser->focusProxy();
+    ASSERT_NE(input, nullptr);
     QCoreApplication::sendEvent(input, &backPress);
     EXPECT_EQ(run.listener.back, 0);
     QCoreApplication::sendEvent(input, &backRelease);
