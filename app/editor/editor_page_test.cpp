@@ -310,6 +310,33 @@ TEST(EditorPageTest, ASaveOfAnUnchangedNoteSendsNoText) {
   });
 }
 
+// The person leaves a note and, before the next one has loaded, that one too: the notebook's
+// refusal of the first note's text comes after both, and the text waits for its note.
+TEST(EditorPageTest, ATextRefusedAfterTheNextNoteWasLeftWhileLoadingComesBackWithItsNote) {
+  InOwnProcess([] {
+    PageRun run;
+    ASSERT_TRUE(run.Open("note-1", "content-1", "<p>Stored</p>"));
+    run.pane->SetLoaded(true);
+    RunScript(run.Page(), "editor.moveCaretToEnd(); editor.editor_.focus();");
+    run.browser->setFocus();
+    TypeText(*run.browser, QStringLiteral(" typed"));
+    ASSERT_TRUE(WaitFor([&] { return run.Content() == "<p>Stored typed</p>"; }, 10000));
+    run.rules.contents["content-2"] = "<p>Second</p>";
+    const auto load = [&](const char* note, const char* content) {
+      return BuildNoteLoaderScript(
+          {note, content, "rgb(255, 255, 255)", BuildNoCursorPosition(), true, false});
+    };
+    // One task: the second note is left while its text is still on its way.
+    RunScript(run.Page(),
+              QStringLiteral("editor.saveAndDisconnect(5);") + load("note-2", "content-2") +
+                  QStringLiteral("editor.saveAndDisconnect(6);") + load("note-1", "content-1"));
+    ASSERT_TRUE(WaitFor([&] { return run.Content() == "<p>Stored</p>"; }, 10000));
+    RunScript(run.Page(), "editor.keepUnstored('note-1');");
+    EXPECT_TRUE(WaitFor([&] { return run.Content() == "<p>Stored typed</p>"; }, 10000))
+        << run.Content().toStdString();
+  });
+}
+
 // The page tells the program of the person's touch, which closes an open menu: a press in the
 // text is one, the text taking the focus the program gives it as a note loads is none.
 TEST(EditorPageTest, APressInTheTextIsATouchAndTheFocusGivenToItIsNone) {

@@ -1277,6 +1277,13 @@ void TViewFrame::ShowNoteText() {
   }
   // The editor keeps the text the notebook refused until it is stored.
   if (HoldRefusedNote()) return;
+  // A refresh forgot the note shown and comes back to it: the page holds the text the notebook
+  // refused for it, which loading the note from the file again would put out of reach.
+  if (lastShownNoteId_.Get().IsNull() && !noteId.Get().IsNull() && noteId == refusedNoteId_ &&
+      noteId == loadedNoteId_ && IsEditorConnected()) {
+    lastShownNoteId_ = noteId;
+    return;
+  }
   const AutoUuid previous = lastShownNoteId_;
   lastShownNoteId_ = noteId;
   // The person went on to another note before the page had the one the view came back to.

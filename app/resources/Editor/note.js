@@ -154,7 +154,9 @@
       }
     }
     var modified = dirty || (compare && text !== owner.storedText_);
-    if (disconnect) {
+    // A page still loading has no text to send: the text sent when the note was left before
+    // waits for its answer still.
+    if (disconnect && (modified || !owner.loading_)) {
       owner.sentAtDisconnect_ = modified ? {id: this.note.id, text: text, loads: owner.loads_}
                                          : null;
     }
