@@ -1800,7 +1800,11 @@
       convert_urls: false,
       relative_urls: false,
       allow_script_urls: false,
-      xss_sanitization: true,
+      // Whatever the engine parses the program made inert on its one road (the note as it is
+      // served, what it inserts), and the engine's own paste goes to the program: its sanitizer
+      // would clean all of it once more, a walk over every node of a note on each load. Its
+      // schema check still drops what the schema does not know and script addresses.
+      xss_sanitization: false,
       object_resizing: 'img',
       // The program shows its own context menu, with the spelling suggestions, and its own
       // table commands.
