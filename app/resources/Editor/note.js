@@ -112,8 +112,30 @@
   // session, as the engine gives the scheme no Referer.
   KESTRIN.NoteLoader = function (note) {
     this.note = note;
+    this.ahead_ = null;
   };
   KESTRIN.NoteLoader.prototype.load = function (hasContent, done) {
+    var ahead = this.ahead_;
+    this.ahead_ = null;
+    if (ahead && ahead.hasContent === hasContent) {
+      if (ahead.fetched) done(ahead.text);
+      else ahead.done = done;
+      return;
+    }
+    this.fetch_(hasContent, done);
+  };
+  // A page started with its note asks for the text while the engine starts, which takes about
+  // as long: the load then finds it at hand.
+  KESTRIN.NoteLoader.prototype.fetchAhead = function (hasContent) {
+    var ahead = {hasContent: hasContent, fetched: false, text: '', done: null};
+    this.ahead_ = ahead;
+    this.fetch_(hasContent, function (text) {
+      ahead.fetched = true;
+      ahead.text = text;
+      if (ahead.done) ahead.done(text);
+    });
+  };
+  KESTRIN.NoteLoader.prototype.fetch_ = function (hasContent, done) {
     if (!hasContent || !this.note.contentId) {
       done('');
       return;
@@ -1791,6 +1813,7 @@
     startChannel();
 
     window.noteLoader = new KESTRIN.NoteLoader(start.note);
+    if (!madeAhead) window.noteLoader.fetchAhead(start.hasContent);
     window.noteUpdater = new KESTRIN.NoteUpdater(start.note, owner);
     owner.setCursorPosition(start.cursor);
     window.tinymce.init({
