@@ -612,5 +612,68 @@ TEST(EditorPageEditingTest, TypingRunsCopyNoneOfTheNoteAndUndoTakesEachRunBack) 
   });
 }
 
+// A note's first undo level waits for its first paint. Whatever comes before it, a key of the
+// person or a statement sent with the loader, is still undone back to the note as it loaded, and
+// the levels of the note shown before never count for the new one.
+TEST(EditorPageEditingTest, WhatActsBeforeTheFirstPaintIsUndoneBackToTheNoteAsLoaded) {
+  InOwnProcess([] {
+    EditingRun run;
+    ASSERT_TRUE(run.Start("<p>first note</p>"));
+    run.pane->SetLoaded(true);
+    run.Eval("editor.setUpdateHandler(null); editor.moveCaretToEnd(); editor.editor_.focus();");
+    run.browser->setFocus();
+    TypeText(*run.browser, QStringLiteral(" typed"));
+    ASSERT_TRUE(run.WaitTrue("editor.editor_.undoManager.hasUndo()"));
+
+    struct Case {
+      const char* name;
+      // Sent in the same statement as the loader, or empty.
+      const char* withLoader;
+      // Typed once the note has loaded, or empty.
+      const char* keys;
+      const char* changed;
+    };
+    const Case cases[] = {
+        {"a key", "", " ab", "Note 7 ab"},
+        {"a statement", "editor.moveCaretToEnd(); editor.insertHtml('<p>inserted</p>');", "",
+         "inserted"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      const QString id = QStringLiteral("6f1a3b0e-3a43-4c6b-9d0f-0a0b0c0d0e1%1").arg(n++);
+      QByteArrayList blocks;
+      for (int i = 0; i < 8; ++i) blocks += "<p>Note " + QByteArray::number(i) + "</p>";
+      run.rules.contents[id] = blocks.join();
+      // As the engine writes it.
+      const QString loaded = QString::fromLatin1(blocks.join('\n'));
+      // No frame comes until the case is done: the first paint's task never runs.
+      run.Eval(
+          "window.kxFrames = []; window.kxFrame = window.requestAnimationFrame;"
+          "window.requestAnimationFrame = function (f) { kxFrames.push(f); return 0; };");
+      run.pane->ExecuteJavaScript(BuildNoteLoaderScript({id, id, "rgb(255, 255, 255)",
+                                                         BuildNoCursorPosition(), true, false}) +
+                                  QString::fromLatin1(c.withLoader));
+      ASSERT_TRUE(
+          run.WaitTrue(QStringLiteral("noteLoader.note.id === '%1' && !editor.loading_").arg(id)));
+      if (*c.keys) {
+        EXPECT_FALSE(run.Eval("editor.editor_.undoManager.hasUndo()").toBool());
+        run.Eval("editor.moveCaretToEnd(); editor.editor_.focus();");
+        TypeText(*run.browser, QString::fromLatin1(c.keys));
+      }
+      ASSERT_TRUE(run.WaitTrue(QStringLiteral("editor.root_().textContent.indexOf('%1') >= 0")
+                                   .arg(QLatin1String(c.changed))))
+          << run.Content().toStdString();
+      run.adaptor->Undo();
+      EXPECT_TRUE(run.WaitTrue(
+          QStringLiteral("editor.root_().textContent.indexOf('%1') < 0").arg(c.changed)));
+      EXPECT_EQ(run.Content(), loaded);
+      EXPECT_FALSE(run.Eval("editor.editor_.undoManager.hasUndo()").toBool());
+      run.Eval("window.requestAnimationFrame = kxFrame; kxFrames.forEach(function (f) { f(0); });");
+    }
+    EXPECT_TRUE(run.Errors().isEmpty()) << run.Errors().join('\n').toStdString();
+  });
+}
+
 }  // namespace
 }  // namespace Kestrin

@@ -1,13 +1,13 @@
 // Prints how fast the note editor page answers, in the real engine offscreen: the page ready
-// ("/loaded") with a 1 MB note (goal below 1 s), a statement's round trip to the report it causes
-// (goals: median below 5 ms, 99th percentile below 20 ms), and in a 200 KB note, and in the 1 MB
-// note with a pause after each key that lets its save run, the time from a key's input event to
-// the next animation frame, measured in the page (goal: median below 16 ms), and then how long a
+// ("/loaded") with a 1 MB note (goal at most 800 ms), a statement's round trip to the report it
+// causes (goals: median below 5 ms, 99th percentile below 20 ms), and in a 200 KB note, and in the
+// 1 MB note with a pause after each key that lets its save run, the time from a key's input event
+// to the next animation frame, measured in the page (goal: median below 16 ms), and then how long a
 // save the program asks for takes the page when nothing changed since. In the page already
 // open, as the program sends each note after a frame's first, it also times leaving the 1 MB note
 // for a small one and loading the 1 MB note again; for both loads of the 1 MB note it prints the
-// steps inside the page up to the first paint and the rest of the note laid out after it, and
-// how long the page stays busy once ready.
+// steps inside the page up to the first paint, the rest of the note laid out and its first undo
+// level taken after it, and how long the page stays busy once ready.
 #include <unistd.h>
 #include <QBuffer>
 #include <QCoreApplication>
@@ -71,9 +71,9 @@ QVariant RunScript(QWebEnginePage& page, const QString& script) {
 // Put into each page before its own scripts: it times the steps of each note load, in ms from
 // the page's start, as one record ("kestrinSteps()"), by wrapping the page's and the engine's
 // functions, up to the first paint and, for a long note whose first paint shows its first
-// blocks, until the rest is laid out too. It forces the first layout right after the document is
-// built, where the engine's next selection read would force it anyway, so that layout is timed
-// on its own.
+// blocks, until the rest is laid out and the note's first undo level is taken too. It forces the
+// first layout right after the document is built, where the engine's next selection read would
+// force it anyway, so that layout is timed on its own.
 constexpr char kStepTimer[] = R"(
 (function () {
   var steps = {};
@@ -111,7 +111,14 @@ constexpr char kStepTimer[] = R"(
           mark('style and layout');
         });
       });
-      after(window.KESTRIN.Editor.prototype, 'restoreCursor_', function () { mark('undo level'); });
+      after(window.KESTRIN.Editor.prototype, 'restoreCursor_', function () { mark('caret placed'); });
+      var takeLevel = window.KESTRIN.Editor.prototype.takeFirstUndoLevel_;
+      window.KESTRIN.Editor.prototype.takeFirstUndoLevel_ = function () {
+        var pending = this.firstLevelPending_ && 'ready' in steps;
+        var result = takeLevel.apply(this, arguments);
+        if (pending) mark('undo level');
+        return result;
+      };
       // A long note's first paint shows its first blocks; the page lays out the rest after it.
       var showAll = window.KESTRIN.Editor.prototype.showAllBlocks_;
       window.KESTRIN.Editor.prototype.showAllBlocks_ = function () {
@@ -194,8 +201,8 @@ void PrintSteps(QWebEnginePage& page) {
   const QVariantMap steps = RunScript(page, "kestrinSteps()").toMap();
   const char* const names[] = {"scripts run",      "engine started", "loader asked",
                                "note fetched",     "engine parsed",  "document built",
-                               "style and layout", "undo level",     "ready",
-                               "painted",          "laid out whole"};
+                               "style and layout", "caret placed",   "ready",
+                               "painted",          "laid out whole", "undo level"};
   // A page's first load counts from the page's start, a later one from its loader.
   const double start = steps.contains("scripts run") ? 0 : steps.value("loader asked").toDouble();
   double last = start;
@@ -304,14 +311,15 @@ int Run() {
     OpenNote(pane, rules, receiver, QStringLiteral("warm"), Paragraphs(1000));
     const double ready =
         OpenNote(pane, rules, receiver, QStringLiteral("large"), Paragraphs(1 << 20));
-    std::printf("page ready with a 1 MB note: %.0f ms (goal below 1000 ms)\n", ready);
+    std::printf("page ready with a 1 MB note: %.0f ms (goal at most 800 ms)\n", ready);
     WaitFor([] { return false; }, kSettleMs);
     PrintSteps(*pane.Page());
     const double left = ReloadNote(pane, rules, QStringLiteral("small"), Paragraphs(1000));
     std::printf("from the 1 MB note to a small one in the page already open: %.0f ms\n", left);
     const double reloaded =
         ReloadNote(pane, rules, QStringLiteral("large-again"), Paragraphs(1 << 20));
-    std::printf("a 1 MB note into the page already open: %.0f ms (goal below 1000 ms)\n", reloaded);
+    std::printf("a 1 MB note into the page already open: %.0f ms (goal at most 800 ms)\n",
+                reloaded);
     WaitFor([] { return false; }, kSettleMs);
     PrintSteps(*pane.Page());
 

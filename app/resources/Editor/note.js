@@ -112,8 +112,30 @@
   // session, as the engine gives the scheme no Referer.
   KESTRIN.NoteLoader = function (note) {
     this.note = note;
+    this.ahead_ = null;
   };
   KESTRIN.NoteLoader.prototype.load = function (hasContent, done) {
+    var ahead = this.ahead_;
+    this.ahead_ = null;
+    if (ahead && ahead.hasContent === hasContent) {
+      if (ahead.fetched) done(ahead.text);
+      else ahead.done = done;
+      return;
+    }
+    this.fetch_(hasContent, done);
+  };
+  // A page started with its note asks for the text while the engine starts, which takes about
+  // as long: the load then finds it at hand.
+  KESTRIN.NoteLoader.prototype.fetchAhead = function (hasContent) {
+    var ahead = {hasContent: hasContent, fetched: false, text: '', done: null};
+    this.ahead_ = ahead;
+    this.fetch_(hasContent, function (text) {
+      ahead.fetched = true;
+      ahead.text = text;
+      if (ahead.done) ahead.done(text);
+    });
+  };
+  KESTRIN.NoteLoader.prototype.fetch_ = function (hasContent, done) {
     if (!hasContent || !this.note.contentId) {
       done('');
       return;
@@ -330,6 +352,7 @@
     this.deferred_ = [];
     this.pendingLoad_ = null;
     this.laterBlocks_ = null;
+    this.firstLevelPending_ = false;
     // The check of a long note's blocks still going on: see checkBlockTexts_.
     this.blockCheck_ = null;
   }
@@ -345,7 +368,7 @@
       this.deferred_.push(action);
       return undefined;
     }
-    this.showAllBlocks_();
+    this.finishLoad_();
     return action.call(this, this.editor_);
   };
   Editor.prototype.runNow_ = function (action) {
@@ -355,7 +378,7 @@
   Editor.prototype.runDeferred_ = function () {
     var waiting = this.deferred_;
     this.deferred_ = [];
-    if (waiting.length) this.showAllBlocks_();
+    if (waiting.length) this.finishLoad_();
     for (var i = 0; i < waiting.length && !this.loading_; i++) waiting[i].call(this, this.editor_);
     if (this.loading_) this.deferred_ = waiting.slice(i).concat(this.deferred_);
   };
@@ -365,9 +388,10 @@
   Editor.prototype.root_ = function () { return this.editor_.getBody(); };
 
   // A long note's first paint lays out only its first blocks, and the next task the rest: the
-  // start of the note shows sooner. Whatever comes first, a person's key, click, wheel or scroll
-  // or a statement of the program, lays out all of it before it acts, so nothing ever meets a
-  // block that is not laid out yet.
+  // start of the note shows sooner. The note's first undo level, a copy of all of it, waits for
+  // that task too. Whatever comes first, a person's key, click, wheel or scroll or a statement
+  // of the program, finishes both before it acts, so nothing ever meets a block that is not laid
+  // out yet, and Undo always comes back to the note as it was loaded.
   var kLongNoteLength = 256 * 1024;
   var kFirstPaintBlocks = 400;
 
@@ -384,21 +408,34 @@
     this.laterBlocks_.remove();
     this.laterBlocks_ = null;
   };
-  Editor.prototype.showAllBlocksAfterPaint_ = function () {
+  // Taken before the first change: the document is still the note as it was loaded.
+  Editor.prototype.takeFirstUndoLevel_ = function () {
+    if (!this.firstLevelPending_) return;
+    this.firstLevelPending_ = false;
+    if (this.editor_) this.editor_.undoManager.add();
+  };
+  Editor.prototype.finishLoad_ = function () {
+    this.showAllBlocks_();
+    this.takeFirstUndoLevel_();
+  };
+  Editor.prototype.finishLoadAfterPaint_ = function () {
     var self = this;
     var later = this.laterBlocks_;
-    if (!later) return;
+    if (!later && !this.firstLevelPending_) return;
     requestAnimationFrame(function () {
-      setTimeout(function () { if (self.laterBlocks_ === later) self.showAllBlocks_(); }, 0);
+      setTimeout(function () {
+        if (later && self.laterBlocks_ === later) self.showAllBlocks_();
+        self.takeFirstUndoLevel_();
+      }, 0);
     });
   };
   Editor.prototype.watchForFirstActions_ = function () {
     var self = this;
-    var showAll = function () { self.showAllBlocks_(); };
+    var finish = function () { self.finishLoad_(); };
     ['keydown', 'mousedown', 'wheel', 'touchstart', 'scroll', 'dragstart'].forEach(function (type) {
-      document.addEventListener(type, showAll, {capture: true, passive: true});
+      document.addEventListener(type, finish, {capture: true, passive: true});
     });
-    window.addEventListener('beforeprint', showAll);
+    window.addEventListener('beforeprint', finish);
   };
 
   // Loading and saving.
@@ -438,7 +475,6 @@
         self.loadedSent_ = true;
         postCommand('/loaded', '');
       }
-      self.showAllBlocksAfterPaint_();
     });
   };
 
@@ -449,7 +485,7 @@
       else self.showAllBlocks_();
       ed.setContent(html);
       ed.undoManager.clear();
-      ed.undoManager.add();
+      self.firstLevelPending_ = true;
       // Until the first update the engine's dirty mark tells: the first key of a typing run
       // sets it, and a large note is not written out once more as it loads.
       self.markStored_(null);
@@ -458,6 +494,7 @@
       self.checkBlockTexts_(html, true);
     });
     this.highlightSnippets_();
+    this.finishLoadAfterPaint_();
   };
 
   // Every change of the note's document, whoever makes it, for each part of the page that keeps
@@ -1778,6 +1815,7 @@
     startChannel();
 
     window.noteLoader = new KESTRIN.NoteLoader(start.note);
+    if (!madeAhead) window.noteLoader.fetchAhead(start.hasContent);
     window.noteUpdater = new KESTRIN.NoteUpdater(start.note, owner);
     owner.setCursorPosition(start.cursor);
     window.tinymce.init({
@@ -1802,7 +1840,11 @@
       convert_urls: false,
       relative_urls: false,
       allow_script_urls: false,
-      xss_sanitization: true,
+      // Whatever the engine parses the program made inert on its one road (the note as it is
+      // served, what it inserts), and the engine's own paste goes to the program: its sanitizer
+      // would clean all of it once more, a walk over every node of a note on each load. Its
+      // schema check still drops what the schema does not know and script addresses.
+      xss_sanitization: false,
       object_resizing: 'img',
       // The program shows its own context menu, with the spelling suggestions, and its own
       // table commands.
