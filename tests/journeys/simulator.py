@@ -1582,6 +1582,12 @@ class Person(RoomDraws):
         notebook stays; the password taken off again, as the model reads only a plain file."""
         kill = self.frng.random() < 0.4 if self.faults else self.rng.random() < 0.3
         delay = self.rng.uniform(0.0, 2.0)
+        if self.protected:
+            # A take-off the disk refused left the password on: the box shows set.
+            self.say("File > Password Protection..., the password left on taken off")
+            self.protection(False, False, 0)
+            self.checkpoint("after Password Protection")
+            return
         self.say("File > Password Protection..., a password added" +
                  (f", kill -9 {delay:.1f} s after OK" if kill else "") + ", then taken off")
         self.protection(True, kill, delay)
