@@ -131,11 +131,15 @@ void NoteMapper::LoadNotesInBulk(const std::vector<PocoUuid>& ids, BulkLoad when
   // Ordered by the note_id index, so that each note's rows come together and are made into the
   // note before the next note's rows are read.
   std::vector<LoadedValueRow> rows;
+  BulkLoadContext context;
+  std::string noteIdText;
   auto create = [&](Wanted& note) {
     if (!note.found) return;
     note.found = false;
+    noteIdText = UuidToStdString(note.id);
+    const BulkNoteRows bulk{noteIdText, rows, context};
     MapperLoadEntity(note.id,
-                     [&] { return CreateNote(note.id, note.sectionId, note.parentId, &rows); });
+                     [&] { return CreateNote(note.id, note.sectionId, note.parentId, &bulk); });
   };
   static const std::string valueRows =
       FormatSql("SELECT note_id, %s FROM {attribute_value} ORDER BY note_id",
@@ -171,14 +175,20 @@ Entity* NoteMapper::CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) {
 
 Entity* NoteMapper::CreateNote(const Uuid& id, const Poco::Nullable<std::string>& sectionIdText,
                                const Poco::Nullable<std::string>& parentIdText,
-                               const std::vector<LoadedValueRow>* rows) {
+                               const BulkNoteRows* bulk) {
   auto values = std::make_unique<AttributeValueMapImpl>();
-  std::set<std::string> unread = rows != nullptr
-                                     ? MakeAttributeValues(UuidToStdString(id), *rows, *values)
-                                     : LoadAttributeValues(id, *values);
+  std::set<std::string> unread =
+      bulk != nullptr
+          ? MakeAttributeValues(bulk->noteIdText, bulk->rows, *values, &bulk->context.attributes)
+          : LoadAttributeValues(id, *values);
   // A note must have a section, as Poco refuses to read the NULL as a text.
   if (sectionIdText.isNull()) throw Poco::InvalidAccessException("note without a section");
-  const PocoUuid sectionId(sectionIdText.value());
+  // A bulk load parses each section's id once: its notes share a handful of sections.
+  const PocoUuid sectionId =
+      bulk != nullptr
+          ? bulk->context.sections.try_emplace(sectionIdText.value(), sectionIdText.value())
+                .first->second
+          : PocoUuid(sectionIdText.value());
   const PocoUuid parentId =
       parentIdText.isNull() ? PocoUuid(Poco::UUID::null()) : PocoUuid(parentIdText.value());
   Outline* outline = entityManager_ ? entityManager_->GetOutline(sectionId) : nullptr;

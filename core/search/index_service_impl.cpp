@@ -139,6 +139,12 @@ bool IndexServiceImpl::RebuildIndexReporting(IndexRebuildProgress* progress) {
 bool IndexServiceImpl::RebuildIndexUnguarded(IndexRebuildProgress* progress) {
   // One transaction: a failure or a stop half way leaves the old index as it was, not a partial
   // one.
+  std::unordered_map<Poco::UUID, const Attribute*, PocoUuidHash> attributes;
+  rebuildAttributes_ = &attributes;
+  struct ForgetAttributes {
+    decltype(rebuildAttributes_)& slot;
+    ~ForgetAttributes() { slot = nullptr; }
+  } forget{rebuildAttributes_};
   manager_.BeginTransaction();
   try {
     mapper_.BeginReplacingAll();
@@ -294,8 +300,9 @@ IndexRow IndexServiceImpl::BuildIndexRowFrom(const Note& note, const IndexOption
   row.Template = BuildTemplateText(note);
   row.Comment = note.GetComment().c_str();
   row.Url = SystemTextOf(note, SystemAttribute::Url);
-  row.Custom = BuildCustomText(note);
-  row.Has = BuildHasTokens(note, texts.tokens);
+  UserValueTexts user = BuildUserValueTexts(note);
+  row.Custom = std::move(user.custom);
+  row.Has = BuildHasTokens(note, std::move(user.tokens), texts.tokens);
   if (!options.SkipText) row.Text = texts.text;
   const std::vector<Resource*> resources = IndexedResources(note);
   if (!options.SkipAttachments) {
@@ -339,46 +346,45 @@ std::string IndexServiceImpl::BuildTemplateText(const Note& note) {
                                  : std::string();
 }
 
-std::string IndexServiceImpl::BuildCustomText(const Note& note) {
+const Attribute* IndexServiceImpl::FindAttribute(const Uuid& id) {
   AttributeRepository& attributes = Require(manager_.GetAttributeRepository());
-  std::string custom;
+  if (rebuildAttributes_ == nullptr) return attributes.Find(id);
+  const auto [known, added] = rebuildAttributes_->try_emplace(PocoValueOf(id), nullptr);
+  if (added) known->second = attributes.Find(id);
+  return known->second;
+}
+
+IndexServiceImpl::UserValueTexts IndexServiceImpl::BuildUserValueTexts(const Note& note) {
+  UserValueTexts texts;
   const DestroyingPtr<Enumerator<AttributeValue*>> values(
       note.GetAttributeValueMap().GetEnumerator());
   while (values->MoveNext()) {
     const AttributeValue& item = *values->GetCurrent();
     const Value& value = item.GetValue();
     if (value.IsNull()) continue;
-    const Attribute* attribute = attributes.Find(item.GetAttributeId());
+    const Attribute* attribute = FindAttribute(item.GetAttributeId());
     if (attribute == nullptr || attribute->GetOrigin() != Origin::User) continue;
     if (value.GetValueType() == ValueType::Text) {
-      custom += AsText(value) + kLineFeed;
+      texts.custom += AsText(value) + kLineFeed;
     } else if (value.GetValueType() == ValueType::TextCollection) {
-      custom += AsDelimitedText(value) + kLineFeed;
+      texts.custom += AsDelimitedText(value) + kLineFeed;
+    }
+    for (const auto& [type, token] : AttributeTypeHasTokens()) {
+      if (type != attribute->GetType()) continue;
+      texts.tokens.push_back(token);
+      break;
     }
   }
-  return custom;
+  return texts;
 }
 
-std::string IndexServiceImpl::BuildHasTokens(const Note& note,
+std::string IndexServiceImpl::BuildHasTokens(const Note& note, std::vector<std::string> userTokens,
                                              const std::set<std::string>& markupTokens) {
-  const AttributeValueMap& map = note.GetAttributeValueMap();
   std::vector<std::string> tokens;
   for (const auto& [index, token] : SystemAttributeHasTokens()) {
     if (HoldsNonNullValue(note, SystemAttributeIdAt(index))) tokens.push_back(token);
   }
-  AttributeRepository& attributes = Require(manager_.GetAttributeRepository());
-  const DestroyingPtr<Enumerator<AttributeValue*>> values(map.GetEnumerator());
-  while (values->MoveNext()) {
-    const AttributeValue& item = *values->GetCurrent();
-    if (item.GetValue().IsNull()) continue;
-    const Attribute* attribute = attributes.Find(item.GetAttributeId());
-    if (attribute == nullptr || attribute->GetOrigin() != Origin::User) continue;
-    for (const auto& [type, token] : AttributeTypeHasTokens()) {
-      if (type != attribute->GetType()) continue;
-      tokens.push_back(token);
-      break;
-    }
-  }
+  for (std::string& token : userTokens) tokens.push_back(std::move(token));
   for (const std::string& token : markupTokens) tokens.push_back(token);
   return JoinWithBlanks(tokens);
 }
