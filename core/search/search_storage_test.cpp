@@ -524,6 +524,62 @@ TEST_F(SearchStorageTest, RebuildingStoresWhatIndexingEachNoteStoresAndRestoresT
                           "VALUES('integrity-check', 1)"));
 }
 
+// A rebuild of many stored notes reads them all in one walk: their rows are those that indexing
+// each note, read on its own, gives, user values, tags and contents alike.
+TEST_F(SearchStorageTest, ARebuildOfManyStoredNotesStoresWhatIndexingEachNoteReadAloneStores) {
+  const StringImpl colourName("Colour");
+  Attribute* colour =
+      CreateAttribute(AttributeType::Text, AttributeEditable::Editable, &colourName, nullptr);
+  manager->GetAttributeRepository()->Add(colour);
+  const StringImpl sizesName("Sizes");
+  Attribute* sizes = CreateAttribute(AttributeType::MultiSelectList, AttributeEditable::Editable,
+                                     &sizesName, nullptr);
+  manager->GetAttributeRepository()->Add(sizes);
+  // Enough notes that a rebuild walks the value rows instead of reading each note's.
+  constexpr int kNotes = 600;
+  std::vector<PocoUuid> ids;
+  for (int i = 0; i < kNotes; ++i) {
+    Note* note = Add(i % 3 == 0 ? kOther : kSection, "Note café " + std::to_string(i));
+    ids.emplace_back(note->GetId());
+    if (i % 2 == 0) note->SetComment(StringImpl("comment " + std::to_string(i)));
+    if (i % 3 == 1) SetContent(note, "<p>words of <b>note</b> " + std::to_string(i) + "</p>");
+    if (i % 5 == 2) SetTags(note, {"Work/Plans", i % 10 == 2 ? "home" : "away"});
+    if (i % 4 == 3) {
+      const DestroyingPtr<Value> red(CreateTextValue(StringImpl("red " + std::to_string(i))));
+      note->GetAttributeValueMap().SetValue(*red, colour->GetId());
+    }
+    if (i % 7 == 4) {
+      VectorList<String*, DestroyReleasePolicy> texts;
+      texts.Add(new StringImpl("small"));
+      texts.Add(new StringImpl("large"));
+      const DestroyingPtr<Value> chosen(CreateTextCollectionValue(texts));
+      note->GetAttributeValueMap().SetValue(*chosen, sizes->GetId());
+    }
+  }
+  CommitOrFail(*manager);
+  const auto reopened = [&] {
+    manager.reset();
+    manager = OpenNotebook(folder.File("search.knb"));
+    return &SessionOf(*manager);
+  };
+  const auto rows = [&](Poco::Data::Session& session) {
+    return Testing::QueryColumn(session,
+                                "SELECT note_id || '|' || title || '|' || tags || '|' || "
+                                "comment || '|' || custom || '|' || has || '|' || text FROM "
+                                "search_note_data ORDER BY note_id");
+  };
+
+  Poco::Data::Session* session = reopened();
+  Execute(*session, "DELETE FROM search_note_data");
+  for (const PocoUuid& id : ids) Index(manager->GetNoteRepository()->Find(id));
+  const std::vector<std::string> expected = rows(*session);
+  ASSERT_EQ(expected.size(), static_cast<size_t>(kNotes));
+
+  session = reopened();
+  manager->GetIndexService()->RebuildIndex();
+  EXPECT_EQ(rows(*session), expected);
+}
+
 // A rebuild in a notebook just opened reads the stored contents from their rows; a content
 // changed since the last commit is indexed as it now is, not as it was stored.
 TEST_F(SearchStorageTest, RebuildingAfterOpeningIndexesStoredAndPendingContents) {
