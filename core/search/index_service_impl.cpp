@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
+#include <future>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -47,6 +49,9 @@ namespace KestrinCore {
 namespace {
 
 constexpr char kLineFeed = '\n';
+// A rebuild reads this many notes' markups at a time, on this many threads.
+constexpr size_t kRebuildBatch = 512;
+constexpr size_t kRebuildThreads = 3;
 constexpr char kTagSeparator[] = ",";
 constexpr char kNodusExtension[] = "nodus";
 constexpr std::array<std::string_view, 6> kHtmlExtensions = {"htm",   "html", "shtm",
@@ -151,13 +156,27 @@ bool IndexServiceImpl::RebuildIndexUnguarded(IndexRebuildProgress* progress) {
     const DestroyingPtr<Enumerator<Note*>> notes(
         Require(manager_.GetNoteRepository()).GetNotesWithoutTemplateName());
     uint64_t done = 0;
-    while (notes->MoveNext()) {
-      Note& note = *notes->GetCurrent();
-      mapper_.AddRow(note.GetId(), BuildIndexRow(note, IndexOptions()));
-      // After every note: one note's attached files may take long to read.
-      if (progress != nullptr && progress->NotesIndexed(++done)) {
-        manager_.AbandonTransaction();
-        return false;
+    std::vector<Note*> batch;
+    std::vector<MarkupTexts> texts;
+    bool more = true;
+    while (more) {
+      batch.clear();
+      while (batch.size() < kRebuildBatch && (more = notes->MoveNext()))
+        batch.push_back(notes->GetCurrent());
+      // The markups are read here, on this thread with the file; their reading and the
+      // normalising of their texts, which touch nothing shared, on others.
+      texts.assign(batch.size(), MarkupTexts());
+      for (size_t i = 0; i < batch.size(); ++i) texts[i].markup = ContentMarkup(*batch[i]);
+      ReadMarkupTextsAside(texts);
+      for (size_t i = 0; i < batch.size(); ++i) {
+        Note& note = *batch[i];
+        mapper_.AddRow(note.GetId(), BuildIndexRowFrom(note, IndexOptions(), texts[i], false),
+                       &texts[i].normalizedText);
+        // After every note: one note's attached files may take long to read.
+        if (progress != nullptr && progress->NotesIndexed(++done)) {
+          manager_.AbandonTransaction();
+          return false;
+        }
       }
     }
     mapper_.EndReplacingAll();
@@ -270,6 +289,37 @@ IndexRow IndexServiceImpl::BuildIndexRowReusingMarkup(const Note& note,
     lastMarkup_ = std::move(texts);
   }
   return BuildIndexRowFrom(note, options, lastMarkup_, true);
+}
+
+void IndexServiceImpl::ReadMarkupTextsAside(std::vector<MarkupTexts>& texts) {
+  const auto read = [&texts](size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+      ReadMarkupTexts(texts[i], true);
+      texts[i].normalizedText = NormalizeIndexText(texts[i].text);
+      texts[i].hasNormalizedText = true;
+    }
+  };
+  // A share each; the first stays on this thread, which would otherwise wait.
+  const size_t share = (texts.size() + kRebuildThreads - 1) / kRebuildThreads;
+  std::vector<std::future<void>> others;
+  for (size_t from = share; from < texts.size(); from += share)
+    others.push_back(
+        std::async(std::launch::async, read, from, std::min(from + share, texts.size())));
+  std::exception_ptr failure;
+  try {
+    read(0, std::min(share, texts.size()));
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  // Every share is waited for before a failure leaves: they write into texts.
+  for (std::future<void>& other : others) {
+    try {
+      other.get();
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
 }
 
 void IndexServiceImpl::ReadMarkupTexts(MarkupTexts& texts, bool withText) {

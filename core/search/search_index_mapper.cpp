@@ -1,5 +1,7 @@
 #include "search/search_index_mapper.h"
 
+#include <utility>
+
 #include <Poco/Data/Session.h>
 #include <Poco/Data/Statement.h>
 
@@ -87,8 +89,13 @@ void SearchIndexMapper::BeginReplacingAll() {
   DeleteAll();
 }
 
-void SearchIndexMapper::AddRow(const Uuid& noteId, const IndexRow& row) {
-  InsertRow(UuidToStdString(noteId), NormalizeRow(row));
+void SearchIndexMapper::AddRow(const Uuid& noteId, IndexRow row,
+                               const std::string* normalizedText) {
+  const bool textGiven = normalizedText != nullptr && !row.Text.IsNull();
+  if (textGiven) row.Text = Nullable<std::string>();
+  IndexRow normalized = NormalizeRow(std::move(row));
+  if (textGiven) normalized.Text = *normalizedText;
+  InsertRow(UuidToStdString(noteId), normalized);
 }
 
 void SearchIndexMapper::EndReplacingAll() {

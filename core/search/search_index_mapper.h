@@ -57,8 +57,9 @@ class SearchIndexMapper {
   // row give. Only inside a transaction that rolls back on a failure: until EndReplacingAll
   // the content table has no triggers and the index is stale.
   void BeginReplacingAll();
-  // A note that has no row since BeginReplacingAll.
-  void AddRow(const Uuid& noteId, const IndexRow& row);
+  // A note that has no row since BeginReplacingAll; normalizedText, when given, is
+  // NormalizeIndexText of the row's text, computed elsewhere.
+  void AddRow(const Uuid& noteId, IndexRow row, const std::string* normalizedText = nullptr);
   void EndReplacingAll();
 
  private:
