@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -306,10 +307,22 @@ std::string RawMatch(const std::string& query) {
 // The index rebuilt over the notebook with content, then the searches of kQueries through
 // SearchItems (every hit read) and filter sessions, each against its raw MATCH; and the first
 // rows of the search with a tenth of the notes as hits.
+// The processor time of this thread, in milliseconds: less shaken than the clock by the other
+// programs of a busy machine.
+double ThreadCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 double MeasureRebuild(EntityManager& manager) {
+  const double cpuBefore = ThreadCpuMilliseconds();
   const double rebuild = MillisecondsOf([&] { manager.GetIndexService()->RebuildIndex(); });
-  std::printf("  RebuildIndex               %9.1f ms  %7.0f notes/s (aim: at least 25,000)\n",
-              rebuild, TotalNotes() / rebuild * 1000);
+  const double cpu = ThreadCpuMilliseconds() - cpuBefore;
+  std::printf(
+      "  RebuildIndex               %9.1f ms  %7.0f notes/s (aim: at least 25,000); calling "
+      "thread's processor %7.1f ms\n",
+      rebuild, TotalNotes() / rebuild * 1000, cpu);
   return rebuild;
 }
 
