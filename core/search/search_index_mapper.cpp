@@ -163,13 +163,17 @@ void SearchIndexMapper::InsertRow(const std::string& id, const IndexRow& row) {
       "(note_id, title, tags, template, comment, url, custom, has, text, attachments, filename, "
       "filetype, " +
       AlwaysTrueColumn + ") VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+  static const std::string alwaysTrue = AlwaysTrueToken;
+  static const std::string none;
+  // Uncopied: the texts outlive the run, and a rebuild inserts every note's long ones.
   PreparedStatement& statement = statements_.Get(insert);
-  statement.Bind(1, id).Bind(2, row.Title).Bind(3, row.Tags).Bind(4, row.Template);
-  statement.Bind(5, row.Comment).Bind(6, row.Url).Bind(7, row.Custom).Bind(8, row.Has);
-  statement.Bind(9, row.Text.IsNull() ? std::string() : row.Text.GetValue());
-  statement.Bind(10, row.Attachments.IsNull() ? std::string() : row.Attachments.GetValue());
-  statement.Bind(11, row.FileName).Bind(12, row.FileType).Bind(13, std::string(AlwaysTrueToken));
-  statement.Run();
+  statement.BindUncopied(1, id).BindUncopied(2, row.Title).BindUncopied(3, row.Tags);
+  statement.BindUncopied(4, row.Template).BindUncopied(5, row.Comment).BindUncopied(6, row.Url);
+  statement.BindUncopied(7, row.Custom).BindUncopied(8, row.Has);
+  statement.BindUncopied(9, row.Text.IsNull() ? none : row.Text.GetValue());
+  statement.BindUncopied(10, row.Attachments.IsNull() ? none : row.Attachments.GetValue());
+  statement.BindUncopied(11, row.FileName).BindUncopied(12, row.FileType);
+  statement.BindUncopied(13, alwaysTrue).Run();
 }
 
 void SearchIndexMapper::UpdateRow(const std::string& id, const IndexRow& row) {
