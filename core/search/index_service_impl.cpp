@@ -156,22 +156,34 @@ bool IndexServiceImpl::RebuildIndexUnguarded(IndexRebuildProgress* progress) {
     const DestroyingPtr<Enumerator<Note*>> notes(
         Require(manager_.GetNoteRepository()).GetNotesWithoutTemplateName());
     uint64_t done = 0;
-    std::vector<Note*> batch;
-    std::vector<MarkupTexts> texts;
+    // The markups of a batch are read here, on this thread with the file, while the batch before
+    // is read aside; the rows of a batch are written while the next is.
+    struct Batch {
+      std::vector<Note*> notes;
+      std::vector<MarkupTexts> texts;
+      // Last, so that it goes first: its shares write into texts.
+      std::vector<std::future<void>> reading;
+    };
+    std::array<Batch, 2> batches;
     bool more = true;
-    while (more) {
-      batch.clear();
-      while (batch.size() < kRebuildBatch && (more = notes->MoveNext()))
-        batch.push_back(notes->GetCurrent());
-      // The markups are read here, on this thread with the file; their reading and the
-      // normalising of their texts, which touch nothing shared, on others.
-      texts.assign(batch.size(), MarkupTexts());
-      for (size_t i = 0; i < batch.size(); ++i) texts[i].markup = ContentMarkup(*batch[i]);
-      ReadMarkupTextsAside(texts);
-      for (size_t i = 0; i < batch.size(); ++i) {
-        Note& note = *batch[i];
-        mapper_.AddRow(note.GetId(), BuildIndexRowFrom(note, IndexOptions(), texts[i], false),
-                       &texts[i].normalizedText);
+    const auto fill = [&](Batch& batch) {
+      batch.notes.clear();
+      while (more && batch.notes.size() < kRebuildBatch && (more = notes->MoveNext()))
+        batch.notes.push_back(notes->GetCurrent());
+      batch.texts.assign(batch.notes.size(), MarkupTexts());
+      for (size_t i = 0; i < batch.notes.size(); ++i)
+        batch.texts[i].markup = ContentMarkup(*batch.notes[i]);
+      batch.reading = StartReadingAside(batch.texts);
+    };
+    fill(batches[0]);
+    for (size_t turn = 0; !batches[turn % 2].notes.empty(); ++turn) {
+      Batch& batch = batches[turn % 2];
+      fill(batches[(turn + 1) % 2]);
+      FinishReadingAside(batch.reading);
+      for (size_t i = 0; i < batch.notes.size(); ++i) {
+        Note& note = *batch.notes[i];
+        mapper_.AddRow(note.GetId(), BuildIndexRowFrom(note, IndexOptions(), batch.texts[i], false),
+                       &batch.texts[i].normalizedText);
         // After every note: one note's attached files may take long to read.
         if (progress != nullptr && progress->NotesIndexed(++done)) {
           manager_.AbandonTransaction();
@@ -291,7 +303,8 @@ IndexRow IndexServiceImpl::BuildIndexRowReusingMarkup(const Note& note,
   return BuildIndexRowFrom(note, options, lastMarkup_, true);
 }
 
-void IndexServiceImpl::ReadMarkupTextsAside(std::vector<MarkupTexts>& texts) {
+std::vector<std::future<void>> IndexServiceImpl::StartReadingAside(
+    std::vector<MarkupTexts>& texts) {
   const auto read = [&texts](size_t from, size_t to) {
     for (size_t i = from; i < to; ++i) {
       ReadMarkupTexts(texts[i], true);
@@ -299,26 +312,25 @@ void IndexServiceImpl::ReadMarkupTextsAside(std::vector<MarkupTexts>& texts) {
       texts[i].hasNormalizedText = true;
     }
   };
-  // A share each; the first stays on this thread, which would otherwise wait.
   const size_t share = (texts.size() + kRebuildThreads - 1) / kRebuildThreads;
-  std::vector<std::future<void>> others;
-  for (size_t from = share; from < texts.size(); from += share)
-    others.push_back(
+  std::vector<std::future<void>> shares;
+  for (size_t from = 0; from < texts.size(); from += share)
+    shares.push_back(
         std::async(std::launch::async, read, from, std::min(from + share, texts.size())));
+  return shares;
+}
+
+void IndexServiceImpl::FinishReadingAside(std::vector<std::future<void>>& shares) {
+  // Every share is waited for before a failure leaves: they write into the texts.
   std::exception_ptr failure;
-  try {
-    read(0, std::min(share, texts.size()));
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  // Every share is waited for before a failure leaves: they write into texts.
-  for (std::future<void>& other : others) {
+  for (std::future<void>& share : shares) {
     try {
-      other.get();
+      share.get();
     } catch (...) {
       if (!failure) failure = std::current_exception();
     }
   }
+  shares.clear();
   if (failure) std::rethrow_exception(failure);
 }
 

@@ -80,9 +80,11 @@ class IndexServiceImpl : public IndexService {
     std::string normalizedText;
   };
   static void ReadMarkupTexts(MarkupTexts& texts, bool withText);
-  // ReadMarkupTexts of each with its text, normalised as well, the markups shared among
-  // threads. A failure is the first markup's that failed.
-  static void ReadMarkupTextsAside(std::vector<MarkupTexts>& texts);
+  // Starts ReadMarkupTexts of each with its text, normalised as well, the markups shared among
+  // other threads; the texts stay until FinishReadingAside has taken every share.
+  static std::vector<std::future<void>> StartReadingAside(std::vector<MarkupTexts>& texts);
+  // Waits for every share; a failure then is that of the first share that failed.
+  static void FinishReadingAside(std::vector<std::future<void>>& shares);
   // The prepared texts when they are those of this markup; false leaves them waiting.
   bool TakePreparedMarkup(const std::string& markup);
   // With reuse, an attached file's text is taken from the update before when the file is the
