@@ -1,5 +1,6 @@
 #include "search/search_index_mapper.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <Poco/Data/Session.h>
@@ -74,18 +75,34 @@ void SearchIndexMapper::DeleteAll() {
 }
 
 void SearchIndexMapper::BeginReplacingAll() {
+  // The table, its indexes and its triggers as the file holds them, in the order they were made.
+  std::vector<std::string> types;
   std::vector<std::string> names;
   std::vector<std::string> texts;
-  session_ << "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? "
-              "COLLATE NOCASE ORDER BY rowid",
-      Poco::Data::Keywords::useRef(DatabaseConstants::SearchNoteDataTable), into(names),
-      into(texts), now;
-  for (const std::string& name : names) {
-    // The names are the file's: quoted whatever they hold.
-    session_ << "DROP TRIGGER " + QuoteSqliteIdentifier(name), now;
+  session_ << "SELECT type, name, sql FROM sqlite_master WHERE tbl_name = ? COLLATE NOCASE AND "
+              "type IN ('table', 'index', 'trigger') AND sql IS NOT NULL ORDER BY rowid",
+      Poco::Data::Keywords::useRef(DatabaseConstants::SearchNoteDataTable), into(types),
+      into(names), into(texts), now;
+  const auto table = std::find(types.begin(), types.end(), "table");
+  recreated_.clear();
+  // A DELETE of a table that refers to another, as this one refers to its notes, goes row by
+  // row and keeps the index up to date at each; dropping and making the table again, its
+  // indexes made over the finished rows, does not. SQLite drops no table while a statement is
+  // under way.
+  if (table != types.end() && !HasStatementsUnderWay(session_)) {
+    for (size_t i = 0; i < types.size(); ++i) {
+      if (types[i] != "table") recreated_.push_back(texts[i]);
+    }
+    session_ << "DROP TABLE " + QuoteSqliteIdentifier(names[table - types.begin()]), now;
+    session_ << texts[table - types.begin()], now;
+    return;
   }
-  droppedTriggers_ = std::move(texts);
-  // No triggers left: SQLite empties the table at once instead of row by row.
+  for (size_t i = 0; i < types.size(); ++i) {
+    if (types[i] != "trigger") continue;
+    // The names are the file's: quoted whatever they hold.
+    session_ << "DROP TRIGGER " + QuoteSqliteIdentifier(names[i]), now;
+    recreated_.push_back(texts[i]);
+  }
   DeleteAll();
 }
 
@@ -99,8 +116,8 @@ void SearchIndexMapper::AddRow(const Uuid& noteId, IndexRow row,
 }
 
 void SearchIndexMapper::EndReplacingAll() {
-  for (const std::string& trigger : droppedTriggers_) session_ << trigger, now;
-  droppedTriggers_.clear();
+  for (const std::string& text : recreated_) session_ << text, now;
+  recreated_.clear();
   session_ << ExpandTablePlaceholders("INSERT INTO {search_note}({search_note}) VALUES('rebuild')"),
       now;
 }

@@ -53,9 +53,10 @@ class SearchIndexMapper {
   Poco::Data::Session& GetSession() const { return session_; }
 
   // Every row replaced by those added until EndReplacingAll, which rebuilds the full-text
-  // index over them; the stored rows and the index are those that DeleteAll and a Save of each
-  // row give. Only inside a transaction that rolls back on a failure: until EndReplacingAll
-  // the content table has no triggers and the index is stale.
+  // index over them; the stored rows, the table's indexes and the full-text index are those
+  // that DeleteAll and a Save of each row give. Only inside a transaction that rolls back on a
+  // failure: until EndReplacingAll the content table has no triggers, maybe no indexes either,
+  // and the full-text index is stale.
   void BeginReplacingAll();
   // A note that has no row since BeginReplacingAll; normalizedText, when given, is
   // NormalizeIndexText of the row's text, computed elsewhere.
@@ -74,8 +75,8 @@ class SearchIndexMapper {
 
   Poco::Data::Session& session_;
   PreparedStatements statements_;
-  // The content table's triggers as the file holds them, while they are dropped.
-  std::vector<std::string> droppedTriggers_;
+  // The content table's indexes and triggers as the file holds them, while they are dropped.
+  std::vector<std::string> recreated_;
   std::string lastText_;
   std::string lastNormalizedText_;
 };
