@@ -2,9 +2,10 @@
 // per note, written only when the note has no row yet or its row differs, so that an unchanged
 // note costs two reads and never re-runs the full-text triggers. The FTS5 table follows the
 // content table through the schema's triggers; a row goes with its note through the foreign key.
-// Replacing every row (a rebuild) writes the rows without the triggers and builds the FTS5
-// index once over the finished table: through the triggers each row's statement would flush
-// the index's pending terms into a segment of their own.
+// Replacing every row (a rebuild) writes the rows without the triggers, into the table made
+// afresh where it can be, and builds its indexes and the FTS5 index once over the finished
+// table: through the triggers each row's statement would flush the index's pending terms into a
+// segment of their own.
 #pragma once
 
 #include <string>
