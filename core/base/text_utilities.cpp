@@ -76,8 +76,8 @@ std::string CompactWhitespace(const std::string& text) {
   std::string result;
   result.reserve(text.size());
   for (size_t start = 0; start <= text.size();) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = text.size();
+    size_t end = start;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
     size_t first = start;
     size_t last = end;
     while (first < last && blank(text[first])) ++first;

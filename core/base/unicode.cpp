@@ -206,6 +206,12 @@ std::string Unaccent(std::string_view s) {
   std::string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size();) {
+    // ASCII runs are copied whole: the index unaccents every column of every note, mostly ASCII.
+    size_t run = i;
+    while (run < s.size() && static_cast<unsigned char>(s[run]) < 0x80) ++run;
+    out.append(s, i, run - i);
+    i = run;
+    if (i == s.size()) break;
     const char32_t c = NextCodePoint(s, i);
     if (c < 0x80) {
       out.push_back(static_cast<char>(c));

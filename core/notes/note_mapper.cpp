@@ -1,5 +1,8 @@
 #include "notes/note_mapper.h"
 
+#include <string_view>
+#include <unordered_map>
+
 #include <Poco/Data/RecordSet.h>
 #include <Poco/Data/Session.h>
 #include <Poco/Data/Statement.h>
@@ -90,19 +93,24 @@ Entity* NoteMapper::Load(const Uuid& id) {
 void NoteMapper::LoadNotesInBulk(const std::vector<PocoUuid>& ids, BulkLoad when) {
   struct Wanted {
     PocoUuid id;
+    std::string idText;
     bool found = false;
     Poco::Nullable<std::string> sectionId;
     Poco::Nullable<std::string> parentId;
   };
+  // Reserved whole: byId's keys are the texts of its elements.
   std::vector<Wanted> wanted;
-  std::unordered_map<std::string, size_t> byId;
+  wanted.reserve(ids.size());
+  std::unordered_map<std::string_view, size_t> byId;
   for (const PocoUuid& id : ids) {
     if (GetUnitOfWork().HasPendingChange(id, EntityType::Note) ||
         GetUnitOfWork().FindLoaded(id, EntityType::Note) != nullptr) {
       continue;
     }
-    if (byId.emplace(UuidToStdString(id), wanted.size()).second)
-      wanted.push_back(Wanted{id, false, {}, {}});
+    std::string idText = UuidToStdString(id);
+    if (byId.find(idText) != byId.end()) continue;
+    wanted.push_back(Wanted{id, std::move(idText), false, {}, {}});
+    byId.emplace(wanted.back().idText, wanted.size() - 1);
   }
   // Below this, or for a small part of a large table, a lookup per note reads less than walking
   // both tables. The highest rowid stands for the count, which would itself take a walk.
@@ -120,7 +128,7 @@ void NoteMapper::LoadNotesInBulk(const std::vector<PocoUuid>& ids, BulkLoad when
   static const std::string noteRows = FormatSql("SELECT id, section_id, parent_id FROM {note}");
   PreparedStatement& notes = statements_.Get(noteRows);
   while (notes.Step()) {
-    const auto it = byId.find(notes.Text(0));
+    const auto it = byId.find(notes.Bytes(0));
     if (it == byId.end()) continue;
     Wanted& note = wanted[it->second];
     note.found = true;
@@ -131,11 +139,13 @@ void NoteMapper::LoadNotesInBulk(const std::vector<PocoUuid>& ids, BulkLoad when
   // Ordered by the note_id index, so that each note's rows come together and are made into the
   // note before the next note's rows are read.
   std::vector<LoadedValueRow> rows;
+  BulkLoadContext context;
   auto create = [&](Wanted& note) {
     if (!note.found) return;
     note.found = false;
+    const BulkNoteRows bulk{note.idText, rows, context};
     MapperLoadEntity(note.id,
-                     [&] { return CreateNote(note.id, note.sectionId, note.parentId, &rows); });
+                     [&] { return CreateNote(note.id, note.sectionId, note.parentId, &bulk); });
   };
   static const std::string valueRows =
       FormatSql("SELECT note_id, %s FROM {attribute_value} ORDER BY note_id",
@@ -144,13 +154,14 @@ void NoteMapper::LoadNotesInBulk(const std::vector<PocoUuid>& ids, BulkLoad when
   Wanted* current = nullptr;
   std::string currentId;
   while (records.Step()) {
-    std::string noteId = records.Text(0);
+    // The id's bytes as they stand, copied only when a note's rows begin.
+    const std::string_view noteId = records.Bytes(0);
     if (noteId != currentId) {
       if (current != nullptr) create(*current);
       rows.clear();
+      currentId.assign(noteId);
       const auto it = byId.find(noteId);
       current = it == byId.end() ? nullptr : &wanted[it->second];
-      currentId = std::move(noteId);
     }
     if (current == nullptr) continue;
     rows.push_back(ReadLoadedValueRow(records, 1));
@@ -171,14 +182,20 @@ Entity* NoteMapper::CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) {
 
 Entity* NoteMapper::CreateNote(const Uuid& id, const Poco::Nullable<std::string>& sectionIdText,
                                const Poco::Nullable<std::string>& parentIdText,
-                               const std::vector<LoadedValueRow>* rows) {
+                               const BulkNoteRows* bulk) {
   auto values = std::make_unique<AttributeValueMapImpl>();
-  std::set<std::string> unread = rows != nullptr
-                                     ? MakeAttributeValues(UuidToStdString(id), *rows, *values)
-                                     : LoadAttributeValues(id, *values);
+  std::set<std::string> unread =
+      bulk != nullptr
+          ? MakeAttributeValues(bulk->noteIdText, bulk->rows, *values, &bulk->context.attributes)
+          : LoadAttributeValues(id, *values);
   // A note must have a section, as Poco refuses to read the NULL as a text.
   if (sectionIdText.isNull()) throw Poco::InvalidAccessException("note without a section");
-  const PocoUuid sectionId(sectionIdText.value());
+  // A bulk load parses each section's id once: its notes share a handful of sections.
+  const PocoUuid sectionId =
+      bulk != nullptr
+          ? bulk->context.sections.try_emplace(sectionIdText.value(), sectionIdText.value())
+                .first->second
+          : PocoUuid(sectionIdText.value());
   const PocoUuid parentId =
       parentIdText.isNull() ? PocoUuid(Poco::UUID::null()) : PocoUuid(parentIdText.value());
   Outline* outline = entityManager_ ? entityManager_->GetOutline(sectionId) : nullptr;

@@ -88,10 +88,23 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
   void Delete(Entity* entity) override;
   Entity* Load(const Uuid& id) override;
   Entity* CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) override;
-  // The note's value rows are read unless rows gives them, already read (a bulk load).
+  // What the notes of one bulk load share: the attributes asked for once by row id (null for
+  // an unknown one) and the sections by id text; valid for one load only.
+  using AttributeLookup = std::unordered_map<std::string, const Attribute*>;
+  struct BulkLoadContext {
+    AttributeLookup attributes;
+    std::unordered_map<std::string, PocoUuid> sections;
+  };
+  // The rows of one note of a bulk load, already read, in their order.
+  struct BulkNoteRows {
+    const std::string& noteIdText;
+    const std::vector<LoadedValueRow>& rows;
+    BulkLoadContext& context;
+  };
+  // The note's value rows are read unless bulk gives them.
   Entity* CreateNote(const Uuid& id, const Poco::Nullable<std::string>& sectionId,
                      const Poco::Nullable<std::string>& parentId,
-                     const std::vector<LoadedValueRow>* rows = nullptr);
+                     const BulkNoteRows* bulk = nullptr);
 
   // Raises Poco::NullValueException, writing nothing, when the note has no wanted position.
   void InsertNoteRow(Note& note);
@@ -139,10 +152,12 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
   // Rows of unknown attributes and rows that make no value are skipped and logged. Gives the
   // id texts of the attributes that had rows but got no value.
   std::set<std::string> LoadAttributeValues(const Uuid& noteId, AttributeValueMap& values);
-  // The same over the note's rows, already read.
+  // The same over the note's rows, already read; known keeps the attributes asked for by row
+  // id, across the notes of a bulk load.
   std::set<std::string> MakeAttributeValues(const std::string& noteId,
                                             const std::vector<LoadedValueRow>& rows,
-                                            AttributeValueMap& values);
+                                            AttributeValueMap& values,
+                                            AttributeLookup* known = nullptr);
   // Loads those of the notes that are neither loaded nor pending from one walk of the note rows
   // and one of the value rows, made as Load makes them; Find then gives each loaded note.
   // WhenMany does it only when they are many and a good part of the table.

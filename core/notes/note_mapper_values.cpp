@@ -264,17 +264,14 @@ std::set<std::string> NoteMapper::LoadAttributeValues(const Uuid& noteId,
 
 std::set<std::string> NoteMapper::MakeAttributeValues(const std::string& noteIdText,
                                                       const std::vector<LoadedValueRow>& rows,
-                                                      AttributeValueMap& values) {
-  std::set<std::string> rowAttributeIds;
-  for (const LoadedValueRow& row : rows) rowAttributeIds.insert(row.attributeId);
-
+                                                      AttributeValueMap& values,
+                                                      AttributeLookup* known) {
   // Attributes are asked once per row id; a row of an attribute nobody knows has no type.
-  std::map<std::string, const Attribute*> known;
-  auto attributeOf = [&](const LoadedValueRow& row) -> const Attribute* {
-    auto it = known.find(row.attributeId);
-    if (it == known.end())
-      it = known.emplace(row.attributeId, FindAttribute(row.attributeId)).first;
-    if (it->second == nullptr) LogSkippedRow(noteIdText, row.attributeId, "unknown attribute");
+  AttributeLookup ownLookup;
+  AttributeLookup& lookup = known != nullptr ? *known : ownLookup;
+  auto attributeOf = [&](const std::string& attributeId) -> const Attribute* {
+    auto it = lookup.find(attributeId);
+    if (it == lookup.end()) it = lookup.emplace(attributeId, FindAttribute(attributeId)).first;
     return it->second;
   };
 
@@ -284,8 +281,11 @@ std::set<std::string> NoteMapper::MakeAttributeValues(const std::string& noteIdT
   Groups<String> textGroups;
   std::vector<std::pair<const LoadedValueRow*, const Attribute*>> scalars;
   for (const LoadedValueRow& row : rows) {
-    const Attribute* attribute = attributeOf(row);
-    if (attribute == nullptr) continue;
+    const Attribute* attribute = attributeOf(row.attributeId);
+    if (attribute == nullptr) {
+      LogSkippedRow(noteIdText, row.attributeId, "unknown attribute");
+      continue;
+    }
     try {
       auto addId = [&](Groups<Uuid>& groups, const NullableText& column) {
         if (column.isNull()) return;
@@ -343,10 +343,12 @@ std::set<std::string> NoteMapper::MakeAttributeValues(const std::string& noteIdT
     }
   }
 
+  // A known attribute's id is the row's, parsed.
   std::set<std::string> unread;
-  for (const std::string& attributeId : rowAttributeIds) {
-    Poco::UUID id;
-    if (!id.tryParse(attributeId) || !values.HasValue(PocoUuid(id))) unread.insert(attributeId);
+  for (const LoadedValueRow& row : rows) {
+    const Attribute* attribute = attributeOf(row.attributeId);
+    if (attribute == nullptr || !values.HasValue(attribute->GetId()))
+      unread.insert(row.attributeId);
   }
   return unread;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
+#include <future>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -47,6 +49,9 @@ namespace KestrinCore {
 namespace {
 
 constexpr char kLineFeed = '\n';
+// A rebuild reads this many notes' markups at a time, on this many threads.
+constexpr size_t kRebuildBatch = 512;
+constexpr size_t kRebuildThreads = 3;
 constexpr char kTagSeparator[] = ",";
 constexpr char kNodusExtension[] = "nodus";
 constexpr std::array<std::string_view, 6> kHtmlExtensions = {"htm",   "html", "shtm",
@@ -139,19 +144,51 @@ bool IndexServiceImpl::RebuildIndexReporting(IndexRebuildProgress* progress) {
 bool IndexServiceImpl::RebuildIndexUnguarded(IndexRebuildProgress* progress) {
   // One transaction: a failure or a stop half way leaves the old index as it was, not a partial
   // one.
+  std::unordered_map<Poco::UUID, const Attribute*, PocoUuidHash> attributes;
+  rebuildAttributes_ = &attributes;
+  struct ForgetAttributes {
+    decltype(rebuildAttributes_)& slot;
+    ~ForgetAttributes() { slot = nullptr; }
+  } forget{rebuildAttributes_};
   manager_.BeginTransaction();
   try {
     mapper_.BeginReplacingAll();
     const DestroyingPtr<Enumerator<Note*>> notes(
         Require(manager_.GetNoteRepository()).GetNotesWithoutTemplateName());
     uint64_t done = 0;
-    while (notes->MoveNext()) {
-      Note& note = *notes->GetCurrent();
-      mapper_.AddRow(note.GetId(), BuildIndexRow(note, IndexOptions()));
-      // After every note: one note's attached files may take long to read.
-      if (progress != nullptr && progress->NotesIndexed(++done)) {
-        manager_.AbandonTransaction();
-        return false;
+    // The markups of a batch are read here, on this thread with the file, while the batch before
+    // is read aside; the rows of a batch are written while the next is.
+    struct Batch {
+      std::vector<Note*> notes;
+      std::vector<MarkupTexts> texts;
+      // Last, so that it goes first: its shares write into texts.
+      std::vector<std::future<void>> reading;
+    };
+    std::array<Batch, 2> batches;
+    bool more = true;
+    const auto fill = [&](Batch& batch) {
+      batch.notes.clear();
+      while (more && batch.notes.size() < kRebuildBatch && (more = notes->MoveNext()))
+        batch.notes.push_back(notes->GetCurrent());
+      batch.texts.assign(batch.notes.size(), MarkupTexts());
+      for (size_t i = 0; i < batch.notes.size(); ++i)
+        batch.texts[i].markup = ContentMarkup(*batch.notes[i]);
+      batch.reading = StartReadingAside(batch.texts);
+    };
+    fill(batches[0]);
+    for (size_t turn = 0; !batches[turn % 2].notes.empty(); ++turn) {
+      Batch& batch = batches[turn % 2];
+      fill(batches[(turn + 1) % 2]);
+      FinishReadingAside(batch.reading);
+      for (size_t i = 0; i < batch.notes.size(); ++i) {
+        Note& note = *batch.notes[i];
+        mapper_.AddRow(note.GetId(), BuildIndexRowFrom(note, IndexOptions(), batch.texts[i], false),
+                       &batch.texts[i].normalizedText);
+        // After every note: one note's attached files may take long to read.
+        if (progress != nullptr && progress->NotesIndexed(++done)) {
+          manager_.AbandonTransaction();
+          return false;
+        }
       }
     }
     mapper_.EndReplacingAll();
@@ -266,6 +303,37 @@ IndexRow IndexServiceImpl::BuildIndexRowReusingMarkup(const Note& note,
   return BuildIndexRowFrom(note, options, lastMarkup_, true);
 }
 
+std::vector<std::future<void>> IndexServiceImpl::StartReadingAside(
+    std::vector<MarkupTexts>& texts) {
+  const auto read = [&texts](size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+      ReadMarkupTexts(texts[i], true);
+      texts[i].normalizedText = NormalizeIndexText(texts[i].text);
+      texts[i].hasNormalizedText = true;
+    }
+  };
+  const size_t share = (texts.size() + kRebuildThreads - 1) / kRebuildThreads;
+  std::vector<std::future<void>> shares;
+  for (size_t from = 0; from < texts.size(); from += share)
+    shares.push_back(
+        std::async(std::launch::async, read, from, std::min(from + share, texts.size())));
+  return shares;
+}
+
+void IndexServiceImpl::FinishReadingAside(std::vector<std::future<void>>& shares) {
+  // Every share is waited for before a failure leaves: they write into the texts.
+  std::exception_ptr failure;
+  for (std::future<void>& share : shares) {
+    try {
+      share.get();
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  }
+  shares.clear();
+  if (failure) std::rethrow_exception(failure);
+}
+
 void IndexServiceImpl::ReadMarkupTexts(MarkupTexts& texts, bool withText) {
   // The markup is read once for its has-tokens and its text: the elements the finders look
   // for are the same whether the blanks between them are kept or not.
@@ -294,8 +362,9 @@ IndexRow IndexServiceImpl::BuildIndexRowFrom(const Note& note, const IndexOption
   row.Template = BuildTemplateText(note);
   row.Comment = note.GetComment().c_str();
   row.Url = SystemTextOf(note, SystemAttribute::Url);
-  row.Custom = BuildCustomText(note);
-  row.Has = BuildHasTokens(note, texts.tokens);
+  UserValueTexts user = BuildUserValueTexts(note);
+  row.Custom = std::move(user.custom);
+  row.Has = BuildHasTokens(note, std::move(user.tokens), texts.tokens);
   if (!options.SkipText) row.Text = texts.text;
   const std::vector<Resource*> resources = IndexedResources(note);
   if (!options.SkipAttachments) {
@@ -339,46 +408,45 @@ std::string IndexServiceImpl::BuildTemplateText(const Note& note) {
                                  : std::string();
 }
 
-std::string IndexServiceImpl::BuildCustomText(const Note& note) {
+const Attribute* IndexServiceImpl::FindAttribute(const Uuid& id) {
   AttributeRepository& attributes = Require(manager_.GetAttributeRepository());
-  std::string custom;
+  if (rebuildAttributes_ == nullptr) return attributes.Find(id);
+  const auto [known, added] = rebuildAttributes_->try_emplace(PocoValueOf(id), nullptr);
+  if (added) known->second = attributes.Find(id);
+  return known->second;
+}
+
+IndexServiceImpl::UserValueTexts IndexServiceImpl::BuildUserValueTexts(const Note& note) {
+  UserValueTexts texts;
   const DestroyingPtr<Enumerator<AttributeValue*>> values(
       note.GetAttributeValueMap().GetEnumerator());
   while (values->MoveNext()) {
     const AttributeValue& item = *values->GetCurrent();
     const Value& value = item.GetValue();
     if (value.IsNull()) continue;
-    const Attribute* attribute = attributes.Find(item.GetAttributeId());
+    const Attribute* attribute = FindAttribute(item.GetAttributeId());
     if (attribute == nullptr || attribute->GetOrigin() != Origin::User) continue;
     if (value.GetValueType() == ValueType::Text) {
-      custom += AsText(value) + kLineFeed;
+      texts.custom += AsText(value) + kLineFeed;
     } else if (value.GetValueType() == ValueType::TextCollection) {
-      custom += AsDelimitedText(value) + kLineFeed;
+      texts.custom += AsDelimitedText(value) + kLineFeed;
+    }
+    for (const auto& [type, token] : AttributeTypeHasTokens()) {
+      if (type != attribute->GetType()) continue;
+      texts.tokens.push_back(token);
+      break;
     }
   }
-  return custom;
+  return texts;
 }
 
-std::string IndexServiceImpl::BuildHasTokens(const Note& note,
+std::string IndexServiceImpl::BuildHasTokens(const Note& note, std::vector<std::string> userTokens,
                                              const std::set<std::string>& markupTokens) {
-  const AttributeValueMap& map = note.GetAttributeValueMap();
   std::vector<std::string> tokens;
   for (const auto& [index, token] : SystemAttributeHasTokens()) {
     if (HoldsNonNullValue(note, SystemAttributeIdAt(index))) tokens.push_back(token);
   }
-  AttributeRepository& attributes = Require(manager_.GetAttributeRepository());
-  const DestroyingPtr<Enumerator<AttributeValue*>> values(map.GetEnumerator());
-  while (values->MoveNext()) {
-    const AttributeValue& item = *values->GetCurrent();
-    if (item.GetValue().IsNull()) continue;
-    const Attribute* attribute = attributes.Find(item.GetAttributeId());
-    if (attribute == nullptr || attribute->GetOrigin() != Origin::User) continue;
-    for (const auto& [type, token] : AttributeTypeHasTokens()) {
-      if (type != attribute->GetType()) continue;
-      tokens.push_back(token);
-      break;
-    }
-  }
+  for (std::string& token : userTokens) tokens.push_back(std::move(token));
   for (const std::string& token : markupTokens) tokens.push_back(token);
   return JoinWithBlanks(tokens);
 }

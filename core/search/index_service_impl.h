@@ -7,15 +7,18 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <tinyxml2.h>
 
 #include "api/index_service.h"
+#include "base/poco_uuid.h"
 #include "search/search_index_mapper.h"
 
 namespace KestrinCore {
 
+class Attribute;
 class EntityManager;
 class Resource;
 
@@ -50,8 +53,18 @@ class IndexServiceImpl : public IndexService {
  private:
   std::string BuildTagsText(const Note& note);
   std::string BuildTemplateText(const Note& note);
-  std::string BuildCustomText(const Note& note);
-  std::string BuildHasTokens(const Note& note, const std::set<std::string>& markupTokens);
+  // The texts of the note's values of user attributes, and their has-tokens, in one walk of
+  // the values.
+  struct UserValueTexts {
+    std::string custom;
+    std::vector<std::string> tokens;
+  };
+  UserValueTexts BuildUserValueTexts(const Note& note);
+  std::string BuildHasTokens(const Note& note, std::vector<std::string> userTokens,
+                             const std::set<std::string>& markupTokens);
+  // Through the attributes looked up already while a rebuild runs, which asks for the same few
+  // attributes for every note.
+  const Attribute* FindAttribute(const Uuid& id);
   // The note's attachments, then its external content.
   std::vector<Resource*> IndexedResources(const Note& note);
   std::vector<Resource*> ResourcesOf(const Note& note, int32_t systemIndex);
@@ -67,6 +80,11 @@ class IndexServiceImpl : public IndexService {
     std::string normalizedText;
   };
   static void ReadMarkupTexts(MarkupTexts& texts, bool withText);
+  // Starts ReadMarkupTexts of each with its text, normalised as well, the markups shared among
+  // other threads; the texts stay until FinishReadingAside has taken every share.
+  static std::vector<std::future<void>> StartReadingAside(std::vector<MarkupTexts>& texts);
+  // Waits for every share; a failure then is that of the first share that failed.
+  static void FinishReadingAside(std::vector<std::future<void>>& shares);
   // The prepared texts when they are those of this markup; false leaves them waiting.
   bool TakePreparedMarkup(const std::string& markup);
   // With reuse, an attached file's text is taken from the update before when the file is the
@@ -80,6 +98,8 @@ class IndexServiceImpl : public IndexService {
 
   EntityManager& manager_;
   SearchIndexMapper& mapper_;
+  // Only while a rebuild runs: nothing changes the attributes meanwhile.
+  std::unordered_map<Poco::UUID, const Attribute*, PocoUuidHash>* rebuildAttributes_ = nullptr;
   AttachmentTextExtractor textExtractor_;
   MarkupTexts lastMarkup_;
   // The texts of the files attached to the note indexed last, by resource id, digest and

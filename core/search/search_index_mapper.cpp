@@ -1,5 +1,8 @@
 #include "search/search_index_mapper.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <Poco/Data/Session.h>
 #include <Poco/Data/Statement.h>
 
@@ -72,28 +75,49 @@ void SearchIndexMapper::DeleteAll() {
 }
 
 void SearchIndexMapper::BeginReplacingAll() {
+  // The table, its indexes and its triggers as the file holds them, in the order they were made.
+  std::vector<std::string> types;
   std::vector<std::string> names;
   std::vector<std::string> texts;
-  session_ << "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? "
-              "COLLATE NOCASE ORDER BY rowid",
-      Poco::Data::Keywords::useRef(DatabaseConstants::SearchNoteDataTable), into(names),
-      into(texts), now;
-  for (const std::string& name : names) {
-    // The names are the file's: quoted whatever they hold.
-    session_ << "DROP TRIGGER " + QuoteSqliteIdentifier(name), now;
+  session_ << "SELECT type, name, sql FROM sqlite_master WHERE tbl_name = ? COLLATE NOCASE AND "
+              "type IN ('table', 'index', 'trigger') AND sql IS NOT NULL ORDER BY rowid",
+      Poco::Data::Keywords::useRef(DatabaseConstants::SearchNoteDataTable), into(types),
+      into(names), into(texts), now;
+  const auto table = std::find(types.begin(), types.end(), "table");
+  recreated_.clear();
+  // A DELETE of a table that refers to another, as this one refers to its notes, goes row by
+  // row and keeps the index up to date at each; dropping and making the table again, its
+  // indexes made over the finished rows, does not. SQLite drops no table while a statement is
+  // under way.
+  if (table != types.end() && !HasStatementsUnderWay(session_)) {
+    for (size_t i = 0; i < types.size(); ++i) {
+      if (types[i] != "table") recreated_.push_back(texts[i]);
+    }
+    session_ << "DROP TABLE " + QuoteSqliteIdentifier(names[table - types.begin()]), now;
+    session_ << texts[table - types.begin()], now;
+    return;
   }
-  droppedTriggers_ = std::move(texts);
-  // No triggers left: SQLite empties the table at once instead of row by row.
+  for (size_t i = 0; i < types.size(); ++i) {
+    if (types[i] != "trigger") continue;
+    // The names are the file's: quoted whatever they hold.
+    session_ << "DROP TRIGGER " + QuoteSqliteIdentifier(names[i]), now;
+    recreated_.push_back(texts[i]);
+  }
   DeleteAll();
 }
 
-void SearchIndexMapper::AddRow(const Uuid& noteId, const IndexRow& row) {
-  InsertRow(UuidToStdString(noteId), NormalizeRow(row));
+void SearchIndexMapper::AddRow(const Uuid& noteId, IndexRow row,
+                               const std::string* normalizedText) {
+  const bool textGiven = normalizedText != nullptr && !row.Text.IsNull();
+  if (textGiven) row.Text = Nullable<std::string>();
+  IndexRow normalized = NormalizeRow(std::move(row));
+  if (textGiven) normalized.Text = *normalizedText;
+  InsertRow(UuidToStdString(noteId), normalized);
 }
 
 void SearchIndexMapper::EndReplacingAll() {
-  for (const std::string& trigger : droppedTriggers_) session_ << trigger, now;
-  droppedTriggers_.clear();
+  for (const std::string& text : recreated_) session_ << text, now;
+  recreated_.clear();
   session_ << ExpandTablePlaceholders("INSERT INTO {search_note}({search_note}) VALUES('rebuild')"),
       now;
 }
@@ -156,13 +180,17 @@ void SearchIndexMapper::InsertRow(const std::string& id, const IndexRow& row) {
       "(note_id, title, tags, template, comment, url, custom, has, text, attachments, filename, "
       "filetype, " +
       AlwaysTrueColumn + ") VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+  static const std::string alwaysTrue = AlwaysTrueToken;
+  static const std::string none;
+  // Uncopied: the texts outlive the run, and a rebuild inserts every note's long ones.
   PreparedStatement& statement = statements_.Get(insert);
-  statement.Bind(1, id).Bind(2, row.Title).Bind(3, row.Tags).Bind(4, row.Template);
-  statement.Bind(5, row.Comment).Bind(6, row.Url).Bind(7, row.Custom).Bind(8, row.Has);
-  statement.Bind(9, row.Text.IsNull() ? std::string() : row.Text.GetValue());
-  statement.Bind(10, row.Attachments.IsNull() ? std::string() : row.Attachments.GetValue());
-  statement.Bind(11, row.FileName).Bind(12, row.FileType).Bind(13, std::string(AlwaysTrueToken));
-  statement.Run();
+  statement.BindUncopied(1, id).BindUncopied(2, row.Title).BindUncopied(3, row.Tags);
+  statement.BindUncopied(4, row.Template).BindUncopied(5, row.Comment).BindUncopied(6, row.Url);
+  statement.BindUncopied(7, row.Custom).BindUncopied(8, row.Has);
+  statement.BindUncopied(9, row.Text.IsNull() ? none : row.Text.GetValue());
+  statement.BindUncopied(10, row.Attachments.IsNull() ? none : row.Attachments.GetValue());
+  statement.BindUncopied(11, row.FileName).BindUncopied(12, row.FileType);
+  statement.BindUncopied(13, alwaysTrue).Run();
 }
 
 void SearchIndexMapper::UpdateRow(const std::string& id, const IndexRow& row) {

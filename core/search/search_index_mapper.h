@@ -2,9 +2,10 @@
 // per note, written only when the note has no row yet or its row differs, so that an unchanged
 // note costs two reads and never re-runs the full-text triggers. The FTS5 table follows the
 // content table through the schema's triggers; a row goes with its note through the foreign key.
-// Replacing every row (a rebuild) writes the rows without the triggers and builds the FTS5
-// index once over the finished table: through the triggers each row's statement would flush
-// the index's pending terms into a segment of their own.
+// Replacing every row (a rebuild) writes the rows without the triggers, into the table made
+// afresh where it can be, and builds its indexes and the FTS5 index once over the finished
+// table: through the triggers each row's statement would flush the index's pending terms into a
+// segment of their own.
 #pragma once
 
 #include <string>
@@ -53,12 +54,14 @@ class SearchIndexMapper {
   Poco::Data::Session& GetSession() const { return session_; }
 
   // Every row replaced by those added until EndReplacingAll, which rebuilds the full-text
-  // index over them; the stored rows and the index are those that DeleteAll and a Save of each
-  // row give. Only inside a transaction that rolls back on a failure: until EndReplacingAll
-  // the content table has no triggers and the index is stale.
+  // index over them; the stored rows, the table's indexes and the full-text index are those
+  // that DeleteAll and a Save of each row give. Only inside a transaction that rolls back on a
+  // failure: until EndReplacingAll the content table has no triggers, maybe no indexes either,
+  // and the full-text index is stale.
   void BeginReplacingAll();
-  // A note that has no row since BeginReplacingAll.
-  void AddRow(const Uuid& noteId, const IndexRow& row);
+  // A note that has no row since BeginReplacingAll; normalizedText, when given, is
+  // NormalizeIndexText of the row's text, computed elsewhere.
+  void AddRow(const Uuid& noteId, IndexRow row, const std::string* normalizedText = nullptr);
   void EndReplacingAll();
 
  private:
@@ -73,8 +76,8 @@ class SearchIndexMapper {
 
   Poco::Data::Session& session_;
   PreparedStatements statements_;
-  // The content table's triggers as the file holds them, while they are dropped.
-  std::vector<std::string> droppedTriggers_;
+  // The content table's indexes and triggers as the file holds them, while they are dropped.
+  std::vector<std::string> recreated_;
   std::string lastText_;
   std::string lastNormalizedText_;
 };

@@ -52,6 +52,7 @@
 #include "search/search_texts.h"
 #include "sql/format_sql.h"
 #include "storage/poco_large_object.h"
+#include "storage/prepared_statement.h"
 #include "storage/subsystem_registry.h"
 
 namespace KestrinCore {
@@ -458,10 +459,11 @@ TEST_F(SearchStorageTest, ARebuildTellsItsProgressAndAStopKeepsTheIndex) {
   EXPECT_FALSE(manager->IsTransaction());
 }
 
-// A rebuild writes its rows without the table's triggers and builds the full-text index once at
-// the end: the rows, their order and every answer are those of indexing each note in turn, and
-// the triggers are back for the notes indexed afterwards.
-TEST_F(SearchStorageTest, RebuildingStoresWhatIndexingEachNoteStoresAndRestoresTheTriggers) {
+// A rebuild writes its rows without the table's triggers and indexes and builds the full-text
+// index once at the end: the rows, their order and every answer are those of indexing each note
+// in turn, whether the table could be made afresh or a statement under way kept it, and the
+// table, its indexes and its triggers are back as they were for the notes indexed afterwards.
+TEST_F(SearchStorageTest, RebuildingStoresWhatIndexingEachNoteStoresAndRestoresTheTable) {
   Note* first = Add(kSection, "Café plans");
   SetContent(first, "<p>Ship the <b>roadmap</b> soon</p>");
   SetTags(first, {"Work/Plans", "home"});
@@ -490,10 +492,11 @@ TEST_F(SearchStorageTest, RebuildingStoresWhatIndexingEachNoteStoresAndRestoresT
     }
     return all;
   };
-  const std::string triggers =
-      "SELECT group_concat(sql, ';') FROM (SELECT sql FROM sqlite_master WHERE type = "
-      "'trigger' AND tbl_name = 'search_note_data' ORDER BY name)";
-  const std::string triggersBefore = QueryText(session, triggers);
+  const std::string schema =
+      "SELECT group_concat(type || ' ' || name || ' ' || ifnull(sql, ''), ';') FROM (SELECT * "
+      "FROM sqlite_master WHERE tbl_name = 'search_note_data' ORDER BY type, name)";
+  const std::string schemaBefore = QueryText(session, schema);
+  ASSERT_NE(schemaBefore.find("index search_note_data_note_id"), std::string::npos);
 
   // What the index holds after indexing each note in the order a rebuild takes them.
   Execute(session, "DELETE FROM search_note_data");
@@ -505,13 +508,21 @@ TEST_F(SearchStorageTest, RebuildingStoresWhatIndexingEachNoteStoresAndRestoresT
   ASSERT_GE(expectedRows.size(), 4u);
   ASSERT_FALSE(expectedAnswers.empty());
 
-  manager->GetIndexService()->RebuildIndex();
-  EXPECT_EQ(rows(), expectedRows);
-  EXPECT_EQ(answers(), expectedAnswers);
-  EXPECT_EQ(QueryText(session, triggers), triggersBefore);
-  EXPECT_NO_THROW(Execute(session,
-                          "INSERT INTO search_note_vtable(search_note_vtable, rank) "
-                          "VALUES('integrity-check', 1)"));
+  for (const bool readingMeanwhile : {false, true}) {
+    SCOPED_TRACE(readingMeanwhile ? "a statement under way" : "nothing else under way");
+    PreparedStatement reading(session, "SELECT id FROM note");
+    if (readingMeanwhile) {
+      ASSERT_TRUE(reading.Step());
+    }
+    manager->GetIndexService()->RebuildIndex();
+    reading.Reset();
+    EXPECT_EQ(rows(), expectedRows);
+    EXPECT_EQ(answers(), expectedAnswers);
+    EXPECT_EQ(QueryText(session, schema), schemaBefore);
+    EXPECT_NO_THROW(Execute(session,
+                            "INSERT INTO search_note_vtable(search_note_vtable, rank) "
+                            "VALUES('integrity-check', 1)"));
+  }
 
   // The triggers keep the index following the table again.
   first->SetTitle(StringImpl("Renamed"));
@@ -522,6 +533,62 @@ TEST_F(SearchStorageTest, RebuildingStoresWhatIndexingEachNoteStoresAndRestoresT
   EXPECT_NO_THROW(Execute(session,
                           "INSERT INTO search_note_vtable(search_note_vtable, rank) "
                           "VALUES('integrity-check', 1)"));
+}
+
+// A rebuild of many stored notes reads them all in one walk: their rows are those that indexing
+// each note, read on its own, gives, user values, tags and contents alike.
+TEST_F(SearchStorageTest, ARebuildOfManyStoredNotesStoresWhatIndexingEachNoteReadAloneStores) {
+  const StringImpl colourName("Colour");
+  Attribute* colour =
+      CreateAttribute(AttributeType::Text, AttributeEditable::Editable, &colourName, nullptr);
+  manager->GetAttributeRepository()->Add(colour);
+  const StringImpl sizesName("Sizes");
+  Attribute* sizes = CreateAttribute(AttributeType::MultiSelectList, AttributeEditable::Editable,
+                                     &sizesName, nullptr);
+  manager->GetAttributeRepository()->Add(sizes);
+  // Enough notes that a rebuild walks the value rows instead of reading each note's.
+  constexpr int kNotes = 600;
+  std::vector<PocoUuid> ids;
+  for (int i = 0; i < kNotes; ++i) {
+    Note* note = Add(i % 3 == 0 ? kOther : kSection, "Note café " + std::to_string(i));
+    ids.emplace_back(note->GetId());
+    if (i % 2 == 0) note->SetComment(StringImpl("comment " + std::to_string(i)));
+    if (i % 3 == 1) SetContent(note, "<p>words of <b>note</b> " + std::to_string(i) + "</p>");
+    if (i % 5 == 2) SetTags(note, {"Work/Plans", i % 10 == 2 ? "home" : "away"});
+    if (i % 4 == 3) {
+      const DestroyingPtr<Value> red(CreateTextValue(StringImpl("red " + std::to_string(i))));
+      note->GetAttributeValueMap().SetValue(*red, colour->GetId());
+    }
+    if (i % 7 == 4) {
+      VectorList<String*, DestroyReleasePolicy> texts;
+      texts.Add(new StringImpl("small"));
+      texts.Add(new StringImpl("large"));
+      const DestroyingPtr<Value> chosen(CreateTextCollectionValue(texts));
+      note->GetAttributeValueMap().SetValue(*chosen, sizes->GetId());
+    }
+  }
+  CommitOrFail(*manager);
+  const auto reopened = [&] {
+    manager.reset();
+    manager = OpenNotebook(folder.File("search.knb"));
+    return &SessionOf(*manager);
+  };
+  const auto rows = [&](Poco::Data::Session& session) {
+    return Testing::QueryColumn(session,
+                                "SELECT note_id || '|' || title || '|' || tags || '|' || "
+                                "comment || '|' || custom || '|' || has || '|' || text FROM "
+                                "search_note_data ORDER BY note_id");
+  };
+
+  Poco::Data::Session* session = reopened();
+  Execute(*session, "DELETE FROM search_note_data");
+  for (const PocoUuid& id : ids) Index(manager->GetNoteRepository()->Find(id));
+  const std::vector<std::string> expected = rows(*session);
+  ASSERT_EQ(expected.size(), static_cast<size_t>(kNotes));
+
+  session = reopened();
+  manager->GetIndexService()->RebuildIndex();
+  EXPECT_EQ(rows(*session), expected);
 }
 
 // A rebuild in a notebook just opened reads the stored contents from their rows; a content

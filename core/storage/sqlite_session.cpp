@@ -392,6 +392,16 @@ bool TableExists(Poco::Data::Session& session, const std::string& tableName) {
   return GetTableInfo(session, tableName).exists;
 }
 
+bool HasStatementsUnderWay(Poco::Data::Session& session) {
+  sqlite3* db = Poco::Data::SQLite::Utility::dbHandle(session);
+  if (db == nullptr) return false;
+  for (sqlite3_stmt* statement = sqlite3_next_stmt(db, nullptr); statement != nullptr;
+       statement = sqlite3_next_stmt(db, statement)) {
+    if (sqlite3_stmt_busy(statement) != 0) return true;
+  }
+  return false;
+}
+
 std::string EscapeSqliteStringValue(const std::string& text) { return Replace(text, "'", "''"); }
 std::string QuoteSqliteIdentifier(const std::string& name) {
   return '"' + Replace(name, "\"", "\"\"") + '"';

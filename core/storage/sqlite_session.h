@@ -133,6 +133,9 @@ void SetSqliteDatabaseUserVersion(Poco::Data::Session& session, const FileFormat
 // Table placeholders such as "{note}" are expanded; a missing table gives exists false.
 TableInfo GetTableInfo(Poco::Data::Session& session, const std::string& tableName);
 bool TableExists(Poco::Data::Session& session, const std::string& tableName);
+// True while a statement of the session has begun reading and is not reset yet: SQLite then
+// refuses to drop a table or an index.
+bool HasStatementsUnderWay(Poco::Data::Session& session);
 
 // Every "'" doubled, for a text inlined between single quotes.
 std::string EscapeSqliteStringValue(const std::string& text);

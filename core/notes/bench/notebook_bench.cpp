@@ -11,7 +11,8 @@
 // library caller makes it without a read transaction, each read a statement of its own (the walks'
 // ratios are of the best of a few processes each, as one walk lasts only milliseconds). Every
 // figure is also given as a ratio. Arguments set other numbers of notes; "--searches FILE NOTES"
-// runs the searches alone on a notebook with content, made at the first run and kept.
+// runs the searches alone on a notebook with content, made at the first run and kept;
+// "--rebuilds FILE NOTES" the index rebuild alone on it, a few times.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -70,6 +72,7 @@ constexpr int kSections = 20;
 constexpr int kMaxDepth = 8;
 constexpr int kContentWords = 40;
 constexpr int kRuns = 5;
+constexpr int kRebuildRuns = 3;
 // Runs of each build of the notes without content.
 constexpr int kBuildRuns = 3;
 // Processes that walk the first outline, for each file and way of reading.
@@ -304,12 +307,43 @@ std::string RawMatch(const std::string& query) {
 // The index rebuilt over the notebook with content, then the searches of kQueries through
 // SearchItems (every hit read) and filter sessions, each against its raw MATCH; and the first
 // rows of the search with a tenth of the notes as hits.
+// The processor time of this thread, in milliseconds: less shaken than the clock by the other
+// programs of a busy machine.
+double ThreadCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double MeasureRebuild(EntityManager& manager) {
+  const double cpuBefore = ThreadCpuMilliseconds();
+  const double rebuild = MillisecondsOf([&] { manager.GetIndexService()->RebuildIndex(); });
+  const double cpu = ThreadCpuMilliseconds() - cpuBefore;
+  std::printf(
+      "  RebuildIndex               %9.1f ms  %7.0f notes/s (aim: at least 25,000); calling "
+      "thread's processor %7.1f ms\n",
+      rebuild, TotalNotes() / rebuild * 1000, cpu);
+  return rebuild;
+}
+
+// The rebuild alone, a few times, each on the file opened afresh: a second rebuild through the
+// same manager would find every note already loaded.
+bool MeasureRebuilds(const std::string& file) {
+  std::vector<double> rebuilds;
+  for (int run = 0; run < kRebuildRuns; ++run) {
+    DestroyingPtr<EntityManager> manager = Open(file, "");
+    if (!manager) return false;
+    rebuilds.push_back(MeasureRebuild(*manager));
+  }
+  std::printf("  RebuildIndex median of %d  %9.1f ms  %7.0f notes/s\n", kRebuildRuns,
+              Median(rebuilds), TotalNotes() / Median(rebuilds) * 1000);
+  return true;
+}
+
 bool MeasureSearches(const std::string& file) {
   DestroyingPtr<EntityManager> manager = Open(file, "");
   if (!manager) return false;
-  const double rebuild = MillisecondsOf([&] { manager->GetIndexService()->RebuildIndex(); });
-  std::printf("  RebuildIndex               %9.1f ms  %7.0f notes/s (aim: at least 20,000)\n",
-              rebuild, TotalNotes() / rebuild * 1000);
+  MeasureRebuild(*manager);
   // The raw MATCH and the filter sessions on a connection of their own to the same file.
   const std::unique_ptr<Poco::Data::Session> own = Testing::OpenPlainSession(file);
   Poco::Data::Session& session = *own;
@@ -628,6 +662,13 @@ int main(int argc, char** argv) {
     if (!std::filesystem::exists(argv[2]) && !BuildThroughLibrary(argv[2], "", true, contentMs))
       return 1;
     return MeasureSearches(argv[2]) ? 0 : 1;
+  }
+  if (argc == 4 && std::string(argv[1]) == "--rebuilds") {
+    kNotesPerSection = std::max(1, std::atoi(argv[3]) / kSections);
+    double contentMs = 0;
+    if (!std::filesystem::exists(argv[2]) && !BuildThroughLibrary(argv[2], "", true, contentMs))
+      return 1;
+    return MeasureRebuilds(argv[2]) ? 0 : 1;
   }
   std::vector<int> sizes = {10000, 100000};
   if (argc > 1) sizes.clear();
