@@ -1172,10 +1172,26 @@ class Person(RoomDraws):
         # The outline has its rows once the section's top notes show.
         rows = wait_until(lambda: tops <= {t for t, _, _ in self.rows()} and self.rows(),
                           "the outline's top rows", timeout=SETTLE_SECONDS) if tops else []
-        shown = {t for t, _, _ in rows}
-        for note in model.live(model.section):
-            if note.kids:
-                note.expanded = note.kids[0].title in shown
+        shown = [t for t, _, _ in rows]
+
+        # Titles repeat ("Note" again and again), so a branch is open where the rows, top to
+        # bottom, are the model's drawn with it open: each fold tried until the rows agree.
+        def place(notes, at):
+            """Each index past these notes' rows from at, with the folds that draw them so."""
+            if not notes:
+                yield at
+                return
+            first, rest = notes[0], notes[1:]
+            if at >= len(shown) or shown[at] != first.title:
+                return
+            for expanded in ((True, False) if first.kids else (first.expanded,)):
+                first.expanded = expanded
+                for after in (place(first.kids, at + 1) if first.kids and expanded else
+                              iter((at + 1,))):
+                    yield from place(rest, after)
+
+        if not any(end == len(shown) for end in place(model.roots[model.section], 0)):
+            _log(f"the outline's rows {shown} are none of the model's folds")
         model.folds_unsure.discard(model.section)
 
     def act_section(self):
