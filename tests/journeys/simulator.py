@@ -1414,6 +1414,10 @@ class Person(RoomDraws):
         """The notes as the file holds them where it holds a view the person gave them before
         the disk refused writes: what was typed since is gone with the program."""
         model = self.model
+        if self.reading() is None:
+            # A file that cannot be read (left encrypted by a refused password change) tells
+            # nothing of what it lost: the screen is held to the model as it is.
+            return
         stored = self.stored()
         self.learn_late(stored)
         lost = []
