@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include <Poco/Data/DataException.h>
 #include <Poco/Data/SQLite/SQLiteException.h>
@@ -22,6 +24,20 @@ namespace KestrinCore {
 namespace {
 
 constexpr char kNoTransactionActive[] = "no transaction is active";
+// Each descriptor the process holds, as a link to the file it has open.
+constexpr char kOwnDescriptors[] = "/proc/self/fd";
+
+// Whether a file this process holds open still has a name anywhere: moved away or linked under
+// another name, unlike one deleted, whose last name is gone.
+bool IsOpenFileStillLinked(dev_t device, ino_t inode) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(kOwnDescriptors, error)) {
+    struct stat at {};
+    if (::stat(entry.path().c_str(), &at) == 0 && at.st_dev == device && at.st_ino == inode)
+      return at.st_nlink > 0;
+  }
+  return false;
+}
 
 void Wipe(const StringImpl* text) {
   if (text != nullptr) WipeMemory(const_cast<char*>(text->c_str()), text->GetSize());
@@ -35,7 +51,9 @@ ConnectionImpl::ConnectionImpl(std::unique_ptr<Poco::Data::Session> session, con
                                const String& password)
     : session_(std::move(session)),
       fileName_(std::make_unique<StringImpl>(fileName)),
-      password_(std::make_unique<StringImpl>(password)) {}
+      password_(std::make_unique<StringImpl>(password)) {
+  NoteOpenFile();
+}
 
 ConnectionImpl::~ConnectionImpl() {
   sharedReads_.reset();
@@ -122,6 +140,13 @@ void ConnectionImpl::AbandonTransaction() {
   if (nesting_.Abandon() == TransactionNesting::Step::Outermost) RollbackTransaction();
 }
 
+void ConnectionImpl::NoteOpenFile() {
+  struct stat at {};
+  const bool known = ::stat(fileName_->c_str(), &at) == 0;
+  openDevice_ = known ? at.st_dev : 0;
+  openInode_ = known ? at.st_ino : 0;
+}
+
 void ConnectionImpl::KeyAndConfigure() {
   if (!password_->IsEmpty()) SetSessionEncryption(*session_, password_->Text());
   ConfigureSession(*session_);
@@ -132,6 +157,7 @@ void ConnectionImpl::Open(const String& fileName) {
   EndSharedReads();
   ReopenSqliteSession(*session_, fileName.c_str());
   fileName_ = std::make_unique<StringImpl>(fileName);
+  NoteOpenFile();
   KeyAndConfigure();
   Raise(ConnectionEvent::AfterOpen);
 }
@@ -146,6 +172,9 @@ bool ConnectionImpl::ReattachReturnedFile() {
   if (!session_ || nesting_.IsActive() || !session_->isConnected() ||
       !SqliteFileHasMoved(*session_))
     return false;
+  // A copy as it was, written to now, would leave the notebook's later writes behind in the
+  // file itself, and lose these when it comes back.
+  if (openInode_ != 0 && IsOpenFileStillLinked(openDevice_, openInode_)) return false;
   struct stat at {};
   if (::stat(fileName_->c_str(), &at) != 0) return false;
   const std::string seen = std::to_string(at.st_ino) + '/' + std::to_string(at.st_size) + '/' +
@@ -185,6 +214,7 @@ bool ConnectionImpl::Reconnect() {
   } catch (const Poco::Data::ConnectionFailedException&) {
     return false;
   }
+  NoteOpenFile();
   KeyAndConfigure();
   Raise(ConnectionEvent::AfterOpen);
   return true;

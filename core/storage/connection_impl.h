@@ -2,6 +2,8 @@
 // and the database-file operations.
 #pragma once
 
+#include <sys/types.h>
+
 #include <array>
 #include <memory>
 #include <string>
@@ -51,10 +53,12 @@ class ConnectionImpl : public Connection {
   // Closes and reopens the same database, keyed and configured; false when it cannot be
   // opened again. Level and abandoned flag stay as they were.
   bool Reconnect();
-  // A notebook file that came back: when the open file was moved away or deleted and the file
-  // now at its path holds the same notebook as this connection last wrote it (a copy put back),
-  // reconnects to it (see Reconnect) and answers true. False, and nothing changed, otherwise or
-  // inside a transaction; a file refused once is not read again until it changes.
+  // A notebook file that came back: when the open file was deleted and the file now at its
+  // path holds the same notebook as this connection last wrote it (a copy put back), reconnects
+  // to it (see Reconnect) and answers true. False, and nothing changed, otherwise or inside a
+  // transaction: an open file some name still links to (moved away, or kept aside while another
+  // stands at its path) is the notebook, which may come back with the writes it holds, however
+  // like it the file at the path is. A file refused once is not read again until it changes.
   bool ReattachReturnedFile();
   // Only the stored text: nothing is re-keyed.
   void SetPassword(const String& password);
@@ -69,6 +73,8 @@ class ConnectionImpl : public Connection {
   void Raise(ConnectionEvent event);
   void KeyAndConfigure();
   void ReplacePassword(const String& password);
+  // Takes the device and inode of the file at the path, which the session has just opened.
+  void NoteOpenFile();
 
   std::unique_ptr<Poco::Data::Session> session_;
   std::unique_ptr<ReadTogether> sharedReads_;
@@ -77,6 +83,9 @@ class ConnectionImpl : public Connection {
   std::unique_ptr<StringImpl> password_;
   // The file at the path that ReattachReturnedFile last refused: its inode, size and time.
   std::string refusedFile_;
+  // The file the session opened, as its path named it then: device and inode, 0 when unknown.
+  dev_t openDevice_ = 0;
+  ino_t openInode_ = 0;
   std::array<std::vector<ConnectionEventListener*>, kConnectionEventCount> listeners_;
 };
 

@@ -276,7 +276,8 @@ TEST_F(ConnectionTest, AFileMovedAwayWhileOpenIsNotMadeAnewAtItsOldPath) {
 
 // Another program deleted the open notebook and put a copy of it back, another file at the same
 // path: the connection writes there again once it finds the notebook there as it left it, and
-// never while nothing is at the path or into another notebook's file.
+// never while nothing is at the path or into another notebook's file; nor into a copy while the
+// file itself is only moved aside, as what is written to the copy would be lost when it is back.
 TEST_F(ConnectionTest, ACopyPutBackWhereTheFileWasIsWrittenAgainButNoOtherFile) {
   const auto makeNotebook = [](ConnectionImpl& c, const std::string& id) {
     Execute(c.GetSession(),
@@ -297,6 +298,12 @@ TEST_F(ConnectionTest, ACopyPutBackWhereTheFileWasIsWrittenAgainButNoOtherFile) 
       makeNotebook(another.Impl(), "theirs");
     }
     EXPECT_FALSE(c.ReattachReturnedFile()) << "the file in place, " << password;
+    const std::string aside = folder_.File("aside" + password + ".knb");
+    std::filesystem::rename(path, aside);
+    std::filesystem::copy_file(aside, path);
+    EXPECT_FALSE(c.ReattachReturnedFile()) << "a copy, the file moved aside, " << password;
+    std::filesystem::rename(aside, path);
+    Execute(c.GetSession(), "INSERT INTO note VALUES (1)");
     std::filesystem::copy_file(path, copy);
     std::filesystem::remove(path);
     EXPECT_FALSE(c.ReattachReturnedFile()) << "nothing at the path, " << password;
@@ -310,6 +317,8 @@ TEST_F(ConnectionTest, ACopyPutBackWhereTheFileWasIsWrittenAgainButNoOtherFile) 
     FallibleConnection restored = Connect(path, password);
     EXPECT_EQ(QueryInteger(restored.Impl().GetSession(), "SELECT count(*) FROM attribute_value"), 1)
         << password;
+    EXPECT_EQ(QueryInteger(restored.Impl().GetSession(), "SELECT count(*) FROM note"), 1)
+        << "the write after the file came back, " << password;
   }
 }
 

@@ -760,11 +760,16 @@ class Desktop:
 
     def shown_message_box(self):
         """The program's message box showing now and its text, or None while none shows."""
+        from gi.repository import GLib
         for w in self.windows():
-            if w.role in ("dialog", "alert") and w.showing:
+            try:
+                if w.role not in ("dialog", "alert") or not w.showing:
+                    continue
                 texts = [a.name for a in self.find_all("label", within=w) if a.name]
-                if texts:
-                    return w, " ".join(texts)
+            except GLib.Error:
+                continue  # closed while it was read: no message shows there now
+            if texts:
+                return w, " ".join(texts)
         return None
 
     def message_box(self, timeout=DEFAULT_TIMEOUT):

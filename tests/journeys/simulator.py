@@ -409,8 +409,9 @@ class Person(RoomDraws):
     # -- learning the file's ids
 
     def learn_new_note(self, note, before_ids):
-        if self.met_fault:
-            # The file gets it once it takes writes again; the outline shows it now.
+        if self.met_fault or self.reading() is None:
+            # The file gets it once it takes writes again, and shows it once it can be read (not
+            # while a refused password change leaves it encrypted); the outline shows it now.
             return
         def made():
             fresh = [i for i, h in self.stored().items() if h["mine"] and i not in before_ids]
@@ -533,6 +534,7 @@ class Person(RoomDraws):
     def answer_messages(self, when, wait=0.0):
         """The program's message boxes, each read, held to plain words, and closed as a person
         does: its one button, or the one that keeps the person's work. Returns what they said."""
+        from gi.repository import GLib
         said = []
         deadline = time.monotonic() + wait
         while True:
@@ -543,12 +545,15 @@ class Person(RoomDraws):
                 time.sleep(0.2)
                 continue
             box, text = shown
-            buttons = [b for b in self.d.find_all("push button", within=box) if b.name]
+            try:
+                buttons = [b for b in self.d.find_all("push button", within=box) if b.name]
+                names = [b.name for b in buttons]
+            except GLib.Error:
+                continue  # closed as it was read: the next look tells what shows now
             if not buttons and time.monotonic() < deadline + SETTLE_SECONDS:
                 # A box still being laid out (or taken down) names no button yet.
                 time.sleep(0.3)
                 continue
-            names = [b.name for b in buttons]
             self.event(f"the program says {text!r} {names} {when}")
             self.d.screenshot(f"message-{self.count}-{len(said)}")
             for internal in INTERNALS:
@@ -556,14 +561,19 @@ class Person(RoomDraws):
                     self.fail(f"a message shows {internal!r} {when}: {text!r}")
             if not buttons:
                 self.fail(f"a message with no button to close it {when}: {text!r}")
-            choice = (next((b for name in KEEP_WORK for b in buttons if b.name == name), None) or
-                      next((b for b in buttons if b.name == "OK"), buttons[0]))
+            # By the names read above: the box's objects may answer no more.
+            chosen = next((name for name in KEEP_WORK if name in names), None) or \
+                ("OK" if "OK" in names else names[0])
+            choice = buttons[names.index(chosen)]
             # Heard before the answer: the program may end on it.
             self.lost_with_program |= LOST_WITH_PROGRAM in text
-            self.restored |= choice.name == "Restore"
-            self.stayed |= choice.name == "Stay"
-            said.append((text, choice.name))
-            self.d.click(choice)
+            self.restored |= chosen == "Restore"
+            self.stayed |= chosen == "Stay"
+            said.append((text, chosen))
+            try:
+                self.d.click(choice)
+            except GLib.Error:
+                continue  # the box closed before the click: the next look tells what shows now
             if len(said) > 20:
                 self.fail(f"a message keeps showing {when}: {text!r}")
 
@@ -598,12 +608,17 @@ class Person(RoomDraws):
     def message_shown(self):
         """The program's message box showing now and its text: a dialog of labels, not the
         password prompt nor a file dialog, which their own steps answer."""
+        from gi.repository import GLib
         for w in self.d.windows():
-            if w.role not in ("dialog", "alert") or not w.showing or w.name == "Notebook Password":
-                continue
-            if self.d.find_all("text", "File name:", within=w):
-                continue
-            texts = [a.name for a in self.d.find_all("label", within=w) if a.name]
+            try:
+                if w.role not in ("dialog", "alert") or not w.showing or \
+                        w.name == "Notebook Password":
+                    continue
+                if self.d.find_all("text", "File name:", within=w):
+                    continue
+                texts = [a.name for a in self.d.find_all("label", within=w) if a.name]
+            except GLib.Error:
+                continue  # closed while it was read: no message shows there now
             if texts:
                 return w, " ".join(texts)
         return None
@@ -1157,10 +1172,26 @@ class Person(RoomDraws):
         # The outline has its rows once the section's top notes show.
         rows = wait_until(lambda: tops <= {t for t, _, _ in self.rows()} and self.rows(),
                           "the outline's top rows", timeout=SETTLE_SECONDS) if tops else []
-        shown = {t for t, _, _ in rows}
-        for note in model.live(model.section):
-            if note.kids:
-                note.expanded = note.kids[0].title in shown
+        shown = [t for t, _, _ in rows]
+
+        # Titles repeat ("Note" again and again), so a branch is open where the rows, top to
+        # bottom, are the model's drawn with it open: each fold tried until the rows agree.
+        def place(notes, at):
+            """Each index past these notes' rows from at, with the folds that draw them so."""
+            if not notes:
+                yield at
+                return
+            first, rest = notes[0], notes[1:]
+            if at >= len(shown) or shown[at] != first.title:
+                return
+            for expanded in ((True, False) if first.kids else (first.expanded,)):
+                first.expanded = expanded
+                for after in (place(first.kids, at + 1) if first.kids and expanded else
+                              iter((at + 1,))):
+                    yield from place(rest, after)
+
+        if not any(end == len(shown) for end in place(model.roots[model.section], 0)):
+            _log(f"the outline's rows {shown} are none of the model's folds")
         model.folds_unsure.discard(model.section)
 
     def act_section(self):
@@ -1383,6 +1414,10 @@ class Person(RoomDraws):
         """The notes as the file holds them where it holds a view the person gave them before
         the disk refused writes: what was typed since is gone with the program."""
         model = self.model
+        if self.reading() is None:
+            # A file that cannot be read (left encrypted by a refused password change) tells
+            # nothing of what it lost: the screen is held to the model as it is.
+            return
         stored = self.stored()
         self.learn_late(stored)
         lost = []
@@ -1579,7 +1614,8 @@ class Person(RoomDraws):
     def act_protect(self):
         """File > Password Protection...: a password added and the file encrypted, sometimes
         killed as it works; a start from the launcher asks for the password; no plain copy of the
-        notebook stays; the password taken off again, as the model reads only a plain file."""
+        notebook stays; the password taken off again, as the model reads only a plain file.
+        Where the disk refused that before, the person only takes the password off now."""
         kill = self.frng.random() < 0.4 if self.faults else self.rng.random() < 0.3
         delay = self.rng.uniform(0.0, 2.0)
         if self.protected:

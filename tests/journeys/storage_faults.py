@@ -37,21 +37,18 @@ def need_superuser(what):
 def fill(folder):
     """Takes every free block of the folder's disk; returns the file that holds them."""
     path = os.path.join(folder, FILLER)
-    with open(path, "ab") as f:
-        block = b"\0" * 65536
-        try:
-            while True:
-                f.write(block)
-                f.flush()
-        except OSError as error:
-            if error.errno != errno.ENOSPC:
-                raise
-    # The last partial blocks: a few bytes at a time until nothing more fits.
+    # Unbuffered: a buffered file keeps what the full disk refused and writes it again as it
+    # closes, which the disk refuses once more.
     with open(path, "ab", buffering=0) as f:
-        for size in (4096, 512, 1):
-            with contextlib.suppress(OSError):
+        # Large blocks, then the last partial ones a few bytes at a time until nothing fits.
+        for size in (65536, 4096, 512, 1):
+            block = b"\0" * size
+            try:
                 while True:
-                    f.write(b"\0" * size)
+                    f.write(block)
+            except OSError as error:
+                if error.errno != errno.ENOSPC:
+                    raise
     return path
 
 
