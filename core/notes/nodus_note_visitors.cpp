@@ -1,5 +1,6 @@
 #include "notes/nodus_note_visitors.h"
 
+#include <optional>
 #include <string_view>
 
 #include "api/note.h"
@@ -33,11 +34,14 @@ tinyxml2::XMLElement& Writable(const tinyxml2::XMLElement& element) {
 }
 
 // The note id of a link element, or null when the element is no link to a note.
+// Only an anchor's link is parsed: a long note has thousands of other elements, and parsing an
+// empty link costs as much as a short one.
 struct NoteLinkTarget {
-  explicit NoteLinkTarget(const tinyxml2::XMLElement& element)
-      : link(IsAnchorElement(element) ? GetElementHref(element) : std::string()) {}
-  bool IsNoteLink() const { return link.IsNoteLink(); }
-  AppLinkImpl link;
+  explicit NoteLinkTarget(const tinyxml2::XMLElement& element) {
+    if (IsAnchorElement(element)) link.emplace(GetElementHref(element));
+  }
+  bool IsNoteLink() const { return link && link->IsNoteLink(); }
+  std::optional<AppLinkImpl> link;
 };
 
 // The one text child of the element, or null when it has other or more children.
@@ -74,7 +78,7 @@ bool NodusLinkedNotesCollector::VisitEnter(const tinyxml2::XMLElement& element,
                                            const tinyxml2::XMLAttribute*) {
   const NoteLinkTarget target(element);
   if (!target.IsNoteLink()) return true;
-  const Uuid& noteId = target.link.GetNoteId();
+  const Uuid& noteId = target.link->GetNoteId();
   const Note* note = notes_.Find(noteId);
   if (note == nullptr) return true;
   const tinyxml2::XMLText* text = SoleText(element);
@@ -112,7 +116,7 @@ NodusAutoTitleLinksUpdater::NodusAutoTitleLinksUpdater(const Uuid& targetNoteId,
 bool NodusAutoTitleLinksUpdater::VisitEnter(const tinyxml2::XMLElement& element,
                                             const tinyxml2::XMLAttribute*) {
   const NoteLinkTarget target(element);
-  if (!target.IsNoteLink() || !SameId(target.link.GetNoteId(), targetNoteId_)) return true;
+  if (!target.IsNoteLink() || !SameId(target.link->GetNoteId(), targetNoteId_)) return true;
   if (element.Attribute(kAutoTitleLinkAttribute) == nullptr) return true;
   const tinyxml2::XMLText* text = SoleText(element);
   if (text == nullptr) return true;
@@ -129,7 +133,7 @@ NodusBacklinksCollector::NodusBacklinksCollector(const Uuid& linkingNoteId,
 bool NodusBacklinksCollector::VisitEnter(const tinyxml2::XMLElement& element,
                                          const tinyxml2::XMLAttribute*) {
   const NoteLinkTarget target(element);
-  if (!target.IsNoteLink() || !SameId(target.link.GetNoteId(), targetNoteId_)) return true;
+  if (!target.IsNoteLink() || !SameId(target.link->GetNoteId(), targetNoteId_)) return true;
   const char* text = element.GetText();
   // A link around a formatted span shows the span's words.
   if ((text == nullptr || *text == '\0') && element.FirstChildElement() != nullptr) {

@@ -1,11 +1,14 @@
 #include "notes/note_markup_passes.h"
 
+#include <string_view>
+
 #include "api/attribute_value_map.h"
 #include "api/backlink.h"
 #include "api/criteria.h"
 #include "api/entity_manager.h"
 #include "api/note.h"
 #include "api/note_repository.h"
+#include "api/note_service.h"
 #include "api/object_deleter.h"
 #include "api/resource_repository.h"
 #include "api/string.h"
@@ -43,6 +46,38 @@ void StoreIds(Note& note, int32_t index, const UuidSet& ids,
   values.SetSystemValue(*value, index);
 }
 
+// The elements the reference passes read: links and pictures.
+constexpr std::string_view kReferenceElements[] = {"a", "img"};
+
+bool IsAsciiLetterOrDigit(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Whether a tag of a reference element starts anywhere in the markup, in any case: the cleaner
+// reads broken markup as a browser would, and may make such a tag an element.
+bool MayHoldReferences(std::string_view markup) {
+  for (size_t at = markup.find('<'); at != std::string_view::npos; at = markup.find('<', at + 1)) {
+    const std::string_view rest = markup.substr(at + 1);
+    for (const std::string_view name : kReferenceElements) {
+      if (rest.size() < name.size()) continue;
+      bool same = true;
+      for (size_t i = 0; same && i < name.size(); ++i) same = (rest[i] | 0x20) == name[i];
+      if (same && (rest.size() == name.size() || !IsAsciiLetterOrDigit(rest[name.size()])))
+        return true;
+    }
+  }
+  return false;
+}
+
+bool HoldsReferenceLists(const Note& note) {
+  for (const int32_t index :
+       {SystemAttribute::NoteContentResources, SystemAttribute::AutoTitleLinkedNotes,
+        SystemAttribute::CustomTitleLinkedNotes}) {
+    if (note.HasSystemValue(index)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // What the passes collect decides what the purge deletes and what links are kept: when the
@@ -68,6 +103,15 @@ void NoteMarkupPasses::ProcessLinkedNotes(Note& note) {
 }
 
 void NoteMarkupPasses::ProcessReferences(Note& note) {
+  // A long note is stored at every pause of its typing. With no list to empty and no link or
+  // picture in its markup, the passes can neither find nor change anything, read or not, and
+  // reading all of it would be most of the store.
+  if (!HoldsReferenceLists(note)) {
+    const DestroyingPtr<String> markup(noteService_.GetAttributeText(&note, NoteContentId()));
+    if (markup != nullptr &&
+        !MayHoldReferences(std::string_view(markup->c_str(), markup->GetSize())))
+      return;
+  }
   NodusResourceCollector resources(Required(entityManager_.GetResourceRepository()));
   NodusLinkedNotesCollector links(Required(entityManager_.GetNoteRepository()));
   SingleNoteNodusVisitor pass(&noteService_, &NoteContentId(), &note);

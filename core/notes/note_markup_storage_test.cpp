@@ -148,6 +148,34 @@ TEST_F(NoteMarkupStorageTest, ContentChangesKeepLinkedNotesAndPicturesInStep) {
   }
 }
 
+// A note that holds no links or pictures yet learns of the first one however its markup
+// spells the tag, broken markup included, which the cleaner reads as a browser does.
+TEST_F(NoteMarkupStorageTest, TheFirstLinkOrPictureIsFoundInAnySpelling) {
+  Note* target = Add("Target");
+  const std::string pictureId = UuidToStdString(AddPicture()->GetId());
+  const std::string href = "kestrinapp:///?note-id=" + UuidToStdString(target->GetId());
+  struct Case {
+    std::string markup;
+    bool linked;
+    bool pictured;
+  };
+  const Case cases[] = {
+      {"<p>" + Link(*target, "Target") + "</p>", true, false},
+      {"<p>a<A HREF=\"" + href + "\">Target</A></p></p>", true, false},
+      {"<p>a<a\nhref=\"" + href + "\">other words</a></p>", true, false},
+      {"<p>x<IMG SRC=\"" + pictureId + ".png\"></p></b>", false, true},
+      {"<p>&lt;a href=\"" + href + "\"&gt; <abbr>no</abbr> <image/></p>", false, false},
+  };
+  for (const Case& c : cases) {
+    Note* note = Add("Note", c.markup);
+    CommitOrFail(*manager);
+    const bool linked = note->HasSystemValue(SystemAttribute::AutoTitleLinkedNotes) ||
+                        note->HasSystemValue(SystemAttribute::CustomTitleLinkedNotes);
+    EXPECT_EQ(linked, c.linked) << c.markup;
+    EXPECT_EQ(note->HasSystemValue(SystemAttribute::NoteContentResources), c.pictured) << c.markup;
+  }
+}
+
 // The linked-notes pass marks the link and writes the markup back; it must never store less
 // than the note held, nor markup that no longer parses.
 TEST_F(NoteMarkupStorageTest, RewritesKeepAllTheTextAndParseAgain) {

@@ -2,8 +2,8 @@
 
 #include <Poco/Format.h>
 
-#include "base/hashes.h"
 #include "base/text_utilities.h"
+#include "cipher/hashes.h"
 
 namespace KestrinCore {
 namespace {

@@ -33,6 +33,10 @@ namespace {
 
 constexpr std::size_t kLoginTimeoutSeconds = 60;
 constexpr std::size_t kBusyTimeoutSeconds = 5;
+// Freed pages are zeroed only where that costs no extra writes. Where the library is built to
+// zero them all, storing a long note's text again journals and rewrites every page of the text
+// it replaced: twice the writes of the text itself, for bytes the undo history keeps anyway.
+constexpr const char* kSecureDeletePragma = "PRAGMA secure_delete = FAST;";
 
 void Execute(Poco::Data::Session& session, const std::string& sql) {
   session << sql, Poco::Data::Keywords::now;
@@ -290,8 +294,8 @@ void SetPageCacheSize(Poco::Data::Session& session, int kib) {
 }
 
 void ConfigureSession(Poco::Data::Session& session) {
-  Execute(session,
-          Poco::format("PRAGMA page_size = %d;", kNotebookPageSize) + "PRAGMA foreign_keys = ON;");
+  Execute(session, Poco::format("PRAGMA page_size = %d;", kNotebookPageSize) +
+                       "PRAGMA foreign_keys = ON;" + kSecureDeletePragma);
   session.setConnectionTimeout(kBusyTimeoutSeconds);
 }
 

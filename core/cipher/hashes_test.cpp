@@ -1,4 +1,4 @@
-#include "base/hashes.h"
+#include "cipher/hashes.h"
 #include "api/object_deleter.h"
 
 #include <cstdio>

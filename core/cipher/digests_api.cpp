@@ -2,8 +2,8 @@
 #include "api/digests.h"
 #include "api/large_object.h"
 #include "base/boundary_guard.h"
-#include "base/hashes.h"
 #include "base/string_impl.h"
+#include "cipher/hashes.h"
 
 using namespace KestrinCore;
 
