@@ -409,8 +409,9 @@ class Person(RoomDraws):
     # -- learning the file's ids
 
     def learn_new_note(self, note, before_ids):
-        if self.met_fault:
-            # The file gets it once it takes writes again; the outline shows it now.
+        if self.met_fault or self.reading() is None:
+            # The file gets it once it takes writes again, and is read again once it is not
+            # encrypted; the outline shows it now.
             return
         def made():
             fresh = [i for i, h in self.stored().items() if h["mine"] and i not in before_ids]
