@@ -2036,9 +2036,9 @@ bool TViewFrame::KeepRefusedText(const NoteFacade& note, const NoteUpdateParams&
   UnstoredNoteTexts* unstored = GetUnstoredNoteTexts();
   if (unstored == nullptr || session == nullptr) return false;
   KestrinCore::Connection* connection = session->GetEntityManager()->GetConnection();
-  UnstoredNoteText text{
-      session->GetFileName(), UuidToUnicodeString(params.noteId.Get()), note.GetTitle(),
-      params.text, connection != nullptr && !ToUnicodeString(connection->GetPassword()).isEmpty()};
+  UnstoredNoteText text =
+      MakeUnstoredNoteText(connection, session->GetFileName(),
+                           UuidToUnicodeString(params.noteId.Get()), note.GetTitle(), params.text);
   const bool told = unstored->Holds(text);
   unstored->Keep(std::move(text));
   return told || unstored->IsHeldForExit();

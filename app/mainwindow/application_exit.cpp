@@ -61,9 +61,11 @@ QString NotesList(const std::vector<UnstoredNoteText>& texts) {
   return lines.join(u'\n');
 }
 
-bool AnyProtected(const std::vector<UnstoredNoteText>& texts) {
-  return std::any_of(texts.begin(), texts.end(),
-                     [](const UnstoredNoteText& text) { return text.protectedNotebook; });
+// A protected notebook's text that could not be sealed under its key goes into no file.
+bool AnyUnsealed(const std::vector<UnstoredNoteText>& texts) {
+  return std::any_of(texts.begin(), texts.end(), [](const UnstoredNoteText& text) {
+    return text.protectedNotebook && text.sealed.isEmpty();
+  });
 }
 
 // Quit, or stay with the text in the editor; Esc stays.
@@ -72,7 +74,7 @@ bool AskToQuitWithUnstoredTexts(const std::vector<UnstoredNoteText>& texts) {
   const QString& first = texts.front().notebookPath;
   const QString cause = DescribeCreationFailure(FindStorageFailureCause(first, QString()), first);
   const QString kept =
-      AnyProtected(texts)
+      AnyUnsealed(texts)
           ? QStringLiteral(
                 "If you quit, the text of a notebook with a password is lost: it is "
                 "never written outside its notebook.")
@@ -126,7 +128,7 @@ bool StoreEditorsBeforeExit() {
 
 // What the notebooks refused, in recovery files once they are closed (their last texts are in
 // then); said when a file could not be written and someone is there to read it. A protected
-// notebook's text is written nowhere, as the question before said.
+// notebook's text goes there only sealed under its key, which it was while the notebook was open.
 void KeepUnstoredTexts() {
   UnstoredNoteTexts* unstored = GetUnstoredNoteTexts();
   if (unstored == nullptr) return;
@@ -138,7 +140,9 @@ void KeepUnstoredTexts() {
       logger->Warning(path.isEmpty() ? QStringLiteral("A refused note text could not be kept")
                                      : QStringLiteral("A refused note text kept in ") + path,
                       __FILE__, __LINE__);
-    if (path.isEmpty() && !text.protectedNotebook) lost.push_back(std::move(text));
+    // An unsealed protected text was said lost by the question before.
+    const bool unsealed = text.protectedNotebook && text.sealed.isEmpty();
+    if (path.isEmpty() && !unsealed) lost.push_back(std::move(text));
   }
   if (lost.empty() || unattended || theApp == nullptr) return;
   QString cause = DescribeFolderWriteProblem(folder);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "api/connection.h"
 #include "api/database_file.h"
 #include "api/note.h"
 #include "api/note_repository.h"
@@ -26,8 +27,11 @@ namespace Kestrin {
 namespace {
 
 QString NoteAndNotebook(const UnstoredNoteText& text) {
-  return QStringLiteral("the note \"%1\" of the notebook %2")
-      .arg(text.title, QFileInfo(text.notebookPath).fileName());
+  const QString notebook = QFileInfo(text.notebookPath).fileName();
+  // A sealed text's title is known only once its notebook opened it.
+  if (text.protectedNotebook && text.title.isEmpty())
+    return QStringLiteral("a note of the notebook %1").arg(notebook);
+  return QStringLiteral("the note \"%1\" of the notebook %2").arg(text.title, notebook);
 }
 
 KestrinCore::Note* AddRecoveryNote(KestrinCore::EntityManager& manager, KestrinCore::Note* beside) {
@@ -116,7 +120,7 @@ void RecoveredTextsOffer::OnApplicationStarted(const EventArgs&) { Offer(); }
 
 void RecoveredTextsOffer::Offer() {
   for (const RecoveryFile& file : ReadRecoveryFiles(folder_)) {
-    const UnstoredNoteText& text = file.text;
+    UnstoredNoteText text = file.text;
     // A kill during a change of the password may have left the notebook under its other name.
     RecoverInterruptedPasswordChange(ToCoreString(text.notebookPath).get());
     // Opening a missing file would make an empty one in its place.
@@ -125,7 +129,9 @@ void RecoveredTextsOffer::Offer() {
       RemoveKeptFile(file);
       continue;
     }
-    const RecoveredTextPlace place = AskWhere(text);
+    // A sealed text is offered once its notebook opened it; a plain one is asked for first.
+    const bool sealed = text.protectedNotebook;
+    RecoveredTextPlace place = sealed ? RecoveredTextPlace::NewNote : AskWhere(text);
     // The open road of the program, so a notebook given a password since is asked for it; its
     // own connection, closed again before the workspace opens the notebook: every view then shows
     // the stored text.
@@ -144,6 +150,20 @@ void RecoveredTextsOffer::Offer() {
     }
     const KestrinCore::DestroyingPtr<KestrinCore::EntityManager> manager(opened->GetValue());
     opened.reset();
+    if (sealed) {
+      KestrinCore::Connection* connection = manager->GetConnection();
+      if (connection == nullptr || !OpenSealedNoteText(*connection, text)) {
+        SayKeptForLater(text,
+                        QStringLiteral("Kestrin could not open the text it kept for the notebook "
+                                       "%1 with the notebook's password. The text was kept while "
+                                       "the notebook had another password, or its file is "
+                                       "damaged:\n\n%2")
+                            .arg(QDir::toNativeSeparators(text.notebookPath),
+                                 QDir::toNativeSeparators(file.path)));
+        continue;
+      }
+      place = AskWhere(text);
+    }
     try {
       StoreRecoveredText(*manager, text, place);
     } catch (const CommitException& error) {

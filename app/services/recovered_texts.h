@@ -6,7 +6,9 @@
 // note gone meanwhile gets a new note either way. A file goes only once its text is stored; a
 // notebook that cannot be opened or written keeps it for the next start, and the person is told.
 // For a notebook that is no longer there the person keeps the text for a later start (also Esc)
-// or discards it, which ends the offer. UI thread only.
+// or discards it, which ends the offer. A protected notebook's sealed text is opened with the key
+// of the notebook as it is opened, and offered after; one that does not open (another password,
+// a damaged file) stays kept, and the person is told. UI thread only.
 #pragma once
 
 #include <QString>

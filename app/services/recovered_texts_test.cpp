@@ -34,7 +34,9 @@ class RecoveredTextsTest : public SessionsTest {
   }
 
   UnstoredNoteText Kept(const QString& id) const {
-    return {notebook, id, QStringLiteral("Plans"), "<p>stored and typed on a full disk</p>", false};
+    return {
+        notebook, id,          QStringLiteral("Plans"), "<p>stored and typed on a full disk</p>",
+        false,    QByteArray()};
   }
 
   // The stored text of the note, read from the file anew; empty for none.

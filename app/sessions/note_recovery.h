@@ -4,12 +4,18 @@
 // writes the note's file at once, so a crash keeps it too; a store that takes the text removes
 // it. The exit asks whether any is left and writes them out last; the next start reads the files
 // back and offers their texts. One file per note: a later refusal of the same note replaces it.
-// A protected notebook's text is never written in the clear. UI thread only.
+// A protected notebook's title and text are never written in the clear: its file holds them
+// sealed under the notebook's own key, bound to the note's id, and only the notebook opened with
+// its password opens them again. UI thread only.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <vector>
+
+namespace KestrinCore {
+class Connection;
+}
 
 namespace Kestrin {
 
@@ -20,9 +26,23 @@ struct UnstoredNoteText {
   QString title;
   // The note's whole body, as the editor page sent it.
   QByteArray text;
-  // The notebook has a password: its text stays out of any file of the program's own.
+  // The notebook has a password: its text stays out of any file of the program's own unless
+  // sealed.
   bool protectedNotebook = false;
+  // A protected notebook's title and text sealed under its key, which is all its recovery file
+  // holds of them; empty when they could not be sealed. Read from a file, the title and text
+  // are empty until OpenSealedNoteText.
+  QByteArray sealed;
 };
+
+// The text the note's notebook refused, as its connection (null: none) tells whether it has a
+// password; a protected notebook's is sealed at once, while its key is at hand.
+UnstoredNoteText MakeUnstoredNoteText(KestrinCore::Connection* connection, QString notebookPath,
+                                      QString noteId, QString title, QByteArray text);
+// The sealed title and text, opened with the key of the notebook's connection: false, and
+// nothing changed, when they were sealed under another key (another password, another
+// notebook) or for another note, or the bytes were changed.
+bool OpenSealedNoteText(KestrinCore::Connection& connection, UnstoredNoteText& text);
 
 class UnstoredNoteTexts {
  public:
@@ -63,9 +83,11 @@ QString GetRecoveryFolder();
 QString GetRecoveryFilePath(const QString& folder, const QString& notebookPath,
                             const QString& noteId);
 // Writes the note's file in the folder (made, for its owner alone, when missing), whole or not
-// at all; the file's path, or empty when it could not be written or the notebook is protected.
+// at all; the file's path, or empty when it could not be written, or the notebook is protected
+// and its text is not sealed.
 QString WriteRecoveryFile(const QString& folder, const UnstoredNoteText& text);
 // The folder's recovery files, oldest first; a file that cannot be read as one is left alone.
+// A sealed file gives a protected notebook's text with only its notebook, note id and seal.
 std::vector<RecoveryFile> ReadRecoveryFiles(const QString& folder);
 // True when the file is gone afterwards.
 bool RemoveRecoveryFile(const QString& path);

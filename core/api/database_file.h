@@ -15,6 +15,7 @@
 namespace KestrinCore {
 
 class Connection;
+class LargeObject;
 
 enum SqliteFileType : int32_t {
   NoDatabase = 0,     // missing, unreadable or at most 16 bytes long
@@ -73,6 +74,19 @@ KESTRIN_CORE_API void RecoverInterruptedPasswordChange(const KestrinCore::String
 // A new String, the name followed by ".bak"; the caller destroys it. Null on a null name.
 KESTRIN_CORE_API KestrinCore::String* GetPasswordChangeBackupFileName(
     const KestrinCore::String* fileName);
+
+// Bytes of a protected notebook kept outside it (a note's text it refused, in a file of the
+// program's) are sealed under the notebook's own key: AES-256-GCM under a key derived from it,
+// a fresh random nonce each time, the associated bytes (what the text belongs to) authenticated
+// but not stored. New objects the caller destroys; null for a plain notebook, a null connection
+// or a failure. The opening also answers null when the bytes were sealed under another key
+// (another notebook or password) or with other associated bytes, or were changed.
+KESTRIN_CORE_API KestrinCore::LargeObject* SealWithNotebookKey(
+    KestrinCore::Connection* connection, const KestrinCore::LargeObject& associated,
+    const KestrinCore::LargeObject& plain);
+KESTRIN_CORE_API KestrinCore::LargeObject* OpenWithNotebookKey(
+    KestrinCore::Connection* connection, const KestrinCore::LargeObject& associated,
+    const KestrinCore::LargeObject& sealed);
 
 // A new notebook as a copy of the template file with new ids for all its entities, replacing
 // a file under the new name. 4 unless the template is a file, 6 when the old file cannot be

@@ -193,6 +193,20 @@ PageCodec::~PageCodec() {
   WipeMemory(hmacKey_.data(), hmacKey_.size());
 }
 
+std::array<uint8_t, 32> PageCodec::DeriveKey(std::string_view label) const {
+  std::array<uint8_t, 32> derived{};
+  size_t written = 0;
+  char digestName[] = "SHA256";
+  const OSSL_PARAM params[] = {
+      OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digestName, 0), OSSL_PARAM_END};
+  if (EVP_Q_mac(nullptr, "HMAC", nullptr, nullptr, params, key_.data(), key_.size(),
+                reinterpret_cast<const uint8_t*>(label.data()), label.size(), derived.data(),
+                derived.size(), &written) == nullptr ||
+      written != derived.size())
+    throw std::runtime_error("key derivation failed");
+  return derived;
+}
+
 void PageCodec::Mac(void* context, uint32_t pageNumber, const uint8_t* data, size_t size,
                     uint8_t* out) const {
   const uint8_t pageBytes[4] = {

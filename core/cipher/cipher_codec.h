@@ -63,6 +63,9 @@ class PageCodec {
 
   const CipherParameters& Parameters() const { return parameters_; }
   const CipherSalt& Salt() const { return salt_; }
+  // A key for another use of the same notebook (the label names the use): an HMAC-SHA256 of
+  // the label under the encryption key, so neither key tells the other.
+  std::array<uint8_t, 32> DeriveKey(std::string_view label) const;
 
   // plain and out are one page each (pageSize bytes) and may not overlap. The plaintext's
   // reserved tail is not stored; page 1's first 16 bytes are replaced by the salt.

@@ -814,6 +814,12 @@ int FileControl(sqlite3_file* f, int op, void* arg) {
           }
           return SQLITE_OK;
         }
+        case kCipherFileControlGetCodec: {
+          auto& codec = *static_cast<std::shared_ptr<const PageCodec>*>(arg);
+          codec.reset();
+          if (file->state->keyed && Codec(file) != nullptr) codec = file->state->codec;
+          return SQLITE_OK;
+        }
         case kCipherFileControlDescribe: {
           auto* d = static_cast<CipherFileDescription*>(arg);
           d->keyed = file->state->keyed;

@@ -52,6 +52,11 @@ inline constexpr int kCipherFileControlDescribe = 0x4B430001;
 // codec derived as usual.
 inline constexpr int kCipherFileControlOfferCodec = 0x4B430002;
 
+// Argument std::shared_ptr<const PageCodec>*: the codec the keyed file is read with (derived now
+// when it was not yet), for what seals bytes under the notebook's key; left empty for a file
+// without a key or whose key cannot be derived.
+inline constexpr int kCipherFileControlGetCodec = 0x4B430003;
+
 // The codec of an existing encrypted file, derived from the password and the salt the file
 // holds now: the slow part of opening it, by design, done ahead on any thread. Null when the
 // file is shorter than a salt or cannot be read.

@@ -1,10 +1,16 @@
 // The exported whole-file operations on a notebook. No exception leaves them.
 #include "api/database_file.h"
 
+#include <string_view>
+
+#include "api/large_object.h"
 #include "base/boundary_guard.h"
 #include "base/string_impl.h"
+#include "cipher/text_seal.h"
 #include "storage/connection_impl.h"
 #include "storage/database_file_operations.h"
+#include "storage/poco_large_object.h"
+#include "storage/sqlite_session.h"
 
 using namespace KestrinCore;
 
@@ -32,6 +38,18 @@ ErrorCode OnConnectionAndName(const char* name, Connection* connection, const St
                         if (fileName == nullptr) return ErrorCode::InvalidArgument;
                         return operation(operations, impl, std::string(fileName->c_str()));
                       });
+}
+
+// The seal of the connection's notebook; null for a plain one or a foreign connection.
+std::unique_ptr<TextSeal> NotebookSeal(Connection* connection) {
+  auto* impl = dynamic_cast<ConnectionImpl*>(connection);
+  if (impl == nullptr) return nullptr;
+  const std::shared_ptr<const PageCodec> codec = GetSessionCodec(impl->GetSession());
+  return codec ? std::make_unique<TextSeal>(*codec) : nullptr;
+}
+
+std::string_view BytesOf(const LargeObject& object) {
+  return {reinterpret_cast<const char*>(object.GetData()), object.GetSize()};
 }
 
 }  // namespace
@@ -101,6 +119,28 @@ String* GetPasswordChangeBackupFileName(const String* fileName) {
   return Guard("GetPasswordChangeBackupFileName", nullptr, [&]() -> String* {
     if (fileName == nullptr) return nullptr;
     return new StringImpl(DatabaseFileOperations::PasswordChangeBackupFileName(fileName->c_str()));
+  });
+}
+
+LargeObject* SealWithNotebookKey(Connection* connection, const LargeObject& associated,
+                                 const LargeObject& plain) {
+  return Guard("SealWithNotebookKey", nullptr, [&]() -> LargeObject* {
+    const std::unique_ptr<TextSeal> seal = NotebookSeal(connection);
+    if (!seal) return nullptr;
+    auto sealed = std::make_shared<std::vector<uint8_t>>(
+        seal->Seal(BytesOf(associated), plain.GetData(), plain.GetSize()));
+    return new PocoLargeObject(std::move(sealed));
+  });
+}
+
+LargeObject* OpenWithNotebookKey(Connection* connection, const LargeObject& associated,
+                                 const LargeObject& sealed) {
+  return Guard("OpenWithNotebookKey", nullptr, [&]() -> LargeObject* {
+    const std::unique_ptr<TextSeal> seal = NotebookSeal(connection);
+    auto plain = std::make_shared<std::vector<uint8_t>>();
+    if (!seal || !seal->Open(BytesOf(associated), sealed.GetData(), sealed.GetSize(), *plain))
+      return nullptr;
+    return new PocoLargeObject(std::move(plain));
   });
 }
 }

@@ -17,12 +17,14 @@
 
 #include "api/connection.h"
 #include "api/database_file.h"
+#include "api/large_object.h"
 #include "api/object_deleter.h"
 #include "base/string_impl.h"
 #include "base/test_support_database.h"
 #include "base/test_support_log.h"
 #include "cipher/test_support_cipher.h"
 #include "storage/connection_impl.h"
+#include "storage/poco_large_object.h"
 
 namespace KestrinCore {
 namespace {
@@ -631,6 +633,38 @@ TEST_F(DatabaseFileOperationsTest, AFailedConversionLeavesNoPlaintextCopy) {
   EXPECT_EQ(connection->GetPassword().c_str(), std::string("pw"));
   EXPECT_EQ(Rows(*connection), kRows);
   EXPECT_EQ(QueryInteger(SessionOf(*connection), "SELECT count(*) FROM pragma_database_list"), 1);
+}
+
+TEST_F(DatabaseFileOperationsTest, TextsSealedUnderANotebooksKeyOpenOnlyWithThatNotebook) {
+  const std::string secret = File("secret.knb");
+  DestroyingPtr<Connection> connection = CreateNotebook(secret, "pw");
+  DestroyingPtr<Connection> sameWords = CreateNotebook(File("other.knb"), "pw");
+  DestroyingPtr<Connection> plain = CreateNotebook(File("plain.knb"));
+  const std::string note = "0f8fad5b-d9cb-469f-a165-70867728950e";
+  const std::string text = std::string(kMarker) + " typed on a full disk";
+  DestroyingPtr<LargeObject> id(
+      CreateLargeObject(reinterpret_cast<const uint8_t*>(note.data()), note.size()));
+  DestroyingPtr<LargeObject> words(
+      CreateLargeObject(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  DestroyingPtr<LargeObject> sealed;
+  {
+    // The seal needs no write: it is what a notebook that refuses writes keeps.
+    const FileSizeLimit fullDisk(fs::file_size(secret));
+    sealed.reset(SealWithNotebookKey(connection.get(), *id, *words));
+  }
+  ASSERT_NE(sealed, nullptr);
+  EXPECT_EQ(ToStdString(*sealed).find(kMarker), std::string::npos);
+
+  // A later run's connection to the same notebook opens it.
+  connection.reset();
+  DestroyingPtr<LargeObject> back(OpenWithNotebookKey(Connect(secret, "pw").get(), *id, *sealed));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(ToStdString(*back), text);
+  EXPECT_EQ(DestroyingPtr<LargeObject>(OpenWithNotebookKey(sameWords.get(), *id, *sealed)),
+            nullptr);
+  EXPECT_EQ(DestroyingPtr<LargeObject>(OpenWithNotebookKey(plain.get(), *id, *sealed)), nullptr);
+  EXPECT_EQ(DestroyingPtr<LargeObject>(SealWithNotebookKey(plain.get(), *id, *words)), nullptr);
+  EXPECT_EQ(DestroyingPtr<LargeObject>(SealWithNotebookKey(nullptr, *id, *words)), nullptr);
 }
 
 }  // namespace

@@ -288,6 +288,13 @@ void SetSessionEncryption(Poco::Data::Session& session, const std::string& passw
   }
 }
 
+std::shared_ptr<const PageCodec> GetSessionCodec(Poco::Data::Session& session) {
+  std::shared_ptr<const PageCodec> codec;
+  sqlite3* db = session.isConnected() ? Poco::Data::SQLite::Utility::dbHandle(session) : nullptr;
+  if (db != nullptr) sqlite3_file_control(db, "main", kCipherFileControlGetCodec, &codec);
+  return codec;
+}
+
 void SetPageCacheSize(Poco::Data::Session& session, int kib) {
   // A negative cache_size counts KiB rather than pages.
   Execute(session, Poco::format("PRAGMA cache_size = %d;", -kib));

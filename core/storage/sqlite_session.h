@@ -90,6 +90,8 @@ void SetSessionEncryption(Poco::Data::Session& session, const std::string& passw
 // design; any thread); null when the file holds no salt yet.
 std::shared_ptr<const PageCodec> DeriveSessionCodec(const std::string& fileName,
                                                     const std::string& password);
+// The key the keyed session's file is read with; null for a plain file or a closed session.
+std::shared_ptr<const PageCodec> GetSessionCodec(Poco::Data::Session& session);
 // The page cache a notebook session keeps, in KiB. SQLite's own 2 MiB holds the indexes of a
 // few thousand notes only: past that every insert and lookup rereads (and, encrypted, decrypts)
 // pages. Pages are taken as they are read, so a small notebook never fills it.
