@@ -49,6 +49,7 @@
 #include "base/fixed_names.h"
 #include "base/format_text.h"
 #include "base/formatting.h"
+#include "base/step_times.h"
 #include "base/string_utils.h"
 #include "base/ui_texts.h"
 #include "base/url_utils.h"
@@ -1290,6 +1291,7 @@ void TViewFrame::ShowNoteText() {
       if (const AutoAppLink link = GetCurrentNoteAppLink(*this); link.Get() != nullptr)
         history->Add(*link);
   }
+  LogStep("show: the panes told");
   NoteList* list = view_->GetActiveNoteList();
   ActiveNoteChangedArgs args(
       view_, noteId, previous, GetEntityManager(),
@@ -1299,6 +1301,7 @@ void TViewFrame::ShowNoteText() {
       events->Dispatch(view_, &ViewEventListener::OnActiveNoteChanged, args);
   // A loaded page runs the marks once the note just sent has loaded.
   if (IsEditorConnected()) MarkPendingHighlight();
+  LogStep("show: the panes done");
 }
 
 void TViewFrame::SetPendingHighlightText(const QString& text) {
@@ -1944,6 +1947,7 @@ bool TViewFrame::IsNoteWritable(const KestrinCore::Uuid& id) {
 }
 
 void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
+  LogStep("page: its text came");
   KestrinCore::EntityManager* manager = GetEntityManager();
   if (manager == nullptr || !manager->IsFileFormatSupported()) {
     if (editorPaneView_ != nullptr) editorPaneView_->SetLoaded(false);
