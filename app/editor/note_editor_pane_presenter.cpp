@@ -12,6 +12,7 @@
 #include "base/command_ids.h"
 #include "base/exceptions.h"
 #include "base/held_input_wait.h"
+#include "base/step_times.h"
 #include "editor/browser_utils.h"
 #include "editor/editor_style_formats.h"
 #include "interop/auto_uuid.h"
@@ -239,6 +240,7 @@ void NoteEditorPanePresenter::LoadNote(const KestrinCore::Uuid& noteId) {
                                  NoteLessStartValues()));
     pageLoadedOnce_ = true;
     Run(BuildReloadScript(noteId));
+    LogStep("page: the loader script sent");
     lastBackgroundColor_ = ComputeBackgroundColor(noteId);
     // From here the page's saves are this note's: every disconnect asked before is answered
     // for the note before. A page without a note has nobody to answer for, and waits for one.

@@ -49,6 +49,7 @@
 #include "base/fixed_names.h"
 #include "base/format_text.h"
 #include "base/formatting.h"
+#include "base/step_times.h"
 #include "base/string_utils.h"
 #include "base/ui_texts.h"
 #include "base/url_utils.h"
@@ -1248,12 +1249,15 @@ void TViewFrame::RebuildNoteList(KestrinCore::Perspective& perspective, bool kee
 }
 
 void TViewFrame::ScheduleShowNoteText(int mode) {
+  showOnceAnswered_ = mode == kShowNoteTextOnceAnswered;
   switch (mode) {
-    case 0:
+    case kShowNoteTextNow:
       showNoteTextTimer_->stop();
       ShowNoteText();
       break;
-    case 1:
+    case kShowNoteTextLater:
+    case kShowNoteTextOnceAnswered:
+      // The timer is the most an answer is waited for: a page that went answers nothing.
       showNoteTextTimer_->start();
       break;
     default:
@@ -1262,8 +1266,19 @@ void TViewFrame::ScheduleShowNoteText(int mode) {
   }
 }
 
+void TViewFrame::ShowNoteTextIfAnswered() {
+  if (!showOnceAnswered_ || (editorPresenter_ != nullptr && editorPresenter_->IsPingUnanswered()))
+    return;
+  // A refused text keeps the person on its note: that is left to the timer, after the click's
+  // own release, which input held by the refusal's waits would otherwise hand to the list once
+  // it is back on the note.
+  if (!refusedNoteId_.Get().IsNull() && refusedNoteId_ == lastShownNoteId_) return;
+  ShowNoteText();
+}
+
 void TViewFrame::ShowNoteText() {
   showNoteTextTimer_->stop();
+  showOnceAnswered_ = false;
   // The row pressed to start a drag is no note to show; the drag's end asks again.
   if (IsDraggingNotes()) {
     lastShownNoteId_ = AutoUuid();
@@ -1297,6 +1312,7 @@ void TViewFrame::ShowNoteText() {
       if (const AutoAppLink link = GetCurrentNoteAppLink(*this); link.Get() != nullptr)
         history->Add(*link);
   }
+  LogStep("show: the panes told");
   NoteList* list = view_->GetActiveNoteList();
   ActiveNoteChangedArgs args(
       view_, noteId, previous, GetEntityManager(),
@@ -1306,6 +1322,7 @@ void TViewFrame::ShowNoteText() {
       events->Dispatch(view_, &ViewEventListener::OnActiveNoteChanged, args);
   // A loaded page runs the marks once the note just sent has loaded.
   if (IsEditorConnected()) MarkPendingHighlight();
+  LogStep("show: the panes done");
 }
 
 void TViewFrame::SetPendingHighlightText(const QString& text) {
@@ -1743,14 +1760,13 @@ int TViewFrame::ShowNoteTextModeFor(NoteListKind kind) {
   // shown. A press moves the list's focus and its selection, in steps that each ask: the step
   // that leaves no note selected on the way (the old selection cleared) waits, so only the note
   // clicked is shown, and a click that selects none shows none after the timer. A click that
-  // leaves the note's text waits too: the page's answer with that text comes first, and a
+  // leaves the note's text waits for the page's answer with that text, and no longer: a
   // refusal of it keeps the person on its note.
+  if (GetTreeList(kind) != GetActiveTreeList() ||
+      !(QGuiApplication::mouseButtons() & Qt::LeftButton) || GetCurrentNoteId().Get().IsNull())
+    return kShowNoteTextLater;
   const bool pinged = editorPresenter_ != nullptr && editorPresenter_->IsPingUnanswered();
-  return GetTreeList(kind) == GetActiveTreeList() &&
-                 (QGuiApplication::mouseButtons() & Qt::LeftButton) && !pinged &&
-                 !GetCurrentNoteId().Get().IsNull()
-             ? kShowNoteTextNow
-             : kShowNoteTextLater;
+  return pinged ? kShowNoteTextOnceAnswered : kShowNoteTextNow;
 }
 
 void TViewFrame::OnListFocusedNodeChanged(NoteListKind kind) {
@@ -1848,6 +1864,7 @@ bool TViewFrame::event(QEvent* event) {
   switch (message->Message()) {
     case kMsgStoreNoteText:
       if (auto* params = message->PayloadAs<NoteUpdateParams>()) StoreNoteText(*params);
+      ShowNoteTextIfAnswered();
       break;
     case kMsgNoteEditorUpdated:
       if (auto* payload = message->PayloadAs<NoteIdPayload>()) OnNoteEditorUpdated(*payload);
@@ -1951,6 +1968,7 @@ bool TViewFrame::IsNoteWritable(const KestrinCore::Uuid& id) {
 }
 
 void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
+  LogStep("page: its text came");
   KestrinCore::EntityManager* manager = GetEntityManager();
   if (manager == nullptr || !manager->IsFileFormatSupported()) {
     if (editorPaneView_ != nullptr) editorPaneView_->SetLoaded(false);

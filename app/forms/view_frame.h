@@ -301,6 +301,8 @@ class TViewFrame final : public QWidget,
   void HandleNoteEditorRequest(const NoteEditorRequest& request);
   // The note of the active list is shown (announced once per note).
   void ShowNoteText();
+  // After a page's answer: the note a click chose is shown once no ping is left unanswered.
+  void ShowNoteTextIfAnswered();
   void MarkPendingHighlight();
   // Rebuilds the list of the perspective and shows it, as the view does on activation.
   void RebuildForPerspective(KestrinCore::Perspective& perspective);
@@ -575,6 +577,8 @@ class TViewFrame final : public QWidget,
   int noteEditorState_ = 3;
   int webBrowserState_ = 3;
   bool panesCreated_ = false;
+  // A note to show once the page answered its ping (kShowNoteTextOnceAnswered).
+  bool showOnceAnswered_ = false;
   AutoUuid lastShownNoteId_;
   // The note whose text the notebook refused last, until a store of it goes through.
   AutoUuid refusedNoteId_;

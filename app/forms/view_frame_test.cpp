@@ -10,6 +10,9 @@
 #include "api/order_spec.h"
 #include "api/perspective.h"
 #include "api/perspective_repository.h"
+#include "editor/note_editor_pane_presenter.h"
+#include "editor/note_editor_pane_view.h"
+#include "forms/frame_messages.h"
 #include "forms/test_frame_fixture.h"
 #include "sessions/node_data.h"
 #include "sessions/note_facade.h"
@@ -334,6 +337,61 @@ TEST_F(NoteListHandlersTest, AClickShowsTheClickedNoteAtOnceAndOnlyIt) {
     QTest::qWait(2 * kShowNoteTextDelayMs);
     EXPECT_EQ(recorder.shown.size(), 1u);
   }
+  mainCore.viewEvents.RemoveListener(&recorder);
+}
+
+// A click from the note's text waits for the page's answer to the ping its leaving sent, and no
+// longer: the note clicked is shown as that answer is handled, not after the keys' timer.
+TEST_F(NoteListHandlersTest, AClickFromTheNoteTextShowsItsNoteOnceThePageAnswered) {
+  for (int i = 0; i < 2; ++i) AddNote(QStringLiteral("Note %1").arg(i));
+  ViewImpl& view = MakeView();
+  TViewFrame& frame = FrameOf(view);
+  TreeList* tree = frame.GetTreeList(NoteListKind::kOutline);
+  auto* list = frame.findChild<TreeListView*>(QStringLiteral("TreeEditor"));
+  TreeListNode* first = tree->GetRoot()->GetFirstChild();
+  TreeListNode* second = first->GetNextSibling();
+  const auto click = [&](TreeListNode* node) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualRect(tree->IndexFromNode(node)).center());
+  };
+  click(first);
+  QTest::qWait(2 * kShowNoteTextDelayMs);
+  struct Recorder : ViewEventListener {
+    std::vector<AutoUuid> shown;
+    void OnActiveNoteChanged(ActiveNoteChangedArgs& args) override {
+      shown.emplace_back(args.GetNoteId());
+    }
+  } recorder;
+  mainCore.viewEvents.AddListener(&recorder);
+  // The page has the first note and is asked for its text, as the focus leaves it.
+  NoteEditorPanePresenter* presenter = frame.GetNoteEditorPresenter();
+  ASSERT_NE(presenter, nullptr);
+  frame.GetNoteEditorPaneView()->SetLoaded(true);
+  // The leaving of the first note was the last mark asked for; the ping takes the next.
+  const int pingMark = presenter->GetAwaitedSaveMark() + 1;
+  presenter->SaveAndPing();
+  ASSERT_TRUE(presenter->IsPingUnanswered());
+  click(second);
+  EXPECT_TRUE(recorder.shown.empty());
+  // A timed update of the page is no answer to the ping.
+  auto update = std::make_unique<NoteUpdateParams>();
+  update->noteId = AutoUuid(*GetNodeNoteId(first));
+  PostFrameMessage(&frame, kMsgStoreNoteText, std::move(update));
+  QCoreApplication::sendPostedEvents(&frame);
+  EXPECT_TRUE(recorder.shown.empty());
+  QElapsedTimer clock;
+  clock.start();
+  auto answer = std::make_unique<NoteUpdateParams>();
+  answer->noteId = AutoUuid(*GetNodeNoteId(first));
+  answer->saveMark = pingMark;
+  PostFrameMessage(&frame, kMsgStoreNoteText, std::move(answer));
+  QCoreApplication::sendPostedEvents(&frame);
+  ASSERT_EQ(recorder.shown.size(), 1u);
+  EXPECT_LT(clock.elapsed(), kShowNoteTextDelayMs);
+  EXPECT_EQ(recorder.shown[0], AutoUuid(*GetNodeNoteId(second)));
+  // The timer the click started has nothing more to show.
+  QTest::qWait(2 * kShowNoteTextDelayMs);
+  EXPECT_EQ(recorder.shown.size(), 1u);
   mainCore.viewEvents.RemoveListener(&recorder);
 }
 

@@ -7,6 +7,7 @@
 #include "api/outline.h"
 #include "api/outline_builder.h"
 #include "base/scoped_update.h"
+#include "base/step_times.h"
 #include "interop/core_strings.h"
 #include "panes/note_list_columns.h"
 #include "sessions/core_lookups.h"
@@ -86,7 +87,9 @@ TreeListNode* AbstractNoteListInserter::InsertAndSelect(const KestrinCore::Uuid&
   }
   if (!node) return nullptr;
   const AutoUuid noteId(*GetNodeNoteId(node));
+  LogStep("new note: the note and row made");
   frame_->SaveAndClearEditor();
+  LogStep("new note: the left note's text stored");
   // Saving turns the event loop, where a refresh posted before may have built the list anew.
   // The row is made already unless that happened, so the rows made are looked at first.
   node = FindMadeNodeForNote(*tree, noteId.Get());

@@ -26,6 +26,9 @@ class ViewFrameCore;
 inline constexpr int kShowNoteTextNow = 0;
 inline constexpr int kShowNoteTextLater = 1;
 inline constexpr int kShowNoteTextStopped = 2;
+// As soon as the page answered the ping its leaving sent (the timer's wait at most): a click
+// from the note's text, whose refusal must keep the person on the note.
+inline constexpr int kShowNoteTextOnceAnswered = 3;
 
 // The focused row when it is selected, else the selected row lowest in the list.
 TreeListNode* GetReferenceNode(const TreeList& tree);

@@ -17,6 +17,7 @@
 #include "base/exceptions.h"
 #include "base/formatting.h"
 #include "base/held_input_wait.h"
+#include "base/step_times.h"
 #include "base/ui_texts.h"
 #include "commands/main_core.h"
 #include "commands/main_form_collection.h"
@@ -143,6 +144,7 @@ bool InternalViewCommand::RefuseInEditorMode() {
 
 void InternalViewCommand::InsertNewNote(const KestrinCore::Uuid& templateId,
                                         NodeInsertPosition position) {
+  LogStep("new note: the command");
   View* view = GetOwnerView();
   CommandArgs none;
   view->Execute(CommandIds::View::ClearFilterNotes, &none);
@@ -161,6 +163,7 @@ void InternalViewCommand::InsertNewNote(const KestrinCore::Uuid& templateId,
   if (TreeList* tree = GetActiveListControl()) {
     AfterCommit::Queue(
         [tree = QPointer<TreeList>(tree), later = GetServices().noteLists, frame = frame_] {
+          LogStep("new note: committed");
           const QDeadlineTimer deadline(kNewTitleEditorWaitMs);
           RunEventsHoldingInputUntil([&] {
             return tree.isNull() || later == nullptr ||
@@ -169,6 +172,7 @@ void InternalViewCommand::InsertNewNote(const KestrinCore::Uuid& templateId,
           });
           // The note is the person's choice already: its page need not wait for the timer
           // that lets keys run over the list.
+          LogStep("new note: the title editor open");
           if (!tree.isNull()) frame->ScheduleShowNoteText(0);
         });
   }

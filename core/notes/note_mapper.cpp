@@ -381,12 +381,13 @@ uint64_t NoteMapper::ComputeInsertPosition(const Uuid& sectionId, const Note& pa
   // Past the group's last sibling (an append), the neighbours are known from the last alone,
   // which one compiled query reads (and the group's cache then keeps) when it is not known.
   const SiblingGroup group = GroupKey(sectionId, parent.GetId());
-  std::optional<uint64_t> last = CachedLastPosition(group);
-  if (!last) last = GetMaxChildPosition(parent.GetId(), sectionId);
-  if (wanted > *last) return *last + kPositionStep;
-  const std::optional<uint64_t> previous = GetPositionBefore(sectionId, parent, wanted);
-  const std::optional<uint64_t> next = GetPositionAtOrAfter(sectionId, parent, wanted);
-  const uint64_t low = previous.value_or(0);
+  if (const std::optional<uint64_t> last = CachedLastPosition(group); last && wanted > *last)
+    return *last + kPositionStep;
+  const Neighbours around = GetNeighbours(sectionId, parent, wanted);
+  RememberLastPosition(group, around.last);
+  if (wanted > around.last) return around.last + kPositionStep;
+  const std::optional<uint64_t> next = around.atOrAfter;
+  const uint64_t low = around.before.value_or(0);
   if (!next) {
     RememberLastPosition(group, low);
     return low + kPositionStep;

@@ -181,6 +181,14 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
   // The null parent id means the section's top level; 0 when there are no children.
   uint64_t GetMinChildPosition(const Uuid& parentId, const Uuid& sectionId);
   uint64_t GetMaxChildPosition(const Uuid& parentId, const Uuid& sectionId);
+  // The siblings' positions around position, read in one pass over the group: the last one
+  // before it, the first one at or after it, and the group's last (0 when it has none).
+  struct Neighbours {
+    std::optional<uint64_t> before;
+    std::optional<uint64_t> atOrAfter;
+    uint64_t last = 0;
+  };
+  Neighbours GetNeighbours(const Uuid& sectionId, const Note& parent, uint64_t position);
   std::optional<uint64_t> GetPositionAtOrAfter(const Uuid& sectionId, const Note& parent,
                                                uint64_t position);
   std::optional<uint64_t> GetPositionBefore(const Uuid& sectionId, const Note& parent,
@@ -271,10 +279,6 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
   int32_t CountFromScript(const SqlScript& script);
   const NoteFilterQueries& FilterQueries() const;
 
-  // The position of the group's sibling nearest to position by the comparison and order.
-  std::optional<uint64_t> NeighbourPosition(const char* comparison, const char* order,
-                                            const Uuid& sectionId, const Note& parent,
-                                            uint64_t position);
   std::string SiblingFilter(const Uuid& sectionId, const Note& parent) const;
   // The key of a sibling group in the cache of last positions.
   struct SiblingGroup {

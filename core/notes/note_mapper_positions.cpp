@@ -104,36 +104,44 @@ void NoteMapper::AfterOwnRowChange(const SiblingGroup* group, uint64_t position)
   if (found != lastPositions_.end() && position > found->second) found->second = position;
 }
 
-std::optional<uint64_t> NoteMapper::NeighbourPosition(const char* comparison, const char* order,
-                                                      const Uuid& sectionId, const Note& parent,
-                                                      uint64_t position) {
+NoteMapper::Neighbours NoteMapper::GetNeighbours(const Uuid& sectionId, const Note& parent,
+                                                 uint64_t position) {
   // Compiled once for each shape: every note written asks this of its group. The top level is
   // found by the parent index: by the section's, the search read every note of the section, a
-  // hundred thousand for one row of a large outline.
+  // hundred thousand for one row of a large outline. Neither index holds the position, so the
+  // group's rows are read once for all three answers rather than once for each.
   const bool topLevel = parent.GetId().IsNull();
-  const std::string sql = FormatSql(
-      "SELECT position FROM {note} WHERE %s AND position %s :position ORDER BY position %s "
-      "LIMIT 1",
-      std::string(topLevel ? "parent_id IS NULL AND +section_id = :group" : "parent_id = :group"),
-      std::string(comparison), std::string(order));
-  PreparedStatement& read = statements_.Get(sql)
-                                .Bind(1, UuidToStdString(topLevel ? sectionId : parent.GetId()))
-                                .Bind(2, static_cast<int64_t>(position));
-  if (!read.Step()) return std::nullopt;
-  const std::optional<uint64_t> found =
-      read.IsNull(0) ? std::nullopt : std::optional<uint64_t>(read.Integer(0));
+  static const std::string underParent = FormatSql(
+      "SELECT MAX(CASE WHEN position < :position THEN position END), MIN(CASE WHEN position >= "
+      ":position THEN position END), MAX(position) FROM {note} WHERE parent_id = :group");
+  static const std::string atTop = FormatSql(
+      "SELECT MAX(CASE WHEN position < :position THEN position END), MIN(CASE WHEN position >= "
+      ":position THEN position END), MAX(position) FROM {note} WHERE parent_id IS NULL AND "
+      "+section_id = :group");
+  PreparedStatement& read = statements_.Get(topLevel ? atTop : underParent)
+                                .Bind(1, static_cast<int64_t>(position))
+                                .Bind(2, UuidToStdString(topLevel ? sectionId : parent.GetId()));
+  Neighbours found;
+  if (!read.Step()) return found;
+  const auto column = [&read](int index) {
+    return read.IsNull(index) ? std::nullopt
+                              : std::optional<uint64_t>(static_cast<uint64_t>(read.Integer(index)));
+  };
+  found.before = column(0);
+  found.atOrAfter = column(1);
+  found.last = column(2).value_or(0);
   read.Reset();
   return found;
 }
 
 std::optional<uint64_t> NoteMapper::GetPositionAtOrAfter(const Uuid& sectionId, const Note& parent,
                                                          uint64_t position) {
-  return NeighbourPosition(">=", "ASC", sectionId, parent, position);
+  return GetNeighbours(sectionId, parent, position).atOrAfter;
 }
 
 std::optional<uint64_t> NoteMapper::GetPositionBefore(const Uuid& sectionId, const Note& parent,
                                                       uint64_t position) {
-  return NeighbourPosition("<", "DESC", sectionId, parent, position);
+  return GetNeighbours(sectionId, parent, position).before;
 }
 
 uint64_t NoteMapper::GetStoredPosition(const Uuid& noteId) {

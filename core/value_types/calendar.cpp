@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include <Poco/DateTime.h>
 #include <Poco/Exception.h>
@@ -15,6 +17,7 @@ constexpr Poco::Timestamp::TimeDiff kMillisecond = 1000;
 constexpr Poco::Timestamp::TimeDiff kSecond = 1000 * kMillisecond;
 constexpr Poco::Timestamp::TimeDiff kDay = 86400 * kSecond;
 constexpr Poco::Timestamp::TimeDiff kWeek = 7 * kDay;
+constexpr Poco::Timestamp::TimeDiff kShortestDay = 22 * 3600 * kSecond;
 constexpr Poco::Timestamp::TimeDiff kYear = 365 * kDay;
 constexpr int kSunday = 0;
 constexpr int kLastHour = 23;
@@ -79,8 +82,26 @@ Poco::Timestamp LocalCalendar::Make(int year, int month, int day, int hour, int 
 
 template <class C>
 Poco::Timestamp CalendarBoundaries<C>::StartOfDay(const Poco::Timestamp& t) {
+  // A rule that compares with today asks this for every cell the outline paints, and the local
+  // calendar reads the zone's file each time: the day found last answers for every instant in
+  // it while TZ stays the same. Per thread, so no lock is taken.
+  struct Day {
+    bool known = false;
+    std::string zone;
+    Poco::Timestamp start;
+    Poco::Timestamp end;
+  };
+  thread_local Day last;
+  const char* zoneSet = std::getenv("TZ");
+  const std::string zone = zoneSet != nullptr ? std::string(1, '=') + zoneSet : std::string();
+  if (last.known && last.zone == zone && last.start <= t && t < last.end) return last.start;
   const CalendarDate date = C::DateOf(t);
-  return C::Make(date.year, date.month, date.day, 0, 0, 0);
+  const Poco::Timestamp start = C::Make(date.year, date.month, date.day, 0, 0, 0);
+  // No day of a zone's rules is this short, so the span is inside the day whatever its length;
+  // the rest of a long day is found again.
+  const Poco::Timestamp end = Shifted(start, kShortestDay);
+  last = Day{start <= t && t < end, zone, start, end};
+  return start;
 }
 
 template <class C>

@@ -136,6 +136,32 @@ TEST(CalendarTest, LocalDaysAroundTheClockChanges) {
   }
 }
 
+// The day found last answers the next instants asked for: only inside that day and that zone.
+TEST(CalendarTest, AStartOfDayAskedAgainKeepsToItsDayAndZone) {
+  struct Ask {
+    const char* zone;
+    const char* input;
+    int inputOffset;
+    const char* expected;
+    int expectedOffset;
+  };
+  const Ask asks[] = {
+      {kBerlin, "2024-10-27 12:00:00.000", 1, "2024-10-27 00:00:00.000", 2},
+      // The last hours of the 25-hour day.
+      {kBerlin, "2024-10-27 23:30:00.000", 1, "2024-10-27 00:00:00.000", 2},
+      {kBerlin, "2024-10-28 00:30:00.000", 1, "2024-10-28 00:00:00.000", 1},
+      // The same instant in another zone.
+      {"UTC0", "2024-10-28 00:30:00.000", 1, "2024-10-27 00:00:00.000", 0},
+      {kBerlin, "2024-10-28 00:30:00.000", 1, "2024-10-28 00:00:00.000", 1},
+  };
+  for (const Ask& ask : asks) {
+    ScopedTimeZone zone(ask.zone);
+    EXPECT_EQ(Utc(Local::StartOfDay(At(ask.input, ask.inputOffset))),
+              Utc(At(ask.expected, ask.expectedOffset)))
+        << ask.input << " in " << ask.zone;
+  }
+}
+
 Poco::Timestamp FixedNow() { return At("2024-03-31 12:00:00.000"); }  // 14:00 in Berlin
 
 TEST(CalendarTest, TodayTomorrowAndYesterdayReadTheClock) {

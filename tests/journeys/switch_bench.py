@@ -1,12 +1,13 @@
 #!/usr/bin/python3
 """Benchmark of the real program on notebooks of 10,000 and 100,000 notes (twenty sections, a
 paragraph of text each): a click on another note's row in the outline to the window at rest with
-that note's text painted, Ctrl+N in the outline to the window at rest with the new row and its
-title editor, and (at the largest size, in the fully expanded outline) Enter right after an Undo
-has taken a note back to the painted new row. A probe grabs the main window every few
-milliseconds; a figure is the time from the X event to the last change before the window rests.
-Goals: median <= 100 ms and max <= 150 ms for the switch and the new note, <= 100 ms for Enter
-after an Undo. Not a test: it prints figures, with the machine's load, which they depend on.
+that note's text painted, the same click made from the shown note's text, Ctrl+N in the outline to
+the window at rest with the new row and its title editor, and (at the largest size, in the fully
+expanded outline) Enter right after an Undo has taken a note back to the painted new row. A probe
+grabs the main window every few milliseconds; a figure is the time from the X event to the last
+change before the window rests. Goals: median <= 100 ms and max <= 150 ms for the switch and the
+new note, <= 100 ms for Enter after an Undo. Not a test: it prints figures, with the machine's
+load, which they depend on.
 
     /usr/bin/python3 tests/journeys/switch_bench.py --program build/app/kestrin --output /tmp/sb
         [--sizes 10000,100000] [--tries 20] [--undo-tries 5]
@@ -17,7 +18,7 @@ import statistics
 import subprocess
 import time
 
-from journey import Notebook, check, run, wait_until
+from journey import Accessible, Notebook, check, run, wait_until
 from screen_probe import Screen, XK_CONTROL_L, XK_N, XK_RETURN, time_to_rest
 
 NOTEBOOK_MAKER = os.path.join("info", "search", "goto_search_bench")
@@ -57,14 +58,24 @@ def window_box(d):
 
 
 def visible_rows(d, count):
-    """The titles and screen places of the first rows the outline shows."""
+    """The titles and screen places of the first rows the outline shows: read row by row from
+    its top, and no further than the rows on the screen (a walk over every cell of 100,000
+    notes takes minutes)."""
+    table = d.notes().obj.queryTable()
     rows = []
-    notes = d.notes()
-    for cell in d.find_all("table cell", within=notes):
-        x, y, w, h = cell.extents()
-        if w > 0 and h > 0 and cell.name.strip():
-            rows.append((cell.name, cell.center()))
-        if len(rows) == count:
+    for row in range(table.nRows):
+        shown = False
+        for column in range(table.nColumns):
+            found = table.getAccessibleAt(row, column)
+            cell = Accessible(found) if found is not None else None
+            if cell is None or not cell.showing:
+                continue
+            x, y, w, h = cell.extents()
+            if w > 0 and h > 0 and cell.name.strip():
+                rows.append((cell.name, cell.center()))
+                shown = True
+                break
+        if len(rows) == count or (rows and not shown):
             break
     return rows
 
@@ -86,6 +97,31 @@ def switches(d, screen, box, tries, label):
         wait_until(lambda: d.main_window().name.startswith(title), f"{title!r} shown")
     d.screenshot(f"switched-{label}")
     report(f"switch note at {label}, click to the painted note", figures,
+           f"median <= {SWITCH_GOAL_MS[0]} ms, max <= {SWITCH_GOAL_MS[1]} ms")
+
+
+def switches_from_text(d, screen, box, tries, label):
+    """A click into the shown note's text, then, once the window rests, a click on another
+    row: the switch a person makes while writing, which waits for the page's last text."""
+    rows = visible_rows(d, 12)
+    check(len(rows) >= 3, f"the outline shows rows to click: {rows!r}")
+    ex, ey, ew, eh = d.editor().extents()
+    text_at = (ex + ew // 2, ey + min(eh // 2, 40))
+    figures = []
+    for attempt in range(tries + 1):
+        title, (x, y) = rows[(attempt + 1) % len(rows)]
+        screen.move(*text_at)
+        screen.click()
+        time.sleep(SETTLE_SECONDS)
+        screen.move(x, y)
+        figure, changes = time_to_rest(screen, box, screen.click, REST_SECONDS)
+        if attempt > 0:
+            figures.append(figure)
+            print(f"  switch from the text to {title!r}: {figure:.0f} ms; changes at "
+                  f"{', '.join(f'{c:.0f}' for c in changes)} ms", flush=True)
+        wait_until(lambda: d.main_window().name.startswith(title), f"{title!r} shown")
+    d.screenshot(f"switched-from-text-{label}")
+    report(f"switch note at {label} from the note's text, click to the painted note", figures,
            f"median <= {SWITCH_GOAL_MS[0]} ms, max <= {SWITCH_GOAL_MS[1]} ms")
 
 
@@ -177,6 +213,7 @@ def bench(d, args):
         screen = Screen(d.env["DISPLAY"])
         box = window_box(d)
         switches(d, screen, box, args.tries, label)
+        switches_from_text(d, screen, box, args.tries, label)
         new_notes(d, screen, box, notebook, args.tries, label)
         if size == max(sizes) and args.undo_tries > 0:
             enter_after_undo(d, screen, notebook, args.undo_tries, label)
