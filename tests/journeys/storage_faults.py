@@ -37,7 +37,8 @@ def need_superuser(what):
 def fill(folder):
     """Takes every free block of the folder's disk; returns the file that holds them."""
     path = os.path.join(folder, FILLER)
-    with open(path, "ab") as f:
+    # Unbuffered: a buffered file would try the refused rest again as it closes, and raise there.
+    with open(path, "ab", buffering=0) as f:
         block = b"\0" * 65536
         try:
             while True:
