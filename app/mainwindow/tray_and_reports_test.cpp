@@ -108,6 +108,18 @@ class Thrower : public QObject {
   }
 };
 
+// Sees a modal dialog show.
+class ModalWatch : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show)
+      if (const auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isModal())
+        shown = true;
+    return QObject::eventFilter(watched, event);
+  }
+  bool shown = false;
+};
+
 class CrashReportTest : public SettingsTest {
  protected:
   void SetUp() override {
@@ -126,20 +138,20 @@ class CrashReportTest : public SettingsTest {
     theApp = nullptr;
     app_.reset();
   }
-  // The modal error box the program shows is closed once it is up; whether one showed.
+  // The modal error box the program shows is closed once it is up; whether one showed (seen as
+  // it shows: another test's closer may be the one that closes it).
   static bool ThrowThrough(Thrower& thrower) {
-    bool modal = false;
+    ModalWatch watch;
+    qApp->installEventFilter(&watch);
     QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&modal] {
-      if (QWidget* box = QApplication::activeModalWidget()) {
-        modal = true;
-        box->close();
-      }
+    QObject::connect(&closer, &QTimer::timeout, [] {
+      if (QWidget* box = QApplication::activeModalWidget()) box->close();
     });
     closer.start(10);
     QEvent event(QEvent::User);
     QApplication::sendEvent(&thrower, &event);
-    return modal;
+    qApp->removeEventFilter(&watch);
+    return watch.shown;
   }
   // The texts of the boxes shown beside the work.
   static QStringList MessagesAside() {
