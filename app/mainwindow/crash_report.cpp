@@ -186,6 +186,20 @@ QString DescribeExceptionForUser(std::exception_ptr exception) {
   }
 }
 
+bool IsStorageFailureException(std::exception_ptr exception) {
+  try {
+    std::rethrow_exception(exception);
+  } catch (const CommitException&) {
+    return true;
+  } catch (const RuntimeException&) {
+    return false;
+  } catch (const KestrinCore::CommitFailedException&) {
+    return true;
+  } catch (...) {
+    return IsStorageFailureText(GetCurrentExceptionMessage());
+  }
+}
+
 QString DescribeException(std::exception_ptr exception) {
   try {
     std::rethrow_exception(exception);

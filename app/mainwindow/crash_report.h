@@ -25,6 +25,9 @@ bool IsClipboardException(std::exception_ptr exception);
 QString DescribeException(std::exception_ptr exception);
 // The exception's message as the user is shown it, without its type.
 QString DescribeExceptionForUser(std::exception_ptr exception);
+// Whether the exception is a write a notebook refused: the program's own failed commit, the
+// library's, or another exception in the engine's words for a file it could not write.
+bool IsStorageFailureException(std::exception_ptr exception);
 
 // The folder reports go to; empty while there is no application object.
 QString GetCrashReportFolder();

@@ -541,8 +541,17 @@ void TSharedMain::OnEventException(std::exception_ptr exception) {
     return;
   }
   WriteCrashReport(GetCrashReportFolder(), DescribeException(exception));
+  if (theApp == nullptr) return;
   // The report names the exception's type; the person reads its message.
-  if (theApp != nullptr) theApp->ShowError(DescribeExceptionForUser(exception));
+  const QString message = DescribeExceptionForUser(exception);
+  // A write the notebook refused is told beside the work, as the editor's own refusals are: a
+  // modal box takes the next key typed, closing unread, and holds every message already told
+  // aside out of reach until it is answered. One that says the same as a box aside is that box.
+  // Once the exit has begun the windows are going: the person reads it before the end.
+  if (IsStorageFailureException(exception) && !IsApplicationTerminating())
+    ShowErrorAside(message);
+  else
+    theApp->ShowError(message);
 }
 
 void TSharedMain::OnTrayActivated(QSystemTrayIcon::ActivationReason reason) {

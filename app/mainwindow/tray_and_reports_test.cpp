@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 #include <stdexcept>
@@ -21,6 +23,7 @@
 #include "settings/settings_test_fixture.h"
 #include "startup/app_impl.h"
 #include "startup/guarded_application.h"
+#include "widgets/task_dialog.h"
 
 namespace Kestrin {
 namespace {
@@ -93,13 +96,28 @@ class TrayWindow : public QWidget, public MainCore {
 class Thrower : public QObject {
  public:
   bool clipboard = false;
+  // Thrown in place of the others when set.
+  std::exception_ptr failure;
 
  protected:
   bool event(QEvent* event) override {
     if (event->type() != QEvent::User) return QObject::event(event);
+    if (failure) std::rethrow_exception(failure);
     if (clipboard) throw ClipboardException(QStringLiteral("busy"));
     throw std::runtime_error("broken");
   }
+};
+
+// Sees a modal dialog show.
+class ModalWatch : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show)
+      if (const auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isModal())
+        shown = true;
+    return QObject::eventFilter(watched, event);
+  }
+  bool shown = false;
 };
 
 class CrashReportTest : public SettingsTest {
@@ -120,8 +138,11 @@ class CrashReportTest : public SettingsTest {
     theApp = nullptr;
     app_.reset();
   }
-  // The error box the program shows is closed once it is up.
-  static void ThrowThrough(Thrower& thrower) {
+  // The modal error box the program shows is closed once it is up; whether one showed (seen as
+  // it shows: another test's closer may be the one that closes it).
+  static bool ThrowThrough(Thrower& thrower) {
+    ModalWatch watch;
+    qApp->installEventFilter(&watch);
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [] {
       if (QWidget* box = QApplication::activeModalWidget()) box->close();
@@ -129,6 +150,19 @@ class CrashReportTest : public SettingsTest {
     closer.start(10);
     QEvent event(QEvent::User);
     QApplication::sendEvent(&thrower, &event);
+    qApp->removeEventFilter(&watch);
+    return watch.shown;
+  }
+  // The texts of the boxes shown beside the work.
+  static QStringList MessagesAside() {
+    QStringList texts;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QDialog*>(widget); box && box->isVisible() && !box->isModal()) {
+        QStringList labels;
+        for (const QLabel* label : box->findChildren<QLabel*>()) labels << label->text();
+        texts << labels.join(u' ');
+      }
+    return texts;
   }
   QStringList Reports() const {
     return QDir(GetCrashReportFolder()).entryList({QStringLiteral("crash-*.txt")}, QDir::Files);
@@ -176,6 +210,34 @@ TEST_F(CrashReportTest, AnExceptionInAnEventHandlerWritesTheLinesInOrderAndThePr
   thrower.clipboard = true;
   ThrowThrough(thrower);
   EXPECT_EQ(Reports().size(), 1);
+}
+
+// A write a notebook refused is told beside the work, where it takes none of the keys typed
+// next; any other failure is answered in a modal box.
+TEST_F(CrashReportTest, ARefusedWriteIsToldAsideAndAnyOtherFailureModally) {
+  struct Case {
+    std::exception_ptr failure;
+    QString aside;
+  };
+  const Case cases[] = {
+      {std::make_exception_ptr(CommitException(QStringLiteral("The disk is full."), 13)),
+       QStringLiteral("The disk is full.")},
+      {std::make_exception_ptr(std::runtime_error("database or disk is full")),
+       QStringLiteral("database or disk is full")},
+      {std::make_exception_ptr(std::runtime_error("broken")), QString()},
+  };
+  Start();
+  for (const Case& c : cases) {
+    Thrower thrower;
+    thrower.failure = c.failure;
+    EXPECT_EQ(ThrowThrough(thrower), c.aside.isEmpty()) << c.aside.toStdString();
+    const QStringList aside = MessagesAside();
+    ASSERT_EQ(aside.size(), c.aside.isEmpty() ? 0 : 1) << aside.join(u'|').toStdString();
+    if (!c.aside.isEmpty()) {
+      EXPECT_TRUE(aside[0].contains(c.aside)) << aside[0].toStdString();
+    }
+    CloseFormsAside();
+  }
 }
 
 TEST_F(CrashReportTest, AnInstalledEditionSaysNoPortable) {

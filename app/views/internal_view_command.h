@@ -89,6 +89,9 @@ class InternalViewCommand : public ViewCommand {
   void ShowViewCommandMessage(const QString& text) const {
     Kestrin::ShowViewCommandMessage(frame_, text);
   }
+  void ShowViewCommandRefusal(const QString& text) const {
+    Kestrin::ShowViewCommandRefusal(frame_, text);
+  }
 
   bool CanExpandOrCollapseNode();
   bool CanExpandOrCollapseAll();

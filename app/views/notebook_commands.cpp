@@ -157,20 +157,21 @@ void CompactNotebookCommand::DoExecute(CommandArgs*) {
     result = static_cast<int>(CompactOpenNotebook(*session, *progress));
     saved = before - GetFileSize(session->GetFileName());
   }
+  // Each is the file's answer to the change: told aside, as every refusal is.
   switch (result) {
     case kSuccess:
-      ShowViewCommandMessage(
+      ShowViewCommandRefusal(
           FormatText(Text(Reconst::NotebookCompactedMessage),
                      {name, FormatFileSize(static_cast<double>(saved), 0, kKilobytes)}));
       break;
     case kNoFreeSpace:
-      ShowViewCommandMessage(Text(Reconst::ErrorCannotCompactDueToFreeSpace));
+      ShowViewCommandRefusal(Text(Reconst::ErrorCannotCompactDueToFreeSpace));
       break;
     case kAlreadyCompact:
-      ShowViewCommandMessage(Text(Reconst::NotebookAlreadyCompactMessage));
+      ShowViewCommandRefusal(Text(Reconst::NotebookAlreadyCompactMessage));
       break;
     default:
-      ShowViewCommandMessage(Text(Reconst::ErrorCannotCompactUnknownReason));
+      ShowViewCommandRefusal(Text(Reconst::ErrorCannotCompactUnknownReason));
   }
 }
 
@@ -283,23 +284,23 @@ void ProtectNotebookCommand::DoExecute(CommandArgs*) {
     case kSuccess:
       break;
     case kBackupNotDeleted:
-      ShowViewCommandMessage(Format(Reconst::ErrorCannotDeletePasswordChangeBackup, backupName));
+      ShowViewCommandRefusal(Format(Reconst::ErrorCannotDeletePasswordChangeBackup, backupName));
       break;
     case kFileExists:
-      ShowViewCommandMessage(
+      ShowViewCommandRefusal(
           Format(Reconst::ErrorCannotChangeNotebookPasswordBackupExists, backupName));
       break;
     case kRestoreFailed:
-      ShowViewCommandMessage(
+      ShowViewCommandRefusal(
           Format(Reconst::ErrorCannotRestoreNotebookAfterPasswordChange, backupName));
       break;
     case kFileMoved:
-      ShowViewCommandMessage(
+      ShowViewCommandRefusal(
           DescribeCreationFailure(StorageFailureCause::FileGone, session->GetFileName()) +
           QStringLiteral("\r\r") + Text(Reconst::ErrorCannotChangeNotebookPassword));
       break;
     default:
-      ShowViewCommandMessage(Text(Reconst::ErrorCannotChangeNotebookPassword));
+      ShowViewCommandRefusal(Text(Reconst::ErrorCannotChangeNotebookPassword));
   }
 }
 

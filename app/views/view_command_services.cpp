@@ -45,4 +45,11 @@ void ShowViewCommandMessage(const ViewFrameCore* frame, const QString& text) {
     theApp->ShowInformation(text);
 }
 
+void ShowViewCommandRefusal(const ViewFrameCore* frame, const QString& text) {
+  if (const ViewCommandMessageSink& sink = CommandServicesOf(frame).messages)
+    sink(text);
+  else
+    ShowErrorAside(text);
+}
+
 }  // namespace Kestrin

@@ -303,5 +303,8 @@ const ViewCommandServices& CommandServicesOf(const ViewFrameCore* frame);
 
 // The text in the frame's sink, else in the application's information box.
 void ShowViewCommandMessage(const ViewFrameCore* frame, const QString& text);
+// A change the notebook's file refused: in the frame's sink, else told beside the person's work
+// as every refusal is (ShowErrorAside), where it takes none of the keys typed next.
+void ShowViewCommandRefusal(const ViewFrameCore* frame, const QString& text);
 
 }  // namespace Kestrin

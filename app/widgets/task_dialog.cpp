@@ -132,7 +132,19 @@ bool TaskDialog::Execute() {
   auto form = std::make_unique<TTaskDialogForm>();
   form->ApplyConfig(FormConfigOf(state_));
   CentreOnActiveWindow(*form);
+  // Other boxes aside stay in reach: a modal box blocks every window but its own, and a box
+  // aside left out would not close on its OK until this one is answered.
+  form->winId();
+  std::vector<std::pair<QPointer<QWindow>, QPointer<QWindow>>> reparented;
+  for (const FormAside& shown : FormsAside())
+    if (!shown.form.isNull() && shown.form->isVisible())
+      if (QWindow* window = shown.form->windowHandle()) {
+        reparented.emplace_back(window, window->transientParent());
+        window->setTransientParent(form->windowHandle());
+      }
   const int result = form->exec();
+  for (const auto& [window, owner] : reparented)
+    if (!window.isNull()) window->setTransientParent(owner);
   state_.verificationChecked = form->IsVerificationChecked();
   return result == QDialog::Accepted;
 }

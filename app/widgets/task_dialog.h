@@ -47,7 +47,8 @@ class TaskDialog {
   TaskDialog& SetVerification(const QString& text, bool checked);
 
   // Beeps first when asked to, closes a form of the same message left aside (it would stand out
-  // of reach behind), then shows the form modally. True only when closed with OK; Esc,
+  // of reach behind), then shows the form modally; the other forms aside stay answerable while
+  // it shows. True only when closed with OK; Esc,
   // Cancel and the close box give false. The check box's state is written back every time
   // (false when none showed).
   bool Execute();

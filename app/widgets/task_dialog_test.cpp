@@ -8,8 +8,10 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -26,6 +28,19 @@ double ExpectedScale() {
   const QByteArray scale = qgetenv("KESTRIN_EXPECTED_SCALE");
   return scale.isEmpty() ? 1.0 : scale.toDouble();
 }
+
+// Counts the times the window it watches is blocked by a modal one.
+class BlockWatch : public QObject {
+ public:
+  explicit BlockWatch(int& count) : count_(count) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowBlocked) ++count_;
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  int& count_;
+};
 
 class TaskDialogTest : public testing::Test {
  protected:
@@ -273,6 +288,36 @@ TEST_F(TaskDialogTest, AMessageAsideStaysUntilClosedAndShowsOnceWhileItShows) {
   EXPECT_EQ(shownAside().size(), 1U);
   CloseFormsAside();
   EXPECT_TRUE(shownAside().empty());
+}
+
+// A modal box blocks every window but its own and its transients: a box aside of another
+// message stays within reach while it shows (its OK did nothing, and it seemed to come back),
+// and has its own owner again after.
+TEST_F(TaskDialogTest, AMessageAsideStaysAnswerableWhileAModalOneShows) {
+  TaskDialog words;
+  words.SetMessage(QStringLiteral("Your text stays in the editor.")).NoCancelButton();
+  ASSERT_TRUE(words.ShowAside());
+  QPointer<TTaskDialogForm> aside;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* shown = dynamic_cast<TTaskDialogForm*>(widget); shown && shown->isVisible())
+      aside = shown;
+  ASSERT_FALSE(aside.isNull());
+  QWindow* window = aside->windowHandle();
+  QWindow* owner = window->transientParent();
+  int blocked = 0;
+  BlockWatch watch(blocked);
+  window->installEventFilter(&watch);
+  TaskDialog question;
+  question.SetMessage(QStringLiteral("Quit without it?"));
+  Run(question, [&](TTaskDialogForm& shown) {
+    EXPECT_EQ(window->transientParent(), shown.windowHandle());
+    shown.OkButton->click();
+  });
+  EXPECT_EQ(blocked, 0);
+  ASSERT_FALSE(aside.isNull());
+  EXPECT_EQ(window->transientParent(), owner);
+  window->removeEventFilter(&watch);
+  CloseFormsAside();
 }
 
 // Boxes aside stand in the top right corner of the window the person works in, one under the

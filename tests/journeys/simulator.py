@@ -1743,7 +1743,7 @@ class Person(RoomDraws):
             self.met_fault = self.fault is not None
             # A person reads a message that shows before doing anything else.
             self.answer_messages("at the step's start")
-            table = self.FAULT_ACTIONS if self.fault else self.ACTIONS + self.WITH_FAULTS
+            table = self.FAULT_ACTIONS if self.fault else table + self.WITH_FAULTS
             if self.fault and self.leaves_out("new_note_on_fault"):
                 table = [a for a in table if a[0] != "act_new_note"]
         names = [a for a, _ in table]
