@@ -618,19 +618,23 @@ void RunPurgeFailure(const QString& folder, PurgeSeen& seen) {
   const QString file = folder + QStringLiteral("/Kept.knb");
   if (!MakeUnpurgeableNotebook(file) || !OpenNotebookFile(file, true)) return;
   const QString reports = GetCrashReportFolder();
-  // The error box of the report is closed as soon as it is up.
-  QTimer closer;
-  QObject::connect(&closer, &QTimer::timeout, [&seen] {
-    if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+  // The error box of the report is closed as soon as it is up, modal or beside the work.
+  const auto closeBoxes = [&seen] {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QDialog*>(window);
+      if (box == nullptr || !box->isVisible()) continue;
       ++seen.errorBoxes;
       box->accept();
     }
-  });
+  };
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, closeBoxes);
   closer.start(20);
   GetPurgeService()->PurgeAll();
   // Later failures of the same notebook are silent.
   GetPurgeService()->PurgeAll();
   closer.stop();
+  closeBoxes();
   seen.reports = QDir(reports).entryList({QStringLiteral("crash-*.txt")}, QDir::Files);
   if (!seen.reports.isEmpty()) {
     QFile report(QDir(reports).filePath(seen.reports.first()));
