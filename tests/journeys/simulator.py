@@ -847,11 +847,14 @@ class Person(RoomDraws):
         if not said:
             return
         try:
-            picked = [t for t, s, _ in self.rows() if s]
+            rows = self.rows()
         except Exception:  # the outline changed under the walk
             time.sleep(0.5)
-            picked = [t for t, s, _ in self.rows() if s]
-        if picked == [old.title]:
+            rows = self.rows()
+        # By the row's place, as two notes may share a title.
+        picked = [(i, t) for i, (t, s, _) in enumerate(rows) if s]
+        visible = self.model.visible()
+        if old in visible and picked == [(visible.index(old), old.title)]:
             self.event(f"the switch to {target.title!r} refused: {old.title!r} stays")
             self.model.pick(old)
 
