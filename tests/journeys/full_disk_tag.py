@@ -5,11 +5,10 @@ closes it, and the typed tag stays in the strip with the keys, so Enter adds it 
 room. A second tag refused and the strip left by a click into the text: the message says so
 again and the note keeps the tag it has, its text untouched, also after the program ends."""
 
-import os
 import time
 
 from journey import check, run, wait_until
-from storage_faults import small_disk
+from storage_faults import words_stored_on_small_disk
 
 WORDS = "words before"
 PROMISES = ("stays in the editor", "is saved when there is room")
@@ -31,15 +30,7 @@ def close(d, box):
 
 
 def journey(d, args):
-    folder = os.path.join(d.home, "Documents", "Kestrin Notebooks")
-    with small_disk(d, folder) as disk:
-        notebook = d.start_with_notebook()
-        d.open_note()
-        d.click(d.editor())
-        d.type(WORDS)
-        wait_until(lambda: WORDS in (notebook.text_of("Note") or ""), "the words stored",
-                   timeout=20)
-
+    with words_stored_on_small_disk(d, WORDS, timeout=20) as (notebook, disk):
         disk.fill()
         d.click_tag_strip()
         d.type("later")

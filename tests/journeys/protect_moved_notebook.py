@@ -7,21 +7,14 @@ them, still without a password."""
 import os
 
 from journey import check, run, wait_until
-from storage_faults import small_disk
+from storage_faults import words_stored_on_small_disk
 
 BEFORE = "Words before the move"
 AFTER = " and words after it"
 
 
 def journey(d, args):
-    folder = os.path.join(d.home, "Documents", "Kestrin Notebooks")
-    with small_disk(d, folder) as disk:
-        notebook = d.start_with_notebook()
-        d.open_note()
-        d.click(d.editor())
-        d.type(BEFORE)
-        wait_until(lambda: BEFORE in (notebook.text_of("Note") or ""), "the words stored",
-                   timeout=30)
+    with words_stored_on_small_disk(d, BEFORE) as (notebook, disk):
         disk.move_away(notebook.path)
         d.menu("File", "Password Protection...")
         dialog = d.window("Password Protection")

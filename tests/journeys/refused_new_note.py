@@ -4,10 +4,9 @@ so, and the outline keeps no empty row of a note that was never stored; the note
 on stays selected and shown with its text. Once the disk takes writes again, Ctrl+N and a title
 make a note as ever."""
 
-import os
 
 from journey import check, run, wait_until
-from storage_faults import small_disk
+from storage_faults import words_stored_on_small_disk
 
 TEXT = "Words of the first note"
 
@@ -17,14 +16,7 @@ def rows(d):
 
 
 def journey(d, args):
-    folder = os.path.join(d.home, "Documents", "Kestrin Notebooks")
-    with small_disk(d, folder) as disk:
-        notebook = d.start_with_notebook()
-        d.open_note()
-        d.click(d.editor())
-        d.type(TEXT)
-        wait_until(lambda: TEXT in (notebook.text_of("Note") or ""), "the text stored",
-                   timeout=30)
+    with words_stored_on_small_disk(d, TEXT) as (notebook, disk):
         for fault, refuse, take in (("full", disk.fill, disk.free),
                                     ("read-only", disk.make_read_only, disk.make_writable)):
             refuse()

@@ -3,10 +3,9 @@
 says so, and the outline keeps no empty row of the note that was never stored; the note the
 person was on stays selected and shown with every word typed."""
 
-import os
 
 from journey import check, run, wait_until
-from storage_faults import small_disk
+from storage_faults import words_stored_on_small_disk
 
 STORED = "Words stored"
 HELD = " and words held"
@@ -25,14 +24,7 @@ def answer(d, what):
 
 
 def journey(d, args):
-    folder = os.path.join(d.home, "Documents", "Kestrin Notebooks")
-    with small_disk(d, folder) as disk:
-        notebook = d.start_with_notebook()
-        d.open_note()
-        d.click(d.editor())
-        d.type(STORED)
-        wait_until(lambda: STORED in (notebook.text_of("Note") or ""), "the text stored",
-                   timeout=30)
+    with words_stored_on_small_disk(d, STORED) as (notebook, disk):
         disk.fill()
         d.type(HELD)
         answer(d, "text-refused")

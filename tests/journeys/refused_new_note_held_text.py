@@ -4,11 +4,10 @@ Ctrl+N and a title: the new note is refused too, and the outline keeps no empty 
 note the person was on is selected again and shows every word typed, those the notebook refused
 included."""
 
-import os
 import time
 
-from journey import check, run, wait_until
-from storage_faults import small_disk
+from journey import run, wait_until
+from storage_faults import words_stored_on_small_disk
 
 STORED = "Words stored before"
 HELD = "typed once the file was gone"
@@ -31,14 +30,7 @@ def answer(d):
 
 
 def journey(d, args):
-    folder = os.path.join(d.home, "Documents", "Kestrin Notebooks")
-    with small_disk(d, folder) as disk:
-        notebook = d.start_with_notebook()
-        d.open_note()
-        d.click(d.editor())
-        d.type(STORED)
-        wait_until(lambda: STORED in (notebook.text_of("Note") or ""), "the words stored",
-                   timeout=30)
+    with words_stored_on_small_disk(d, STORED) as (notebook, disk):
         disk.delete(notebook.path)
         d.type(" " + HELD)
         d.message_box(timeout=30)

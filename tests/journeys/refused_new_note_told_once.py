@@ -6,11 +6,10 @@ words' box first while the command's still shows (it stayed out of reach behind 
 modal box, its OK doing nothing, and seemed to come back each time), and neither comes back.
 The title's keys land in no note's text, and the words stay held for their note."""
 
-import os
 import time
 
 from journey import check, run, wait_until
-from storage_faults import small_disk
+from storage_faults import words_stored_on_small_disk
 
 STORED = "Words stored"
 HELD = " and words typed as the disk filled"
@@ -53,14 +52,7 @@ def protect(d):
 
 def journey(d, args):
     command = protect if args.protect else new_note
-    folder = os.path.join(d.home, "Documents", "Kestrin Notebooks")
-    with small_disk(d, folder) as disk:
-        notebook = d.start_with_notebook()
-        d.open_note()
-        d.click(d.editor())
-        d.type(STORED)
-        wait_until(lambda: STORED in (notebook.text_of("Note") or ""), "the words stored",
-                   timeout=30)
+    with words_stored_on_small_disk(d, STORED) as (notebook, disk):
         disk.fill()
         d.type(HELD)
         command(d)

@@ -13,7 +13,7 @@ import subprocess
 import sys
 import time
 
-from journey import WAITING_EXIT_CODE, _log, check
+from journey import WAITING_EXIT_CODE, _log, check, wait_until
 
 FILLER = ".filler"
 
@@ -61,6 +61,21 @@ def small_disk(d, folder, size="6m"):
     finally:
         d.stop_kestrin()
         disk.close()
+
+
+@contextlib.contextmanager
+def words_stored_on_small_disk(d, words, timeout=30):
+    """A fresh notebook in the notebooks' folder on a small disk, its note open with the words
+    typed and stored; yields the notebook and the Disk."""
+    folder = os.path.join(d.home, "Documents", "Kestrin Notebooks")
+    with small_disk(d, folder) as disk:
+        notebook = d.start_with_notebook()
+        d.open_note()
+        d.click(d.editor())
+        d.type(words)
+        wait_until(lambda: words in (notebook.text_of("Note") or ""), f"{words!r} stored",
+                   timeout=timeout)
+        yield notebook, disk
 
 
 @contextlib.contextmanager

@@ -4,11 +4,10 @@ there is room, a rename and its Undo, which puts the note back as the file holds
 words in the editor and store them. They were typed before the rename, so they go into the
 history before it, and its Redo stays."""
 
-import os
 import time
 
 from journey import check, run, wait_until
-from storage_faults import small_disk
+from storage_faults import words_stored_on_small_disk
 
 STORED = "Stored words"
 REFUSED = "Refused words"
@@ -22,15 +21,7 @@ def answer(d):
 
 
 def journey(d, args):
-    folder = os.path.join(d.home, "Documents", "Kestrin Notebooks")
-    with small_disk(d, folder) as disk:
-        notebook = d.start_with_notebook()
-        d.open_note()
-        d.click(d.editor())
-        d.type(STORED)
-        wait_until(lambda: STORED in (notebook.text_of("Note") or ""), "the words stored",
-                   timeout=30)
-
+    with words_stored_on_small_disk(d, STORED) as (notebook, disk):
         disk.fill()
         d.key("ctrl+End")
         d.type(" " + REFUSED)

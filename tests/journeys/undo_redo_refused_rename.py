@@ -4,26 +4,17 @@ type the title, the disk has room again: the Enter stores the waiting words befo
 the order they were given. The rename's Undo then loads the note with its words, and its Redo
 is still there."""
 
-import os
 import time
 
 from journey import check, run, wait_until
-from storage_faults import small_disk
+from storage_faults import words_stored_on_small_disk
 
 STORED = "Stored words"
 REFUSED = "Refused words"
 
 
 def journey(d, args):
-    folder = os.path.join(d.home, "Documents", "Kestrin Notebooks")
-    with small_disk(d, folder) as disk:
-        notebook = d.start_with_notebook()
-        d.open_note()
-        d.click(d.editor())
-        d.type(STORED)
-        wait_until(lambda: STORED in (notebook.text_of("Note") or ""), "the words stored",
-                   timeout=30)
-
+    with words_stored_on_small_disk(d, STORED) as (notebook, disk):
         disk.fill()
         d.key("ctrl+End")
         d.type(" " + REFUSED)
