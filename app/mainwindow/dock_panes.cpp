@@ -1,5 +1,6 @@
 #include "mainwindow/dock_panes.h"
 
+#include <QApplication>
 #include <QDockWidget>
 #include <QEvent>
 #include <QMainWindow>
@@ -238,8 +239,11 @@ void MainWindowDockPanes::ArrangeRightPanes() {
 
 void MainWindowDockPanes::PaintSplitters(QSplitter* splitter) {
   // Only the form and the splitter's handles: the other children keep the application's style.
+  // Freed once the form and all its children are gone, not among them: each child's style sheet
+  // draws through it until that child is freed (a pane group's tab bar made later, a menu's
+  // widget), and the form's destroyed signal comes before its children go.
   auto* style = new SeparatorStyle;
-  style->setParent(&form_);
+  QObject::connect(&form_, &QObject::destroyed, qApp, [style] { style->deleteLater(); });
   form_.setStyle(style);
   if (splitter != nullptr)
     for (int i = 0; i < splitter->count(); ++i) splitter->handle(i)->setStyle(style);
