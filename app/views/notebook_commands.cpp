@@ -157,21 +157,20 @@ void CompactNotebookCommand::DoExecute(CommandArgs*) {
     result = static_cast<int>(CompactOpenNotebook(*session, *progress));
     saved = before - GetFileSize(session->GetFileName());
   }
-  // Each is the file's answer to the change: told aside, as every refusal is.
   switch (result) {
     case kSuccess:
-      ShowViewCommandRefusal(
+      ShowViewCommandMessage(
           FormatText(Text(Reconst::NotebookCompactedMessage),
                      {name, FormatFileSize(static_cast<double>(saved), 0, kKilobytes)}));
       break;
     case kNoFreeSpace:
-      ShowViewCommandRefusal(Text(Reconst::ErrorCannotCompactDueToFreeSpace));
+      ShowViewCommandMessage(Text(Reconst::ErrorCannotCompactDueToFreeSpace));
       break;
     case kAlreadyCompact:
-      ShowViewCommandRefusal(Text(Reconst::NotebookAlreadyCompactMessage));
+      ShowViewCommandMessage(Text(Reconst::NotebookAlreadyCompactMessage));
       break;
     default:
-      ShowViewCommandRefusal(Text(Reconst::ErrorCannotCompactUnknownReason));
+      ShowViewCommandMessage(Text(Reconst::ErrorCannotCompactUnknownReason));
   }
 }
 
