@@ -24,6 +24,14 @@
 
 namespace Kestrin {
 
+// The notes a view announced as shown, in their order.
+struct ShownNotesRecorder : ViewEventListener {
+  std::vector<AutoUuid> shown;
+  void OnActiveNoteChanged(ActiveNoteChangedArgs& args) override {
+    shown.emplace_back(args.GetNoteId());
+  }
+};
+
 class FrameTest : public ViewsTest {
  protected:
   void SetUp() override {

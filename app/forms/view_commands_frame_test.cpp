@@ -369,12 +369,7 @@ TEST_F(InsertCommandTest, TheNewNoteIsShownAsItsTitleOpens) {
       [](QWidget* parent, TreeListNode*, TreeListColumn*) { return new QLineEdit(parent); });
   Select({"2"});
   QTest::qWait(2 * kShowNoteTextDelayMs);
-  struct Recorder : ViewEventListener {
-    std::vector<AutoUuid> shown;
-    void OnActiveNoteChanged(ActiveNoteChangedArgs& args) override {
-      shown.emplace_back(args.GetNoteId());
-    }
-  } recorder;
+  ShownNotesRecorder recorder;
   mainCore.viewEvents.AddListener(&recorder);
   Run("View.InsertNote");
   TreeListNode* inserted = Row(QStringLiteral("2"))->GetNextSibling();

@@ -312,12 +312,7 @@ TEST_F(NoteListHandlersTest, AClickShowsTheClickedNoteAtOnceAndOnlyIt) {
   for (int i = 0; i < 3; ++i) AddNote(QStringLiteral("Note %1").arg(i));
   ViewImpl& view = MakeView();
   TViewFrame& frame = FrameOf(view);
-  struct Recorder : ViewEventListener {
-    std::vector<AutoUuid> shown;
-    void OnActiveNoteChanged(ActiveNoteChangedArgs& args) override {
-      shown.emplace_back(args.GetNoteId());
-    }
-  } recorder;
+  ShownNotesRecorder recorder;
   TreeList* tree = frame.GetTreeList(NoteListKind::kOutline);
   auto* list = frame.findChild<TreeListView*>(QStringLiteral("TreeEditor"));
   TreeListNode* first = tree->GetRoot()->GetFirstChild();
@@ -356,12 +351,7 @@ TEST_F(NoteListHandlersTest, AClickFromTheNoteTextShowsItsNoteOnceThePageAnswere
   };
   click(first);
   QTest::qWait(2 * kShowNoteTextDelayMs);
-  struct Recorder : ViewEventListener {
-    std::vector<AutoUuid> shown;
-    void OnActiveNoteChanged(ActiveNoteChangedArgs& args) override {
-      shown.emplace_back(args.GetNoteId());
-    }
-  } recorder;
+  ShownNotesRecorder recorder;
   mainCore.viewEvents.AddListener(&recorder);
   // The page has the first note and is asked for its text, as the focus leaves it.
   NoteEditorPanePresenter* presenter = frame.GetNoteEditorPresenter();
