@@ -117,6 +117,44 @@ def gaps(longer, shorter):
     return min(best[len(shorter)])
 
 
+class PlainView(Notebook):
+    """A protected notebook as the program reads it: a quiet copy of the file, opened with its
+    password and made plain by the core library (notebook_plain_view), outside the person's
+    home; made again whenever the file changed."""
+
+    def __init__(self, d, password):
+        self.folder = os.path.join(d.root, "plain-view")
+        os.makedirs(self.folder, exist_ok=True)
+        super().__init__(os.path.join(self.folder, "notebook.knb"))
+        self.tool = os.path.join(os.path.dirname(os.path.dirname(d.program)), "tests", "journeys",
+                                 "notebook_plain_view")
+        self.password = password
+        self.source = None
+        self.seen = None  # the file as it was when the view was made
+
+    def query(self, sql, params=()):
+        self.refresh()
+        return super().query(sql, params)
+
+    def refresh(self):
+        stat = os.stat(self.source)
+        seen = (self.source, stat.st_ino, stat.st_mtime_ns, stat.st_size)
+        if seen == self.seen:
+            return
+        copy = os.path.join(self.folder, "incoming.knb")
+        for leftover in (copy, copy + ".bak"):
+            with contextlib.suppress(FileNotFoundError):
+                os.remove(leftover)
+        stable_copy(self.source, copy)
+        made = subprocess.run([self.tool, copy, self.password], capture_output=True, text=True,
+                              timeout=60)
+        if made.returncode != 0:
+            # Half a write, or another key: the caller reads again, as it does a busy file.
+            raise RuntimeError(f"no plain view of {self.source}: {made.stderr.strip()}")
+        os.replace(copy, self.path)
+        self.seen = seen
+
+
 class Person(RoomDraws):
     def __init__(self, d, seed, path, faults=False):
         self.d = d
@@ -137,7 +175,8 @@ class Person(RoomDraws):
         self.met_fault = False  # the step met a storage fault: a write of it may be refused
         self.pictures = {}
         self.disk_back = 0.0  # when the notebook's disk last took writes again
-        self.protected = False  # the notebook file is encrypted, which the model cannot read
+        self.protected = False  # the notebook file is encrypted: read through a plain view
+        self.plain_view = None
         self.imports = 0
         self.restored = False  # the start offered back what the last end could not store
         self.stayed = False  # the person chose to stay as the program asked at its end
@@ -292,11 +331,16 @@ class Person(RoomDraws):
         return None if fault.kind == "deleted" else self.path
 
     def reading(self):
-        """The program's own notebook file to read; None while no file of it can be read
-        (deleted, or encrypted)."""
+        """The program's own notebook file to read, through a plain view of it while it is
+        encrypted; None while no file of it can be read (deleted)."""
         path = self.program_file()
-        if self.protected or path is None:
+        if path is None:
             return None
+        if self.protected:
+            if self.plain_view is None:
+                self.plain_view = PlainView(self.d, PASSWORD)
+            self.plain_view.source = path
+            return self.plain_view
         return self.d.notebook if path == self.path else Notebook(path)
 
     def file_differs(self):
@@ -411,7 +455,7 @@ class Person(RoomDraws):
     def learn_new_note(self, note, before_ids):
         if self.met_fault or self.reading() is None:
             # The file gets it once it takes writes again, and shows it once it can be read (not
-            # while a refused password change leaves it encrypted); the outline shows it now.
+            # while it is deleted); the outline shows it now.
             return
         def made():
             fresh = [i for i, h in self.stored().items() if h["mine"] and i not in before_ids]
@@ -1418,8 +1462,8 @@ class Person(RoomDraws):
         the disk refused writes: what was typed since is gone with the program."""
         model = self.model
         if self.reading() is None:
-            # A file that cannot be read (left encrypted by a refused password change) tells
-            # nothing of what it lost: the screen is held to the model as it is.
+            # A file that cannot be read (deleted) tells nothing of what it lost: the screen is
+            # held to the model as it is.
             return
         stored = self.stored()
         self.learn_late(stored)
@@ -1617,7 +1661,7 @@ class Person(RoomDraws):
     def act_protect(self):
         """File > Password Protection...: a password added and the file encrypted, sometimes
         killed as it works; a start from the launcher asks for the password; no plain copy of the
-        notebook stays; the password taken off again, as the model reads only a plain file.
+        notebook stays; the password taken off again, as a person who only tried it does.
         Where the disk refused that before, the person only takes the password off now."""
         kill = self.frng.random() < 0.4 if self.faults else self.rng.random() < 0.3
         delay = self.rng.uniform(0.0, 2.0)
