@@ -10,6 +10,7 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <utility>
 
 #include "api/app_link.h"
 #include "api/collections.h"
@@ -230,10 +231,11 @@ Window* GetActiveWindow() {
   return nullptr;
 }
 
-bool OpenNotebookFile(const QString& fileName, bool noRecent) {
+bool OpenNotebookFile(const QString& fileName, bool noRecent, const QString& knownPassword) {
   const bool wasOpen = IsOpenNotebook(fileName);
   return RefusingDamage(fileName, !wasOpen, [&] {
-    if (!wasOpen && GetOpenCoreSessions() != nullptr) OpenNotebookSession(fileName, noRecent);
+    if (!wasOpen && GetOpenCoreSessions() != nullptr)
+      OpenNotebookSession(fileName, noRecent, knownPassword);
     return ActivateNotebook(fileName);
   });
 }
@@ -262,7 +264,7 @@ bool OpenOrCreateNotebookFile(const QString& fileName, bool noRecent,
   return OpenNotebookFile(fileName, noRecent);
 }
 
-bool OpenNotebookSession(const QString& fileName, bool noRecent) {
+bool OpenNotebookSession(const QString& fileName, bool noRecent, const QString& knownPassword) {
   if (!IsNotebookFileName(fileName) && !IsBackupFileName(fileName)) return false;
   if (!FileExists(fileName)) return false;
   if (const QString cause = NoNotebookFileCause(fileName); !cause.isEmpty()) {
@@ -275,7 +277,7 @@ bool OpenNotebookSession(const QString& fileName, bool noRecent) {
   if (sessions == nullptr || store == nullptr || collection == nullptr) return false;
   if (sessions->IsOpenFileName(fileName)) return true;
 
-  FallibleEntityManagerPtr result = OpenNotebookDatabase(fileName);
+  FallibleEntityManagerPtr result = OpenNotebookDatabase(fileName, knownPassword);
   if (!result || !result->IsValid()) {
     if (result) ShowOpenFailure(fileName, result->GetErrorCode());
     return false;
@@ -319,8 +321,9 @@ bool OpenNotebookSession(const QString& fileName, bool noRecent) {
   return true;
 }
 
-FallibleEntityManagerPtr OpenNotebookDatabase(const QString& fileName) {
-  FallibleConnectionPtr connected = OpenDatabaseConnection(fileName);
+FallibleEntityManagerPtr OpenNotebookDatabase(const QString& fileName,
+                                              const QString& knownPassword) {
+  FallibleConnectionPtr connected = OpenDatabaseConnection(fileName, knownPassword);
   if (!connected) return InvalidEntityManager(ErrorCode::UnexpectedFailure);
   if (!connected->IsValid()) return InvalidEntityManager(connected->GetErrorCode());
   ConnectionPtr connection(connected->GetValue());
@@ -348,7 +351,8 @@ FallibleEntityManagerPtr OpenNotebookDatabase(const QString& fileName) {
   return OpenEntityManager(std::move(connection));
 }
 
-FallibleConnectionPtr OpenDatabaseConnection(const QString& fileName) {
+FallibleConnectionPtr OpenDatabaseConnection(const QString& fileName,
+                                             const QString& knownPassword) {
   const CoreStringPtr name = ToCoreString(fileName);
   // Before the file's kind decides whether to ask for a password: a change of it that was
   // stopped may have left the notebook's old file, plaintext perhaps, which goes first.
@@ -359,13 +363,16 @@ FallibleConnectionPtr OpenDatabaseConnection(const QString& fileName) {
   // The opening may have stopped the window drawing; what the prompt uncovers is repainted.
   const ScopedDrawingResumed drawing;
   TGetPasswordDialog dialog(nullptr, fileName);
+  QString known = knownPassword;
   for (;;) {
-    if (dialog.exec() != kModalOk) {
+    const bool asked = known.isEmpty();
+    if (asked && dialog.exec() != kModalOk) {
       return FallibleConnectionPtr(CreateInvalidFallibleConnection(kCancelledState));
     }
     // The edit is cleared as the password is taken; the text lives only for this call.
     DerivedKeyPtr key;
-    if (!DeriveKeyAnswering(fileName, dialog.TakePassword(), key)) {
+    if (!DeriveKeyAnswering(fileName, asked ? dialog.TakePassword() : std::exchange(known, {}),
+                            key)) {
       return FallibleConnectionPtr(CreateInvalidFallibleConnection(kCancelledState));
     }
     FallibleConnectionPtr result(
@@ -373,7 +380,8 @@ FallibleConnectionPtr OpenDatabaseConnection(const QString& fileName) {
             : CreateInvalidFallibleConnection(ErrorCode::UnexpectedFailure));
     key.reset();
     if (result && !result->IsValid() && result->GetErrorCode() == ErrorCode::WrongPassword) {
-      ShowOpenMessage(LoadResString(Reconst::ErrorInvalidPassword));
+      // The person typed no known password: only theirs is refused in words.
+      if (asked) ShowOpenMessage(LoadResString(Reconst::ErrorInvalidPassword));
       continue;
     }
     return result;

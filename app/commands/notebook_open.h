@@ -52,18 +52,23 @@ using LegacyTopicImporter =
 // The window of the active main window; null when there is none.
 Window* GetActiveWindow();
 
-// Opens the file unless it is open already, then shows it in the active window.
-bool OpenNotebookFile(const QString& fileName, bool noRecent);
+// Opens the file unless it is open already, then shows it in the active window. A protected
+// file is first tried with the known password (one the program already opened the same file
+// with), and the person is asked only where that does not open it.
+bool OpenNotebookFile(const QString& fileName, bool noRecent, const QString& knownPassword = {});
 // A missing file is made first, from the template when one is named and exists.
 bool OpenOrCreateNotebookFile(const QString& fileName, bool noRecent,
                               const QString& templateFileName);
 // True when the file is open as a session afterwards (also when it already was).
-bool OpenNotebookSession(const QString& fileName, bool noRecent);
+bool OpenNotebookSession(const QString& fileName, bool noRecent, const QString& knownPassword = {});
 // Connection, password, upgrade checks and upgrade; the caller owns the result.
-FallibleEntityManagerPtr OpenNotebookDatabase(const QString& fileName);
-// Asks the password of a protected file until it matches or the user cancels (state 2). The key
-// is derived on a worker thread while the windows repaint and answer; the person's input waits.
-FallibleConnectionPtr OpenDatabaseConnection(const QString& fileName);
+FallibleEntityManagerPtr OpenNotebookDatabase(const QString& fileName,
+                                              const QString& knownPassword = {});
+// Asks the password of a protected file until it matches or the user cancels (state 2); a known
+// password is tried first, without a word where it does not match. The key is derived on a
+// worker thread while the windows repaint and answer; the person's input waits.
+FallibleConnectionPtr OpenDatabaseConnection(const QString& fileName,
+                                             const QString& knownPassword = {});
 
 // The session of a notebook file as opening builds it: a new session id, the notebook's view
 // state from the application's store, the read-only decision (after the locks of ended programs

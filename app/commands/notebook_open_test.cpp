@@ -135,6 +135,22 @@ TEST_F(NotebookOpenTest, AnEncryptedNotebookAsksUntilThePasswordMatchesOrTheUser
   EXPECT_EQ(SectionTitles(Sessions().GetAt(0)), QStringLiteral("Notes"));
 }
 
+TEST_F(NotebookOpenTest, AKnownPasswordOpensWithoutAskingAndAStaleOneLeavesTheQuestion) {
+  const QString known = MakeNotebook(QStringLiteral("Known.knb"));
+  Protect(known, QStringLiteral("right"));
+  EXPECT_TRUE(OpenNotebookSession(known, false, QStringLiteral("right")));
+  EXPECT_EQ(prompts_, 0);
+
+  // A known password that no longer matches is no typing mistake of the person's: no message.
+  const QString changed = MakeNotebook(QStringLiteral("Changed.knb"));
+  Protect(changed, QStringLiteral("new"));
+  Password(QStringLiteral("new"));
+  EXPECT_TRUE(OpenNotebookSession(changed, false, QStringLiteral("old")));
+  EXPECT_EQ(prompts_, 1);
+  EXPECT_TRUE(script_.messages.empty());
+  EXPECT_EQ(Sessions().GetCount(), 2u);
+}
+
 TEST_F(NotebookOpenTest, BadFilesShowOneMessageEach) {
   // At most 16 bytes is no database and never a protected one: no password is asked.
   const QString tiny = FilePath(QStringLiteral("tiny.knb"));

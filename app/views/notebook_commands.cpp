@@ -406,9 +406,14 @@ void RestoreBackupCommand::DoExecute(CommandArgs*) {
                                   QStorageInfo(targetInfo.absolutePath()).rootPath()));
     return;
   }
-  ProcessEventsHoldingInput();
+  // The target is the backup's copy: the password the backup was opened with opens it, and the
+  // person who just gave it is not asked again. Both are read before the pending messages run,
+  // which may close the backup.
   const SessionId backupId = session->GetId();
-  if (!open->Contains(backupId) || open->Close(backupId)) OpenNotebookFile(target, false);
+  const QString password =
+      ToUnicodeString(session->GetEntityManager()->GetConnection()->GetPassword());
+  ProcessEventsHoldingInput();
+  if (!open->Contains(backupId) || open->Close(backupId)) OpenNotebookFile(target, false, password);
 }
 
 // --- Properties, colour, link ---
