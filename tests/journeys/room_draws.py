@@ -10,9 +10,10 @@ start after a clean end.
 
 Person (simulator.py) takes these draws in as a base class, with ROOM_ACTIONS in its table."""
 
+import contextlib
 import time
 
-from journey import _log, wait_until
+from journey import JourneyFailure, _log, wait_until
 
 # The panes of View > Panes a person opens and closes; Notebooks and Attributes stay as the
 # first start has them.
@@ -155,9 +156,7 @@ class RoomDraws:
         if road == "Ctrl+Shift+F":
             self.chain("key", "ctrl+shift+f", *keys)
         elif road == "the toolbar":
-            main = self.d.main_window()
-            button = next((b for b in self.d.find_all("push button", "Global Search", within=main)
-                           if b.extents()[2] > 0), None)
+            button = self.toolbar_button("Global Search")
             if button is None:
                 self.fail("no Global Search button on the toolbar")
             self.chain("mousemove", *button.center(), "click", 1, *keys)
@@ -183,6 +182,25 @@ class RoomDraws:
         _log(f"the query {query!r} is in the search box")
         self.room_check(f"after Global Search by {road}")
         self.checkpoint(f"after the query {query!r} typed after Global Search by {road}")
+
+    def toolbar_button(self, name):
+        """The shown button of the Standard toolbar; in a narrow window the toolbar keeps its last
+        buttons behind its More Buttons, which the person opens first. None where it has none."""
+        main = self.d.main_window()
+
+        def shown():
+            return next((b for b in self.d.find_all("push button", name, within=main)
+                         if b.extents()[2] > 0), None)
+
+        if shown() is None:
+            toolbar = self.d.find("tool bar", "Standard", within=main)
+            more = next((b for b in self.d.find_all("check box", "More Buttons", within=toolbar)
+                         if b.extents()[2] > 0), None)
+            if more is not None:
+                self.d.click(more)
+                with contextlib.suppress(JourneyFailure):
+                    wait_until(shown, f"{name!r} behind More Buttons", timeout=5)
+        return shown()
 
     def act_tag_road(self):
         """F6 from the note's row, or Shift+F6 from its text, to the tag strip; at once a tag
