@@ -1018,6 +1018,8 @@ class Person(RoomDraws):
         text, reads the message, and the note carries what the Attributes pane shows, which
         must be the tags before or after the change."""
         self.d.click(self.d.editor())
+        # The click leaves the caret where the hand landed, a picture's place perhaps.
+        note.caret_at_end = False
         wanted = sorted(t.lower() for t in note.tags)
         kept = note.tags + [untagged] if untagged else note.tags[:-1]
         before = sorted(t.lower() for t in kept)
