@@ -2,6 +2,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
+#include <QStringList>
 #include <QThread>
 #include <mutex>
 #include <vector>
@@ -118,12 +120,19 @@ const QMimeData* CurrentClipboardData() {
 
 bool ClipboardHasNothingToPaste(const QMimeData* data) {
   if (!data) return true;
-  if (data->hasText() || data->hasImage() || data->hasUrls()) return false;
+  // The formats are asked once: each question to the desktop's clipboard is a round trip to the
+  // display server while the clipboard is empty, a picture's one per image type that could be
+  // read, and the commands' states ask this after every key. The list holds Qt's own name of a
+  // picture when one of those types is there, as hasImage() looks for.
+  const QStringList formats = data->formats();
+  for (const QStringView type : {u"text/plain", u"application/x-qt-image", u"text/uri-list"}) {
+    if (formats.contains(type)) return false;
+  }
   // What the pastes read besides: on this desktop HTML and RTF often come without a text form.
   for (const ClipboardFormat format :
        {HtmlClipboardFormat(), RtfClipboardFormat(), PngClipboardFormat(), JpegClipboardFormat(),
         EmbedSourceClipboardFormat()}) {
-    if (data->hasFormat(GetClipboardFormatName(format))) return false;
+    if (formats.contains(GetClipboardFormatName(format))) return false;
   }
   return true;
 }

@@ -12,6 +12,9 @@ large notebook's over the smaller one's. Not a test: its figures depend on how l
 is, which it prints too; compare figures within one run only.
 
     /usr/bin/python3 tests/journeys/key_paint_bench.py --program build/app/kestrin --output /tmp/bench
+
+Some cases alone: --parts (of sizes, fresh, bare, notebooks), --sizes (of 2KB, 200KB, 1MB) and
+--rhythms (seconds), each a comma-separated list; the bare page is measured at the same ones.
 """
 
 import ctypes
@@ -57,6 +60,8 @@ X11.XOpenDisplay.restype = ctypes.c_void_p
 X11.XOpenDisplay.argtypes = [ctypes.c_char_p]
 X11.XDefaultRootWindow.restype = ctypes.c_ulong
 X11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+X11.XDisplayWidth.argtypes = [ctypes.c_void_p, ctypes.c_int]
+X11.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
 X11.XGetImage.restype = ctypes.POINTER(XImage)
 X11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
                           ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
@@ -74,6 +79,13 @@ class Screen:
         self.display = X11.XOpenDisplay(display_name.encode())
         self.root = X11.XDefaultRootWindow(self.display)
         self.key_a = X11.XKeysymToKeycode(self.display, ord("a"))
+        self.size = (X11.XDisplayWidth(self.display, 0), X11.XDisplayHeight(self.display, 0))
+
+    def visible(self, box):
+        """The part of the box on the screen: the server refuses a grab that leaves it."""
+        x, y, w, h = box
+        x, y = max(0, min(x, self.size[0] - 1)), max(0, min(y, self.size[1] - 1))
+        return x, y, max(1, min(w, self.size[0] - x)), max(1, min(h, self.size[1] - y))
 
     def grab(self, box):
         x, y, w, h = box
@@ -109,6 +121,7 @@ def changed_columns(before, after, width, height):
 
 def key_to_paint(screen, box):
     """Seconds from the key to the first frame that shows more than a caret's blink."""
+    box = screen.visible(box)
     _, _, w, h = box
     before = screen.grab(box)
     start = time.perf_counter()
@@ -171,7 +184,7 @@ def report(results, what, delays):
 
 
 def rhythms(d, screen, page, results, who, label):
-    for rhythm in RHYTHMS:
+    for rhythm in d.bench_rhythms:
         d.key("ctrl+End")
         d.key("Return")
         time.sleep(1.5)
@@ -196,7 +209,7 @@ def kestrin_sizes(d, screen, results):
     notebook = d.start_with_notebook()
     d.open_note()
     pasted = 0
-    for label, size in SIZES:
+    for label, size in d.bench_sizes:
         page = d.editor()
         d.click(page)
         d.key("ctrl+End")
@@ -205,8 +218,11 @@ def kestrin_sizes(d, screen, results):
             wait_until(lambda: len(notebook.content_of("Note") or "") >= size * 0.9,
                        f"the {label} note stored", timeout=180, poll=1)
         pasted = size
-        rhythms(d, screen, d.editor(), results, "program", label)
+        if "sizes" in d.bench_parts:
+            rhythms(d, screen, d.editor(), results, "program", label)
     d.exit_program()
+    if "fresh" not in d.bench_parts or FRESH_SIZE not in d.bench_sizes:
+        return
     delays = []
     for _ in range(FRESH_TRIES):
         d.start_kestrin()
@@ -264,7 +280,7 @@ def start_bare(d, program, content):
 
 def bare_sizes(d, screen, results, program):
     folder = tempfile.mkdtemp(prefix="bare-page-", dir=d.root)
-    for label, size in SIZES:
+    for label, size in d.bench_sizes:
         content = os.path.join(folder, f"{size}.html")
         with open(content, "w") as f:
             f.write(big_html(size))
@@ -272,7 +288,7 @@ def bare_sizes(d, screen, results, program):
         d.click(page)
         rhythms(d, screen, page, results, "bare page", label)
         d.stop_kestrin()
-        if (label, size) == FRESH_SIZE:
+        if (label, size) == FRESH_SIZE and "fresh" in d.bench_parts:
             delays = []
             for _ in range(FRESH_TRIES):
                 page = start_bare(d, program, content)
@@ -315,12 +331,25 @@ def bench(d, args):
     d.past_first_start()
     screen = Screen(d.env["DISPLAY"])
     print(f"start: {load()}", flush=True)
+    d.bench_parts = args.parts.split(",")
+    d.bench_sizes = [s for s in SIZES if s[0].replace(" ", "") in args.sizes.split(",")]
+    d.bench_rhythms = [float(r) for r in args.rhythms.split(",")]
     results = {}
-    kestrin_sizes(d, screen, results)
-    bare_sizes(d, screen, results, bare_page)
-    kestrin_notebooks(d, screen, results)
+    if "sizes" in d.bench_parts or "fresh" in d.bench_parts:
+        kestrin_sizes(d, screen, results)
+    if "bare" in d.bench_parts:
+        bare_sizes(d, screen, results, bare_page)
+    if "notebooks" in d.bench_parts:
+        kestrin_notebooks(d, screen, results)
     print(f"end: {load()}", flush=True)
     summary(results)
 
 
-run(bench, lambda parser: parser.add_argument("--bare-page", default=None))
+def options(parser):
+    parser.add_argument("--bare-page", default=None)
+    parser.add_argument("--parts", default="sizes,fresh,bare,notebooks")
+    parser.add_argument("--sizes", default=",".join(label.replace(" ", "") for label, _ in SIZES))
+    parser.add_argument("--rhythms", default=",".join(str(r) for r in RHYTHMS))
+
+
+run(bench, options)

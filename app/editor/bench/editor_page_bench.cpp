@@ -3,11 +3,12 @@
 // causes (goals: median below 5 ms, 99th percentile below 20 ms), and in a 200 KB note, and in the
 // 1 MB note with a pause after each key that lets its save run, the time from a key's input event
 // to the next animation frame, measured in the page (goal: median below 16 ms), and then how long a
-// save the program asks for takes the page when nothing changed since. In the page already
-// open, as the program sends each note after a frame's first, it also times leaving the 1 MB note
-// for a small one and loading the 1 MB note again; for both loads of the 1 MB note it prints the
-// steps inside the page up to the first paint, the rest of the note laid out and its first undo
-// level taken after it, and how long the page stays busy once ready.
+// save the program asks for takes the page when nothing changed since, and the first Return typed
+// in a 1 MB note just opened, from its key to the next frame, with the part of it the engine's undo
+// level takes. In the page already open, as the program sends each note after a frame's first, it
+// also times leaving the 1 MB note for a small one and loading the 1 MB note again; for both loads
+// of the 1 MB note it prints the steps inside the page up to the first paint, the rest of the note
+// laid out and its first undo level taken after it, and how long the page stays busy once ready.
 #include <unistd.h>
 #include <QBuffer>
 #include <QCoreApplication>
@@ -377,6 +378,36 @@ int Run() {
         "keystroke to paint in a 1 MB note, a key every %d ms: median %.2f ms, 99th "
         "percentile %.2f ms over %zu keys (goal: median below 16 ms)\n",
         kPausedKeyMs, Percentile(large, 0.5), Percentile(large, 0.99), large.size());
+    // The first Return in a 1 MB note just opened: from its key's press until the next frame,
+    // with the share of the undo levels the engine takes for it.
+    OpenNote(pane, rules, receiver, QStringLiteral("return-large"), Paragraphs(1 << 20));
+    WaitFor([] { return false; }, kSettleMs);
+    RunScript(*pane.Page(),
+              "window.kestrinReturn = {levels: 0};"
+              "(() => { const manager = editor.editor_.undoManager; const add = manager.add;"
+              "  manager.add = function () { const start = performance.now();"
+              "    const result = add.apply(this, arguments);"
+              "    kestrinReturn.levels += performance.now() - start; return result; }; })();"
+              "document.addEventListener('keydown', () => {"
+              "  const start = performance.now();"
+              "  requestAnimationFrame(() => { kestrinReturn.paint = performance.now() - start; });"
+              "}, {capture: true, once: true});"
+              "editor.moveCaretToEnd(); editor.editor_.focus();");
+    browser.setFocus();
+    WaitFor([] { return false; }, 300);
+    {
+      QWidget* target = browser.focusProxy() ? browser.focusProxy() : &browser;
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+      QCoreApplication::sendEvent(target, &press);
+      QCoreApplication::sendEvent(target, &release);
+    }
+    WaitFor([] { return false; }, 1000);
+    const QVariantMap returned = RunScript(*pane.Page(), "kestrinReturn").toMap();
+    std::printf(
+        "the first Return in a 1 MB note just opened, press to paint: %.1f ms, its undo levels "
+        "%.1f ms\n",
+        returned.value("paint").toDouble(), returned.value("levels").toDouble());
     // The program asks for saves of its own (leaving the note, closing, its timer): once the
     // typed keys are sent, such a save finds nothing new.
     const double unchangedSave =

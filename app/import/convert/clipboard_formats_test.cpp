@@ -131,6 +131,26 @@ TEST(ClipboardFormatsTest, TellsWhetherThereIsSomethingToPaste) {
   EXPECT_TRUE(ClipboardHasNothingToPaste(nullptr));
 }
 
+// The desktop's clipboard answers each question with a round trip to the display server while
+// it is empty: the commands' states, updated after every key, ask for its formats once.
+TEST(ClipboardFormatsTest, AsksAnEmptyClipboardForItsFormatsOnce) {
+  class Counted : public QMimeData {
+   public:
+    QStringList formats() const override {
+      ++asked;
+      return QMimeData::formats();
+    }
+    mutable int asked = 0;
+  };
+  Counted empty;
+  EXPECT_TRUE(ClipboardHasNothingToPaste(&empty));
+  EXPECT_EQ(empty.asked, 1);
+  Counted picture;
+  picture.setData(QStringLiteral("image/jpeg"), "\xFF\xD8");
+  EXPECT_FALSE(ClipboardHasNothingToPaste(&picture));
+  EXPECT_EQ(picture.asked, 1);
+}
+
 TEST(ClipboardFormatsTest, WrapsOfferedHtmlWithTheBrowsersSourceAddress) {
   QMimeData data;
   EXPECT_EQ(GetClipboardHtml(&data), QByteArray());
