@@ -189,6 +189,9 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
     uint64_t last = 0;
   };
   Neighbours GetNeighbours(const Uuid& sectionId, const Note& parent, uint64_t position);
+  // Whether a section's top level is read faster by the section's index than by the parent
+  // index: the one that holds fewer rows, as two counts over the indexes alone tell.
+  bool ReadsTopLevelBySection(const Uuid& sectionId);
   std::optional<uint64_t> GetPositionAtOrAfter(const Uuid& sectionId, const Note& parent,
                                                uint64_t position);
   std::optional<uint64_t> GetPositionBefore(const Uuid& sectionId, const Note& parent,
