@@ -30,8 +30,9 @@ std::string ChildrenFilter(const Uuid& parentId, const Uuid& sectionId) {
 
 }  // namespace
 
-std::string NoteMapper::SiblingFilter(const Uuid& sectionId, const Note& parent) const {
-  return GetSectionAndParentWhereClausePart(sectionId, parent.GetId());
+std::string NoteMapper::SiblingFilter(const Uuid& sectionId, const Note& parent) {
+  return GetSectionAndParentWhereClausePart(
+      sectionId, parent.GetId(), parent.GetId().IsNull() && ReadsTopLevelBySection(sectionId));
 }
 
 uint64_t NoteMapper::GetMinChildPosition(const Uuid& parentId, const Uuid& sectionId) {

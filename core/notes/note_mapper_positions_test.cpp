@@ -161,6 +161,17 @@ TEST_F(SiblingPositionsTest, TopLevelIsReadThroughTheSmallerIndex) {
     EXPECT_EQ(mapper.ComputeInsertPosition(fixture.sectionId, Root(), 2049), 2560u) << c.what;
     EXPECT_EQ(mapper.GetMaxChildPosition(NullUuid(), fixture.sectionId), 3072u) << c.what;
     EXPECT_LT(StepsSinceLast(db), kMany) << c.what;
+    // The crowded places, read the same way: room made five ahead, else the rest renumbered.
+    AddSiblings({1025, 1026});
+    EXPECT_EQ(mapper.ComputeInsertPosition(fixture.sectionId, Root(), 1025), 1025u) << c.what;
+    EXPECT_EQ(TopLevelPositions(),
+              (std::vector<std::string>{"1024", "1026", "1027", "2048", "3072"}))
+        << c.what;
+    AddSiblings({1025, 1028, 1029, 1030});
+    EXPECT_EQ(mapper.ComputeInsertPosition(fixture.sectionId, Root(), 1025), 2049u) << c.what;
+    EXPECT_EQ(TopLevelPositions(), (std::vector<std::string>{"1024", "3073", "4097", "5121", "6145",
+                                                             "7169", "8193", "9217", "10241"}))
+        << c.what;
   }
 }
 
