@@ -396,7 +396,9 @@ uint64_t NoteMapper::ComputeInsertPosition(const Uuid& sectionId, const Note& pa
     if (wanted > low + 2 * kPositionStep) return wanted - kPositionStep;
     if (wanted > low + 1) return low + (wanted - low) / 2;
     if (MakeRoomAtPosition(sectionId, parent, wanted)) return wanted;
-    return RebalanceNotesAtAndAfterPosition(GetSession(), sectionId, parent.GetId(), wanted);
+    return RebalanceNotesAtAndAfterPosition(
+        GetSession(), sectionId, parent.GetId(), wanted,
+        parent.GetId().IsNull() && ReadsTopLevelBySection(sectionId));
   }
   if (*next > low + 2 * kPositionStep) return low + kPositionStep;
   return low + (*next - low) / 2;

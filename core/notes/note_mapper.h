@@ -189,6 +189,9 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
     uint64_t last = 0;
   };
   Neighbours GetNeighbours(const Uuid& sectionId, const Note& parent, uint64_t position);
+  // Whether a section's top level is read faster by the section's index than by the parent
+  // index: the one that holds fewer rows, as two counts over the indexes alone tell.
+  bool ReadsTopLevelBySection(const Uuid& sectionId);
   std::optional<uint64_t> GetPositionAtOrAfter(const Uuid& sectionId, const Note& parent,
                                                uint64_t position);
   std::optional<uint64_t> GetPositionBefore(const Uuid& sectionId, const Note& parent,
@@ -279,7 +282,7 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
   int32_t CountFromScript(const SqlScript& script);
   const NoteFilterQueries& FilterQueries() const;
 
-  std::string SiblingFilter(const Uuid& sectionId, const Note& parent) const;
+  std::string SiblingFilter(const Uuid& sectionId, const Note& parent);
   // The key of a sibling group in the cache of last positions.
   struct SiblingGroup {
     // The parent, or for the top level its section.

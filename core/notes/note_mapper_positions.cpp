@@ -30,8 +30,9 @@ std::string ChildrenFilter(const Uuid& parentId, const Uuid& sectionId) {
 
 }  // namespace
 
-std::string NoteMapper::SiblingFilter(const Uuid& sectionId, const Note& parent) const {
-  return GetSectionAndParentWhereClausePart(sectionId, parent.GetId());
+std::string NoteMapper::SiblingFilter(const Uuid& sectionId, const Note& parent) {
+  return GetSectionAndParentWhereClausePart(
+      sectionId, parent.GetId(), parent.GetId().IsNull() && ReadsTopLevelBySection(sectionId));
 }
 
 uint64_t NoteMapper::GetMinChildPosition(const Uuid& parentId, const Uuid& sectionId) {
@@ -56,9 +57,13 @@ uint64_t NoteMapper::GetMaxChildPosition(const Uuid& parentId, const Uuid& secti
       FormatSql("SELECT MAX(position) FROM {note} WHERE parent_id = :parentId");
   static const std::string topLevel = FormatSql(
       "SELECT MAX(position) FROM {note} WHERE parent_id IS NULL AND +section_id = :sectionId");
-  PreparedStatement& read = parentId.IsNull()
-                                ? statements_.Get(topLevel).Bind(1, UuidToStdString(sectionId))
-                                : statements_.Get(underParent).Bind(1, UuidToStdString(parentId));
+  static const std::string topLevelBySection = FormatSql(
+      "SELECT MAX(position) FROM {note} WHERE +parent_id IS NULL AND section_id = :sectionId");
+  PreparedStatement& read =
+      parentId.IsNull()
+          ? statements_.Get(ReadsTopLevelBySection(sectionId) ? topLevelBySection : topLevel)
+                .Bind(1, UuidToStdString(sectionId))
+          : statements_.Get(underParent).Bind(1, UuidToStdString(parentId));
   uint64_t last = 0;
   if (read.Step()) {
     if (!read.IsNull(0)) last = static_cast<uint64_t>(read.Integer(0));
@@ -106,10 +111,9 @@ void NoteMapper::AfterOwnRowChange(const SiblingGroup* group, uint64_t position)
 
 NoteMapper::Neighbours NoteMapper::GetNeighbours(const Uuid& sectionId, const Note& parent,
                                                  uint64_t position) {
-  // Compiled once for each shape: every note written asks this of its group. The top level is
-  // found by the parent index: by the section's, the search read every note of the section, a
-  // hundred thousand for one row of a large outline. Neither index holds the position, so the
-  // group's rows are read once for all three answers rather than once for each.
+  // Compiled once for each shape: every note written asks this of its group. Neither index holds
+  // the position, so the group's rows are read once for all three answers rather than once for
+  // each, and the top level through the index that holds fewer of them.
   const bool topLevel = parent.GetId().IsNull();
   static const std::string underParent = FormatSql(
       "SELECT MAX(CASE WHEN position < :position THEN position END), MIN(CASE WHEN position >= "
@@ -118,7 +122,13 @@ NoteMapper::Neighbours NoteMapper::GetNeighbours(const Uuid& sectionId, const No
       "SELECT MAX(CASE WHEN position < :position THEN position END), MIN(CASE WHEN position >= "
       ":position THEN position END), MAX(position) FROM {note} WHERE parent_id IS NULL AND "
       "+section_id = :group");
-  PreparedStatement& read = statements_.Get(topLevel ? atTop : underParent)
+  static const std::string atTopBySection = FormatSql(
+      "SELECT MAX(CASE WHEN position < :position THEN position END), MIN(CASE WHEN position >= "
+      ":position THEN position END), MAX(position) FROM {note} WHERE +parent_id IS NULL AND "
+      "section_id = :group");
+  const std::string& shape =
+      !topLevel ? underParent : (ReadsTopLevelBySection(sectionId) ? atTopBySection : atTop);
+  PreparedStatement& read = statements_.Get(shape)
                                 .Bind(1, static_cast<int64_t>(position))
                                 .Bind(2, UuidToStdString(topLevel ? sectionId : parent.GetId()));
   Neighbours found;
@@ -132,6 +142,36 @@ NoteMapper::Neighbours NoteMapper::GetNeighbours(const Uuid& sectionId, const No
   found.last = column(2).value_or(0);
   read.Reset();
   return found;
+}
+
+bool NoteMapper::ReadsTopLevelBySection(const Uuid& sectionId) {
+  // A deep outline has few top-level notes among many of its section; a notebook of many flat
+  // sections has many top-level notes beyond this section's. Each count stops at a limit, which
+  // grows until one of them is complete: the work follows the smaller of the two.
+  static const std::string inSection =
+      FormatSql("SELECT COUNT(*) FROM (SELECT 1 FROM {note} WHERE section_id = :section LIMIT :n)");
+  static const std::string atTop =
+      FormatSql("SELECT COUNT(*) FROM (SELECT 1 FROM {note} WHERE parent_id IS NULL LIMIT :n)");
+  const auto count = [this](const std::string& sql, const std::string* section, int64_t limit) {
+    PreparedStatement& read = statements_.Get(sql);
+    if (section != nullptr) {
+      read.Bind(1, *section).Bind(2, limit);
+    } else {
+      read.Bind(1, limit);
+    }
+    int64_t rows = 0;
+    if (read.Step()) {
+      rows = read.Integer(0);
+      read.Reset();
+    }
+    return rows;
+  };
+  const std::string section = UuidToStdString(sectionId);
+  for (int64_t limit = 16;; limit *= 8) {
+    const int64_t ofSection = count(inSection, &section, limit);
+    if (ofSection < limit) return ofSection < count(atTop, nullptr, ofSection + 1);
+    if (count(atTop, nullptr, limit) < limit) return false;
+  }
 }
 
 std::optional<uint64_t> NoteMapper::GetPositionAtOrAfter(const Uuid& sectionId, const Note& parent,

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include <Poco/Data/SQLite/Utility.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "notes/test_support_notes.h"
 #include "schema/system_attributes.h"
@@ -114,6 +116,62 @@ TEST_F(SiblingPositionsTest, QueriesSeeOnlyTheSiblings) {
         << c.position;
     EXPECT_EQ(mapper.GetPositionBefore(fixture.sectionId, *parentNote, c.position), c.before)
         << c.position;
+  }
+}
+
+// The rows the connection's statements stepped over since the last call.
+int64_t StepsSinceLast(sqlite3* db) {
+  int64_t steps = 0;
+  for (sqlite3_stmt* statement = sqlite3_next_stmt(db, nullptr); statement != nullptr;
+       statement = sqlite3_next_stmt(db, statement))
+    steps += sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_VM_STEP, 1);
+  return steps;
+}
+
+TEST_F(SiblingPositionsTest, TopLevelIsReadThroughTheSmallerIndex) {
+  // Many top-level notes in another section, or many children in this one: either way the
+  // section's few top-level notes are found without a walk over the many, and answer as before.
+  constexpr int kMany = 2000;
+  struct Case {
+    const char* what;
+    bool manyInOtherSection;
+  };
+  for (const Case& c : {Case{"flat sections", true}, Case{"a deep section", false}}) {
+    Testing::Execute(fixture.Session(), "DELETE FROM note");
+    lastId = 100;
+    AddSiblings({1024, 2048, 3072});
+    Testing::Execute(fixture.Session(), "BEGIN");
+    for (int i = 0; i < kMany; ++i) {
+      if (c.manyInOtherSection) {
+        fixture.InsertNoteRow(NoteId(++lastId), fixture.otherSectionId, "", 1024 * (i + 1));
+      } else {
+        fixture.InsertNoteRow(NoteId(++lastId), fixture.sectionId, NoteId(101), 10 * (i + 1));
+      }
+    }
+    Testing::Execute(fixture.Session(), "COMMIT");
+    NoteMapper& mapper = fixture.Mapper();
+    sqlite3* db = Poco::Data::SQLite::Utility::dbHandle(fixture.Session());
+    StepsSinceLast(db);
+    EXPECT_EQ(mapper.GetPositionAtOrAfter(fixture.sectionId, Root(), 2049),
+              std::optional<uint64_t>(3072))
+        << c.what;
+    EXPECT_EQ(mapper.GetPositionBefore(fixture.sectionId, Root(), 2049),
+              std::optional<uint64_t>(2048))
+        << c.what;
+    EXPECT_EQ(mapper.ComputeInsertPosition(fixture.sectionId, Root(), 2049), 2560u) << c.what;
+    EXPECT_EQ(mapper.GetMaxChildPosition(NullUuid(), fixture.sectionId), 3072u) << c.what;
+    EXPECT_LT(StepsSinceLast(db), kMany) << c.what;
+    // The crowded places, read the same way: room made five ahead, else the rest renumbered.
+    AddSiblings({1025, 1026});
+    EXPECT_EQ(mapper.ComputeInsertPosition(fixture.sectionId, Root(), 1025), 1025u) << c.what;
+    EXPECT_EQ(TopLevelPositions(),
+              (std::vector<std::string>{"1024", "1026", "1027", "2048", "3072"}))
+        << c.what;
+    AddSiblings({1025, 1028, 1029, 1030});
+    EXPECT_EQ(mapper.ComputeInsertPosition(fixture.sectionId, Root(), 1025), 2049u) << c.what;
+    EXPECT_EQ(TopLevelPositions(), (std::vector<std::string>{"1024", "3073", "4097", "5121", "6145",
+                                                             "7169", "8193", "9217", "10241"}))
+        << c.what;
   }
 }
 

@@ -29,7 +29,10 @@ PocoUuid IdFromColumn(const Poco::Dynamic::Var& text) {
 
 }  // namespace
 
-std::string GetSectionAndParentWhereClausePart(const Uuid& /*sectionId*/, const Uuid& parentId) {
+std::string GetSectionAndParentWhereClausePart(const Uuid& /*sectionId*/, const Uuid& parentId,
+                                               bool topLevelBySection) {
+  if (parentId.IsNull() && topLevelBySection)
+    return "+parent_id IS NULL AND section_id = :siblings";
   if (parentId.IsNull()) {
     // The unary plus keeps the planner on the parent index: by the section's it reads every note
     // of the section to find its few top-level ones.
@@ -43,10 +46,12 @@ std::string SiblingGroupIdText(const Uuid& sectionId, const Uuid& parentId) {
 }
 
 uint64_t RebalanceNotesAtAndAfterPosition(Poco::Data::Session& session, const Uuid& sectionId,
-                                          const Uuid& parentId, uint64_t position) {
+                                          const Uuid& parentId, uint64_t position,
+                                          bool topLevelBySection) {
   // Positions are written as 64-bit numbers, so large ones are never cut to 32 bits.
   const Poco::UInt64 start = position;
-  const std::string siblings = GetSectionAndParentWhereClausePart(sectionId, parentId);
+  const std::string siblings =
+      GetSectionAndParentWhereClausePart(sectionId, parentId, topLevelBySection);
   const std::string group = SiblingGroupIdText(sectionId, parentId);
   // A call that failed midway inside a transaction the caller kept open leaves the table behind;
   // dropping it first keeps that one failure from breaking every later rebalancing.

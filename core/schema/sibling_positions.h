@@ -17,8 +17,11 @@ class Uuid;
 
 // The SQL condition on table note that selects one sibling group: the top level of the section
 // for a null parent id, otherwise the children of the parent (a parent lies in one section).
-// The group's id is the parameter ":siblings", bound to SiblingGroupIdText.
-std::string GetSectionAndParentWhereClausePart(const Uuid& sectionId, const Uuid& parentId);
+// The group's id is the parameter ":siblings", bound to SiblingGroupIdText. The top level is
+// read through the parent index, or through the section's where topLevelBySection says that one
+// holds fewer rows.
+std::string GetSectionAndParentWhereClausePart(const Uuid& sectionId, const Uuid& parentId,
+                                               bool topLevelBySection = false);
 // What the condition's parameter takes: the section's id for a null parent id, else the
 // parent's.
 std::string SiblingGroupIdText(const Uuid& sectionId, const Uuid& parentId);
@@ -28,7 +31,8 @@ std::string SiblingGroupIdText(const Uuid& sectionId, const Uuid& parentId);
 // below position keep theirs. Statement failures pass to the caller, whose rollback undoes the
 // steps already run.
 uint64_t RebalanceNotesAtAndAfterPosition(Poco::Data::Session& session, const Uuid& sectionId,
-                                          const Uuid& parentId, uint64_t position);
+                                          const Uuid& parentId, uint64_t position,
+                                          bool topLevelBySection = false);
 
 // Renumbers every sibling group of the notebook from 2048 in steps of 1024, so that no two
 // siblings share a position afterwards.

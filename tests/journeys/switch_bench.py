@@ -80,6 +80,25 @@ def visible_rows(d, count):
     return rows
 
 
+def shown_row(d, title, timeout=30):
+    """The screen place of the shown outline row of that title, read at points down the
+    outline's visible part (a lookup by name walks all 100,000 rows of the expanded outline,
+    which takes minutes)."""
+    import pyatspi
+
+    def place():
+        x, y, w, h = d.notes().extents()
+        component = d.notes().obj.queryComponent()
+        for top in range(y + 2, y + h, 6):
+            for left in range(x + 20, x + w, 60):
+                found = component.getAccessibleAtPoint(left, top, pyatspi.DESKTOP_COORDS)
+                if found is not None and found.name == title:
+                    return Accessible(found).center()
+        return None
+
+    return wait_until(place, f"a row titled {title!r} shown in the outline", timeout=timeout)
+
+
 def switches(d, screen, box, tries, label):
     rows = visible_rows(d, 12)
     check(len(rows) >= 3, f"the outline shows rows to click: {rows!r}")
@@ -164,13 +183,15 @@ def enter_after_undo(d, screen, notebook, tries, label):
     figures = []
     for attempt in range(tries):
         title = f"Undone {attempt}"
-        d.click(d.note_row(visible_rows(d, 1)[0][0]))
+        # The row made last try shows; the first try takes the outline's top row.
+        d.click(shown_row(d, f"After Undone {attempt - 1}") if attempt > 0 else
+                visible_rows(d, 1)[0][1])
         d.key("Return")
         d.type(title)
         d.key("Return")
         wait_until(lambda: title in notebook.titles(), f"{title!r} stored", timeout=60)
         # The keys back in the outline, where Undo takes back the notebook's steps.
-        d.click(d.note_row(title))
+        d.click(shown_row(d, title))
         time.sleep(SETTLE_SECONDS)
         count = note_count(notebook)
         d.key("ctrl+z")
