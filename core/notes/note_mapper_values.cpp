@@ -247,7 +247,7 @@ LoadedValueRow ReadLoadedValueRow(const PreparedStatement& records, int first) {
 }
 
 std::set<std::string> NoteMapper::LoadAttributeValues(const Uuid& noteId,
-                                                      AttributeValueMap& values) {
+                                                      AttributeValueMapImpl& values) {
   const std::string noteIdText = UuidToStdString(noteId);
   std::vector<LoadedValueRow> rows;
   // A note has a handful of value rows; growing the vector one by one costs more than reading.
@@ -264,7 +264,7 @@ std::set<std::string> NoteMapper::LoadAttributeValues(const Uuid& noteId,
 
 std::set<std::string> NoteMapper::MakeAttributeValues(const std::string& noteIdText,
                                                       const std::vector<LoadedValueRow>& rows,
-                                                      AttributeValueMap& values,
+                                                      AttributeValueMapImpl& values,
                                                       AttributeLookup* known) {
   // Attributes are asked once per row id; a row of an attribute nobody knows has no type.
   AttributeLookup ownLookup;
@@ -322,8 +322,7 @@ std::set<std::string> NoteMapper::MakeAttributeValues(const std::string& noteIdT
 
   auto storeGroups = [&](auto& groups, auto create) {
     for (auto& [attributeId, group] : groups) {
-      DestroyingPtr<Value> value(create(*group));
-      if (value) values.SetValue(*value, PocoUuid(attributeId));
+      values.SetValue(DestroyingPtr<Value>(create(*group)), PocoUuid(attributeId));
     }
   };
   storeGroups(noteGroups, [](const Group<Uuid>& ids) { return CreateNoteCollectionValue(ids); });
@@ -335,8 +334,8 @@ std::set<std::string> NoteMapper::MakeAttributeValues(const std::string& noteIdT
 
   for (const auto& [row, attribute] : scalars) {
     try {
-      DestroyingPtr<Value> value(CreateValueFromRow(*attribute, *row));
-      if (value) values.SetValue(*value, attribute->GetId());
+      values.SetValue(DestroyingPtr<Value>(CreateValueFromRow(*attribute, *row)),
+                      attribute->GetId());
     } catch (const std::exception& e) {
       // One broken row must not make the whole note unreadable.
       LogSkippedRow(noteIdText, row->attributeId, e.what());
