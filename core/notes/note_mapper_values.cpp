@@ -59,8 +59,9 @@ void ForEachId(const Collection<Uuid*>& ids, Write write) {
 // The rows of one collection attribute, gathered while a note loads.
 template <class Element>
 using Group = SetCollection<Element*, DestroyReleasePolicy>;
+// By attribute: a note's handful of rows need no id texts to be grouped.
 template <class Element>
-using Groups = std::map<std::string, std::unique_ptr<Group<Element>>>;
+using Groups = std::map<const Attribute*, std::unique_ptr<Group<Element>>>;
 
 }  // namespace
 
@@ -280,8 +281,12 @@ std::set<std::string> NoteMapper::MakeAttributeValues(const std::string& noteIdT
   Groups<Uuid> tagGroups;
   Groups<String> textGroups;
   std::vector<std::pair<const LoadedValueRow*, const Attribute*>> scalars;
+  // Each row's attribute, for the unread pass.
+  std::vector<const Attribute*> rowAttributes;
+  rowAttributes.reserve(rows.size());
   for (const LoadedValueRow& row : rows) {
     const Attribute* attribute = attributeOf(row.attributeId);
+    rowAttributes.push_back(attribute);
     if (attribute == nullptr) {
       LogSkippedRow(noteIdText, row.attributeId, "unknown attribute");
       continue;
@@ -290,7 +295,7 @@ std::set<std::string> NoteMapper::MakeAttributeValues(const std::string& noteIdT
       auto addId = [&](Groups<Uuid>& groups, const NullableText& column) {
         if (column.isNull()) return;
         auto id = std::make_unique<PocoUuid>(column.value());
-        auto& group = groups[UuidToStdString(attribute->GetId())];
+        auto& group = groups[attribute];
         if (!group) group = std::make_unique<Group<Uuid>>();
         group->Add(id.release());
       };
@@ -306,7 +311,7 @@ std::set<std::string> NoteMapper::MakeAttributeValues(const std::string& noteIdT
           break;
         case ValueType::TextCollection:
           if (!row.textValue.isNull()) {
-            auto& group = textGroups[UuidToStdString(attribute->GetId())];
+            auto& group = textGroups[attribute];
             if (!group) group = std::make_unique<Group<String>>();
             group->Add(new StringImpl(row.textValue.value()));
           }
@@ -321,9 +326,8 @@ std::set<std::string> NoteMapper::MakeAttributeValues(const std::string& noteIdT
   }
 
   auto storeGroups = [&](auto& groups, auto create) {
-    for (auto& [attributeId, group] : groups) {
-      values.SetValue(DestroyingPtr<Value>(create(*group)), PocoUuid(attributeId));
-    }
+    for (auto& [attribute, group] : groups)
+      values.SetValue(DestroyingPtr<Value>(create(*group)), attribute->GetId());
   };
   storeGroups(noteGroups, [](const Group<Uuid>& ids) { return CreateNoteCollectionValue(ids); });
   storeGroups(resourceGroups,
@@ -344,10 +348,10 @@ std::set<std::string> NoteMapper::MakeAttributeValues(const std::string& noteIdT
 
   // A known attribute's id is the row's, parsed.
   std::set<std::string> unread;
-  for (const LoadedValueRow& row : rows) {
-    const Attribute* attribute = attributeOf(row.attributeId);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Attribute* attribute = rowAttributes[i];
     if (attribute == nullptr || !values.HasValue(attribute->GetId()))
-      unread.insert(row.attributeId);
+      unread.insert(rows[i].attributeId);
   }
   return unread;
 }
