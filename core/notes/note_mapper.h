@@ -32,6 +32,7 @@ class Attribute;
 class AttributeRepository;
 class AttributeValue;
 class AttributeValueMap;
+class AttributeValueMapImpl;
 class CriteriaList;
 class EntityManager;
 class LargeObject;
@@ -151,12 +152,12 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
 
   // Rows of unknown attributes and rows that make no value are skipped and logged. Gives the
   // id texts of the attributes that had rows but got no value.
-  std::set<std::string> LoadAttributeValues(const Uuid& noteId, AttributeValueMap& values);
+  std::set<std::string> LoadAttributeValues(const Uuid& noteId, AttributeValueMapImpl& values);
   // The same over the note's rows, already read; known keeps the attributes asked for by row
   // id, across the notes of a bulk load.
   std::set<std::string> MakeAttributeValues(const std::string& noteId,
                                             const std::vector<LoadedValueRow>& rows,
-                                            AttributeValueMap& values,
+                                            AttributeValueMapImpl& values,
                                             AttributeLookup* known = nullptr);
   // Loads those of the notes that are neither loaded nor pending from one walk of the note rows
   // and one of the value rows, made as Load makes them; Find then gives each loaded note.

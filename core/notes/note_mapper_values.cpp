@@ -59,8 +59,9 @@ void ForEachId(const Collection<Uuid*>& ids, Write write) {
 // The rows of one collection attribute, gathered while a note loads.
 template <class Element>
 using Group = SetCollection<Element*, DestroyReleasePolicy>;
+// By attribute: a note's handful of rows need no id texts to be grouped.
 template <class Element>
-using Groups = std::map<std::string, std::unique_ptr<Group<Element>>>;
+using Groups = std::map<const Attribute*, std::unique_ptr<Group<Element>>>;
 
 }  // namespace
 
@@ -247,7 +248,7 @@ LoadedValueRow ReadLoadedValueRow(const PreparedStatement& records, int first) {
 }
 
 std::set<std::string> NoteMapper::LoadAttributeValues(const Uuid& noteId,
-                                                      AttributeValueMap& values) {
+                                                      AttributeValueMapImpl& values) {
   const std::string noteIdText = UuidToStdString(noteId);
   std::vector<LoadedValueRow> rows;
   // A note has a handful of value rows; growing the vector one by one costs more than reading.
@@ -264,7 +265,7 @@ std::set<std::string> NoteMapper::LoadAttributeValues(const Uuid& noteId,
 
 std::set<std::string> NoteMapper::MakeAttributeValues(const std::string& noteIdText,
                                                       const std::vector<LoadedValueRow>& rows,
-                                                      AttributeValueMap& values,
+                                                      AttributeValueMapImpl& values,
                                                       AttributeLookup* known) {
   // Attributes are asked once per row id; a row of an attribute nobody knows has no type.
   AttributeLookup ownLookup;
@@ -280,8 +281,12 @@ std::set<std::string> NoteMapper::MakeAttributeValues(const std::string& noteIdT
   Groups<Uuid> tagGroups;
   Groups<String> textGroups;
   std::vector<std::pair<const LoadedValueRow*, const Attribute*>> scalars;
+  // Each row's attribute, for the unread pass.
+  std::vector<const Attribute*> rowAttributes;
+  rowAttributes.reserve(rows.size());
   for (const LoadedValueRow& row : rows) {
     const Attribute* attribute = attributeOf(row.attributeId);
+    rowAttributes.push_back(attribute);
     if (attribute == nullptr) {
       LogSkippedRow(noteIdText, row.attributeId, "unknown attribute");
       continue;
@@ -290,7 +295,7 @@ std::set<std::string> NoteMapper::MakeAttributeValues(const std::string& noteIdT
       auto addId = [&](Groups<Uuid>& groups, const NullableText& column) {
         if (column.isNull()) return;
         auto id = std::make_unique<PocoUuid>(column.value());
-        auto& group = groups[UuidToStdString(attribute->GetId())];
+        auto& group = groups[attribute];
         if (!group) group = std::make_unique<Group<Uuid>>();
         group->Add(id.release());
       };
@@ -306,7 +311,7 @@ std::set<std::string> NoteMapper::MakeAttributeValues(const std::string& noteIdT
           break;
         case ValueType::TextCollection:
           if (!row.textValue.isNull()) {
-            auto& group = textGroups[UuidToStdString(attribute->GetId())];
+            auto& group = textGroups[attribute];
             if (!group) group = std::make_unique<Group<String>>();
             group->Add(new StringImpl(row.textValue.value()));
           }
@@ -321,10 +326,8 @@ std::set<std::string> NoteMapper::MakeAttributeValues(const std::string& noteIdT
   }
 
   auto storeGroups = [&](auto& groups, auto create) {
-    for (auto& [attributeId, group] : groups) {
-      DestroyingPtr<Value> value(create(*group));
-      if (value) values.SetValue(*value, PocoUuid(attributeId));
-    }
+    for (auto& [attribute, group] : groups)
+      values.SetValue(DestroyingPtr<Value>(create(*group)), attribute->GetId());
   };
   storeGroups(noteGroups, [](const Group<Uuid>& ids) { return CreateNoteCollectionValue(ids); });
   storeGroups(resourceGroups,
@@ -335,8 +338,8 @@ std::set<std::string> NoteMapper::MakeAttributeValues(const std::string& noteIdT
 
   for (const auto& [row, attribute] : scalars) {
     try {
-      DestroyingPtr<Value> value(CreateValueFromRow(*attribute, *row));
-      if (value) values.SetValue(*value, attribute->GetId());
+      values.SetValue(DestroyingPtr<Value>(CreateValueFromRow(*attribute, *row)),
+                      attribute->GetId());
     } catch (const std::exception& e) {
       // One broken row must not make the whole note unreadable.
       LogSkippedRow(noteIdText, row->attributeId, e.what());
@@ -345,10 +348,10 @@ std::set<std::string> NoteMapper::MakeAttributeValues(const std::string& noteIdT
 
   // A known attribute's id is the row's, parsed.
   std::set<std::string> unread;
-  for (const LoadedValueRow& row : rows) {
-    const Attribute* attribute = attributeOf(row.attributeId);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Attribute* attribute = rowAttributes[i];
     if (attribute == nullptr || !values.HasValue(attribute->GetId()))
-      unread.insert(row.attributeId);
+      unread.insert(rows[i].attributeId);
   }
   return unread;
 }

@@ -1,8 +1,11 @@
 #include "search/search_index_mapper.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
+#include <Poco/Data/DataException.h>
 #include <Poco/Data/Session.h>
 #include <Poco/Data/Statement.h>
 
@@ -19,6 +22,10 @@ namespace {
 
 using Poco::Data::Keywords::into;
 using Poco::Data::Keywords::now;
+
+// The full-text index's hash size when its table sets none, and the one of a rebuild.
+constexpr int64_t kDefaultHashBytes = 1024 * 1024;
+constexpr int64_t kRebuildHashBytes = 32 * 1024 * 1024;
 
 // The columns that every save compares and writes, in binding order.
 constexpr char kFixedColumnsCompared[] =
@@ -118,8 +125,32 @@ void SearchIndexMapper::AddRow(const Uuid& noteId, IndexRow row,
 void SearchIndexMapper::EndReplacingAll() {
   for (const std::string& text : recreated_) session_ << text, now;
   recreated_.clear();
+  // The full-text index writes its pending terms out as a segment whenever they pass its hash
+  // size, and merges the segments as they pile up: with room for the terms of many rows, a
+  // rebuild writes a few large segments. The size is a setting of the table, kept in its config
+  // table: set for the rebuild and put back after, the file left as it was.
+  const std::string readHashSize =
+      ExpandTablePlaceholders("SELECT v FROM {search_note}_config WHERE k = 'hashsize'");
+  const std::string setHashSize = ExpandTablePlaceholders(
+      "INSERT INTO {search_note}({search_note}, rank) VALUES('hashsize', ?)");
+  std::vector<int64_t> kept;
+  session_ << readHashSize, into(kept), now;
+  bool set = false;
+  try {
+    int64_t size = kRebuildHashBytes;
+    session_ << setHashSize, Poco::Data::Keywords::use(size), now;
+    set = true;
+  } catch (const Poco::Data::DataException&) {
+    // A library without the setting rebuilds as it would anyway.
+  }
   session_ << ExpandTablePlaceholders("INSERT INTO {search_note}({search_note}) VALUES('rebuild')"),
       now;
+  if (!set) return;
+  int64_t size = kept.empty() ? kDefaultHashBytes : kept.front();
+  session_ << setHashSize, Poco::Data::Keywords::use(size), now;
+  if (kept.empty())
+    session_ << ExpandTablePlaceholders("DELETE FROM {search_note}_config WHERE k = 'hashsize'"),
+        now;
 }
 
 IndexRow SearchIndexMapper::NormalizeRow(IndexRow row) {

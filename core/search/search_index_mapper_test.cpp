@@ -115,5 +115,28 @@ TEST_F(SearchIndexMapperTest, ReplacingAllRestoresTriggersOfAnyName) {
       1);
 }
 
+// A rebuild sets the full-text table's hash size for itself only: the settings the file held
+// before are those it holds after, and the rows it wrote are found.
+TEST_F(SearchIndexMapperTest, ReplacingAllLeavesTheFullTextSettingsAsTheyWere) {
+  const std::string settings = ExpandTablePlaceholders(
+      "SELECT group_concat(k || '=' || v, ' ') FROM "
+      "(SELECT k, v FROM {search_note}_config ORDER BY k)");
+  for (const bool ownSize : {false, true}) {
+    SCOPED_TRACE(ownSize ? "a hash size of its own" : "no hash size");
+    if (ownSize) {
+      Testing::Execute(*session_,
+                       ExpandTablePlaceholders("INSERT INTO {search_note}({search_note}, "
+                                               "rank) VALUES('hashsize', 2097152)"));
+    }
+    const std::string before = QueryText(*session_, settings);
+    EXPECT_EQ(before.find("hashsize") != std::string::npos, ownSize);
+    mapper_.BeginReplacingAll();
+    mapper_.AddRow(id_, Row());
+    mapper_.EndReplacingAll();
+    EXPECT_EQ(QueryText(*session_, settings), before);
+    EXPECT_EQ(Hits("title:menu"), std::vector<std::string>{UuidToStdString(id_)});
+  }
+}
+
 }  // namespace
 }  // namespace KestrinCore

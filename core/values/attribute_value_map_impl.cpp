@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "schema/system_attributes.h"
 
@@ -78,22 +79,37 @@ void AttributeValueMapImpl::SetSystemValue(const Value& value, int32_t index) {
   SetValue(value, GetSystemAttributeId(index));
 }
 
-bool AttributeValueMapImpl::StoreValueIfChanged(const Value& value, const Uuid& attributeId) {
+template <class Copy>
+bool AttributeValueMapImpl::StoreIfChanged(const Value& value, const Uuid& attributeId, Copy copy) {
   const Poco::UUID& key = PocoValueOf(attributeId);
   auto it = values_.find(key);
   if (it != values_.end() && it->second->Equals(value)) return false;
   RecordChange(key);
-  DestroyingPtr<Value> copy(value.Clone());
   if (it != values_.end()) {
-    it->second = std::move(copy);
+    it->second = copy();
   } else {
-    values_.emplace(key, std::move(copy));
+    values_.emplace(key, copy());
   }
   return true;
 }
 
+bool AttributeValueMapImpl::StoreValueIfChanged(const Value& value, const Uuid& attributeId) {
+  return StoreIfChanged(value, attributeId, [&] { return DestroyingPtr<Value>(value.Clone()); });
+}
+
 void AttributeValueMapImpl::SetValue(const Value& value, const Uuid& attributeId) {
-  if (!StoreValueIfChanged(value, attributeId)) return;
+  if (StoreValueIfChanged(value, attributeId)) AfterSet(value, attributeId);
+}
+
+void AttributeValueMapImpl::SetValue(DestroyingPtr<Value> value, const Uuid& attributeId) {
+  if (!value) return;
+  // Read through the stored pointer: the value moves into the map.
+  const Value* stored = value.get();
+  if (StoreIfChanged(*stored, attributeId, [&] { return std::move(value); }))
+    AfterSet(*stored, attributeId);
+}
+
+void AttributeValueMapImpl::AfterSet(const Value& value, const Uuid& attributeId) {
   const Uuid& completedAt = GetSystemAttributeId(SystemAttribute::CompletedAt);
   if (!value.IsNull() && PocoValueOf(attributeId) == PocoValueOf(completedAt)) {
     StoreValueIfChanged(NumberValueImpl(kFullyCompleted),

@@ -53,6 +53,9 @@ class AttributeValueMapImpl : public AttributeValueMap {
   void RemoveSystemValue(int32_t index) override;
   void RemoveValue(const Uuid& attributeId) override;
 
+  // SetValue of a value made for the map, stored without a copy: a load makes every value so.
+  void SetValue(DestroyingPtr<Value> value, const Uuid& attributeId);
+
   void SetListener(AttributeValueMapEventListener* listener) { listener_ = listener; }
   // Stores a copy when no equal value is stored and tells whether it did; never tells the
   // listener (the note keeps some of its own values this way).
@@ -71,6 +74,11 @@ class AttributeValueMapImpl : public AttributeValueMap {
 
  private:
   void RecordChange(const Poco::UUID& key);
+  // StoreValueIfChanged, the stored value made by copy() only when it is stored.
+  template <class Copy>
+  bool StoreIfChanged(const Value& value, const Uuid& attributeId, Copy copy);
+  // What SetValue does after a value was stored.
+  void AfterSet(const Value& value, const Uuid& attributeId);
 
   // Keyed by the id's value: a note's values are looked up several times each as it is made,
   // and a text key cost a formatted, allocated text at every look-up.
