@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 #include "api/connection.h"
 #include "api/database_file.h"
 #include "api/note.h"
@@ -150,6 +152,11 @@ void RecoveredTextsOffer::Offer() {
     }
     const KestrinCore::DestroyingPtr<KestrinCore::EntityManager> manager(opened->GetValue());
     opened.reset();
+    if (KestrinCore::Connection* connection = manager->GetConnection(); connection != nullptr) {
+      const QString password = ToUnicodeString(connection->GetPassword());
+      if (!password.isEmpty())
+        knownPasswords_.insert(QFileInfo(text.notebookPath).canonicalFilePath(), password);
+    }
     if (sealed) {
       KestrinCore::Connection* connection = manager->GetConnection();
       if (connection == nullptr || !OpenSealedNoteText(*connection, text)) {
@@ -177,6 +184,10 @@ void RecoveredTextsOffer::Offer() {
     }
     RemoveKeptFile(file);
   }
+}
+
+QHash<QString, QString> RecoveredTextsOffer::TakeKnownPasswords() {
+  return std::exchange(knownPasswords_, {});
 }
 
 }  // namespace Kestrin

@@ -8,9 +8,12 @@
 // For a notebook that is no longer there the person keeps the text for a later start (also Esc)
 // or discards it, which ends the offer. A protected notebook's sealed text is opened with the key
 // of the notebook as it is opened, and offered after; one that does not open (another password,
-// a damaged file) stays kept, and the person is told. UI thread only.
+// a damaged file) stays kept, and the person is told. The password a protected notebook was
+// opened with is kept for the workspace's reopening of it at the same start, so the person who
+// just gave it is not asked again. UI thread only.
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include "api/entity_manager.h"
@@ -38,9 +41,12 @@ class RecoveredTextsOffer final : public ApplicationEventListener {
   void OnApplicationStarted(const EventArgs&) override;
   // Every file of the folder, asked and stored one after the other.
   void Offer();
+  // The passwords the offer opened protected notebooks with, by canonical path, given out once.
+  QHash<QString, QString> TakeKnownPasswords();
 
  private:
   QString folder_;
+  QHash<QString, QString> knownPasswords_;
   ApplicationEventDispatcherImpl* events_;
 };
 

@@ -27,6 +27,7 @@
 #include "services/service_notifications.h"
 #include "services/unlock_user_notes_service.h"
 #include "services/user_session_service.h"
+#include "services/workspace_restore.h"
 #include "sessions/core_session_impl.h"
 #include "sessions/note_recovery.h"
 #include "sessions/notebook_opening.h"
@@ -51,8 +52,13 @@ void StartWorkspace() {
       std::make_unique<RecoveredTextsOffer>(GetRecoveryFolder(), theApp->GetEventDispatcher());
   workspace = std::make_unique<UserSessionService>(
       theApp->GetAppFolder(kUserConfigurationFolder) + QString::fromLatin1(kWorkspaceFileName),
-      theApp->GetEventDispatcher(), &CollectWorkspace, &RestoreWorkspaceState, QtServiceTimers(),
-      GetOpenCoreSessions());
+      theApp->GetEventDispatcher(), &CollectWorkspace,
+      [](const UserSession& session) {
+        // A password the person gave for a recovered text opens the same notebook again.
+        RestoreWindowsFromWorkspace(session, recoveredTexts ? recoveredTexts->TakeKnownPasswords()
+                                                            : QHash<QString, QString>());
+      },
+      QtServiceTimers(), GetOpenCoreSessions());
 }
 
 void StopWorkspace() {

@@ -206,6 +206,4 @@ void CollectWorkspace(UserSession& session) {
   session.SetOpenNotebooks(notebooksList);
 }
 
-void RestoreWorkspaceState(const UserSession& session) { RestoreWindowsFromWorkspace(session); }
-
 }  // namespace Kestrin

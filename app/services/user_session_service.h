@@ -92,7 +92,5 @@ uint32_t WorkspaceChecksum(const QByteArray& text);
 // The running program's workspace: the main windows in the collection's order, the active one,
 // and the open notebooks in the user's order with their interface state.
 void CollectWorkspace(UserSession& session);
-// The saved workspace turned back into the main windows, their notebooks and views.
-void RestoreWorkspaceState(const UserSession& session);
 
 }  // namespace Kestrin

@@ -105,7 +105,8 @@ void ShowWorkspaceNotebook(const QString& path, const KestrinCore::Uuid& section
   ShowNotebookInWindow(open->GetAt(0)->GetFileName(), *GetNullUuid(), &window);
 }
 
-void RestoreWindowsFromWorkspace(const UserSession& session) {
+void RestoreWindowsFromWorkspace(const UserSession& session,
+                                 const QHash<QString, QString>& knownPasswords) {
   std::vector<WindowInfo> windows = session.GetWindows();
   if (windows.empty()) return;
   MainCore* form = GetActiveMainCore();
@@ -135,7 +136,7 @@ void RestoreWindowsFromWorkspace(const UserSession& session) {
         if (NotebookSessionStore* store = NotebookViewStates())
           store->Replace(UuidToSessionKey2(*notebook.notebookId), std::move(notebook.session));
       // A notebook that fails shows its own message; the others still open.
-      OpenNotebookSession(path, true);
+      OpenNotebookSession(path, true, knownPasswords.value(QFileInfo(path).canonicalFilePath()));
     }
     ShowWorkspaceNotebook(ResolveNotebookPath(windows.front().activeNotebook),
                           SectionOf(windows.front()), *window);

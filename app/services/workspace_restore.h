@@ -1,9 +1,11 @@
 // The saved workspace turned back into main windows at start: the first saved window applied to
 // the window that exists, every further one a new main window; the notebooks reopened with their
 // remembered view state; each window showing its notebook and section; the window that was
-// active activated again. UI thread only.
+// active activated again. A protected notebook whose password is known (given at this start
+// already) is tried with it before the person is asked. UI thread only.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <vector>
 
@@ -15,7 +17,9 @@ namespace Kestrin {
 class Window;
 class WindowSessionStores;
 
-void RestoreWindowsFromWorkspace(const UserSession& session);
+// Known passwords by the notebook's canonical path.
+void RestoreWindowsFromWorkspace(const UserSession& session,
+                                 const QHash<QString, QString>& knownPasswords = {});
 // A window's view, outline and perspective-group records into its stores; records of the
 // deleted-notes and templates sections are skipped.
 void RestoreWindowRecords(const WindowInfo& info, WindowSessionStores& stores);

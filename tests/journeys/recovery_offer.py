@@ -63,6 +63,16 @@ def password_prompt(d):
     return wait_until(shown, "the password question", timeout=60)
 
 
+def asked_once(d):
+    """The workspace reopens the notebook with the password the offer was given, and shows it."""
+    def settled():
+        if any(w.showing and w.name == "Notebook Password" for w in d.windows()):
+            return "asked"
+        return "shown" if " - Kestrin" in d.main_window(timeout=60).name else None
+    check(wait_until(settled, "the notebook shown or its password asked", timeout=60) == "shown",
+          "the password is asked again as the workspace reopens the notebook")
+
+
 def answer_password(d):
     prompt = password_prompt(d)
     d.type_into(d.find("password text", "Enter Password:", within=prompt), PASSWORD)
@@ -100,9 +110,7 @@ def password_road(d, folder):
     d.start_kestrin()
     offer(d, "Restore")
     answer_password(d)
-    # The workspace opens the notebook again, with its own question.
-    answer_password(d)
-    d.main_window(timeout=60)
+    asked_once(d)
     check(not recovery_files(d), "the recovery file stays after its words were restored")
     d.open_note()
     wait_until(lambda: WAITING in d.editor_text() and BEFORE in d.editor_text(),

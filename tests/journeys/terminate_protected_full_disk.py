@@ -13,7 +13,7 @@ import signal
 
 from journey import check, run, wait_until
 from password_kill import set_protection
-from recovery_offer import file_bytes, password_prompt, recovery_files
+from recovery_offer import asked_once, file_bytes, password_prompt, recovery_files
 from storage_faults import fill, small_disk
 
 BEFORE = "Words before the disk stopped"
@@ -57,8 +57,7 @@ def damaged_start(d):
           f"the start does not say the kept words did not open and stay kept: {text!r}")
     d.click(d.find("push button", "OK", within=box))
     wait_until(lambda: not box.showing, "the message to close", timeout=10)
-    answer_password(d)
-    d.main_window(timeout=60)
+    asked_once(d)
     check(recovery_files(d) == kept, "the file of words that did not open was not kept")
     d.open_note()
     wait_until(lambda: BEFORE in d.editor_text(), "the note as it was stored", timeout=30)
@@ -117,9 +116,7 @@ def journey(d, args):
               f"the offer does not name the note and its notebook: {text!r}")
         d.click(d.find("push button", "Restore", within=box))
         wait_until(lambda: not box.showing, "the offer to close", timeout=10)
-        # The workspace opens the notebook again, with its own question.
-        answer_password(d)
-        d.main_window(timeout=60)
+        asked_once(d)
         check(not recovery_files(d), "the recovery file stays after its words were restored")
         d.open_note()
         wait_until(lambda: WAITING in d.editor_text() and BEFORE in d.editor_text(),
