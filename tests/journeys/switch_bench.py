@@ -11,6 +11,8 @@ load, which they depend on.
 
     /usr/bin/python3 tests/journeys/switch_bench.py --program build/app/kestrin --output /tmp/sb
         [--sizes 10000,100000] [--tries 20] [--undo-tries 5]
+
+With --tries 0 only Enter after an Undo is measured (--sizes 100000 --tries 0 --undo-tries 4).
 """
 
 import os
@@ -78,6 +80,13 @@ def visible_rows(d, count):
         if len(rows) == count or (rows and not shown):
             break
     return rows
+
+
+def row_on_screen(d, title):
+    """The screen place of a row the outline shows near its top: found among the rows on the
+    screen, since a search of every cell of the expanded outline takes minutes."""
+    return wait_until(lambda: next((place for name, place in visible_rows(d, 60) if name == title),
+                                   None), f"the row {title!r} shown")
 
 
 def switches(d, screen, box, tries, label):
@@ -164,13 +173,13 @@ def enter_after_undo(d, screen, notebook, tries, label):
     figures = []
     for attempt in range(tries):
         title = f"Undone {attempt}"
-        d.click(d.note_row(visible_rows(d, 1)[0][0]))
+        d.click(visible_rows(d, 1)[0][1])
         d.key("Return")
         d.type(title)
         d.key("Return")
         wait_until(lambda: title in notebook.titles(), f"{title!r} stored", timeout=60)
         # The keys back in the outline, where Undo takes back the notebook's steps.
-        d.click(d.note_row(title))
+        d.click(row_on_screen(d, title))
         time.sleep(SETTLE_SECONDS)
         count = note_count(notebook)
         d.key("ctrl+z")
@@ -212,9 +221,11 @@ def bench(d, args):
         time.sleep(3)
         screen = Screen(d.env["DISPLAY"])
         box = window_box(d)
-        switches(d, screen, box, args.tries, label)
-        switches_from_text(d, screen, box, args.tries, label)
-        new_notes(d, screen, box, notebook, args.tries, label)
+        # No tries: only Enter after an Undo.
+        if args.tries > 0:
+            switches(d, screen, box, args.tries, label)
+            switches_from_text(d, screen, box, args.tries, label)
+            new_notes(d, screen, box, notebook, args.tries, label)
         if size == max(sizes) and args.undo_tries > 0:
             enter_after_undo(d, screen, notebook, args.undo_tries, label)
         d.exit_program()
