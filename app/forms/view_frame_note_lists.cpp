@@ -343,11 +343,12 @@ void TViewFrame::PrepareNoteCell(NoteListKind kind, const TreeListNode* node,
     // Beside a wrapped title the image stays by its first line.
     style.imagesAtTop = true;
   }
-  QColor formattingColor;
-  ApplyNoteFont(style.font, &formattingColor, *manager, note, IsNoteListOutline(), GetScaleFactor(),
-                *treePane);
+  // The note's formatting rules are matched once a cell: the font and the background read it.
+  const bool keepSize = IsNoteListOutline();
   const CharacterFormattingPtr formatting =
-      GetNoteCharacterFormatting(*manager, note.GetNote(), false);
+      GetNoteCharacterFormatting(*manager, note.GetNote(), keepSize);
+  QColor formattingColor;
+  ApplyNoteFont(style.font, &formattingColor, *formatting, keepSize, GetScaleFactor(), *treePane);
   QColor text =
       formattingColor.isValid() ? formattingColor : GetTreePaneTextColor(*treePane).ToQColor();
   ViewSession* session = view_->GetViewSession();

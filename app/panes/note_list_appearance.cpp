@@ -128,11 +128,16 @@ int GetNoteImageIndex(const NoteFacade& note, int mode) {
 void ApplyNoteFont(QFont& font, QColor* color, KestrinCore::EntityManager& manager,
                    const NoteFacade& note, bool keepSize, double scaleFactor,
                    const KestrinCore::CharacterFormatting& treePane) {
+  ApplyNoteFont(font, color, *GetNoteCharacterFormatting(manager, note.GetNote(), keepSize),
+                keepSize, scaleFactor, treePane);
+}
+
+void ApplyNoteFont(QFont& font, QColor* color, const KestrinCore::CharacterFormatting& formatting,
+                   bool keepSize, double scaleFactor,
+                   const KestrinCore::CharacterFormatting& treePane) {
   if (SharedResources) font = SharedResources->NoteListContentStyle.font;
   Color textColor(Color::kNone);
-  const CharacterFormattingPtr formatting =
-      GetNoteCharacterFormatting(manager, note.GetNote(), keepSize);
-  ApplyCharacterFormatting(*formatting, font, textColor);
+  ApplyCharacterFormatting(formatting, font, textColor);
   const double points =
       keepSize && font.pointSizeF() > 0 ? font.pointSizeF() : GetTreePaneFontSize(treePane);
   font.setPointSizeF(points * scaleFactor);

@@ -55,6 +55,10 @@ int GetNoteImageIndex(const NoteFacade& note, int mode);
 void ApplyNoteFont(QFont& font, QColor* color, KestrinCore::EntityManager& manager,
                    const NoteFacade& note, bool keepSize, double scaleFactor,
                    const KestrinCore::CharacterFormatting& treePane);
+// The same from the note's formatting already read with keepSize (a painted cell reads it once).
+void ApplyNoteFont(QFont& font, QColor* color, const KestrinCore::CharacterFormatting& formatting,
+                   bool keepSize, double scaleFactor,
+                   const KestrinCore::CharacterFormatting& treePane);
 // The colours of a note cell before it is painted: the tree pane's text colour when not selected,
 // the note's formatting (its background when not selected), the skin's selection text colour
 // when selected in the focused list, and last a text colour that reads on the background.

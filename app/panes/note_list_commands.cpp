@@ -25,6 +25,7 @@
 #include "base/fixed_captions.h"
 #include "base/fixed_names.h"
 #include "base/formatting.h"
+#include "base/step_times.h"
 #include "base/ui_texts.h"
 #include "commands/dialog_functions.h"
 #include "commands/progress_indicators.h"
@@ -788,6 +789,7 @@ class RevisionCommand : public InternalNoteListCommand {
       RevisionStepProgressIndicator progress(undo_);
       if (undo_ ? revisions->UndoReporting(&progress) : revisions->RedoReporting(&progress)) {
         transaction.Commit();
+        LogStep("undo: committed");
       } else {
         transaction.Abandon();
       }
@@ -795,10 +797,12 @@ class RevisionCommand : public InternalNoteListCommand {
     ResetUnitOfWorkOutsideTransaction(manager);
     if (NoteList* list = GetActiveNoteList()) {
       list->Refresh();
+      LogStep("undo: the list rebuilt");
       // What the step brought back is what the person looks for next.
       if (before && tree == GetActiveTreeList())
         if (const std::vector<AutoUuid> back = before->AddedIn(*tree); !back.empty())
           list->SelectNotes(back);
+      LogStep("undo: the rows brought back selected");
     }
     // The rows came back from the file: the editor shows what the list selects now, nothing when
     // the shown note went with the step (an undone import or insertion), and the shown note as
@@ -812,6 +816,7 @@ class RevisionCommand : public InternalNoteListCommand {
       if (GetActiveNoteList() != nullptr) GetView()->KeepListThroughNextRefresh();
       PostNotebookRefresh(shared, session->GetId());
     }
+    LogStep("undo: done");
   }
 
   // The other views and panes of the notebook follow once the keys typed into this list (or
@@ -821,8 +826,10 @@ class RevisionCommand : public InternalNoteListCommand {
     RefreshAfterTyping::Start(
         shared,
         [shared, id] {
+          LogStep("undo: the notebook's refresh");
           PrivateMessageEvent refresh(NotebookSessionEvent, id);
           QCoreApplication::sendEvent(shared, &refresh);
+          LogStep("undo: the notebook's refresh done");
         },
         kNotebookRefreshRest);
   }

@@ -11,6 +11,8 @@ load, which they depend on.
 
     /usr/bin/python3 tests/journeys/switch_bench.py --program build/app/kestrin --output /tmp/sb
         [--sizes 10000,100000] [--tries 20] [--undo-tries 5]
+
+With --tries 0 only Enter after an Undo is measured (--sizes 100000 --tries 0 --undo-tries 4).
 """
 
 import os
@@ -80,23 +82,11 @@ def visible_rows(d, count):
     return rows
 
 
-def shown_row(d, title, timeout=30):
-    """The screen place of the shown outline row of that title, read at points down the
-    outline's visible part (a lookup by name walks all 100,000 rows of the expanded outline,
-    which takes minutes)."""
-    import pyatspi
-
-    def place():
-        x, y, w, h = d.notes().extents()
-        component = d.notes().obj.queryComponent()
-        for top in range(y + 2, y + h, 6):
-            for left in range(x + 20, x + w, 60):
-                found = component.getAccessibleAtPoint(left, top, pyatspi.DESKTOP_COORDS)
-                if found is not None and found.name == title:
-                    return Accessible(found).center()
-        return None
-
-    return wait_until(place, f"a row titled {title!r} shown in the outline", timeout=timeout)
+def row_on_screen(d, title):
+    """The screen place of a row the outline shows near its top: found among the rows on the
+    screen, since a search of every cell of the expanded outline takes minutes."""
+    return wait_until(lambda: next((place for name, place in visible_rows(d, 60) if name == title),
+                                   None), f"the row {title!r} shown")
 
 
 def switches(d, screen, box, tries, label):
@@ -183,15 +173,13 @@ def enter_after_undo(d, screen, notebook, tries, label):
     figures = []
     for attempt in range(tries):
         title = f"Undone {attempt}"
-        # The row made last try shows; the first try takes the outline's top row.
-        d.click(shown_row(d, f"After Undone {attempt - 1}") if attempt > 0 else
-                visible_rows(d, 1)[0][1])
+        d.click(visible_rows(d, 1)[0][1])
         d.key("Return")
         d.type(title)
         d.key("Return")
         wait_until(lambda: title in notebook.titles(), f"{title!r} stored", timeout=60)
         # The keys back in the outline, where Undo takes back the notebook's steps.
-        d.click(shown_row(d, title))
+        d.click(row_on_screen(d, title))
         time.sleep(SETTLE_SECONDS)
         count = note_count(notebook)
         d.key("ctrl+z")
@@ -233,9 +221,11 @@ def bench(d, args):
         time.sleep(3)
         screen = Screen(d.env["DISPLAY"])
         box = window_box(d)
-        switches(d, screen, box, args.tries, label)
-        switches_from_text(d, screen, box, args.tries, label)
-        new_notes(d, screen, box, notebook, args.tries, label)
+        # No tries: only Enter after an Undo.
+        if args.tries > 0:
+            switches(d, screen, box, args.tries, label)
+            switches_from_text(d, screen, box, args.tries, label)
+            new_notes(d, screen, box, notebook, args.tries, label)
         if size == max(sizes) and args.undo_tries > 0:
             enter_after_undo(d, screen, notebook, args.undo_tries, label)
         d.exit_program()
