@@ -7,6 +7,7 @@ import hashlib
 import os
 
 from journey import check, run, wait_until
+from password_kill import set_protection
 
 PASSWORD = "Tr0ub4dor&3"
 # Passwords are case-sensitive: the same letters in other case are wrong.
@@ -57,15 +58,7 @@ def journey(d, args):
     d.import_folder(folder)
     wait_until(lambda: TEXT in (notebook.content_of(NOTE) or ""), "the imported note stored")
 
-    d.menu("File", "Password Protection...")
-    dialog = d.window("Password Protection")
-    d.click(d.find("check box", "Protect this notebook with a password", within=dialog))
-    for field in ("Password:", "Confirm password:"):
-        edit = d.find("password text", field, within=dialog)
-        wait_until(lambda: edit.enabled, f"the {field} field enabled")
-        d.click(edit)
-        d.type(PASSWORD)
-    d.click(d.find("push button", "OK", within=dialog))
+    set_protection(d, PASSWORD)
     d.window_closed("Password Protection")
     wait_until(lambda: not file_bytes(notebook.path).startswith(b"SQLite format 3"),
                "the notebook file encrypted", timeout=30)

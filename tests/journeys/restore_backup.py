@@ -7,7 +7,6 @@ and the notebook as it was stays beside it."""
 
 import fnmatch
 import os
-import time
 
 from journey import Notebook, check, run, wait_until
 
@@ -20,6 +19,21 @@ def found(d, pattern):
 
 def backups(d):
     return found(d, "Journal (*).kbk")
+
+
+def revert_over_notebook(d, revert):
+    """Revert to This Backup.. into the notebook's own file, which is suggested, replaced."""
+    d.click(revert)
+    saving = d.window("Restore Backup As", timeout=30)
+    name = d.find("text", "File name:", within=saving)
+    wait_until(lambda: name.text().startswith("Journal"), f"Journal suggested (shows {name.text()!r})")
+    d.key("Return")
+    # The notebook's file is there: the dialog asks before it is replaced.
+    asked = d.find("label", "already exists", contains=True, timeout=20)
+    question = asked.parent()
+    while question.role not in ("dialog", "frame", "alert"):
+        question = question.parent()
+    d.click(d.find("push button", "Yes", within=question))
 
 
 def journey(d, args):
@@ -50,17 +64,7 @@ def journey(d, args):
     d.screenshot("backup-band")
     check(band.showing, "the band shows")
 
-    d.click(revert)
-    saving = d.window("Restore Backup As", timeout=30)
-    name = d.find("text", "File name:", within=saving)
-    wait_until(lambda: name.text().startswith("Journal"), f"Journal suggested (shows {name.text()!r})")
-    d.key("Return")
-    # The notebook's file is there: the dialog asks before it is replaced.
-    asked = d.find("label", "already exists", contains=True, timeout=20)
-    question = asked.parent()
-    while question.role not in ("dialog", "frame", "alert"):
-        question = question.parent()
-    d.click(d.find("push button", "Yes", within=question))
+    revert_over_notebook(d, revert)
     wait_until(lambda: d.main_window().name.endswith("Section 1 - Kestrin"),
                "the restored notebook shown", timeout=60)
     wait_until(lambda: d.row_shown("Alpha"), "the backup's note in the outline")

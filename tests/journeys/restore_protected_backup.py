@@ -4,31 +4,18 @@ backup, and "Revert to This Backup.." puts it in the notebook's place and opens 
 asking again (it is the same file, and the person just gave its password): the restored
 notebook shows the backup's notes. The next start asks once."""
 
-import fnmatch
-import os
 import time
 
 from journey import JourneyFailure, check, run, wait_until
+from password_kill import set_protection
+from restore_backup import backups, revert_over_notebook
 
 PASSWORD = "Back-up 9"
 PROMPT = "Notebook Password"
 
 
-def backups(d):
-    return sorted(os.path.join(folder, name) for folder, _, names in os.walk(d.home)
-                  for name in fnmatch.filter(names, "Journal (*).kbk"))
-
-
 def protect(d, notebook):
-    d.menu("File", "Password Protection...")
-    dialog = d.window("Password Protection")
-    d.click(d.find("check box", "Protect this notebook with a password", within=dialog))
-    for field in ("Password:", "Confirm password:"):
-        edit = d.find("password text", field, within=dialog)
-        wait_until(lambda: edit.enabled, f"the {field} field enabled")
-        d.click(edit)
-        d.type(PASSWORD)
-    d.click(d.find("push button", "OK", within=dialog))
+    set_protection(d, PASSWORD)
     d.window_closed("Password Protection")
 
     wait_until(lambda: encrypted(notebook.path), "the notebook file encrypted", timeout=30)
@@ -81,15 +68,7 @@ def journey(d, args):
     main = d.main_window(timeout=60)
     revert = d.find("push button", "Revert to This Backup..", within=main, timeout=60)
 
-    d.click(revert)
-    saving = d.window("Restore Backup As", timeout=30)
-    d.find("text", "File name:", within=saving)
-    d.key("Return")
-    asked = d.find("label", "already exists", contains=True, timeout=20)
-    question = asked.parent()
-    while question.role not in ("dialog", "frame", "alert"):
-        question = question.parent()
-    d.click(d.find("push button", "Yes", within=question))
+    revert_over_notebook(d, revert)
     asked = answer_prompt(d, 10)
     if asked:
         d.screenshot("asked-again")
