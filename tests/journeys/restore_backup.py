@@ -36,6 +36,16 @@ def revert_over_notebook(d, revert):
     d.click(d.find("push button", "Yes", within=question))
 
 
+def restored_shown(d):
+    """The restored notebook shows the backup's note, with no backup band."""
+    wait_until(lambda: d.main_window().name.endswith("Section 1 - Kestrin"),
+               "the restored notebook shown", timeout=60)
+    wait_until(lambda: d.row_shown("Alpha"), "the backup's note in the outline")
+    check(not d.find_all("label", "This is a backup copy", within=d.main_window(), contains=True),
+          "the restored notebook is no backup: no band")
+    d.screenshot("restored")
+
+
 def journey(d, args):
     notebook = d.start_with_notebook("Journal")
     check(not backups(d), f"no backup before the first change: {backups(d)}")
@@ -65,12 +75,7 @@ def journey(d, args):
     check(band.showing, "the band shows")
 
     revert_over_notebook(d, revert)
-    wait_until(lambda: d.main_window().name.endswith("Section 1 - Kestrin"),
-               "the restored notebook shown", timeout=60)
-    wait_until(lambda: d.row_shown("Alpha"), "the backup's note in the outline")
-    check(not d.find_all("label", "This is a backup copy", within=d.main_window(), contains=True),
-          "the restored notebook is no backup: no band")
-    d.screenshot("restored")
+    restored_shown(d)
 
     titles = Notebook(d.notebook_path("Journal")).titles()
     check("Alpha" in titles and "Later" not in titles,

@@ -8,7 +8,7 @@ import time
 
 from journey import JourneyFailure, check, run, wait_until
 from password_kill import set_protection
-from restore_backup import backups, revert_over_notebook
+from restore_backup import backups, restored_shown, revert_over_notebook
 
 PASSWORD = "Back-up 9"
 PROMPT = "Notebook Password"
@@ -73,12 +73,7 @@ def journey(d, args):
     if asked:
         d.screenshot("asked-again")
     check(not asked, "the restored notebook asks again for the password the backup was opened with")
-    wait_until(lambda: d.main_window().name.endswith("Section 1 - Kestrin"),
-               "the restored notebook shown", timeout=60)
-    wait_until(lambda: d.row_shown("Alpha"), "the backup's note in the outline")
-    check(not d.find_all("label", "This is a backup copy", within=d.main_window(), contains=True),
-          "the restored notebook is no backup: no band")
-    d.screenshot("restored")
+    restored_shown(d)
     check(encrypted(notebook.path), "the restored notebook file is not encrypted")
     check(not d.row_shown("Later"), "the restored notebook shows the note made after the backup")
     d.exit_program()
