@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 #include "api/revision_service.h"
 #include "base/command_args.h"
@@ -359,6 +360,44 @@ TEST_F(InsertCommandTest, TheNewTitleOpensBeforeTheKeysTypedMeanwhileAreHandedOu
   ASSERT_NE(inserted, nullptr);
   EXPECT_TRUE(inserted->IsSelected());
   view->GetActiveNoteList()->CancelEdit();
+}
+
+// The listeners hear of the new row selected, never of a list with nothing selected on the way;
+// the list's count waits for the new row's title editor, even where the editor opens only after
+// the event loop has turned, and then tells the new note counted.
+TEST_F(InsertCommandTest, TellsTheNewSelectionAndThenTheCountOnceTheTitleIsOpen) {
+  MakeOutline();
+  bool rowLaidOut = false;
+  tree->GetColumn(0)->SetEditorFactory(
+      [&rowLaidOut](QWidget* parent, TreeListNode*, TreeListColumn*) -> QWidget* {
+        return rowLaidOut ? new QLineEdit(parent) : nullptr;
+      });
+  Select({"2"});
+  QApplication::processEvents();
+  struct CountRecorder final : ViewEventListener {
+    void OnNoteSelectionChanged(ViewEventArgs&) override {
+      selections.push_back(list->IsSingleNoteSelected());
+    }
+    void OnNoteCountChanged(NoteListNoteCountChangedArgs& args) override {
+      told.push_back({args.GetNodeCount(), list->IsEditing()});
+    }
+    NoteList* list = nullptr;
+    std::vector<bool> selections;            // whether one note was selected
+    std::vector<std::pair<int, bool>> told;  // the count, and whether the title was open
+  } recorder;
+  recorder.list = view->GetActiveNoteList();
+  mainCore.viewEvents.AddListener(&recorder);
+  const int notes = recorder.list->GetNoteCount();
+  QTimer::singleShot(0, [&rowLaidOut] { rowLaidOut = true; });
+  Run("View.InsertNote");
+  ASSERT_TRUE(recorder.list->IsEditing());
+  QApplication::processEvents();
+  mainCore.viewEvents.RemoveListener(&recorder);
+  ASSERT_FALSE(recorder.selections.empty());
+  EXPECT_EQ(std::count(recorder.selections.begin(), recorder.selections.end(), false), 0);
+  using Told = std::vector<std::pair<int, bool>>;
+  EXPECT_EQ(recorder.told, (Told{{notes + 1, true}}));
+  recorder.list->CancelEdit();
 }
 
 // The new note is the one the person works on next: its page loads as its title opens, not

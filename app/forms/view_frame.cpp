@@ -1840,8 +1840,21 @@ void TViewFrame::RaiseNoteCountChanged() {
   }
 }
 
+std::shared_ptr<void> TViewFrame::HoldNoteCount() {
+  ++noteCountHolds_;
+  return std::shared_ptr<void>(nullptr, [frame = QPointer<TViewFrame>(this)](void*) {
+    if (frame.isNull() || --frame->noteCountHolds_ > 0 || !frame->noteCountHeldBack_) return;
+    frame->noteCountHeldBack_ = false;
+    frame->NoteListChanged(frame->GetActiveListKind());
+  });
+}
+
 void TViewFrame::NoteListChanged(NoteListKind kind) {
   if (kind != GetActiveListKind() || noteCountPending_) return;
+  if (noteCountHolds_ > 0) {
+    noteCountHeldBack_ = true;
+    return;
+  }
   noteCountPending_ = true;
   // A timer, not a queued call: a rebuild's paints and the selection queued after it are
   // painted before the count walks the rows read so far.

@@ -187,6 +187,7 @@ class TViewFrame final : public QWidget,
   void RebuildOutlineTree() override;
   void RebuildNoteList(KestrinCore::Perspective& perspective, bool keepSelection) override;
   void ScheduleShowNoteText(int mode) override;
+  std::shared_ptr<void> HoldNoteCount() override;
   void MakeNodeVisible(TreeListNode* node) override;
   TreeListNode* GetTopVisibleNode(TreeList* tree) override;
   void SetRowsExpanded(TreeList& tree, TreeListNode* node, bool expanded,
@@ -610,6 +611,9 @@ class TViewFrame final : public QWidget,
   // The notes of this notebook cut to the clipboard, read again after a clipboard change.
   bool cutNotesKnown_ = false;
   bool noteCountPending_ = false;
+  // The holds on the count that live, and whether rows changed under them.
+  int noteCountHolds_ = 0;
+  bool noteCountHeldBack_ = false;
   std::vector<AutoUuid> cutNoteIds_;
   AutoUuid loadedNoteId_;
   AutoUuid previousLoadedNoteId_;

@@ -95,10 +95,12 @@ TreeListNode* AbstractNoteListInserter::InsertAndSelect(const KestrinCore::Uuid&
   node = FindMadeNodeForNote(*tree, noteId.Get());
   if (!node) node = FindNodeForNote(*tree, noteId.Get());
   if (!node) return nullptr;
-  tree->ClearSelection();
   {
     ScopedAppUpdate appUpdate;
+    // Cleared inside the bracket: the listeners hear of one change, to the new row, and never of
+    // a list with nothing selected, which has them count the notebook's notes mid-command.
     tree->BeginUpdate();
+    tree->ClearSelection();
     node->SetSelected(true);
     tree->SetFocusedNode(node);
     tree->EndUpdate();

@@ -142,6 +142,10 @@ class ViewFrameCore {
   virtual void RebuildNoteList(KestrinCore::Perspective& perspective, bool keepSelection) = 0;
   // 0 shows the focused note at once, 1 restarts the show timer, 2 stops it.
   virtual void ScheduleShowNoteText(int mode) = 0;
+  // While the returned hold lives, the rows that come and go leave the list's count untold; once
+  // the last hold goes, the count is told once if they changed. A command that must paint first
+  // (a new row and its title editor) keeps the count's walk and its listeners off that road.
+  virtual std::shared_ptr<void> HoldNoteCount() { return nullptr; }
   // Scrolls the tree that holds the row so that the row lies inside its client area.
   virtual void MakeNodeVisible(TreeListNode* node) = 0;
   // The row shown at the top of the tree's client area; null for an empty tree.

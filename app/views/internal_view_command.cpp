@@ -149,6 +149,9 @@ void InternalViewCommand::InsertNewNote(const KestrinCore::Uuid& templateId,
   CommandArgs none;
   view->Execute(CommandIds::View::ClearFilterNotes, &none);
   if (frame_ == nullptr) return;
+  // The count waits for the new row and its title editor: inside the wait for the left note's
+  // text it would walk the rows and tell its listeners before either is painted.
+  std::shared_ptr<void> countHold = frame_->HoldNoteCount();
   frame_->ActivateList(frame_->GetActiveListKind());
   NoteListOperations* operations = GetNoteListOperations();
   if (operations == nullptr) return;
@@ -161,20 +164,21 @@ void InternalViewCommand::InsertNewNote(const KestrinCore::Uuid& templateId,
   // and not to the outline. Enter on the title hands the keys to the new note's text, where the
   // person writes on.
   if (TreeList* tree = GetActiveListControl()) {
-    AfterCommit::Queue(
-        [tree = QPointer<TreeList>(tree), later = GetServices().noteLists, frame = frame_] {
-          LogStep("new note: committed");
-          const QDeadlineTimer deadline(kNewTitleEditorWaitMs);
-          RunEventsHoldingInputUntil([&] {
-            return tree.isNull() || later == nullptr ||
-                   later->EditTitle(*tree, [frame] { frame->FocusNoteEditor(); }) ||
-                   deadline.hasExpired();
-          });
-          // The note is the person's choice already: its page need not wait for the timer
-          // that lets keys run over the list.
-          LogStep("new note: the title editor open");
-          if (!tree.isNull()) frame->ScheduleShowNoteText(0);
-        });
+    AfterCommit::Queue([tree = QPointer<TreeList>(tree), later = GetServices().noteLists,
+                        frame = frame_, countHold = std::move(countHold)]() mutable {
+      LogStep("new note: committed");
+      const QDeadlineTimer deadline(kNewTitleEditorWaitMs);
+      RunEventsHoldingInputUntil([&] {
+        return tree.isNull() || later == nullptr ||
+               later->EditTitle(*tree, [frame] { frame->FocusNoteEditor(); }) ||
+               deadline.hasExpired();
+      });
+      // The note is the person's choice already: its page need not wait for the timer
+      // that lets keys run over the list.
+      LogStep("new note: the title editor open");
+      if (!tree.isNull()) frame->ScheduleShowNoteText(0);
+      countHold.reset();
+    });
   }
 }
 

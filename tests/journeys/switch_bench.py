@@ -10,9 +10,9 @@ new note, <= 100 ms for Enter after an Undo. Not a test: it prints figures, with
 load, which they depend on.
 
     /usr/bin/python3 tests/journeys/switch_bench.py --program build/app/kestrin --output /tmp/sb
-        [--sizes 10000,100000] [--tries 20] [--undo-tries 5]
+        [--sizes 10000,100000] [--tries 20] [--undo-tries 5] [--parts switch,text,new,undo]
 
-With --tries 0 only Enter after an Undo is measured (--sizes 100000 --tries 0 --undo-tries 4).
+With --parts undo only Enter after an Undo is measured (--sizes 100000 --parts undo --undo-tries 4).
 """
 
 import os
@@ -145,11 +145,17 @@ def new_notes(d, screen, box, notebook, tries, label):
         screen.click()
         time.sleep(SETTLE_SECONDS)
         before = notebook.titles()
-        figure, changes = time_to_rest(screen, box, lambda: screen.press(XK_N, XK_CONTROL_L),
-                                       REST_SECONDS)
+        pressed = []
+
+        def press():
+            pressed.append(screen.press(XK_N, XK_CONTROL_L))
+            return pressed[-1]
+
+        figure, changes = time_to_rest(screen, box, press, REST_SECONDS)
         figures.append(figure)
-        print(f"  Ctrl+N: {figure:.0f} ms; changes at {', '.join(f'{c:.0f}' for c in changes)} ms",
-              flush=True)
+        # The press on the clock of the program's step log, to line the two up.
+        print(f"  Ctrl+N at {1000 * pressed[0]:.1f}: {figure:.0f} ms; changes at "
+              f"{', '.join(f'{c:.0f}' for c in changes)} ms", flush=True)
         d.type(title)
         d.key("Return")
         made = notebook.new_title(before, title, timeout=60)
@@ -221,12 +227,14 @@ def bench(d, args):
         time.sleep(3)
         screen = Screen(d.env["DISPLAY"])
         box = window_box(d)
-        # No tries: only Enter after an Undo.
-        if args.tries > 0:
+        parts = args.parts.split(",")
+        if "switch" in parts:
             switches(d, screen, box, args.tries, label)
+        if "text" in parts:
             switches_from_text(d, screen, box, args.tries, label)
+        if "new" in parts:
             new_notes(d, screen, box, notebook, args.tries, label)
-        if size == max(sizes) and args.undo_tries > 0:
+        if "undo" in parts and size == max(sizes) and args.undo_tries > 0:
             enter_after_undo(d, screen, notebook, args.undo_tries, label)
         d.exit_program()
     print(f"end: {load()}", flush=True)
@@ -237,6 +245,8 @@ def arguments(parser):
                         help="the notebooks' numbers of notes, comma-separated")
     parser.add_argument("--tries", type=int, default=20)
     parser.add_argument("--undo-tries", type=int, default=5)
+    parser.add_argument("--parts", default="switch,text,new,undo",
+                        help="the parts to run, comma-separated, of switch, text, new and undo")
 
 
 run(bench, arguments)
