@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <memory>
 
 #include "api/revision_service.h"
 #include "base/command_args.h"
@@ -80,6 +81,17 @@ class FrameCommandTest : public FrameTest {
       if (Text(node) == text) return node;
     ADD_FAILURE() << "no row " << text.toStdString();
     return nullptr;
+  }
+
+  // Title editors open only once the event loop has turned, as on a busy machine where the list
+  // still lays out the new row in the command's own turn.
+  void OpenTitlesOnlyAfterTheLoopTurns() {
+    auto laidOut = std::make_shared<bool>(false);
+    tree->GetColumn(0)->SetEditorFactory(
+        [laidOut](QWidget* parent, TreeListNode*, TreeListColumn*) -> QWidget* {
+          return *laidOut ? new QLineEdit(parent) : nullptr;
+        });
+    QTimer::singleShot(0, [laidOut] { *laidOut = true; });
   }
 
   // Selects the rows, focusing the last.
@@ -347,13 +359,8 @@ TEST_F(InsertCommandTest, PutsANoteAfterTheSelectedOneAndOpensItsTitle) {
 // wait for it instead of reaching the outline.
 TEST_F(InsertCommandTest, TheNewTitleOpensBeforeTheKeysTypedMeanwhileAreHandedOut) {
   MakeOutline();
-  bool rowLaidOut = false;
-  tree->GetColumn(0)->SetEditorFactory(
-      [&rowLaidOut](QWidget* parent, TreeListNode*, TreeListColumn*) -> QWidget* {
-        return rowLaidOut ? new QLineEdit(parent) : nullptr;
-      });
   Select({"2"});
-  QTimer::singleShot(0, [&rowLaidOut] { rowLaidOut = true; });
+  OpenTitlesOnlyAfterTheLoopTurns();
   Run("View.InsertNote");
   EXPECT_TRUE(view->GetActiveNoteList()->IsEditing());
   TreeListNode* inserted = Row(QStringLiteral("2"))->GetNextSibling();
@@ -367,11 +374,6 @@ TEST_F(InsertCommandTest, TheNewTitleOpensBeforeTheKeysTypedMeanwhileAreHandedOu
 // the event loop has turned, and then tells the new note counted.
 TEST_F(InsertCommandTest, TellsTheNewSelectionAndThenTheCountOnceTheTitleIsOpen) {
   MakeOutline();
-  bool rowLaidOut = false;
-  tree->GetColumn(0)->SetEditorFactory(
-      [&rowLaidOut](QWidget* parent, TreeListNode*, TreeListColumn*) -> QWidget* {
-        return rowLaidOut ? new QLineEdit(parent) : nullptr;
-      });
   Select({"2"});
   QApplication::processEvents();
   struct CountRecorder final : ViewEventListener {
@@ -388,7 +390,7 @@ TEST_F(InsertCommandTest, TellsTheNewSelectionAndThenTheCountOnceTheTitleIsOpen)
   recorder.list = view->GetActiveNoteList();
   mainCore.viewEvents.AddListener(&recorder);
   const int notes = recorder.list->GetNoteCount();
-  QTimer::singleShot(0, [&rowLaidOut] { rowLaidOut = true; });
+  OpenTitlesOnlyAfterTheLoopTurns();
   Run("View.InsertNote");
   ASSERT_TRUE(recorder.list->IsEditing());
   QApplication::processEvents();
