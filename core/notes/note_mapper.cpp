@@ -15,7 +15,6 @@
 #include "api/outline.h"
 #include "base/poco_uuid.h"
 #include "notes/note_impl.h"
-#include "schema/sibling_positions.h"
 #include "sql/database_constants.h"
 #include "sql/format_sql.h"
 #include "storage/table_change_watch.h"
@@ -392,14 +391,8 @@ uint64_t NoteMapper::ComputeInsertPosition(const Uuid& sectionId, const Note& pa
     RememberLastPosition(group, low);
     return low + kPositionStep;
   }
-  if (*next == wanted) {
-    if (wanted > low + 2 * kPositionStep) return wanted - kPositionStep;
-    if (wanted > low + 1) return low + (wanted - low) / 2;
-    if (MakeRoomAtPosition(sectionId, parent, wanted)) return wanted;
-    return RebalanceNotesAtAndAfterPosition(
-        GetSession(), sectionId, parent.GetId(), wanted,
-        parent.GetId().IsNull() && ReadsTopLevelBySection(sectionId));
-  }
+  if (*next < low + 2) return SpreadRoomAt(sectionId, parent, low, *next);
+  if (*next == wanted && wanted > low + 2 * kPositionStep) return wanted - kPositionStep;
   if (*next > low + 2 * kPositionStep) return low + kPositionStep;
   return low + (*next - low) / 2;
 }

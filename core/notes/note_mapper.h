@@ -130,7 +130,7 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
                       Poco::Nullable<std::string> tagIdValue);
   // The free position nearest to wanted among the parent's children (the root note stands for
   // the section's top level): before a sibling that holds wanted, else between its neighbours;
-  // crowded siblings are moved or renumbered to make room.
+  // where they leave no room, the siblings after it are spread (SpreadRoomAt).
   uint64_t ComputeInsertPosition(const Uuid& sectionId, const Note& parent, uint64_t wanted);
   // References to the note follow through the foreign keys.
   void ChangeNoteId(const Uuid& oldId, const Uuid& newId);
@@ -200,9 +200,10 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
   // 0 when the note has no row.
   uint64_t GetStoredPosition(const Uuid& noteId);
 
-  // Moves the siblings from position up to the first free place within five, so that position
-  // is free; false, changing nothing, when no free place is that near.
-  bool MakeRoomAtPosition(const Uuid& sectionId, const Note& parent, uint64_t position);
+  // Spreads the siblings at and after position, none of which lies at or below low, so that
+  // a free place opens above low and below them all; returns that place. Moves only the first
+  // few siblings unless those are crowded too.
+  uint64_t SpreadRoomAt(const Uuid& sectionId, const Note& parent, uint64_t low, uint64_t position);
   // Renumbers the children 1, 2, ... in the order of their titles (case-insensitive, trailing
   // blanks cut; untitled first; equal titles keep their order).
   void SortChildrenByTitle(const Uuid& sectionId, const Uuid& parentId);

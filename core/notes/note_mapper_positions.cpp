@@ -1,5 +1,10 @@
 // Sibling positions: the queries that find the neighbours of a wanted place, and the statements
 // that open a place between crowded siblings or renumber them by title.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <Poco/Data/Session.h>
 #include <Poco/Data/Statement.h>
 #include <Poco/Types.h>
@@ -21,8 +26,9 @@ using Poco::Data::Keywords::now;
 
 namespace {
 
-// How far above a crowded position MakeRoomAtPosition looks for a free one.
-constexpr Poco::UInt64 kRoomSearchWidth = 5;
+// The siblings SpreadRoomAt looks at first, and the least gap it leaves between them.
+constexpr int64_t kSpreadRun = 8;
+constexpr uint64_t kSpreadGap = 64;
 
 std::string ChildrenFilter(const Uuid& parentId, const Uuid& sectionId) {
   return GetSectionAndParentWhereClausePart(sectionId, parentId);
@@ -191,26 +197,55 @@ uint64_t NoteMapper::GetStoredPosition(const Uuid& noteId) {
   return position.isNull() ? 0 : position.value();
 }
 
-bool NoteMapper::MakeRoomAtPosition(const Uuid& sectionId, const Note& parent, uint64_t position) {
-  const Poco::UInt64 from = position;
-  const std::string siblings = SiblingFilter(sectionId, parent);
-  const std::string group = SiblingGroupIdText(sectionId, parent.GetId());
-  // A free place is the successor of a position in [from, from + 5) of any note that no sibling
-  // holds; the smallest one wins.
-  Poco::Nullable<Poco::UInt64> gap;
-  GetSession() << FormatSql(
-      "SELECT position + 1 FROM {note} no WHERE NOT EXISTS (SELECT NULL FROM {note} ni WHERE "
-      "ni.position = no.position + 1 AND %[1]s) AND no.position >= %[0]Lu AND no.position < "
-      "%[0]Lu + %[2]Lu ORDER BY position LIMIT 1",
-      from, siblings, kRoomSearchWidth),
-      bind(group), into(gap), now;
-  if (gap.isNull()) return false;
-  GetSession() << FormatSql(
-      "UPDATE {note} SET position = (position + 1) WHERE position >= %Lu AND position < %Lu AND "
-      "%s;",
-      from, gap.value(), siblings),
-      bind(group), now;
-  return true;
+uint64_t NoteMapper::SpreadRoomAt(const Uuid& sectionId, const Note& parent, uint64_t low,
+                                  uint64_t position) {
+  // The siblings from position on, a few at first: the run up to the first sibling past them
+  // is spread evenly when each of its places gets at least kSpreadGap, else the run grows. A
+  // run that reaches the group's end takes whole steps. So a crowded place moves a handful of
+  // rows, not every later sibling, and the gaps it leaves last for several notes more.
+  const bool topLevel = parent.GetId().IsNull();
+  static const std::string underParent = FormatSql(
+      "SELECT id, position FROM {note} WHERE parent_id = :group AND position >= :position "
+      "ORDER BY position LIMIT :n");
+  static const std::string atTop = FormatSql(
+      "SELECT id, position FROM {note} WHERE parent_id IS NULL AND +section_id = :group AND "
+      "position >= :position ORDER BY position LIMIT :n");
+  static const std::string atTopBySection = FormatSql(
+      "SELECT id, position FROM {note} WHERE +parent_id IS NULL AND section_id = :group AND "
+      "position >= :position ORDER BY position LIMIT :n");
+  static const std::string move =
+      FormatSql("UPDATE {note} SET position = :position WHERE id = :id");
+  const std::string& shape =
+      !topLevel ? underParent : (ReadsTopLevelBySection(sectionId) ? atTopBySection : atTop);
+  const std::string group = UuidToStdString(topLevel ? sectionId : parent.GetId());
+  std::vector<std::pair<std::string, uint64_t>> run;
+  for (int64_t count = kSpreadRun;; count *= 2) {
+    run.clear();
+    PreparedStatement& read = statements_.Get(shape)
+                                  .Bind(1, group)
+                                  .Bind(2, static_cast<int64_t>(position))
+                                  .Bind(3, count + 1);
+    while (read.Step()) run.emplace_back(read.Text(0), static_cast<uint64_t>(read.Integer(1)));
+    const bool toTheEnd = run.size() <= static_cast<size_t>(count);
+    uint64_t gap = kPositionStep;
+    if (!toTheEnd) {
+      const uint64_t bound = run.back().second;
+      run.pop_back();
+      // The new note and the run, each a gap above the one before, all below the bound.
+      gap = (bound - low) / (run.size() + 2);
+      if (gap < kSpreadGap) continue;
+    }
+    uint64_t place = low + gap;
+    const uint64_t placed = place;
+    for (const auto& [id, old] : run) {
+      place += gap;
+      if (place != old)
+        statements_.Get(move).Bind(1, static_cast<int64_t>(place)).Bind(2, id).Run();
+    }
+    // The group's last position may have moved with the run.
+    lastPositions_.clear();
+    return placed;
+  }
 }
 
 void NoteMapper::SortChildrenByTitle(const Uuid& sectionId, const Uuid& parentId) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -49,13 +51,15 @@ TEST_F(SiblingPositionsTest, ComputeInsertPositionPlacesBeforeOrBetweenSiblings)
       {{1024}, 1025, 2048, {}},
       {{1024, 4096}, 4096, 3072, {}},
       {{1024, 3000}, 3000, 2012, {}},
-      // No whole number between 1024 and 1025: the run from 1025 moves up into a free place.
-      {{1024, 1025, 1026}, 1025, 1025, {"1024", "1026", "1027"}},
-      // No free place within reach: the siblings from 1025 on are renumbered.
-      {{1024, 1025, 1026, 1027, 1028, 1029, 1030},
+      // No whole number between 1024 and 1025: the siblings from 1025 to the group's end take
+      // whole steps.
+      {{1024, 1025, 1026}, 1025, 2048, {"1024", "3072", "4096"}},
+      {{1, 2}, 1, 1024, {"2048", "3072"}},
+      // A sibling past the first eight bounds them: the eight are spread below it.
+      {{1024, 1025, 1026, 1027, 1028, 1029, 1030, 1031, 1032, 100000},
        1025,
-       2049,
-       {"1024", "3073", "4097", "5121", "6145", "7169", "8193"}},
+       10921,
+       {"1024", "20818", "30715", "40612", "50509", "60406", "70303", "80200", "90097", "100000"}},
       {{1024, 8192}, 5000, 2048, {}},
       {{1024, 2048}, 1500, 1536, {}},
   };
@@ -161,44 +165,65 @@ TEST_F(SiblingPositionsTest, TopLevelIsReadThroughTheSmallerIndex) {
     EXPECT_EQ(mapper.ComputeInsertPosition(fixture.sectionId, Root(), 2049), 2560u) << c.what;
     EXPECT_EQ(mapper.GetMaxChildPosition(NullUuid(), fixture.sectionId), 3072u) << c.what;
     EXPECT_LT(StepsSinceLast(db), kMany) << c.what;
-    // The crowded places, read the same way: room made five ahead, else the rest renumbered.
+    // A crowded place, read the same way.
     AddSiblings({1025, 1026});
-    EXPECT_EQ(mapper.ComputeInsertPosition(fixture.sectionId, Root(), 1025), 1025u) << c.what;
+    StepsSinceLast(db);
+    EXPECT_EQ(mapper.ComputeInsertPosition(fixture.sectionId, Root(), 1025), 2048u) << c.what;
+    EXPECT_LT(StepsSinceLast(db), kMany) << c.what;
     EXPECT_EQ(TopLevelPositions(),
-              (std::vector<std::string>{"1024", "1026", "1027", "2048", "3072"}))
-        << c.what;
-    AddSiblings({1025, 1028, 1029, 1030});
-    EXPECT_EQ(mapper.ComputeInsertPosition(fixture.sectionId, Root(), 1025), 2049u) << c.what;
-    EXPECT_EQ(TopLevelPositions(), (std::vector<std::string>{"1024", "3073", "4097", "5121", "6145",
-                                                             "7169", "8193", "9217", "10241"}))
+              (std::vector<std::string>{"1024", "3072", "4096", "5120", "6144"}))
         << c.what;
   }
 }
 
-TEST_F(SiblingPositionsTest, MakeRoomLooksFiveAheadAmongTheSiblings) {
+TEST_F(SiblingPositionsTest, NotesMadeAtOnePlaceMoveAFewSiblingsNowAndThen) {
+  // A person making notes one after another, each after the same note or after the one just
+  // made, among many siblings: the order stays right, and a crowded place moves a few rows
+  // rather than every later sibling.
+  constexpr int kSiblings = 2000;
+  constexpr int kMade = 300;
   struct Case {
-    std::vector<uint64_t> siblings;
-    std::vector<uint64_t> others;  // notes under another parent
-    bool moved;
-    std::vector<std::string> after;
+    const char* what;
+    bool afterTheLastMade;
   };
-  const Case cases[] = {
-      {{10, 11, 12, 14}, {}, true, {"11", "12", "13", "14"}},
-      {{10, 11, 12, 13, 14, 15}, {}, false, {"10", "11", "12", "13", "14", "15"}},
-      {{1, 100}, {}, false, {"1", "100"}},
-      // 10 is held by another parent's note only; 11 is free among the siblings.
-      {{5, 20}, {10}, true, {"5", "20"}},
-  };
-  for (const Case& c : cases) {
+  for (const Case& c : {Case{"after the same note", false}, Case{"after the one made", true}}) {
     Testing::Execute(fixture.Session(), "DELETE FROM note");
-    AddSiblings(c.siblings);
-    const std::string otherParent = NoteId(++lastId);
-    fixture.InsertNoteRow(otherParent, fixture.otherSectionId, "", 500);
-    for (uint64_t position : c.others) {
-      fixture.InsertNoteRow(NoteId(++lastId), fixture.otherSectionId, otherParent, position);
+    lastId = 100;
+    Testing::Execute(fixture.Session(), "BEGIN");
+    for (int i = 0; i < kSiblings; ++i) {
+      fixture.InsertNoteRow(NoteId(++lastId), fixture.sectionId, "", 1024 * (i + 1));
     }
-    EXPECT_EQ(fixture.Mapper().MakeRoomAtPosition(fixture.sectionId, Root(), 10), c.moved);
-    EXPECT_EQ(TopLevelPositions(), c.after);
+    Testing::Execute(fixture.Session(), "COMMIT");
+    // The ids in the order the outline shows them.
+    std::vector<std::string> order;
+    for (int i = 0; i < kSiblings; ++i) order.push_back(NoteId(101 + i));
+    const std::string orderedIds = "SELECT id FROM note ORDER BY position, id";
+    const std::string positions = "SELECT id || ':' || position FROM note ORDER BY id";
+    size_t at = 10;  // the note the next one is made after
+    int moved = 0;
+    int mostMovedAtOnce = 0;
+    for (int made = 0; made < kMade; ++made) {
+      const std::vector<std::string> before = QueryColumn(fixture.Session(), positions);
+      const uint64_t after = fixture.Mapper().GetStoredPosition(PocoUuid(order[at]));
+      const uint64_t place =
+          fixture.Mapper().ComputeInsertPosition(fixture.sectionId, Root(), after + 1);
+      std::vector<std::string> now = QueryColumn(fixture.Session(), positions);
+      int movedNow = 0;
+      for (size_t row = 0; row < before.size(); ++row) movedNow += before[row] != now[row];
+      moved += movedNow;
+      mostMovedAtOnce = std::max(mostMovedAtOnce, movedNow);
+      const std::string id = NoteId(++lastId);
+      fixture.InsertNoteRow(id, fixture.sectionId, "", place);
+      order.insert(order.begin() + static_cast<std::ptrdiff_t>(at) + 1, id);
+      if (c.afterTheLastMade) ++at;
+    }
+    EXPECT_EQ(QueryColumn(fixture.Session(), orderedIds), order) << c.what;
+    EXPECT_EQ(QueryColumn(fixture.Session(), "SELECT COUNT(DISTINCT position) FROM note"),
+              (std::vector<std::string>{std::to_string(kSiblings + kMade)}))
+        << c.what;
+    // Never all the later siblings; at most the notes made there, a few rows a note on average.
+    EXPECT_LE(mostMovedAtOnce, kMade) << c.what;
+    EXPECT_LT(moved, 10 * kMade) << c.what;
   }
 }
 
