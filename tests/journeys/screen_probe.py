@@ -99,21 +99,35 @@ class Screen:
 REST_SECONDS = 1.5
 PROBE_LIMIT_SECONDS = 30
 PROBE_PAUSE_SECONDS = 0.002
+DONE_PAUSE_SECONDS = 0.05
 
 
-def time_to_rest(screen, box, act, rest=REST_SECONDS):
+def time_to_rest(screen, box, act, rest=REST_SECONDS, done=None):
     """Runs act (which presses a key or clicks and returns when) and watches the box: the
     milliseconds from the press to the last change before the box rested, and every change's
-    time."""
+    time. Where done is given (a check that the act's work reached the program's file, say), a
+    box that stays still before done says so is a window busy with that work, not at rest: it
+    rests once done is true and nothing changed for rest after that."""
     changes = []
     last = screen.grab(box)
     pressed = act()
     start = time.monotonic()
     changed = start
+    ready = start if done is None else None
+    asked = start
     while True:
         now = time.monotonic()
-        if changes and now - changed > rest or now - start > PROBE_LIMIT_SECONDS:
+        if now - start > PROBE_LIMIT_SECONDS:
             break
+        if changes and now - changed > rest:
+            # Asked only while the box is still, and not at every grab: the check reads the
+            # file or the program, which the probe should not load.
+            if ready is None and now - asked > DONE_PAUSE_SECONDS:
+                asked = now
+                if done():
+                    ready = time.monotonic()
+            if ready is not None and now - max(changed, ready) > rest:
+                break
         shot = screen.grab(box)
         if shot != last:
             changed = time.monotonic()

@@ -145,13 +145,17 @@ def new_notes(d, screen, box, notebook, tries, label):
         screen.click()
         time.sleep(SETTLE_SECONDS)
         before = notebook.titles()
+        count = note_count(notebook)
         pressed = []
 
         def press():
             pressed.append(screen.press(XK_N, XK_CONTROL_L))
             return pressed[-1]
 
-        figure, changes = time_to_rest(screen, box, press, REST_SECONDS)
+        # A window still while the note is written is busy, not at rest: the figure waits for
+        # the note in the file and the screen after it.
+        figure, changes = time_to_rest(screen, box, press, REST_SECONDS,
+                                       done=lambda: note_count(notebook) > count)
         figures.append(figure)
         # The press on the clock of the program's step log, to line the two up.
         print(f"  Ctrl+N at {1000 * pressed[0]:.1f}: {figure:.0f} ms; changes at "
