@@ -19,8 +19,8 @@
 namespace KestrinCore {
 namespace {
 
-// The columns of the value walk: the note's id, then kLoadedValueColumns.
-enum Column { kNoteId, kAttributeId, kText, kNumber, kNoteIdValue, kResourceId };
+// The columns of the value walk: the note's id, kLoadedValueColumns, then a content's bytes.
+enum Column { kNoteId, kAttributeId, kText, kNumber, kNoteIdValue, kResourceId, kTagId, kData };
 
 // The system attributes the index reads beyond those the walk reads itself.
 constexpr int32_t kOtherSystemAttributes[] = {SystemAttribute::Url, SystemAttribute::Template,
@@ -35,9 +35,16 @@ NoteIndexWalk::NoteIndexWalk(Poco::Data::Session& session, NoteMapper& mapper,
       unitOfWork_(unitOfWork),
       attributes_(attributes),
       notes_(session, FormatSql("SELECT id FROM {note} ORDER BY id")),
-      // By the note_id index, in which a note's rows keep the order a load reads them in.
-      values_(session, FormatSql("SELECT note_id, %s FROM {attribute_value} ORDER BY note_id",
-                                 std::string(kLoadedValueColumns))) {
+      // By the note_id index, in which a note's rows keep the order a load reads them in. A
+      // content's bytes come with its row, one lookup fewer a note than reading them apart; the
+      // value columns' names are the value table's alone.
+      values_(session,
+              FormatSql("SELECT v.note_id, %s, rd.data FROM {attribute_value} v LEFT JOIN "
+                        "{resource} r ON v.attribute_id = '%s' AND r.id = v.resource_id_value "
+                        "LEFT JOIN {resource_data} rd ON rd.sha1 = r.data_sha1 ORDER BY v.note_id",
+                        std::string(kLoadedValueColumns),
+                        UuidToStdString(SystemAttributeIdAt(SystemAttribute::NoteContent)))) {
+  static_assert(kData == kTagId + 1);
   onValueRow_ = values_.Step();
 }
 
@@ -102,7 +109,8 @@ void NoteIndexWalk::TakeRow(bool loaded) {
     case Role::Content:
       if (values_.IsNull(kResourceId)) break;
       try {
-        contentIds_.push_back(PocoValueOf(PocoUuid(values_.Text(kResourceId))));
+        contents_.emplace_back(PocoValueOf(PocoUuid(values_.Text(kResourceId))),
+                               values_.Bytes(kData));
       } catch (const std::exception&) {
         // The load skips it, and says so.
         others_.push_back(ReadLoadedValueRow(values_, kAttributeId));
@@ -136,9 +144,13 @@ void NoteIndexWalk::Fill(IndexedNoteValues& values) {
   values.title = title_.set ? std::move(title_.text) : std::string();
   values.comment = comment_.set ? std::move(comment_.text) : std::string();
   if (comment_.set) values.systemHas |= SystemHasBit(S::Comment);
-  std::sort(contentIds_.begin(), contentIds_.end());
-  values.contentIds = contentIds_;
-  if (!contentIds_.empty()) values.systemHas |= SystemHasBit(S::NoteContent);
+  std::sort(contents_.begin(), contents_.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  values.contentIds.clear();
+  for (const auto& [id, data] : contents_) values.contentIds.push_back(id);
+  values.contentRead = !contents_.empty();
+  values.content = values.contentRead ? std::move(contents_.front().second) : std::string();
+  if (values.contentRead) values.systemHas |= SystemHasBit(S::NoteContent);
 }
 
 bool NoteIndexWalk::Next(IndexedNoteValues& values) {
@@ -148,7 +160,7 @@ bool NoteIndexWalk::Next(IndexedNoteValues& values) {
     auto* loaded = dynamic_cast<Note*>(unitOfWork_.FindLoaded(id, EntityType::Note));
     templateRow_ = templateNullRow_ = false;
     title_.set = comment_.set = false;
-    contentIds_.clear();
+    contents_.clear();
     others_.clear();
     // Rows of no note, which the foreign key keeps out, are passed over.
     while (onValueRow_ && values_.Bytes(kNoteId) < noteId_) onValueRow_ = values_.Step();
@@ -161,6 +173,7 @@ bool NoteIndexWalk::Next(IndexedNoteValues& values) {
     if (templateRow_ && !templateNullRow_) continue;
     values.noteId = PocoValueOf(id);
     values.loaded = loaded;
+    values.contentRead = false;
     if (loaded == nullptr) Fill(values);
     return true;
   }

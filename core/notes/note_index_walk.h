@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "notes/note_mapper.h"
@@ -60,7 +61,8 @@ class NoteIndexWalk final : public IndexedNoteWalk {
   bool templateNullRow_ = false;
   TextState title_;
   TextState comment_;
-  std::vector<Poco::UUID> contentIds_;
+  // Each content id with its stored bytes.
+  std::vector<std::pair<Poco::UUID, std::string>> contents_;
   std::vector<LoadedValueRow> others_;
 };
 

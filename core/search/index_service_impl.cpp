@@ -244,7 +244,7 @@ void IndexServiceImpl::IndexPendingNotes() {
 }
 
 IndexRow IndexServiceImpl::BuildIndexRow(const Note& note, const IndexOptions& options) {
-  const IndexedNoteValues values = ValuesOf(note);
+  IndexedNoteValues values = ValuesOf(note);
   MarkupTexts texts;
   texts.markup = ContentMarkup(values);
   ReadMarkupTexts(texts, !options.SkipText);
@@ -284,7 +284,7 @@ bool IndexServiceImpl::TakePreparedMarkup(const std::string& markup) {
 
 IndexRow IndexServiceImpl::BuildIndexRowReusingMarkup(const Note& note,
                                                       const IndexOptions& options) {
-  const IndexedNoteValues values = ValuesOf(note);
+  IndexedNoteValues values = ValuesOf(note);
   std::string markup = ContentMarkup(values);
   const bool withText = !options.SkipText;
   if (markup != lastMarkup_.markup) TakePreparedMarkup(markup);
@@ -447,15 +447,17 @@ std::vector<Resource*> IndexServiceImpl::IndexedResources(const IndexedNoteValue
   return resources;
 }
 
-std::string IndexServiceImpl::ContentMarkup(const IndexedNoteValues& values) {
+std::string IndexServiceImpl::ContentMarkup(IndexedNoteValues& values) {
   if (values.contentIds.empty()) return std::string();
   const PocoUuid id(values.contentIds.front());
-  // A loaded resource may hold bytes not written yet. Any other is read from its row with no
-  // resource made for it: a rebuild reads every note's content once.
+  // A loaded resource may hold bytes not written yet. Any other is taken as the reading gave
+  // it, or read from its row with no resource made for it: a rebuild reads every note's content
+  // once.
   UnitOfWork* work = manager_.GetUnitOfWork();
   if (Entity* loaded = work ? work->FindLoaded(id, EntityType::Resource) : nullptr) {
     if (auto* resource = dynamic_cast<Resource*>(loaded)) return ToStdString(resource->GetData());
   }
+  if (values.contentRead) return std::move(values.content);
   const DestroyingPtr<LargeObject> data(Require(manager_.GetResourceService()).GetData(id));
   return data ? ToStdString(*data) : std::string();
 }

@@ -67,7 +67,8 @@ class IndexServiceImpl : public IndexService {
   // The note's attachments, then its external content.
   std::vector<Resource*> IndexedResources(const IndexedNoteValues& values);
   std::vector<Resource*> ResourcesOf(const std::vector<Poco::UUID>& ids);
-  std::string ContentMarkup(const IndexedNoteValues& values);
+  // Takes the content the values hold when nothing newer is loaded.
+  std::string ContentMarkup(IndexedNoteValues& values);
   // What the row takes from a note's markup: its has-tokens and, when asked for, its text, the
   // text normalised as well when it was prepared.
   struct MarkupTexts {

@@ -32,6 +32,10 @@ struct IndexedNoteValues {
   // Each in its ids' canonical order: a collection keeps its elements in no order of its own.
   std::vector<Poco::UUID> tagIds;
   std::vector<Poco::UUID> contentIds;
+  // The stored bytes of the first content id, when the reading gave them: a walk reads them with
+  // the rows.
+  bool contentRead = false;
+  std::string content;
   std::vector<Poco::UUID> attachmentIds;
   std::vector<Poco::UUID> externalContentIds;
   // Bit i: the note holds a non-null value of SystemAttributeHasTokens()[i].
