@@ -105,8 +105,9 @@ void IndexServiceImpl::IndexNote(Note* note, const IndexOptions* options) {
   });
 }
 
-void IndexServiceImpl::IndexNoteUnguarded(Note& note, const IndexOptions& options) {
-  mapper_.Save(note.GetId(), BuildIndexRow(note, options));
+std::unique_ptr<IndexedNoteWalk> IndexServiceImpl::WalkStoredNotes() {
+  if (storedNotes_ == nullptr || !*storedNotes_) throw InvalidOperationException();
+  return (*storedNotes_)->WalkNotesToIndex();
 }
 
 IndexedNoteValues IndexServiceImpl::ValuesOf(const Note& note) {
@@ -139,10 +140,10 @@ bool IndexServiceImpl::RebuildIndexUnguarded(IndexRebuildProgress* progress) {
   } forget{rebuildAttributes_};
   manager_.BeginTransaction();
   try {
-    if (storedNotes_ == nullptr || !*storedNotes_) throw InvalidOperationException();
     mapper_.BeginReplacingAll();
-    // The stored notes' values come from one walk of the value rows, no note made for them.
-    const std::unique_ptr<IndexedNoteWalk> walk = (*storedNotes_)->WalkNotesToIndex();
+    // The stored notes' values come from one walk of the value rows, no note made for them;
+    // begun after the table is made afresh, which no statement under way may see.
+    const std::unique_ptr<IndexedNoteWalk> walk = WalkStoredNotes();
     uint64_t done = 0;
     // The markups of a batch are read here, on this thread with the file, while the batch before
     // is read aside; the rows of a batch are written while the next is.
@@ -195,10 +196,13 @@ bool IndexServiceImpl::RebuildIndexUnguarded(IndexRebuildProgress* progress) {
 }
 
 void IndexServiceImpl::ReindexNoteTexts() {
-  const DestroyingPtr<Enumerator<Note*>> notes(
-      Require(manager_.GetNoteRepository()).GetNotesWithoutTemplateName());
+  const std::unique_ptr<IndexedNoteWalk> walk = WalkStoredNotes();
   const IndexOptions withoutAttachments{.SkipAttachments = true};
-  while (notes->MoveNext()) IndexNoteUnguarded(*notes->GetCurrent(), withoutAttachments);
+  IndexedNoteValues values;
+  while (walk->Next(values)) {
+    if (values.loaded != nullptr) values = ValuesOf(*values.loaded);
+    mapper_.Save(PocoUuid(values.noteId), BuildIndexRowOf(values, withoutAttachments));
+  }
   pending_.clear();
   ConfigRepository(mapper_.GetSession()).WriteFlag(kSearchTextsBehindKey, false);
 }
@@ -245,6 +249,10 @@ void IndexServiceImpl::IndexPendingNotes() {
 
 IndexRow IndexServiceImpl::BuildIndexRow(const Note& note, const IndexOptions& options) {
   IndexedNoteValues values = ValuesOf(note);
+  return BuildIndexRowOf(values, options);
+}
+
+IndexRow IndexServiceImpl::BuildIndexRowOf(IndexedNoteValues& values, const IndexOptions& options) {
   MarkupTexts texts;
   texts.markup = ContentMarkup(values);
   ReadMarkupTexts(texts, !options.SkipText);

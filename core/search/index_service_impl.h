@@ -93,7 +93,9 @@ class IndexServiceImpl : public IndexService {
   IndexRow BuildIndexRowFrom(const IndexedNoteValues& values, const IndexOptions& options,
                              const MarkupTexts& texts, bool reuse);
   std::string AttachmentTextReusing(Resource& resource, std::map<std::string, std::string>& reused);
-  void IndexNoteUnguarded(Note& note, const IndexOptions& options);
+  // Without a walk in the slot, raises InvalidOperationException.
+  std::unique_ptr<IndexedNoteWalk> WalkStoredNotes();
+  IndexRow BuildIndexRowOf(IndexedNoteValues& values, const IndexOptions& options);
   bool RebuildIndexUnguarded(IndexRebuildProgress* progress);
 
   EntityManager& manager_;
