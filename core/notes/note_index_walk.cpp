@@ -84,7 +84,9 @@ void NoteIndexWalk::TakeText(TextState& state) {
   // another column but no text makes none.
   if (!values_.IsNull(kText)) {
     state.set = true;
-    state.text.assign(values_.Bytes(kText));
+    // Up to a zero byte, as a note's text reads as a C string.
+    const std::string_view text = values_.Bytes(kText);
+    state.text.assign(text.substr(0, text.find('\0')));
   } else if (values_.IsNull(kNumber) && values_.IsNull(kNoteIdValue) &&
              values_.IsNull(kResourceId)) {
     state.set = false;

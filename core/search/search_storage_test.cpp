@@ -611,9 +611,12 @@ TEST_F(SearchStorageTest, ARebuildOfManyStoredNotesStoresWhatIndexingEachNoteRea
     for (const PocoUuid& id : emptied)
       Execute(session,
               FormatSql("DELETE FROM attribute_value WHERE note_id = '%s'", UuidToStdString(id)));
-    // Rows as a damaged or older file may hold them: a second title row without any value
-    // empties the title, one with a number but no text is passed over, and a template name row
-    // without a text makes no template.
+    // Rows as a damaged or older file may hold them: a title with a zero byte, which reads up
+    // to it; a second title row without any value empties the title, one with a number but no
+    // text is passed over; and a template name row without a text makes no template.
+    Execute(session, FormatSql("UPDATE attribute_value SET text_value = 'zero' || char(0) || "
+                               "'byte' WHERE note_id = '%s' AND attribute_id = '%s'",
+                               UuidToStdString(ids[4]), title));
     const auto addRow = [&](const PocoUuid& id, const std::string& attribute, const char* number) {
       Execute(session, FormatSql("INSERT INTO attribute_value (attribute_id, note_id, "
                                  "number_value) VALUES ('%s', '%s', %s)",
