@@ -54,7 +54,8 @@ struct IndexedNoteValues {
 // The attribute of an id, null for an unknown one.
 using IndexedAttributeFinder = std::function<const Attribute*(const Uuid&)>;
 
-// Fills values (but loaded and noteId) from the map, as the index reads a note's values.
+// Fills values (but loaded, noteId and the content read) from the map, as the index reads a
+// note's values.
 void ReadIndexedValues(const AttributeValueMap& map, const IndexedAttributeFinder& find,
                        IndexedNoteValues& values);
 // The has-token bit of the system attribute at the index; 0 for one without a has-token.
@@ -69,8 +70,7 @@ class IndexedNoteWalk {
   virtual bool Next(IndexedNoteValues& values) = 0;
 };
 
-// Offered by the notes subsystem, which registers after this one's headers but before the
-// index service reads it.
+// Offered by the notes subsystem through the registry, as the notes sit above the index.
 class StoredNotesToIndex {
  public:
   virtual ~StoredNotesToIndex() = default;
