@@ -41,6 +41,7 @@
 #include "notes/cached_note_service.h"
 #include "notes/note_locks_cache.h"
 #include "notes/outline_impl.h"
+#include "search/indexed_note_values.h"
 #include "search/note_filter_queries.h"
 #include "search/note_result_factories.h"
 #include "storage/domain_event_manager_impl.h"

@@ -75,7 +75,7 @@ void NoteMapper::Update(Entity* entity) { UpdateNoteRow(AsNoteImpl(entity)); }
 void NoteMapper::Delete(Entity* entity) { DeleteNoteRow(AsNoteImpl(entity)); }
 
 Entity* NoteMapper::Load(const Uuid& id) {
-  // Compiled once: opening an outline and rebuilding the index load notes one by one.
+  // Compiled once: opening an outline loads notes one by one.
   static const std::string select =
       FormatSql("SELECT section_id, parent_id FROM {note} WHERE id = ?");
   PreparedStatement& row = statements_.Get(select).Bind(1, UuidToStdString(id));

@@ -6,6 +6,7 @@
 #include "api/section.h"
 #include "base/exceptions.h"
 #include "notes/default_note_templates.h"
+#include "notes/note_index_walk.h"
 #include "notes/note_mapper.h"
 #include "notes/note_markup_passes.h"
 #include "notes/note_repository_impl.h"
@@ -47,8 +48,12 @@ void RegisterNotes(SubsystemRegistry& registry) {
       registry.GetSession(), registry.GetUnitOfWork(), &registry.GetEntityManager(),
       repositories.attributes.get(), repositories.resources.get(), repositories.tags.get());
   mapper->SetFilterQueries(&registry.Services().noteFilterQueries);
+  NoteMapper& noteMapper = *mapper;
   registry.GetUnitOfWork().SetMapper(std::move(mapper));
   EntityManager* entityManager = &registry.GetEntityManager();
+  registry.Services().notesToIndex =
+      std::make_unique<StoredNotesOfMapper>(registry.GetSession(), noteMapper, *entityManager,
+                                            registry.GetUnitOfWork(), *repositories.attributes);
   auto* notes = new NoteRepositoryImpl(entityManager);
   notes->SetResultFactories(&registry.Services().noteResults);
   repositories.notes.reset(notes);

@@ -19,6 +19,7 @@
 #include "criteria/note_criteria_services.h"
 #include "notes/note_impl.h"
 #include "notes/note_mapper.h"
+#include "search/indexed_note_values.h"
 #include "search/note_filter_queries.h"
 #include "search/note_result_factories.h"
 #include "storage/domain_event_manager_impl.h"

@@ -343,7 +343,7 @@ LargeObject* ResourceMapper::LoadData(const Resource& resource) {
 }
 
 LargeObject* ResourceMapper::GetDataById(const Uuid& id) {
-  // Compiled once: rebuilding the index reads every note's content so.
+  // Compiled once: indexing a note reads its content so.
   static const std::string select = FormatSql(
       "SELECT data FROM {resource_data} rd LEFT JOIN {resource} r ON r.data_sha1 = rd.sha1 "
       "WHERE r.id = ?");

@@ -39,6 +39,7 @@
 #include "schema/config_repository.h"
 #include "schema/database_schema.h"
 #include "schema/system_attributes.h"
+#include "search/indexed_note_values.h"
 #include "search/nodus_code_finders.h"
 #include "search/search_fields.h"
 #include "storage/poco_large_object.h"
@@ -63,28 +64,6 @@ template <std::size_t N>
 bool IsOneOf(const std::string& extension, const std::array<std::string_view, N>& list) {
   return std::any_of(list.begin(), list.end(),
                      [&](std::string_view item) { return SameTexts(extension, item); });
-}
-
-const Value* NonNullValue(const AttributeValueMap& values, const Uuid& attributeId) {
-  const Value* value = values.GetValue(attributeId);
-  return value != nullptr && !value->IsNull() ? value : nullptr;
-}
-
-std::vector<const Uuid*> IdsOf(const Value& value) {
-  std::vector<const Uuid*> ids;
-  const Collection<Uuid*>* collection = nullptr;
-  if (value.GetValueType() == ValueType::ResourceCollection) {
-    collection = &static_cast<const ResourceCollectionValue&>(value).GetValue();
-  } else if (value.GetValueType() == ValueType::TagCollection) {
-    collection = &static_cast<const TagCollectionValue&>(value).GetValue();
-  } else if (value.GetValueType() == ValueType::Resource) {
-    if (const Uuid* id = static_cast<const ResourceValue&>(value).GetValue()) ids.push_back(id);
-    return ids;
-  }
-  if (collection == nullptr) return ids;
-  const DestroyingPtr<Enumerator<Uuid*>> items(collection->GetEnumerator());
-  while (items->MoveNext()) ids.push_back(items->GetCurrent());
-  return ids;
 }
 
 std::string JoinWithBlanks(const std::vector<std::string>& tokens) {
@@ -126,8 +105,17 @@ void IndexServiceImpl::IndexNote(Note* note, const IndexOptions* options) {
   });
 }
 
-void IndexServiceImpl::IndexNoteUnguarded(Note& note, const IndexOptions& options) {
-  mapper_.Save(note.GetId(), BuildIndexRow(note, options));
+std::unique_ptr<IndexedNoteWalk> IndexServiceImpl::WalkStoredNotes() {
+  if (storedNotes_ == nullptr || !*storedNotes_) throw InvalidOperationException();
+  return (*storedNotes_)->WalkNotesToIndex();
+}
+
+IndexedNoteValues IndexServiceImpl::ValuesOf(const Note& note) {
+  IndexedNoteValues values;
+  values.noteId = PocoValueOf(note.GetId());
+  ReadIndexedValues(
+      note.GetAttributeValueMap(), [this](const Uuid& id) { return FindAttribute(id); }, values);
+  return values;
 }
 
 void IndexServiceImpl::RebuildIndex() {
@@ -153,13 +141,15 @@ bool IndexServiceImpl::RebuildIndexUnguarded(IndexRebuildProgress* progress) {
   manager_.BeginTransaction();
   try {
     mapper_.BeginReplacingAll();
-    const DestroyingPtr<Enumerator<Note*>> notes(
-        Require(manager_.GetNoteRepository()).GetNotesWithoutTemplateName());
+    // The stored notes' values come from one walk of the value rows, no note made for them;
+    // begun after the table is made afresh, which no statement under way may see.
+    const std::unique_ptr<IndexedNoteWalk> walk = WalkStoredNotes();
     uint64_t done = 0;
     // The markups of a batch are read here, on this thread with the file, while the batch before
     // is read aside; the rows of a batch are written while the next is.
     struct Batch {
-      std::vector<Note*> notes;
+      std::vector<IndexedNoteValues> notes;
+      size_t count = 0;
       std::vector<MarkupTexts> texts;
       // Last, so that it goes first: its shares write into texts.
       std::vector<std::future<void>> reading;
@@ -167,22 +157,26 @@ bool IndexServiceImpl::RebuildIndexUnguarded(IndexRebuildProgress* progress) {
     std::array<Batch, 2> batches;
     bool more = true;
     const auto fill = [&](Batch& batch) {
-      batch.notes.clear();
-      while (more && batch.notes.size() < kRebuildBatch && (more = notes->MoveNext()))
-        batch.notes.push_back(notes->GetCurrent());
-      batch.texts.assign(batch.notes.size(), MarkupTexts());
-      for (size_t i = 0; i < batch.notes.size(); ++i)
-        batch.texts[i].markup = ContentMarkup(*batch.notes[i]);
+      batch.notes.resize(kRebuildBatch);
+      batch.count = 0;
+      while (more && batch.count < kRebuildBatch && (more = walk->Next(batch.notes[batch.count]))) {
+        IndexedNoteValues& values = batch.notes[batch.count++];
+        if (values.loaded != nullptr) values = ValuesOf(*values.loaded);
+      }
+      batch.texts.assign(batch.count, MarkupTexts());
+      for (size_t i = 0; i < batch.count; ++i)
+        batch.texts[i].markup = ContentMarkup(batch.notes[i]);
       batch.reading = StartReadingAside(batch.texts);
     };
     fill(batches[0]);
-    for (size_t turn = 0; !batches[turn % 2].notes.empty(); ++turn) {
+    for (size_t turn = 0; batches[turn % 2].count != 0; ++turn) {
       Batch& batch = batches[turn % 2];
       fill(batches[(turn + 1) % 2]);
       FinishReadingAside(batch.reading);
-      for (size_t i = 0; i < batch.notes.size(); ++i) {
-        Note& note = *batch.notes[i];
-        mapper_.AddRow(note.GetId(), BuildIndexRowFrom(note, IndexOptions(), batch.texts[i], false),
+      for (size_t i = 0; i < batch.count; ++i) {
+        const IndexedNoteValues& values = batch.notes[i];
+        mapper_.AddRow(PocoUuid(values.noteId),
+                       BuildIndexRowFrom(values, IndexOptions(), batch.texts[i], false),
                        &batch.texts[i].normalizedText);
         // After every note: one note's attached files may take long to read.
         if (progress != nullptr && progress->NotesIndexed(++done)) {
@@ -202,10 +196,13 @@ bool IndexServiceImpl::RebuildIndexUnguarded(IndexRebuildProgress* progress) {
 }
 
 void IndexServiceImpl::ReindexNoteTexts() {
-  const DestroyingPtr<Enumerator<Note*>> notes(
-      Require(manager_.GetNoteRepository()).GetNotesWithoutTemplateName());
+  const std::unique_ptr<IndexedNoteWalk> walk = WalkStoredNotes();
   const IndexOptions withoutAttachments{.SkipAttachments = true};
-  while (notes->MoveNext()) IndexNoteUnguarded(*notes->GetCurrent(), withoutAttachments);
+  IndexedNoteValues values;
+  while (walk->Next(values)) {
+    if (values.loaded != nullptr) values = ValuesOf(*values.loaded);
+    mapper_.Save(PocoUuid(values.noteId), BuildIndexRowOf(values, withoutAttachments));
+  }
   pending_.clear();
   ConfigRepository(mapper_.GetSession()).WriteFlag(kSearchTextsBehindKey, false);
 }
@@ -251,10 +248,15 @@ void IndexServiceImpl::IndexPendingNotes() {
 }
 
 IndexRow IndexServiceImpl::BuildIndexRow(const Note& note, const IndexOptions& options) {
+  IndexedNoteValues values = ValuesOf(note);
+  return BuildIndexRowOf(values, options);
+}
+
+IndexRow IndexServiceImpl::BuildIndexRowOf(IndexedNoteValues& values, const IndexOptions& options) {
   MarkupTexts texts;
-  texts.markup = ContentMarkup(note);
+  texts.markup = ContentMarkup(values);
   ReadMarkupTexts(texts, !options.SkipText);
-  return BuildIndexRowFrom(note, options, texts, false);
+  return BuildIndexRowFrom(values, options, texts, false);
 }
 
 void IndexServiceImpl::PrepareMarkup(const char* utf8, size_t size) {
@@ -290,7 +292,8 @@ bool IndexServiceImpl::TakePreparedMarkup(const std::string& markup) {
 
 IndexRow IndexServiceImpl::BuildIndexRowReusingMarkup(const Note& note,
                                                       const IndexOptions& options) {
-  std::string markup = ContentMarkup(note);
+  IndexedNoteValues values = ValuesOf(note);
+  std::string markup = ContentMarkup(values);
   const bool withText = !options.SkipText;
   if (markup != lastMarkup_.markup) TakePreparedMarkup(markup);
   if (markup != lastMarkup_.markup || (withText && !lastMarkup_.hasText)) {
@@ -300,7 +303,7 @@ IndexRow IndexServiceImpl::BuildIndexRowReusingMarkup(const Note& note,
     ReadMarkupTexts(texts, withText);
     lastMarkup_ = std::move(texts);
   }
-  return BuildIndexRowFrom(note, options, lastMarkup_, true);
+  return BuildIndexRowFrom(values, options, lastMarkup_, true);
 }
 
 std::vector<std::future<void>> IndexServiceImpl::StartReadingAside(
@@ -354,19 +357,23 @@ std::string IndexServiceImpl::AttachmentTextReusing(Resource& resource,
   return text;
 }
 
-IndexRow IndexServiceImpl::BuildIndexRowFrom(const Note& note, const IndexOptions& options,
-                                             const MarkupTexts& texts, bool reuse) {
+IndexRow IndexServiceImpl::BuildIndexRowFrom(const IndexedNoteValues& values,
+                                             const IndexOptions& options, const MarkupTexts& texts,
+                                             bool reuse) {
   IndexRow row;
-  row.Title = note.GetTitle().c_str();
-  row.Tags = BuildTagsText(note);
-  row.Template = BuildTemplateText(note);
-  row.Comment = note.GetComment().c_str();
-  row.Url = SystemTextOf(note, SystemAttribute::Url);
-  UserValueTexts user = BuildUserValueTexts(note);
-  row.Custom = std::move(user.custom);
-  row.Has = BuildHasTokens(note, std::move(user.tokens), texts.tokens);
+  row.Title = values.title;
+  row.Tags = BuildTagsText(values);
+  row.Template = BuildTemplateText(values);
+  row.Comment = values.comment;
+  row.Url = values.url;
+  std::string custom;
+  for (const IndexedNoteValues::UserValue& user : values.userValues) {
+    if (user.hasText) custom += user.text + kLineFeed;
+  }
+  row.Custom = std::move(custom);
+  row.Has = BuildHasTokens(values, texts.tokens);
   if (!options.SkipText) row.Text = texts.text;
-  const std::vector<Resource*> resources = IndexedResources(note);
+  const std::vector<Resource*> resources = IndexedResources(values);
   if (!options.SkipAttachments) {
     std::string attachments;
     std::map<std::string, std::string> reused;
@@ -385,14 +392,12 @@ IndexRow IndexServiceImpl::BuildIndexRowFrom(const Note& note, const IndexOption
   return row;
 }
 
-std::string IndexServiceImpl::BuildTagsText(const Note& note) {
-  const Value* value =
-      NonNullValue(note.GetAttributeValueMap(), SystemAttributeIdAt(SystemAttribute::Tags));
-  if (value == nullptr) return std::string();
+std::string IndexServiceImpl::BuildTagsText(const IndexedNoteValues& values) {
+  if (values.tagIds.empty()) return std::string();
   TagRepository& repository = Require(manager_.GetTagRepository());
   VectorList<Tag*, NoReleasePolicy> tags;
-  for (const Uuid* id : IdsOf(*value)) {
-    if (Tag* tag = repository.Find(*id)) tags.Add(tag);
+  for (const Poco::UUID& id : values.tagIds) {
+    if (Tag* tag = repository.Find(PocoUuid(id))) tags.Add(tag);
   }
   if (tags.IsEmpty()) return std::string();
   const DestroyingPtr<String> joined(
@@ -400,10 +405,10 @@ std::string IndexServiceImpl::BuildTagsText(const Note& note) {
   return joined ? std::string(joined->c_str()) : std::string();
 }
 
-std::string IndexServiceImpl::BuildTemplateText(const Note& note) {
-  const Uuid& templateId = note.GetTemplateId();
-  if (templateId.IsNull()) return std::string();
-  const Note* templateNote = Require(manager_.GetNoteRepository()).Find(templateId);
+std::string IndexServiceImpl::BuildTemplateText(const IndexedNoteValues& values) {
+  if (values.templateId.isNull()) return std::string();
+  const Note* templateNote =
+      Require(manager_.GetNoteRepository()).Find(PocoUuid(values.templateId));
   return templateNote != nullptr ? SystemTextOf(*templateNote, SystemAttribute::TemplateName)
                                  : std::string();
 }
@@ -416,72 +421,52 @@ const Attribute* IndexServiceImpl::FindAttribute(const Uuid& id) {
   return known->second;
 }
 
-IndexServiceImpl::UserValueTexts IndexServiceImpl::BuildUserValueTexts(const Note& note) {
-  UserValueTexts texts;
-  const DestroyingPtr<Enumerator<AttributeValue*>> values(
-      note.GetAttributeValueMap().GetEnumerator());
-  while (values->MoveNext()) {
-    const AttributeValue& item = *values->GetCurrent();
-    const Value& value = item.GetValue();
-    if (value.IsNull()) continue;
-    const Attribute* attribute = FindAttribute(item.GetAttributeId());
-    if (attribute == nullptr || attribute->GetOrigin() != Origin::User) continue;
-    if (value.GetValueType() == ValueType::Text) {
-      texts.custom += AsText(value) + kLineFeed;
-    } else if (value.GetValueType() == ValueType::TextCollection) {
-      texts.custom += AsDelimitedText(value) + kLineFeed;
-    }
+std::string IndexServiceImpl::BuildHasTokens(const IndexedNoteValues& values,
+                                             const std::set<std::string>& markupTokens) {
+  std::vector<std::string> tokens;
+  const auto& system = SystemAttributeHasTokens();
+  for (size_t i = 0; i < system.size(); ++i) {
+    if ((values.systemHas & (uint32_t{1} << i)) != 0) tokens.push_back(system[i].second);
+  }
+  for (const IndexedNoteValues::UserValue& user : values.userValues) {
     for (const auto& [type, token] : AttributeTypeHasTokens()) {
-      if (type != attribute->GetType()) continue;
-      texts.tokens.push_back(token);
+      if (type != user.type) continue;
+      tokens.push_back(token);
       break;
     }
   }
-  return texts;
-}
-
-std::string IndexServiceImpl::BuildHasTokens(const Note& note, std::vector<std::string> userTokens,
-                                             const std::set<std::string>& markupTokens) {
-  std::vector<std::string> tokens;
-  for (const auto& [index, token] : SystemAttributeHasTokens()) {
-    if (HoldsNonNullValue(note, SystemAttributeIdAt(index))) tokens.push_back(token);
-  }
-  for (std::string& token : userTokens) tokens.push_back(std::move(token));
   for (const std::string& token : markupTokens) tokens.push_back(token);
   return JoinWithBlanks(tokens);
 }
 
-std::vector<Resource*> IndexServiceImpl::ResourcesOf(const Note& note, int32_t systemIndex) {
+std::vector<Resource*> IndexServiceImpl::ResourcesOf(const std::vector<Poco::UUID>& ids) {
   std::vector<Resource*> resources;
-  const Value* value = NonNullValue(note.GetAttributeValueMap(), SystemAttributeIdAt(systemIndex));
-  if (value == nullptr) return resources;
+  if (ids.empty()) return resources;
   ResourceRepository& repository = Require(manager_.GetResourceRepository());
-  for (const Uuid* id : IdsOf(*value)) {
-    if (Resource* resource = repository.Find(*id)) resources.push_back(resource);
+  for (const Poco::UUID& id : ids) {
+    if (Resource* resource = repository.Find(PocoUuid(id))) resources.push_back(resource);
   }
   return resources;
 }
 
-std::vector<Resource*> IndexServiceImpl::IndexedResources(const Note& note) {
-  std::vector<Resource*> resources = ResourcesOf(note, SystemAttribute::Attachments);
-  for (Resource* external : ResourcesOf(note, SystemAttribute::ExternalContent))
-    resources.push_back(external);
+std::vector<Resource*> IndexServiceImpl::IndexedResources(const IndexedNoteValues& values) {
+  std::vector<Resource*> resources = ResourcesOf(values.attachmentIds);
+  for (Resource* external : ResourcesOf(values.externalContentIds)) resources.push_back(external);
   return resources;
 }
 
-std::string IndexServiceImpl::ContentMarkup(const Note& note) {
-  const Value* value =
-      NonNullValue(note.GetAttributeValueMap(), SystemAttributeIdAt(SystemAttribute::NoteContent));
-  const std::vector<const Uuid*> ids = value ? IdsOf(*value) : std::vector<const Uuid*>();
-  if (ids.empty()) return std::string();
-  // A loaded resource may hold bytes not written yet. Any other is read from its row with no
-  // resource made for it: a rebuild reads every note's content once.
+std::string IndexServiceImpl::ContentMarkup(IndexedNoteValues& values) {
+  if (values.contentIds.empty()) return std::string();
+  const PocoUuid id(values.contentIds.front());
+  // A loaded resource may hold bytes not written yet. Any other is taken as the reading gave
+  // it, or read from its row with no resource made for it: a rebuild reads every note's content
+  // once.
   UnitOfWork* work = manager_.GetUnitOfWork();
-  if (Entity* loaded = work ? work->FindLoaded(*ids.front(), EntityType::Resource) : nullptr) {
+  if (Entity* loaded = work ? work->FindLoaded(id, EntityType::Resource) : nullptr) {
     if (auto* resource = dynamic_cast<Resource*>(loaded)) return ToStdString(resource->GetData());
   }
-  const DestroyingPtr<LargeObject> data(
-      Require(manager_.GetResourceService()).GetData(*ids.front()));
+  if (values.contentRead) return std::move(values.content);
+  const DestroyingPtr<LargeObject> data(Require(manager_.GetResourceService()).GetData(id));
   return data ? ToStdString(*data) : std::string();
 }
 

@@ -5,6 +5,7 @@
 
 #include <future>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -14,6 +15,7 @@
 
 #include "api/index_service.h"
 #include "base/poco_uuid.h"
+#include "search/indexed_note_values.h"
 #include "search/search_index_mapper.h"
 
 namespace KestrinCore {
@@ -28,6 +30,9 @@ class IndexServiceImpl : public IndexService {
   IndexServiceImpl(EntityManager& manager, SearchIndexMapper& mapper)
       : manager_(manager), mapper_(mapper) {}
 
+  // A rebuild walks the stored notes through the slot, read when it runs; without a walk there
+  // it fails.
+  void SetStoredNotes(const std::unique_ptr<StoredNotesToIndex>* slot) { storedNotes_ = slot; }
   void SetAttachmentTextExtractor(AttachmentTextExtractor extractor) override;
   void IndexNote(Note* note, const IndexOptions* options) override;
   void RebuildIndex() override;
@@ -51,24 +56,19 @@ class IndexServiceImpl : public IndexService {
   std::string AttachmentText(Resource& resource) const;
 
  private:
-  std::string BuildTagsText(const Note& note);
-  std::string BuildTemplateText(const Note& note);
-  // The texts of the note's values of user attributes, and their has-tokens, in one walk of
-  // the values.
-  struct UserValueTexts {
-    std::string custom;
-    std::vector<std::string> tokens;
-  };
-  UserValueTexts BuildUserValueTexts(const Note& note);
-  std::string BuildHasTokens(const Note& note, std::vector<std::string> userTokens,
+  IndexedNoteValues ValuesOf(const Note& note);
+  std::string BuildTagsText(const IndexedNoteValues& values);
+  std::string BuildTemplateText(const IndexedNoteValues& values);
+  std::string BuildHasTokens(const IndexedNoteValues& values,
                              const std::set<std::string>& markupTokens);
   // Through the attributes looked up already while a rebuild runs, which asks for the same few
   // attributes for every note.
   const Attribute* FindAttribute(const Uuid& id);
   // The note's attachments, then its external content.
-  std::vector<Resource*> IndexedResources(const Note& note);
-  std::vector<Resource*> ResourcesOf(const Note& note, int32_t systemIndex);
-  std::string ContentMarkup(const Note& note);
+  std::vector<Resource*> IndexedResources(const IndexedNoteValues& values);
+  std::vector<Resource*> ResourcesOf(const std::vector<Poco::UUID>& ids);
+  // Takes the content the values hold when nothing newer is loaded.
+  std::string ContentMarkup(IndexedNoteValues& values);
   // What the row takes from a note's markup: its has-tokens and, when asked for, its text, the
   // text normalised as well when it was prepared.
   struct MarkupTexts {
@@ -90,14 +90,17 @@ class IndexServiceImpl : public IndexService {
   // With reuse, an attached file's text is taken from the update before when the file is the
   // same: a change of the note's text indexes its attachments too, and reading them may run a
   // converter for each.
-  IndexRow BuildIndexRowFrom(const Note& note, const IndexOptions& options,
+  IndexRow BuildIndexRowFrom(const IndexedNoteValues& values, const IndexOptions& options,
                              const MarkupTexts& texts, bool reuse);
   std::string AttachmentTextReusing(Resource& resource, std::map<std::string, std::string>& reused);
-  void IndexNoteUnguarded(Note& note, const IndexOptions& options);
+  // Without a walk in the slot, raises InvalidOperationException.
+  std::unique_ptr<IndexedNoteWalk> WalkStoredNotes();
+  IndexRow BuildIndexRowOf(IndexedNoteValues& values, const IndexOptions& options);
   bool RebuildIndexUnguarded(IndexRebuildProgress* progress);
 
   EntityManager& manager_;
   SearchIndexMapper& mapper_;
+  const std::unique_ptr<StoredNotesToIndex>* storedNotes_ = nullptr;
   // Only while a rebuild runs: nothing changes the attributes meanwhile.
   std::unordered_map<Poco::UUID, const Attribute*, PocoUuidHash>* rebuildAttributes_ = nullptr;
   AttachmentTextExtractor textExtractor_;

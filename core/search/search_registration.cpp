@@ -116,6 +116,7 @@ void RegisterSearch(SubsystemRegistry& registry) {
   auto index = std::make_unique<NotebookIndexService>(
       registry.GetEntityManager(), std::make_unique<SearchIndexMapper>(registry.GetSession()));
   NotebookIndexService* service = index.get();
+  service->SetStoredNotes(&services.notesToIndex);
   services.index = std::move(index);
   services.noteResults = std::make_unique<SearchNoteResultFactories>(
       registry.GetSession(), services.noteFilterQueries, *service);

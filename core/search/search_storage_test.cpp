@@ -535,60 +535,146 @@ TEST_F(SearchStorageTest, RebuildingStoresWhatIndexingEachNoteStoresAndRestoresT
                           "VALUES('integrity-check', 1)"));
 }
 
-// A rebuild of many stored notes reads them all in one walk: their rows are those that indexing
-// each note, read on its own, gives, user values, tags and contents alike.
+// A rebuild reads the stored notes from one walk of their value rows, making no note for them:
+// its rows are those that indexing each note, read on its own, gives, whatever values the notes
+// hold, whichever section they are in, whether loaded before or not, and across its batches.
 TEST_F(SearchStorageTest, ARebuildOfManyStoredNotesStoresWhatIndexingEachNoteReadAloneStores) {
-  const StringImpl colourName("Colour");
-  Attribute* colour =
-      CreateAttribute(AttributeType::Text, AttributeEditable::Editable, &colourName, nullptr);
-  manager->GetAttributeRepository()->Add(colour);
-  const StringImpl sizesName("Sizes");
-  Attribute* sizes = CreateAttribute(AttributeType::MultiSelectList, AttributeEditable::Editable,
-                                     &sizesName, nullptr);
-  manager->GetAttributeRepository()->Add(sizes);
-  // Enough notes that a rebuild walks the value rows instead of reading each note's.
-  constexpr int kNotes = 600;
+  const auto addAttribute = [&](AttributeType type, const char* name) {
+    const StringImpl title(name);
+    Attribute* attribute = CreateAttribute(type, AttributeEditable::Editable, &title, nullptr);
+    manager->GetAttributeRepository()->Add(attribute);
+    return attribute;
+  };
+  Attribute* colour = addAttribute(AttributeType::Text, "Colour");
+  Attribute* shape = addAttribute(AttributeType::Text, "Shape");
+  Attribute* sizes = addAttribute(AttributeType::MultiSelectList, "Sizes");
+  Attribute* weight = addAttribute(AttributeType::Number, "Weight");
+  const DestroyingPtr<DestroyableList<Note*>> templates(
+      manager->GetNoteRepository()->GetTemplateNotes());
+  ASSERT_FALSE(templates->IsEmpty());
+  const PocoUuid templateId(templates->Get(0)->GetId());
+  const std::vector<std::string> titles = {"",
+                                           "Note café",
+                                           "line\nbreak and\ttab",
+                                           "quotes ' \" and <b>markup</b>",
+                                           "emoji 🙂 and e\xCC\x81 combined",
+                                           std::string(300, 'w') + " long"};
+  const auto text = [](const std::string& value) {
+    return DestroyingPtr<Value>(CreateTextValue(StringImpl(value)));
+  };
+  // Two batches and more.
+  constexpr int kNotes = 1100;
   std::vector<PocoUuid> ids;
+  std::vector<PocoUuid> templateNamed;
+  std::vector<PocoUuid> emptied;
   for (int i = 0; i < kNotes; ++i) {
-    Note* note = Add(i % 3 == 0 ? kOther : kSection, "Note café " + std::to_string(i));
-    ids.emplace_back(note->GetId());
-    if (i % 2 == 0) note->SetComment(StringImpl("comment " + std::to_string(i)));
-    if (i % 3 == 1) SetContent(note, "<p>words of <b>note</b> " + std::to_string(i) + "</p>");
+    const std::string& section = i % 3 == 0 ? kOther : i % 31 == 7 ? kBin : kSection;
+    const std::string number = std::to_string(i);
+    Note* note = Add(section, titles[static_cast<size_t>(i) % titles.size()] + " " + number);
+    AttributeValueMap& values = note->GetAttributeValueMap();
+    if (i % 2 == 0) note->SetComment(StringImpl(i % 8 == 0 ? "" : "comment " + number));
+    if (i % 3 == 1) SetContent(note, "<p>words of <b>note</b> " + number + "</p>");
     if (i % 5 == 2) SetTags(note, {"Work/Plans", i % 10 == 2 ? "home" : "away"});
-    if (i % 4 == 3) {
-      const DestroyingPtr<Value> red(CreateTextValue(StringImpl("red " + std::to_string(i))));
-      note->GetAttributeValueMap().SetValue(*red, colour->GetId());
-    }
+    if (i % 4 == 3) values.SetValue(*text("red " + number), colour->GetId());
+    if (i % 6 == 3) values.SetValue(*text("round " + number), shape->GetId());
     if (i % 7 == 4) {
-      VectorList<String*, DestroyReleasePolicy> texts;
-      texts.Add(new StringImpl("small"));
-      texts.Add(new StringImpl("large"));
-      const DestroyingPtr<Value> chosen(CreateTextCollectionValue(texts));
-      note->GetAttributeValueMap().SetValue(*chosen, sizes->GetId());
+      VectorList<String*, DestroyReleasePolicy> chosen;
+      for (const char* size : {"small", "Large", "medium"}) chosen.Add(new StringImpl(size));
+      values.SetValue(*DestroyingPtr<Value>(CreateTextCollectionValue(chosen)), sizes->GetId());
     }
+    if (i % 9 == 5)
+      values.SetValue(*DestroyingPtr<Value>(CreateNumberValue(i * 0.5)), weight->GetId());
+    if (i % 11 == 6)
+      SetResources(
+          note, SystemAttribute::Attachments,
+          {AddResource("b-menu", "txt", "soup " + number), AddResource("a-list", "csv", "x")});
+    if (i % 12 == 7)
+      values.SetSystemValue(*text("https://example.org/" + number), SystemAttribute::Url);
+    if (i % 13 == 8) note->SetTemplateId(templateId);
+    if (i % 14 == 9)
+      values.SetSystemValue(*DestroyingPtr<Value>(CreateNumberValue(i % 40)),
+                            SystemAttribute::Icon);
+    if (i % 97 == 10) {
+      note->SetTemplateName(StringImpl("Meeting"));
+      templateNamed.emplace_back(note->GetId());
+      continue;
+    }
+    if (i % 89 == 11) emptied.emplace_back(note->GetId());
+    ids.emplace_back(note->GetId());
   }
   CommitOrFail(*manager);
+  {
+    Poco::Data::Session& session = SessionOf(*manager);
+    const std::string title = UuidToStdString(SystemAttributeIdAt(SystemAttribute::Title));
+    const std::string templateName =
+        UuidToStdString(SystemAttributeIdAt(SystemAttribute::TemplateName));
+    for (const PocoUuid& id : emptied)
+      Execute(session,
+              FormatSql("DELETE FROM attribute_value WHERE note_id = '%s'", UuidToStdString(id)));
+    // Rows as a damaged or older file may hold them: a title with a zero byte, which reads up
+    // to it; a second title row without any value empties the title, one with a number but no
+    // text is passed over; and a template name row without a text makes no template.
+    Execute(session, FormatSql("UPDATE attribute_value SET text_value = 'zero' || char(0) || "
+                               "'byte' WHERE note_id = '%s' AND attribute_id = '%s'",
+                               UuidToStdString(ids[4]), title));
+    const auto addRow = [&](const PocoUuid& id, const std::string& attribute, const char* number) {
+      Execute(session, FormatSql("INSERT INTO attribute_value (attribute_id, note_id, "
+                                 "number_value) VALUES ('%s', '%s', %s)",
+                                 attribute, UuidToStdString(id), std::string(number)));
+    };
+    addRow(ids[1], title, "NULL");
+    addRow(ids[2], title, "5");
+    addRow(ids[3], templateName, "1");
+  }
   const auto reopened = [&] {
     manager.reset();
     manager = OpenNotebook(folder.File("search.knb"));
     return &SessionOf(*manager);
   };
   const auto rows = [&](Poco::Data::Session& session) {
-    return Testing::QueryColumn(session,
-                                "SELECT note_id || '|' || title || '|' || tags || '|' || "
-                                "comment || '|' || custom || '|' || has || '|' || text FROM "
-                                "search_note_data ORDER BY note_id");
+    return Testing::QueryColumn(
+        session,
+        "SELECT note_id || '|' || title || '|' || tags || '|' || template || '|' || comment || "
+        "'|' || url || '|' || custom || '|' || has || '|' || text || '|' || attachments || '|' "
+        "|| filename || '|' || filetype FROM search_note_data ORDER BY note_id");
   };
 
   Poco::Data::Session* session = reopened();
   Execute(*session, "DELETE FROM search_note_data");
   for (const PocoUuid& id : ids) Index(manager->GetNoteRepository()->Find(id));
   const std::vector<std::string> expected = rows(*session);
-  ASSERT_EQ(expected.size(), static_cast<size_t>(kNotes));
+  ASSERT_EQ(expected.size(), ids.size());
+  // The cases the fixture means to hold are there.
+  const auto holding = [&](const std::string& part) {
+    return std::count_if(expected.begin(), expected.end(), [&](const std::string& row) {
+      return row.find(part) != std::string::npos;
+    });
+  };
+  EXPECT_GT(holding("soup"), 1);
+  EXPECT_GT(holding("Large, medium, small"), 1);
+  EXPECT_GT(holding("https://example.org/"), 1);
+  EXPECT_GT(holding("Bookmark"), 1);
+  EXPECT_GT(holding("break and\ttab"), 1);
 
-  session = reopened();
-  manager->GetIndexService()->RebuildIndex();
-  EXPECT_EQ(rows(*session), expected);
+  for (const bool someLoaded : {false, true}) {
+    SCOPED_TRACE(someLoaded ? "some notes loaded before" : "no note loaded");
+    session = reopened();
+    if (someLoaded) {
+      for (size_t i = 0; i < ids.size(); i += 5) manager->GetNoteRepository()->Find(ids[i]);
+    }
+    manager->GetIndexService()->RebuildIndex();
+    const std::vector<std::string> rebuilt = rows(*session);
+    ASSERT_EQ(rebuilt.size(), expected.size());
+    // Row by row: the whole lists would bury the one that differs.
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(rebuilt[i], expected[i]);
+  }
+  ASSERT_FALSE(templateNamed.empty());
+  for (const PocoUuid& id : templateNamed) {
+    EXPECT_EQ(QueryInteger(*session, FormatSql("SELECT count(*) FROM search_note_data WHERE "
+                                               "note_id = '%s'",
+                                               UuidToStdString(id))),
+              0);
+  }
 }
 
 // A rebuild in a notebook just opened reads the stored contents from their rows; a content

@@ -51,6 +51,7 @@ class EntityManager;
 class NoteCriteriaServices;
 class NoteFilterQueries;
 class NoteResultFactories;
+class StoredNotesToIndex;
 class Section;
 class UnitOfWorkImpl;
 
@@ -89,6 +90,8 @@ struct ServiceSlots {
   // Filled by the criteria subsystem, which registers after the notes: read it when querying,
   // not when registering.
   std::unique_ptr<NoteFilterQueries> noteFilterQueries;
+  // Filled by the notes subsystem for the index service, which reads it when rebuilding.
+  std::unique_ptr<StoredNotesToIndex> notesToIndex;
   // Filled by the search subsystem, last of all; read it when querying, like the one above.
   std::unique_ptr<NoteResultFactories> noteResults;
   // Filled by the criteria subsystem too, for the note service's formatting and matching.
