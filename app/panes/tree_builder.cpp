@@ -422,15 +422,33 @@ void WalkMadeRows(const TreeList& tree, Visit visit) {
   }
 }
 
+// The 32 hexadecimal digits of the id's text, the first 16 in the first half.
+MadeRowNotes::Key KeyOf(const KestrinCore::Uuid& id) {
+  MadeRowNotes::Key key{0, 0};
+  int digits = 0;
+  for (const char c : UuidToStdString(id)) {
+    int value = -1;
+    if (c >= '0' && c <= '9') value = c - '0';
+    if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
+    if (value < 0) continue;
+    uint64_t& half = digits < 16 ? key.first : key.second;
+    half = half << 4U | static_cast<uint64_t>(value);
+    ++digits;
+  }
+  return key;
+}
+
 }  // namespace
 
 MadeRowNotes::MadeRowNotes(const TreeList& tree) {
   WalkMadeRows(tree, [this](const TreeListNode* row, bool read) {
     if (!IsNoteNode(row)) return;
-    std::string id = UuidToStdString(*GetNodeNoteId(row));
-    if (read) readBranches_.insert(id);
-    notes_.insert(std::move(id));
+    const Key key = KeyOf(*GetNodeNoteId(row));
+    if (read) readBranches_.push_back(key);
+    notes_.push_back(key);
   });
+  std::sort(notes_.begin(), notes_.end());
+  std::sort(readBranches_.begin(), readBranches_.end());
 }
 
 std::vector<AutoUuid> MadeRowNotes::AddedIn(const TreeList& tree) const {
@@ -438,9 +456,10 @@ std::vector<AutoUuid> MadeRowNotes::AddedIn(const TreeList& tree) const {
   WalkMadeRows(tree, [&](const TreeListNode* row, bool) {
     if (!IsNoteNode(row)) return;
     const KestrinCore::Uuid& id = *GetNodeNoteId(row);
-    if (notes_.count(UuidToStdString(id)) != 0) return;
+    if (std::binary_search(notes_.begin(), notes_.end(), KeyOf(id))) return;
     const TreeListNode* parent = row->GetParent();
-    if (parent->IsRoot() || readBranches_.count(UuidToStdString(*GetNodeNoteId(parent))) != 0)
+    if (parent->IsRoot() || std::binary_search(readBranches_.begin(), readBranches_.end(),
+                                               KeyOf(*GetNodeNoteId(parent))))
       added.emplace_back(id);
   });
   return added;

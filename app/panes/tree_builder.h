@@ -8,8 +8,9 @@
 // tree of the hyperlink dialog, which builds with empty view state and a listener of its own.
 #pragma once
 
+#include <cstdint>
 #include <string>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "api/entity_manager.h"
@@ -69,9 +70,13 @@ class MadeRowNotes {
   // were read before: a row read for the first time is no note brought back.
   std::vector<AutoUuid> AddedIn(const TreeList& tree) const;
 
+  // A note's id as its two 64-bit halves: an outline's thousands of them are sorted and looked
+  // up without a text each.
+  using Key = std::pair<uint64_t, uint64_t>;
+
  private:
-  std::unordered_set<std::string> notes_;
-  std::unordered_set<std::string> readBranches_;
+  std::vector<Key> notes_;
+  std::vector<Key> readBranches_;
 };
 
 // Records the row's note as expanded or collapsed for the next build.

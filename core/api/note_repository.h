@@ -50,7 +50,8 @@ class NoteRepository : public Repository {
                                                     const Uuid& rootNoteId) = 0;
   // The section's notes directly under the parent (the top-level ones for the null id) in the
   // order GetTreeItems gives siblings, each with whether it has children; read through the
-  // parent index, so the cost follows the children, not the section.
+  // parent index, so the cost follows the children, not the section, and the top level through
+  // the section index where that one holds fewer rows.
   virtual Enumerator<const ChildItem*>* GetChildItems(const Uuid& sectionId,
                                                       const Uuid& parentId) = 0;
   virtual Enumerator<const FilteredItem*>* GetFilteredItems(const Uuid& sectionId,

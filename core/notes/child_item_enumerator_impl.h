@@ -1,6 +1,7 @@
 // The children of one parent in a section, in the order the note tree shows siblings, each with
 // whether the section has notes below it: what a tree shows of a branch before it reads deeper.
-// One statement over the parent index reads them.
+// One statement reads them: over the parent index, or for the top level over the section's
+// where that one holds fewer rows.
 #pragma once
 
 #include <memory>
@@ -31,13 +32,14 @@ class ChildItemImpl : public ChildItem {
   bool hasChildren_ = false;
 };
 
-// The session is borrowed; both ids are copied. The null parent id stands for the top level.
+// The session is borrowed; both ids are copied. The null parent id stands for the top level,
+// which topLevelBySection reads through the section index.
 // The query runs at the first MoveNext, and its errors pass to that call. GetCurrent is null
 // before the first MoveNext; one item is reused for every row.
 class ChildItemEnumeratorImpl : public Enumerator<const ChildItem*> {
  public:
-  ChildItemEnumeratorImpl(Poco::Data::Session& session, const Uuid& sectionId,
-                          const Uuid& parentId);
+  ChildItemEnumeratorImpl(Poco::Data::Session& session, const Uuid& sectionId, const Uuid& parentId,
+                          bool topLevelBySection = false);
   ~ChildItemEnumeratorImpl() override;
   void Destroy() override { delete this; }
   bool MoveNext() override;
@@ -49,6 +51,7 @@ class ChildItemEnumeratorImpl : public Enumerator<const ChildItem*> {
   Poco::Data::Session& session_;
   PocoUuid sectionId_;
   PocoUuid parentId_;
+  bool topLevelBySection_;
   std::vector<std::string> ids_;
   std::vector<int> hasChildren_;
   bool queried_ = false;

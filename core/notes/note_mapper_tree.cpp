@@ -85,7 +85,9 @@ Enumerator<const TreeItem*>* NoteMapper::GetTreeItems(const Uuid& sectionId,
 
 Enumerator<const ChildItem*>* NoteMapper::GetChildItems(const Uuid& sectionId,
                                                         const Uuid& parentId) {
-  return new ChildItemEnumeratorImpl(GetSession(), sectionId, parentId);
+  // The top level is read through the smaller index, as the positions of a new note are.
+  return new ChildItemEnumeratorImpl(GetSession(), sectionId, parentId,
+                                     parentId.IsNull() && ReadsTopLevelBySection(sectionId));
 }
 
 uint32_t NoteMapper::GetNoteTreePosition(const Uuid& noteId, const Uuid& sectionId) {

@@ -32,7 +32,7 @@ namespace KestrinCore {
 namespace {
 
 constexpr std::size_t kLoginTimeoutSeconds = 60;
-constexpr std::size_t kBusyTimeoutSeconds = 5;
+constexpr std::chrono::seconds kBusyTimeout{5};
 // Freed pages are zeroed only where that costs no extra writes. Where the library is built to
 // zero them all, storing a long note's text again journals and rewrites every page of the text
 // it replaced: twice the writes of the text itself, for bytes the undo history keeps anyway.
@@ -300,10 +300,27 @@ void SetPageCacheSize(Poco::Data::Session& session, int kib) {
   Execute(session, Poco::format("PRAGMA cache_size = %d;", -kib));
 }
 
+namespace {
+
+// SQLite's own wait sleeps ever longer, up to a tenth of a second at a time: a write that found
+// the file read by another connection went on up to that long after the reader let go, and the
+// person's next key waited with it. This one looks again every millisecond up to the time-out.
+// A connection waits on one thread at a time, where the wait's start is kept.
+int WaitForTheFile(void* /*context*/, int attempts) {
+  thread_local std::chrono::steady_clock::time_point since;
+  const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+  if (attempts == 0) since = now;
+  if (now - since >= kBusyTimeout) return 0;
+  sqlite3_sleep(1);
+  return 1;
+}
+
+}  // namespace
+
 void ConfigureSession(Poco::Data::Session& session) {
   Execute(session, Poco::format("PRAGMA page_size = %d;", kNotebookPageSize) +
                        "PRAGMA foreign_keys = ON;" + kSecureDeletePragma);
-  session.setConnectionTimeout(kBusyTimeoutSeconds);
+  sqlite3_busy_handler(Poco::Data::SQLite::Utility::dbHandle(session), &WaitForTheFile, nullptr);
 }
 
 void CheckSqliteDatabaseConsistency(Poco::Data::Session& session) {

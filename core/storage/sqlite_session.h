@@ -97,7 +97,8 @@ std::shared_ptr<const PageCodec> GetSessionCodec(Poco::Data::Session& session);
 // pages. Pages are taken as they are read, so a small notebook never fills it.
 inline constexpr int kDefaultPageCacheKiB = 64 * 1024;
 
-// Page size 8192 and foreign keys in one statement, then a 5-second busy time-out.
+// Page size 8192 and foreign keys in one statement, then a 5-second busy time-out that looks
+// for the file every millisecond.
 void ConfigureSession(Poco::Data::Session& session);
 // The pragma reads the schema: it raises for a file that is no database, so it comes after the
 // consistency check.

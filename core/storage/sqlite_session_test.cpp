@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <Poco/Data/DataException.h>
@@ -454,6 +456,22 @@ TEST_F(SqliteSessionTest, AFlagBoundToAStatementIsReadAtEachRow) {
   }
   Execute(*session, std::string("CREATE VIEW flagged AS SELECT ") + kFlagFunction + "(1) AS f");
   EXPECT_THROW(QueryInteger(*session, "SELECT f FROM flagged"), Poco::Exception);
+}
+
+TEST_F(SqliteSessionTest, AWriteWaitsForAReaderOfTheFileAndGoesOnOnceItLetsGo) {
+  const std::string file = folder_.File("shared.knb");
+  CreateNotebook(file, "");
+  auto writer = Open(file, "");
+  ConfigureSession(*writer);
+  auto reader = Open(file, "");
+  Execute(*reader, "BEGIN; SELECT COUNT(*) FROM note;");
+  std::thread letGo([&reader] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Execute(*reader, "COMMIT;");
+  });
+  EXPECT_NO_THROW(Execute(*writer, "UPDATE note SET n = 3 WHERE id = 'a';"));
+  letGo.join();
+  EXPECT_EQ(QueryInteger(*reader, "SELECT n FROM note WHERE id = 'a'"), 3);
 }
 
 TEST(SqlEscapingTest, EscapesAndUnescapes) {

@@ -198,11 +198,17 @@ def enter_after_undo(d, screen, notebook, tries, label):
         d.xdotool("key", "ctrl+z")
         wait_until(lambda: note_count(notebook) == count - 1, "the note undone", timeout=60,
                    poll=0.005)
-        figure, changes = time_to_rest(screen, box, lambda: screen.press(XK_RETURN),
-                                       REST_SECONDS)
+        pressed = []
+
+        def press():
+            pressed.append(screen.press(XK_RETURN))
+            return pressed[-1]
+
+        figure, changes = time_to_rest(screen, box, press, REST_SECONDS)
         figures.append(figure)
-        print(f"  Enter right after the Undo: {figure:.0f} ms; changes at "
-              f"{', '.join(f'{c:.0f}' for c in changes)} ms", flush=True)
+        # The press on the clock of the program's step log, to line the two up.
+        print(f"  Enter right after the Undo at {1000 * pressed[0]:.1f}: {figure:.0f} ms; changes "
+              f"at {', '.join(f'{c:.0f}' for c in changes)} ms", flush=True)
         d.type(f"After {title}")
         d.key("Return")
         wait_until(lambda: f"After {title}" in notebook.titles(), "the new title stored",
