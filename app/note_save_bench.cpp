@@ -5,14 +5,16 @@
 // notebook's backup copy to begin (when one is due), and types on meanwhile. Prints, per note
 // size, the GUI thread's time from the bridge's call until the store and the events it posts are
 // done, its processor time (what the wait beyond it is: locks and disk), at how many saves a
-// backup copy was running, and the longest stall of the GUI thread in the second after it (any
+// backup copy was running, and the longest stall of the GUI thread until the next save (any
 // work left for later included), both against 50 ms: a key pressed meanwhile waits that long.
-// Fails when a search for the last word added does not find the note once the second is over.
+// Fails when a search for the last word added does not find the note after the last save.
 // Arguments: "--notes=N" to store among N other notes of a paragraph each, spread over 20
 // sections (the measured notes in the first), so a save's cost can be compared across notebook
 // sizes; "--sizes=small,200KB,1MB" (any of them) for the notes measured; "--notebook=FILE" to
 // keep the notebook in FILE and reuse it when it is there (so that a profiler sees the saves
-// alone); "--each" to print every save's figures.
+// alone); "--rhythm=MS" for the time from one save to the next (1000 ms; a person typing a
+// little slower than the page's save delay saves every 450 ms); "--each" to print every save's
+// figures.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -71,7 +73,7 @@ namespace {
 
 constexpr int kSaves = 12;
 constexpr double kGoalMs = 50;
-constexpr int kSettleMs = 1000;
+constexpr int kDefaultRhythmMs = 1000;
 constexpr int kPageWaitMs = 60000;
 // The program's pause before idle work is 5 s; its backup copy begins at the first after a change.
 constexpr int kBackupStartWaitMs = 15000;
@@ -95,6 +97,7 @@ struct Arguments {
   int fillerNotes = 0;
   std::vector<NoteSize> sizes;
   QString notebook;
+  int rhythmMs = kDefaultRhythmMs;
   bool each = false;
 };
 
@@ -102,6 +105,7 @@ bool ReadArguments(int argc, char** argv, Arguments& arguments) {
   constexpr char kNotes[] = "--notes=";
   constexpr char kSizesArgument[] = "--sizes=";
   constexpr char kNotebook[] = "--notebook=";
+  constexpr char kRhythm[] = "--rhythm=";
   QString sizes = QString::fromLatin1(kDefaultSizes);
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], kNotes, std::strlen(kNotes)) == 0)
@@ -110,6 +114,8 @@ bool ReadArguments(int argc, char** argv, Arguments& arguments) {
       sizes = QString::fromLatin1(argv[i] + std::strlen(kSizesArgument));
     else if (std::strncmp(argv[i], kNotebook, std::strlen(kNotebook)) == 0)
       arguments.notebook = QString::fromLocal8Bit(argv[i] + std::strlen(kNotebook));
+    else if (std::strncmp(argv[i], kRhythm, std::strlen(kRhythm)) == 0)
+      arguments.rhythmMs = std::atoi(argv[i] + std::strlen(kRhythm));
     else if (std::strcmp(argv[i], "--each") == 0)
       arguments.each = true;
     else
@@ -122,7 +128,7 @@ bool ReadArguments(int argc, char** argv, Arguments& arguments) {
     if (size == std::end(kSizes)) return false;
     arguments.sizes.push_back(*size);
   }
-  return !arguments.sizes.empty() && arguments.fillerNotes >= 0;
+  return !arguments.sizes.empty() && arguments.fillerNotes >= 0 && arguments.rhythmMs > 0;
 }
 
 // A paragraph of varied words, as a small note of a large notebook holds.
@@ -319,7 +325,7 @@ bool MeasureNote(CoreSession& session, QWidget& window, View& view, const NoteSi
     send(text);
     stores.push_back(timer.nsecsElapsed() / 1e6);
     cpus.push_back(ThreadCpuMs() - cpu);
-    stalls.push_back(std::max(stores.back(), LongestStall(kSettleMs)));
+    stalls.push_back(std::max(stores.back(), LongestStall(chosen.rhythmMs)));
     if (chosen.each)
       std::printf("  save %d: store %.1f ms, processor %.1f ms, stall %.1f ms%s\n", save,
                   stores.back(), cpus.back(), stalls.back(), copy ? ", backup copying" : "");
@@ -338,7 +344,7 @@ bool MeasureNote(CoreSession& session, QWidget& window, View& view, const NoteSi
   std::printf(
       "  the longest GUI-thread stall in the %d ms after: median %.1f ms, max %.1f ms (goal "
       "%.0f)\n",
-      kSettleMs, Median(stalls), *std::max_element(stalls.begin(), stalls.end()), kGoalMs);
+      chosen.rhythmMs, Median(stalls), *std::max_element(stalls.begin(), stalls.end()), kGoalMs);
   std::printf("  a backup copy began in the pause before: %s; it was running at %d saves\n",
               copying ? "yes" : "no", savesWithCopy);
   std::printf("  a search finds the last word added: %s\n", found ? "yes" : "NO");
@@ -350,7 +356,9 @@ bool MeasureNote(CoreSession& session, QWidget& window, View& view, const NoteSi
 int main(int argc, char** argv) {
   Arguments chosen;
   if (!ReadArguments(argc, argv, chosen)) {
-    std::fprintf(stderr, "usage: note_save_bench [--notes=N] [--sizes=small,200KB,1MB]\n");
+    std::fprintf(stderr,
+                 "usage: note_save_bench [--notes=N] [--sizes=small,200KB,1MB] [--notebook=FILE] "
+                 "[--rhythm=MS] [--each]\n");
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
