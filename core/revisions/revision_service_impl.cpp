@@ -191,10 +191,8 @@ std::string RecordingTriggersOf(const std::string& table, const std::vector<std:
   auto oldValue = [blobsAsText](const std::string& column) {
     const std::string value = "old." + QuoteSqliteIdentifier(column);
     if (!blobsAsText) return "'||quote(" + value + ")||'";
-    // A note's text is stored as a blob: as hex its record would be twice its size, and the
-    // record is built, copied into the log and written with every save of the note.
-    return "'||CASE WHEN typeof(" + value + ")='blob' AND instr(" + value +
-           ",x'00')=0 THEN quote(CAST(" + value + " AS TEXT)) ELSE quote(" + value + ") END||'";
+    return "'||CASE WHEN typeof(" + value + ")='blob' THEN " + kRecordedBlobFunction + "(" + value +
+           ") ELSE quote(" + value + ") END||'";
   };
   const std::string closing = ");\nEND;\n";
 
@@ -327,6 +325,7 @@ void RevisionServiceImpl::MakeRecordingTriggers() {
   if (!recording_ || triggersMade_) return;
   mapper_->MakePendingItemsTable();
   // Only UTF-8 reads a blob's bytes as text unchanged.
+  AddRecordedBlobFunction(session_);
   PreparedStatement encoding(session_, "PRAGMA encoding");
   const bool utf8 = encoding.Step() && encoding.Text(0) == "UTF-8";
   ExecuteSqlScript(session_, RecordingScriptOf(recordedColumns_, utf8));

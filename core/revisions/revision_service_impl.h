@@ -38,9 +38,10 @@ const std::vector<std::string>& RecordedTables();
 // that its columns are the schema's.
 bool IsStoredAsCreated(const std::string& table, std::string_view storedText);
 // The three trigger texts of one table with these columns. With blobsAsText (for a UTF-8
-// database, where a blob read as text keeps its bytes) a blob without a zero byte is recorded
-// as a text literal, half the size of its hex and undone to the same bytes; SQLite stores it
-// back as text, which every reader of the bytes reads alike.
+// database, where a text literal binds back as the same bytes) a blob is recorded through
+// kRecordedBlobFunction, which the connection must have: one without a zero byte as a text
+// literal, half the size of its hex; SQLite stores it back as text, which every reader of the
+// bytes reads alike.
 std::string RecordingTriggersOf(const std::string& table, const std::vector<std::string>& columns,
                                 bool blobsAsText);
 

@@ -151,7 +151,7 @@ std::string Hex(const std::string& bytes) {
 
 // A note's text is a blob of resource_data: a long one, with quotes, SQL of its own, other
 // scripts and control characters (and a lone byte that is no UTF-8), is recorded as text, a
-// binary one as hex; the undo gives back every byte, the redo takes them again.
+// binary or empty one as hex; the undo gives back every byte, the redo takes them again.
 TEST_F(RevisionStorageTest, AnUndoneBlobComesBackByteForByte) {
   std::string text;
   while (text.size() < 1000000)
@@ -165,7 +165,7 @@ TEST_F(RevisionStorageTest, AnUndoneBlobComesBackByteForByte) {
     std::string bytes;
     const char* recordedAs;
   };
-  const Case cases[] = {{"text", text, ",'"}, {"binary", binary, ",X'"}};
+  const Case cases[] = {{"text", text, ",'"}, {"binary", binary, ",X'"}, {"empty", "", ",X'"}};
   for (const Case& c : cases) {
     const std::string hex = Hex(c.bytes);
     const std::string select =
@@ -415,7 +415,7 @@ TEST_F(RevisionStorageTest, AColumnOfAnotherSchemaIsRefusedAndRunsNothing) {
     columns.push_back(info.name);
   }
   RevisionMapper(SessionOf(*manager)).MakePendingItemsTable();
-  ExecuteSqlScript(SessionOf(*manager), RecordingTriggersOf("tag", columns, true));
+  ExecuteSqlScript(SessionOf(*manager), RecordingTriggersOf("tag", columns, false));
   EXPECT_FALSE(std::filesystem::exists(outside));
   Execute(SessionOf(*manager), TagInsert("a"));
   Execute(SessionOf(*manager), "UPDATE tag SET name = 'b'");
