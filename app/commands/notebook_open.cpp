@@ -469,8 +469,9 @@ bool BackupBeforeUpgrade(const QString& fileName, KestrinCore::Connection* conne
   // Nothing else has the connection yet.
   ErrorCode copied = ErrorCode::UnexpectedFailure;
   const std::unique_ptr<ProgressIndicator> progress = CreateProgressIndicator();
-  RunIndivisibleWork(*progress, LoadResString(Reconst::UpgradingNotebookProgress),
-                     [&] { copied = BackupDatabase(connection, ToCoreString(copy).get()); });
+  RunIndivisibleWork(*progress, LoadResString(Reconst::UpgradingNotebookProgress), [&] {
+    copied = BackupDatabase(connection, ToCoreString(copy).get(), nullptr);
+  });
   if (copied == ErrorCode::Success) return true;
   // The name was free before this attempt, so whatever is there is this attempt's partial copy.
   QFile::remove(copy);

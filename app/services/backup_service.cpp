@@ -58,7 +58,7 @@ void BackupProducer::run() {
                                    ToCoreString(password_).get()));
     if (!opened || !opened->IsValid()) return;
     const KestrinCore::DestroyingPtr<KestrinCore::Connection> connection(opened->GetValue());
-    result_ = BackupDatabase(connection.get(), ToCoreString(backupFile_).get());
+    result_ = BackupDatabase(connection.get(), ToCoreString(backupFile_).get(), &stop_);
   } catch (...) {
     result_ = 0;
   }
@@ -101,19 +101,24 @@ void AsyncBackupService::OnConnectionEvent(KestrinCore::ConnectionEvent event) {
   if (!enabled_ || !session_->IsEditable()) return;
   if (event != KestrinCore::ConnectionEvent::AfterCommitTransaction)
     throw InvalidArgumentException();
+  if (busy_ && givesWay_ && !producer_->WasStopped()) {
+    producer_->Stop();
+    waitingForPause_ = true;
+    return;
+  }
   if (busy_ || !IsIntervalBackupDue()) return;
   // The commit may be the first step of an edit still under the user's hands.
   if (application_ != nullptr) {
     waitingForPause_ = true;
     return;
   }
-  StartBackup();
+  StartBackup(true);
 }
 
 void AsyncBackupService::OnUserPaused() {
   if (!waitingForPause_) return;
   waitingForPause_ = false;
-  if (enabled_ && session_->IsEditable() && IsIntervalBackupDue()) StartBackup();
+  if (enabled_ && session_->IsEditable() && IsIntervalBackupDue()) StartBackup(true);
 }
 
 void AsyncBackupService::OnOptionsChanged(const EventArgs&) {
@@ -123,7 +128,7 @@ void AsyncBackupService::OnOptionsChanged(const EventArgs&) {
 
 void AsyncBackupService::CheckBackupDue() {
   if (QDateTime::currentDateTime() > GetLastBackupTime().addSecs(kBackupRequestMinAgeMinutes * 60))
-    StartBackup();
+    StartBackup(false);
 }
 
 bool AsyncBackupService::IsIntervalBackupDue() {
@@ -153,7 +158,7 @@ void AsyncBackupService::UpdateLastBackupTime(std::optional<QDateTime> time) {
   lastScanTime_ = QDateTime::currentDateTime();
 }
 
-void AsyncBackupService::StartBackup() {
+void AsyncBackupService::StartBackup(bool givesWay) {
   if (busy_) return;
   const QString file = session_->GetFileName();
   const QString folder = GetBackupFolderFor(file);
@@ -173,6 +178,7 @@ void AsyncBackupService::StartBackup() {
       connection != nullptr ? ToUnicodeString(&connection->GetPassword()) : QString();
   producer_ = std::make_unique<BackupProducer>(file, folder, password);
   busy_ = true;
+  givesWay_ = givesWay;
   finishHandled_ = false;
   // Queued to this object's (the UI) thread; dropped when this object goes first.
   connect(
@@ -187,10 +193,19 @@ void AsyncBackupService::StartBackup() {
 void AsyncBackupService::OnBackupFinished() {
   finishHandled_ = true;
   const QString file = session_->GetFileName();
+  // A copy that made way for a change is no failure: the backup waits for the next pause.
+  const bool gaveWay =
+      producer_->WasStopped() && producer_->GetResult() != KestrinCore::ErrorCode::Success;
   if (Logger* logger = GetLogger()) {
-    logger->LogElapsed(FormatText(QStringLiteral("Backing up '%s'"), {QFileInfo(file).fileName()}));
+    logger->LogElapsed(FormatText(gaveWay ? QStringLiteral("Backing up '%s' stopped for a change")
+                                          : QStringLiteral("Backing up '%s'"),
+                                  {QFileInfo(file).fileName()}));
   }
   if (activeBackups_ != nullptr) activeBackups_->Remove(session_->GetId());
+  if (gaveWay) {
+    busy_ = false;
+    return;
+  }
   const QString backupFile = producer_->GetBackupFile();
   const QFileInfo backup(backupFile);
   switch (producer_->GetResult()) {

@@ -4,14 +4,16 @@
 // while the user keeps working. A backup that a change made due waits for the user's next pause
 // (the application's idle report), so that the steps of one edit, such as a new note and the
 // title typed into it, go into it together; one still waiting when the notebook closes is not
-// made, and the notebook's next change makes it due again. When the copy ends the UI thread logs
-// its time, reports a failure, remembers a success and prunes the notebook's backups to the
-// configured number.
-// What a copy of the notebook's stopped part-way (a kill) left in its backup folder goes when
-// the service is made, at the notebook's opening, and before each copy.
-// Destroying the service waits for a running copy and then finishes it on the spot (log, list,
-// result, pruning), so a notebook closed during a backup leaves a complete file. The password
-// travels to the worker in memory only; it is never logged or shown.
+// made, and the notebook's next change makes it due again. Its copy gives way to the user's
+// work: a change stored while it runs would start it again from its first page, and it would
+// hold the store's lock and the disk through the typing that follows, so the copy stops and the
+// backup waits for the next pause. A requested one runs to its end. When the copy ends the UI
+// thread logs its time, reports a failure, remembers a success and prunes the notebook's backups to
+// the configured number. What a copy of the notebook's stopped part-way (a kill) left in its backup
+// folder goes when the service is made, at the notebook's opening, and before each copy. Destroying
+// the service waits for a running copy and then finishes it on the spot (log, list, result,
+// pruning), so a notebook closed during a backup leaves a complete file. The password travels to
+// the worker in memory only; it is never logged or shown.
 #pragma once
 
 #include <QDateTime>
@@ -44,6 +46,9 @@ class BackupProducer final : public QThread {
         password_(std::move(password)) {}
   const QString& GetBackupFile() const { return backupFile_; }
   int GetResult() const { return result_; }
+  // Ends the copy between two of its steps; it then fails and leaves no file.
+  void Stop() { stop_ = true; }
+  bool WasStopped() const { return stop_; }
   // Whether a file of the backup's name was there before the copy.
   bool TargetExisted() const { return targetExisted_; }
 
@@ -57,6 +62,7 @@ class BackupProducer final : public QThread {
   QString backupFile_;
   int result_ = 0;
   bool targetExisted_ = false;
+  std::atomic<bool> stop_ = false;
 };
 
 class AsyncBackupService final : public QObject,
@@ -105,7 +111,8 @@ class AsyncBackupService final : public QObject,
 
   bool IsIntervalBackupDue();
   void UpdateLastBackupTime(std::optional<QDateTime> time);
-  void StartBackup();
+  // A copy that gives way stops at the user's next change.
+  void StartBackup(bool givesWay);
   void OnBackupFinished();
 
   CoreSession* session_;
@@ -115,6 +122,7 @@ class AsyncBackupService final : public QObject,
   std::optional<QDateTime> lastScanTime_;
   std::unique_ptr<BackupProducer> producer_;
   bool busy_ = false;
+  bool givesWay_ = false;
   ApplicationEventDispatcherImpl* application_;
   ServiceNotifier notifier_;
   PauseListener pauseListener_{*this};

@@ -219,6 +219,13 @@ class BackupServiceTest : public SessionsTest {
   static QByteArray Sql(const QString& file, const QString& sql) {
     return RunTool(QStringLiteral("sqlite3"), {file, sql}).trimmed();
   }
+  // About 64 MB of pages, so a copy of the notebook is still running a while later.
+  static QByteArray AddBallast(const QString& file) {
+    return Sql(file, QStringLiteral(
+                         "create table ballast(b blob); with recursive n(i) as (select 1 union all "
+                         "select i+1 from n where i<64) insert into ballast select "
+                         "randomblob(1048576) from n; select count(*) from ballast"));
+  }
 
   std::optional<ScopedPrivateHome> home_;
   ApplicationEventDispatcherImpl events_;
@@ -282,6 +289,46 @@ TEST_F(BackupServiceTest, ABackupMadeDueWaitsForThePauseAndHoldsEverythingStored
   EXPECT_FALSE(backups.IsBusy());
 }
 
+// A change stored while the copy runs would start it again from its first page, and the copy
+// would hold the disk and the store's lock through the typing that follows: it stops, tells
+// nothing, and the backup is made at the next pause.
+TEST_F(BackupServiceTest, AChangeWhileTheCopyRunsStopsItUntilTheNextPause) {
+  std::vector<QString> told;
+  AddBackups([&](CoreSession* session) -> std::unique_ptr<BackupService> {
+    return std::make_unique<AsyncBackupService>(
+        session, &active_, &events_,
+        [&](const QString&, const QString& text, int) { told.push_back(text); });
+  });
+  const QString file = FilePath(QStringLiteral("Notes.knb"));
+  {
+    std::unique_ptr<CoreSessionImpl> made = OpenSession(QStringLiteral("Notes.knb"));
+    FirstSection(*made->GetEntityManager());
+  }
+  ASSERT_EQ(AddBallast(file), "64");
+  std::unique_ptr<CoreSessionImpl> session = OpenSession(QStringLiteral("Notes.knb"));
+  AsyncBackupService& backups = *Backup(session.get());
+  AddNote(session.get());
+  events_.Raise(&ApplicationEventListener::OnApplicationIdle, ApplicationIdleEventArgs(true));
+  ASSERT_TRUE(backups.IsBusy());
+  AddNote(session.get());
+  EXPECT_TRUE(backups.IsWaitingForPause());
+  ASSERT_TRUE(WaitUntil([&] { return !backups.IsBusy(); }, 20000));
+  EXPECT_TRUE(Names(Backups()).isEmpty());
+  EXPECT_TRUE(told.empty());
+  EXPECT_EQ(recorder_.counts, (std::vector<int>{1, 0}));
+
+  // The next pause copies every change, to the end.
+  events_.Raise(&ApplicationEventListener::OnApplicationIdle, ApplicationIdleEventArgs(false));
+  ASSERT_TRUE(backups.IsBusy());
+  backups.WaitForBackup();
+  const QStringList names = Names(Backups());
+  ASSERT_EQ(names.size(), 1);
+  const QString counts =
+      QStringLiteral("select (select count(*) from note), (select count(*) from ballast)");
+  EXPECT_EQ(Sql(Backups() + u'/' + names[0], counts), Sql(file, counts));
+  EXPECT_TRUE(told.empty());
+}
+
 TEST_F(BackupServiceTest, WithBackupsOffCommitsStartNoneButTheRequestDoes) {
   GetOptions()->SetDoBackups(false);
   std::unique_ptr<CoreSessionImpl> session = OpenSession(QStringLiteral("Notes.knb"));
@@ -301,13 +348,8 @@ TEST_F(BackupServiceTest, ClosingDuringALongBackupWaitsForTheWholeCopyAndPrunes)
     std::unique_ptr<CoreSessionImpl> made = OpenSession(QStringLiteral("Notes.knb"));
     FirstSection(*made->GetEntityManager());
   }
-  // About 64 MB of pages, so the copy is still running when the notebook closes.
-  ASSERT_TRUE(
-      Sql(file,
-          QStringLiteral("create table ballast(b blob); with recursive n(i) as (select 1 union all "
-                         "select i+1 from n where i<64) insert into ballast select "
-                         "randomblob(1048576) from n; "
-                         "select count(*) from ballast")) == "64");
+  // The copy is still running when the notebook closes.
+  ASSERT_EQ(AddBallast(file), "64");
   QDir().mkpath(Backups());
   for (int day = 1; day <= 3; ++day) {
     Touch(Backups() + QStringLiteral("/Notes (On %1-11-2026 10.00).kbk").arg(day),

@@ -6,6 +6,7 @@
 // or the notebook's plaintext.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "api/error_code.h"
@@ -45,11 +46,14 @@ KESTRIN_CORE_API KestrinCore::ErrorCode CompactDatabaseFile(KestrinCore::Connect
 // as it was. Until then the copy is "<target>-<id>.tmp" (the id a UUID) with its journal beside;
 // a process stopped meanwhile leaves those for the caller's next run to remove. 21 when the
 // target's folder is missing, 22 unless the volume has more than 1.1 times the file's size free, 6
-// when the old target cannot be replaced, 24 when the copy fails.
+// when the old target cannot be replaced, 24 when the copy fails. The backup's copy checks the
+// stop (when given) between its steps, and once it is set ends as a failed copy: another
+// connection's change would have started it again from its first page.
 KESTRIN_CORE_API KestrinCore::ErrorCode CopyDatabaseToFile(KestrinCore::Connection* connection,
                                                            const KestrinCore::String* target);
 KESTRIN_CORE_API KestrinCore::ErrorCode BackupDatabase(KestrinCore::Connection* connection,
-                                                       const KestrinCore::String* target);
+                                                       const KestrinCore::String* target,
+                                                       const std::atomic<bool>* stop);
 
 // Closes the connection, renames its file and opens it again under the new name. 20 when a
 // file exists under that name (also the current one), unless the two names differ only in

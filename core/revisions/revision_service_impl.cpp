@@ -89,8 +89,8 @@ const std::vector<std::string>& SchemaColumnsOf(const std::string& table) {
 // The trigger script of the tables with these columns. Notebooks of one program share their
 // layout, so the script of the last layout seen is kept.
 std::string RecordingScriptOf(
-    const std::vector<std::pair<std::string, std::vector<std::string>>>& tables) {
-  std::string key;
+    const std::vector<std::pair<std::string, std::vector<std::string>>>& tables, bool blobsAsText) {
+  std::string key = blobsAsText ? "text\x1e" : "hex\x1e";
   for (const auto& [table, columns] : tables) {
     key += table;
     for (const std::string& column : columns) key += '\x1f' + column;
@@ -102,7 +102,8 @@ std::string RecordingScriptOf(
   const std::lock_guard<std::mutex> guard(lock);
   if (key != lastKey) {
     std::string script;
-    for (const auto& [table, columns] : tables) script += RecordingTriggersOf(table, columns);
+    for (const auto& [table, columns] : tables)
+      script += RecordingTriggersOf(table, columns, blobsAsText);
     lastScript = std::move(script);
     lastKey = std::move(key);
   }
@@ -172,7 +173,8 @@ bool IsStoredAsCreated(const std::string& table, std::string_view storedText) {
   return !created.empty() && storedText == created;
 }
 
-std::string RecordingTriggersOf(const std::string& table, const std::vector<std::string>& columns) {
+std::string RecordingTriggersOf(const std::string& table, const std::vector<std::string>& columns,
+                                bool blobsAsText) {
   // Every name is quoted: in the trigger as an identifier, and inside the recorded statement,
   // which the trigger writes as a text literal, once more as text.
   const std::string name = QuoteSqliteIdentifier(table);
@@ -186,8 +188,11 @@ std::string RecordingTriggersOf(const std::string& table, const std::vector<std:
   auto recorded = [](const std::string& column) {
     return EscapeSqliteStringValue(QuoteSqliteIdentifier(column));
   };
-  auto oldValue = [](const std::string& column) {
-    return "'||quote(old." + QuoteSqliteIdentifier(column) + ")||'";
+  auto oldValue = [blobsAsText](const std::string& column) {
+    const std::string value = "old." + QuoteSqliteIdentifier(column);
+    if (!blobsAsText) return "'||quote(" + value + ")||'";
+    return "'||CASE WHEN typeof(" + value + ")='blob' THEN " + kRecordedBlobFunction + "(" + value +
+           ") ELSE quote(" + value + ") END||'";
   };
   const std::string closing = ");\nEND;\n";
 
@@ -319,7 +324,11 @@ void RevisionServiceImpl::ReadRecordedColumns() {
 void RevisionServiceImpl::MakeRecordingTriggers() {
   if (!recording_ || triggersMade_) return;
   mapper_->MakePendingItemsTable();
-  ExecuteSqlScript(session_, RecordingScriptOf(recordedColumns_));
+  // Only UTF-8 reads a blob's bytes as text unchanged.
+  AddRecordedBlobFunction(session_);
+  PreparedStatement encoding(session_, "PRAGMA encoding");
+  const bool utf8 = encoding.Step() && encoding.Text(0) == "UTF-8";
+  ExecuteSqlScript(session_, RecordingScriptOf(recordedColumns_, utf8));
   triggersMade_ = true;
   HearCommits(true);
 }

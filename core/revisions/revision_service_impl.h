@@ -37,8 +37,13 @@ const std::vector<std::string>& RecordedTables();
 // Whether sqlite_master keeps the table's text exactly as this program creates the table, so
 // that its columns are the schema's.
 bool IsStoredAsCreated(const std::string& table, std::string_view storedText);
-// The three trigger texts of one table with these columns.
-std::string RecordingTriggersOf(const std::string& table, const std::vector<std::string>& columns);
+// The three trigger texts of one table with these columns. With blobsAsText (for a UTF-8
+// database, where a text literal binds back as the same bytes) a blob is recorded through
+// kRecordedBlobFunction, which the connection must have: one without a zero byte as a text
+// literal, half the size of its hex; SQLite stores it back as text, which every reader of the
+// bytes reads alike.
+std::string RecordingTriggersOf(const std::string& table, const std::vector<std::string>& columns,
+                                bool blobsAsText);
 
 // Answers for a while: flags and texts the program asks for at every refresh of its commands.
 class RevisionAnswerCache {

@@ -2,6 +2,7 @@
 // revision service, on a real notebook file, compared row by row with the file before.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -135,6 +136,56 @@ TEST_F(RevisionStorageTest, UndoGivesBackTheRowsBeforeAndRedoThoseAfter) {
   Change({TagInsert("other")});
   EXPECT_FALSE(revisions->HasRedoRevision());
   EXPECT_EQ(revisions->GetRevisionCount(), 2u);
+}
+
+std::string Hex(const std::string& bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string hex;
+  hex.reserve(bytes.size() * 2);
+  for (const char c : bytes) {
+    hex += kDigits[static_cast<unsigned char>(c) >> 4];
+    hex += kDigits[static_cast<unsigned char>(c) & 0xF];
+  }
+  return hex;
+}
+
+// A note's text is a blob of resource_data: a long one, with quotes, SQL of its own, other
+// scripts and control characters (and a lone byte that is no UTF-8), is recorded as text, a
+// binary or empty one as hex; the undo gives back every byte, the redo takes them again.
+TEST_F(RevisionStorageTest, AnUndoneBlobComesBackByteForByte) {
+  std::string text;
+  while (text.size() < 1000000)
+    text +=
+        "<p>It's a \"quoted\" '' line; X'00' '||quote(x)||' \\ DROP TABLE note; -- "
+        "Grüße, naïve café, 日本語, emoji \xF0\x9F\x8E\x89, tab\t cr\r lf\n \x01\x7F \xC3</p>";
+  static constexpr char kPicture[] = "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\xFF\0'";
+  const std::string binary(kPicture, sizeof kPicture - 1);
+  struct Case {
+    const char* sha1;
+    std::string bytes;
+    const char* recordedAs;
+  };
+  const Case cases[] = {{"text", text, ",'"}, {"binary", binary, ",X'"}, {"empty", "", ",X'"}};
+  for (const Case& c : cases) {
+    const std::string hex = Hex(c.bytes);
+    const std::string select =
+        std::string("SELECT hex(data) FROM resource_data WHERE sha1='") + c.sha1 + "'";
+    Change({std::string("INSERT INTO resource_data VALUES('") + c.sha1 + "', X'" + hex + "')"});
+    Change({std::string("DELETE FROM resource_data WHERE sha1='") + c.sha1 + "'"});
+    const std::string recorded =
+        QueryText(SessionOf(*manager), "SELECT sql FROM revision_item ORDER BY id DESC LIMIT 1");
+    const size_t data = recorded.find(std::string("'") + c.sha1 + "'") + std::strlen(c.sha1) + 2;
+    EXPECT_EQ(recorded.compare(data, std::strlen(c.recordedAs), c.recordedAs), 0)
+        << c.sha1 << ": " << recorded.substr(0, 80);
+    ASSERT_TRUE(Step(true)) << c.sha1;
+    EXPECT_EQ(QueryText(SessionOf(*manager), select), hex) << c.sha1;
+    ASSERT_TRUE(Step(false)) << c.sha1;
+    EXPECT_EQ(Count(std::string("SELECT count(*) FROM resource_data WHERE sha1='") + c.sha1 + "'"),
+              0)
+        << c.sha1;
+    ASSERT_TRUE(Step(true)) << c.sha1;
+    EXPECT_EQ(QueryText(SessionOf(*manager), select), hex) << c.sha1;
+  }
 }
 
 // Answers the replay's reports and asks it to stop at the report given (none for 0).
@@ -364,7 +415,7 @@ TEST_F(RevisionStorageTest, AColumnOfAnotherSchemaIsRefusedAndRunsNothing) {
     columns.push_back(info.name);
   }
   RevisionMapper(SessionOf(*manager)).MakePendingItemsTable();
-  ExecuteSqlScript(SessionOf(*manager), RecordingTriggersOf("tag", columns));
+  ExecuteSqlScript(SessionOf(*manager), RecordingTriggersOf("tag", columns, false));
   EXPECT_FALSE(std::filesystem::exists(outside));
   Execute(SessionOf(*manager), TagInsert("a"));
   Execute(SessionOf(*manager), "UPDATE tag SET name = 'b'");

@@ -86,10 +86,13 @@ ErrorCode CopyDatabaseToFile(Connection* connection, const String* target) {
       });
 }
 
-ErrorCode BackupDatabase(Connection* connection, const String* target) {
-  return OnConnectionAndName("BackupDatabase", connection, target,
-                             [](DatabaseFileOperations& operations, ConnectionImpl& impl,
-                                const std::string& name) { return operations.Backup(impl, name); });
+ErrorCode BackupDatabase(Connection* connection, const String* target,
+                         const std::atomic<bool>* stop) {
+  return OnConnectionAndName(
+      "BackupDatabase", connection, target,
+      [stop](DatabaseFileOperations& operations, ConnectionImpl& impl, const std::string& name) {
+        return operations.Backup(impl, name, stop);
+      });
 }
 
 ErrorCode RenameDatabaseFile(Connection* connection, const String* newName) {

@@ -257,7 +257,8 @@ ErrorCode DatabaseFileOperations::CopyToFile(ConnectionImpl& connection,
   });
 }
 
-ErrorCode DatabaseFileOperations::Backup(ConnectionImpl& connection, const std::string& target) {
+ErrorCode DatabaseFileOperations::Backup(ConnectionImpl& connection, const std::string& target,
+                                         const std::atomic<bool>* stop) {
   const ErrorCode checked = CheckCopyTarget(connection, target);
   if (checked != ErrorCode::Success) return checked;
   return ReplaceTarget("BackupDatabase", target, [&](const std::string& temporary) {
@@ -269,7 +270,7 @@ ErrorCode DatabaseFileOperations::Backup(ConnectionImpl& connection, const std::
     DestroyingPtr<Connection> copy(opened->GetValue());
     const bool copied = BackupSqliteDatabase(connection.GetSession(),
                                              static_cast<ConnectionImpl&>(*copy).GetSession(),
-                                             kBackupPagesPerStep, kBackupPauseMs);
+                                             kBackupPagesPerStep, kBackupPauseMs, stop);
     return copied ? ErrorCode::Success : ErrorCode::OperationFailed;
   });
 }

@@ -5,6 +5,7 @@
 // change go through virtual operations, so a test can make one of them fail.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -47,8 +48,10 @@ class DatabaseFileOperations {
   // A compacted copy (VACUUM INTO), keyed like the notebook. This and Backup answer FileExists
   // for a target that is the notebook's own file.
   ErrorCode CopyToFile(ConnectionImpl& connection, const std::string& target);
-  // A page-by-page copy through a second connection with the notebook's password.
-  ErrorCode Backup(ConnectionImpl& connection, const std::string& target);
+  // A page-by-page copy through a second connection with the notebook's password; a stop set
+  // (when given) ends it between two steps, as a failed copy.
+  ErrorCode Backup(ConnectionImpl& connection, const std::string& target,
+                   const std::atomic<bool>* stop = nullptr);
   ErrorCode Rename(ConnectionImpl& connection, const std::string& newName);
   // InvalidArgument for an in-memory connection, which has no file to convert.
   ErrorCode ChangePassword(ConnectionImpl& connection, const String& newPassword);

@@ -225,7 +225,7 @@ TEST_F(DatabaseFileOperationsTest, EveryFileOperationWaitsForTheTransactionToEnd
   connection->BeginTransaction();
   EXPECT_EQ(CompactDatabaseFile(connection.get()), ErrorCode::TransactionActive);
   EXPECT_EQ(CopyDatabaseToFile(connection.get(), &target), ErrorCode::TransactionActive);
-  EXPECT_EQ(BackupDatabase(connection.get(), &target), ErrorCode::TransactionActive);
+  EXPECT_EQ(BackupDatabase(connection.get(), &target, nullptr), ErrorCode::TransactionActive);
   EXPECT_EQ(RenameDatabaseFile(connection.get(), &target), ErrorCode::TransactionActive);
   EXPECT_EQ(ChangeDatabasePassword(connection.get(), &password), ErrorCode::TransactionActive);
   connection->RollbackTransaction();
@@ -277,8 +277,23 @@ TEST_P(CopyTest, CopiesCheckTheTargetFolderAndItsSpace) {
   EXPECT_EQ(Files(), std::vector<std::string>{"source.knb"});
 }
 
+ErrorCode BackupToTheEnd(Connection* connection, const String* target) {
+  return BackupDatabase(connection, target, nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(CopyAndBackup, CopyTest,
-                         testing::Values(&CopyDatabaseToFile, &BackupDatabase));
+                         testing::Values(&CopyDatabaseToFile, &BackupToTheEnd));
+
+TEST_F(DatabaseFileOperationsTest, AStoppedBackupKeepsTheOlderOneAndLeavesNothingElse) {
+  DestroyingPtr<Connection> connection = CreateNotebook(File("source.knb"));
+  const StringImpl target(File("copy.kbk"));
+  std::ofstream(target.Text()) << "an older backup";
+  const std::atomic<bool> stop = true;
+  EXPECT_EQ(BackupDatabase(connection.get(), &target, &stop), ErrorCode::OperationFailed);
+  const std::vector<uint8_t> kept = ReadFileBytes(target.Text());
+  EXPECT_EQ(std::string(kept.begin(), kept.end()), "an older backup");
+  EXPECT_EQ(Files(), (std::vector<std::string>{"copy.kbk", "source.knb"}));
+}
 
 TEST_F(DatabaseFileOperationsTest, RenameMovesOnlyOntoAFreeNameOrItsOwnSpelling) {
   struct Case {
@@ -600,7 +615,7 @@ TEST_F(DatabaseFileOperationsTest, CopiesOntoTheNotebooksOwnFileAreRefused) {
   for (const std::string& target : {file, File("./diary.knb"), File("other name.knb")}) {
     const StringImpl name(target);
     EXPECT_EQ(CopyDatabaseToFile(connection.get(), &name), ErrorCode::FileExists) << target;
-    EXPECT_EQ(BackupDatabase(connection.get(), &name), ErrorCode::FileExists) << target;
+    EXPECT_EQ(BackupDatabase(connection.get(), &name, nullptr), ErrorCode::FileExists) << target;
   }
   Execute(SessionOf(*connection), "INSERT INTO note(text) VALUES('still writable')");
   EXPECT_EQ(Rows(*connection), kRows + 1);

@@ -48,7 +48,7 @@ TEST_F(DatabaseFileStorageTest, AnOpenNotebookChangesItsPasswordAndIsBackedUp) {
 
   const std::string backup = folder_.File("diary.kbk");
   const StringImpl backupName(backup);
-  EXPECT_EQ(BackupDatabase(manager->GetConnection(), &backupName), ErrorCode::Success);
+  EXPECT_EQ(BackupDatabase(manager->GetConnection(), &backupName, nullptr), ErrorCode::Success);
   EXPECT_FALSE(DatabaseNeedsAnyUpdate(manager->GetConnection()));
   manager.reset();
   DestroyingPtr<EntityManager> restored = OpenNotebook(backup, "pw");

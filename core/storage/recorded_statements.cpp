@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -334,6 +335,56 @@ void RecordedStatementRunner::Execute(const std::string& sql) {
   int rc = SQLITE_ROW;
   while (rc == SQLITE_ROW) rc = sqlite3_step(statement);
   if (rc != SQLITE_DONE) Poco::Data::SQLite::Utility::throwException(db_, rc);
+}
+
+namespace {
+
+// Written straight into SQLite's own allocation: the literal of a note's text is megabytes.
+void RecordedBlob(sqlite3_context* context, int, sqlite3_value** values) {
+  const auto* bytes = static_cast<const char*>(sqlite3_value_blob(values[0]));
+  const size_t size = static_cast<size_t>(sqlite3_value_bytes(values[0]));
+  const bool asText = size > 0 && std::memchr(bytes, '\0', size) == nullptr;
+  size_t quotes = 0;
+  for (const char* at = bytes;
+       asText &&
+       (at = static_cast<const char*>(std::memchr(at, '\'', size - (at - bytes)))) != nullptr;
+       ++at) {
+    ++quotes;
+  }
+  const size_t length = asText ? size + quotes + 2 : 2 * size + 3;
+  auto* literal = static_cast<char*>(sqlite3_malloc64(length));
+  if (literal == nullptr) {
+    sqlite3_result_error_nomem(context);
+    return;
+  }
+  char* out = literal;
+  if (asText) {
+    *out++ = '\'';
+    for (size_t i = 0; i < size; ++i) {
+      *out++ = bytes[i];
+      if (bytes[i] == '\'') *out++ = '\'';
+    }
+  } else {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    *out++ = 'X';
+    *out++ = '\'';
+    for (size_t i = 0; i < size; ++i) {
+      *out++ = kDigits[static_cast<unsigned char>(bytes[i]) >> 4];
+      *out++ = kDigits[static_cast<unsigned char>(bytes[i]) & 0xF];
+    }
+  }
+  *out++ = '\'';
+  sqlite3_result_text64(context, literal, length, sqlite3_free, SQLITE_UTF8);
+}
+
+}  // namespace
+
+void AddRecordedBlobFunction(Poco::Data::Session& session) {
+  sqlite3* db = Poco::Data::SQLite::Utility::dbHandle(session);
+  const int rc = sqlite3_create_function_v2(db, kRecordedBlobFunction, 1,
+                                            SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                            nullptr, &RecordedBlob, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) Poco::Data::SQLite::Utility::throwException(db, rc);
 }
 
 void ExecuteSqlScript(Poco::Data::Session& session, const std::string& sql) {

@@ -52,6 +52,13 @@ class RecordedStatementRunner {
   const std::set<std::string> tables_;
   std::unordered_map<std::string, sqlite3_stmt*> compiled_;
 };
+// The SQL function the undo log's triggers write a blob's literal with, added to the session's
+// connection: kRecordedBlobFunction(b) is text between single quotes (quotes doubled) for a
+// blob with bytes and no zero byte, which the replay binds back as the same bytes in a UTF-8
+// database, and X'..' as quote() writes it for any other. A note's text is such a blob: as hex
+// its record would be twice its size, built and written with every save of the note.
+inline constexpr char kRecordedBlobFunction[] = "kx_recorded_blob";
+void AddRecordedBlobFunction(Poco::Data::Session& session);
 // Runs a text of several statements of the library's own, one after the other.
 void ExecuteSqlScript(Poco::Data::Session& session, const std::string& sql);
 

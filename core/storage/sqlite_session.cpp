@@ -351,7 +351,7 @@ std::string ConvertEncryptedSessionToPlain(Poco::Data::Session& session,
 }
 
 bool BackupSqliteDatabase(Poco::Data::Session& source, Poco::Data::Session& destination,
-                          int pagesPerStep, int pauseMs) {
+                          int pagesPerStep, int pauseMs, const std::atomic<bool>* stop) {
   if (pagesPerStep != -1 && pauseMs <= 0) return false;
   sqlite3* from = Poco::Data::SQLite::Utility::dbHandle(source);
   sqlite3* to = Poco::Data::SQLite::Utility::dbHandle(destination);
@@ -363,12 +363,13 @@ bool BackupSqliteDatabase(Poco::Data::Session& source, Poco::Data::Session& dest
     return false;
   sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
   if (backup == nullptr) return false;
-  for (;;) {
+  bool stopped = false;
+  while (!(stopped = stop != nullptr && stop->load())) {
     const int rc = sqlite3_backup_step(backup, pagesPerStep);
     if (rc != SQLITE_OK && rc != SQLITE_BUSY && rc != SQLITE_LOCKED) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs > 0 ? pauseMs : 0));
   }
-  return sqlite3_backup_finish(backup) == SQLITE_OK;
+  return sqlite3_backup_finish(backup) == SQLITE_OK && !stopped;
 }
 
 void VacuumSqliteDatabaseIntoFile(Poco::Data::Session& session, const std::string& targetFileName) {

@@ -4,6 +4,7 @@
 // a failing statement raises the session's (Poco's) exception unless said otherwise.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -118,11 +119,12 @@ std::string ConvertEncryptedSessionToPlain(Poco::Data::Session& session,
                                            const std::string& databaseFileName);
 
 // Online backup of source's main database into destination's, pagesPerStep pages at a time
-// (-1 for all) with pauseMs between steps. False when pagesPerStep is not -1 and pauseMs is not
-// positive, when SQLite gives no backup handle, when the two files are encrypted differently,
-// or when the backup does not finish cleanly. Never raises for SQLite failures.
+// (-1 for all) with pauseMs between steps; a stop set (when given) ends it before its next
+// step. False when pagesPerStep is not -1 and pauseMs is not positive, when SQLite gives no
+// backup handle, when the two files are encrypted differently, when it was stopped, or when the
+// backup does not finish cleanly. Never raises for SQLite failures.
 bool BackupSqliteDatabase(Poco::Data::Session& source, Poco::Data::Session& destination,
-                          int pagesPerStep, int pauseMs);
+                          int pagesPerStep, int pauseMs, const std::atomic<bool>* stop = nullptr);
 // VACUUM INTO a new file; the copy of an encrypted database is encrypted with the same key.
 void VacuumSqliteDatabaseIntoFile(Poco::Data::Session& session, const std::string& targetFileName);
 
