@@ -26,6 +26,18 @@ using Poco::Data::Keywords::now;
 // The full-text index's hash size when its table sets none, and the one of a rebuild.
 constexpr int64_t kDefaultHashBytes = 1024 * 1024;
 constexpr int64_t kRebuildHashBytes = 32 * 1024 * 1024;
+// The rounds of 'optimize' that lift a rebuilt index's segment above the saves' segments.
+constexpr int kLiftRounds = 2;
+
+// The content table's columns, which are the full-text table's, in order.
+const std::string& ContentColumns() {
+  static const std::string columns =
+      std::string(
+          "note_id, title, tags, template, comment, url, custom, has, text, attachments, "
+          "filename, filetype, ") +
+      AlwaysTrueColumn;
+  return columns;
+}
 
 // The columns that every save compares and writes, in binding order.
 constexpr char kFixedColumnsCompared[] =
@@ -145,12 +157,39 @@ void SearchIndexMapper::EndReplacingAll() {
   }
   session_ << ExpandTablePlaceholders("INSERT INTO {search_note}({search_note}) VALUES('rebuild')"),
       now;
+  LiftRebuiltSegment();
   if (!set) return;
   int64_t size = kept.empty() ? kDefaultHashBytes : kept.front();
   session_ << setHashSize, Poco::Data::Keywords::use(size), now;
   if (kept.empty())
     session_ << ExpandTablePlaceholders("DELETE FROM {search_note}_config WHERE k = 'hashsize'"),
         now;
+}
+
+void SearchIndexMapper::LiftRebuiltSegment() {
+  // A rebuild writes its terms as one large segment on the full-text index's lowest level,
+  // where every later save writes its own small segment: each merge of that level, the engine's
+  // own merges on the save's path, would copy the large one again. Its 'optimize' copies the
+  // index into one segment two levels above the highest it holds, so two rounds, each over a
+  // small segment of one row indexed again beside the large one, leave the large segment three
+  // levels up, which the saves' segments reach only after thousands of saves. The rows' terms
+  // are those the rebuild wrote: a row indexed again is taken out and put back as it is.
+  const std::string& columns = ContentColumns();
+  const std::string first =
+      " FROM {search_note_data} WHERE rowid = (SELECT min(rowid) FROM "
+      "{search_note_data})";
+  const std::string takeOut =
+      ExpandTablePlaceholders("INSERT INTO {search_note}({search_note}, rowid, " + columns +
+                              ") SELECT 'delete', rowid, " + columns + first);
+  const std::string putBack = ExpandTablePlaceholders(
+      "INSERT INTO {search_note}(rowid, " + columns + ") SELECT rowid, " + columns + first);
+  const std::string optimize =
+      ExpandTablePlaceholders("INSERT INTO {search_note}({search_note}) VALUES('optimize')");
+  for (int round = 0; round < kLiftRounds; ++round) {
+    session_ << takeOut, now;
+    session_ << putBack, now;
+    session_ << optimize, now;
+  }
 }
 
 IndexRow SearchIndexMapper::NormalizeRow(IndexRow row) {
@@ -206,11 +245,9 @@ bool SearchIndexMapper::RowUnchanged(const std::string& id, const IndexRow& row)
 }
 
 void SearchIndexMapper::InsertRow(const std::string& id, const IndexRow& row) {
-  static const std::string insert =
-      "INSERT INTO " + DatabaseConstants::SearchNoteDataTable +
-      "(note_id, title, tags, template, comment, url, custom, has, text, attachments, filename, "
-      "filetype, " +
-      AlwaysTrueColumn + ") VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+  static const std::string insert = "INSERT INTO " + DatabaseConstants::SearchNoteDataTable + "(" +
+                                    ContentColumns() +
+                                    ") VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
   static const std::string alwaysTrue = AlwaysTrueToken;
   static const std::string none;
   // Uncopied: the texts outlive the run, and a rebuild inserts every note's long ones.

@@ -65,6 +65,7 @@ class SearchIndexMapper {
   void EndReplacingAll();
 
  private:
+  void LiftRebuiltSegment();
   static IndexRow NormalizeRow(IndexRow row);
   // NormalizeRow, with the note text normalized last taken again when the text is the same:
   // the events of one change save the same long text more than once.

@@ -1,5 +1,7 @@
 #include "search/search_index_mapper.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +39,54 @@ class SearchIndexMapperTest : public testing::Test {
     return QueryColumn(*session_, ExpandTablePlaceholders("SELECT note_id FROM {search_note} "
                                                           "WHERE {search_note} MATCH '" +
                                                           match + "'"));
+  }
+
+  // A segment of the full-text index, as the engine's structure record lists it.
+  struct Segment {
+    int64_t level = 0;
+    int64_t id = 0;
+    int64_t firstPage = 0;
+    int64_t lastPage = 0;
+    bool merging = false;
+    bool operator==(const Segment&) const = default;
+  };
+  // Every segment, read from the structure record: a 4-byte cookie, then varints (the levels,
+  // the segments, the write counter, then per level the segments in a merge under way, its
+  // segments and for each its id, first and last page).
+  std::vector<Segment> Segments() {
+    const std::string hex = QueryText(
+        *session_,
+        ExpandTablePlaceholders("SELECT hex(block) FROM {search_note}_data WHERE id = 10"));
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+      bytes.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    size_t at = 4;
+    const auto varint = [&] {
+      int64_t value = 0;
+      for (int i = 0; i < 9 && at < bytes.size(); ++i) {
+        const uint8_t byte = bytes[at++];
+        if (i == 8) return (value << 8) | byte;
+        value = (value << 7) | (byte & 0x7f);
+        if ((byte & 0x80) == 0) break;
+      }
+      return value;
+    };
+    const int64_t levels = varint();
+    varint();
+    varint();
+    std::vector<Segment> segments;
+    for (int64_t level = 0; level < levels; ++level) {
+      const int64_t merging = varint();
+      const int64_t count = varint();
+      for (int64_t i = 0; i < count; ++i) {
+        Segment segment{.level = level, .merging = i < merging};
+        segment.id = varint();
+        segment.firstPage = varint();
+        segment.lastPage = varint();
+        segments.push_back(segment);
+      }
+    }
+    return segments;
   }
 
   static IndexRow Row() {
@@ -136,6 +186,37 @@ TEST_F(SearchIndexMapperTest, ReplacingAllLeavesTheFullTextSettingsAsTheyWere) {
     EXPECT_EQ(QueryText(*session_, settings), before);
     EXPECT_EQ(Hits("title:menu"), std::vector<std::string>{UuidToStdString(id_)});
   }
+}
+
+// The notes saved one by one after a rebuild write and merge small segments of their own: the
+// rebuilt segment is never copied into a merge on a save's path, and every note is found.
+TEST_F(SearchIndexMapperTest, SavesAfterARebuildNeverMergeTheRebuiltSegment) {
+  const auto words = [](int n) {
+    return "item" + std::to_string(n) + " common words of a paragraph " + std::to_string(n % 97);
+  };
+  mapper_.BeginReplacingAll();
+  for (int n = 0; n < 3000; ++n) {
+    IndexRow row;
+    row.Title = "Rebuilt " + std::to_string(n);
+    row.Text = words(n);
+    mapper_.AddRow(PocoUuid(), row);
+  }
+  mapper_.EndReplacingAll();
+  const std::vector<Segment> rebuilt = Segments();
+  ASSERT_EQ(rebuilt.size(), 1u);
+  ASSERT_GT(rebuilt[0].lastPage - rebuilt[0].firstPage, 20);
+  for (int n = 0; n < 200; ++n) {
+    IndexRow row;
+    row.Title = "Saved " + std::to_string(n);
+    row.Text = words(n);
+    mapper_.Save(PocoUuid(), row);
+    const std::vector<Segment> segments = Segments();
+    const bool kept = std::find(segments.begin(), segments.end(), rebuilt[0]) != segments.end();
+    ASSERT_TRUE(kept) << "save " << n << " merged the rebuilt segment";
+  }
+  EXPECT_EQ(Hits("item199").size(), 2u);
+  EXPECT_EQ(Hits("title:rebuilt").size(), 3000u);
+  EXPECT_EQ(Hits("title:saved").size(), 200u);
 }
 
 }  // namespace
