@@ -69,6 +69,11 @@ StorageFailureCause FindStorageFailureCause(const QString& fileName, const QStri
   return StorageFailureCause::Other;
 }
 
+bool IsUnreadableUntilWritable(const QString& fileName) {
+  return !fileName.isEmpty() && FileExists(fileName + QStringLiteral("-journal")) &&
+         IsReadOnlyFile(fileName);
+}
+
 bool IsStorageFailureText(const QString& engineText) {
   return Mentions(engineText, kFullTexts) || Mentions(engineText, kReadOnlyTexts) ||
          Mentions(engineText, kUnreachableTexts);

@@ -13,6 +13,9 @@ enum class StorageFailureCause { DiskFull, ReadOnly, FileGone, FolderGone, Other
 // medium or file), then the engine's text. A file that was being made is not missed.
 StorageFailureCause FindStorageFailureCause(const QString& fileName, const QString& engineText,
                                             bool beingMade = false);
+// Whether the file cannot even be read until it can be written: a write cut short left its
+// journal beside it, which the engine must roll back before any read.
+bool IsUnreadableUntilWritable(const QString& fileName);
 // Whether the text is the engine's word for a file it could not write.
 bool IsStorageFailureText(const QString& engineText);
 // The cause, naming the notebook by its file name, then what happened to the change: it was not

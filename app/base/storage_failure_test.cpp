@@ -46,6 +46,13 @@ TEST(StorageFailureTest, TheCauseComesFromTheFileAndTheEnginesText) {
   for (const Case& c : cases)
     EXPECT_EQ(FindStorageFailureCause(c.file, c.engineText, c.beingMade), c.expected)
         << c.file.toStdString() << " " << c.engineText.toStdString();
+  // A journal left beside a file that may not be written keeps the file from being read.
+  EXPECT_FALSE(IsUnreadableUntilWritable(locked));
+  QFile(present + QStringLiteral("-journal")).open(QIODevice::WriteOnly);
+  QFile(locked + QStringLiteral("-journal")).open(QIODevice::WriteOnly);
+  EXPECT_TRUE(IsUnreadableUntilWritable(locked));
+  EXPECT_FALSE(IsUnreadableUntilWritable(present));
+  EXPECT_FALSE(IsUnreadableUntilWritable(gone));
   EXPECT_TRUE(IsStorageFailureText(readOnlyText));
   EXPECT_TRUE(IsStorageFailureText(QStringLiteral("disk I/O error")));
   EXPECT_FALSE(IsStorageFailureText(QStringLiteral("UNIQUE constraint failed: note.id")));

@@ -1,5 +1,7 @@
 #include "forms/view_frame.h"
 
+#include <optional>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -50,6 +52,7 @@
 #include "base/format_text.h"
 #include "base/formatting.h"
 #include "base/step_times.h"
+#include "base/storage_failure.h"
 #include "base/string_utils.h"
 #include "base/ui_texts.h"
 #include "base/url_utils.h"
@@ -131,6 +134,7 @@
 #include "settings/options.h"
 #include "startup/app.h"
 #include "startup/engine_set_up.h"
+#include "startup/guarded_application.h"
 #include "views/filter_notes_bar_presenter.h"
 #include "views/filter_notes_bar_view_impl.h"
 #include "views/view_command_services.h"
@@ -1292,6 +1296,7 @@ void TViewFrame::ShowNoteText() {
   }
   // The editor keeps the text the notebook refused until it is stored.
   if (HoldRefusedNote()) return;
+  if (RefusesUnreadableNote(noteId)) return;
   // A refresh forgot the note shown and comes back to it: the page holds the text the notebook
   // refused for it, which loading the note from the file again would put out of reach.
   if (lastShownNoteId_.Get().IsNull() && !noteId.Get().IsNull() && noteId == refusedNoteId_ &&
@@ -1796,8 +1801,14 @@ void TViewFrame::OnListFocusedNodeChanged(NoteListKind kind) {
 void TViewFrame::CleanUpFocusedNoteFiles(const KestrinCore::Uuid& noteId) {
   KestrinCore::EntityManager* manager = GetEntityManager();
   if (noteId.IsNull() || manager == nullptr) return;
-  const NoteFacade note = NoteFacade::FromNoteId(*manager, noteId);
-  if (note.GetNote() != nullptr) DeleteNoteTempFiles(note);
+  // Called as the list's focus moves, also from the end of a list update: a file that cannot be
+  // read for now leaves the files for the next move rather than failing the update.
+  try {
+    const NoteFacade note = NoteFacade::FromNoteId(*manager, noteId);
+    if (note.GetNote() != nullptr) DeleteNoteTempFiles(note);
+  } catch (const KestrinCore::DatabaseException&) {
+    LogCurrentException("Removing a note's temporary files", __FILE__, __LINE__);
+  }
 }
 
 bool TViewFrame::IsDraggingNotes() const {
@@ -2003,13 +2014,38 @@ void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
   const auto answer = [this, &params] {
     if (editorPresenter_ != nullptr) editorPresenter_->NoteSaved(params.saveMark);
   };
-  const NoteFacade note = NoteFacade::FromNoteId(*manager, noteId);
+  std::optional<NoteFacade> found;
+  try {
+    found.emplace(NoteFacade::FromNoteId(*manager, noteId));
+  } catch (const KestrinCore::DatabaseException&) {
+    if (!params.update || !IsUnreadableUntilWritable(GetCoreSession()->GetFileName())) throw;
+    // The note itself cannot be read from the file for now: its text is held as a refused
+    // store's, under no title until the note can be read again.
+    answer();
+    try {
+      ThrowOnStorageError(KestrinCore::ErrorCode::OperationFailed, manager,
+                          QStringLiteral("Note text"));
+    } catch (const CommitException&) {
+      KeepRefusedText(QString(), params);
+      HoldRefusedText(noteId);
+    }
+    return;
+  }
+  const NoteFacade& note = *found;
   if (note.GetNote() != nullptr) {
     std::unique_ptr<NoteIdPayload> stored = std::make_unique<NoteIdPayload>();
     if (params.update) {
-      if (IsNoteWritable(noteId)) {
-        UnstoredNoteTexts* unstored = GetUnstoredNoteTexts();
-        try {
+      UnstoredNoteTexts* unstored = GetUnstoredNoteTexts();
+      bool writable = true;
+      try {
+        // A check the file could not answer (an unfinished write on a disk turned read-only
+        // keeps it from being read at all) refuses the text like a refused store: held and
+        // told, never dropped. A note another program holds is left to it.
+        writable = IsNoteWritable(noteId);
+        if (!writable && IsUnreadableUntilWritable(GetCoreSession()->GetFileName()))
+          ThrowOnStorageError(KestrinCore::ErrorCode::OperationFailed, manager,
+                              QStringLiteral("Note text"));
+        if (writable) {
           PrepareIndexOf(params.text);
           const bool later = IndexesOncePerBurst(params.text) && !params.disconnect;
           const TextsIndexedLater textsLater(later ? GetCoreSession() : nullptr);
@@ -2019,27 +2055,29 @@ void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
           if (later) indexTypedTextsTimer_->start();
           stored = std::make_unique<NoteIdPayload>(noteId);
           if (refusedNoteId_ == noteId) refusedNoteId_ = AutoUuid();
-        } catch (...) {
-          answer();
-          try {
-            RethrowStorageFailure(manager);
-          } catch (const CommitException&) {
-            // Held for the exit, which tells the person of it and keeps it past the program.
-            const bool told = KeepRefusedText(note, params);
-            if (IsApplicationTerminating() || (unstored != nullptr && unstored->IsHeldForExit())) {
-              if (!told) throw;
-              LogCurrentException("Storing a note's text refused before", __FILE__, __LINE__);
-              return;
-            }
-            HoldRefusedText(noteId);
-          }
         }
-        if (stored->hasId && unstored != nullptr)
-          unstored->Forget(GetCoreSession()->GetFileName(), UuidToUnicodeString(noteId));
-      } else if (GetLogger() != nullptr) {
-        GetLogger()->Warning(
-            QStringLiteral("A note editor update for a note that may not be changed was refused"),
-            __FILE__, __LINE__);
+      } catch (...) {
+        answer();
+        try {
+          RethrowStorageFailure(manager);
+        } catch (const CommitException&) {
+          // Held for the exit, which tells the person of it and keeps it past the program.
+          const bool told = KeepRefusedText(note.GetTitle(), params);
+          if (IsApplicationTerminating() || (unstored != nullptr && unstored->IsHeldForExit())) {
+            if (!told) throw;
+            LogCurrentException("Storing a note's text refused before", __FILE__, __LINE__);
+            return;
+          }
+          HoldRefusedText(noteId);
+        }
+      }
+      if (!writable) {
+        if (GetLogger() != nullptr)
+          GetLogger()->Warning(
+              QStringLiteral("A note editor update for a note that may not be changed was refused"),
+              __FILE__, __LINE__);
+      } else if (stored->hasId && unstored != nullptr) {
+        unstored->Forget(GetCoreSession()->GetFileName(), UuidToUnicodeString(noteId));
       }
     }
     PostFrameMessage(this, kMsgNoteEditorUpdated, std::move(stored));
@@ -2059,7 +2097,7 @@ void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
   }
 }
 
-bool TViewFrame::KeepRefusedText(const NoteFacade& note, const NoteUpdateParams& params) {
+bool TViewFrame::KeepRefusedText(const QString& title, const NoteUpdateParams& params) {
   // The page took its text as stored when it sent it: it sends it whole again with its next
   // update, and when the note is left, so a store once there is room takes every word.
   if (!params.disconnect && editorAdaptor_ != nullptr) editorAdaptor_->SetModified(true);
@@ -2069,7 +2107,7 @@ bool TViewFrame::KeepRefusedText(const NoteFacade& note, const NoteUpdateParams&
   KestrinCore::Connection* connection = session->GetEntityManager()->GetConnection();
   UnstoredNoteText text =
       MakeUnstoredNoteText(connection, session->GetFileName(),
-                           UuidToUnicodeString(params.noteId.Get()), note.GetTitle(), params.text);
+                           UuidToUnicodeString(params.noteId.Get()), title, params.text);
   const bool told = unstored->Holds(text);
   unstored->Keep(std::move(text));
   return told || unstored->IsHeldForExit();
@@ -2165,6 +2203,21 @@ bool TViewFrame::HoldRefusedNote() {
   QTimer::singleShot(0, this, [this, shown] {
     if (NoteList* active = view_->GetActiveNoteList()) active->SelectNote(shown.Get());
   });
+  return true;
+}
+
+bool TViewFrame::RefusesUnreadableNote(const AutoUuid& noteId) {
+  CoreSession* session = GetCoreSession();
+  if (lastShownNoteId_.Get().IsNull() || noteId.Get().IsNull() || session == nullptr ||
+      !IsUnreadableUntilWritable(session->GetFileName()))
+    return false;
+  // No other note can be read from the file until its cut-short write is rolled back: the person
+  // stays on the note shown, after the list's own handling of the click or key.
+  const AutoUuid shown = lastShownNoteId_;
+  QTimer::singleShot(0, this, [this, shown] {
+    if (NoteList* active = view_->GetActiveNoteList()) active->SelectNote(shown.Get());
+  });
+  ShowErrorAside(DescribeStorageFailure(StorageFailureCause::ReadOnly, session->GetFileName()));
   return true;
 }
 

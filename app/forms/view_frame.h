@@ -417,7 +417,7 @@ class TViewFrame final : public QWidget,
   void StoreNoteText(struct NoteUpdateParams& params);
   // A text the notebook refused: held for the exit, and sent again by the page. True when the
   // person is not to be told (again) here.
-  bool KeepRefusedText(const NoteFacade& note, const struct NoteUpdateParams& params);
+  bool KeepRefusedText(const QString& title, const struct NoteUpdateParams& params);
   // The notebook refused the note's text while the person works: it stays in the editor, which
   // sends it whole at the next save, and the person is told beside their work.
   void HoldRefusedText(const KestrinCore::Uuid& noteId);
@@ -431,6 +431,8 @@ class TViewFrame final : public QWidget,
   // Sends the shown note's refused text once more, its refusal told again when asked; true when
   // it was stored.
   bool TryRefusedTextAgain(bool tell = true);
+  // True after refusing to show another note of a file that cannot be read for now.
+  bool RefusesUnreadableNote(const AutoUuid& noteId);
   // Whether the note was made in the last days (a fraction: seconds), or is not stored yet.
   bool IsNoteMadeSince(const KestrinCore::Uuid& noteId, double days);
   // Whether the text is long enough that its index row is written once a burst of typing

@@ -11,6 +11,7 @@
 #include <QPalette>
 #include <QTimer>
 
+#include "api/exceptions.h"
 #include "api/note.h"
 #include "api/note_repository.h"
 #include "api/section.h"
@@ -345,8 +346,14 @@ void TViewFrame::PrepareNoteCell(NoteListKind kind, const TreeListNode* node,
   }
   // The note's formatting rules are matched once a cell: the font and the background read it.
   const bool keepSize = IsNoteListOutline();
-  const CharacterFormattingPtr formatting =
-      GetNoteCharacterFormatting(*manager, note.GetNote(), keepSize);
+  CharacterFormattingPtr formatting;
+  try {
+    formatting = GetNoteCharacterFormatting(*manager, note.GetNote(), keepSize);
+  } catch (const KestrinCore::DatabaseException&) {
+    // A file that cannot be read for now paints its rows without their rules: a failure told
+    // from a paint would come back with every repaint, the one after its message box included.
+    formatting = GetNoteCharacterFormatting(*manager, nullptr, keepSize);
+  }
   QColor formattingColor;
   ApplyNoteFont(style.font, &formattingColor, *formatting, keepSize, GetScaleFactor(), *treePane);
   QColor text =

@@ -540,15 +540,28 @@ void TSharedMain::OnEventException(std::exception_ptr exception) {
     if (theApp != nullptr) theApp->ShowError(ClipboardBusyText());
     return;
   }
-  WriteCrashReport(GetCrashReportFolder(), DescribeException(exception));
-  if (theApp == nullptr) return;
   // The report names the exception's type; the person reads its message.
   const QString message = DescribeExceptionForUser(exception);
+  // A refused write found again by a repaint or a screen reader's question says what the person
+  // was told last: told again, it would come back each time its box closes and the window
+  // repaints. What the person does, and what the program does for it, is told.
+  const bool storage = IsStorageFailureException(exception);
+  if (storage && IsHandlingScreensQuestion() && message == lastToldStorageFailure_) {
+    try {
+      std::rethrow_exception(exception);
+    } catch (...) {
+      LogCurrentException("A refused write found again", __FILE__, __LINE__);
+    }
+    return;
+  }
+  lastToldStorageFailure_ = storage ? message : QString();
+  WriteCrashReport(GetCrashReportFolder(), DescribeException(exception));
+  if (theApp == nullptr) return;
   // A write the notebook refused is told beside the work, as the editor's own refusals are: a
   // modal box takes the next key typed, closing unread, and holds every message already told
   // aside out of reach until it is answered. One that says the same as a box aside is that box.
   // Once the exit has begun the windows are going: the person reads it before the end.
-  if (IsStorageFailureException(exception) && !IsApplicationTerminating())
+  if (storage && !IsApplicationTerminating())
     ShowErrorAside(message);
   else
     theApp->ShowError(message);

@@ -199,6 +199,8 @@ class TSharedMain : public QObject, public HandOverReceiver, public SharedMainCo
   std::unique_ptr<InstanceServer> server_;
   std::unique_ptr<SessionEndWatcher> sessionEnd_;
   std::unique_ptr<PortalSettingsWatcher> portalSettings_;
+  // The last refused write told, which the program's own repaints do not tell again.
+  QString lastToldStorageFailure_;
 };
 
 // Makes the first main window of the run; the main window adds it to the registry (the last one

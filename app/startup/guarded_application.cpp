@@ -7,6 +7,22 @@ namespace Kestrin {
 namespace {
 
 thread_local int eventDepth = 0;
+thread_local int askedByScreenDepth = 0;
+
+// A repaint, or a question of the screen reader's bridge: what the program does by itself to
+// show the window, never an action of the person's.
+bool IsAskedByScreen(const QObject* receiver, const QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Paint:
+    case QEvent::UpdateRequest:
+      return true;
+    case QEvent::MetaCall:
+      return receiver != nullptr &&
+             qstrcmp(receiver->metaObject()->className(), "AtSpiAdaptor") == 0;
+    default:
+      return false;
+  }
+}
 
 }  // namespace
 
@@ -24,6 +40,8 @@ void ReportEventException(std::exception_ptr exception) {
 
 int GetEventDepth() { return eventDepth; }
 
+bool IsHandlingScreensQuestion() { return askedByScreenDepth > 0; }
+
 GuardedApplication::GuardedApplication(int& argc, char** argv, EventExceptionHandler handler)
     : QApplication(argc, argv), handler_(std::move(handler)) {}
 
@@ -38,9 +56,16 @@ void GuardedApplication::Report(std::exception_ptr exception) const {
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
   struct Depth {
-    Depth() { ++eventDepth; }
-    ~Depth() { --eventDepth; }
-  } depth;
+    explicit Depth(bool asked) : asked(asked) {
+      ++eventDepth;
+      if (asked) ++askedByScreenDepth;
+    }
+    ~Depth() {
+      --eventDepth;
+      if (asked) --askedByScreenDepth;
+    }
+    bool asked;
+  } depth(event != nullptr && IsAskedByScreen(receiver, event));
   try {
     return QApplication::notify(receiver, event);
   } catch (...) {

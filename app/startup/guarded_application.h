@@ -26,6 +26,9 @@ void ReportEventException(std::exception_ptr exception);
 // started (a modal dialog's, or a wait for the editor page). Only this application counts; 0
 // under any other.
 int GetEventDepth();
+// Whether a repaint or a question of the screen reader's bridge is being handled on the calling
+// thread, at any depth: what the program does by itself to show the window.
+bool IsHandlingScreensQuestion();
 
 class GuardedApplication : public QApplication {
  public:

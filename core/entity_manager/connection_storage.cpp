@@ -1,5 +1,7 @@
 #include "entity_manager/connection_storage.h"
 
+#include <Poco/Data/SQLite/SQLiteException.h>
+
 #include "schema/database_schema.h"
 #include "storage/connection_impl.h"
 #include "storage/prepared_statement.h"
@@ -35,9 +37,16 @@ bool ConnectionStorage::NextCommitWillEndTransaction() const {
   return connection_->NextCommitWillEndTransaction();
 }
 
-bool ConnectionStorage::Reconnect() { return connection_->Reconnect(); }
+bool ConnectionStorage::Reconnect() {
+  lastVersion_.reset();
+  return connection_->Reconnect();
+}
 
-bool ConnectionStorage::ReattachReturnedFile() { return connection_->ReattachReturnedFile(); }
+bool ConnectionStorage::ReattachReturnedFile() {
+  const bool reattached = connection_->ReattachReturnedFile();
+  if (reattached) lastVersion_.reset();
+  return reattached;
+}
 
 uint32_t ConnectionStorage::GetDataVersion() {
   return GetSqliteDataVersion(connection_->GetSession());
@@ -50,7 +59,14 @@ FileFormatVersion ConnectionStorage::GetFileFormatVersion() {
     userVersion_ =
         std::make_unique<PreparedStatement>(connection_->GetSession(), "pragma user_version");
   }
-  return GetSqliteDatabaseFileFormatVersion(*userVersion_);
+  try {
+    lastVersion_ = GetSqliteDatabaseFileFormatVersion(*userVersion_);
+  } catch (const Poco::Data::SQLite::CantOpenDBFileException&) {
+    // An unfinished write whose journal cannot be rolled back, its disk turned read-only, keeps
+    // the file from being read until it can be written again; nothing changed its format since.
+    if (!lastVersion_) throw;
+  }
+  return *lastVersion_;
 }
 
 void ConnectionStorage::CheckConsistency() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "storage/notebook_storage.h"
 
@@ -46,6 +47,8 @@ class ConnectionStorage : public NotebookStorage {
   std::unique_ptr<DatabaseSchema> schema_;
   // Compiled on the connection's session at the first question.
   std::unique_ptr<PreparedStatement> userVersion_;
+  // The answer while the file cannot be read for now.
+  std::optional<FileFormatVersion> lastVersion_;
 };
 
 }  // namespace KestrinCore

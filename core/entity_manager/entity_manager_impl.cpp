@@ -228,7 +228,14 @@ bool EntityManagerImpl::ReattachReturnedFile() {
 
 bool EntityManagerImpl::RefreshIfChangedElsewhere() {
   return GuardInterface("EntityManager::RefreshIfChangedElsewhere", [&]() -> bool {
-    const uint32_t version = storage_->GetDataVersion();
+    uint32_t version = 0;
+    try {
+      version = storage_->GetDataVersion();
+    } catch (const Poco::Data::SQLite::CantOpenDBFileException&) {
+      // An unfinished write on a disk turned read-only keeps the file from being read until it
+      // can be written: nobody else changed it meanwhile. The next look asks again.
+      return false;
+    }
     if (version <= dataVersion_) return false;
     dataVersion_ = version;
     // Another connection changed the notebook when it stored a revision newer than the one

@@ -301,7 +301,9 @@ bool CachedNoteService::IsNoteEditableByUser(const Uuid& noteId, const User& use
   const Nullable<bool> cached = cache_->Get(noteId, user.GetId());
   if (!cached.IsNull()) return cached.GetValue();
   const bool editable = inner_->IsNoteEditableByUser(noteId, user);
-  cache_->Put(noteId, user.GetId(), editable);
+  // A no may be a read the file refused (not knowing is no permission): it is asked again, so a
+  // file that can be read again is not taken as locked meanwhile.
+  if (editable) cache_->Put(noteId, user.GetId(), editable);
   return editable;
 } catch (...) {
   GuardInterfaceFailure("NoteService::IsNoteEditableByUser");

@@ -187,7 +187,7 @@ class CachedNoteServiceTest : public ::testing::Test {
   UserImpl bob{PocoUuid(), StringImpl("bob"), StringImpl("pc2")};
 };
 
-TEST_F(CachedNoteServiceTest, AnswersFromCacheForOneSecond) {
+TEST_F(CachedNoteServiceTest, AnswersYesFromCacheForOneSecondAndAsksAgainAfterNo) {
   EXPECT_TRUE(service.IsNoteEditableByUser(note, alice));
   inner.editable = false;
   now += 999 * kMs;
@@ -196,13 +196,14 @@ TEST_F(CachedNoteServiceTest, AnswersFromCacheForOneSecond) {
   now += 1 * kMs;
   EXPECT_FALSE(service.IsNoteEditableByUser(note, alice));
   EXPECT_EQ(Asked(), 2);
-  // The false answer is cached like any other.
-  EXPECT_FALSE(service.IsNoteEditableByUser(note, alice));
-  EXPECT_EQ(Asked(), 2);
+  // A no may be a read the file refused: once the file answers again, so does the cache.
+  inner.editable = true;
+  EXPECT_TRUE(service.IsNoteEditableByUser(note, alice));
+  EXPECT_EQ(Asked(), 3);
   // Another note and another user are other questions.
   service.IsNoteEditableByUser(PocoUuid(), alice);
   service.IsNoteEditableByUser(note, bob);
-  EXPECT_EQ(Asked(), 4);
+  EXPECT_EQ(Asked(), 5);
 }
 
 TEST_F(CachedNoteServiceTest, LockForgetsOnlyThatUsersAnswer) {

@@ -13,7 +13,8 @@ keys typed at once after them (room_draws.py).
 With --faults (or KESTRIN_SIM_FAULTS=1) the notebooks folder and the settings folder are each on
 a small tmpfs the harness controls, and at random points (a step's start, between bursts of
 typing, before the Enter that ends a title) a storage fault begins or the one under way ends:
-the disk fills, turns read-only, the notebook file is moved away, deleted (and put back as a
+the disk fills, turns read-only (with --unfinished at times cutting the notebook's last write
+short, its journal left for a rollback the disk refuses), the notebook file is moved away, deleted (and put back as a
 copy) or replaced by an older copy of itself (and put back). While one holds the person types,
 pastes words and pictures, renames, tags, switches notes, makes notes, exits, sends SIGTERM or
 kills, and answers each message as a person does; a start always finds the disk back. The model
@@ -80,6 +81,9 @@ END_CHANCE = 0.35
 FAULTS = ((("notebook", "full"), 5), (("notebook", "read-only"), 5), (("notebook", "moved"), 2),
           (("notebook", "deleted"), 2), (("notebook", "replaced"), 2), (("settings", "full"), 2),
           (("settings", "read-only"), 2))
+# How often a disk turned read-only cuts the notebook's last write short, its journal left for
+# a rollback the disk refuses: with --unfinished (or KESTRIN_SIM_UNFINISHED=1) only, for now.
+UNFINISHED_CHANCE = 0.4
 # How long the program may take to try a write and say that it failed.
 ANSWER_SECONDS = 1.5
 # A message speaks plain words: none of these.
@@ -156,7 +160,7 @@ class PlainView(Notebook):
 
 
 class Person(RoomDraws):
-    def __init__(self, d, seed, path, faults=False):
+    def __init__(self, d, seed, path, faults=False, unfinished=False):
         self.d = d
         self.seed = seed
         self.rng = random.Random(seed)
@@ -167,7 +171,10 @@ class Person(RoomDraws):
         # Storage faults draw from their own generator: a session with them makes the person's
         # choices of the same seed without them.
         self.faults = faults
+        self.unfinished = unfinished
         self.frng = random.Random(seed * 1000003 + 17)
+        # Its own draws, so the faults of every earlier seed stay as they were.
+        self.urng = random.Random(seed * 1000003 + 29)
         self.fault = None
         self.injected = []
         self.found = []  # faults of the program met and marked as known
@@ -319,7 +326,8 @@ class Person(RoomDraws):
 
     def program_file(self):
         """The path of the program's own notebook file, where the harness moved or kept it
-        during a fault; None while no file of it can be read (deleted)."""
+        during a fault; None while no file of it can be read (deleted, or its last write cut
+        short on a read-only disk)."""
         fault = self.fault
         if fault is None or fault.disk is not getattr(self, "notebook_disk", None):
             return self.path
@@ -328,6 +336,10 @@ class Person(RoomDraws):
             return os.path.join(folder, ".moved-" + name)
         if fault.kind == "replaced":
             return os.path.join(folder, ".replaced-" + name)
+        # A journal on a read-only disk is a write cut short: nothing reads the file until it
+        # is rolled back, once the disk takes writes again.
+        if fault.kind == "read-only" and os.path.exists(self.path + "-journal"):
+            return None
         return None if fault.kind == "deleted" else self.path
 
     def reading(self):
@@ -552,12 +564,15 @@ class Person(RoomDraws):
     def begin_fault(self, where):
         (disk, kind), = self.frng.choices([f for f, _ in FAULTS], [w for _, w in FAULTS])
         self.model.remember()
+        unfinished = self.unfinished and (disk, kind) == ("notebook", "read-only") and \
+            self.urng.random() < UNFINISHED_CHANCE
         self.fault = Fault(self.notebook_disk if disk == "notebook" else self.settings_disk,
-                           kind, self.path, os.path.join(self.notebook_disk.aside, "older.knb"))
+                           kind, self.path, os.path.join(self.notebook_disk.aside, "older.knb"),
+                           unfinished)
         self.fault.begin()
         self.met_fault = True
         self.model.faulty = disk == "notebook"
-        self.injected.append(f"{disk} {kind}")
+        self.injected.append(f"{disk} {kind}" + (" unfinished" if unfinished else ""))
         what = "file" if kind in ("moved", "deleted", "replaced") else "disk"
         self.event(f"{where}: the {disk} {what} {kind}")
 
@@ -1809,7 +1824,8 @@ def journey(d, args):
     seed = int(os.environ.get("KESTRIN_SIM_SEED", args.seed))
     seconds = float(os.environ.get("KESTRIN_SIM_SECONDS", 0) or 0)
     faults = args.faults or os.environ.get("KESTRIN_SIM_FAULTS", "") not in ("", "0")
-    person = Person(d, seed, d.notebook_path("Journal"), faults)
+    unfinished = args.unfinished or os.environ.get("KESTRIN_SIM_UNFINISHED", "") not in ("", "0")
+    person = Person(d, seed, d.notebook_path("Journal"), faults, faults and unfinished)
     started = time.monotonic()
     _log(f"seed {seed}, " + (f"for {seconds:.0f} s" if seconds else f"{args.steps} steps") +
          (", with storage faults" if faults else ""))
@@ -1855,6 +1871,9 @@ def arguments(parser):
                         help="storage faults: the notebook's disk fills, turns read-only, its "
                              "file is moved, deleted or replaced, the settings folder fills or "
                              "turns read-only (needs the superuser)")
+    parser.add_argument("--unfinished", action="store_true",
+                        help="with --faults: a disk turned read-only at times cuts the "
+                             "notebook's last write short")
 
 
 run(journey, arguments)

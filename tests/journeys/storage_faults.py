@@ -7,6 +7,7 @@ Mounting needs the superuser; a journey that cannot mount here ends as waiting (
 
 import contextlib
 import errno
+import functools
 import os
 import shutil
 import subprocess
@@ -135,12 +136,17 @@ class Disk:
     # handles, as on a disk remounted read-only under a running program; every new file (the
     # engine's journal) is refused.
 
-    def make_read_only(self):
-        check(mount("--bind", self.folder, self.folder).returncode == 0,
-              "the folder could not be bind-mounted")
-        made = mount("-o", "remount,bind,ro", self.folder, self.folder)
-        check(made.returncode == 0, f"the folder could not be made read-only: {made.stderr}")
-        self.read_only = True
+    def make_read_only(self, unfinished=None):
+        """With unfinished (a plain notebook file of the folder), its last write is left
+        unfinished as the disk turns read-only: see leave_unfinished_write."""
+        with writable_beside(self.folder) as beside:
+            check(mount("--bind", self.folder, self.folder).returncode == 0,
+                  "the folder could not be bind-mounted")
+            made = mount("-o", "remount,bind,ro", self.folder, self.folder)
+            check(made.returncode == 0, f"the folder could not be made read-only: {made.stderr}")
+            self.read_only = True
+            if unfinished is not None:
+                leave_unfinished_write(os.path.join(beside, os.path.basename(unfinished)))
 
     def make_writable(self):
         unmount(self.folder)
@@ -182,6 +188,53 @@ class Disk:
         os.rename(os.path.join(self.folder, ".replaced-" + os.path.basename(path)), path)
 
 
+# A writer's transaction, its pages spilled so that its journal is hot, ended by a crash.
+UNFINISHED_WRITE = """
+import os, sqlite3, sys
+db = sqlite3.connect(sys.argv[1], timeout=10, isolation_level=None)
+db.execute("PRAGMA cache_size = 1")
+db.execute("BEGIN IMMEDIATE")
+db.execute("CREATE TABLE unfinished_write (x)")
+db.executemany("INSERT INTO unfinished_write VALUES (randomblob(2000))", [()] * 300)
+os._exit(0)
+"""
+
+
+@contextlib.contextmanager
+def writable_beside(folder):
+    """The folder as it is underneath, bound at a path of its own: what is done there still
+    reaches the disk once a read-only mount covers the folder."""
+    beside = folder.rstrip("/") + ".beside"
+    os.makedirs(beside, exist_ok=True)
+    check(mount("--bind", folder, beside).returncode == 0, "the folder could not be bound")
+    try:
+        yield beside
+    finally:
+        unmount(beside)
+        os.rmdir(beside)
+
+
+def is_plain_notebook(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read(16) == b"SQLite format 3\0"
+    except OSError:
+        return False
+
+
+def leave_unfinished_write(path):
+    """The notebook's last write left unfinished, its journal beside it, as when the disk turned
+    read-only in the middle of it: until the disk takes writes again and the journal is rolled
+    back, the file cannot even be read. Written from beside a read-only mount, so the program
+    meets the journal only where it cannot roll it back."""
+    if not is_plain_notebook(path):
+        return False
+    # A full disk or a write under way that does not end refuses it: then nothing is left.
+    subprocess.run([sys.executable, "-c", UNFINISHED_WRITE, path], capture_output=True,
+                   timeout=30)
+    return os.path.exists(path + "-journal")
+
+
 def stable_copy(path, copy, tries=20):
     """A copy of a file another process writes: taken between its writes, when no journal
     stands beside it and the file did not change while it was read."""
@@ -204,21 +257,25 @@ class Fault:
 
     KINDS = ("full", "read-only", "moved", "deleted", "replaced")
 
-    def __init__(self, disk, kind, path=None, other=None):
+    def __init__(self, disk, kind, path=None, other=None, unfinished=False):
         self.disk = disk
         self.kind = kind
         self.path = path  # the file a file fault acts on
         self.other = other  # the notebook that takes its place
+        self.unfinished = unfinished  # a read-only disk that cut the file's last write short
         self.active = False
 
     def __repr__(self):
         on_file = self.kind in ("moved", "deleted", "replaced")
         where = os.path.basename(self.path if on_file else self.disk.folder)
-        return f"{self.kind} ({where})"
+        cut = ", a write unfinished" if self.unfinished else ""
+        return f"{self.kind}{cut} ({where})"
 
     def begin(self):
         _log(f"FAULT begins: {self!r}")
-        {"full": self.disk.fill, "read-only": self.disk.make_read_only,
+        read_only = functools.partial(self.disk.make_read_only,
+                                      self.path if self.unfinished else None)
+        {"full": self.disk.fill, "read-only": read_only,
          "moved": lambda: self.disk.move_away(self.path),
          "deleted": lambda: self.disk.delete(self.path),
          "replaced": lambda: self.disk.replace(self.path, self.other)}[self.kind]()

@@ -1,0 +1,89 @@
+#!/usr/bin/python3
+"""The notebook's disk turns read-only while a write to it is unfinished, its journal left
+behind: from then on the file cannot even be read until the disk is writable again, since the
+journal has to be rolled back first. The person types on: the refusal is told once and the text
+stays in the editor; no message comes back as the person goes on typing, a click on another
+note is refused with the same words, and with the disk writable again every word is stored in
+its note, also after a restart."""
+
+import os
+import time
+
+from journey import check, run, wait_until
+from storage_faults import leave_unfinished_write, mount, read_only_folder, writable_beside
+
+BEFORE = "Words stored before"
+DURING = "typed while the file cannot be read"
+AFTER = "and more after the message"
+
+
+def answer_messages(d):
+    """OK on each message that shows; their texts."""
+    said = []
+    for _ in range(5):
+        shown = d.shown_message_box()
+        if shown is None:
+            break
+        box, text = shown
+        said.append(text)
+        d.click(d.find("push button", "OK", within=box))
+        wait_until(lambda: not box.showing, "the message box to close", timeout=10)
+    return said
+
+
+def journey(d, args):
+    notebook = d.start_with_notebook()
+    d.insert_notes(notebook, "Second")
+    d.click(d.note_row("Note"))
+    d.click(d.editor())
+    d.key("ctrl+End")
+    d.type(BEFORE)
+    wait_until(lambda: BEFORE in (notebook.text_of("Note") or ""), f"{BEFORE!r} stored",
+               timeout=30)
+    folder = os.path.dirname(notebook.path)
+    with writable_beside(folder) as beside, read_only_folder(d, folder):
+        check(leave_unfinished_write(os.path.join(beside, os.path.basename(notebook.path))),
+              "no journal was left behind")
+        d.type(" " + DURING)
+        _, said = d.message_box(timeout=30)
+        check("read-only" in said, f"the message does not say the disk is read-only: {said!r}")
+        check("stays in the editor" in said, f"the message does not keep the text: {said!r}")
+        answer_messages(d)
+        d.click(d.editor())
+        d.key("ctrl+End")
+        d.type(" " + AFTER)
+        # The save delay and a retry or two; a message that keeps coming back shows here.
+        time.sleep(4)
+        d.screenshot("typed-on")
+        again = answer_messages(d)
+        check(not again, f"the refusal is told again as the person types on: {again!r}")
+        text = d.editor_text()
+        check(DURING in text and AFTER in text, f"the editor lost typed words: {text!r}")
+        # Another note cannot be read from the file either: the person stays where the words are.
+        d.click(d.note_row("Second"))
+        _, said = d.message_box(timeout=30)
+        check("read-only" in said, f"the refused switch does not say why: {said!r}")
+        answer_messages(d)
+        wait_until(lambda: d.note_row("Note").has_state("selected"),
+                   "the list back on the note whose text is not stored", timeout=10)
+        text = d.editor_text()
+        check(DURING in text and AFTER in text, f"the editor lost typed words: {text!r}")
+        d.click(d.editor())
+        d.key("ctrl+End")
+
+        made = mount("-o", "remount,bind,rw", folder, folder)
+        check(made.returncode == 0, f"the folder could not be made writable: {made.stderr}")
+        d.type(".")
+        want = f"{BEFORE} {DURING} {AFTER}."
+        wait_until(lambda: want in (notebook.text_of("Note") or ""),
+                   f"{want!r} stored once the disk is writable", timeout=30)
+        d.exit_program()
+
+    d.start_kestrin()
+    d.main_window(timeout=60)
+    d.click(d.note_row("Note", timeout=60))
+    wait_until(lambda: want in d.editor_text(), f"{want!r} shown after a restart", timeout=30)
+    d.exit_program()
+
+
+run(journey)
