@@ -772,6 +772,32 @@ class Desktop:
                 return w, " ".join(texts)
         return None
 
+    def answer_messages(self):
+        """OK on each message that shows, the one in front (a modal one) first; their texts."""
+        said = []
+        for _ in range(5):
+            boxes = [w for w in self.windows() if w.role in ("dialog", "alert") and w.showing]
+            if not boxes:
+                break
+            box = next((w for w in boxes if w.has_state("active")), boxes[0])
+            said.append(" ".join(a.name for a in self.find_all("label", within=box) if a.name))
+            self.click(self.find("push button", "OK", within=box))
+            wait_until(lambda: not box.showing, "the message box to close", timeout=10)
+        return said
+
+    def start_with_typed_note(self, words, *others):
+        """A new notebook with the notes named besides its first, "Note", whose text gets the
+        words typed at its end and stored; the keys stay in the text. Returns the notebook."""
+        notebook = self.start_with_notebook()
+        self.insert_notes(notebook, *others)
+        self.click(self.note_row("Note"))
+        self.click(self.editor())
+        self.key("ctrl+End")
+        self.type(words)
+        wait_until(lambda: words in (notebook.text_of("Note") or ""), f"{words!r} stored",
+                   timeout=30)
+        return notebook
+
     def message_box(self, timeout=DEFAULT_TIMEOUT):
         """The program's message box and its text, once one shows."""
         return wait_until(self.shown_message_box, "a message box", timeout=timeout)

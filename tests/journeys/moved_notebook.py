@@ -24,25 +24,8 @@ def nothing_left_at(old, when):
     check(not left, f"{when} made a new file at the moved notebook's old path: {left}")
 
 
-def answer_messages(d):
-    """OK on each message that still shows, one after the other."""
-    for _ in range(5):
-        shown = d.shown_message_box()
-        if shown is None:
-            return
-        d.click(d.find("push button", "OK", within=shown[0]))
-        time.sleep(1)
-
-
 def journey(d, args):
-    notebook = d.start_with_notebook()
-    d.insert_notes(notebook, "Second")
-    d.click(d.note_row("Note"))
-    d.click(d.editor())
-    d.key("ctrl+End")
-    d.type(BEFORE)
-    wait_until(lambda: any(BEFORE in text for text in notebook.contents().values()),
-               f"{BEFORE!r} stored", timeout=30)
+    notebook = d.start_with_typed_note(BEFORE, "Second")
 
     old = notebook.path
     away = os.path.join(d.home, "Moved away.knb")
@@ -61,7 +44,7 @@ def journey(d, args):
     d.click(d.find("push button", "OK", within=box))
     wait_until(lambda: not box.showing, "the message box to close", timeout=10)
     # Whatever else comes (a second message for the same loss) is answered.
-    answer_messages(d)
+    d.answer_messages()
     if args.back:
         came_back(d, old, away)
         return
@@ -72,7 +55,7 @@ def journey(d, args):
     d.type(" more")
     # Long enough for the watch's ticks and the backup that the typing made due.
     time.sleep(5)
-    answer_messages(d)
+    d.answer_messages()
     nothing_left_at(old, "more typing and the watch over the notebook")
 
     # The exit offers to stay with the words it cannot store; quitting keeps them for later.

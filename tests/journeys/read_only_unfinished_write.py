@@ -17,29 +17,8 @@ DURING = "typed while the file cannot be read"
 AFTER = "and more after the message"
 
 
-def answer_messages(d):
-    """OK on each message that shows; their texts."""
-    said = []
-    for _ in range(5):
-        shown = d.shown_message_box()
-        if shown is None:
-            break
-        box, text = shown
-        said.append(text)
-        d.click(d.find("push button", "OK", within=box))
-        wait_until(lambda: not box.showing, "the message box to close", timeout=10)
-    return said
-
-
 def journey(d, args):
-    notebook = d.start_with_notebook()
-    d.insert_notes(notebook, "Second")
-    d.click(d.note_row("Note"))
-    d.click(d.editor())
-    d.key("ctrl+End")
-    d.type(BEFORE)
-    wait_until(lambda: BEFORE in (notebook.text_of("Note") or ""), f"{BEFORE!r} stored",
-               timeout=30)
+    notebook = d.start_with_typed_note(BEFORE, "Second")
     folder = os.path.dirname(notebook.path)
     with writable_beside(folder) as beside, read_only_folder(d, folder):
         check(leave_unfinished_write(os.path.join(beside, os.path.basename(notebook.path))),
@@ -48,14 +27,14 @@ def journey(d, args):
         _, said = d.message_box(timeout=30)
         check("read-only" in said, f"the message does not say the disk is read-only: {said!r}")
         check("stays in the editor" in said, f"the message does not keep the text: {said!r}")
-        answer_messages(d)
+        d.answer_messages()
         d.click(d.editor())
         d.key("ctrl+End")
         d.type(" " + AFTER)
         # The save delay and a retry or two; a message that keeps coming back shows here.
         time.sleep(4)
         d.screenshot("typed-on")
-        again = answer_messages(d)
+        again = d.answer_messages()
         check(not again, f"the refusal is told again as the person types on: {again!r}")
         text = d.editor_text()
         check(DURING in text and AFTER in text, f"the editor lost typed words: {text!r}")
@@ -63,7 +42,7 @@ def journey(d, args):
         d.click(d.note_row("Second"))
         _, said = d.message_box(timeout=30)
         check("read-only" in said, f"the refused switch does not say why: {said!r}")
-        answer_messages(d)
+        d.answer_messages()
         wait_until(lambda: d.note_row("Note").has_state("selected"),
                    "the list back on the note whose text is not stored", timeout=10)
         text = d.editor_text()

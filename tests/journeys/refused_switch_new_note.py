@@ -15,17 +15,6 @@ STORED = " apple thunder harbor violet stone"
 LAST = " willow"
 
 
-def answer_messages(d):
-    """OK on each message that shows, the one in front first."""
-    for _ in range(5):
-        boxes = [w for w in d.windows() if w.role in ("dialog", "alert") and w.showing]
-        if not boxes:
-            return
-        box = next((w for w in boxes if w.has_state("active")), boxes[0])
-        d.click(d.find("push button", "OK", within=box))
-        wait_until(lambda: not box.showing, "the message box to close", timeout=10)
-
-
 def journey(d, args):
     notebook = d.start_with_notebook()
     d.click(d.note_row("Note"))
@@ -49,15 +38,15 @@ def journey(d, args):
         for attempt in range(2):
             d.message_box(timeout=30)
             d.screenshot(f"switch-refused-{attempt}")
-            answer_messages(d)
+            d.answer_messages()
             time.sleep(2)
             text = d.editor_text()
             check(want in text, f"after refused switch {attempt + 1} the editor shows {text!r}")
             d.click(d.note_row("Note"))
-        answer_messages(d)
+        d.answer_messages()
         made = mount("-o", "remount,bind,rw", folder, folder)
         check(made.returncode == 0, f"the folder could not be made writable: {made.stderr}")
-        answer_messages(d)
+        d.answer_messages()
         d.click(d.note_row("Note"))
         wait_until(lambda: want in (notebook.text_of(TITLE) or ""),
                    f"{want!r} stored once the disk is writable", timeout=30)

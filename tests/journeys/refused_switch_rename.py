@@ -17,33 +17,12 @@ DURING = "typed on a read-only disk"
 TITLE = "Second renamed"
 
 
-def answer_messages(d):
-    """OK on each message that shows, the one in front (a modal one) first; their texts."""
-    said = []
-    for _ in range(5):
-        boxes = [w for w in d.windows() if w.role in ("dialog", "alert") and w.showing]
-        if not boxes:
-            break
-        box = next((w for w in boxes if w.has_state("active")), boxes[0])
-        said.append(" ".join(a.name for a in d.find_all("label", within=box) if a.name))
-        d.click(d.find("push button", "OK", within=box))
-        wait_until(lambda: not box.showing, "the message box to close", timeout=10)
-    return said
-
-
 def selected(d, title):
     return d.note_row(title).has_state("selected")
 
 
 def journey(d, args):
-    notebook = d.start_with_notebook()
-    d.insert_notes(notebook, "Second")
-    d.click(d.note_row("Note"))
-    d.click(d.editor())
-    d.key("ctrl+End")
-    d.type(BEFORE)
-    wait_until(lambda: BEFORE in (notebook.text_of("Note") or ""), f"{BEFORE!r} stored",
-               timeout=30)
+    notebook = d.start_with_typed_note(BEFORE, "Second")
     titles = sorted(notebook.titles())
     folder = os.path.dirname(notebook.path)
     with read_only_folder(d, folder):
@@ -54,7 +33,7 @@ def journey(d, args):
         wait_until(lambda: selected(d, "Note") and not selected(d, "Second"),
                    "the list back on the note whose text is not stored", timeout=10)
         d.screenshot("switch-refused")
-        answer_messages(d)
+        d.answer_messages()
         # The person goes on as if the click had gone through.
         d.key("F2")
         d.key("ctrl+a")
@@ -65,7 +44,7 @@ def journey(d, args):
         text = d.editor_text()
         check(DURING in text and TITLE not in text,
               f"the keys meant for the list reached the note's text: {text!r}")
-        for message in answer_messages(d):
+        for message in d.answer_messages():
             check("read-only" in message, f"a message that does not say why: {message!r}")
         check(sorted(notebook.titles()) == titles,
               f"the titles changed on a read-only disk: {notebook.titles()!r}")

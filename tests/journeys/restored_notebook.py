@@ -46,14 +46,7 @@ def exit_storing(d):
 
 
 def journey(d, args):
-    notebook = d.start_with_notebook()
-    d.insert_notes(notebook, "Second")
-    d.click(d.note_row("Note"))
-    d.click(d.editor())
-    d.key("ctrl+End")
-    d.type(BEFORE)
-    wait_until(lambda: BEFORE in (notebook.text_of("Note") or ""), f"{BEFORE!r} stored",
-               timeout=30)
+    notebook = d.start_with_typed_note(BEFORE, "Second")
 
     copy = os.path.join(d.home, "Copy of the notebook.knb")
     shutil.copyfile(notebook.path, copy)
