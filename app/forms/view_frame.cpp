@@ -2018,17 +2018,22 @@ void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
   try {
     found.emplace(NoteFacade::FromNoteId(*manager, noteId));
   } catch (const KestrinCore::DatabaseException&) {
-    if (!params.update || !IsUnreadableUntilWritable(GetCoreSession()->GetFileName())) throw;
-    // The note itself cannot be read from the file for now: its text is held as a refused
-    // store's, under no title until the note can be read again.
+    if (!IsUnreadableUntilWritable(GetCoreSession()->GetFileName())) throw;
+    // The note itself cannot be read from the file for now: a text is held as a refused store's,
+    // under no title until the note can be read again; nothing of the note is written.
     answer();
-    try {
-      ThrowOnStorageError(KestrinCore::ErrorCode::OperationFailed, manager,
-                          QStringLiteral("Note text"));
-    } catch (const CommitException&) {
-      KeepRefusedText(QString(), params);
-      HoldRefusedText(noteId);
+    if (params.update) {
+      try {
+        ThrowOnStorageError(KestrinCore::ErrorCode::OperationFailed, manager,
+                            QStringLiteral("Note text"));
+      } catch (const CommitException&) {
+        KeepRefusedText(QString(), params);
+        HoldRefusedText(noteId);
+      }
     }
+    if (params.disconnect && editorPaneView_ != nullptr)
+      editorPaneView_->SetLoaded(editorPresenter_ != nullptr &&
+                                 editorPresenter_->ConnectedAfterDisconnect(params.saveMark));
     return;
   }
   const NoteFacade& note = *found;
