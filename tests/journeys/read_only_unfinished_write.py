@@ -41,6 +41,7 @@ def journey(d, args):
         # Another note cannot be read from the file either: the person stays where the words are.
         d.click(d.note_row("Second"))
         _, said = d.message_box(timeout=30)
+        d.screenshot("switch-refused")
         check("read-only" in said, f"the refused switch does not say why: {said!r}")
         d.answer_messages()
         wait_until(lambda: d.note_row("Note").has_state("selected"),
