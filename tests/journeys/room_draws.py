@@ -30,6 +30,8 @@ SEARCH_ROADS = ("View > Panes", "Tools > Global Search", "Ctrl+Shift+F", "the to
 STRIP_TAGS = ("errands", "reading", "music", "family")
 # As many tags as the strip shows on its line.
 STRIP_MOST = 4
+# What the program says as it refuses a change of tags.
+TAGS_NOT_CHANGED = "The note's tags were not changed."
 
 
 class RoomDraws:
@@ -230,7 +232,12 @@ class RoomDraws:
             road = ("key", "Return")
         self.chain(*road, "key", "F6", "key", "ctrl+End", "type", "--delay", 40, "--", words)
         if tag:
-            note.tags.append(tag)
+            # A refusing file keeps the tags as they were, and a message beside the work says so.
+            said = self.answer_messages("after the tag strip's road", wait=1.0)
+            if any(TAGS_NOT_CHANGED in text for text in said):
+                self.event(f"the tag {tag!r} of {note.title!r} refused")
+            else:
+                note.tags.append(tag)
         note.text += words
         note.caret_at_end = True
         note.touched = self.model.step
