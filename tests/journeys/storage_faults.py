@@ -139,7 +139,9 @@ class Disk:
     def make_read_only(self, unfinished=None):
         """With unfinished (a plain notebook file of the folder), its last write is left
         unfinished as the disk turns read-only: see leave_unfinished_write."""
-        with writable_beside(self.folder) as beside:
+        # Only a write to leave unfinished needs the folder as it is underneath.
+        beside_or_not = writable_beside(self.folder) if unfinished else contextlib.nullcontext()
+        with beside_or_not as beside:
             check(mount("--bind", self.folder, self.folder).returncode == 0,
                   "the folder could not be bind-mounted")
             made = mount("-o", "remount,bind,ro", self.folder, self.folder)
