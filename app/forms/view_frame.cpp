@@ -2216,8 +2216,14 @@ bool TViewFrame::RefusesUnreadableNote(const AutoUuid& noteId) {
   if (lastShownNoteId_.Get().IsNull() || noteId.Get().IsNull() || session == nullptr ||
       !IsUnreadableUntilWritable(session->GetFileName()))
     return false;
-  // No other note can be read from the file until its cut-short write is rolled back: the person
-  // stays on the note shown, after the list's own handling of the click or key.
+  // The file is read as it was before its cut-short write while that write cannot be rolled
+  // back; only where even that fails is the note out of reach.
+  try {
+    NoteFacade::FromNoteId(*session->GetEntityManager(), noteId.Get());
+    return false;
+  } catch (const KestrinCore::DatabaseException&) {
+  }
+  // The person stays on the note shown, after the list's own handling of the click or key.
   const AutoUuid shown = lastShownNoteId_;
   QTimer::singleShot(0, this, [this, shown] {
     if (NoteList* active = view_->GetActiveNoteList()) active->SelectNote(shown.Get());

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -14,11 +15,13 @@
 #include <mutex>
 #include <new>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cipher/cipher_export.h"
+#include "cipher/journal_overlay.h"
 
 namespace KestrinCore {
 
@@ -74,6 +77,8 @@ struct KeyState {
   std::vector<uint8_t> firstPage;
   std::vector<uint8_t> firstPageTail;
   bool firstPageHeld = false;
+  // The file as it was before a write cut short whose journal cannot be rolled back yet.
+  std::unique_ptr<JournalOverlay> overlay;
 
   ~KeyState() {
     WipeString(password);
@@ -125,6 +130,11 @@ sqlite3_io_methods methods[3];
 std::mutex stateMutex;
 CipherParameters defaults = CipherParameters::Version4();
 std::map<std::string, std::unique_ptr<ExpectedKey>> expectedKeys;
+// Databases whose hot journal SQLite is not shown, because no rollback of it can succeed now:
+// their connections read the files through the journal's images instead.
+std::set<std::string> unrolledJournals;
+std::atomic<int> unrolledJournalCount{0};
+constexpr std::string_view kJournalSuffix = "-journal";
 
 CipherFile* AsCipher(sqlite3_file* f) { return reinterpret_cast<CipherFile*>(f); }
 bool IsOurs(const sqlite3_file* f) {
@@ -186,6 +196,53 @@ const PageCodec* Codec(CipherFile* file) {
   return s.codec.get();
 }
 
+bool IsUnrolled(const std::string& databasePath) {
+  if (unrolledJournalCount.load(std::memory_order_acquire) == 0) return false;
+  std::lock_guard<std::mutex> lock(stateMutex);
+  return unrolledJournals.count(databasePath) != 0;
+}
+
+// The journal's images over the file while its rollback is held back; built on the first read
+// then, and dropped once SQLite is shown the journal again, before it rolls it back.
+JournalOverlay* OverlayOf(CipherFile* file) {
+  KeyState& s = *file->state;
+  if (!IsUnrolled(s.path)) {
+    if (s.overlay) {
+      s.overlay.reset();
+      s.ForgetFirstPage();
+    }
+    return nullptr;
+  }
+  if (!s.overlay) {
+    JournalOverlay::PlainImage decrypt;
+    if (s.keyed)
+      decrypt = [file](uint32_t pageNumber, const uint8_t* image, uint8_t* plain) {
+        const PageCodec* codec = Codec(file);
+        return codec != nullptr && codec->Decrypt(pageNumber, image, plain);
+      };
+    s.overlay = JournalOverlay::Read(realVfs, s.path + std::string(kJournalSuffix), decrypt);
+    s.ForgetFirstPage();
+  }
+  return s.overlay.get();
+}
+
+// Reads of the database file's own bytes: through the journal's images while its rollback is
+// held back. A file held back without images to read (the journal went unreadable) is refused
+// rather than read half written.
+int ReadStored(CipherFile* file, void* out, int amount, sqlite3_int64 offset) {
+  sqlite3_file* real = file->real;
+  if (!IsUnrolled(file->state->path)) return real->pMethods->xRead(real, out, amount, offset);
+  const JournalOverlay* overlay = OverlayOf(file);
+  if (overlay == nullptr) return SQLITE_IOERR_READ;
+  return overlay->ReadStored(real, static_cast<uint8_t*>(out), amount, offset);
+}
+
+int64_t StoredSize(CipherFile* file) {
+  if (IsUnrolled(file->state->path))
+    if (const JournalOverlay* overlay = OverlayOf(file)) return overlay->Size();
+  return RealSize(file->real);
+}
+
 // The first page of an empty database, as SQLite itself lays it out.
 void BuildStandInPage(const CipherParameters& p, uint32_t change, uint8_t* page) {
   std::memset(page, 0, static_cast<size_t>(p.pageSize));
@@ -219,8 +276,7 @@ bool FirstPageTailUnchanged(CipherFile* file, size_t reserve) {
   std::array<uint8_t, 256> tail{};
   if (reserve > tail.size()) return false;
   const sqlite3_int64 at = s.parameters.pageSize - static_cast<sqlite3_int64>(reserve);
-  return file->real->pMethods->xRead(file->real, tail.data(), static_cast<int>(reserve), at) ==
-             SQLITE_OK &&
+  return ReadStored(file, tail.data(), static_cast<int>(reserve), at) == SQLITE_OK &&
          std::equal(s.firstPageTail.begin(), s.firstPageTail.end(), tail.begin());
 }
 
@@ -237,7 +293,7 @@ int ReadDatabase(CipherFile* file, uint8_t* out, int amount, sqlite3_int64 offse
     s.firstPageHeld = s.lockLevel >= SQLITE_LOCK_SHARED;
     return SQLITE_OK;
   }
-  const int64_t realSize = RealSize(file->real);
+  const int64_t realSize = StoredSize(file);
   if (realSize < 0) return SQLITE_IOERR_FSTAT;
   std::vector<uint8_t>& raw = s.readRaw;
   std::vector<uint8_t>& plain = s.readPlain;
@@ -270,8 +326,7 @@ int ReadDatabase(CipherFile* file, uint8_t* out, int amount, sqlite3_int64 offse
       std::memcpy(slice, s.firstPage.data() + from, sliceSize);
       continue;
     } else {
-      const int rc = file->real->pMethods->xRead(file->real, raw.data(), static_cast<int>(pageSize),
-                                                 pageStart);
+      const int rc = ReadStored(file, raw.data(), static_cast<int>(pageSize), pageStart);
       if (rc != SQLITE_OK) return rc;
       wipe.used = true;
       if (!codec->Decrypt(static_cast<uint32_t>(page + 1), raw.data(), plain.data())) {
@@ -300,12 +355,10 @@ bool FirstPageAuthenticates(CipherFile* file, bool& layoutMatches) {
   layoutMatches = false;
   const PageCodec* codec = Codec(file);
   const int64_t pageSize = s.parameters.pageSize;
-  if (codec == nullptr || RealSize(file->real) < pageSize) return false;
+  if (codec == nullptr || StoredSize(file) < pageSize) return false;
   std::vector<uint8_t> raw(static_cast<size_t>(pageSize));
   std::vector<uint8_t> plain(static_cast<size_t>(pageSize));
-  if (file->real->pMethods->xRead(file->real, raw.data(), static_cast<int>(pageSize), 0) !=
-      SQLITE_OK)
-    return false;
+  if (ReadStored(file, raw.data(), static_cast<int>(pageSize), 0) != SQLITE_OK) return false;
   const bool authentic = codec->Decrypt(1, raw.data(), plain.data());
   layoutMatches = authentic && LayoutMatches(s.parameters, plain.data());
   WipeMemory(plain.data(), plain.size());
@@ -421,7 +474,7 @@ int Read(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
     switch (file->kind) {
       case FileKind::Database:
         if (file->state->keyed) return ReadDatabase(file, out, amount, offset);
-        break;
+        return ReadStored(file, buffer, amount, offset);
       case FileKind::Journal: {
         KeyState* s = KeyedDatabaseOf(file);
         if (s == nullptr) {
@@ -473,6 +526,8 @@ int Write(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset)
   try {
     switch (file->kind) {
       case FileKind::Database:
+        // Written now, the file would mix this write with the half of the one cut short.
+        if (IsUnrolled(file->state->path)) return SQLITE_IOERR_WRITE;
         if (file->state->keyed) return WriteDatabase(file, data, amount, offset);
         break;
       case FileKind::Journal: {
@@ -522,6 +577,12 @@ int Sync(sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), 
 
 int FileSize(sqlite3_file* f, sqlite3_int64* size) {
   CipherFile* file = AsCipher(f);
+  if (file->kind == FileKind::Database && IsUnrolled(file->state->path)) {
+    const int64_t stored = StoredSize(file);
+    if (stored < 0) return SQLITE_IOERR_FSTAT;
+    *size = stored;
+    return SQLITE_OK;
+  }
   const int rc = file->real->pMethods->xFileSize(file->real, size);
   if (rc == SQLITE_OK && *size == 0 && file->kind == FileKind::Database && file->state->keyed &&
       file->state->standInPage)
@@ -858,7 +919,7 @@ int ShmUnmap(sqlite3_file* f, int deleteFlag) {
 // Memory-mapped pages would bypass decryption: a keyed file never hands any out.
 int Fetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
   CipherFile* file = AsCipher(f);
-  if (file->kind != FileKind::Database || file->state->keyed) {
+  if (file->kind != FileKind::Database || file->state->keyed || IsUnrolled(file->state->path)) {
     *out = nullptr;
     return SQLITE_OK;
   }
@@ -1123,6 +1184,14 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* o
     if (db != nullptr && db->state->keyed) return SQLITE_CANTOPEN;
   }
   if (file->kind == FileKind::Database && StatementOpenRefused()) return SQLITE_CANTOPEN;
+  // A new journal would overwrite the one held back, the only record of the file before its
+  // last write.
+  if (file->kind == FileKind::Journal && (flags & SQLITE_OPEN_READWRITE) != 0 && name != nullptr) {
+    const std::string_view path(name);
+    if (path.size() > kJournalSuffix.size() &&
+        IsUnrolled(std::string(path.substr(0, path.size() - kJournalSuffix.size()))))
+      return SQLITE_CANTOPEN;
+  }
   int rc = realVfs->xOpen(realVfs, name, file->real, flags, outFlags);
   if (rc != SQLITE_OK) {
     if (file->real->pMethods) file->real->pMethods->xClose(file->real);
@@ -1172,8 +1241,30 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* o
 int Delete(sqlite3_vfs*, const char* name, int syncDir) {
   return realVfs->xDelete(realVfs, name, syncDir);
 }
+// SQLite asks whether a database has a journal before each read transaction, and rolls a hot
+// one back first. Where that cannot succeed (a disk turned read-only in the middle of a write)
+// every read would fail until the disk takes writes again: the journal is kept from SQLite then,
+// and the file read as the rollback will leave it. Asked again, once a rollback can succeed,
+// the journal is shown and rolled back as usual.
 int Access(sqlite3_vfs*, const char* name, int flags, int* out) {
-  return realVfs->xAccess(realVfs, name, flags, out);
+  const int rc = realVfs->xAccess(realVfs, name, flags, out);
+  if (rc != SQLITE_OK || flags != SQLITE_ACCESS_EXISTS || name == nullptr) return rc;
+  const std::string_view path(name);
+  if (path.size() <= kJournalSuffix.size() ||
+      path.substr(path.size() - kJournalSuffix.size()) != kJournalSuffix)
+    return rc;
+  const std::string database(path.substr(0, path.size() - kJournalSuffix.size()));
+  const bool holdBack =
+      *out != 0 && RollbackRefused(realVfs, database) && LooksLikeHotJournal(realVfs, name);
+  std::lock_guard<std::mutex> lock(stateMutex);
+  if (holdBack) {
+    unrolledJournals.insert(database);
+    *out = 0;
+  } else {
+    unrolledJournals.erase(database);
+  }
+  unrolledJournalCount.store(static_cast<int>(unrolledJournals.size()), std::memory_order_release);
+  return rc;
 }
 int FullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
   return realVfs->xFullPathname(realVfs, name, size, out);

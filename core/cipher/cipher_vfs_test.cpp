@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -415,6 +417,83 @@ TEST_F(CipherVfsTest, InterruptedCommitRollsBackThroughTheEncryptedJournal) {
   db.Exec("PRAGMA key = 'pw'; PRAGMA cipher_page_size = 8192;");
   EXPECT_EQ(db.Text("SELECT count(*) FROM t WHERE v = 'changed'"), "0");
   EXPECT_EQ(db.Text("PRAGMA integrity_check"), "ok");
+}
+
+// The unix VFS's access check, replaced so that a test can show SQLite a file and its folder
+// that refuse writes, as on a disk turned read-only, which the superuser cannot fake otherwise.
+struct WriteRefuser {
+  static inline std::vector<std::string> paths;
+  static inline sqlite3_syscall_ptr original = nullptr;
+
+  static int Access(const char* path, int mode) {
+    if ((mode & W_OK) != 0 && std::find(paths.begin(), paths.end(), path) != paths.end()) {
+      errno = EROFS;
+      return -1;
+    }
+    return reinterpret_cast<int (*)(const char*, int)>(original)(path, mode);
+  }
+  explicit WriteRefuser(const std::string& file) {
+    vfs_ = sqlite3_vfs_find("unix");
+    original = vfs_->xGetSystemCall(vfs_, "access");
+    paths = {file, std::filesystem::path(file).parent_path().string()};
+    vfs_->xSetSystemCall(vfs_, "access", reinterpret_cast<sqlite3_syscall_ptr>(Access));
+  }
+  ~WriteRefuser() {
+    vfs_->xSetSystemCall(vfs_, "access", original);
+    paths.clear();
+  }
+  WriteRefuser(const WriteRefuser&) = delete;
+  WriteRefuser& operator=(const WriteRefuser&) = delete;
+
+ private:
+  sqlite3_vfs* vfs_ = nullptr;
+};
+
+// A write cut short leaves its journal and half its pages in the file. While no rollback can
+// succeed, the file reads as the rollback will leave it, and nothing writes over the journal;
+// once the disk takes writes, the journal is rolled back as usual.
+TEST_F(CipherVfsTest, AFileWhoseCutShortWriteCannotBeRolledBackReadsAsBeforeTheWrite) {
+  for (const std::string key : {"", "pw"}) {
+    SCOPED_TRACE(key.empty() ? "plain" : "keyed");
+    const std::string file = folder_.File(key.empty() ? "plain.db" : "keyed.db");
+    const std::string open =
+        key.empty() ? "" : "PRAGMA key = '" + key + "'; PRAGMA cipher_page_size = 8192;";
+    {
+      Db db(file);
+      db.Exec(open);
+      FillTable(db, 3000);
+    }
+    {
+      Db db(file);
+      db.Exec(open + "PRAGMA cache_size = 5;");
+      // Rows at the end and at the start change, and new pages grow the file past its size.
+      db.Exec(
+          "BEGIN; UPDATE t SET v = 'changed' WHERE rowid > 2000 OR rowid < 300;"
+          "INSERT INTO t SELECT 'grown ' || v FROM t WHERE rowid <= 1500;");
+      WriteCutter cut(file, 3);
+      EXPECT_NE(db.Run("COMMIT"), SQLITE_OK);
+    }
+    ASSERT_TRUE(std::filesystem::exists(file + "-journal"));
+    const std::vector<uint8_t> journal = ReadFileBytes(file + "-journal");
+    {
+      WriteRefuser refused(file);
+      Db reader(file);
+      reader.Exec(open);
+      EXPECT_EQ(reader.Text("SELECT count(*) FROM t"), "3000");
+      EXPECT_EQ(reader.Text("SELECT count(*) FROM t WHERE v = 'changed'"), "0");
+      EXPECT_EQ(reader.Text("SELECT v FROM t WHERE rowid = 2999"), "row 02999");
+      EXPECT_EQ(reader.Text("PRAGMA integrity_check"), "ok");
+      EXPECT_NE(reader.Run("INSERT INTO t VALUES ('new')"), SQLITE_OK);
+      EXPECT_EQ(ReadFileBytes(file + "-journal"), journal);
+    }
+    Db db(file);
+    db.Exec(open);
+    EXPECT_EQ(db.Text("SELECT count(*) FROM t WHERE v = 'changed'"), "0");
+    EXPECT_EQ(db.Text("PRAGMA integrity_check"), "ok");
+    EXPECT_FALSE(std::filesystem::exists(file + "-journal"));
+    db.Exec("INSERT INTO t VALUES ('new')");
+    EXPECT_EQ(db.Text("SELECT count(*) FROM t"), "3001");
+  }
 }
 
 TEST_F(CipherVfsTest, NoFileInTheFolderEverHoldsThePlaintext) {

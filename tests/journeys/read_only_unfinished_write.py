@@ -1,10 +1,10 @@
 #!/usr/bin/python3
 """The notebook's disk turns read-only while a write to it is unfinished, its journal left
-behind: from then on the file cannot even be read until the disk is writable again, since the
-journal has to be rolled back first. The person types on: the refusal is told once and the text
-stays in the editor; no message comes back as the person goes on typing, a click on another
-note is refused with the same words, and with the disk writable again every word is stored in
-its note, also after a restart."""
+behind: the journal cannot be rolled back, so the file is read as it was before that write until
+the disk is writable again. The person types on: the refusal is told once and the text stays in
+the editor; no message comes back as the person goes on typing, a click on another note is
+refused with the same words, since the note's text cannot be stored, and with the disk writable
+again every word is stored in its note, also after a restart."""
 
 import os
 import time
@@ -38,7 +38,7 @@ def journey(d, args):
         check(not again, f"the refusal is told again as the person types on: {again!r}")
         text = d.editor_text()
         check(DURING in text and AFTER in text, f"the editor lost typed words: {text!r}")
-        # Another note cannot be read from the file either: the person stays where the words are.
+        # Leaving the note waits for its text: the person stays where the words are.
         d.click(d.note_row("Second"))
         _, said = d.message_box(timeout=30)
         d.screenshot("switch-refused")
