@@ -74,7 +74,17 @@ class Notebook:
         self.path = path
 
     def query(self, sql, params=()):
-        connection = sqlite3.connect(f"file:{self.path}?mode=ro", uri=True, timeout=10)
+        try:
+            return self._query(sql, params, "ro")
+        except sqlite3.OperationalError as error:
+            # A write cut short left its journal, which a reader must roll back first and a
+            # read-only one cannot; the program does the same at its next read.
+            if "readonly database" not in str(error):
+                raise
+            return self._query(sql, params, "rw")
+
+    def _query(self, sql, params, mode):
+        connection = sqlite3.connect(f"file:{self.path}?mode={mode}", uri=True, timeout=10)
         try:
             connection.create_collation("KX_CI", _collate_ci)
             return connection.execute(sql, params).fetchall()

@@ -13,8 +13,8 @@ keys typed at once after them (room_draws.py).
 With --faults (or KESTRIN_SIM_FAULTS=1) the notebooks folder and the settings folder are each on
 a small tmpfs the harness controls, and at random points (a step's start, between bursts of
 typing, before the Enter that ends a title) a storage fault begins or the one under way ends:
-the disk fills, turns read-only (with --unfinished at times cutting the notebook's last write
-short, its journal left for a rollback the disk refuses), the notebook file is moved away, deleted (and put back as a
+the disk fills, turns read-only (at times cutting the notebook's last write short, its journal
+left for a rollback the disk refuses), the notebook file is moved away, deleted (and put back as a
 copy) or replaced by an older copy of itself (and put back). While one holds the person types,
 pastes words and pictures, renames, tags, switches notes, makes notes, exits, sends SIGTERM or
 kills, and answers each message as a person does; a start always finds the disk back. The model
@@ -82,7 +82,7 @@ FAULTS = ((("notebook", "full"), 5), (("notebook", "read-only"), 5), (("notebook
           (("notebook", "deleted"), 2), (("notebook", "replaced"), 2), (("settings", "full"), 2),
           (("settings", "read-only"), 2))
 # How often a disk turned read-only cuts the notebook's last write short, its journal left for
-# a rollback the disk refuses: with --unfinished (or KESTRIN_SIM_UNFINISHED=1) only, for now.
+# a rollback the disk refuses; drawn from a stream of its own, so the other faults stay as drawn.
 UNFINISHED_CHANCE = 0.4
 # How long the program may take to try a write and say that it failed.
 ANSWER_SECONDS = 1.5
@@ -160,7 +160,7 @@ class PlainView(Notebook):
 
 
 class Person(RoomDraws):
-    def __init__(self, d, seed, path, faults=False, unfinished=False):
+    def __init__(self, d, seed, path, faults=False):
         self.d = d
         self.seed = seed
         self.rng = random.Random(seed)
@@ -171,7 +171,6 @@ class Person(RoomDraws):
         # Storage faults draw from their own generator: a session with them makes the person's
         # choices of the same seed without them.
         self.faults = faults
-        self.unfinished = unfinished
         self.frng = random.Random(seed * 1000003 + 17)
         # Its own draws, so the faults of every earlier seed stay as they were.
         self.urng = random.Random(seed * 1000003 + 29)
@@ -564,7 +563,7 @@ class Person(RoomDraws):
     def begin_fault(self, where):
         (disk, kind), = self.frng.choices([f for f, _ in FAULTS], [w for _, w in FAULTS])
         self.model.remember()
-        unfinished = self.unfinished and (disk, kind) == ("notebook", "read-only") and \
+        unfinished = (disk, kind) == ("notebook", "read-only") and \
             self.urng.random() < UNFINISHED_CHANCE
         self.fault = Fault(self.notebook_disk if disk == "notebook" else self.settings_disk,
                            kind, self.path, os.path.join(self.notebook_disk.aside, "older.knb"),
@@ -1824,8 +1823,7 @@ def journey(d, args):
     seed = int(os.environ.get("KESTRIN_SIM_SEED", args.seed))
     seconds = float(os.environ.get("KESTRIN_SIM_SECONDS", 0) or 0)
     faults = args.faults or os.environ.get("KESTRIN_SIM_FAULTS", "") not in ("", "0")
-    unfinished = args.unfinished or os.environ.get("KESTRIN_SIM_UNFINISHED", "") not in ("", "0")
-    person = Person(d, seed, d.notebook_path("Journal"), faults, faults and unfinished)
+    person = Person(d, seed, d.notebook_path("Journal"), faults)
     started = time.monotonic()
     _log(f"seed {seed}, " + (f"for {seconds:.0f} s" if seconds else f"{args.steps} steps") +
          (", with storage faults" if faults else ""))
@@ -1868,12 +1866,10 @@ def arguments(parser):
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--steps", type=int, default=40)
     parser.add_argument("--faults", action="store_true",
-                        help="storage faults: the notebook's disk fills, turns read-only, its "
-                             "file is moved, deleted or replaced, the settings folder fills or "
-                             "turns read-only (needs the superuser)")
-    parser.add_argument("--unfinished", action="store_true",
-                        help="with --faults: a disk turned read-only at times cuts the "
-                             "notebook's last write short")
+                        help="storage faults: the notebook's disk fills, turns read-only (at "
+                             "times in the middle of a write), its file is moved, deleted or "
+                             "replaced, the settings folder fills or turns read-only (needs "
+                             "the superuser)")
 
 
 run(journey, arguments)
