@@ -263,24 +263,26 @@ TreePadNodeContentImporter::TreePadNodeContentImporter(const QString& notebookFi
                                                        const QString& path,
                                                        RichDocumentReader* reader)
     : notebookFileName_(notebookFileName), reader_(reader) {
-  const QString importFolder = GetAppFolder(AppFolderKind::Temporary) + QStringLiteral("Import/");
-  if (IsTpdArchive(path)) {
-    extractionFolder_ = MakeUniqueFolderForFile(importFolder, path);
-    ExtractTpdImages(path, extractionFolder_);
-    pictureFolder_ = extractionFolder_;
-    return;
-  }
+  const bool tpd = IsTpdArchive(path);
   const QFileInfo info(path);
   const QString zipPath = info.path() + u'/' + info.completeBaseName() + QStringLiteral(".tpz");
-  if (!QFileInfo(zipPath).isFile()) return;
-  extractionFolder_ = MakeUniqueFolderForFile(importFolder, zipPath);
-  if (!QDir().mkpath(extractionFolder_)) {
+  if (!tpd && !QFileInfo(zipPath).isFile()) return;
+  // The pictures are the user's: only inside the private temporary folder, made so before
+  // anything is made in it.
+  const QString importFolder = GetTempImportFolder();
+  extractionFolder_ = MakeUniqueFolderForFile(importFolder, tpd ? path : zipPath);
+  if (!PrepareTempFolder() || !QDir().mkpath(extractionFolder_)) {
     if (Logger* logger = GetLogger()) {
       logger->Error(QStringLiteral("Cannot make the folder \"%1\" for the pictures of \"%2\"")
                         .arg(extractionFolder_, path),
                     __FILE__, __LINE__);
     }
     extractionFolder_.clear();
+    return;
+  }
+  if (tpd) {
+    ExtractTpdImages(path, extractionFolder_);
+    pictureFolder_ = extractionFolder_;
     return;
   }
   ZipArchive archive;

@@ -1,11 +1,15 @@
 #include "import/importers/treepad_import.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include "api/character_formatting.h"
 #include "api/color.h"
 #include "base/file_locations.h"
@@ -197,6 +201,35 @@ TEST_F(TreePadImportTest, FailuresAndEscLeaveNothing) {
   EXPECT_EQ(Outline(section_), (Lines{"Anchor", "After"}));
 }
 
+// The system's temporary folder, open to everybody, in a folder of the test's own for as long
+// as it lives; no runtime folder.
+class SystemTemporaryFolder {
+ public:
+  SystemTemporaryFolder() : tmpdir_(qgetenv("TMPDIR")), runtime_(qgetenv("XDG_RUNTIME_DIR")) {
+    EXPECT_TRUE(folder_.isValid());
+    EXPECT_EQ(::chmod(QFile::encodeName(folder_.path()).constData(), 01777), 0);
+    qputenv("TMPDIR", folder_.path().toUtf8());
+    qunsetenv("XDG_RUNTIME_DIR");
+  }
+  ~SystemTemporaryFolder() {
+    Restore("TMPDIR", tmpdir_);
+    Restore("XDG_RUNTIME_DIR", runtime_);
+  }
+  QString Path() const { return folder_.path(); }
+
+ private:
+  static void Restore(const char* name, const QByteArray& value) {
+    if (value.isNull()) {
+      qunsetenv(name);
+    } else {
+      qputenv(name, value);
+    }
+  }
+  QTemporaryDir folder_;
+  QByteArray tmpdir_;
+  QByteArray runtime_;
+};
+
 TEST_F(TreePadImportTest, PicturesOfATpzFileAreExtractedForTheImportOnly) {
   const QString zip = FilePath(QStringLiteral("pics.tpz"));
   QDir().mkpath(FilePath(QStringLiteral("src/1/bin")));
@@ -209,6 +242,8 @@ TEST_F(TreePadImportTest, PicturesOfATpzFileAreExtractedForTheImportOnly) {
                         {QStringLiteral("-c"),
                          QStringLiteral("cd '%1' && zip -qr '%2' 1").arg(FilePath("src"), zip)}),
       0);
+  // A system temporary folder where the user's own has not been made yet.
+  const SystemTemporaryFolder system;
   const QString importFolder = GetAppFolder(AppFolderKind::Temporary) + QStringLiteral("Import/");
   QString extracted;
   {
@@ -220,6 +255,12 @@ TEST_F(TreePadImportTest, PicturesOfATpzFileAreExtractedForTheImportOnly) {
   }
   // Its own folder only: other imports running at the same time keep theirs.
   EXPECT_FALSE(QFileInfo::exists(extracted));
+  // The pictures went where only the user can read them.
+  const QString base = system.Path() + QStringLiteral("/kestrin-%1").arg(::getuid());
+  EXPECT_TRUE(importFolder.startsWith(base + u'/')) << importFolder.toStdString();
+  EXPECT_FALSE(QFileInfo(base).permissions() &
+               (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther));
 }
 
 // Info-ZIP stores the picture; a changed byte of it fails the archive's check as it is
