@@ -125,11 +125,9 @@ void SearchIndexMapper::BeginReplacingAll() {
 
 void SearchIndexMapper::AddRow(const Uuid& noteId, IndexRow row,
                                const std::string* normalizedText) {
-  const bool textGiven = normalizedText != nullptr && !row.Text.IsNull();
-  if (textGiven) row.Text = Nullable<std::string>();
-  IndexRow normalized = NormalizeRow(std::move(row));
-  if (textGiven) normalized.Text = *normalizedText;
-  InsertRow(UuidToStdString(noteId), normalized);
+  // A given text is bound where it is: a rebuild hands every note's, long ones among them.
+  if (normalizedText != nullptr) row.Text = Nullable<std::string>();
+  InsertRow(UuidToStdString(noteId), NormalizeRow(std::move(row)), normalizedText);
 }
 
 void SearchIndexMapper::EndReplacingAll() {
@@ -246,7 +244,8 @@ bool SearchIndexMapper::RowUnchanged(const std::string& id, const IndexRow& row)
   return found;
 }
 
-void SearchIndexMapper::InsertRow(const std::string& id, const IndexRow& row) {
+void SearchIndexMapper::InsertRow(const std::string& id, const IndexRow& row,
+                                  const std::string* text) {
   static const std::string insert = "INSERT INTO " + DatabaseConstants::SearchNoteDataTable + "(" +
                                     ContentColumns() +
                                     ") VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
@@ -257,7 +256,9 @@ void SearchIndexMapper::InsertRow(const std::string& id, const IndexRow& row) {
   statement.BindUncopied(1, id).BindUncopied(2, row.Title).BindUncopied(3, row.Tags);
   statement.BindUncopied(4, row.Template).BindUncopied(5, row.Comment).BindUncopied(6, row.Url);
   statement.BindUncopied(7, row.Custom).BindUncopied(8, row.Has);
-  statement.BindUncopied(9, row.Text.IsNull() ? none : row.Text.GetValue());
+  statement.BindUncopied(9, text != nullptr     ? *text
+                            : row.Text.IsNull() ? none
+                                                : row.Text.GetValue());
   statement.BindUncopied(10, row.Attachments.IsNull() ? none : row.Attachments.GetValue());
   statement.BindUncopied(11, row.FileName).BindUncopied(12, row.FileType);
   statement.BindUncopied(13, alwaysTrue).Run();
