@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 #include <string_view>
@@ -219,6 +220,19 @@ int EmitShifted(void* context, int flags, const char* token, int size, int start
                        end + shifted->shift);
 }
 
+// The first position from at that does not start eight ASCII bytes: a note's text is mostly
+// ASCII, which never starts a CJK letter, so it is passed over a word at a time.
+size_t SkipAsciiWords(std::string_view text, size_t at) {
+  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+  uint64_t word = 0;
+  while (text.size() - at >= sizeof word) {
+    std::memcpy(&word, text.data() + at, sizeof word);
+    if ((word & kHighBits) != 0) break;
+    at += sizeof word;
+  }
+  return at;
+}
+
 int SplitWords(WordTokenizer* tokenizer, void* context, int flags, const char* text, int size,
                TokenCallback emit) {
   const std::string_view all(text, size > 0 ? static_cast<size_t>(size) : 0);
@@ -232,7 +246,7 @@ int SplitWords(WordTokenizer* tokenizer, void* context, int flags, const char* t
   // Every CJK letter is U+1100 or above, so its UTF-8 form starts with a byte of 0xE1 or more;
   // any other byte (ASCII, a continuation, a shorter form's lead) is passed over on its own.
   constexpr unsigned char kLowestCjkLead = 0xE1;
-  for (size_t i = 0; i < all.size();) {
+  for (size_t i = SkipAsciiWords(all, 0); i < all.size(); i = SkipAsciiWords(all, i)) {
     const size_t start = i;
     if (static_cast<unsigned char>(all[i]) < kLowestCjkLead) {
       ++i;

@@ -332,6 +332,19 @@ TEST_F(WordTokenizerTest, OneCjkLetterFindsTheWordsThatHoldIt) {
             "[東京]タワーに行く");
 }
 
+// However long the run of ASCII before it, and wherever it ends, a CJK letter is a word.
+TEST_F(WordTokenizerTest, ACjkLetterAfterAnyRunOfAsciiIsAWordOfItsOwn) {
+  std::vector<std::string> texts;
+  std::string expected;
+  for (size_t run = 0; run <= 17; ++run) {
+    texts.push_back(std::string(run, 'a') + "\xE6\x9D\xB1" + std::string(run % 9, 'b'));
+    expected += (expected.empty() ? "" : ",") + std::to_string(texts.size());
+  }
+  Fill(texts);
+  EXPECT_EQ(Found("words", "\xE6\x9D\xB1"), expected);
+  EXPECT_EQ(Found("words", std::string(16, 'a')), "17");
+}
+
 TEST_F(WordTokenizerTest, TextWithoutCjkGivesUnicode61Tokens) {
   Fill({"Caf\xC3\xA9 au_lait, na\xC3\xAFve R\xC3\xA9SUM\xC3\xA9",
         "snake_case \xC2\xA7"

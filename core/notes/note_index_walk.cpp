@@ -27,6 +27,21 @@ constexpr int32_t kOtherSystemAttributes[] = {SystemAttribute::Url, SystemAttrib
                                               SystemAttribute::Tags, SystemAttribute::Attachments,
                                               SystemAttribute::ExternalContent};
 
+// The value walk, without the rows of the given number of system attributes, bound in order:
+// SQLite passes over the rows the index never reads, every note's dates among them, for less
+// than a step to each, the look-up of its role and the reading of its columns cost here.
+std::string ValueWalkSql(size_t ignored) {
+  std::string parameters;
+  for (size_t i = 0; i < ignored; ++i) parameters += i == 0 ? "?" : ", ?";
+  return FormatSql(
+      "SELECT v.note_id, %s, rd.data FROM {attribute_value} v LEFT JOIN "
+      "{resource} r ON v.attribute_id = '%s' AND r.id = v.resource_id_value "
+      "LEFT JOIN {resource_data} rd ON rd.sha1 = r.data_sha1%s ORDER BY v.note_id",
+      std::string(kLoadedValueColumns),
+      UuidToStdString(SystemAttributeIdAt(SystemAttribute::NoteContent)),
+      parameters.empty() ? std::string() : " WHERE v.attribute_id NOT IN (" + parameters + ")");
+}
+
 }  // namespace
 
 NoteIndexWalk::NoteIndexWalk(Poco::Data::Session& session, NoteMapper& mapper,
@@ -34,18 +49,25 @@ NoteIndexWalk::NoteIndexWalk(Poco::Data::Session& session, NoteMapper& mapper,
     : mapper_(mapper),
       unitOfWork_(unitOfWork),
       attributes_(attributes),
+      ignored_(IgnoredSystemAttributes()),
       notes_(session, FormatSql("SELECT id FROM {note} ORDER BY id")),
       // By the note_id index, in which a note's rows keep the order a load reads them in. A
       // content's bytes come with its row, one lookup fewer a note than reading them apart; the
       // value columns' names are the value table's alone.
-      values_(session,
-              FormatSql("SELECT v.note_id, %s, rd.data FROM {attribute_value} v LEFT JOIN "
-                        "{resource} r ON v.attribute_id = '%s' AND r.id = v.resource_id_value "
-                        "LEFT JOIN {resource_data} rd ON rd.sha1 = r.data_sha1 ORDER BY v.note_id",
-                        std::string(kLoadedValueColumns),
-                        UuidToStdString(SystemAttributeIdAt(SystemAttribute::NoteContent)))) {
+      values_(session, ValueWalkSql(ignored_.size())) {
   static_assert(kData == kTagId + 1);
+  for (size_t i = 0; i < ignored_.size(); ++i) values_.Bind(static_cast<int>(i) + 1, ignored_[i]);
   onValueRow_ = values_.Step();
+}
+
+std::vector<std::string> NoteIndexWalk::IgnoredSystemAttributes() {
+  // Exactly the ids the rows hold when RoleOf passes them over: the roles are those of the texts.
+  std::vector<std::string> ignored;
+  for (int32_t index = 0; index < SystemAttribute::kCount; ++index) {
+    std::string id = UuidToStdString(SystemAttributeIdAt(index));
+    if (RoleOf(id) == Role::Ignored) ignored.push_back(std::move(id));
+  }
+  return ignored;
 }
 
 NoteIndexWalk::Role NoteIndexWalk::RoleOf(std::string_view attributeId) {

@@ -42,6 +42,8 @@ class NoteIndexWalk final : public IndexedNoteWalk {
     std::string text;
   };
   Role RoleOf(std::string_view attributeId);
+  // The ids of the system attributes whose rows the walk passes over.
+  std::vector<std::string> IgnoredSystemAttributes();
   // The row the value walk stands on, of the note being read.
   void TakeRow(bool loaded);
   void TakeText(TextState& state);
@@ -50,10 +52,12 @@ class NoteIndexWalk final : public IndexedNoteWalk {
   NoteMapper& mapper_;
   UnitOfWork& unitOfWork_;
   AttributeRepository& attributes_;
+  // Before the statements: the value walk's text is made from them.
+  std::unordered_map<std::string, Role, TransparentHash, std::equal_to<>> roles_;
+  const std::vector<std::string> ignored_;
   PreparedStatement notes_;
   PreparedStatement values_;
   bool onValueRow_ = false;
-  std::unordered_map<std::string, Role, TransparentHash, std::equal_to<>> roles_;
   NoteMapper::AttributeLookup lookup_;
   // The note being read.
   std::string noteId_;

@@ -53,6 +53,8 @@ constexpr char kLineFeed = '\n';
 // A rebuild reads this many notes' markups at a time, on this many threads.
 constexpr size_t kRebuildBatch = 512;
 constexpr size_t kRebuildThreads = 3;
+// A rebuild makes its rows without the note text, which the mapper is given apart.
+constexpr IndexOptions kTextGivenApart{.SkipText = true};
 constexpr char kTagSeparator[] = ",";
 constexpr char kNodusExtension[] = "nodus";
 constexpr std::array<std::string_view, 6> kHtmlExtensions = {"htm",   "html", "shtm",
@@ -175,8 +177,9 @@ bool IndexServiceImpl::RebuildIndexUnguarded(IndexRebuildProgress* progress) {
       FinishReadingAside(batch.reading);
       for (size_t i = 0; i < batch.count; ++i) {
         const IndexedNoteValues& values = batch.notes[i];
+        // The text is bound as the reading aside normalized it, never copied into the row.
         mapper_.AddRow(PocoUuid(values.noteId),
-                       BuildIndexRowFrom(values, IndexOptions(), batch.texts[i], false),
+                       BuildIndexRowFrom(values, kTextGivenApart, batch.texts[i], false),
                        &batch.texts[i].normalizedText);
         // After every note: one note's attached files may take long to read.
         if (progress != nullptr && progress->NotesIndexed(++done)) {

@@ -26,8 +26,6 @@ using Poco::Data::Keywords::now;
 // The full-text index's hash size when its table sets none, and the one of a rebuild.
 constexpr int64_t kDefaultHashBytes = 1024 * 1024;
 constexpr int64_t kRebuildHashBytes = 32 * 1024 * 1024;
-// The rounds of 'optimize' that lift a rebuilt index's segment above the saves' segments.
-constexpr int kLiftRounds = 2;
 
 // The content table's columns, which are the full-text table's, in order.
 const std::string& ContentColumns() {
@@ -127,11 +125,9 @@ void SearchIndexMapper::BeginReplacingAll() {
 
 void SearchIndexMapper::AddRow(const Uuid& noteId, IndexRow row,
                                const std::string* normalizedText) {
-  const bool textGiven = normalizedText != nullptr && !row.Text.IsNull();
-  if (textGiven) row.Text = Nullable<std::string>();
-  IndexRow normalized = NormalizeRow(std::move(row));
-  if (textGiven) normalized.Text = *normalizedText;
-  InsertRow(UuidToStdString(noteId), normalized);
+  // A given text is bound where it is: a rebuild hands every note's, long ones among them.
+  if (normalizedText != nullptr) row.Text = Nullable<std::string>();
+  InsertRow(UuidToStdString(noteId), NormalizeRow(std::move(row)), normalizedText);
 }
 
 void SearchIndexMapper::EndReplacingAll() {
@@ -169,11 +165,14 @@ void SearchIndexMapper::EndReplacingAll() {
 void SearchIndexMapper::LiftRebuiltSegment() {
   // A rebuild writes its terms as one large segment on the full-text index's lowest level,
   // where every later save writes its own small segment: each merge of that level, the engine's
-  // own merges on the save's path, would copy the large one again. Its 'optimize' copies the
-  // index into one segment two levels above the highest it holds, so two rounds, each over a
-  // small segment of one row indexed again beside the large one, leave the large segment three
-  // levels up, which the saves' segments reach only after thousands of saves. The rows' terms
-  // are those the rebuild wrote: a row indexed again is taken out and put back as it is.
+  // own merges on the save's path, would copy the large one again. Three levels up, the saves'
+  // segments reach it only after thousands of saves. Only a merge moves a segment up, copying
+  // it, so one merge is made to land there. Each statement here first writes the pending terms
+  // out as a segment of their own: a row taken out and put back as it is (its terms are those
+  // the rebuild wrote) gives two small segments beside the large one; a merge of one page starts
+  // merging those three, its output a level up; a third small segment leaves the levels uneven,
+  // and 'optimize' then puts every segment a level above the highest and merges them into the
+  // level above that.
   const std::string& columns = ContentColumns();
   const std::string first =
       " FROM {search_note_data} WHERE rowid = (SELECT min(rowid) FROM "
@@ -183,13 +182,14 @@ void SearchIndexMapper::LiftRebuiltSegment() {
                               ") SELECT 'delete', rowid, " + columns + first);
   const std::string putBack = ExpandTablePlaceholders(
       "INSERT INTO {search_note}(rowid, " + columns + ") SELECT rowid, " + columns + first);
+  // A negative count of pages merges fewer segments than the table's least for a merge.
+  const std::string mergeOnePage =
+      ExpandTablePlaceholders("INSERT INTO {search_note}({search_note}, rank) VALUES('merge', -1)");
   const std::string optimize =
       ExpandTablePlaceholders("INSERT INTO {search_note}({search_note}) VALUES('optimize')");
-  for (int round = 0; round < kLiftRounds; ++round) {
-    session_ << takeOut, now;
-    session_ << putBack, now;
-    session_ << optimize, now;
-  }
+  for (const std::string* statement :
+       {&takeOut, &putBack, &mergeOnePage, &takeOut, &putBack, &optimize})
+    session_ << *statement, now;
 }
 
 IndexRow SearchIndexMapper::NormalizeRow(IndexRow row) {
@@ -244,7 +244,8 @@ bool SearchIndexMapper::RowUnchanged(const std::string& id, const IndexRow& row)
   return found;
 }
 
-void SearchIndexMapper::InsertRow(const std::string& id, const IndexRow& row) {
+void SearchIndexMapper::InsertRow(const std::string& id, const IndexRow& row,
+                                  const std::string* text) {
   static const std::string insert = "INSERT INTO " + DatabaseConstants::SearchNoteDataTable + "(" +
                                     ContentColumns() +
                                     ") VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
@@ -255,7 +256,9 @@ void SearchIndexMapper::InsertRow(const std::string& id, const IndexRow& row) {
   statement.BindUncopied(1, id).BindUncopied(2, row.Title).BindUncopied(3, row.Tags);
   statement.BindUncopied(4, row.Template).BindUncopied(5, row.Comment).BindUncopied(6, row.Url);
   statement.BindUncopied(7, row.Custom).BindUncopied(8, row.Has);
-  statement.BindUncopied(9, row.Text.IsNull() ? none : row.Text.GetValue());
+  statement.BindUncopied(9, text != nullptr     ? *text
+                            : row.Text.IsNull() ? none
+                                                : row.Text.GetValue());
   statement.BindUncopied(10, row.Attachments.IsNull() ? none : row.Attachments.GetValue());
   statement.BindUncopied(11, row.FileName).BindUncopied(12, row.FileType);
   statement.BindUncopied(13, alwaysTrue).Run();

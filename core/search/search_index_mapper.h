@@ -59,8 +59,8 @@ class SearchIndexMapper {
   // failure: until EndReplacingAll the content table has no triggers, maybe no indexes either,
   // and the full-text index is stale.
   void BeginReplacingAll();
-  // A note that has no row since BeginReplacingAll; normalizedText, when given, is
-  // NormalizeIndexText of the row's text, computed elsewhere.
+  // A note that has no row since BeginReplacingAll; normalizedText, when given, is the row's
+  // text, NormalizeIndexText computed elsewhere, and row.Text is not read.
   void AddRow(const Uuid& noteId, IndexRow row, const std::string* normalizedText = nullptr);
   void EndReplacingAll();
 
@@ -72,7 +72,8 @@ class SearchIndexMapper {
   IndexRow NormalizeRowReusingText(const IndexRow& row);
   bool RowExists(const std::string& id);
   bool RowUnchanged(const std::string& id, const IndexRow& row);
-  void InsertRow(const std::string& id, const IndexRow& row);
+  // The text, when given, in place of the row's.
+  void InsertRow(const std::string& id, const IndexRow& row, const std::string* text = nullptr);
   void UpdateRow(const std::string& id, const IndexRow& row);
 
   Poco::Data::Session& session_;
