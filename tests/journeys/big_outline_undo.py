@@ -56,16 +56,6 @@ def journey(d, args):
     d.xdotool("mousemove", "--sync", *rest)
     before = settled(screen, box)
 
-    def back_to_outline():
-        """Enter on a title hands the keys to the note's text; Shift+F6 takes them back through
-        the tag strip to the list (a row of this outline is too slow to look up)."""
-        for _ in range(3):
-            if d.notes().focused:
-                return
-            d.key("shift+F6")
-            time.sleep(0.3)
-        wait_until(lambda: d.notes().focused, "the keys back in the outline", timeout=5)
-
     d.screenshot("at-the-end")
 
     d.key("Return")
@@ -76,7 +66,7 @@ def journey(d, args):
     check(settled(screen, box) != before, "the outline shows the new note")
     d.screenshot("inserted")
 
-    back_to_outline()
+    d.back_to_outline()
     d.key("ctrl+z")
     wait_until(lambda: "Passing" not in notebook.titles(), "the title undone", timeout=60)
     settled(screen, box)
@@ -98,7 +88,7 @@ def journey(d, args):
     d.type("Second")
     d.key("Return")
     wait_until(lambda: "Second" in notebook.titles(), "the second note stored", timeout=60)
-    back_to_outline()
+    d.back_to_outline()
     d.key("ctrl+z")
     wait_until(lambda: "Second" not in notebook.titles(), "the second title undone", timeout=60)
     d.key("ctrl+z")

@@ -896,6 +896,16 @@ class Desktop:
         """The outline (or flat list) of the active view."""
         return self.find(None, "Notes", within=self.main_window())
 
+    def back_to_outline(self):
+        """Enter on a title hands the keys to the note's text; Shift+F6 takes them back through
+        the tag strip to the list (a row of a big outline is too slow to look up)."""
+        for _ in range(3):
+            if self.notes().focused:
+                return
+            self.key("shift+F6")
+            time.sleep(0.3)
+        wait_until(lambda: self.notes().focused, "the keys back in the outline", timeout=5)
+
     def note_row(self, title, timeout=DEFAULT_TIMEOUT):
         """The outline's title cell of a note."""
         return self.find("table cell", title, within=self.notes(), timeout=timeout)

@@ -222,6 +222,7 @@ def new_note(d, screen, box, notebook, title, label):
     d.type(title)
     d.key("Return")
     wait_until(lambda: title in notebook.titles(), f"{title!r} stored", timeout=60)
+    d.back_to_outline()
     time.sleep(REST_SECONDS)
     return figure
 
