@@ -6,9 +6,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdlib>
 
 #include "api/core_values.h"
@@ -57,6 +60,16 @@ QString asked;
     failure = QStringLiteral(#condition); \
     return;                               \
   }
+
+// Longer than the keys' rest after an Undo before the note and the other views follow.
+constexpr int kPastTheKeysRest = 400;
+
+// Turns the event loop for a while, as a person waits.
+void Wait(int milliseconds) {
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  loop.exec();
+}
 
 // "title/depth" of the section's notes as stored.
 QStringList Stored(KestrinCore::EntityManager& manager, const KestrinCore::Uuid& sectionId) {
@@ -132,11 +145,28 @@ void Inspect() {
   CHECK(list->Execute("Common.Paste", &none));
   CHECK(Stored(manager, sectionId.Get()) ==
         QStringList({"Alpha/0", "Child/1", "Beta/0", "Alpha/0", "Child/1"}));
+  // The pasted rows selected, as they are once the loop turns.
+  QCoreApplication::sendPostedEvents();
   CHECK(list->GetState("Common.Undo", &none).GetEnabled());
   // Named after the command that made the step.
   CHECK(list->GetState("Common.Undo", &none).GetCaption() == QStringLiteral("&Undo Paste"));
   CHECK(list->Execute("Common.Undo", &none));
   CHECK(Stored(manager, sectionId.Get()) == QStringList({"Alpha/0", "Child/1", "Beta/0"}));
+  // The note the step left selected is shown once the keys typed after it rest, not by the step:
+  // a key right after it must not wait for the page.
+  const AutoUuid selected(list->GetSelectedNoteId());
+  CHECK(!selected.Get().IsNull());
+  CHECK(frame->GetShownNoteId().IsNull());
+  Wait(kPastTheKeysRest);
+  CHECK(UuidEquals(frame->GetShownNoteId(), selected.Get()));
+  // A click before then shows it first: it could land in the page of the note the step took.
+  CHECK(list->Execute("Common.Redo", &none));
+  CHECK(list->Execute("Common.Undo", &none));
+  CHECK(frame->GetShownNoteId().IsNull());
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(frame, &press);
+  CHECK(UuidEquals(frame->GetShownNoteId(), list->GetSelectedNoteId()));
 
   // Delete goes to the Trash once the question is confirmed.
   frame->RebuildOutlineTree();

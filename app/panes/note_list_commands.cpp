@@ -6,10 +6,12 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -795,37 +797,58 @@ class RevisionCommand : public InternalNoteListCommand {
       }
     }
     ResetUnitOfWorkOutsideTransaction(manager);
+    bool broughtBack = false;
     if (NoteList* list = GetActiveNoteList()) {
       list->Refresh();
       LogStep("undo: the list rebuilt");
       // What the step brought back is what the person looks for next.
       if (before && tree == GetActiveTreeList())
-        if (const std::vector<AutoUuid> back = before->AddedIn(*tree); !back.empty())
+        if (const std::vector<AutoUuid> back = before->AddedIn(*tree); !back.empty()) {
           list->SelectNotes(back);
+          broughtBack = true;
+        }
       LogStep("undo: the rows brought back selected");
     }
     // The rows came back from the file: the editor shows what the list selects now, nothing when
     // the shown note went with the step (an undone import or insertion), and the shown note as
     // the step left it (an undone rename or edit), since the refresh after keeps this list.
-    if (ViewFrameCore* frame = GetView()->GetFrameCore()) {
+    ViewFrameCore* frame = GetView()->GetFrameCore();
+    TreeList* shownList = GetActiveTreeList();
+    QObject* shared = GetSharedMainForm();
+    // Rows brought back are shown at once, as they were selected; so is the note where there is
+    // no list that goes with the frame or no form to wait on.
+    const bool showNow = broughtBack || shared == nullptr || shownList == nullptr;
+    if (frame != nullptr) {
       frame->ResetLastShownNote();
-      frame->ScheduleShowNoteText(0);
+      if (showNow) frame->ScheduleShowNoteText(0);
     }
-    if (QObject* shared = GetSharedMainForm()) {
+    if (shared != nullptr) {
       // The refresh brings the rest of the notebook's views and panes up; this list is current.
       if (GetActiveNoteList() != nullptr) GetView()->KeepListThroughNextRefresh();
-      PostNotebookRefresh(shared, session->GetId());
+      // The note is shown with the refresh: a key right after the step (Enter for a new note, a
+      // move to another row) shows its own note and never waits for the page, the note's lock
+      // and the panes to take up the one the step left selected.
+      std::function<void()> showNote;
+      if (frame != nullptr && !showNow)
+        showNote = [list = QPointer<TreeList>(shownList), frame] {
+          if (!list.isNull()) frame->ScheduleShowNoteText(0);
+        };
+      PostNotebookRefresh(shared, session->GetId(), std::move(showNote));
     }
     LogStep("undo: done");
   }
 
-  // The other views and panes of the notebook follow once the keys typed into this list (or
-  // into what they open) rest, so that a key right after the step never waits behind them; a
-  // click or a key elsewhere brings them up first.
-  static void PostNotebookRefresh(QObject* shared, SessionId id) {
+  // The shown note (where showNote is given) and the other views and panes of the notebook follow
+  // once the keys typed into this list (or into what they open) rest, so that a key right after
+  // the step never waits behind them; a click or a key elsewhere brings them up first.
+  static void PostNotebookRefresh(QObject* shared, SessionId id, std::function<void()> showNote) {
     RefreshAfterTyping::Start(
         shared,
-        [shared, id] {
+        [shared, id, showNote = std::move(showNote)] {
+          if (showNote) {
+            LogStep("undo: the note shown");
+            showNote();
+          }
           LogStep("undo: the notebook's refresh");
           PrivateMessageEvent refresh(NotebookSessionEvent, id);
           QCoreApplication::sendEvent(shared, &refresh);

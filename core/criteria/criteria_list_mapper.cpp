@@ -126,33 +126,25 @@ DestroyingPtr<CriteriaList> CriteriaListMapper::FindCriteriaList(const Uuid& rul
   auto list = std::make_unique<CriteriaListImpl>();
   const bool byPerspective = ruleId.IsNull();
   const std::string key = UuidToStdString(byPerspective ? perspectiveId : ruleId);
-  auto lists = ExecuteSelectStatement(
-      session_,
-      FormatSql("SELECT %s FROM {criteria_list} WHERE %s=?", std::string(kListColumns),
-                std::string(byPerspective ? "perspective_id" : "formatting_rule_id")),
-      {key});
-  if (lists->rowCount() == 0 || lists->value("id", 0).isEmpty()) {
-    return DestroyingPtr<CriteriaList>(list.release());
-  }
-  const std::string listId = lists->value("id", 0).convert<std::string>();
-
-  Poco::Nullable<uint32_t> itemType;
-  session_ << FormatSql(
-      "SELECT item_type FROM {criteria_list_item} WHERE criteria_list_id=:listId "
-      "AND parent_id IS NULL"),
-      Poco::Data::Keywords::bind(listId), into(itemType), now;
-  list->SetMatching(!itemType.isNull() && itemType.value() == kAnyGroup ? CriteriaMatching::Any
-                                                                        : CriteriaMatching::All);
-
+  // One statement: a section's rules, each with its list, are read again after every command,
+  // which lets the unit of work's entities go. The root item with the matching mode comes
+  // first, then the criteria in their order; a list without a root matches all.
   auto items = ExecuteSelectStatement(
       session_,
-      FormatSql("SELECT %s FROM {criteria_list_item} WHERE criteria_list_id=? AND "
-                "parent_id IS NOT NULL ORDER BY position ASC",
-                std::string(kItemColumns)),
-      {listId});
-  for (bool more = items->moveFirst(); more; more = items->moveNext()) {
-    list->Add(*CreateCriterionFromRow(*items));
+      FormatSql("SELECT %s FROM {criteria_list_item} WHERE criteria_list_id = "
+                "(SELECT id FROM {criteria_list} WHERE %s=? LIMIT 1) "
+                "ORDER BY parent_id IS NOT NULL, position ASC",
+                std::string(kItemColumns),
+                std::string(byPerspective ? "perspective_id" : "formatting_rule_id")),
+      {key});
+  bool more = items->moveFirst();
+  if (more && items->value("parent_id").isEmpty()) {
+    const Poco::Dynamic::Var itemType = items->value("item_type");
+    if (!itemType.isEmpty() && itemType.convert<int32_t>() == kAnyGroup)
+      list->SetMatching(CriteriaMatching::Any);
+    more = items->moveNext();
   }
+  for (; more; more = items->moveNext()) list->Add(*CreateCriterionFromRow(*items));
   return DestroyingPtr<CriteriaList>(list.release());
 }
 
