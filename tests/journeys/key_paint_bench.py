@@ -146,11 +146,20 @@ def big_html(size):
     return "".join(parts)
 
 
+def page_place(page):
+    """The page's place on the screen: its root sometimes reports none (-1 wide) while its view
+    does, and a box cut to that would be a column too narrow to show any key."""
+    box = page.placed().extents()
+    check(box[2] > 0 and box[3] > 0, f"the page placed on the screen: {box}")
+    return box
+
+
 def caret_line(d, page):
     """The place of the last paragraph (where the caret is) on the screen."""
     paragraphs = [p for p in d.find_all("paragraph", within=page) if p.extents()[2] > 0]
+    check(paragraphs, "a paragraph of the page on the screen")
     x, y, w, h = paragraphs[-1].extents()
-    page_x, _, page_w, _ = page.extents()
+    page_x, _, page_w, _ = page_place(page)
     return max(x, page_x), y, min(w, page_w - 20, 400), max(h, 16)
 
 
@@ -158,7 +167,7 @@ def lower_band(page):
     """The lower part of the page's view, where the caret is after Ctrl+End and Return in a note
     longer than the view: found before the Return, so that no question to the page waits for
     the stall being measured."""
-    x, y, w, h = page.extents()
+    x, y, w, h = page_place(page)
     top = y + h // 2
     return x + 4, top, min(w - 24, 400), h - h // 2 - 2
 
@@ -179,8 +188,10 @@ def keys_at(screen, box, rhythm):
 def report(results, what, delays):
     median, largest = statistics.median(delays) * 1000, max(delays) * 1000
     results[what] = (median, largest)
+    missed = sum(1 for delay in delays if delay >= GIVE_UP_SECONDS)
     print(f"{' / '.join(what)}: key to paint median {median:.1f} ms, max {largest:.1f} ms "
-          f"({len(delays)} keys)", flush=True)
+          f"({len(delays)} keys" + (f", {missed} never seen painted" if missed else "") + ")",
+          flush=True)
 
 
 def rhythms(d, screen, page, results, who, label):
