@@ -15,6 +15,8 @@ is, which it prints too; compare figures within one run only.
 
 Some cases alone: --parts (of sizes, fresh, bare, notebooks), --sizes (of 2KB, 200KB, 1MB) and
 --rhythms (seconds), each a comma-separated list; the bare page is measured at the same ones.
+The program and the bare page are measured in the order --parts names them (the notebooks last),
+so that two runs can take them in turn first.
 """
 
 import ctypes
@@ -346,10 +348,14 @@ def bench(d, args):
     d.bench_sizes = [s for s in SIZES if s[0].replace(" ", "") in args.sizes.split(",")]
     d.bench_rhythms = [float(r) for r in args.rhythms.split(",")]
     results = {}
-    if "sizes" in d.bench_parts or "fresh" in d.bench_parts:
-        kestrin_sizes(d, screen, results)
-    if "bare" in d.bench_parts:
-        bare_sizes(d, screen, results, bare_page)
+    # In the order the parts are named, so that runs can alternate which goes first.
+    program_at = min((d.bench_parts.index(p) for p in ("sizes", "fresh") if p in d.bench_parts),
+                     default=None)
+    bare_at = d.bench_parts.index("bare") if "bare" in d.bench_parts else None
+    measures = [(program_at, lambda: kestrin_sizes(d, screen, results)),
+                (bare_at, lambda: bare_sizes(d, screen, results, bare_page))]
+    for _, measure in sorted((m for m in measures if m[0] is not None), key=lambda m: m[0]):
+        measure()
     if "notebooks" in d.bench_parts:
         kestrin_notebooks(d, screen, results)
     print(f"end: {load()}", flush=True)
