@@ -15,7 +15,6 @@
 #include <mutex>
 #include <new>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,8 +76,10 @@ struct KeyState {
   std::vector<uint8_t> firstPage;
   std::vector<uint8_t> firstPageTail;
   bool firstPageHeld = false;
-  // The file as it was before a write cut short whose journal cannot be rolled back yet.
+  // The file as it was before a write cut short whose journal cannot be rolled back yet, and
+  // the holding back it was read for.
   std::unique_ptr<JournalOverlay> overlay;
+  uint64_t overlayHold = 0;
 
   ~KeyState() {
     WipeString(password);
@@ -131,9 +132,11 @@ std::mutex stateMutex;
 CipherParameters defaults = CipherParameters::Version4();
 std::map<std::string, std::unique_ptr<ExpectedKey>> expectedKeys;
 // Databases whose hot journal SQLite is not shown, because no rollback of it can succeed now:
-// their connections read the files through the journal's images instead.
-std::set<std::string> unrolledJournals;
+// their connections read the files through the journal's images instead. Each holding back has
+// a number of its own: a later one is of another journal, whatever a connection read before.
+std::map<std::string, uint64_t> unrolledJournals;
 std::atomic<int> unrolledJournalCount{0};
+uint64_t lastJournalHold = 0;
 constexpr std::string_view kJournalSuffix = "-journal";
 
 CipherFile* AsCipher(sqlite3_file* f) { return reinterpret_cast<CipherFile*>(f); }
@@ -196,24 +199,31 @@ const PageCodec* Codec(CipherFile* file) {
   return s.codec.get();
 }
 
-bool IsUnrolled(const std::string& databasePath) {
-  if (unrolledJournalCount.load(std::memory_order_acquire) == 0) return false;
+// The number of the holding back of the database's journal under way, 0 for none.
+uint64_t JournalHoldOf(const std::string& databasePath) {
+  if (unrolledJournalCount.load(std::memory_order_acquire) == 0) return 0;
   std::lock_guard<std::mutex> lock(stateMutex);
-  return unrolledJournals.count(databasePath) != 0;
+  const auto held = unrolledJournals.find(databasePath);
+  return held != unrolledJournals.end() ? held->second : 0;
 }
 
-// The journal's images over the file while its rollback is held back; built on the first read
-// then, and dropped once SQLite is shown the journal again, before it rolls it back.
-JournalOverlay* OverlayOf(CipherFile* file) {
+bool IsUnrolled(const std::string& databasePath) { return JournalHoldOf(databasePath) != 0; }
+
+// Lets the journal's images go once they are not the file's: a journal kept open stays on the
+// disk after SQLite deletes it.
+void DropOverlay(KeyState& s) {
+  if (!s.overlay) return;
+  s.overlay.reset();
+  s.ForgetFirstPage();
+}
+
+// The journal's images over the file while its rollback is held back; read at the first read of
+// each holding back.
+JournalOverlay* OverlayOf(CipherFile* file, uint64_t hold) {
   KeyState& s = *file->state;
-  if (!IsUnrolled(s.path)) {
-    if (s.overlay) {
-      s.overlay.reset();
-      s.ForgetFirstPage();
-    }
-    return nullptr;
-  }
+  if (s.overlayHold != hold) DropOverlay(s);
   if (!s.overlay) {
+    s.overlayHold = hold;
     JournalOverlay::PlainImage decrypt;
     if (s.keyed)
       decrypt = [file](uint32_t pageNumber, const uint8_t* image, uint8_t* plain) {
@@ -231,15 +241,20 @@ JournalOverlay* OverlayOf(CipherFile* file) {
 // rather than read half written.
 int ReadStored(CipherFile* file, void* out, int amount, sqlite3_int64 offset) {
   sqlite3_file* real = file->real;
-  if (!IsUnrolled(file->state->path)) return real->pMethods->xRead(real, out, amount, offset);
-  const JournalOverlay* overlay = OverlayOf(file);
+  const uint64_t hold = JournalHoldOf(file->state->path);
+  if (hold == 0) {
+    DropOverlay(*file->state);
+    return real->pMethods->xRead(real, out, amount, offset);
+  }
+  const JournalOverlay* overlay = OverlayOf(file, hold);
   if (overlay == nullptr) return SQLITE_IOERR_READ;
   return overlay->ReadStored(real, static_cast<uint8_t*>(out), amount, offset);
 }
 
 int64_t StoredSize(CipherFile* file) {
-  if (IsUnrolled(file->state->path))
-    if (const JournalOverlay* overlay = OverlayOf(file)) return overlay->Size();
+  if (const uint64_t hold = JournalHoldOf(file->state->path))
+    if (const JournalOverlay* overlay = OverlayOf(file, hold)) return overlay->Size();
+  DropOverlay(*file->state);
   return RealSize(file->real);
 }
 
@@ -276,7 +291,9 @@ bool FirstPageTailUnchanged(CipherFile* file, size_t reserve) {
   std::array<uint8_t, 256> tail{};
   if (reserve > tail.size()) return false;
   const sqlite3_int64 at = s.parameters.pageSize - static_cast<sqlite3_int64>(reserve);
+  // The read may let go of the journal's images, and the page kept with them: asked after it.
   return ReadStored(file, tail.data(), static_cast<int>(reserve), at) == SQLITE_OK &&
+         s.firstPageTail.size() == reserve &&
          std::equal(s.firstPageTail.begin(), s.firstPageTail.end(), tail.begin());
 }
 
@@ -1258,7 +1275,8 @@ int Access(sqlite3_vfs*, const char* name, int flags, int* out) {
       *out != 0 && RollbackRefused(realVfs, database) && LooksLikeHotJournal(realVfs, name);
   std::lock_guard<std::mutex> lock(stateMutex);
   if (holdBack) {
-    unrolledJournals.insert(database);
+    if (const auto [held, added] = unrolledJournals.try_emplace(database, 0); added)
+      held->second = ++lastJournalHold;
     *out = 0;
   } else {
     unrolledJournals.erase(database);

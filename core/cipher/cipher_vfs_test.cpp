@@ -496,6 +496,52 @@ TEST_F(CipherVfsTest, AFileWhoseCutShortWriteCannotBeRolledBackReadsAsBeforeTheW
   }
 }
 
+// A connection open before a write was cut short, which read through its held-back journal and
+// was left open while another rolled it back and a later write was cut short too, reads
+// through the later journal's images.
+TEST_F(CipherVfsTest, ASecondCutShortWriteIsReadThroughItsOwnJournal) {
+  for (const std::string key : {"", "pw"}) {
+    SCOPED_TRACE(key.empty() ? "plain" : "keyed");
+    const std::string file = folder_.File(key.empty() ? "again.db" : "again-keyed.db");
+    const std::string open =
+        key.empty() ? "" : "PRAGMA key = '" + key + "'; PRAGMA cipher_page_size = 8192;";
+    const auto cutShort = [&](const std::string& change) {
+      Db db(file);
+      db.Exec(open + "PRAGMA cache_size = 5;");
+      db.Exec("BEGIN; " + change);
+      WriteCutter cut(file, 3);
+      EXPECT_NE(db.Run("COMMIT"), SQLITE_OK);
+    };
+    {
+      Db db(file);
+      db.Exec(open);
+      FillTable(db, 3000);
+    }
+    Db reader(file);
+    reader.Exec(open);
+    EXPECT_EQ(reader.Text("SELECT count(*) FROM t"), "3000");
+    cutShort(
+        "UPDATE t SET v = 'first' WHERE rowid > 2000 OR rowid < 300;"
+        "INSERT INTO t SELECT 'grown ' || v FROM t WHERE rowid <= 1500;");
+    {
+      WriteRefuser refused(file);
+      EXPECT_EQ(reader.Text("SELECT count(*) FROM t WHERE v = 'first'"), "0");
+    }
+    {
+      Db db(file);
+      db.Exec(open);
+      db.Exec("UPDATE t SET v = 'second' WHERE rowid > 2000 OR rowid < 300;");
+    }
+    cutShort(
+        "UPDATE t SET v = 'third' WHERE rowid > 1000;"
+        "INSERT INTO t SELECT 'grown ' || v FROM t WHERE rowid <= 1500;");
+    WriteRefuser refused(file);
+    EXPECT_EQ(reader.Text("SELECT count(*) FROM t"), "3000");
+    EXPECT_EQ(reader.Text("SELECT count(*) FROM t WHERE v = 'second'"), "1299");
+    EXPECT_EQ(reader.Text("PRAGMA integrity_check"), "ok");
+  }
+}
+
 TEST_F(CipherVfsTest, NoFileInTheFolderEverHoldsThePlaintext) {
   const std::string file = folder_.File("marker.db");
   const std::string marker = "KESTRIN-MARKER-7f3a9c";

@@ -226,9 +226,10 @@ def is_plain_notebook(path):
 
 def leave_unfinished_write(path):
     """The notebook's last write left unfinished, its journal beside it, as when the disk turned
-    read-only in the middle of it: until the disk takes writes again and the journal is rolled
-    back, the file cannot even be read. Written from beside a read-only mount, so the program
-    meets the journal only where it cannot roll it back."""
+    read-only in the middle of it: until the disk takes writes again the journal cannot be rolled
+    back. Written from beside a read-only mount, so the program meets the journal only where it
+    cannot roll it back. Python's engine writes plain notebooks only: a protected one is left
+    as it is."""
     if not is_plain_notebook(path):
         return False
     # A full disk or a write under way that does not end refuses it: then nothing is left.
