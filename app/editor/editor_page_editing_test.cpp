@@ -483,8 +483,8 @@ TEST(EditorPageEditingTest, StatementsSentRightAfterTheLoaderWorkOnTheNewNote) {
 }
 
 // A long note's timed update takes its text block by block once that equals the whole note's
-// serialization; after edits of every kind it still does, and a body holding bare text falls
-// back to the whole.
+// serialization, its blocks serialized in runs; after edits of every kind it still does, and a
+// body holding bare text falls back to the whole.
 TEST(EditorPageEditingTest, ALongNotesBlockTextEqualsTheWholeNotesAfterEdits) {
   InOwnProcess([] {
     QByteArray note;
@@ -498,8 +498,20 @@ TEST(EditorPageEditingTest, ALongNotesBlockTextEqualsTheWholeNotesAfterEdits) {
     ASSERT_TRUE(run.Start(note));
     ChromiumRichEditorAdaptor& editor = *run.adaptor;
     ASSERT_TRUE(run.WaitTrue("editor.root_().querySelectorAll('p').length > 900"));
-    run.Eval("editor.checkBlockTexts_(editor.editor_.getContent());");
+    // Serialized in runs of blocks, not a call of the serializer per block; a node put into a
+    // block and taken out again while the check goes on, as the engine does with the caret's,
+    // leaves the text as it was.
+    run.Eval(
+        "var whole = editor.editor_.getContent(), calls = 0, serializer = "
+        "editor.editor_.serializer,"
+        " serialize = serializer.serialize;"
+        "serializer.serialize = function () { calls++; return serialize.apply(this, arguments); };"
+        "editor.checkBlockTexts_(whole);"
+        "var p = editor.root_().querySelector('p'); "
+        "p.removeChild(p.appendChild(document.createElement('span')));");
     ASSERT_TRUE(run.WaitTrue("editor.blocksValid_ === true"));
+    EXPECT_LT(run.Eval("calls").toInt(), 100);
+    run.Eval("serializer.serialize = serialize;");
     const QString same = QStringLiteral("editor.blockText_() === editor.editor_.getContent()");
     EXPECT_TRUE(run.Eval(same).toBool());
 

@@ -525,21 +525,17 @@
     this.ed = ed;
     this.changes = changes;
     this.texts = new WeakMap();
-    this.generation = 0;
     changes.listen(function (records) { self.forget_(records); });
   }
   // The root's own attributes (its focus class, its placeholder) are no part of the text.
   BlockTexts.prototype.forget_ = function (records) {
     var body = this.ed.getBody();
-    var changed = false;
     for (var i = 0; i < records.length; i++) {
       var node = records[i].target;
       if (records[i].type === 'attributes' && node === body) continue;
-      changed = true;
       while (node && node.parentNode !== body) node = node.parentNode;
       if (node) this.texts.delete(node);
     }
-    if (changed) this.generation++;
   };
   BlockTexts.prototype.sync = function () { this.changes.flush(); };
   BlockTexts.prototype.serialize_ = function (block) {
@@ -560,19 +556,50 @@
     return parts.join(separator === undefined ? '\n' : separator);
   };
   // Serializes the blocks not kept yet for about the given time: true once every block is
-  // kept, null when the body holds more than elements. A block costs the engine's serializer
-  // a document of its own, so all of a long note's blocks at once would hold the page for
-  // seconds.
+  // kept, null when the body holds more than elements. Each call of the engine's serializer
+  // makes two documents of its own, which cost more than most blocks' text: one block at a time,
+  // a long note's check took seconds of slices, so blocks go in runs, as many as fit a slice.
   BlockTexts.prototype.fill = function (milliseconds) {
     this.sync();
     var end = performance.now() + milliseconds;
-    for (var n = this.ed.getBody().firstChild; n; n = n.nextSibling) {
-      if (n.nodeType !== 1) return null;
-      if (this.texts.has(n)) continue;
-      if (performance.now() >= end) return false;
-      this.serialize_(n);
+    var n = this.ed.getBody().firstChild;
+    for (;;) {
+      var run = [];
+      for (; n && run.length < this.runLength_; n = n.nextSibling) {
+        if (n.nodeType !== 1) return null;
+        if (!this.texts.has(n)) run.push(n);
+      }
+      if (!run.length) return true;
+      var began = performance.now();
+      if (began >= end) return false;
+      this.serializeRun_(run);
+      var took = performance.now() - began;
+      if (took * 4 < milliseconds) this.runLength_ = Math.min(this.runLength_ * 2, kLongestRun);
+      else if (took > milliseconds) this.runLength_ = Math.max(1, this.runLength_ >> 1);
     }
-    return true;
+  };
+  var kLongestRun = 1024;
+  var kRunMark = 'kestrin-block';
+  BlockTexts.prototype.runLength_ = 16;
+  // The run's copies serialized at once, a comment between each two; a run that does not come
+  // back as that many texts goes block by block. What a run gives is only kept once the blocks'
+  // texts are seen to equal the whole note's.
+  BlockTexts.prototype.serializeRun_ = function (run) {
+    var doc = this.ed.getDoc();
+    var holder = doc.createElement('div');
+    for (var i = 0; i < run.length; i++) {
+      if (i) holder.appendChild(doc.createComment(kRunMark));
+      holder.appendChild(run[i].cloneNode(true));
+    }
+    var parts = run.length > 1
+        ? this.ed.serializer.serialize(holder, {format: 'html', get: true, getInner: true})
+              .split('<!--' + kRunMark + '-->')
+        : [];
+    if (parts.length !== run.length) {
+      for (i = 0; i < run.length; i++) this.serialize_(run[i]);
+      return;
+    }
+    for (i = 0; i < run.length; i++) this.texts.set(run[i], parts[i].replace(/^\n+|\n+$/g, ''));
   };
   // The engine's undo manager copies the whole note to learn what a typing run already tells: at
   // a run's start it takes a level it then finds equal to the last one, on the run's first key it
@@ -642,8 +669,7 @@
   // its empty elements without a space ("<br/>"): a loaded text is compared in that form.
   function asPrinted(text) { return text.replace(/ \/>/g, '/>'); }
   // Whether the blocks give the text of an update of the whole note, or the text the note was
-  // loaded with ("loaded", as the program printed it): checked once every block is kept, the
-  // note untouched since that text. The
+  // loaded with ("loaded", as the program printed it): checked once every block is kept. The
   // blocks are kept a slice at a time while the page is idle, so no key waits for more than a
   // slice; a block kept stays kept until it changes, so a check that a change overtook is
   // quick the next time.
@@ -653,7 +679,7 @@
     var blocks = this.blockTexts_;
     if (!blocks || this.blocksValid_ || text.length < kBlockTextsLength) return;
     blocks.sync();
-    var wanted = {blocks: blocks, text: text, loaded: !!loaded, generation: blocks.generation};
+    var wanted = {blocks: blocks, text: text, loaded: !!loaded};
     var running = !!this.blockCheck_;
     this.blockCheck_ = wanted;
     if (running) return;
@@ -674,7 +700,10 @@
         return;
       }
       self.blockCheck_ = null;
-      if (kept === null || check.blocks.generation !== check.generation) return;
+      // A change meanwhile does not end the check: one that leaves the text as it was (the
+      // engine puts a caret's node into a block and takes it out again as a note loads) still
+      // lets the blocks give the whole, and any other makes the texts differ.
+      if (kept === null) return;
       self.blocksValid_ = check.blocks.text() === check.text ||
                           (check.loaded && asPrinted(check.blocks.text('')) === asPrinted(check.text));
     };
