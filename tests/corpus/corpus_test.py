@@ -26,8 +26,6 @@ import concurrent.futures
 import csv
 import glob
 import gzip
-import html
-import io
 import os
 import re
 import shutil

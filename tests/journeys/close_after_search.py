@@ -40,7 +40,7 @@ def journey(d, args):
     wait_until(lambda: d.main_window().name == "Kestrin", "the notebook closed", timeout=30)
     took = time.monotonic() - started
     check(took < 1, f"closing after the search took {took:.1f} s")
-    check(not found_labels(d, pane), f"the pane still counts the closed notebook's results")
+    check(not found_labels(d, pane), "the pane still counts the closed notebook's results")
     print(f"{said[0]}; closed in {took:.2f} s")
     d.screenshot("closed")
     d.exit_program()

@@ -7,7 +7,7 @@ clipboard deletes nothing. The program's keys that the engine reads as editing k
 
 import re
 
-from journey import check, run, wait_until
+from journey import run, wait_until
 
 LINE = "alpha beta gamma"
 

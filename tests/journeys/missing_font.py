@@ -4,7 +4,6 @@ sans-serif face, as the format bar's name says, not in the engine's serif defaul
 in Arial and in the desktop's sans face ("DejaVu Sans") takes the same width on the screen, and a
 serif line does not. The format bar still shows the note's own "Arial"."""
 
-import os
 import subprocess
 
 from journey import _texts, check, run, wait_until

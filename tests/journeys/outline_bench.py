@@ -259,8 +259,8 @@ def expanded_outline(d, screen, box, path):
     wait_until(lambda: f"Added {ROUNDS - 1}" not in notebook.titles(), "the title undone",
                timeout=60)
     time.sleep(REST_SECONDS)
-    figure = key_to_rest(screen, box, XK_Z, "Undo of the inserted note to the painted outline",
-                         modifier=XK_CONTROL_L)
+    key_to_rest(screen, box, XK_Z, "Undo of the inserted note to the painted outline",
+                modifier=XK_CONTROL_L)
     start = time.monotonic()
     wait_until(lambda: counted(d, notes + ROUNDS - 1), "the count of the notes left", timeout=60)
     print(f"  the count right {1000 * (time.monotonic() - start):.0f} ms after the outline rested",
