@@ -7,7 +7,7 @@
 #   tests/journeys/storage_sim_long.sh [--minutes 30] [--first-seed 100] [--steps 40] \
 #       [--program build/app/kestrin] [--output /tmp/storage-sim-long]
 set -uo pipefail
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../.." || exit 1
 minutes=30 seed=100 steps=40 program=build/app/kestrin out=/tmp/storage-sim-long
 while [ $# -gt 0 ]; do
   case "$1" in

@@ -13,7 +13,10 @@ mkdir -p "$output"
 cpack --config "$build/CPackConfig.cmake" -B "$output" > "$output/cpack.log" 2>&1 ||
   { cat "$output/cpack.log"; exit 1; }
 packages=("$output"/kestrin_*_amd64.deb)
-[ ${#packages[@]} -eq 1 ] && [ -f "${packages[0]}" ] || { echo "no single package in $output"; exit 1; }
+if [ ${#packages[@]} -ne 1 ] || [ ! -f "${packages[0]}" ]; then
+  echo "no single package in $output"
+  exit 1
+fi
 package="${packages[0]}"
 echo "package: $package"
 
