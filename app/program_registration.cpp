@@ -27,18 +27,18 @@ void RegisterProgram(ProgramRegistry& registry) {
   RegisterOptions(registry);
   RegisterSessions(registry);
   RegisterCommands(registry);
-  RegisterPanes(registry);
-  RegisterInfoAttributes(registry);
   RegisterMainWindow(registry);
   RegisterViews(registry);
+  RegisterPanes(registry);
   RegisterEditor(registry);
-  RegisterForms(registry);
+  RegisterInfoAttributes(registry);
   RegisterInfo(registry);
   RegisterInfoPerspectives(registry);
   RegisterInfoPanes(registry);
   RegisterInfoDialogs(registry);
   RegisterImport(registry);
   RegisterExport(registry);
+  RegisterForms(registry);
   RegisterServices(registry);
 }
 

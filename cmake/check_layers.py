@@ -7,14 +7,17 @@ kestrin_may_include(a b c). A folder may name only folders below it in the deliv
 folder of the tree named as <folder/file.h>, or any include by a path with "..", is refused too.
 A test may also include the shared fixtures (test_support*.h) of any folder: the test binaries
 link the whole library, and the fixtures open notebooks through the entity manager on top.
+
+The core's order is the build's kestrin_core_folders, passed as --core; the program's is read
+from app/CMakeLists.txt's kestrin_app_folders, since the check is set up before app/ is.
 """
 import argparse
 import os
 import re
 import sys
 
-APP_ORDER = ("platform base interop logging net widgets handover startup settings spelling shortcuts options "
-             "sessions commands mainwindow views panes editor info import export services forms").split()
+from layer_order import app_folders
+
 INCLUDE = re.compile(r'^\s*#\s*include\s+(?:"([^"]*)"|<([^>]*)>)', re.MULTILINE)
 MAY_INCLUDE = re.compile(r'kestrin_may_include\(([^)]*)\)')
 SOURCE_ENDINGS = (".h", ".hpp", ".cpp", ".cc")
@@ -97,7 +100,7 @@ def main():
     errors = check(args.root, "core", args.core, [])
     # The program reaches the library only through its interface headers and the HTML5
     # printer, which a folder naming "markup" builds in.
-    errors += check(args.root, "app", APP_ORDER, ["api", "markup"], args.core)
+    errors += check(args.root, "app", app_folders(args.root), ["api", "markup"], args.core)
     for error in errors:
         print(error)
     if errors:
