@@ -72,8 +72,6 @@ class Kestrin3TopicImporter : public BaseKestrinLegacyImporter {
   Legacy3Result ImportTopic(const QString& path);
 
   int GetVersion() const { return version_; }
-  // Titles of the notes whose text could not be read.
-  const QStringList& GetSkippedNotes() const { return skippedNotes_; }
 
  private:
   void ShowMessage(const QString& text);
