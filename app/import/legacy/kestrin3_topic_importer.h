@@ -71,8 +71,6 @@ class Kestrin3TopicImporter : public BaseKestrinLegacyImporter {
   QString ConvertLink(const QString& text) override;
   Legacy3Result ImportTopic(const QString& path);
 
-  int GetVersion() const { return version_; }
-
  private:
   void ShowMessage(const QString& text);
   Legacy3Result OpenStructure();
