@@ -70,9 +70,7 @@ class TCharacterFormattingDlg final : public ModalDialog {
   // What the preview draws: its font's point size, its text colour and background.
   int GetPreviewSize() const { return previewSize_; }
   Color GetPreviewTextColor() const { return previewText_; }
-  Color GetPreviewBackground() const { return previewBack_; }
   TFixedPaletteColorGalleryItem* GetFontColorGallery() const { return fontGallery_; }
-  TFixedPaletteColorGalleryItem* GetHighlightColorGallery() const { return highlightGallery_; }
 
   QLineEdit* FontNameEdit;
   QListWidget* FontNameListEdit;

@@ -72,8 +72,6 @@ class THyperlinkDialog : public BaseDialog, public TreeBuilderEventListener {
   QLineEdit* GetCaptionEdit() const { return captionEdit_; }
   QLineEdit* GetAddressEdit() const { return addressEdit_; }
   QLineEdit* GetSubjectEdit() const { return subjectEdit_; }
-  QListWidget* GetRecentLinksEdit() const { return recentLinks_; }
-  QListWidget* GetRecentAddressesEdit() const { return recentAddresses_; }
   QPushButton* GetOkButton() const { return okButton_; }
 
   void SetPickers(FilePicker file, FolderPicker folder);

@@ -27,7 +27,6 @@ class TInsertTableDialog : public BaseDialog {
   QSpinBox* GetColumnsEdit() const { return columnsEdit_; }
   QSpinBox* GetColumnWidthEdit() const { return columnWidthEdit_; }
   QRadioButton* GetAutoFitButton() const { return autoFit_; }
-  QRadioButton* GetFixedWidthButton() const { return fixedWidth_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

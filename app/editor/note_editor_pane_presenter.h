@@ -102,7 +102,6 @@ class NoteEditorPanePresenter final : public NoteEditorPaneViewEventListener,
   bool IsPageLoadedOnce() const { return pageLoadedOnce_; }
   bool IsSaveAcknowledged() const { return saveAcknowledged_; }
   int GetAwaitedSaveMark() const { return awaitedSaveMark_; }
-  Color GetLastBackgroundColor() const { return lastBackgroundColor_; }
 
   // The note shown: a new start page before the first "/loaded", the loader script after it,
   // which also connects a page let go of to the note.

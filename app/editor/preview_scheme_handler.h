@@ -49,7 +49,6 @@ class PreviewRequestHandler {
   int StatusCode() const { return statusCode_; }
   const QString& StatusText() const { return statusText_; }
   const QString& MimeType() const { return mimeType_; }
-  const QString& RenderMode() const { return renderMode_; }
   // The body's length; 0 without one.
   qint64 ResponseLength() const;
   // The bytes read or skipped; -2 without a body.

@@ -72,7 +72,6 @@ class RichDocBuilder {
   void BeginCell(int columnSpan = 1);
   void EndCell(const RichParagraphLook& look);
   void EndTable();
-  int TableDepth() const { return int(tables_.size()); }
 
   // The last paragraph's look set, an empty trailing paragraph that a final paragraph end left
   // removed, and open tables closed.

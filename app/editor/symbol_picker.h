@@ -25,7 +25,6 @@ class SymbolPickerDialog final : public QDialog {
   static constexpr int kFirstCode = 0x20;
   static constexpr int kCodeCount = 0x2E0;
   static constexpr int kColumns = 16;
-  QTableWidget* Grid() const { return grid_; }
   QFontComboBox* FontBox() const { return font_; }
 
  private:

@@ -34,7 +34,6 @@ class TExportDialog : public ModalDialog {
   void SetSection(int section);
   // The type the file dialog starts with.
   void SetFileType(int type) { fileType_ = type; }
-  int GetFileType() const { return fileType_; }
   void SetInitialFolder(const QString& folder) { initialFolder_ = folder; }
 
   QLabel* ItemsToExportLabel;

@@ -244,15 +244,10 @@ class TViewFrame final : public QWidget,
   NoteEditorPaneView* GetNoteEditorPaneView() { return editorPaneView_.get(); }
   NoteEditorPanePresenter* GetNoteEditorPresenter() { return editorPresenter_.get(); }
   ChromiumRichEditorAdaptor* GetChromiumEditorAdaptor() { return editorAdaptor_.get(); }
-  ViewMessageViewImpl* GetMessageView() { return messageView_.get(); }
   NoteTagsFragmentPresenter* GetNoteTagsPresenter() { return noteTagsPresenter_.get(); }
-  NoteAttachmentsFragmentPresenter* GetAttachmentsPresenter() {
-    return attachmentsPresenter_.get();
-  }
   TAttachmentList* GetAttachmentList() { return attachmentList_; }
   NoteFormPanePresenter* GetNoteFormPanePresenter() { return formPanePresenter_.get(); }
   QWidget* GetEntryFormPanel() { return entryFormPanel_; }
-  NoteListTagsFragmentPresenter* GetNoteListTagsPresenter() { return noteListTagsPresenter_.get(); }
   NoteMultiselectionOverlayPresenter* GetOverlayPresenter() { return overlayPresenter_.get(); }
   FilterNotesBarPresenter* GetFilterNotesBar() { return filterBar_.get(); }
   FilterNotesBarViewImpl* GetFilterNotesBarView() { return filterBarView_.get(); }
@@ -264,7 +259,6 @@ class TViewFrame final : public QWidget,
   // The read-only text previewer in the preview panel, with its adaptor and commands, made on
   // the first call.
   RichEdit* GetOrCreateTextPreviewer();
-  RichEdit* GetTextPreviewer() { return textPreviewer_; }
   RichEditorAdaptor* GetTextPreviewerAdaptor();
   void ShowTextPreviewer();
   bool IsTextPreviewerShown();
@@ -288,9 +282,7 @@ class TViewFrame final : public QWidget,
   // The note of the active list's single selected row; the null id without one.
   AutoUuid GetCurrentNoteId();
   // 0 creating, 1 created, 2 closing, 3 closed.
-  int GetNoteEditorState() const { return noteEditorState_; }
   void SetNoteEditorState(int state) { noteEditorState_ = state; }
-  int GetWebBrowserState() const { return webBrowserState_; }
   // Whether the editor page is connected to a note: the pane view's loaded flag, set on
   // "/loaded" and when the next note's loader follows a disconnect, cleared on a disconnect.
   bool IsEditorConnected() const;

@@ -28,8 +28,6 @@ class PatternFormatter : public Poco::Formatter {
   std::string getProperty(const std::string& name) const override;
   void format(const Poco::Message& message, std::string& text) override;
 
-  const std::vector<PatternAction>& GetActions() const { return actions_; }
-
  private:
   void ParsePattern();
 

@@ -67,7 +67,6 @@ class MainWindowFormatting final : public QObject {
   void PickBackColor(Color color);
   void PickCellColor(Color color);
   Color GetFrontColor() const { return frontColor_; }
-  Color GetBackColor() const { return backColor_; }
   Color GetCellColor() const { return cellColor_; }
   ColorGallery* GetGallery(const QString& name) const;
 

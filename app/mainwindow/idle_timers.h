@@ -49,7 +49,6 @@ class IdleTimers {
   void OnEventLoopIdle();
   // A key press, mouse press or wheel: ends the idle period and raises the awake event once.
   void OnUserInput();
-  bool IsArmed() const { return armed_; }
 
   // The reminders timer's check; an empty function checks nothing.
   void SetCheckDueReminders(std::function<void()> check) {
@@ -59,9 +58,6 @@ class IdleTimers {
   void IdleTick();
   void RemindersTick();
   void LogMessageTick();
-
-  const AppTimer& GetIdleTimer() const { return *idleTimer_; }
-  const AppTimer& GetRemindersTimer() const { return *remindersTimer_; }
 
  private:
   void Arm();

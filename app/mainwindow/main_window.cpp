@@ -82,6 +82,7 @@
 #include "widgets/plain_editor_adaptors.h"
 #include "widgets/popup_edit.h"
 #include "widgets/shared_resources.h"
+#include "widgets/theme_pictures.h"
 
 namespace Kestrin {
 namespace {
@@ -177,6 +178,27 @@ void SetIfChanged(QAction* action, const CommandState& state, bool enabled) {
   if (state.IsChecked() && !action->isCheckable()) action->setCheckable(true);
   if (action->isCheckable() && action->isChecked() != state.IsChecked())
     action->setChecked(state.IsChecked());
+}
+
+// Where an action keeps its own picture while a command's state shows another in its place.
+constexpr const char* kOwnPictureProperty = "kestrinOwnPicture";
+
+// A command's image index names a slot of the workspace pictures; without one (-1, or a slot
+// that shows nothing) the action's own picture is back.
+void ShowStatePicture(QAction* action, int imageIndex) {
+  const QString name = imageIndex < 0
+                           ? QString()
+                           : GetImageSlotIconName(QStringLiteral("WorkspaceImages"), imageIndex);
+  const QVariant own = action->property(kOwnPictureProperty);
+  if (name.isEmpty()) {
+    if (!own.isValid()) return;
+    action->setIcon(own.value<QIcon>());
+    action->setProperty(kOwnPictureProperty, QVariant());
+    return;
+  }
+  if (action->icon().name() == name) return;
+  if (!own.isValid()) action->setProperty(kOwnPictureProperty, QVariant::fromValue(action->icon()));
+  action->setIcon(QIcon::fromTheme(name));
 }
 
 }  // namespace
@@ -938,6 +960,7 @@ void TMain::ApplyCommandState(QAction* action) {
   // The toolbar shows the short caption; the hint, or else the command's whole caption, says more.
   const QString hint = state.GetHint().isEmpty() ? ShortCaption(caption) : state.GetHint();
   if (action->toolTip() != hint) action->setToolTip(hint);
+  ShowStatePicture(action, state.GetImageIndex());
   if (!state.GetImage().isNull()) action->setIcon(QIcon(QPixmap::fromImage(state.GetImage())));
 }
 

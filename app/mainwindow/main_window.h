@@ -352,7 +352,6 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   // or Ctrl held, the program exits); one of several closes unless a bulk update runs.
   void RequestClose(bool ctrlHeld);
 
-  bool IsFirstShowDone() const { return !firstShow_; }
   bool IsHiding() const { return hiding_; }
 
  protected:

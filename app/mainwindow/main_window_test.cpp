@@ -569,6 +569,33 @@ TEST_F(MainWindowTest, EveryToolbarButtonShowsAPictureAndAShortCaption) {
   EXPECT_EQ(editUndo->toolTip(), undo->caption);
 }
 
+TEST_F(MainWindowTest, ACommandsImageIndexShowsItsWorkspacePictureUntilItAsksForNone) {
+  TMain* window = AddWindow();
+  TestCommand* hoist = AddCommand("View.ToggleHoist");
+  QAction* action = window->FindAction(QStringLiteral("ToolsHoist"));
+  const QString own = action->icon().name();
+  ASSERT_FALSE(own.isEmpty());
+  struct Case {
+    int imageIndex;
+    QString expected;
+  };
+  const Case cases[] = {
+      {112, GetImageSlotIconName(QStringLiteral("WorkspaceImages"), 112)},
+      {72, GetImageSlotIconName(QStringLiteral("WorkspaceImages"), 72)},
+      // A slot that shows nothing, and no index at all: the action's own picture.
+      {500, own},
+      {112, GetImageSlotIconName(QStringLiteral("WorkspaceImages"), 112)},
+      {-1, own},
+  };
+  for (const Case& c : cases) {
+    hoist->imageIndex = c.imageIndex;
+    Refresh(window);
+    EXPECT_FALSE(c.expected.isEmpty());
+    EXPECT_EQ(action->icon().name(), c.expected) << c.imageIndex;
+  }
+  EXPECT_NE(GetImageSlotIconName(QStringLiteral("WorkspaceImages"), 112), own);
+}
+
 TEST_F(MainWindowTest, TheTrayMenuOffersTheWindowNewNotesAndTheExit) {
   TMain* window = AddWindow();
   QMenu* menu = static_cast<MainCore*>(window)->GetTrayMenu();

@@ -95,11 +95,6 @@ class TSharedMain : public QObject, public HandOverReceiver, public SharedMainCo
   void ReregisterHotKeys();
   void UnregisterHotKeys();
 
-  IdleTimers& GetIdleTimers() { return *idle_; }
-  TraybarPresenter& GetTraybarPresenter() { return *trayPresenter_; }
-  TraybarViewImpl& GetTraybarViewImpl() { return *trayView_; }
-  ApplicationEventHook& GetEventHook() { return *hook_; }
-
   // The tray icon's clicks.
   void OnTrayActivated(QSystemTrayIcon::ActivationReason reason);
   // An exception that escaped an event handler: the crash report and the error box, or the

@@ -22,7 +22,6 @@ class TToolbarCustomizationDialog final : public ModalDialog {
 
   QListWidget* GetToolbarList() { return toolbars_; }
   QListWidget* GetItemList() { return items_; }
-  QComboBox* GetCategoryBox() { return categories_; }
   QListWidget* GetCommandList() { return commands_; }
 
   void ResetSelectedBar();

@@ -46,7 +46,6 @@ class TraybarViewImpl : public QObject, public TraybarView {
   void StopAnimation() override;
 
   int GetIconIndex() const { return iconIndex_; }
-  bool IsAnimating() const { return animation_.isActive(); }
   void ShowBalloon(const TrayNotification& notification);
   QSystemTrayIcon& GetTrayIcon() { return icon_; }
 

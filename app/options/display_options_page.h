@@ -49,7 +49,6 @@ class DisplayOptionsPage : public OptionsPageOf<DisplayOptionsView> {
   void TreePaneBackgroundButtonClick();
   void EditorPaneFontButtonClick();
   void EditorPaneBackgroundButtonClick();
-  const KestrinCore::CharacterFormatting& GetTreePaneWorkingCopy() const { return *treePaneFont_; }
 
  protected:
   // A double click on the note list's panel chooses its font.

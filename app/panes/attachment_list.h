@@ -50,8 +50,6 @@ class TAttachmentList final : public QAbstractScrollArea {
   void SetReadOnly(bool readOnly);
   bool IsReadOnly() const { return readOnly_; }
   void SetColors(QColor background, QColor border, QColor box, QColor boxBorder, QColor text);
-  // The caption under the last right-click; empty otherwise.
-  const QString& GetPopupAttachment() const { return popupAttachment_; }
 
   // What a point of the content (client point plus the scroll position) hits: the attachment's
   // index, kAttachmentNone on empty space, the close-part bit on an editable box's "×".

@@ -109,7 +109,6 @@ class RatingEdit : public QSpinBox {
   explicit RatingEdit(QWidget* parent = nullptr);
   void SetItemCount(int count);
   int GetItemCount() const { return maximum(); }
-  bool AllowsHover() const { return false; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

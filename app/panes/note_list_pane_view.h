@@ -115,8 +115,6 @@ class NoteListPaneViewImpl : public NoteListPaneView {
   // The sort markers of every attribute column, asked of the listener.
   void UpdateSortMarkers();
   bool IsInvertSelect() const { return invertSelect_; }
-  bool IsIncrementalSearch() const { return incrementalSearch_; }
-  bool HasTreeLines() const { return treeLines_; }
 
   void SetListener(NoteListPaneViewEventListener* listener) override { listener_ = listener; }
   bool IsAvailable() override { return true; }

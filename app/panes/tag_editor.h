@@ -72,8 +72,6 @@ class TTagEditor : public QAbstractScrollArea {
   QLineEdit* GetInplaceEditor() const { return edit_; }
   // Commits the inline editor's text as Enter does.
   void AcceptEditorText();
-  // The tag under the last right-button release; cleared when the tags change.
-  const QString& GetPopupTag() const { return popupTag_; }
   bool IsRemovingTag() const { return removing_; }
 
   void CopyToClipboard();
@@ -98,17 +96,13 @@ class TTagEditor : public QAbstractScrollArea {
   void SetSpaceAccepts(bool on) { spaceAccepts_ = on; }
   void SetCommaAccepts(bool on) { commaAccepts_ = on; }
   void SetSemicolonAccepts(bool on) { semicolonAccepts_ = on; }
-  void SetTrimInput(bool on) { trimInput_ = on; }
-  void SetNoLeadingSpaceInput(bool on) { noLeadingSpaceInput_ = on; }
   void SetAllowDuplicates(bool on) { allowDuplicates_ = on; }
   void SetPromptText(const QString& text) { promptText_ = text; }
   void SetReorderTags(bool on) { reorderTags_ = on; }
   void SetReadOnly(bool readOnly);
   bool IsReadOnly() const { return readOnly_; }
   void SetHideEdit(bool hideEdit);
-  void SetFocusRect(bool on) { focusRect_ = on; }
   void SetSorted(bool sorted);
-  bool IsSorted() const { return sorted_; }
 
   const TagBoxLayout& GetBoxLayout() const { return layout_; }
   // Hit test at a viewport point.

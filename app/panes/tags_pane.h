@@ -122,7 +122,6 @@ class TagsPaneViewImpl final : public QObject, public TagsPaneView {
   void ApplySkinColors() override;
 
   TreeList* GetTree() const { return tree_.get(); }
-  QPushButton* GetNewTagButton() const { return newTagButton_; }
   TreeListView* GetTreeView() const { return treeView_; }
   const QString& GetEmptyMessage() const { return emptyMessage_; }
   TreeListNode* FindTagNode(const KestrinCore::Uuid& tagId) const;
@@ -231,7 +230,6 @@ class TagsPanePresenter final : public TagsPaneViewEventListener,
   void AttachSession(SessionId id);
   // How often the pane was refreshed; the benchmark counts what an autosave causes.
   long long GetRefreshCount() const { return refreshes_; }
-  SessionId GetCurrentSessionId() const { return currentSessionId_; }
 
   // The view.
   void OnShown() override { RefreshTags(); }

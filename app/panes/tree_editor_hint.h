@@ -45,7 +45,6 @@ class TreeEditorHint : public BaseForm {
   void AddChips(const QStringList& tags, const std::function<QString(const QString&)>& display);
   void Format();
 
-  bool GetHideOnMouseMove() const { return hideOnMouseMove_; }
   void SetHideOnMouseMove(bool hide) { hideOnMouseMove_ = hide; }
   void SetLinkHandler(LinkHandler handler) { linkHandler_ = std::move(handler); }
 

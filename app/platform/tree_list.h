@@ -207,7 +207,6 @@ class TreeListColumn {
   void SetCaption(const QString& caption);
   TreeListColumnTag* GetTag() const { return tag_.get(); }
   void SetTag(std::unique_ptr<TreeListColumnTag> tag) { tag_ = std::move(tag); }
-  std::unique_ptr<TreeListColumnTag> TakeTag() { return std::move(tag_); }
   bool IsVisible() const { return visible_; }
   void SetVisible(bool visible);
   int GetWidth() const { return width_; }
@@ -605,8 +604,6 @@ class TreeListView : public QTreeView {
 
   // The rows that painted their text since the counter was last reset (the benchmark's check
   // that only rows on screen are asked).
-  long long GetPaintedCells() const { return paintedCells_; }
-  void ResetPaintedCells() { paintedCells_ = 0; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

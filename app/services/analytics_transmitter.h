@@ -45,7 +45,6 @@ class AppAnalyticsSender {
   AppAnalyticsSender(const AppAnalyticsSender&) = delete;
   AppAnalyticsSender& operator=(const AppAnalyticsSender&) = delete;
 
-  bool IsTerminated() const { return terminated_; }
   // Sleeps in slices, true as soon as termination was asked for.
   bool WaitOrTerminated(int milliseconds);
 

@@ -84,7 +84,6 @@ class TReminderWindow : public QWidget {
   QLabel* GetCountLabel() const { return countLabel_; }
   QLabel* GetTitleLabel() const { return titleLabel_; }
   QLabel* GetStartDateValue() const { return startValue_; }
-  QLabel* GetDueDateValue() const { return dueValue_; }
   QLabel* GetLocationValue() const { return locationValue_; }
   const QString& GetRememberedNoteId() const { return nextSelection_; }
 

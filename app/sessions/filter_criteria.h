@@ -63,11 +63,9 @@ class FilterCriterion {
   void LoadFromStream(QIODevice& stream, const QLocale& locale = QLocale());
 
   const LegacyAttribute& GetAttribute() const { return attribute_; }
-  int32_t GetValueKind() const { return valueKind_; }
   int32_t GetCondition() const { return condition_; }
   const QString& GetValue() const { return value_; }
   int32_t GetConnective() const { return connective_; }
-  bool GetTrailingFlag() const { return trailingFlag_; }
 
  private:
   LegacyAttribute attribute_;

@@ -17,7 +17,6 @@ class LegacyAppLink {
   explicit LegacyAppLink(const QString& text);
 
   const QString& GetText() const { return text_; }
-  const QString& GetNormalizedText() const { return normalizedText_; }
   Kind GetKind() const { return kind_; }
   // "this" for an item link: the file that holds the link.
   const QString& GetFileName() const { return fileName_; }

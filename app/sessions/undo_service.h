@@ -31,7 +31,6 @@ inline constexpr QEvent::Type kRevisionUndoneEventType = PrivateEventType(Revisi
 class RevisionStepEvent : public QEvent {
  public:
   RevisionStepEvent(QEvent::Type type, const KestrinCore::Uuid& actionId, SessionId sessionId);
-  const KestrinCore::Uuid& GetActionId() const { return *actionId_; }
   SessionId GetSessionId() const { return sessionId_; }
   CoreUuidPtr TakeActionId() { return std::move(actionId_); }
 

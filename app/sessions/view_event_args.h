@@ -19,8 +19,6 @@ class ActiveNoteChangedArgs : public ViewEventArgs {
         manager_(manager),
         position_(position) {}
   const KestrinCore::Uuid& GetNoteId() const { return noteId_.Get(); }
-  // The note shown before; the null id when none was.
-  const KestrinCore::Uuid& GetPreviousNoteId() const { return previousNoteId_.Get(); }
   // Not owned.
   KestrinCore::EntityManager* GetEntityManager() const { return manager_; }
   // Where the new note sits in the list that shows it.

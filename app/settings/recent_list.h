@@ -13,7 +13,6 @@ class UnicodeStringRecentList {
   UnicodeStringRecentList(int maxCount, bool unique) : maxCount_(maxCount), unique_(unique) {}
 
   int GetCount() const { return static_cast<int>(items_.size()); }
-  int GetMaxCount() const { return maxCount_; }
   const QString& GetAt(int index) const { return items_.at(index); }
   const QStringList& GetItems() const { return items_; }
   bool Contains(const QString& text) const { return items_.contains(text); }

@@ -10,10 +10,8 @@ namespace Kestrin {
 class ApplicationSessionEventListener {
  public:
   virtual ~ApplicationSessionEventListener() = default;
-  virtual void OnApplicationSessionChanged() {}
   // The new state; raised only on a real change.
   virtual void OnAutoPasteChanged(bool enabled) { (void)enabled; }
-  virtual void OnApplicationSessionClosing() {}
 };
 
 class ApplicationSession : public EventDispatcher<ApplicationSessionEventListener> {

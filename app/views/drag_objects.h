@@ -41,7 +41,6 @@ class BaseDragControlObject {
   BaseDragControlObject(const BaseDragControlObject&) = delete;
   BaseDragControlObject& operator=(const BaseDragControlObject&) = delete;
 
-  QWidget* GetSource() const { return source_; }
   // The drag cursor when the target accepts, the forbidden cursor otherwise.
   virtual QCursor GetDragCursor(bool accepted) const;
   // A new payload with this object's record; the caller (a QDrag) owns it.

@@ -51,9 +51,7 @@ class FilterNotesBarViewImpl final : public QObject, public FilterNotesBarView {
 
   QLineEdit* GetBox() const { return box_; }
   QLabel* GetStatusLabel() const { return status_; }
-  QMenu* GetMenu() const { return menu_; }
   QAction* GetScopeAction(int scope) const;
-  QAction* GetWholeWordsAction() const { return wholeWords_; }
   QAction* GetClearButton() const { return clearButton_; }
   int GetStatusKind() const { return statusKind_; }
 

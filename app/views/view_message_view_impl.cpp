@@ -27,7 +27,6 @@ class MessageBand final : public QFrame {
     fill_ = fill;
     update();
   }
-  const QColor& GetFill() const { return fill_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override {

@@ -65,8 +65,6 @@ class ViewMessageViewImpl final : public ViewMessageView {
   QFrame* GetPanel() const { return panel_; }
   QLabel* GetLabel() const { return label_; }
   QPushButton* GetActionButton() const { return actionButton_; }
-  QPushButton* GetReturnButton() const { return returnButton_; }
-  Color GetMessageColor() const { return messageColor_; }
 
  private:
   int Scaled(int pixels) const;

@@ -156,9 +156,7 @@ class ViewsBarViewImpl final : public QObject, public ViewsBarView {
   std::optional<unsigned> GetNextTabId(int id) override;
   std::optional<unsigned> GetLastTabId() override;
 
-  ViewsTabStrip* GetTabs() const { return tabs_; }
   QTimer& GetDragHoverTimer() { return dragHover_; }
-  std::optional<unsigned> GetHoveredTabId() const { return hovered_; }
 
  private:
   void SetTabCaption(int index, const QString& text);

@@ -62,10 +62,8 @@ class TAutoComplete final : public QWidget {
   void SetSelectionCallback(SelectionCallback callback) { callback_ = std::move(callback); }
   // The form the popup stays above; null for none.
   void SetPopupParent(QWidget* parent);
-  QWidget* GetPopupParent() const { return parent_; }
 
   QListWidget* GetList() const { return list_; }
-  int GetCandidateCount() const { return static_cast<int>(candidates_.size()); }
 
  private:
   struct Candidate {

@@ -6,12 +6,16 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
+#include <memory>
 
 #include "base/exceptions.h"
 #include "base/url_utils.h"
@@ -133,6 +137,30 @@ TEST(ControlUtilsTest, BarButtonsAndEditors) {
   ScaleButtonToCaption(&plain, 2.0);
   EXPECT_EQ(plain.width(),
             plain.fontMetrics().horizontalAdvance(QStringLiteral("Save & Close")) + 16 + 44);
+}
+
+TEST(ControlUtilsTest, BarLayoutsTravelThroughTheirSectionsMainGroup) {
+  EnsureTestApplication();
+  QTemporaryDir folder;
+  QSettings ini(folder.filePath(QStringLiteral("layout.ini")), QSettings::IniFormat);
+  auto makeWindow = [](Qt::ToolBarArea area) {
+    auto window = std::make_unique<QMainWindow>();
+    auto* bar = new QToolBar(window.get());
+    bar->setObjectName(QStringLiteral("Bar"));
+    window->addToolBar(area, bar);
+    return window;
+  };
+  const auto source = makeWindow(Qt::LeftToolBarArea);
+  SaveBarLayout(source.get(), ini, QStringLiteral("Workspace."));
+  EXPECT_TRUE(ini.contains(QStringLiteral("Workspace.Main/State")));
+
+  const auto target = makeWindow(Qt::TopToolBarArea);
+  auto* bar = target->findChild<QToolBar*>(QStringLiteral("Bar"));
+  // A section that holds nothing leaves the bars as they are.
+  LoadBarLayout(target.get(), ini, QStringLiteral("Other."));
+  EXPECT_EQ(target->toolBarArea(bar), Qt::TopToolBarArea);
+  LoadBarLayout(target.get(), ini, QStringLiteral("Workspace."));
+  EXPECT_EQ(target->toolBarArea(bar), Qt::LeftToolBarArea);
 }
 
 TEST(ControlUtilsTest, NeighbourToSelect) {

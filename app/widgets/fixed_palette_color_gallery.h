@@ -45,7 +45,6 @@ class TFixedPaletteColorGalleryItem final : public QWidget {
   QAction* GetMoreColorsEntry() const { return moreColors_; }
   // The marked colour: Color::kNone while the automatic entry is marked; nothing is marked
   // while mixed.
-  bool IsMixed() const { return mixed_; }
   Color GetColor() const { return color_; }
   // The swatch that shows the marked colour; null when none does.
   QToolButton* GetMarkedSwatch() const;
@@ -56,7 +55,6 @@ class TFixedPaletteColorGalleryItem final : public QWidget {
   void SetAutomaticColor(Color color);
   // Where the colour dialog starts while the automatic entry is marked.
   void SetDialogStartColor(Color color) { startColor_ = color; }
-  Color GetDialogStartColor() const { return startColor_; }
 
   void Choose(Color color);
   // Opens the colour dialog; a confirmed colour joins the custom colours and is reported.

@@ -26,7 +26,6 @@ class PopupEdit : public QLineEdit {
   // The pop-up window, parent of whatever the owner builds for it.
   QFrame* GetPopupWindow() const { return popup_; }
   void SetPopupHeight(int height) { popupHeight_ = height; }
-  int GetPopupHeight() const { return popupHeight_; }
 
   void DropDown();
   void ClosePopup();

@@ -196,11 +196,6 @@ bool SameTexts(std::string_view a, std::string_view b) {
 
 std::string ToLowerCase(std::string_view s) { return MapEach(s, SimpleLower); }
 std::string ToUpperCase(std::string_view s) { return MapEach(s, SimpleUpper); }
-std::string FoldCase(std::string_view s) {
-  std::string out;
-  FoldInto(s, out);
-  return out;
-}
 
 std::string Unaccent(std::string_view s) {
   std::string out;

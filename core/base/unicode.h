@@ -22,8 +22,6 @@ bool SameTexts(std::string_view a, std::string_view b);
 // Simple case mapping of each code point on its own (no context rules).
 std::string ToLowerCase(std::string_view s);
 std::string ToUpperCase(std::string_view s);
-// Simple case folding of each code point.
-std::string FoldCase(std::string_view s);
 // Each code point replaced by its form without accents; combining marks disappear.
 std::string Unaccent(std::string_view s);
 

@@ -140,7 +140,6 @@ class EntityManagerImpl : public EntityManager,
   DomainEventManagerImpl* GetDomainEventManagerImpl() { return &domainEvents_; }
   // Null over a storage without a session.
   SubsystemRegistry* GetRegistry() { return registry_.get(); }
-  NoteLocksCache* GetNoteLocksCache() { return noteLocksCache_.get(); }
   NotebookStorage* GetStorage() { return storage_.get(); }
 
  private:

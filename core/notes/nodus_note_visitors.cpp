@@ -105,10 +105,6 @@ DestroyingPtr<UuidSet> NodusLinkedNotesCollector::TakeAutoTitleNoteIds() {
   return std::exchange(autoTitle_, DestroyingPtr<UuidSet>(new UuidSet));
 }
 
-DestroyingPtr<UuidSet> NodusLinkedNotesCollector::TakeCustomTitleNoteIds() {
-  return std::exchange(customTitle_, DestroyingPtr<UuidSet>(new UuidSet));
-}
-
 NodusAutoTitleLinksUpdater::NodusAutoTitleLinksUpdater(const Uuid& targetNoteId,
                                                        std::string newTitle)
     : newTitle_(std::move(newTitle)), targetNoteId_(targetNoteId) {}
@@ -158,10 +154,6 @@ bool NodusResourceCollector::VisitEnter(const tinyxml2::XMLElement& element,
   if (id == nullptr || id->IsNull()) return true;
   if (resources_.Find(*id) != nullptr) AddIdOnce(*resourceIds_, *id);
   return true;
-}
-
-DestroyingPtr<UuidSet> NodusResourceCollector::TakeResourceIds() {
-  return std::exchange(resourceIds_, DestroyingPtr<UuidSet>(new UuidSet));
 }
 
 bool NodusLineHeightFixer::VisitEnter(const tinyxml2::XMLElement& element,

@@ -61,7 +61,6 @@ class NodusLinkedNotesCollector : public BaseNodusVisitor {
   const UuidSet& GetCustomTitleNoteIds() const { return *customTitle_; }
   // Hand the set to the caller and start an empty one.
   DestroyingPtr<UuidSet> TakeAutoTitleNoteIds();
-  DestroyingPtr<UuidSet> TakeCustomTitleNoteIds();
 
  private:
   NoteRepository& notes_;
@@ -123,7 +122,6 @@ class NodusResourceCollector : public BaseNodusVisitor {
   bool IsModified() const override { return false; }
 
   const UuidSet& GetResourceIds() const { return *resourceIds_; }
-  DestroyingPtr<UuidSet> TakeResourceIds();
 
  private:
   ResourceRepository& resources_;

@@ -284,7 +284,6 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
   int32_t CountFromScript(const SqlScript& script);
   const NoteFilterQueries& FilterQueries() const;
 
-  std::string SiblingFilter(const Uuid& sectionId, const Note& parent);
   // The key of a sibling group in the cache of last positions.
   struct SiblingGroup {
     // The parent, or for the top level its section.

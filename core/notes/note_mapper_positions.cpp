@@ -36,11 +36,6 @@ std::string ChildrenFilter(const Uuid& parentId, const Uuid& sectionId) {
 
 }  // namespace
 
-std::string NoteMapper::SiblingFilter(const Uuid& sectionId, const Note& parent) {
-  return GetSectionAndParentWhereClausePart(
-      sectionId, parent.GetId(), parent.GetId().IsNull() && ReadsTopLevelBySection(sectionId));
-}
-
 uint64_t NoteMapper::GetMinChildPosition(const Uuid& parentId, const Uuid& sectionId) {
   Poco::Nullable<Poco::UInt64> position;
   GetSession() << FormatSql("SELECT MIN(position) FROM {note} WHERE %s",

@@ -89,6 +89,27 @@ TEST(AppLinkTest, ParsingCleansUpTheText) {
   EXPECT_STREQ(odd->GetTag().c_str(), "a");
 }
 
+TEST(AppLinkTest, SanitizingGivesANewCleanedText) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {" \t kestrinapp:///a.knb \r\n", "kestrinapp:///a.knb"},
+      {"kestrinapp:///a.knb?x=1&amp;y=2", "kestrinapp:///a.knb?x=1&y=2"},
+      // Only a percent sign without two hexadecimal digits after it is escaped.
+      {"kestrinapp:///100%.knb", "kestrinapp:///100%25.knb"},
+      {"kestrinapp:///a%2fb%4", "kestrinapp:///a%2fb%254"},
+      {"KestrinApp://host/a.knb", "KestrinApp:///host/a.knb"},
+      {"kestrinapp:///a.knb", "kestrinapp:///a.knb"},
+      {"http://host/a", "http://host/a"},
+  };
+  for (const Case& c : cases) {
+    Owned<String> sanitized(SanitizeLink(StringImpl(c.text)));
+    EXPECT_STREQ(sanitized->c_str(), c.expected) << c.text;
+  }
+}
+
 TEST(AppLinkTest, InvalidTexts) {
   for (const char* text : {"http://example.com", "", "kestrinapp:", "  kestrinapp:  ", "note"}) {
     Owned<AppLink> link = Parse(text);

@@ -121,9 +121,6 @@ class TextExporter {
   void SaveDocxFile(const QString& fileName,
                     const KestrinCore::Nullable<DocumentDimensions>& dimensions = {});
 
-  // The clipboard's wait between busy retries; tests replace it.
-  void SetClipboardWait(std::function<void(int milliseconds)> wait) { wait_ = std::move(wait); }
-
   // The target written for a link's tag: app links in their absolute form.
   QString WriteHyperlink(const QString& tag) const;
 

@@ -75,7 +75,6 @@ class PictureExporter {
  public:
   // Reads the picture from the resource's bytes, by their content.
   explicit PictureExporter(KestrinCore::Resource& resource);
-  bool HasPicture() const { return picture_ != nullptr; }
   // The picture's image and its PNG bytes (its own bytes when it is a PNG) on the clipboard.
   // Errors are swallowed: copying a picture reports nothing.
   void CopyToClipboard(QClipboard* clipboard = nullptr);

@@ -39,7 +39,6 @@ class CsvParser {
   void SetFirstRowHasNames(bool firstRowHasNames);
 
   CsvDelimiterKind GetDelimiter() const { return delimiter_; }
-  CsvTextQualifierKind GetTextQualifier() const { return qualifier_; }
   bool GetFirstRowHasNames() const { return firstRowHasNames_; }
 
   // The next non-blank record; false at the end of the input (the record text is then empty).

@@ -71,10 +71,6 @@ class Kestrin3TopicImporter : public BaseKestrinLegacyImporter {
   QString ConvertLink(const QString& text) override;
   Legacy3Result ImportTopic(const QString& path);
 
-  int GetVersion() const { return version_; }
-  // Titles of the notes whose text could not be read.
-  const QStringList& GetSkippedNotes() const { return skippedNotes_; }
-
  private:
   void ShowMessage(const QString& text);
   Legacy3Result OpenStructure();

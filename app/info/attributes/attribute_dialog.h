@@ -37,7 +37,6 @@ class TAttributeDialog : public BaseDialog {
   // name (the attribute's own, empty for a new one) always passes.
   void SetTakenNames(const QStringList& names) { takenNames_ = names; }
   void SetExistingName(const QString& name) { existingName_ = name; }
-  const QStringList& GetTakenNames() const { return takenNames_; }
 
   // The type code of the selected type entry; Text when none is selected.
   KestrinCore::AttributeType GetSelectedAttributeType() const;

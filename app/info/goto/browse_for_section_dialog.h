@@ -42,7 +42,6 @@ class TBrowseForSectionDialog final : public FilterPickerDialog {
   explicit TBrowseForSectionDialog(QWidget* owner = nullptr);
 
   void SetInstructions(const QString& text) { instructions_->setText(text); }
-  void SetSectionImages(std::vector<QPixmap> images) { GetList().SetImages(std::move(images)); }
   void AddNotebook(const QString& name, int colorCode, const KestrinCore::Uuid& notebookId,
                    SessionId sessionId);
   // Under the row of that notebook, or at the top level without one.

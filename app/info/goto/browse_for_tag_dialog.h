@@ -22,7 +22,6 @@ class TBrowseForTagDialog final : public FilterPickerDialog {
  public:
   explicit TBrowseForTagDialog(QWidget* owner = nullptr);
 
-  void SetTagImages(std::vector<QPixmap> images) { GetList().SetImages(std::move(images)); }
   // A top-level row; MoveTagNode nests it.
   void AddTag(const QString& name, const KestrinCore::Uuid& tagId, int noteCount);
   // The tag's row becomes a child of the parent's row; nothing when either is missing.

@@ -42,7 +42,6 @@ class FilterPickerDialog : public BaseDialog {
   void PostRepaint() { repainter_->PostRepaint(); }
   // Placement under the key on show and on close; an empty key keeps none.
   void SetPlacementKey(const QString& key) { placementKey_ = key; }
-  const QString& GetPlacementKey() const { return placementKey_; }
 
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;

@@ -67,8 +67,6 @@ class TGoToAnythingDialog final : public BaseDialog, public GoToItemFinderEventL
   bool IsKindColumnShown() const;
   // The title cell as the list draws it (rich text).
   QString GetTitleHtml(const TreeListNode* node);
-  // How many searches ran since the dialog was made.
-  int GetSearchCount() const { return searchCount_; }
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -70,7 +70,6 @@ class SearchPanePresenter final : public SearchPaneViewEventListener,
   void SelectPreviousResult() { view_.SelectPreviousResult(); }
   void OpenResult(const QString& link, const std::set<int>& flags);
 
-  const SearchQuery& GetQuery() const { return query_; }
   int GetResultCount() const { return count_; }
   // The files of the last folder search that could not be searched, as full paths.
   const QStringList& GetSkippedFiles() const { return skipped_; }

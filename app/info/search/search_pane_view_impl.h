@@ -98,7 +98,6 @@ class SearchPaneViewImpl final : public QObject, public SearchPaneView {
 
   TreeList& GetList() { return tree_; }
   TreeListView* GetListView() const { return view_; }
-  const SearchPaneControls& GetControls() const { return controls_; }
   // The rows are measured again: their looks or the pane's width changed.
   void RemeasureRows();
   bool IsGroupNode(const TreeListNode* node) const;
