@@ -352,6 +352,8 @@ class Options : public EventDispatcher<OptionsEventListener>,
   }
   void LoadSpellingDictionaries(const QString& text);
   void ResetStateSlots();
+  // The built-in slots' state-image indices, as decimal text.
+  static QStringList DefaultStateIndices();
   void CompleteStateSlots();
   // The keys that the settings file and the older stores read alike; "legacy" picks the names
   // of the older stores.

@@ -427,10 +427,15 @@ void ResetPlainKeys(Options& options, const std::vector<Options::Key>& keys) {
   }
 }
 
+QStringList Options::DefaultStateIndices() {
+  QStringList indices;
+  for (int index : kBuiltInStateIndices) indices.append(QString::number(index));
+  return indices;
+}
+
 void Options::ResetStateSlots() {
   stateNames = LoadResString(Reconst::DefaultStateNames).split(u'\r');
-  stateIndices.clear();
-  for (int index : kBuiltInStateIndices) stateIndices.append(QString::number(index));
+  stateIndices = DefaultStateIndices();
   CompleteStateSlots();
 }
 
