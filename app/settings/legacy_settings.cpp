@@ -15,8 +15,6 @@ namespace {
 constexpr int kOptionsIniStoreKind = 2;
 constexpr int kRegistryFallbackStoreKind = 1;
 constexpr char16_t kLegacySection[] = u"Options";
-constexpr char16_t kDefaultStateIndicesText[] =
-    u"3\n7\n8\n9\n10\n11\n12\n13\n6\n45\n46\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n";
 constexpr QChar kFavoriteShortcutSeparator(u'\u000B');
 constexpr char16_t kNoShortcutText[] = u"None";
 
@@ -105,7 +103,7 @@ void Options::ReadLegacyStateLists(const LegacySettingsStore& store) {
   stateNames = TextToStringList(ExpandStoredLineBreaks(store.ReadString(
       Section(), QStringLiteral("StatesNames"), LoadResString(Reconst::DefaultStateNames))));
   stateIndices = TextToStringList(ExpandStoredLineBreaks(store.ReadString(
-      Section(), QStringLiteral("StatesIndices"), QString::fromUtf16(kDefaultStateIndicesText))));
+      Section(), QStringLiteral("StatesIndices"), DefaultStateIndices().join(u'\n'))));
   CompleteStateSlots();
 }
 

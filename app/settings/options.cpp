@@ -18,6 +18,7 @@ namespace Kestrin {
 namespace {
 
 Options* theOptions = nullptr;
+constexpr DIP kUnsetWidth{0};
 
 void CheckFileLocationKind(int kind) {
   if (kind < 0 || kind >= kFileLocationKindCount) throw InvalidArgumentException();
@@ -34,11 +35,15 @@ QString DrivePart(const QString& path) {
 
 }  // namespace
 
+// A width has no empty value; ResetToDefaults gives each the table's.
 Options::Options()
-    : treePaneFormatting_(CreateCharacterFormatting()),
+    : previewHeight(kUnsetWidth),
+      searchFieldWidth(kUnsetWidth),
+      treePaneFormatting_(CreateCharacterFormatting()),
       noteEditorFormatting_(CreateCharacterFormatting()),
       spellingDictionaries_(CreateSpellingDictionaries()),
-      legacyRegistry_(nullptr) {
+      legacyRegistry_(nullptr),
+      notebookListPaneWidth_(kUnsetWidth) {
   if (!treePaneFormatting_ || !noteEditorFormatting_) throw std::bad_alloc();
   spellingDictionaries_->SetEventListener(this);
   ResetToDefaults();
@@ -60,13 +65,6 @@ void Options::OnSpellingDictionariesChanged() { RaiseOptionsChanged(); }
 void Options::RaiseOptionsChanged() {
   const EventArgs args;
   dispatcher_.Raise(&OptionsEventListener::OnOptionsChanged, args);
-}
-
-template <class T>
-void Options::Change(T& member, const T& value) {
-  if (member == value) return;
-  member = value;
-  RaiseOptionsChanged();
 }
 
 void Options::LoadSpellingDictionaries(const QString& text) {

@@ -3,6 +3,9 @@
 // open windows must follow at once have setters, which raise one options-changed event (with no
 // payload) when the value really changes. The stored members and their keys are those of
 // "settings.json"; Load fills them from that file or from the stores of older versions.
+// A stored member's default is its row's in the key table (StoredKeys) or, for the few with
+// rules of their own, set beside those rules; the members here carry none, so that no second
+// default can disagree. The constructor runs ResetToDefaults.
 #pragma once
 
 #include <QString>
@@ -35,15 +38,15 @@ class OptionsEventListener {
   virtual void OnOptionsChanged(const EventArgs& args) = 0;
 };
 
-// The export settings that the exporter copies as one record.
+// The export settings that the exporter copies as one record; rows of the key table.
 struct ExportOptions {
-  bool indent = true;
-  int32_t indentType = 0;
-  bool numbering = false;
-  bool relativeNumbering = true;
-  int32_t stateImages = 1;
-  bool pageBreak = false;
-  bool customDivider = false;
+  bool indent;
+  int32_t indentType;
+  bool numbering;
+  bool relativeNumbering;
+  int32_t stateImages;
+  bool pageBreak;
+  bool customDivider;
   QString customDividerText;
 };
 
@@ -205,29 +208,29 @@ class Options : public EventDispatcher<OptionsEventListener>,
   QString uiThemeMode;
   Color treePaneColor;
   Color treeGridColor;
-  bool showGridlines = true;
-  bool showTreeHints = true;
+  bool showGridlines;
+  bool showTreeHints;
   Color colorPickerFrontColor;
   Color colorPickerBackColor;
   Color colorPickerCellColor;
   QStringList colorPickerCustomColors;
-  bool alwaysOnTop = false;
-  bool runOnStartup = false;
-  bool showWelcome = true;
+  bool alwaysOnTop;
+  bool runOnStartup;
+  bool showWelcome;
   // Until the first start has run its first-run steps.
-  bool firstRun = true;
-  bool emptyWorkspaceOnStart = false;
-  bool askBeforeClosingMultipleNotebooks = true;
-  DIP previewHeight{0};
-  DIP searchFieldWidth{0};
-  bool browserBelowNotes = false;
-  bool expandImmediateChildrenOnly = false;
-  bool tabMovesToTextEditor = false;
-  bool disableReturnCreate = false;
-  int32_t newSectionType = 0;
-  int32_t styleDialogCategory = 0;
-  bool protectionDialogMaskPassword = true;
-  bool showRecentFiles = true;
+  bool firstRun;
+  bool emptyWorkspaceOnStart;
+  bool askBeforeClosingMultipleNotebooks;
+  DIP previewHeight;
+  DIP searchFieldWidth;
+  bool browserBelowNotes;
+  bool expandImmediateChildrenOnly;
+  bool tabMovesToTextEditor;
+  bool disableReturnCreate;
+  int32_t newSectionType;
+  int32_t styleDialogCategory;
+  bool protectionDialogMaskPassword;
+  bool showRecentFiles;
   QStringList recentFiles;
   QStringList recentLinks;
   QStringList recentAddresses;
@@ -240,75 +243,75 @@ class Options : public EventDispatcher<OptionsEventListener>,
   // The 24 state slots: names, and each slot's state-image index as decimal text.
   QStringList stateNames;
   QStringList stateIndices;
-  int32_t defaultIndent = 0;
-  bool doNotRestoreCursorPosition = false;
-  bool oldInplaceEditorCloseShortcut = false;
-  int32_t defaultDateTimeFormat = 0;
+  int32_t defaultIndent;
+  bool doNotRestoreCursorPosition;
+  bool oldInplaceEditorCloseShortcut;
+  int32_t defaultDateTimeFormat;
   QString symbolFontName;
-  int32_t symbolCharset = 0;
-  int32_t symbolCharCode = 0;
+  int32_t symbolCharset;
+  int32_t symbolCharCode;
   QString lastCodeSnippetLanguage;
   QString userName;
-  bool autoGoToSearchResult = false;
-  int32_t searchScope = 0;
-  int32_t searchDirection = 0;
-  bool matchCase = false;
-  bool wholeWords = false;
-  bool goToSearchNotebooks = true;
-  bool goToSearchSections = true;
-  bool goToSearchNotes = true;
-  bool goToSearchPerspectives = true;
-  bool goToSearchTags = true;
-  bool goToRememberLastSearch = false;
-  bool saveOriginal = false;
-  bool relativeLinks = false;
-  bool autoOpenResource = true;
-  bool autoOpenCodeFiles = true;
-  bool autoRenderMarkdown = true;
+  bool autoGoToSearchResult;
+  int32_t searchScope;
+  int32_t searchDirection;
+  bool matchCase;
+  bool wholeWords;
+  bool goToSearchNotebooks;
+  bool goToSearchSections;
+  bool goToSearchNotes;
+  bool goToSearchPerspectives;
+  bool goToSearchTags;
+  bool goToRememberLastSearch;
+  bool saveOriginal;
+  bool relativeLinks;
+  bool autoOpenResource;
+  bool autoOpenCodeFiles;
+  bool autoRenderMarkdown;
   QString internalViewFileExtensions;
-  int32_t backupIntervalInMins = 0;
-  int32_t numberOfBackups = 0;
-  bool autoCompact = true;
-  int32_t autoCompactThresholdInMb = 0;
+  int32_t backupIntervalInMins;
+  int32_t numberOfBackups;
+  bool autoCompact;
+  int32_t autoCompactThresholdInMb;
   // Always a whole day.
   DateTime nextCompactCheck;
   ShortCut activateAppUserShortcut;
   ShortCut newNoteUserShortcut;
   ShortCut autoPasteUserShortcut;
   ShortCut quickPasteUserShortcut;
-  int32_t sendToAppDestination = 0;
+  int32_t sendToAppDestination;
   QString sendToAppFileLocation;
-  int32_t autoPasteDestination = 0;
+  int32_t autoPasteDestination;
   QString autoPasteSeparator;
-  bool includeLinkToSource = true;
-  bool includeLinkToSourceNoteEditor = true;
-  bool soundOnCapture = true;
-  bool notificationOnCapture = true;
-  bool reminderShowDialog = true;
-  bool reminderPlaySound = true;
+  bool includeLinkToSource;
+  bool includeLinkToSourceNoteEditor;
+  bool soundOnCapture;
+  bool notificationOnCapture;
+  bool reminderShowDialog;
+  bool reminderPlaySound;
   QString reminderSoundFileName;
-  bool showRemindersForCompletedTasks = false;
-  bool autoAssignState = true;
-  bool importFileExtension = true;
-  bool smartFolderImport = true;
-  bool importHtmlTitle = true;
-  bool skipFilesFoldersImport = true;
-  bool importWordFiles = true;
-  bool preserveImportedDates = true;
-  bool importUsesDefaultTemplate = true;
-  int32_t fieldDelimiter = 0;
-  int32_t textQualifier = 0;
-  int32_t decimalSeparator = 0;
-  bool skipFirstRow = true;
-  bool autoDetectLevel = false;
+  bool showRemindersForCompletedTasks;
+  bool autoAssignState;
+  bool importFileExtension;
+  bool smartFolderImport;
+  bool importHtmlTitle;
+  bool skipFilesFoldersImport;
+  bool importWordFiles;
+  bool preserveImportedDates;
+  bool importUsesDefaultTemplate;
+  int32_t fieldDelimiter;
+  int32_t textQualifier;
+  int32_t decimalSeparator;
+  bool skipFirstRow;
+  bool autoDetectLevel;
   QString userStateIconsLegacyFile;
   // name=value lines.
   QStringList userStateIconsReplacements;
-  int32_t rangeNew = 0;
-  int32_t section = 0;
+  int32_t rangeNew;
+  int32_t section;
   ExportOptions exportOptions;
-  bool openAfterExport = true;
-  int32_t exportRangeNew = 0;
+  bool openAfterExport;
+  int32_t exportRangeNew;
   QString exportExt;
   QString leftHeader;
   QString centerHeader;
@@ -316,15 +319,15 @@ class Options : public EventDispatcher<OptionsEventListener>,
   QString leftFooter;
   QString centerFooter;
   QString rightFooter;
-  bool firstPageHeaderFooter = false;
-  int32_t topMargin = 0;
-  int32_t bottomMargin = 0;
-  int32_t leftMargin = 0;
-  int32_t rightMargin = 0;
-  int32_t orientation = 0;
-  bool collate = false;
+  bool firstPageHeaderFooter;
+  int32_t topMargin;
+  int32_t bottomMargin;
+  int32_t leftMargin;
+  int32_t rightMargin;
+  int32_t orientation;
+  bool collate;
   QString webSiteTemplate;
-  bool sendUsageStats = true;
+  bool sendUsageStats;
   QString lastMigration;
 
   // Run-time members, never stored.
@@ -336,15 +339,21 @@ class Options : public EventDispatcher<OptionsEventListener>,
 
   // One row of the settings that are read and written as they stand (options_keys.h).
   struct Key;
+  // Each such setting's key, type and default, which every road to a default reads.
+  static const std::vector<Key>& StoredKeys();
 
  private:
-  static const std::vector<Key>& PlainKeys();
-
   void RaiseOptionsChanged();
   template <class T>
-  void Change(T& member, const T& value);
+  void Change(T& member, const T& value) {
+    if (member == value) return;
+    member = value;
+    RaiseOptionsChanged();
+  }
   void LoadSpellingDictionaries(const QString& text);
   void ResetStateSlots();
+  // The built-in slots' state-image indices, as decimal text.
+  static QStringList DefaultStateIndices();
   void CompleteStateSlots();
   // The keys that the settings file and the older stores read alike; "legacy" picks the names
   // of the older stores.
@@ -364,37 +373,37 @@ class Options : public EventDispatcher<OptionsEventListener>,
 
   Color editorPaneColor_;
   Color searchMarkColor_;
-  bool minimizeOnClose_ = true;
-  bool showStatusBar_ = false;
-  bool showTagEditor_ = true;
-  bool showTreeLines_ = true;
-  bool showTreeGrid_ = false;
-  bool showPerspectives_ = true;
-  bool showTagsCount_ = false;
-  int32_t tagsOrderNew_ = 0;
-  bool groupAttributesByCategory_ = true;
-  bool showSearchDetails_ = true;
-  DIP notebookListPaneWidth_{0};
-  int32_t maxFormHeightInRows_ = 0;
-  bool hideQuickFilter_ = false;
-  bool disableMultiSections_ = false;
-  int32_t backlinksSortingOrder_ = 0;
-  bool autoExpandBacklinks_ = false;
-  bool incrementalSearchIsEnabled_ = false;
-  bool ctrlClick_ = true;
-  bool markdownShortcuts_ = true;
-  bool autoIndent_ = true;
-  int32_t editorTabWidthInSpaces_ = 0;
-  int32_t editorZoomPercent_ = 0;
-  bool optimizeEditorWidth_ = true;
-  bool editorCreateChildNotes_ = true;
-  bool liveSpelling_ = true;
-  int32_t searchAreaNew_ = 0;
-  int32_t searchGrouping_ = 0;
-  int32_t defaultFilterScope_ = 0;
-  bool filterWholeWordsOnly_ = false;
-  bool doBackups_ = true;
-  int32_t recentFilesCount_ = 0;
+  bool minimizeOnClose_;
+  bool showStatusBar_;
+  bool showTagEditor_;
+  bool showTreeLines_;
+  bool showTreeGrid_;
+  bool showPerspectives_;
+  bool showTagsCount_;
+  int32_t tagsOrderNew_;
+  bool groupAttributesByCategory_;
+  bool showSearchDetails_;
+  DIP notebookListPaneWidth_;
+  int32_t maxFormHeightInRows_;
+  bool hideQuickFilter_;
+  bool disableMultiSections_;
+  int32_t backlinksSortingOrder_;
+  bool autoExpandBacklinks_;
+  bool incrementalSearchIsEnabled_;
+  bool ctrlClick_;
+  bool markdownShortcuts_;
+  bool autoIndent_;
+  int32_t editorTabWidthInSpaces_;
+  int32_t editorZoomPercent_;
+  bool optimizeEditorWidth_;
+  bool editorCreateChildNotes_;
+  bool liveSpelling_;
+  int32_t searchAreaNew_;
+  int32_t searchGrouping_;
+  int32_t defaultFilterScope_;
+  bool filterWholeWordsOnly_;
+  bool doBackups_;
+  int32_t recentFilesCount_;
   bool readOnlyMode_ = false;
 };
 

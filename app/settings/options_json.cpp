@@ -24,9 +24,7 @@ using KestrinCore::JsonObject;
 
 constexpr int32_t kTreePaneFontSize = 9;
 constexpr int32_t kNoteEditorFontSize = 10;
-constexpr int32_t kDefaultRecentFilesCount = 8;
 constexpr int32_t kDefaultSearchArea = 3;
-constexpr uint32_t kDefaultSearchMarkColor = 0x0000CCFF;
 constexpr char16_t kDefaultCustomDivider[] = u"======================";
 constexpr char16_t kDefaultViewExtensions[] =
     u".html;.htm;.mht;.mhtml;.xml;.xhtml;.ico;.pdf;.docx;.rtf;.gif;.png;.jpg;.jpeg;.txt;.bmp;.svg;";
@@ -35,6 +33,8 @@ constexpr char16_t kRtfExtensionEntry[] = u".rtf;";
 constexpr char16_t kUndefinedStateIndex[] = u"0";
 constexpr int kBuiltInStateIndices[kStateSlotCount] = {3, 7, 8, 9, 10, 11, 12, 13, 6, 45, 46};
 constexpr char16_t kCrLf[] = u"\r\n";
+// Marks a row loaded through Change (options_keys.h).
+constexpr bool kAnnounced = true;
 
 QString DefaultUserName() {
   QString name = qEnvironmentVariable("USER");
@@ -56,6 +56,25 @@ int32_t DayNumber(DateTime date) { return static_cast<int32_t>(std::floor(date.V
 QString DefaultText(const Options::Key::Default& value) {
   if (const auto* text = std::get_if<QString>(&value)) return *text;
   return std::get<QString (*)()>(value)();
+}
+
+// One row's value as the reader has it; a missing value or one of another kind is the default.
+template <class T>
+T ReadStored(const SettingsReader& reader, const QString& name,
+             const Options::Key::Default& value) {
+  if constexpr (std::is_same_v<T, bool>)
+    return reader.ReadBool(name, std::get<bool>(value));
+  else if constexpr (std::is_same_v<T, int32_t>)
+    return reader.ReadInt(name, std::get<int32_t>(value));
+  else if constexpr (std::is_same_v<T, QString>)
+    return reader.ReadText(name, DefaultText(value));
+  else if constexpr (std::is_same_v<T, Color>)
+    return Color(static_cast<uint32_t>(
+        reader.ReadInt(name, static_cast<int32_t>(std::get<Color>(value).Value()))));
+  else if constexpr (std::is_same_v<T, ShortCut>)
+    return ShortCut(static_cast<uint16_t>(reader.ReadInt(name, std::get<ShortCut>(value).Value())));
+  else
+    return DIP(reader.ReadInt(name, std::get<DIP>(value).Value()));
 }
 
 struct FormattingKeys {
@@ -119,7 +138,7 @@ QString KeyText(const char16_t* name) { return QString::fromUtf16(name); }
 
 }  // namespace
 
-const std::vector<Options::Key>& Options::PlainKeys() {
+const std::vector<Options::Key>& Options::StoredKeys() {
   static const std::vector<Key> keys = {
       {u"TreePaneColor", u"TreePaneColor", +[](Options& o) -> Color& { return o.treePaneColor; },
        Color(0xFF000005)},
@@ -160,6 +179,16 @@ const std::vector<Options::Key>& Options::PlainKeys() {
        +[](Options& o) -> bool& { return o.groupAttributesByCategory_; }, true},
       {u"ShowSearchDetails", u"ShowSearchDetails",
        +[](Options& o) -> bool& { return o.showSearchDetails_; }, true},
+      {u"RecentFilesCount", u"RecentFilesCount",
+       +[](Options& o) -> int32_t& { return o.recentFilesCount_; }, int32_t{8}, kAnnounced},
+      {u"SearchMarkColor", u"SearchMarkColor",
+       +[](Options& o) -> Color& { return o.searchMarkColor_; }, Color(0x0000CCFF), kAnnounced},
+      {u"ShowTagEditor", u"ShowTagEditor", +[](Options& o) -> bool& { return o.showTagEditor_; },
+       true, kAnnounced},
+      {u"ShowTreeLines", u"ShowTreeLines", +[](Options& o) -> bool& { return o.showTreeLines_; },
+       true, kAnnounced},
+      {u"ShowTreeGrid", u"ShowTreeGrid", +[](Options& o) -> bool& { return o.showTreeGrid_; },
+       false, kAnnounced},
       {u"NotebookListPaneWidth", u"NotebookListPaneWidth",
        +[](Options& o) -> DIP& { return o.notebookListPaneWidth_; }, DIP(185)},
       {u"PreviewHeight", u"PreviewHeight", +[](Options& o) -> DIP& { return o.previewHeight; },
@@ -398,10 +427,15 @@ void ResetPlainKeys(Options& options, const std::vector<Options::Key>& keys) {
   }
 }
 
+QStringList Options::DefaultStateIndices() {
+  QStringList indices;
+  for (int index : kBuiltInStateIndices) indices.append(QString::number(index));
+  return indices;
+}
+
 void Options::ResetStateSlots() {
   stateNames = LoadResString(Reconst::DefaultStateNames).split(u'\r');
-  stateIndices.clear();
-  for (int index : kBuiltInStateIndices) stateIndices.append(QString::number(index));
+  stateIndices = DefaultStateIndices();
   CompleteStateSlots();
 }
 
@@ -415,16 +449,11 @@ void Options::CompleteStateSlots() {
 }
 
 void Options::ResetToDefaults() {
-  ResetPlainKeys(*this, PlainKeys());
+  ResetPlainKeys(*this, StoredKeys());
   uiThemeMode = QString::fromUtf16(kDefaultUiThemeMode);
   readOnlyMode_ = false;
   importLegacyTopics = false;
-  searchMarkColor_ = Color(kDefaultSearchMarkColor);
-  showTagEditor_ = true;
-  showTreeLines_ = true;
-  showTreeGrid_ = false;
   searchAreaNew_ = kDefaultSearchArea;
-  recentFilesCount_ = kDefaultRecentFilesCount;
   for (QStringList* list :
        {&colorPickerCustomColors, &recentFiles, &recentLinks, &recentAddresses, &savedFilters,
         &savedSearches, &userStateIconsReplacements, &legacyRecentFilters, &legacyRecentSearches})
@@ -440,16 +469,8 @@ void Options::ResetToDefaults() {
   internalViewFileExtensions = ExtensionsWithDocxAndRtf(QString::fromUtf16(kDefaultViewExtensions));
   LoadSpellingDictionaries(DefaultSpellingDictionaries());
   ResetStateSlots();
-
-  // These four tell their listeners, as the panes showing them must follow.
-  tagsOrderNew_ = -1;
-  SetTagsOrder(0);
-  showTagsCount_ = true;
-  SetShowTagsCount(false);
-  groupAttributesByCategory_ = false;
-  SetGroupAttributesByCategory(true);
-  showPerspectives_ = false;
-  SetShowPerspectives(true);
+  // The panes showing the tags and the perspectives must follow a reset.
+  RaiseOptionsChanged();
 
   treePaneFormatting_->ClearAll();
   treePaneFormatting_->SetFontName(*ToCoreString(DefaultUiFontName.toString()));
@@ -515,30 +536,24 @@ class JsonReader : public SettingsReader {
 }  // namespace
 
 void Options::ReadCommonKeys(const SettingsReader& reader, bool legacy) {
-  for (const Key& key : PlainKeys()) {
-    const char16_t* keyName = legacy ? key.legacyName : key.name;
-    if (keyName == nullptr) continue;
-    const QString name = KeyText(keyName);
-    std::visit(
-        [&](auto member) {
-          auto& target = member(*this);
-          using T = std::decay_t<decltype(target)>;
-          if constexpr (std::is_same_v<T, bool>)
-            target = reader.ReadBool(name, std::get<bool>(key.defaultValue));
-          else if constexpr (std::is_same_v<T, int32_t>)
-            target = reader.ReadInt(name, std::get<int32_t>(key.defaultValue));
-          else if constexpr (std::is_same_v<T, QString>)
-            target = reader.ReadText(name, DefaultText(key.defaultValue));
-          else if constexpr (std::is_same_v<T, Color>)
-            target = Color(static_cast<uint32_t>(reader.ReadInt(
-                name, static_cast<int32_t>(std::get<Color>(key.defaultValue).Value()))));
-          else if constexpr (std::is_same_v<T, ShortCut>)
-            target = ShortCut(static_cast<uint16_t>(
-                reader.ReadInt(name, std::get<ShortCut>(key.defaultValue).Value())));
-          else
-            target = DIP(reader.ReadInt(name, std::get<DIP>(key.defaultValue).Value()));
-        },
-        key.member);
+  // The announced rows last, so that their listeners find the others loaded.
+  for (const bool announced : {false, true}) {
+    for (const Key& key : StoredKeys()) {
+      const char16_t* keyName = legacy ? key.legacyName : key.name;
+      if (keyName == nullptr || key.announced != announced) continue;
+      const QString name = KeyText(keyName);
+      std::visit(
+          [&](auto member) {
+            auto& target = member(*this);
+            using T = std::decay_t<decltype(target)>;
+            const T value = ReadStored<T>(reader, name, key.defaultValue);
+            if (key.announced)
+              Change(target, value);
+            else
+              target = value;
+          },
+          key.member);
+    }
   }
   auto readInt = [&](const char16_t* key, int32_t fallback) {
     return reader.ReadInt(KeyText(key), fallback);
@@ -547,14 +562,8 @@ void Options::ReadCommonKeys(const SettingsReader& reader, bool legacy) {
     return reader.ReadText(KeyText(key), fallback);
   };
 
-  SetRecentFilesCount(readInt(u"RecentFilesCount", kDefaultRecentFilesCount));
-  // The setter cuts only on a change; a loaded list must also fit an unchanged count.
+  // A loaded list must fit its count, changed or not.
   while (recentFiles.size() > std::max(recentFilesCount_, 0)) recentFiles.removeLast();
-  SetSearchMarkColor(Color(static_cast<uint32_t>(
-      readInt(u"SearchMarkColor", static_cast<int32_t>(kDefaultSearchMarkColor)))));
-  SetBoolSetting(reader.ReadBool(QStringLiteral("ShowTagEditor"), true));
-  SetShowTreeLines(reader.ReadBool(QStringLiteral("ShowTreeLines"), true));
-  SetShowTreeGrid(reader.ReadBool(QStringLiteral("ShowTreeGrid"), false));
 
   ReadFormatting(*treePaneFormatting_, kTreePaneKeys, DefaultUiFontName.toString(),
                  kTreePaneFontSize, readInt, readText);
@@ -629,7 +638,7 @@ bool Options::LoadFromJson(const JsonObject& options) {
 JsonObjectPtr Options::ToJson() const {
   JsonObjectPtr json = NewJsonObject();
   Options& self = const_cast<Options&>(*this);
-  for (const Key& key : PlainKeys()) {
+  for (const Key& key : StoredKeys()) {
     const QString name = KeyText(key.name);
     std::visit(
         [&](auto member) {
@@ -652,12 +661,6 @@ JsonObjectPtr Options::ToJson() const {
   QStringList storedRecentFiles;
   for (const QString& file : recentFiles) storedRecentFiles.append(MakeStorablePath(file));
   CoreJsonSetStringList(*json, QStringLiteral("RecentFiles"), storedRecentFiles);
-  CoreJsonSetInt(*json, QStringLiteral("RecentFilesCount"), recentFilesCount_);
-  CoreJsonSetInt(*json, QStringLiteral("SearchMarkColor"),
-                 static_cast<int32_t>(searchMarkColor_.Value()));
-  CoreJsonSetBool(*json, QStringLiteral("ShowTagEditor"), showTagEditor_);
-  CoreJsonSetBool(*json, QStringLiteral("ShowTreeLines"), showTreeLines_);
-  CoreJsonSetBool(*json, QStringLiteral("ShowTreeGrid"), showTreeGrid_);
   WriteFormatting(*json, *treePaneFormatting_, kTreePaneKeys);
   WriteFormatting(*json, *noteEditorFormatting_, kNoteEditorKeys);
   CoreJsonSetStringList(*json, QStringLiteral("ColorPickerCustomColors"), colorPickerCustomColors);

@@ -1,6 +1,8 @@
 // The settings that are read and written as they stand, one row each: the key in
 // "settings.json", the name in the stores of older versions (null when none holds it), the
-// member, and the default. Settings with rules of their own are not rows here.
+// member, and the default. The row is the only default its member has: constructing, resetting
+// and loading a file or an older store without the key all give it. Settings with rules of
+// their own are not rows here.
 #pragma once
 
 #include <variant>
@@ -18,6 +20,9 @@ struct Options::Key {
   const char16_t* legacyName;
   Member member;
   Default defaultValue;
+  // Loaded as its setter stores it, so that the panes showing it hear of a loaded change; read
+  // after the other rows.
+  bool announced = false;
 };
 
 // The reads that the settings file and the older stores share: a missing value or one of

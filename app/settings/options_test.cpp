@@ -1,16 +1,139 @@
 #include "settings/options.h"
 
 #include <functional>
+#include <string>
+#include <variant>
+#include <vector>
 
 #include "api/formatting.h"
 #include "base/exceptions.h"
 #include "interop/core_strings.h"
+#include "settings/options_keys.h"
 #include "settings/settings_test_fixture.h"
 
 namespace Kestrin {
 namespace {
 
 using OptionsTest = SettingsTest;
+
+QString DefaultText(const Options::Key::Default& value) {
+  if (const auto* text = std::get_if<QString>(&value)) return *text;
+  return std::get<QString (*)()>(value)();
+}
+
+// Each row's default, and another value of its type.
+template <class T>
+T RowDefault(const Options::Key& key) {
+  if constexpr (std::is_same_v<T, QString>)
+    return DefaultText(key.defaultValue);
+  else
+    return std::get<T>(key.defaultValue);
+}
+template <class T>
+T OtherThan(const T& value) {
+  if constexpr (std::is_same_v<T, bool>)
+    return !value;
+  else if constexpr (std::is_same_v<T, int32_t>)
+    return value + 1;
+  else if constexpr (std::is_same_v<T, QString>)
+    return value + u'~';
+  else
+    return T(value.Value() + 1);
+}
+
+void SetEveryRowOffItsDefault(Options& options) {
+  for (const Options::Key& key : Options::StoredKeys())
+    std::visit(
+        [&](auto member) {
+          auto& target = member(options);
+          target = OtherThan(RowDefault<std::decay_t<decltype(target)>>(key));
+        },
+        key.member);
+}
+
+// The keys of the rows whose member does not hold the row's default; olderStoresOnly looks only
+// at the rows an older store holds.
+std::vector<std::string> KeysOffDefault(Options& options, bool olderStoresOnly = false) {
+  std::vector<std::string> keys;
+  for (const Options::Key& key : Options::StoredKeys()) {
+    if (olderStoresOnly && key.legacyName == nullptr) continue;
+    std::visit(
+        [&](auto member) {
+          const auto& value = member(options);
+          if (!(value == RowDefault<std::decay_t<decltype(value)>>(key)))
+            keys.push_back(QString::fromUtf16(key.name).toStdString());
+        },
+        key.member);
+  }
+  return keys;
+}
+
+TEST_F(OptionsTest, EveryRoadToADefaultGivesTheKeyTablesValue) {
+  struct Road {
+    const char* name;
+    // Whether the road starts from an object whose every row is off its default.
+    bool fromChangedValues;
+    std::function<void(Options&)> take;
+    bool olderStoresOnly;
+  };
+  const QString settingsFile = SettingsFile();
+  const Road roads[] = {
+      {"constructed", false, [](Options&) {}, false},
+      {"reset", true, [](Options& o) { o.ResetToDefaults(); }, false},
+      {"a settings file without the keys", true,
+       [&](Options& o) {
+         WriteFile(settingsFile, "{\"Options\": {\"Unrelated\": 1}}");
+         ASSERT_TRUE(o.LoadFromSettingsJson());
+       },
+       false},
+      {"an older store without the keys", true, [](Options& o) { o.LoadFromLegacyStore(); }, true},
+      {"start-up without a settings file", false,
+       [&](Options& o) {
+         QFile::remove(settingsFile);
+         o.Load();
+       },
+       false},
+      {"start-up with an empty settings file", false,
+       [&](Options& o) {
+         WriteFile(settingsFile, "");
+         o.Load();
+       },
+       false},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    Options options;
+    if (road.fromChangedValues) {
+      SetEveryRowOffItsDefault(options);
+      ASSERT_EQ(KeysOffDefault(options).size(), Options::StoredKeys().size());
+    }
+    road.take(options);
+    EXPECT_EQ(KeysOffDefault(options, road.olderStoresOnly), std::vector<std::string>{});
+  }
+}
+
+TEST_F(OptionsTest, EveryRowKeepsAValueOffItsDefaultThroughTheSettingsFile) {
+  Options options;
+  SetEveryRowOffItsDefault(options);
+  options.WriteSettingsJson(SettingsFile());
+  Options loaded;
+  CountingListener listener;
+  loaded.AddListener(&listener);
+  ASSERT_TRUE(loaded.LoadFromSettingsJson());
+  std::vector<std::string> lost;
+  for (const Options::Key& key : Options::StoredKeys())
+    std::visit(
+        [&](auto member) {
+          if (!(member(loaded) == member(options)))
+            lost.push_back(QString::fromUtf16(key.name).toStdString());
+        },
+        key.member);
+  EXPECT_EQ(lost, std::vector<std::string>{});
+  // Only the rows the panes follow are announced, one event each.
+  int announced = 0;
+  for (const Options::Key& key : Options::StoredKeys()) announced += key.announced ? 1 : 0;
+  EXPECT_EQ(listener.count, announced);
+}
 
 TEST_F(OptionsTest, EachSetterRaisesOneEventOnAChangeAndNoneOnAnEqualValue) {
   Options options;
