@@ -505,6 +505,13 @@ class TViewFrame final : public QWidget,
   void StoreExpandedState(NoteListKind kind, const TreeListNode* node, bool expanded);
   void StoreBranchExpandedState(NoteListKind kind, const TreeListNode* node);
   bool IsNoteListOutline();
+  // The rules of the note lists' key table (forms/note_list_keys.h); true takes the key.
+  struct NoteListKeyPress;
+  bool RunNoteListKey(const NoteListKeyPress& press);
+  bool MoveFocusedColumnByKey(const NoteListKeyPress& press);
+  bool ClearNoteFilterByKey(const NoteListKeyPress& press);
+  bool ToggleCheckboxByKey(const NoteListKeyPress& press);
+  bool WalkOutlineByKey(const NoteListKeyPress& press);
   // The note is among the cut notes of this notebook that wait on the clipboard to be pasted.
   bool IsCutNote(const KestrinCore::Uuid& noteId);
 
