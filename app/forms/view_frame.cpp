@@ -1882,94 +1882,123 @@ void TViewFrame::NoteListChanged(NoteListKind kind) {
 
 // --- Messages and the editor bridge ---
 
+// One row a message; a message without a row, or whose payload is not of its type, is dropped.
+const TViewFrame::FrameMessageRow TViewFrame::kFrameMessageRows[] = {
+    {kMsgStoreNoteText,
+     [](TViewFrame& frame, const FrameEvent& message) {
+       if (auto* params = message.PayloadAs<NoteUpdateParams>()) frame.StoreNoteText(*params);
+       frame.ShowNoteTextIfAnswered();
+     }},
+    {kMsgNoteEditorUpdated,
+     [](TViewFrame& frame, const FrameEvent& message) {
+       if (auto* payload = message.PayloadAs<NoteIdPayload>()) frame.OnNoteEditorUpdated(*payload);
+     }},
+    {kMsgRenewNoteLock,
+     [](TViewFrame& frame, const FrameEvent& message) {
+       if (auto* payload = message.PayloadAs<NoteIdPayload>())
+         frame.RenewNoteLock(payload->noteId.Get());
+     }},
+    {kMsgRememberCaret,
+     [](TViewFrame& frame, const FrameEvent& message) {
+       if (auto* params = message.PayloadAs<CursorPositionParams>()) frame.RememberCaret(*params);
+     }},
+    {kMsgPageLoaded, [](TViewFrame& frame, const FrameEvent&) { frame.OnPageLoaded(); }},
+    {kMsgOpenLink,
+     [](TViewFrame& frame, const FrameEvent& message) {
+       if (auto* text = message.PayloadAs<TextPayload>()) frame.OpenLink(text->text);
+     }},
+    {kMsgInsertLink,
+     [](TViewFrame& frame, const FrameEvent& message) {
+       if (auto* text = message.PayloadAs<TextPayload>())
+         frame.ExecuteOnView(CommandIds::Link::InsertLinkInternal,
+                             text->hasText ? &text->text : nullptr);
+     }},
+    {kMsgCodeSnippet,
+     [](TViewFrame& frame, const FrameEvent& message) {
+       if (auto* text = message.PayloadAs<TextPayload>(); text != nullptr && !text->text.isEmpty())
+         frame.ExecuteOnView(CommandIds::Insert::CodeSnippet, &text->text);
+     }},
+    {kMsgExportCodeSnippet,
+     [](TViewFrame& frame, const FrameEvent& message) {
+       if (auto* text = message.PayloadAs<TextPayload>(); text != nullptr && !text->text.isEmpty())
+         frame.ExecuteOnView(CommandIds::Misc::ExportCodeSnippet, &text->text);
+     }},
+    {kMsgCreateNote,
+     [](TViewFrame& frame, const FrameEvent& message) {
+       if (auto* text = message.PayloadAs<TextPayload>())
+         frame.ExecuteOnView(CommandIds::View::CreateAndLinkNote, &text->text);
+     }},
+    {kMsgRenameToSelection,
+     [](TViewFrame&, const FrameEvent&) {
+       ExecuteAndTrackCommand(CommandIds::View::RenameNoteToSelection, nullptr);
+     }},
+    {kMsgEditorTouched,
+     [](TViewFrame&, const FrameEvent&) {
+       if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+     }},
+    {kMsgTextNotFound,
+     [](TViewFrame& frame, const FrameEvent&) {
+       // A search that goes on in the following notes takes the report first.
+       if (!HandleTextNotFound(frame) && theApp != nullptr)
+         theApp->ShowInformation(LoadResString(Reconst::TextNotFoundMessage));
+     }},
+    {kMsgSavePicture,
+     [](TViewFrame& frame, const FrameEvent& message) {
+       if (auto* params = message.PayloadAs<SavePictureParams>()) frame.SavePicture(*params);
+     }},
+    {kMsgContextMenu,
+     [](TViewFrame& frame, const FrameEvent& message) {
+       if (auto* params = message.PayloadAs<ContextMenuParams>()) frame.OnContextMenu(*params);
+     }},
+    {kMsgScrollBranchIntoView,
+     [](TViewFrame& frame, const FrameEvent& message) {
+       if (auto* payload = message.PayloadAs<NodePayload>())
+         frame.ScrollBranchIntoView(payload->node);
+     }},
+    {kMsgFocusNote,
+     [](TViewFrame& frame, const FrameEvent& message) {
+       if (auto* payload = message.PayloadAs<NoteIdPayload>())
+         if (NoteList* list = frame.view_->GetActiveNoteList())
+           list->SelectNote(payload->noteId.Get());
+     }},
+    {kMsgReloadNoteList,
+     [](TViewFrame& frame, const FrameEvent&) {
+       if (NoteList* list = frame.view_->GetActiveNoteList()) list->Refresh();
+     }},
+    {kMsgSelectNotes,
+     [](TViewFrame& frame, const FrameEvent& message) {
+       if (auto* payload = message.PayloadAs<NoteIdsPayload>())
+         if (NoteList* list = frame.view_->GetActiveNoteList()) list->SelectNotes(payload->noteIds);
+     }},
+    {kMsgDragFilesToEditor,
+     [](TViewFrame& frame, const FrameEvent&) { frame.PasteDraggedFiles(); }},
+    {kMsgCopyPicture,
+     [](TViewFrame& frame, const FrameEvent& message) {
+       if (auto* text = message.PayloadAs<TextPayload>()) frame.CopyPicture(text->text);
+     }},
+    {kMsgCopySelection,
+     [](TViewFrame& frame, const FrameEvent& message) {
+       if (auto* text = message.PayloadAs<TextPayload>()) frame.CopySelection(text->text);
+     }},
+    {kMsgDragToEditor,
+     [](TViewFrame& frame, const FrameEvent& message) {
+       if (auto* text = message.PayloadAs<TextPayload>()) frame.DropHtmlIntoEditor(text->text);
+     }},
+    {kMsgZoomEditor,
+     [](TViewFrame& frame, const FrameEvent&) {
+       if (frame.editorPaneView_ != nullptr)
+         frame.editorPaneView_->SetZoomDelayed(100, kEditorZoomDelayMs);
+     }},
+};
+
 bool TViewFrame::event(QEvent* event) {
   if (!IsFrameEvent(event)) return QWidget::event(event);
-  auto* message = static_cast<FrameEvent*>(event);
-  switch (message->Message()) {
-    case kMsgStoreNoteText:
-      if (auto* params = message->PayloadAs<NoteUpdateParams>()) StoreNoteText(*params);
-      ShowNoteTextIfAnswered();
-      break;
-    case kMsgNoteEditorUpdated:
-      if (auto* payload = message->PayloadAs<NoteIdPayload>()) OnNoteEditorUpdated(*payload);
-      break;
-    case kMsgRenewNoteLock:
-      if (auto* payload = message->PayloadAs<NoteIdPayload>()) RenewNoteLock(payload->noteId.Get());
-      break;
-    case kMsgRememberCaret:
-      if (auto* params = message->PayloadAs<CursorPositionParams>()) RememberCaret(*params);
-      break;
-    case kMsgPageLoaded:
-      OnPageLoaded();
-      break;
-    case kMsgOpenLink:
-      if (auto* text = message->PayloadAs<TextPayload>()) OpenLink(text->text);
-      break;
-    case kMsgInsertLink:
-      if (auto* text = message->PayloadAs<TextPayload>())
-        ExecuteOnView(CommandIds::Link::InsertLinkInternal, text->hasText ? &text->text : nullptr);
-      break;
-    case kMsgCodeSnippet:
-      if (auto* text = message->PayloadAs<TextPayload>(); text != nullptr && !text->text.isEmpty())
-        ExecuteOnView(CommandIds::Insert::CodeSnippet, &text->text);
-      break;
-    case kMsgExportCodeSnippet:
-      if (auto* text = message->PayloadAs<TextPayload>(); text != nullptr && !text->text.isEmpty())
-        ExecuteOnView(CommandIds::Misc::ExportCodeSnippet, &text->text);
-      break;
-    case kMsgCreateNote:
-      if (auto* text = message->PayloadAs<TextPayload>())
-        ExecuteOnView(CommandIds::View::CreateAndLinkNote, &text->text);
-      break;
-    case kMsgRenameToSelection:
-      ExecuteAndTrackCommand(CommandIds::View::RenameNoteToSelection, nullptr);
-      break;
-    case kMsgEditorTouched:
-      if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-      break;
-    case kMsgTextNotFound:
-      // A search that goes on in the following notes takes the report first.
-      if (!HandleTextNotFound(*this) && theApp != nullptr)
-        theApp->ShowInformation(LoadResString(Reconst::TextNotFoundMessage));
-      break;
-    case kMsgSavePicture:
-      if (auto* params = message->PayloadAs<SavePictureParams>()) SavePicture(*params);
-      break;
-    case kMsgContextMenu:
-      if (auto* params = message->PayloadAs<ContextMenuParams>()) OnContextMenu(*params);
-      break;
-    case kMsgScrollBranchIntoView:
-      if (auto* payload = message->PayloadAs<NodePayload>()) ScrollBranchIntoView(payload->node);
-      break;
-    case kMsgFocusNote:
-      if (auto* payload = message->PayloadAs<NoteIdPayload>())
-        if (NoteList* list = view_->GetActiveNoteList()) list->SelectNote(payload->noteId.Get());
-      break;
-    case kMsgReloadNoteList:
-      if (NoteList* list = view_->GetActiveNoteList()) list->Refresh();
-      break;
-    case kMsgSelectNotes:
-      if (auto* payload = message->PayloadAs<NoteIdsPayload>())
-        if (NoteList* list = view_->GetActiveNoteList()) list->SelectNotes(payload->noteIds);
-      break;
-    case kMsgDragFilesToEditor:
-      PasteDraggedFiles();
-      break;
-    case kMsgCopyPicture:
-      if (auto* text = message->PayloadAs<TextPayload>()) CopyPicture(text->text);
-      break;
-    case kMsgCopySelection:
-      if (auto* text = message->PayloadAs<TextPayload>()) CopySelection(text->text);
-      break;
-    case kMsgDragToEditor:
-      if (auto* text = message->PayloadAs<TextPayload>()) DropHtmlIntoEditor(text->text);
-      break;
-    case kMsgZoomEditor:
-      if (editorPaneView_ != nullptr) editorPaneView_->SetZoomDelayed(100, kEditorZoomDelayMs);
-      break;
-    default:
-      break;
-  }
+  const auto& message = *static_cast<FrameEvent*>(event);
+  const auto* row = std::find_if(std::begin(kFrameMessageRows), std::end(kFrameMessageRows),
+                                 [&message](const FrameMessageRow& candidate) {
+                                   return candidate.message == message.Message();
+                                 });
+  if (row != std::end(kFrameMessageRows)) row->handle(*this, message);
   return true;
 }
 

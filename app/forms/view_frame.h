@@ -81,6 +81,7 @@ class TTagEditor;
 class SharedMainCore;
 class ApplicationEventListener;
 class TViewFrame;
+class FrameEvent;
 class TreeListView;
 class FilterNotesBarPresenter;
 class FilterNotesBarViewImpl;
@@ -401,6 +402,13 @@ class TViewFrame final : public QWidget,
   bool event(QEvent* event) override;
 
  private:
+  // The frame's private messages, each with its handler (see event).
+  struct FrameMessageRow {
+    int message;
+    void (*handle)(TViewFrame& frame, const FrameEvent& message);
+  };
+  static const FrameMessageRow kFrameMessageRows[];
+
   void BuildControls();
   void BuildEditorHeader();
   // A pop-up menu of the main window by name; null without one.
