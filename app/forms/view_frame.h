@@ -59,6 +59,7 @@ class NoteDefaultAttachmentPanePresenter;
 class NoteEditorPanePresenter;
 class NoteEditorPaneView;
 class NoteEditorTextEditor;
+class NoteTextStore;
 class NoteTitleFragmentPresenter;
 class NoteTitleFragmentViewImpl;
 class PerspectivesFragmentPresenter;
@@ -421,11 +422,8 @@ class TViewFrame final : public QWidget,
   void CreateNoteEditorParts(CoreSession* session);
   void WireNoteList(NoteListKind kind);
   bool IsListKindVisible(NoteListKind kind);
-  // The bridge's handlers.
+  // The bridge's handlers; the note's text, lock and caret go to the note text store.
   void StoreNoteText(struct NoteUpdateParams& params);
-  // A text the notebook refused: held for the exit, and sent again by the page. True when the
-  // person is not to be told (again) here.
-  bool KeepRefusedText(const QString& title, const struct NoteUpdateParams& params);
   // The notebook refused the note's text while the person works: it stays in the editor, which
   // sends it whole at the next save, and the person is told beside their work.
   void HoldRefusedText(const KestrinCore::Uuid& noteId);
@@ -443,15 +441,7 @@ class TViewFrame final : public QWidget,
   bool RefusesUnreadableNote(const AutoUuid& noteId);
   // Whether the note was made in the last days (a fraction: seconds), or is not stored yet.
   bool IsNoteMadeSince(const KestrinCore::Uuid& noteId, double days);
-  // Whether the text is long enough that its index row is written once a burst of typing
-  // (IndexTypedTexts) rather than with every store: the index's update is most of such a store.
-  static bool IndexesOncePerBurst(const QByteArray& text);
-  void PrepareIndexOf(const QByteArray& text);
-  // Writes the index rows that the stores of typed text left for later.
-  void IndexTypedTexts();
   void OnNoteEditorUpdated(const struct NoteIdPayload& payload);
-  void RenewNoteLock(const KestrinCore::Uuid& noteId);
-  void RememberCaret(const struct CursorPositionParams& params);
   void OnPageLoaded();
   void FocusNoteTextIfAsked();
   // The current note's stored document; null without one.
@@ -468,7 +458,6 @@ class TViewFrame final : public QWidget,
   void CopySelection(const QString& html);
   void DropHtmlIntoEditor(const QString& html);
   bool IsAcceptedNoteId(const KestrinCore::Uuid& id) const;
-  bool IsNoteWritable(const KestrinCore::Uuid& id);
   void OnListSelectionChanged(NoteListKind kind);
   // The active list's single selected note becomes the view's active note; the selected note is
   // shown unless notes are being dragged.
@@ -581,7 +570,7 @@ class TViewFrame final : public QWidget,
   QTimer* autoExpandTimer_ = nullptr;
   QTimer* showNoteTextTimer_ = nullptr;
   QTimer* showAttachmentTimer_ = nullptr;
-  // Runs IndexTypedTexts once typing pauses.
+  // Runs the note text store's IndexTypedTexts once typing pauses.
   QTimer* indexTypedTextsTimer_ = nullptr;
 
   // Private fields, in the order the owned ones are made; the destructor frees them backwards.
@@ -639,6 +628,10 @@ class TViewFrame final : public QWidget,
   SharedMainCore* shared_;
   MainCore* mainWindow_;
   std::unique_ptr<NoteEditorRequestWindow> requestWindow_;
+  // Stores the page's texts, renews the note's lock and keeps the caret, through the host.
+  class NoteTextHost;
+  std::unique_ptr<NoteTextHost> noteTextHost_;
+  std::unique_ptr<NoteTextStore> noteText_;
   EmptyNoteFilter noteFilter_;
   // Made with the editor's pane (step 16), declared here so that they are freed after every pane.
   // The rich pastes and inserted files go before the adaptor and the commands that borrow them.
