@@ -79,6 +79,7 @@
 #include "export/render/text_exporter.h"
 #include "forms/frame_messages.h"
 #include "forms/note_editor_requests.h"
+#include "forms/note_list_drops.h"
 #include "forms/view_frame_placement.h"
 #include "import/convert/picture_import.h"
 #include "import/editor_clipboard_paste.h"
@@ -533,6 +534,7 @@ void TViewFrame::BuildControls() {
   showTagsTimer_ = Timer(this, "ShowTagsTimer", kHoverHintDelayMs);
   showCommentTimer_ = Timer(this, "ShowCommentTimer", kHoverHintDelayMs);
   autoExpandTimer_ = Timer(this, "AutoExpandTimer", kAutoExpandDelayMs);
+  drops_ = std::make_unique<NoteListDrops>(*this, *autoExpandTimer_);
   showNoteTextTimer_ = Timer(this, "ShowNoteTextTimer", kShowNoteTextDelayMs);
   showAttachmentTimer_ = Timer(this, "ShowAttachmentTimer", kAttachmentHintDelayMs);
   QObject::connect(showNoteTextTimer_, &QTimer::timeout, this, [this] { ShowNoteText(); });

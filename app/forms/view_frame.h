@@ -60,6 +60,7 @@ class NoteEditorPanePresenter;
 class NoteEditorPaneView;
 class NoteEditorTextEditor;
 class NoteTextStore;
+class NoteListDrops;
 class NoteTitleFragmentPresenter;
 class NoteTitleFragmentViewImpl;
 class PerspectivesFragmentPresenter;
@@ -364,23 +365,7 @@ class TViewFrame final : public QWidget,
   void ResetHints();
   const AutoUuid& GetHoverNoteId(HoverKind kind) { return HoverNoteId(kind); }
 
-  // Drags and drops (view_frame_note_drops.cpp). The terms of a notes drag over a list at a
-  // viewport point; empty when the payload is no notes drag of this process or its source
-  // window, view or notebook is gone.
-  struct NoteDropTerms {
-    NotesDragSource source;
-    TreeListNode* node = nullptr;
-    bool sameView = false;
-    bool sameNotebook = false;
-    bool copy = false;
-    bool asChild = false;
-    bool before = false;
-    bool ctrl = false;
-  };
-  std::optional<NoteDropTerms> GetNoteDropTerms(NoteListKind kind, const QMimeData* data,
-                                                const QPoint& viewportPoint,
-                                                Qt::KeyboardModifiers modifiers);
-  bool IsNoteDropAccepted(NoteListKind kind, const NoteDropTerms& terms);
+  // Drags and drops (view_frame_note_drops.cpp, the drops themselves in forms/note_list_drops.h).
   bool NoteListDragOver(NoteListKind kind, QDragMoveEvent& event, const TreeListHitInfo& hit);
   void NoteListDrop(NoteListKind kind, QDropEvent& event, const TreeListHitInfo& hit);
   // An attribute row of this notebook's pane over a column header: accepted; dropped, the hidden
@@ -481,11 +466,6 @@ class TViewFrame final : public QWidget,
   void NotifySkippedNotes(const QString& message);
   void InstallNoteListInput(NoteListKind kind);
   void InstallNoteListDrops(NoteListKind kind);
-  void AutoExpand();
-  void DropNotes(NoteListKind kind, const NoteDropTerms& terms);
-  void DropNotesFromOtherNotebook(NoteListKind kind, const NoteDropTerms& terms);
-  void DropContent(NoteListKind kind, const QMimeData& data, const QPoint& viewportPoint,
-                   Qt::KeyboardModifiers modifiers, const TreeListHitInfo& hit);
   AutoUuid& HoverNoteId(HoverKind kind);
   QTimer* HoverTimer(HoverKind kind);
   void RemoveNoteListHandlers();
@@ -611,9 +591,6 @@ class TViewFrame final : public QWidget,
   AutoUuid hoverTagsNoteId_;
   AutoUuid hoverCommentNoteId_;
   AutoUuid hoverAttachmentNoteId_;
-  // The top selected notes and the single selected one when a drag started.
-  std::vector<AutoUuid> draggedNoteIds_;
-  AutoUuid dragFocusedNoteId_;
   // The notes of this notebook cut to the clipboard, read again after a clipboard change.
   bool cutNotesKnown_ = false;
   bool noteCountPending_ = false;
@@ -632,6 +609,7 @@ class TViewFrame final : public QWidget,
   class NoteTextHost;
   std::unique_ptr<NoteTextHost> noteTextHost_;
   std::unique_ptr<NoteTextStore> noteText_;
+  std::unique_ptr<NoteListDrops> drops_;
   EmptyNoteFilter noteFilter_;
   // Made with the editor's pane (step 16), declared here so that they are freed after every pane.
   // The rich pastes and inserted files go before the adaptor and the commands that borrow them.
