@@ -1,16 +1,10 @@
 #include "forms/note_list_drops.h"
 
-#include <QDrag>
+#include <QCursor>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QMimeData>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QStyleHints>
 #include <QTimer>
-#include <QVariant>
 
 #include "api/core_values.h"
 #include "api/entity_manager.h"
