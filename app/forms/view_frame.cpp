@@ -71,6 +71,7 @@
 #include "editor/note_editor_pane_presenter.h"
 #include "editor/note_editor_pane_view.h"
 #include "editor/note_editor_text_editor.h"
+#include "editor/note_text_store.h"
 #include "editor/preview_commands.h"
 #include "editor/rich_utils.h"
 #include "editor/rich_view_edit_adaptor.h"
@@ -78,6 +79,7 @@
 #include "export/render/text_exporter.h"
 #include "forms/frame_messages.h"
 #include "forms/note_editor_requests.h"
+#include "forms/note_list_drops.h"
 #include "forms/view_frame_placement.h"
 #include "import/convert/picture_import.h"
 #include "import/editor_clipboard_paste.h"
@@ -168,30 +170,10 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text) {
   return label;
 }
 
-// A note at least this long has its index texts read beside its store and its index row
-// written once a burst of typing.
-constexpr qsizetype kLongNoteBytes = 64 * 1024;
 // Longer than the page's save delay and the time between its saves while a person types at any
 // pace, so the row is written once they stop; a search, leaving the note or closing the
 // notebook writes it at once.
 constexpr int kIndexTypedTextsDelayMs = 2000;
-
-// The notebook's indexing leaves a note's text row for later while one is held.
-class TextsIndexedLater {
- public:
-  explicit TextsIndexedLater(CoreSession* session)
-      : indexing_(session != nullptr ? session->GetIndexingService() : nullptr) {
-    if (indexing_ != nullptr) indexing_->SetTextsIndexedLater(true);
-  }
-  ~TextsIndexedLater() {
-    if (indexing_ != nullptr) indexing_->SetTextsIndexedLater(false);
-  }
-  TextsIndexedLater(const TextsIndexedLater&) = delete;
-  TextsIndexedLater& operator=(const TextsIndexedLater&) = delete;
-
- private:
-  IndexingService* indexing_;
-};
 
 QTimer* Timer(QObject* parent, const char* name, int interval) {
   auto* timer = new QTimer(parent);
@@ -552,11 +534,15 @@ void TViewFrame::BuildControls() {
   showTagsTimer_ = Timer(this, "ShowTagsTimer", kHoverHintDelayMs);
   showCommentTimer_ = Timer(this, "ShowCommentTimer", kHoverHintDelayMs);
   autoExpandTimer_ = Timer(this, "AutoExpandTimer", kAutoExpandDelayMs);
+  drops_ = std::make_unique<NoteListDrops>(*this, *autoExpandTimer_);
   showNoteTextTimer_ = Timer(this, "ShowNoteTextTimer", kShowNoteTextDelayMs);
   showAttachmentTimer_ = Timer(this, "ShowAttachmentTimer", kAttachmentHintDelayMs);
   QObject::connect(showNoteTextTimer_, &QTimer::timeout, this, [this] { ShowNoteText(); });
   indexTypedTextsTimer_ = Timer(this, "IndexTypedTextsTimer", kIndexTypedTextsDelayMs);
-  QObject::connect(indexTypedTextsTimer_, &QTimer::timeout, this, [this] { IndexTypedTexts(); });
+  noteTextHost_ = std::make_unique<NoteTextHost>(*this);
+  noteText_ = std::make_unique<NoteTextStore>(*noteTextHost_, *indexTypedTextsTimer_);
+  QObject::connect(indexTypedTextsTimer_, &QTimer::timeout, this,
+                   [this] { noteText_->IndexTypedTexts(); });
 
   BuildNoteLists();
 }
@@ -1882,94 +1868,124 @@ void TViewFrame::NoteListChanged(NoteListKind kind) {
 
 // --- Messages and the editor bridge ---
 
+// One row a message; a message without a row, or whose payload is not of its type, is dropped.
+const TViewFrame::FrameMessageRow TViewFrame::kFrameMessageRows[] = {
+    {kMsgStoreNoteText,
+     [](TViewFrame& frame, const FrameEvent& message) {
+       if (auto* params = message.PayloadAs<NoteUpdateParams>()) frame.StoreNoteText(*params);
+       frame.ShowNoteTextIfAnswered();
+     }},
+    {kMsgNoteEditorUpdated,
+     [](TViewFrame& frame, const FrameEvent& message) {
+       if (auto* payload = message.PayloadAs<NoteIdPayload>()) frame.OnNoteEditorUpdated(*payload);
+     }},
+    {kMsgRenewNoteLock,
+     [](TViewFrame& frame, const FrameEvent& message) {
+       if (auto* payload = message.PayloadAs<NoteIdPayload>())
+         frame.noteText_->RenewNoteLock(payload->noteId.Get());
+     }},
+    {kMsgRememberCaret,
+     [](TViewFrame& frame, const FrameEvent& message) {
+       if (auto* params = message.PayloadAs<CursorPositionParams>())
+         frame.noteText_->RememberCaret(params->noteId.Get(), params->path, params->startOffset);
+     }},
+    {kMsgPageLoaded, [](TViewFrame& frame, const FrameEvent&) { frame.OnPageLoaded(); }},
+    {kMsgOpenLink,
+     [](TViewFrame& frame, const FrameEvent& message) {
+       if (auto* text = message.PayloadAs<TextPayload>()) frame.OpenLink(text->text);
+     }},
+    {kMsgInsertLink,
+     [](TViewFrame& frame, const FrameEvent& message) {
+       if (auto* text = message.PayloadAs<TextPayload>())
+         frame.ExecuteOnView(CommandIds::Link::InsertLinkInternal,
+                             text->hasText ? &text->text : nullptr);
+     }},
+    {kMsgCodeSnippet,
+     [](TViewFrame& frame, const FrameEvent& message) {
+       if (auto* text = message.PayloadAs<TextPayload>(); text != nullptr && !text->text.isEmpty())
+         frame.ExecuteOnView(CommandIds::Insert::CodeSnippet, &text->text);
+     }},
+    {kMsgExportCodeSnippet,
+     [](TViewFrame& frame, const FrameEvent& message) {
+       if (auto* text = message.PayloadAs<TextPayload>(); text != nullptr && !text->text.isEmpty())
+         frame.ExecuteOnView(CommandIds::Misc::ExportCodeSnippet, &text->text);
+     }},
+    {kMsgCreateNote,
+     [](TViewFrame& frame, const FrameEvent& message) {
+       if (auto* text = message.PayloadAs<TextPayload>())
+         frame.ExecuteOnView(CommandIds::View::CreateAndLinkNote, &text->text);
+     }},
+    {kMsgRenameToSelection,
+     [](TViewFrame&, const FrameEvent&) {
+       ExecuteAndTrackCommand(CommandIds::View::RenameNoteToSelection, nullptr);
+     }},
+    {kMsgEditorTouched,
+     [](TViewFrame&, const FrameEvent&) {
+       if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+     }},
+    {kMsgTextNotFound,
+     [](TViewFrame& frame, const FrameEvent&) {
+       // A search that goes on in the following notes takes the report first.
+       if (!HandleTextNotFound(frame) && theApp != nullptr)
+         theApp->ShowInformation(LoadResString(Reconst::TextNotFoundMessage));
+     }},
+    {kMsgSavePicture,
+     [](TViewFrame& frame, const FrameEvent& message) {
+       if (auto* params = message.PayloadAs<SavePictureParams>()) frame.SavePicture(*params);
+     }},
+    {kMsgContextMenu,
+     [](TViewFrame& frame, const FrameEvent& message) {
+       if (auto* params = message.PayloadAs<ContextMenuParams>()) frame.OnContextMenu(*params);
+     }},
+    {kMsgScrollBranchIntoView,
+     [](TViewFrame& frame, const FrameEvent& message) {
+       if (auto* payload = message.PayloadAs<NodePayload>())
+         frame.ScrollBranchIntoView(payload->node);
+     }},
+    {kMsgFocusNote,
+     [](TViewFrame& frame, const FrameEvent& message) {
+       if (auto* payload = message.PayloadAs<NoteIdPayload>())
+         if (NoteList* list = frame.view_->GetActiveNoteList())
+           list->SelectNote(payload->noteId.Get());
+     }},
+    {kMsgReloadNoteList,
+     [](TViewFrame& frame, const FrameEvent&) {
+       if (NoteList* list = frame.view_->GetActiveNoteList()) list->Refresh();
+     }},
+    {kMsgSelectNotes,
+     [](TViewFrame& frame, const FrameEvent& message) {
+       if (auto* payload = message.PayloadAs<NoteIdsPayload>())
+         if (NoteList* list = frame.view_->GetActiveNoteList()) list->SelectNotes(payload->noteIds);
+     }},
+    {kMsgDragFilesToEditor,
+     [](TViewFrame& frame, const FrameEvent&) { frame.PasteDraggedFiles(); }},
+    {kMsgCopyPicture,
+     [](TViewFrame& frame, const FrameEvent& message) {
+       if (auto* text = message.PayloadAs<TextPayload>()) frame.CopyPicture(text->text);
+     }},
+    {kMsgCopySelection,
+     [](TViewFrame& frame, const FrameEvent& message) {
+       if (auto* text = message.PayloadAs<TextPayload>()) frame.CopySelection(text->text);
+     }},
+    {kMsgDragToEditor,
+     [](TViewFrame& frame, const FrameEvent& message) {
+       if (auto* text = message.PayloadAs<TextPayload>()) frame.DropHtmlIntoEditor(text->text);
+     }},
+    {kMsgZoomEditor,
+     [](TViewFrame& frame, const FrameEvent&) {
+       if (frame.editorPaneView_ != nullptr)
+         frame.editorPaneView_->SetZoomDelayed(100, kEditorZoomDelayMs);
+     }},
+};
+
 bool TViewFrame::event(QEvent* event) {
   if (!IsFrameEvent(event)) return QWidget::event(event);
-  auto* message = static_cast<FrameEvent*>(event);
-  switch (message->Message()) {
-    case kMsgStoreNoteText:
-      if (auto* params = message->PayloadAs<NoteUpdateParams>()) StoreNoteText(*params);
-      ShowNoteTextIfAnswered();
-      break;
-    case kMsgNoteEditorUpdated:
-      if (auto* payload = message->PayloadAs<NoteIdPayload>()) OnNoteEditorUpdated(*payload);
-      break;
-    case kMsgRenewNoteLock:
-      if (auto* payload = message->PayloadAs<NoteIdPayload>()) RenewNoteLock(payload->noteId.Get());
-      break;
-    case kMsgRememberCaret:
-      if (auto* params = message->PayloadAs<CursorPositionParams>()) RememberCaret(*params);
-      break;
-    case kMsgPageLoaded:
-      OnPageLoaded();
-      break;
-    case kMsgOpenLink:
-      if (auto* text = message->PayloadAs<TextPayload>()) OpenLink(text->text);
-      break;
-    case kMsgInsertLink:
-      if (auto* text = message->PayloadAs<TextPayload>())
-        ExecuteOnView(CommandIds::Link::InsertLinkInternal, text->hasText ? &text->text : nullptr);
-      break;
-    case kMsgCodeSnippet:
-      if (auto* text = message->PayloadAs<TextPayload>(); text != nullptr && !text->text.isEmpty())
-        ExecuteOnView(CommandIds::Insert::CodeSnippet, &text->text);
-      break;
-    case kMsgExportCodeSnippet:
-      if (auto* text = message->PayloadAs<TextPayload>(); text != nullptr && !text->text.isEmpty())
-        ExecuteOnView(CommandIds::Misc::ExportCodeSnippet, &text->text);
-      break;
-    case kMsgCreateNote:
-      if (auto* text = message->PayloadAs<TextPayload>())
-        ExecuteOnView(CommandIds::View::CreateAndLinkNote, &text->text);
-      break;
-    case kMsgRenameToSelection:
-      ExecuteAndTrackCommand(CommandIds::View::RenameNoteToSelection, nullptr);
-      break;
-    case kMsgEditorTouched:
-      if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-      break;
-    case kMsgTextNotFound:
-      // A search that goes on in the following notes takes the report first.
-      if (!HandleTextNotFound(*this) && theApp != nullptr)
-        theApp->ShowInformation(LoadResString(Reconst::TextNotFoundMessage));
-      break;
-    case kMsgSavePicture:
-      if (auto* params = message->PayloadAs<SavePictureParams>()) SavePicture(*params);
-      break;
-    case kMsgContextMenu:
-      if (auto* params = message->PayloadAs<ContextMenuParams>()) OnContextMenu(*params);
-      break;
-    case kMsgScrollBranchIntoView:
-      if (auto* payload = message->PayloadAs<NodePayload>()) ScrollBranchIntoView(payload->node);
-      break;
-    case kMsgFocusNote:
-      if (auto* payload = message->PayloadAs<NoteIdPayload>())
-        if (NoteList* list = view_->GetActiveNoteList()) list->SelectNote(payload->noteId.Get());
-      break;
-    case kMsgReloadNoteList:
-      if (NoteList* list = view_->GetActiveNoteList()) list->Refresh();
-      break;
-    case kMsgSelectNotes:
-      if (auto* payload = message->PayloadAs<NoteIdsPayload>())
-        if (NoteList* list = view_->GetActiveNoteList()) list->SelectNotes(payload->noteIds);
-      break;
-    case kMsgDragFilesToEditor:
-      PasteDraggedFiles();
-      break;
-    case kMsgCopyPicture:
-      if (auto* text = message->PayloadAs<TextPayload>()) CopyPicture(text->text);
-      break;
-    case kMsgCopySelection:
-      if (auto* text = message->PayloadAs<TextPayload>()) CopySelection(text->text);
-      break;
-    case kMsgDragToEditor:
-      if (auto* text = message->PayloadAs<TextPayload>()) DropHtmlIntoEditor(text->text);
-      break;
-    case kMsgZoomEditor:
-      if (editorPaneView_ != nullptr) editorPaneView_->SetZoomDelayed(100, kEditorZoomDelayMs);
-      break;
-    default:
-      break;
-  }
+  const auto& message = *static_cast<FrameEvent*>(event);
+  const auto* row = std::find_if(std::begin(kFrameMessageRows), std::end(kFrameMessageRows),
+                                 [&message](const FrameMessageRow& candidate) {
+                                   return candidate.message == message.Message();
+                                 });
+  if (row != std::end(kFrameMessageRows)) row->handle(*this, message);
   return true;
 }
 
@@ -1983,139 +1999,54 @@ bool TViewFrame::IsAcceptedNoteId(const KestrinCore::Uuid& id) const {
          (!previousLoadedNoteId_.Get().IsNull() && previousLoadedNoteId_ == id);
 }
 
-bool TViewFrame::IsNoteWritable(const KestrinCore::Uuid& id) {
-  KestrinCore::EntityManager* manager = GetEntityManager();
-  if (manager == nullptr || !view_->CanModify()) return false;
-  const NoteFacade note = NoteFacade::FromNoteId(*manager, id);
-  if (note.GetNote() == nullptr) return true;  // gone: nothing is written anyway
-  return !note.IsLocked() && IsNoteEditableByCurrentUser(note);
-}
+// What the note text store asks of the frame, and tells it.
+class TViewFrame::NoteTextHost final : public NoteTextStoreHost {
+ public:
+  explicit NoteTextHost(TViewFrame& frame) : frame_(frame) {}
+  CoreSession* GetCoreSession() override { return frame_.GetCoreSession(); }
+  KestrinCore::EntityManager* GetEntityManager() override { return frame_.GetEntityManager(); }
+  bool IsAcceptedNoteId(const KestrinCore::Uuid& id) override {
+    return frame_.IsAcceptedNoteId(id);
+  }
+  bool CanModify() override { return frame_.view_->CanModify(); }
+  bool IsNotebookEditable() override { return frame_.view_->IsNotebookEditable(); }
+  bool IsApplicationTerminating() override { return Kestrin::IsApplicationTerminating(); }
+  void NoteTextAnswered(int saveMark) override {
+    if (frame_.editorPresenter_ != nullptr) frame_.editorPresenter_->NoteSaved(saveMark);
+  }
+  void EditorDisconnected(int saveMark) override {
+    if (frame_.editorPaneView_ != nullptr)
+      frame_.editorPaneView_->SetLoaded(
+          frame_.editorPresenter_ != nullptr &&
+          frame_.editorPresenter_->ConnectedAfterDisconnect(saveMark));
+  }
+  void EditorUnusable() override {
+    if (frame_.editorPaneView_ != nullptr) frame_.editorPaneView_->SetLoaded(false);
+  }
+  void MarkEditorModified() override {
+    if (frame_.editorAdaptor_ != nullptr) frame_.editorAdaptor_->SetModified(true);
+  }
+  void HoldRefusedText(const KestrinCore::Uuid& noteId) override { frame_.HoldRefusedText(noteId); }
+  bool IsTextRefused() override { return !frame_.refusedNoteId_.Get().IsNull(); }
+  void RefusalEnded(const KestrinCore::Uuid& noteId) override {
+    if (frame_.refusedNoteId_ == noteId) frame_.refusedNoteId_ = AutoUuid();
+  }
+  void PostNoteTextStored(const KestrinCore::Uuid* noteId) override {
+    PostFrameMessage(&frame_, kMsgNoteEditorUpdated,
+                     noteId != nullptr ? std::make_unique<NoteIdPayload>(*noteId)
+                                       : std::make_unique<NoteIdPayload>());
+  }
+  void PostRenewNoteLock(const KestrinCore::Uuid& noteId) override {
+    PostFrameMessage(&frame_, kMsgRenewNoteLock, std::make_unique<NoteIdPayload>(noteId));
+  }
+
+ private:
+  TViewFrame& frame_;
+};
 
 void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
-  LogStep("page: its text came");
-  KestrinCore::EntityManager* manager = GetEntityManager();
-  if (manager == nullptr || !manager->IsFileFormatSupported()) {
-    if (editorPaneView_ != nullptr) editorPaneView_->SetLoaded(false);
-    return;
-  }
-  const KestrinCore::Uuid& noteId = params.noteId.Get();
-  // The page's id is trusted only for the note this frame loaded or is letting go of.
-  if (!IsAcceptedNoteId(noteId)) {
-    if (GetLogger() != nullptr)
-      GetLogger()->Warning(
-          QStringLiteral("A note editor update for a note the editor did not load was refused"),
-          __FILE__, __LINE__);
-    // Nothing is stored, but a wait for it must not go on.
-    if (editorPresenter_ != nullptr) editorPresenter_->NoteSaved(params.saveMark);
-    return;
-  }
-  // The presenter's wait for this update ends however the store went, and for a note gone
-  // meanwhile too: nothing is left to wait for.
-  const auto answer = [this, &params] {
-    if (editorPresenter_ != nullptr) editorPresenter_->NoteSaved(params.saveMark);
-  };
-  std::optional<NoteFacade> found;
-  try {
-    found.emplace(NoteFacade::FromNoteId(*manager, noteId));
-  } catch (const KestrinCore::DatabaseException&) {
-    if (!IsUnreadableUntilWritable(GetCoreSession()->GetFileName())) throw;
-    // The note itself cannot be read from the file for now: a text is held as a refused store's,
-    // under no title until the note can be read again; nothing of the note is written.
-    answer();
-    if (params.update) {
-      try {
-        ThrowOnStorageError(KestrinCore::ErrorCode::OperationFailed, manager,
-                            QStringLiteral("Note text"));
-      } catch (const CommitException&) {
-        KeepRefusedText(QString(), params);
-        HoldRefusedText(noteId);
-      }
-    }
-    if (params.disconnect && editorPaneView_ != nullptr)
-      editorPaneView_->SetLoaded(editorPresenter_ != nullptr &&
-                                 editorPresenter_->ConnectedAfterDisconnect(params.saveMark));
-    return;
-  }
-  const NoteFacade& note = *found;
-  if (note.GetNote() != nullptr) {
-    std::unique_ptr<NoteIdPayload> stored = std::make_unique<NoteIdPayload>();
-    if (params.update) {
-      UnstoredNoteTexts* unstored = GetUnstoredNoteTexts();
-      bool writable = true;
-      try {
-        // A check the file could not answer (an unfinished write on a disk turned read-only
-        // keeps it from being read at all) refuses the text like a refused store: held and
-        // told, never dropped. A note another program holds is left to it.
-        writable = IsNoteWritable(noteId);
-        if (!writable && IsUnreadableUntilWritable(GetCoreSession()->GetFileName()))
-          ThrowOnStorageError(KestrinCore::ErrorCode::OperationFailed, manager,
-                              QStringLiteral("Note text"));
-        if (writable) {
-          PrepareIndexOf(params.text);
-          const bool later = IndexesOncePerBurst(params.text) && !params.disconnect;
-          const TextsIndexedLater textsLater(later ? GetCoreSession() : nullptr);
-          ScopedTransaction transaction(GetCoreSession());
-          note.SetContentUtf8(params.text);
-          transaction.CommitWithUndo(CommandIds::Pseudo::EditNoteContent, note.GetTitle());
-          if (later) indexTypedTextsTimer_->start();
-          stored = std::make_unique<NoteIdPayload>(noteId);
-          if (refusedNoteId_ == noteId) refusedNoteId_ = AutoUuid();
-        }
-      } catch (...) {
-        answer();
-        try {
-          RethrowStorageFailure(manager);
-        } catch (const CommitException&) {
-          // Held for the exit, which tells the person of it and keeps it past the program.
-          const bool told = KeepRefusedText(note.GetTitle(), params);
-          if (IsApplicationTerminating() || (unstored != nullptr && unstored->IsHeldForExit())) {
-            if (!told) throw;
-            LogCurrentException("Storing a note's text refused before", __FILE__, __LINE__);
-            return;
-          }
-          HoldRefusedText(noteId);
-        }
-      }
-      if (!writable) {
-        if (GetLogger() != nullptr)
-          GetLogger()->Warning(
-              QStringLiteral("A note editor update for a note that may not be changed was refused"),
-              __FILE__, __LINE__);
-      } else if (stored->hasId && unstored != nullptr) {
-        unstored->Forget(GetCoreSession()->GetFileName(), UuidToUnicodeString(noteId));
-      }
-    }
-    PostFrameMessage(this, kMsgNoteEditorUpdated, std::move(stored));
-  }
-  answer();
-  // The note's lock is written too: not while the notebook refuses its text.
-  const bool writing = refusedNoteId_.Get().IsNull();
-  if (params.disconnect) {
-    // Leaving the note ends its burst of typing.
-    IndexTypedTexts();
-    if (writing && view_->IsNotebookEditable()) UnlockNote(*manager, noteId);
-    if (editorPaneView_ != nullptr)
-      editorPaneView_->SetLoaded(editorPresenter_ != nullptr &&
-                                 editorPresenter_->ConnectedAfterDisconnect(params.saveMark));
-  } else if (writing) {
-    PostFrameMessage(this, kMsgRenewNoteLock, std::make_unique<NoteIdPayload>(noteId));
-  }
-}
-
-bool TViewFrame::KeepRefusedText(const QString& title, const NoteUpdateParams& params) {
-  // The page took its text as stored when it sent it: it sends it whole again with its next
-  // update, and when the note is left, so a store once there is room takes every word.
-  if (!params.disconnect && editorAdaptor_ != nullptr) editorAdaptor_->SetModified(true);
-  CoreSession* session = GetCoreSession();
-  UnstoredNoteTexts* unstored = GetUnstoredNoteTexts();
-  if (unstored == nullptr || session == nullptr) return false;
-  KestrinCore::Connection* connection = session->GetEntityManager()->GetConnection();
-  UnstoredNoteText text =
-      MakeUnstoredNoteText(connection, session->GetFileName(),
-                           UuidToUnicodeString(params.noteId.Get()), title, params.text);
-  const bool told = unstored->Holds(text);
-  unstored->Keep(std::move(text));
-  return told || unstored->IsHeldForExit();
+  noteText_->Store(params.noteId.Get(),
+                   {params.update, params.disconnect, params.saveMark, params.text});
 }
 
 bool TViewFrame::IsNoteMadeSince(const KestrinCore::Uuid& noteId, double days) {
@@ -2234,23 +2165,6 @@ bool TViewFrame::RefusesUnreadableNote(const AutoUuid& noteId) {
 
 bool TViewFrame::RefusesOtherNote() { return HoldRefusedNote(); }
 
-bool TViewFrame::IndexesOncePerBurst(const QByteArray& text) {
-  return text.size() >= kLongNoteBytes;
-}
-
-void TViewFrame::IndexTypedTexts() {
-  indexTypedTextsTimer_->stop();
-  CoreSession* session = GetCoreSession();
-  KestrinCore::EntityManager* manager = session != nullptr ? session->GetEntityManager() : nullptr;
-  if (manager == nullptr) return;
-  try {
-    manager->GetIndexService()->IndexPendingNotes();
-  } catch (...) {
-    // The next search tries again, and the file's mark has the texts indexed at its next opening.
-    LogCurrentException("Indexing the typed text of a note", __FILE__, __LINE__);
-  }
-}
-
 bool TViewFrame::TryRefusedTextAgain(bool tell) {
   tellRefusalAgain_ = tell;
   if (editorPresenter_ != nullptr) editorPresenter_->SaveShownNoteAndWait();
@@ -2272,17 +2186,6 @@ bool TViewFrame::StoreRefusedTextFirst(bool tell) {
   return TryRefusedTextAgain(tell);
 }
 
-void TViewFrame::PrepareIndexOf(const QByteArray& text) {
-  // A long note's index texts are read beside the store, which takes as long, instead of after
-  // it while the person's keys wait.
-  CoreSession* session = GetCoreSession();
-  if (!IndexesOncePerBurst(text) || session == nullptr) return;
-  IndexingService* indexing = session->GetIndexingService();
-  KestrinCore::IndexService* index = session->GetEntityManager()->GetIndexService();
-  if (indexing != nullptr && indexing->IsEnabled() && index != nullptr)
-    index->PrepareMarkup(text.constData(), static_cast<size_t>(text.size()));
-}
-
 void TViewFrame::OnNoteEditorUpdated(const NoteIdPayload& payload) {
   if (!payload.hasId || shared_ == nullptr) return;
   std::vector<AutoUuid> clones;
@@ -2296,23 +2199,6 @@ void TViewFrame::OnNoteEditorUpdated(const NoteIdPayload& payload) {
   if (WorkspaceEventDispatcher* events = shared_->GetWorkspaceEventDispatcher())
     for (WorkspaceEventListener* listener : events->GetListeners())
       listener->OnNoteEditorUpdate(args);
-}
-
-void TViewFrame::RenewNoteLock(const KestrinCore::Uuid& noteId) {
-  KestrinCore::EntityManager* manager = GetEntityManager();
-  if (manager == nullptr || !view_->IsNotebookEditable()) return;
-  const NoteFacade note = NoteFacade::FromNoteId(*manager, noteId);
-  if (note.GetNote() != nullptr) LockNoteForCurrentUser(note);
-}
-
-void TViewFrame::RememberCaret(const CursorPositionParams& params) {
-  CoreSession* session = GetCoreSession();
-  if (session == nullptr || params.noteId.Get().IsNull() ||
-      session->GetNotebookSession() == nullptr)
-    return;
-  NoteSession& note = session->GetNotebookSession()->GetNoteSession(params.noteId.Get());
-  note.SetCursorPath(params.path);
-  note.SetCursorOffset(params.startOffset);
 }
 
 bool TViewFrame::IsEditorConnected() const {

@@ -59,6 +59,8 @@ class NoteDefaultAttachmentPanePresenter;
 class NoteEditorPanePresenter;
 class NoteEditorPaneView;
 class NoteEditorTextEditor;
+class NoteTextStore;
+class NoteListDrops;
 class NoteTitleFragmentPresenter;
 class NoteTitleFragmentViewImpl;
 class PerspectivesFragmentPresenter;
@@ -81,6 +83,7 @@ class TTagEditor;
 class SharedMainCore;
 class ApplicationEventListener;
 class TViewFrame;
+class FrameEvent;
 class TreeListView;
 class FilterNotesBarPresenter;
 class FilterNotesBarViewImpl;
@@ -354,23 +357,7 @@ class TViewFrame final : public QWidget,
   void ResetHints();
   const AutoUuid& GetHoverNoteId(HoverKind kind) { return HoverNoteId(kind); }
 
-  // Drags and drops (view_frame_note_drops.cpp). The terms of a notes drag over a list at a
-  // viewport point; empty when the payload is no notes drag of this process or its source
-  // window, view or notebook is gone.
-  struct NoteDropTerms {
-    NotesDragSource source;
-    TreeListNode* node = nullptr;
-    bool sameView = false;
-    bool sameNotebook = false;
-    bool copy = false;
-    bool asChild = false;
-    bool before = false;
-    bool ctrl = false;
-  };
-  std::optional<NoteDropTerms> GetNoteDropTerms(NoteListKind kind, const QMimeData* data,
-                                                const QPoint& viewportPoint,
-                                                Qt::KeyboardModifiers modifiers);
-  bool IsNoteDropAccepted(NoteListKind kind, const NoteDropTerms& terms);
+  // Drags and drops (view_frame_note_drops.cpp, the drops themselves in forms/note_list_drops.h).
   bool NoteListDragOver(NoteListKind kind, QDragMoveEvent& event, const TreeListHitInfo& hit);
   void NoteListDrop(NoteListKind kind, QDropEvent& event, const TreeListHitInfo& hit);
   // An attribute row of this notebook's pane over a column header: accepted; dropped, the hidden
@@ -393,6 +380,13 @@ class TViewFrame final : public QWidget,
   bool event(QEvent* event) override;
 
  private:
+  // The frame's private messages, each with its handler (see event).
+  struct FrameMessageRow {
+    int message;
+    void (*handle)(TViewFrame& frame, const FrameEvent& message);
+  };
+  static const FrameMessageRow kFrameMessageRows[];
+
   void BuildControls();
   void BuildEditorHeader();
   // A pop-up menu of the main window by name; null without one.
@@ -405,11 +399,8 @@ class TViewFrame final : public QWidget,
   void CreateNoteEditorParts(CoreSession* session);
   void WireNoteList(NoteListKind kind);
   bool IsListKindVisible(NoteListKind kind);
-  // The bridge's handlers.
+  // The bridge's handlers; the note's text, lock and caret go to the note text store.
   void StoreNoteText(struct NoteUpdateParams& params);
-  // A text the notebook refused: held for the exit, and sent again by the page. True when the
-  // person is not to be told (again) here.
-  bool KeepRefusedText(const QString& title, const struct NoteUpdateParams& params);
   // The notebook refused the note's text while the person works: it stays in the editor, which
   // sends it whole at the next save, and the person is told beside their work.
   void HoldRefusedText(const KestrinCore::Uuid& noteId);
@@ -427,15 +418,7 @@ class TViewFrame final : public QWidget,
   bool RefusesUnreadableNote(const AutoUuid& noteId);
   // Whether the note was made in the last days (a fraction: seconds), or is not stored yet.
   bool IsNoteMadeSince(const KestrinCore::Uuid& noteId, double days);
-  // Whether the text is long enough that its index row is written once a burst of typing
-  // (IndexTypedTexts) rather than with every store: the index's update is most of such a store.
-  static bool IndexesOncePerBurst(const QByteArray& text);
-  void PrepareIndexOf(const QByteArray& text);
-  // Writes the index rows that the stores of typed text left for later.
-  void IndexTypedTexts();
   void OnNoteEditorUpdated(const struct NoteIdPayload& payload);
-  void RenewNoteLock(const KestrinCore::Uuid& noteId);
-  void RememberCaret(const struct CursorPositionParams& params);
   void OnPageLoaded();
   void FocusNoteTextIfAsked();
   // The current note's stored document; null without one.
@@ -452,7 +435,6 @@ class TViewFrame final : public QWidget,
   void CopySelection(const QString& html);
   void DropHtmlIntoEditor(const QString& html);
   bool IsAcceptedNoteId(const KestrinCore::Uuid& id) const;
-  bool IsNoteWritable(const KestrinCore::Uuid& id);
   void OnListSelectionChanged(NoteListKind kind);
   // The active list's single selected note becomes the view's active note; the selected note is
   // shown unless notes are being dragged.
@@ -476,11 +458,6 @@ class TViewFrame final : public QWidget,
   void NotifySkippedNotes(const QString& message);
   void InstallNoteListInput(NoteListKind kind);
   void InstallNoteListDrops(NoteListKind kind);
-  void AutoExpand();
-  void DropNotes(NoteListKind kind, const NoteDropTerms& terms);
-  void DropNotesFromOtherNotebook(NoteListKind kind, const NoteDropTerms& terms);
-  void DropContent(NoteListKind kind, const QMimeData& data, const QPoint& viewportPoint,
-                   Qt::KeyboardModifiers modifiers, const TreeListHitInfo& hit);
   AutoUuid& HoverNoteId(HoverKind kind);
   QTimer* HoverTimer(HoverKind kind);
   void RemoveNoteListHandlers();
@@ -497,6 +474,13 @@ class TViewFrame final : public QWidget,
   void StoreExpandedState(NoteListKind kind, const TreeListNode* node, bool expanded);
   void StoreBranchExpandedState(NoteListKind kind, const TreeListNode* node);
   bool IsNoteListOutline();
+  // The rules of the note lists' key table (forms/note_list_keys.h); true takes the key.
+  struct NoteListKeyPress;
+  bool RunNoteListKey(const NoteListKeyPress& press);
+  bool MoveFocusedColumnByKey(const NoteListKeyPress& press);
+  bool ClearNoteFilterByKey(const NoteListKeyPress& press);
+  bool ToggleCheckboxByKey(const NoteListKeyPress& press);
+  bool WalkOutlineByKey(const NoteListKeyPress& press);
   // The note is among the cut notes of this notebook that wait on the clipboard to be pasted.
   bool IsCutNote(const KestrinCore::Uuid& noteId);
 
@@ -558,7 +542,7 @@ class TViewFrame final : public QWidget,
   QTimer* autoExpandTimer_ = nullptr;
   QTimer* showNoteTextTimer_ = nullptr;
   QTimer* showAttachmentTimer_ = nullptr;
-  // Runs IndexTypedTexts once typing pauses.
+  // Runs the note text store's IndexTypedTexts once typing pauses.
   QTimer* indexTypedTextsTimer_ = nullptr;
 
   // Private fields, in the order the owned ones are made; the destructor frees them backwards.
@@ -599,9 +583,6 @@ class TViewFrame final : public QWidget,
   AutoUuid hoverTagsNoteId_;
   AutoUuid hoverCommentNoteId_;
   AutoUuid hoverAttachmentNoteId_;
-  // The top selected notes and the single selected one when a drag started.
-  std::vector<AutoUuid> draggedNoteIds_;
-  AutoUuid dragFocusedNoteId_;
   // The notes of this notebook cut to the clipboard, read again after a clipboard change.
   bool cutNotesKnown_ = false;
   bool noteCountPending_ = false;
@@ -616,6 +597,11 @@ class TViewFrame final : public QWidget,
   SharedMainCore* shared_;
   MainCore* mainWindow_;
   std::unique_ptr<NoteEditorRequestWindow> requestWindow_;
+  // Stores the page's texts, renews the note's lock and keeps the caret, through the host.
+  class NoteTextHost;
+  std::unique_ptr<NoteTextHost> noteTextHost_;
+  std::unique_ptr<NoteTextStore> noteText_;
+  std::unique_ptr<NoteListDrops> drops_;
   EmptyNoteFilter noteFilter_;
   // Made with the editor's pane (step 16), declared here so that they are freed after every pane.
   // The rich pastes and inserted files go before the adaptor and the commands that borrow them.

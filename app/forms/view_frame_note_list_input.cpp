@@ -1,6 +1,7 @@
-// The view frame's note lists under the keyboard and the mouse: the one key map both lists
-// share, the clicks on state icons, headers and titles, the context menus, and the hover hints
-// of the Has Tags, Has Comment and Has Attachments cells. Modifiers are the events' own.
+// The view frame's note lists under the keyboard and the mouse: the rules of the one key table
+// both lists share (forms/note_list_keys.h), the clicks on state icons, headers and titles, the
+// context menus, and the hover hints of the Has Tags, Has Comment and Has Attachments cells.
+// Modifiers are the events' own.
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -21,6 +22,7 @@
 #include "base/command_ids.h"
 #include "commands/command_routing.h"
 #include "forms/frame_messages.h"
+#include "forms/note_list_keys.h"
 #include "forms/view_frame.h"
 #include "panes/note_list_appearance.h"
 #include "panes/note_list_columns.h"
@@ -45,10 +47,6 @@ bool IsEnabled(const std::string& id) { return GetCommandState(id, nullptr).GetE
 void Run(const std::string& id) {
   CommandArgs args;
   ExecuteAndTrackCommand(id, &args);
-}
-
-bool IsArrow(int key) {
-  return key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down;
 }
 
 std::vector<TreeListColumn*> VisibleColumns(const TreeList& tree) {
@@ -178,138 +176,156 @@ void TViewFrame::InstallNoteListInput(NoteListKind kind) {
 
 // --- Keys ---
 
+// What a key's rule needs of the press, read once.
+struct TViewFrame::NoteListKeyPress {
+  NoteListKind kind;
+  TreeList& tree;
+  TreeListView* list;
+  int key;
+  bool shift;
+  bool editing;
+  const NoteListKeyRow& row;
+};
+
 bool TViewFrame::NoteListKeyDown(NoteListKind kind, QKeyEvent& event) {
-  TreeList* tree = GetTreeList(kind);
-  TreeListView* list = tree->GetView();
-  const int key = event.key();
-  const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
-  const bool shift = modifiers & Qt::ShiftModifier;
-  const bool ctrl = modifiers & Qt::ControlModifier;
-  const bool alt = modifiers & Qt::AltModifier;
-  const bool editing = list != nullptr && list->IsEditing();
   if (IsAppUpdating()) return true;
-  if (shift && alt &&
-      (IsArrow(key) || key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_End ||
-       key == Qt::Key_Home))
-    return true;
+  const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+  const NoteListKeyRow* row = FindNoteListKey(event.key(), modifiers);
+  if (row != nullptr && row->rule == NoteListKeyRule::kSwallow) return true;
+  TreeList* tree = GetTreeList(kind);
+  // The cell keys act on a focused column: the first visible one unless one is.
   const std::vector<TreeListColumn*> visible = VisibleColumns(*tree);
   if (tree->GetFocusedColumn() == nullptr && !visible.empty())
     tree->SetFocusedColumn(visible.front());
-  if (ctrl && alt && !shift && IsArrow(key)) {
-    const std::string& id = key == Qt::Key_Left    ? CommandIds::View::MoveLeft
-                            : key == Qt::Key_Up    ? CommandIds::View::MoveUp
-                            : key == Qt::Key_Right ? CommandIds::View::MoveRight
-                                                   : CommandIds::View::MoveDown;
-    if (IsEnabled(id)) Run(id);
+  if (row == nullptr) return false;
+  TreeListView* list = tree->GetView();
+  const NoteListKeyPress press{kind,
+                               *tree,
+                               list,
+                               event.key(),
+                               modifiers.testFlag(Qt::ShiftModifier),
+                               list != nullptr && list->IsEditing(),
+                               *row};
+  return RunNoteListKey(press);
+}
+
+bool TViewFrame::RunNoteListKey(const NoteListKeyPress& press) {
+  static const std::string kNoCommand;
+  const std::string& command = press.row.command != nullptr ? *press.row.command : kNoCommand;
+  switch (press.row.rule) {
+    case NoteListKeyRule::kSwallow:
+      return true;
+    case NoteListKeyRule::kRunIfEnabled:
+      if (IsEnabled(command)) Run(command);
+      return true;
+    case NoteListKeyRule::kRun:
+      Run(command);
+      return true;
+    case NoteListKeyRule::kRunAndPass:
+      Run(command);
+      return false;
+    case NoteListKeyRule::kInsertNote: {
+      const Options* options = GetOptions();
+      if ((options != nullptr && options->disableReturnCreate) || press.editing) return false;
+      Run(command);
+      return true;
+    }
+    case NoteListKeyRule::kMoveColumn:
+      return MoveFocusedColumnByKey(press);
+    case NoteListKeyRule::kClearFilter:
+      return ClearNoteFilterByKey(press);
+    case NoteListKeyRule::kToggleCheckbox:
+      return ToggleCheckboxByKey(press);
+    case NoteListKeyRule::kTakeWhileEditing:
+      return press.editing;
+    case NoteListKeyRule::kCollapseOrParent:
+    case NoteListKeyRule::kExpandOrChild:
+      return WalkOutlineByKey(press);
+    case NoteListKeyRule::kDelete: {
+      NoteList* notes =
+          press.kind == NoteListKind::kFlatList ? GetFlatNoteList() : GetOutlineNoteList();
+      if (press.editing || (notes != nullptr && notes->IsEditing())) return false;
+      Run(command);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TViewFrame::MoveFocusedColumnByKey(const NoteListKeyPress& press) {
+  TreeList& tree = press.tree;
+  const std::vector<TreeListColumn*> visible = VisibleColumns(tree);
+  TreeListColumn* focused = tree.GetFocusedColumn();
+  const bool first = !visible.empty() && focused == visible.front();
+  const bool last = !visible.empty() && focused == visible.back();
+  const bool back = press.shift || press.key == Qt::Key_Backtab;
+  const Options* options = GetOptions();
+  if (options != nullptr && options->tabMovesToTextEditor && !back && last) {
+    FocusNoteEditor();
     return true;
   }
-  const Options* options = GetOptions();
-  TreeListColumn* focusedColumn = tree->GetFocusedColumn();
-  const bool firstColumn = !visible.empty() && focusedColumn == visible.front();
-  const bool lastColumn = !visible.empty() && focusedColumn == visible.back();
-  switch (key) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: {
-      const bool back = shift || key == Qt::Key_Backtab;
-      if (options != nullptr && options->tabMovesToTextEditor && !back && lastColumn) {
-        FocusNoteEditor();
-        return true;
-      }
-      if (visible.empty()) return true;
-      if (!back && lastColumn) {
-        tree->SetFocusedColumn(visible.front());
-      } else if (back && firstColumn) {
-        tree->SetFocusedColumn(visible.back());
-      } else {
-        // The next or previous cell of the row.
-        auto at = std::find(visible.begin(), visible.end(), focusedColumn);
-        if (at != visible.end()) tree->SetFocusedColumn(back ? *(at - 1) : *(at + 1));
-      }
-      if (list != nullptr) list->viewport()->update();
-      return true;
-    }
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      if ((options != nullptr && options->disableReturnCreate) || editing) return false;
-      Run(ctrl && shift ? CommandIds::View::InsertSubnoteFirst
-          : ctrl        ? CommandIds::View::InsertSubnote
-          : shift       ? CommandIds::View::InsertNoteBefore
-                        : CommandIds::View::InsertNote);
-      return true;
-    case Qt::Key_Escape:
-      if (!editing && filterNotesBarPanel_ != nullptr && !filterNotesBarPanel_->isHidden() &&
-          !filterNotesBarEdit_->text().isEmpty()) {
-        filterNotesBarEdit_->clear();
-        return true;
-      }
-      if (editing) return false;
-      if (IsEnabled(CommandIds::View::ClearNoteListTags)) {
-        Run(CommandIds::View::ClearNoteListTags);
-        return true;
-      }
-      return false;
-    case Qt::Key_Space: {
-      if (ctrl && alt) {
-        Run(CommandIds::Note::StateIconMenu);
-        return true;
-      }
-      KestrinCore::EntityManager* manager = GetEntityManager();
-      KestrinCore::Attribute* attribute =
-          manager != nullptr ? GetColumnAttribute(focusedColumn, *manager) : nullptr;
-      NoteList* notes = kind == NoteListKind::kFlatList ? GetFlatNoteList() : GetOutlineNoteList();
-      if (attribute != nullptr && AttributeFacade(attribute).IsCheckbox() && notes != nullptr &&
-          notes->IsSingleFocusedNote() && notes->CanEditSelectedNote()) {
-        ToggleCheckboxValue(focusedColumn);
-        return true;
-      }
-      return false;
-    }
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-      return editing;
-    case Qt::Key_Left:
-    case Qt::Key_Right: {
-      if (editing) return false;
-      TreeListNode* node = tree->GetFocusedNode();
-      if (node == nullptr || node->GetTreeList() != tree) return false;
-      if (!node->IsSelected()) {
-        node->SetSelected(true);
-        return true;
-      }
-      if (key == Qt::Key_Left) {
-        if (node->IsExpanded() && node->HasChildren()) {
-          Run(CommandIds::View::Collapse);
-          return true;
-        }
-        TreeListNode* parent = node->GetParent();
-        if (parent != nullptr && !parent->IsRoot()) {
-          RefreshAndReselectNode(parent, *this);
-          return true;
-        }
-        return true;
-      }
-      if (node->HasChildren() && !node->IsExpanded()) {
-        Run(CommandIds::View::Expand);
-        return true;
-      }
-      if (node->HasChildren()) {
-        RefreshAndReselectNode(node->GetFirstChild(), *this);
-        return true;
-      }
-      return true;
-    }
-    case Qt::Key_Delete: {
-      NoteList* notes = kind == NoteListKind::kFlatList ? GetFlatNoteList() : GetOutlineNoteList();
-      if (editing || (notes != nullptr && notes->IsEditing())) return false;
-      Run(CommandIds::Common::Delete);
-      return true;
-    }
-    case Qt::Key_K:
-      if (IsShortCutModifierMatch(modifiers, 2)) Run(CommandIds::Link::EditLink);
-      return false;
-    default:
-      return false;
+  if (visible.empty()) return true;
+  if (!back && last) {
+    tree.SetFocusedColumn(visible.front());
+  } else if (back && first) {
+    tree.SetFocusedColumn(visible.back());
+  } else {
+    // The next or previous cell of the row.
+    auto at = std::find(visible.begin(), visible.end(), focused);
+    if (at != visible.end()) tree.SetFocusedColumn(back ? *(at - 1) : *(at + 1));
   }
+  if (press.list != nullptr) press.list->viewport()->update();
+  return true;
+}
+
+bool TViewFrame::ClearNoteFilterByKey(const NoteListKeyPress& press) {
+  if (!press.editing && filterNotesBarPanel_ != nullptr && !filterNotesBarPanel_->isHidden() &&
+      !filterNotesBarEdit_->text().isEmpty()) {
+    filterNotesBarEdit_->clear();
+    return true;
+  }
+  if (press.editing || !IsEnabled(*press.row.command)) return false;
+  Run(*press.row.command);
+  return true;
+}
+
+bool TViewFrame::ToggleCheckboxByKey(const NoteListKeyPress& press) {
+  TreeListColumn* focused = press.tree.GetFocusedColumn();
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  KestrinCore::Attribute* attribute =
+      manager != nullptr ? GetColumnAttribute(focused, *manager) : nullptr;
+  NoteList* notes =
+      press.kind == NoteListKind::kFlatList ? GetFlatNoteList() : GetOutlineNoteList();
+  if (attribute == nullptr || !AttributeFacade(attribute).IsCheckbox() || notes == nullptr ||
+      !notes->IsSingleFocusedNote() || !notes->CanEditSelectedNote())
+    return false;
+  ToggleCheckboxValue(focused);
+  return true;
+}
+
+bool TViewFrame::WalkOutlineByKey(const NoteListKeyPress& press) {
+  if (press.editing) return false;
+  TreeListNode* node = press.tree.GetFocusedNode();
+  if (node == nullptr || node->GetTreeList() != &press.tree) return false;
+  if (!node->IsSelected()) {
+    node->SetSelected(true);
+    return true;
+  }
+  if (press.row.rule == NoteListKeyRule::kCollapseOrParent) {
+    TreeListNode* parent = node->GetParent();
+    if (node->IsExpanded() && node->HasChildren()) {
+      Run(*press.row.command);
+    } else if (parent != nullptr && !parent->IsRoot()) {
+      RefreshAndReselectNode(parent, *this);
+    }
+    return true;
+  }
+  if (node->HasChildren() && !node->IsExpanded()) {
+    Run(*press.row.command);
+  } else if (node->HasChildren()) {
+    RefreshAndReselectNode(node->GetFirstChild(), *this);
+  }
+  return true;
 }
 
 // --- The mouse ---
