@@ -14,6 +14,7 @@
 #include <QWebEngineView>
 #include <cmath>
 #include <exception>
+#include <initializer_list>
 
 #include "base/file_locations.h"
 #include "base/format_text.h"
@@ -127,6 +128,124 @@ const char* PhraseKind(SearchPhrase::Kind kind) {
 bool HasType(const QMimeData* data, ClipboardFormat format) {
   return data && data->hasFormat(GetClipboardFormatName(format));
 }
+
+// How the page's caret report sets the caret state: one setter for each key it reports.
+using CaretSetter = void (*)(CaretState& caret, const QByteArray& value);
+
+struct CaretKey {
+  const char* key;
+  CaretSetter set;
+};
+
+struct CaretWord {
+  const char* word;
+  int value;
+};
+
+// The value of a word the page reports, or FALLBACK for one it does not name.
+int CaretWordValue(const QByteArray& text, std::initializer_list<CaretWord> words, int fallback) {
+  for (const CaretWord& word : words) {
+    if (text == word.word) return word.value;
+  }
+  return fallback;
+}
+
+Color CaretColour(const QByteArray& text, Color automatic) {
+  return text == "auto" ? automatic : ParseCssColor(text);
+}
+
+template <double CaretState::*kField>
+void SetCaretNumber(CaretState& caret, const QByteArray& text) {
+  ParseNumber(text, caret.*kField);
+}
+
+// A count the page could not give is -1, as before any report.
+template <int CaretState::*kField>
+void SetCaretInteger(CaretState& caret, const QByteArray& text) {
+  bool ok = false;
+  const int value = QString::fromLatin1(text).trimmed().toInt(&ok);
+  caret.*kField = ok ? value : -1;
+}
+
+// The page names a flag only when it holds.
+template <bool CaretState::*kField>
+void SetCaretFlag(CaretState& caret, const QByteArray&) {
+  caret.*kField = true;
+}
+
+template <QString CaretState::*kField>
+void SetCaretText(CaretState& caret, const QByteArray& text) {
+  caret.*kField = Utf8(text);
+}
+
+const CaretKey kCaretKeys[] = {
+    {"type",
+     [](CaretState& caret, const QByteArray& text) {
+       caret.objectType = CaretWordValue(
+           text, {{"picture", 1}, {"horizontal-line", 2}, {"page-break", 3}, {"code-snippet", 4}},
+           0);
+     }},
+    {"list",
+     [](CaretState& caret, const QByteArray& text) {
+       caret.listType = CaretWordValue(text, {{"unordered", 1}, {"ordered", 2}}, 0);
+     }},
+    {"is-table", SetCaretFlag<&CaretState::inTable>},
+    {"table-width-points",
+     [](CaretState& caret, const QByteArray& text) {
+       ParseNumber(text, caret.tableWidth);
+       caret.tableWidthInPoints = true;
+     }},
+    {"table-width-percent",
+     [](CaretState& caret, const QByteArray& text) {
+       ParseNumber(text, caret.tableWidth);
+       caret.tableWidthInPoints = false;
+     }},
+    {"table-height-points", SetCaretNumber<&CaretState::tableHeight>},
+    {"table-alignment",
+     [](CaretState& caret, const QByteArray& text) {
+       caret.tableAlignment = CaretWordValue(text, {{"center", 2}, {"right", 3}}, 1);
+     }},
+    {"table-left-indent", SetCaretNumber<&CaretState::tableLeftIndent>},
+    {"table-border-color",
+     [](CaretState& caret, const QByteArray& text) {
+       caret.tableBorderColor = CaretColour(text, Color(kColorAutomatic));
+     }},
+    {"table-border-width", SetCaretNumber<&CaretState::tableBorderWidth>},
+    {"table-selection-start-col", SetCaretInteger<&CaretState::selectionStartColumn>},
+    {"table-selection-end-col", SetCaretInteger<&CaretState::selectionEndColumn>},
+    {"table-selection-start-row", SetCaretInteger<&CaretState::selectionStartRow>},
+    {"table-selection-end-row", SetCaretInteger<&CaretState::selectionEndRow>},
+    {"table-selection-row-height", SetCaretNumber<&CaretState::selectedRowsHeight>},
+    {"table-selection-col-width-points",
+     [](CaretState& caret, const QByteArray& text) {
+       ParseNumber(text, caret.selectedColumnsWidth);
+       caret.selectedColumnsWidthInPoints = true;
+     }},
+    {"table-selection-col-width-percent",
+     [](CaretState& caret, const QByteArray& text) {
+       ParseNumber(text, caret.selectedColumnsWidth);
+       caret.selectedColumnsWidthInPoints = false;
+     }},
+    {"is-table-best-fit", SetCaretFlag<&CaretState::tableBestFit>},
+    {"cells-color",
+     [](CaretState& caret, const QByteArray& text) {
+       caret.cellsColor = CaretColour(text, Color(Color::kNone));
+     }},
+    {"cells-vertical-alignment",
+     [](CaretState& caret, const QByteArray& text) {
+       caret.cellsVerticalAlignment =
+           CaretWordValue(text, {{"top", 1}, {"middle", 2}, {"bottom", 3}}, 0);
+     }},
+    {"cells-vertical-padding", SetCaretNumber<&CaretState::cellsVerticalPadding>},
+    {"cells-horizontal-padding", SetCaretNumber<&CaretState::cellsHorizontalPadding>},
+    {"is-link", SetCaretFlag<&CaretState::isLink>},
+    {"current-link", SetCaretText<&CaretState::currentLink>},
+    {"current-link-caption", SetCaretText<&CaretState::currentLinkCaption>},
+    {"resized-picture", SetCaretFlag<&CaretState::pictureResized>},
+    {"picture-file-name", SetCaretText<&CaretState::pictureFileName>},
+    {"picture-file-ext", SetCaretText<&CaretState::pictureFileExt>},
+    {"bookmark", SetCaretText<&CaretState::bookmark>},
+};
 
 }  // namespace
 
@@ -254,82 +373,9 @@ void ChromiumRichEditorAdaptor::HandleParagraph(const QueryPairs& pairs) {
 
 void ChromiumRichEditorAdaptor::HandleCaret(const QueryPairs& pairs) {
   CaretState caret;
-  auto number = [](const QByteArray& text, double& target) { ParseNumber(text, target); };
-  auto integer = [](const QByteArray& text, int& target) {
-    bool ok = false;
-    const int value = QString::fromLatin1(text).trimmed().toInt(&ok);
-    target = ok ? value : -1;
-  };
-  auto colour = [](const QByteArray& text, Color automatic) {
-    return text == "auto" ? automatic : ParseCssColor(text);
-  };
   for (const QueryPair& pair : pairs) {
-    const QByteArray& key = pair.key;
-    const QByteArray& value = pair.value;
-    if (key == "type") {
-      caret.objectType = value == "picture"           ? 1
-                         : value == "horizontal-line" ? 2
-                         : value == "page-break"      ? 3
-                         : value == "code-snippet"    ? 4
-                                                      : 0;
-    } else if (key == "list") {
-      caret.listType = value == "unordered" ? 1 : value == "ordered" ? 2 : 0;
-    } else if (key == "is-table") {
-      caret.inTable = true;
-    } else if (key == "table-width-points" || key == "table-width-percent") {
-      number(value, caret.tableWidth);
-      caret.tableWidthInPoints = key == "table-width-points";
-    } else if (key == "table-height-points") {
-      number(value, caret.tableHeight);
-    } else if (key == "table-alignment") {
-      caret.tableAlignment = value == "center" ? 2 : value == "right" ? 3 : 1;
-    } else if (key == "table-left-indent") {
-      number(value, caret.tableLeftIndent);
-    } else if (key == "table-border-color") {
-      caret.tableBorderColor = colour(value, Color(kColorAutomatic));
-    } else if (key == "table-border-width") {
-      number(value, caret.tableBorderWidth);
-    } else if (key == "table-selection-start-col") {
-      integer(value, caret.selectionStartColumn);
-    } else if (key == "table-selection-end-col") {
-      integer(value, caret.selectionEndColumn);
-    } else if (key == "table-selection-start-row") {
-      integer(value, caret.selectionStartRow);
-    } else if (key == "table-selection-end-row") {
-      integer(value, caret.selectionEndRow);
-    } else if (key == "table-selection-row-height") {
-      number(value, caret.selectedRowsHeight);
-    } else if (key == "table-selection-col-width-points" ||
-               key == "table-selection-col-width-percent") {
-      number(value, caret.selectedColumnsWidth);
-      caret.selectedColumnsWidthInPoints = key == "table-selection-col-width-points";
-    } else if (key == "is-table-best-fit") {
-      caret.tableBestFit = true;
-    } else if (key == "cells-color") {
-      caret.cellsColor = colour(value, Color(Color::kNone));
-    } else if (key == "cells-vertical-alignment") {
-      caret.cellsVerticalAlignment = value == "top"      ? 1
-                                     : value == "middle" ? 2
-                                     : value == "bottom" ? 3
-                                                         : 0;
-    } else if (key == "cells-vertical-padding") {
-      number(value, caret.cellsVerticalPadding);
-    } else if (key == "cells-horizontal-padding") {
-      number(value, caret.cellsHorizontalPadding);
-    } else if (key == "is-link") {
-      caret.isLink = true;
-    } else if (key == "current-link") {
-      caret.currentLink = Utf8(value);
-    } else if (key == "current-link-caption") {
-      caret.currentLinkCaption = Utf8(value);
-    } else if (key == "resized-picture") {
-      caret.pictureResized = true;
-    } else if (key == "picture-file-name") {
-      caret.pictureFileName = Utf8(value);
-    } else if (key == "picture-file-ext") {
-      caret.pictureFileExt = Utf8(value);
-    } else if (key == "bookmark") {
-      caret.bookmark = Utf8(value);
+    for (const CaretKey& key : kCaretKeys) {
+      if (pair.key == key.key) key.set(caret, pair.value);
     }
   }
   caret_ = caret;

@@ -195,6 +195,61 @@ TEST(ChromiumRichEditorAdaptorTest, CaretReportsStartFromTheResetValues) {
   EXPECT_EQ(c.cellsColor.Value(), kColorNotReported);
 }
 
+// Each key the page may report lands in its own field, the percent forms clearing the points mark.
+TEST(ChromiumRichEditorAdaptorTest, EveryCaretKeySetsItsOwnField) {
+  RecordingAdaptor editor;
+  editor.Report("/caret", {{"table-width-percent", "40"},
+                           {"table-height-points", "12.5"},
+                           {"table-left-indent", "3"},
+                           {"table-border-color", "rgb(4, 5, 6)"},
+                           {"table-border-width", "2"},
+                           {"table-selection-start-col", "7"},
+                           {"table-selection-end-col", "8"},
+                           {"table-selection-end-row", "9"},
+                           {"table-selection-row-height", "20"},
+                           {"table-selection-col-width-points", "30"},
+                           {"is-table-best-fit", ""},
+                           {"cells-vertical-alignment", "middle"},
+                           {"cells-vertical-padding", "5"},
+                           {"is-link", ""},
+                           {"current-link-caption", "c\xc3\xa4"},
+                           {"resized-picture", ""},
+                           {"picture-file-name", "p"},
+                           {"picture-file-ext", "png"},
+                           {"type", "page-break"}});
+  const CaretState& c = editor.GetCaretState();
+  EXPECT_EQ(c.tableWidth, 40);
+  EXPECT_FALSE(c.tableWidthInPoints);
+  EXPECT_EQ(c.tableHeight, 12.5);
+  EXPECT_EQ(c.tableLeftIndent, 3);
+  EXPECT_EQ(c.tableBorderColor, Color::FromRgb(4, 5, 6));
+  EXPECT_EQ(c.tableBorderWidth, 2);
+  EXPECT_EQ(c.selectionStartColumn, 7);
+  EXPECT_EQ(c.selectionEndColumn, 8);
+  EXPECT_EQ(c.selectionStartRow, -1);
+  EXPECT_EQ(c.selectionEndRow, 9);
+  EXPECT_EQ(c.selectedRowsHeight, 20);
+  EXPECT_EQ(c.selectedColumnsWidth, 30);
+  EXPECT_TRUE(c.selectedColumnsWidthInPoints);
+  EXPECT_TRUE(c.tableBestFit);
+  EXPECT_EQ(c.cellsVerticalAlignment, 2);
+  EXPECT_EQ(c.cellsVerticalPadding, 5);
+  EXPECT_TRUE(c.isLink);
+  EXPECT_EQ(c.currentLinkCaption, QString::fromUtf8("c\xc3\xa4"));
+  EXPECT_TRUE(c.pictureResized);
+  EXPECT_EQ(c.pictureFileName, "p");
+  EXPECT_EQ(c.pictureFileExt, "png");
+  EXPECT_TRUE(editor.IsCaretAt(CaretContext::PageBreak));
+
+  editor.Report(
+      "/caret",
+      {{"table-selection-col-width-percent", "10"}, {"list", "unordered"}, {"type", "picture"}});
+  EXPECT_FALSE(c.selectedColumnsWidthInPoints);
+  EXPECT_EQ(c.selectedColumnsWidth, 10);
+  EXPECT_TRUE(editor.IsCaretAt(CaretContext::UnorderedList));
+  EXPECT_TRUE(editor.IsCaretAt(CaretContext::Picture));
+}
+
 TEST(ChromiumRichEditorAdaptorTest, ChangeAndSelectionReportsChangeOnlyTheirKeys) {
   RecordingAdaptor editor;
   editor.Report("/change", {{"can-undo", "true"}, {"can-redo", "true"}, {"is-modified", "true"}});

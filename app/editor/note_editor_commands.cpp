@@ -563,310 +563,353 @@ std::unique_ptr<C> MakeWith(TextEditor* e, ViewFrameCore* f, C::Test enabled, C:
     ID, [](TextEditor* e, ViewFrameCore* f) { return MakeWith(e, f, TEST, BODY, CONFIGURE); } \
   }
 
+// The commands in the order they register, by name; the table is cut into runs of the alphabet
+// only to keep each function short.
+void AddCommandsAToC(std::vector<Entry>& entries) {
+  entries.insert(
+      entries.end(),
+      {
+          CUSTOM(CommandIds::Misc::AddToDictionary, Always,
+                 [](C& c, CommandArgs*) {
+                   const QString word = c.Frame().GetMisspelledWord();
+                   if (!word.isEmpty()) c.Adaptor().AddWordToDictionary(word);
+                 }),
+          CELLS(CommandIds::Table::AlignCellsBottom, kCellAlignBottom),
+          CELLS(CommandIds::Table::AlignCellsMiddle, kCellAlignMiddle),
+          CELLS(CommandIds::Table::AlignCellsTop, kCellAlignTop),
+          CONFIGURED(
+              CommandIds::Formatting::ApplyBackColor, Editable,
+              [](C& c, CommandArgs* args) {
+                if (ColorCommandArgs* color = AsColorCommandArgs(args)) {
+                  FontFormatting formatting;
+                  formatting.SetBackgroundColor(color->GetValue());
+                  c.Adaptor().ApplyFontFormatting(formatting);
+                }
+              },
+              [](C& c) {
+                c.Checked([](C& x, CommandArgs* args) {
+                  ColorCommandArgs* color = AsColorCommandArgs(args);
+                  return color != nullptr &&
+                         x.Adaptor().IsCurrentBackgroundColor(color->GetValue());
+                });
+              }),
+          CUSTOM(CommandIds::Table::ApplyCellColor, TableEditing,
+                 [](C& c, CommandArgs* args) {
+                   if (ColorCommandArgs* color = AsColorCommandArgs(args))
+                     c.Adaptor().SetCellsColor(color->GetValue());
+                 }),
+          CUSTOM(CommandIds::Formatting::ApplyFontName, Editable,
+                 [](C& c, CommandArgs* args) {
+                   const QString name = StringArg(args);
+                   if (name.isEmpty()) return;
+                   FontFormatting formatting;
+                   formatting.SetName(name);
+                   c.Adaptor().ApplyFontFormatting(formatting);
+                 }),
+          CUSTOM(CommandIds::Formatting::ApplyFontSize, Editable,
+                 [](C& c, CommandArgs* args) {
+                   IntegerCommandArgs* size = AsIntegerCommandArgs(args);
+                   if (size == nullptr || size->GetValue() <= 0) return;
+                   FontFormatting formatting;
+                   formatting.SetSize(size->GetValue());
+                   c.Adaptor().ApplyFontFormatting(formatting);
+                 }),
+          CONFIGURED(
+              CommandIds::Formatting::ApplyFrontColor, Editable,
+              [](C& c, CommandArgs* args) {
+                if (ColorCommandArgs* color = AsColorCommandArgs(args)) {
+                  FontFormatting formatting;
+                  formatting.SetColor(color->GetValue());
+                  c.Adaptor().ApplyFontFormatting(formatting);
+                }
+              },
+              [](C& c) {
+                c.Checked([](C& x, CommandArgs* args) {
+                  ColorCommandArgs* color = AsColorCommandArgs(args);
+                  return color != nullptr && !color->GetValue().IsNone() &&
+                         x.Adaptor().IsCurrentColor(color->GetValue());
+                });
+              }),
+          CUSTOM(CommandIds::Formatting::ApplyStyle, Editable,
+                 [](C& c, CommandArgs* args) {
+                   const QString name = StringArg(args);
+                   if (name.isEmpty()) return;
+                   const QString id = FindTextStyleId(c.Frame().GetEntityManager(), name);
+                   if (!id.isEmpty() && c.GetTextEditor()->GetStyleFormatter() != nullptr)
+                     c.GetTextEditor()->GetStyleFormatter()->ApplyStyle(id);
+                 }),
+          SIMPLE(CommandIds::Formatting::Clear, Editable, ClearFormatting()),
+          CONFIGURED(
+              CommandIds::Misc::ConvertCodeSnippetToText,
+              [](C& c, CommandArgs*) { return c.IsEditable() && c.At(CaretContext::CodeSnippet); },
+              [](C& c, CommandArgs*) { c.Adaptor().ConvertCodeSnippetToText(); },
+              [](C& c) { c.VisibleWhenEnabled(); }),
+          SIMPLE(
+              CommandIds::Common::Copy,
+              [](C& c, CommandArgs*) { return c.Adaptor().HasSelection(); }, Copy()),
+          CONFIGURED(
+              CommandIds::Link::CopyLink, [](C& c, CommandArgs*) { return c.IsOnLink(); },
+              [](C& c, CommandArgs*) { CopyLink(c); }, [](C& c) { c.VisibleWhenEnabled(); }),
+          CUSTOM(CommandIds::Link::CopyParagraphLink, Editable,
+                 [](C& c, CommandArgs*) { CopyParagraphLink(c); }),
+          SIMPLE(
+              CommandIds::Common::Cut, [](C& c, CommandArgs*) { return c.Adaptor().CanCut(); },
+              Cut()),
+      });
+}
+
+void AddCommandsDToI(std::vector<Entry>& entries) {
+  entries.insert(
+      entries.end(),
+      {
+          SIMPLE(
+              CommandIds::Formatting::DecreaseIndent,
+              [](C& c, CommandArgs*) { return c.IsEditable() && !c.IsInTable(); },
+              DecreaseIndent(DefaultIndent())),
+          SIMPLE(
+              CommandIds::Common::Delete,
+              [](C& c, CommandArgs*) { return c.Adaptor().CanDelete(); }, DeleteSelection()),
+          SIMPLE(CommandIds::Table::DeleteTable, TableEditing, DeleteTable()),
+          SIMPLE(CommandIds::Table::DeleteTableColumns, TableEditing, DeleteTableColumns()),
+          SIMPLE(CommandIds::Table::DeleteTableRows, TableEditing, DeleteTableRows()),
+          CONFIGURED(
+              CommandIds::Misc::ExportCodeSnippet,
+              [](C& c, CommandArgs*) {
+                TreeList* list = c.Frame().GetTreeList(c.Frame().GetActiveListKind());
+                return list != nullptr && IsSingleFocusedSelection(*list) &&
+                       c.At(CaretContext::CodeSnippet);
+              },
+              [](C& c, CommandArgs* args) { ExportCodeSnippet(c, args); },
+              [](C& c) { c.VisibleWhenEnabled(); }),
+          CUSTOM(CommandIds::Formatting::FormatFont, Editable,
+                 [](C& c, CommandArgs*) { FormatFont(c); }),
+          CUSTOM(CommandIds::Formatting::FormatParagraph, Editable,
+                 [](C& c, CommandArgs*) {
+                   ParagraphFormatting formatting;
+                   c.Adaptor().GetParagraphFormatting(formatting);
+                   if (ShowParagraphDialog(formatting,
+                                           DefaultLineSpacing(c.Frame().GetEntityManager())))
+                     c.Adaptor().ApplyParagraphFormatting(formatting);
+                 }),
+          SIMPLE(
+              CommandIds::Formatting::IncreaseIndent,
+              [](C& c, CommandArgs*) { return c.IsEditable() && !c.IsInTable(); },
+              IncreaseIndent(DefaultIndent())),
+          SIMPLE(CommandIds::Insert::Checkbox, Editable, InsertCheckbox()),
+          CONFIGURED(
+              CommandIds::Insert::CodeSnippet, Editable,
+              [](C& c, CommandArgs* args) { InsertCodeSnippet(c, args); },
+              [](C& c) {
+                c.WithCaption([](C& x) {
+                  return LoadResString(x.IsEditable() && x.At(CaretContext::CodeSnippet)
+                                           ? Reconst::EditCodeSnippetCommandCaption
+                                           : Reconst::InsertCodeSnippetCommandCaption);
+                });
+              }),
+          SIMPLE(CommandIds::Table::InsertColumnsLeft, TableEditing, InsertColumnsLeft()),
+          SIMPLE(CommandIds::Table::InsertColumnsRight, TableEditing, InsertColumnsRight()),
+          SIMPLE(CommandIds::Insert::Date, Editable, InsertText(ShortDate())),
+          SIMPLE(CommandIds::Insert::DateTime, Editable,
+                 InsertText(FormatDateTimeByKind(DefaultDateTimeKind(), DateTime::Now()))),
+          CUSTOM(CommandIds::Insert::DateTimeDialog, Editable,
+                 [](C& c, CommandArgs*) {
+                   QString text;
+                   if (ShowDateAndTimeDialog(text)) c.Adaptor().InsertText(text);
+                 }),
+          CUSTOM(CommandIds::Insert::File, Editable, [](C& c, CommandArgs*) { InsertFile(c); }),
+          SIMPLE(CommandIds::Insert::HorizontalLine, Editable, InsertHorizontalLine()),
+          CONFIGURED(
+              CommandIds::Link::InsertLink, Editable,
+              [](C& c, CommandArgs*) { c.Adaptor().InitLinkInsert(); },
+              [](C& c) {
+                c.WithCaption([](C& x) {
+                  return LoadResString(x.IsEditable() && x.IsOnLink()
+                                           ? Reconst::EditLinkCommandCaption
+                                           : Reconst::InsertLinkCommandCaption);
+                });
+              }),
+          CUSTOM(CommandIds::Link::InsertLinkInternal, Editable,
+                 [](C& c, CommandArgs* args) { InsertLinkInternal(c, args); }),
+          CUSTOM(CommandIds::Insert::Picture, Editable,
+                 [](C& c, CommandArgs*) { InsertPicture(c); }),
+          SIMPLE(CommandIds::Table::InsertRowsAbove, TableEditing, InsertRowsAbove()),
+          SIMPLE(CommandIds::Table::InsertRowsBelow, TableEditing, InsertRowsBelow()),
+          CUSTOM(
+              CommandIds::Insert::Symbol,
+              [](C& c, CommandArgs*) { return c.IsEditable() && c.Symbols() != nullptr; },
+              [](C& c, CommandArgs*) {
+                const QString symbol = c.Symbols()->PickSymbol(QApplication::activeWindow());
+                if (!symbol.isEmpty()) c.Adaptor().InsertText(symbol);
+              }),
+          CUSTOM(CommandIds::Insert::Table, Editable,
+                 [](C& c, CommandArgs*) {
+                   TInsertTableDialog dialog;
+                   if (dialog.exec() != QDialog::Accepted) return;
+                   const int width = dialog.GetColumnWidth();
+                   const bool autoFit = dialog.IsAutoFitToWindow();
+                   const int columns = dialog.GetColumns();
+                   const int rows = dialog.GetRows();
+                   c.Adaptor().InsertTable(rows, columns, autoFit, width);
+                 }),
+          SIMPLE(CommandIds::Insert::Time, Editable, InsertText(ShortTime())),
+      });
+}
+
+void AddCommandsMToR(std::vector<Entry>& entries) {
+  entries.insert(
+      entries.end(),
+      {
+          SIMPLE(
+              CommandIds::Table::MergeCells,
+              [](C& c, CommandArgs*) { return c.IsTableEditing() && c.Adaptor().CanMergeCells(); },
+              MergeCells()),
+          CONFIGURED(
+              CommandIds::Link::OpenLink, [](C& c, CommandArgs*) { return c.IsOnLink(); },
+              [](C& c, CommandArgs*) {
+                const QString link = c.Adaptor().GetCurrentLink();
+                c.Frame().CommitPendingEdits();
+                OpenLinkTarget(c.Frame(), link, c.Frame().GetLauncher());
+              },
+              [](C& c) { c.VisibleWhenEnabled(); }),
+          CUSTOM(
+              CommandIds::Common::Paste, [](C& c, CommandArgs*) { return c.Adaptor().CanPaste(); },
+              [](C& c, CommandArgs*) { PasteWithUndo(c); }),
+          CUSTOM(
+              CommandIds::Misc::PasteFiles,
+              [](C&, CommandArgs* args) {
+                StringsCommandArgs* files = AsStringsCommandArgs(args);
+                return files != nullptr && !files->GetValues().isEmpty();
+              },
+              [](C& c, CommandArgs* args) {
+                StringsCommandArgs* files = AsStringsCommandArgs(args);
+                if (files == nullptr) return;
+                AdaptorLinkTarget target(c.Adaptor());
+                Options* options = GetOptions();
+                InsertFileLinks(target, files->GetValues(),
+                                options != nullptr && options->relativeLinks,
+                                QFileInfo(c.NotebookFileName()).absolutePath());
+              }),
+          CUSTOM(
+              CommandIds::Misc::PasteSpecial,
+              [](C& c, CommandArgs*) { return c.Adaptor().CanPaste(); },
+              [](C& c, CommandArgs*) { PasteSpecial(c); }),
+          SIMPLE(
+              CommandIds::Misc::PasteText,
+              [](C& c, CommandArgs*) { return c.Adaptor().CanPaste(); }, PasteText(1)),
+          CONFIGURED(
+              CommandIds::Common::Redo, [](C& c, CommandArgs*) { return c.Adaptor().CanRedo(); },
+              [](C& c, CommandArgs*) { c.Adaptor().Redo(); },
+              [](C& c) { c.WithCaption([](C& x) { return x.Adaptor().GetRedoCaption(); }); }),
+          CONFIGURED(
+              CommandIds::Link::RemoveBookmark,
+              [](C& c, CommandArgs*) { return c.IsEditable() && c.At(CaretContext::Bookmark); },
+              [](C& c, CommandArgs*) { c.Adaptor().RemoveCurrentBookmark(); },
+              [](C& c) { c.VisibleWhenEnabled(); }),
+          CONFIGURED(
+              CommandIds::Link::RemoveLink,
+              [](C& c, CommandArgs*) { return c.IsEditable() && c.IsOnLink(); },
+              [](C& c, CommandArgs*) { c.Adaptor().RemoveCurrentLink(); },
+              [](C& c) { c.VisibleWhenEnabled(); }),
+          CUSTOM(CommandIds::Misc::ReplaceMisspelling, Always,
+                 [](C& c, CommandArgs* args) {
+                   if (StringCommandArgs* word = AsStringCommandArgs(args))
+                     c.Adaptor().ReplaceMisspelling(word->GetValue());
+                 }),
+          CONFIGURED(
+              CommandIds::Formatting::ResetPicture,
+              [](C& c, CommandArgs* args) {
+                return c.IsVisible(args) && c.Adaptor().IsPictureResized();
+              },
+              [](C& c, CommandArgs*) { c.Adaptor().ResetCurrentPicture(); },
+              [](C& c) {
+                c.Visible([](C& x, CommandArgs*) {
+                  return x.IsEditable() && x.At(CaretContext::Picture);
+                });
+              }),
+      });
+}
+
+void AddCommandsSToU(std::vector<Entry>& entries) {
+  entries.insert(
+      entries.end(),
+      {
+          CONFIGURED(
+              CommandIds::Formatting::SavePicture,
+              [](C& c, CommandArgs*) { return c.IsEditable() && c.At(CaretContext::Picture); },
+              [](C& c, CommandArgs*) { SavePicture(c); }, [](C& c) { c.VisibleWhenEnabled(); }),
+          SIMPLE(
+              CommandIds::Common::SelectAll,
+              [](C& c, CommandArgs*) { return c.Adaptor().CanSelectAll(); }, SelectAll()),
+          SIMPLE(CommandIds::Table::SelectTable, InTable, SelectTable()),
+          SIMPLE(CommandIds::Table::SelectTableColumn, InTable, SelectTableColumn()),
+          SIMPLE(CommandIds::Table::SelectTableRow, InTable, SelectTableRow()),
+          SIMPLE(CommandIds::Table::SplitCells, TableEditing, SplitCells()),
+          SIMPLE(CommandIds::Table::Properties, TableEditing, ShowTableProperties()),
+          CONFIGURED(
+              CommandIds::Table::ToggleAutoFit, TableEditing,
+              [](C& c, CommandArgs*) { c.Adaptor().ToggleTableAutoFit(); },
+              [](C& c) {
+                c.Checked([](C& x, CommandArgs*) { return x.Adaptor().IsTableAutoFit(); });
+              }),
+          STYLE(CommandIds::Formatting::ToggleBold, FontStyle::Bold),
+          CONFIGURED(
+              CommandIds::Formatting::ToggleBullets, Editable,
+              [](C& c, CommandArgs*) {
+                if (c.At(CaretContext::UnorderedList))
+                  c.Adaptor().RemoveList();
+                else
+                  c.Adaptor().ToggleUnorderedList();
+              },
+              [](C& c) {
+                c.Checked([](C& x, CommandArgs*) { return x.At(CaretContext::UnorderedList); });
+              }),
+          ALIGN(CommandIds::Formatting::ToggleCenterAlignment, 2, 1),
+          STYLE(CommandIds::Formatting::ToggleItalic, FontStyle::Italic),
+          ALIGN(CommandIds::Formatting::ToggleJustifyAlignment, 4, 1),
+          // Switching left alignment off justifies the paragraph.
+          ALIGN(CommandIds::Formatting::ToggleLeftAlignment, 1, 4),
+          CONFIGURED(
+              CommandIds::Formatting::ToggleNumberingStyle, Editable,
+              [](C& c, CommandArgs*) {
+                if (c.At(CaretContext::OrderedList))
+                  c.Adaptor().RemoveList();
+                else
+                  c.Adaptor().ToggleOrderedList();
+              },
+              [](C& c) {
+                c.Checked([](C& x, CommandArgs*) { return x.At(CaretContext::OrderedList); });
+              }),
+          CONFIGURED(
+              CommandIds::Misc::TogglePageBreak, Editable,
+              [](C& c, CommandArgs*) { c.Adaptor().TogglePageBreak(); },
+              [](C& c) {
+                c.WithCaption([](C& x) {
+                  return LoadResString(x.At(CaretContext::PageBreak)
+                                           ? Reconst::RemovePageBreakCommandCaption
+                                           : Reconst::PageBreakCommandCaption);
+                });
+              }),
+          ALIGN(CommandIds::Formatting::ToggleRightAlignment, 3, 1),
+          STYLE(CommandIds::Formatting::ToggleStrikeout, FontStyle::Strikeout),
+          STYLE(CommandIds::Formatting::ToggleSubscript, FontStyle::Subscript),
+          STYLE(CommandIds::Formatting::ToggleSuperscript, FontStyle::Superscript),
+          STYLE(CommandIds::Formatting::ToggleUnderline, FontStyle::Underline),
+          CONFIGURED(
+              CommandIds::Common::Undo, [](C& c, CommandArgs*) { return c.Adaptor().CanUndo(); },
+              [](C& c, CommandArgs*) { c.Adaptor().Undo(); },
+              [](C& c) { c.WithCaption([](C& x) { return x.Adaptor().GetUndoCaption(); }); }),
+      });
+}
+
 const std::vector<Entry>& Entries() {
-  static const std::vector<Entry> entries = {
-      CUSTOM(CommandIds::Misc::AddToDictionary, Always,
-             [](C& c, CommandArgs*) {
-               const QString word = c.Frame().GetMisspelledWord();
-               if (!word.isEmpty()) c.Adaptor().AddWordToDictionary(word);
-             }),
-      CELLS(CommandIds::Table::AlignCellsBottom, kCellAlignBottom),
-      CELLS(CommandIds::Table::AlignCellsMiddle, kCellAlignMiddle),
-      CELLS(CommandIds::Table::AlignCellsTop, kCellAlignTop),
-      CONFIGURED(
-          CommandIds::Formatting::ApplyBackColor, Editable,
-          [](C& c, CommandArgs* args) {
-            if (ColorCommandArgs* color = AsColorCommandArgs(args)) {
-              FontFormatting formatting;
-              formatting.SetBackgroundColor(color->GetValue());
-              c.Adaptor().ApplyFontFormatting(formatting);
-            }
-          },
-          [](C& c) {
-            c.Checked([](C& x, CommandArgs* args) {
-              ColorCommandArgs* color = AsColorCommandArgs(args);
-              return color != nullptr && x.Adaptor().IsCurrentBackgroundColor(color->GetValue());
-            });
-          }),
-      CUSTOM(CommandIds::Table::ApplyCellColor, TableEditing,
-             [](C& c, CommandArgs* args) {
-               if (ColorCommandArgs* color = AsColorCommandArgs(args))
-                 c.Adaptor().SetCellsColor(color->GetValue());
-             }),
-      CUSTOM(CommandIds::Formatting::ApplyFontName, Editable,
-             [](C& c, CommandArgs* args) {
-               const QString name = StringArg(args);
-               if (name.isEmpty()) return;
-               FontFormatting formatting;
-               formatting.SetName(name);
-               c.Adaptor().ApplyFontFormatting(formatting);
-             }),
-      CUSTOM(CommandIds::Formatting::ApplyFontSize, Editable,
-             [](C& c, CommandArgs* args) {
-               IntegerCommandArgs* size = AsIntegerCommandArgs(args);
-               if (size == nullptr || size->GetValue() <= 0) return;
-               FontFormatting formatting;
-               formatting.SetSize(size->GetValue());
-               c.Adaptor().ApplyFontFormatting(formatting);
-             }),
-      CONFIGURED(
-          CommandIds::Formatting::ApplyFrontColor, Editable,
-          [](C& c, CommandArgs* args) {
-            if (ColorCommandArgs* color = AsColorCommandArgs(args)) {
-              FontFormatting formatting;
-              formatting.SetColor(color->GetValue());
-              c.Adaptor().ApplyFontFormatting(formatting);
-            }
-          },
-          [](C& c) {
-            c.Checked([](C& x, CommandArgs* args) {
-              ColorCommandArgs* color = AsColorCommandArgs(args);
-              return color != nullptr && !color->GetValue().IsNone() &&
-                     x.Adaptor().IsCurrentColor(color->GetValue());
-            });
-          }),
-      CUSTOM(CommandIds::Formatting::ApplyStyle, Editable,
-             [](C& c, CommandArgs* args) {
-               const QString name = StringArg(args);
-               if (name.isEmpty()) return;
-               const QString id = FindTextStyleId(c.Frame().GetEntityManager(), name);
-               if (!id.isEmpty() && c.GetTextEditor()->GetStyleFormatter() != nullptr)
-                 c.GetTextEditor()->GetStyleFormatter()->ApplyStyle(id);
-             }),
-      SIMPLE(CommandIds::Formatting::Clear, Editable, ClearFormatting()),
-      CONFIGURED(
-          CommandIds::Misc::ConvertCodeSnippetToText,
-          [](C& c, CommandArgs*) { return c.IsEditable() && c.At(CaretContext::CodeSnippet); },
-          [](C& c, CommandArgs*) { c.Adaptor().ConvertCodeSnippetToText(); },
-          [](C& c) { c.VisibleWhenEnabled(); }),
-      SIMPLE(
-          CommandIds::Common::Copy, [](C& c, CommandArgs*) { return c.Adaptor().HasSelection(); },
-          Copy()),
-      CONFIGURED(
-          CommandIds::Link::CopyLink, [](C& c, CommandArgs*) { return c.IsOnLink(); },
-          [](C& c, CommandArgs*) { CopyLink(c); }, [](C& c) { c.VisibleWhenEnabled(); }),
-      CUSTOM(CommandIds::Link::CopyParagraphLink, Editable,
-             [](C& c, CommandArgs*) { CopyParagraphLink(c); }),
-      SIMPLE(
-          CommandIds::Common::Cut, [](C& c, CommandArgs*) { return c.Adaptor().CanCut(); }, Cut()),
-      SIMPLE(
-          CommandIds::Formatting::DecreaseIndent,
-          [](C& c, CommandArgs*) { return c.IsEditable() && !c.IsInTable(); },
-          DecreaseIndent(DefaultIndent())),
-      SIMPLE(
-          CommandIds::Common::Delete, [](C& c, CommandArgs*) { return c.Adaptor().CanDelete(); },
-          DeleteSelection()),
-      SIMPLE(CommandIds::Table::DeleteTable, TableEditing, DeleteTable()),
-      SIMPLE(CommandIds::Table::DeleteTableColumns, TableEditing, DeleteTableColumns()),
-      SIMPLE(CommandIds::Table::DeleteTableRows, TableEditing, DeleteTableRows()),
-      CONFIGURED(
-          CommandIds::Misc::ExportCodeSnippet,
-          [](C& c, CommandArgs*) {
-            TreeList* list = c.Frame().GetTreeList(c.Frame().GetActiveListKind());
-            return list != nullptr && IsSingleFocusedSelection(*list) &&
-                   c.At(CaretContext::CodeSnippet);
-          },
-          [](C& c, CommandArgs* args) { ExportCodeSnippet(c, args); },
-          [](C& c) { c.VisibleWhenEnabled(); }),
-      CUSTOM(CommandIds::Formatting::FormatFont, Editable,
-             [](C& c, CommandArgs*) { FormatFont(c); }),
-      CUSTOM(CommandIds::Formatting::FormatParagraph, Editable,
-             [](C& c, CommandArgs*) {
-               ParagraphFormatting formatting;
-               c.Adaptor().GetParagraphFormatting(formatting);
-               if (ShowParagraphDialog(formatting,
-                                       DefaultLineSpacing(c.Frame().GetEntityManager())))
-                 c.Adaptor().ApplyParagraphFormatting(formatting);
-             }),
-      SIMPLE(
-          CommandIds::Formatting::IncreaseIndent,
-          [](C& c, CommandArgs*) { return c.IsEditable() && !c.IsInTable(); },
-          IncreaseIndent(DefaultIndent())),
-      SIMPLE(CommandIds::Insert::Checkbox, Editable, InsertCheckbox()),
-      CONFIGURED(
-          CommandIds::Insert::CodeSnippet, Editable,
-          [](C& c, CommandArgs* args) { InsertCodeSnippet(c, args); },
-          [](C& c) {
-            c.WithCaption([](C& x) {
-              return LoadResString(x.IsEditable() && x.At(CaretContext::CodeSnippet)
-                                       ? Reconst::EditCodeSnippetCommandCaption
-                                       : Reconst::InsertCodeSnippetCommandCaption);
-            });
-          }),
-      SIMPLE(CommandIds::Table::InsertColumnsLeft, TableEditing, InsertColumnsLeft()),
-      SIMPLE(CommandIds::Table::InsertColumnsRight, TableEditing, InsertColumnsRight()),
-      SIMPLE(CommandIds::Insert::Date, Editable, InsertText(ShortDate())),
-      SIMPLE(CommandIds::Insert::DateTime, Editable,
-             InsertText(FormatDateTimeByKind(DefaultDateTimeKind(), DateTime::Now()))),
-      CUSTOM(CommandIds::Insert::DateTimeDialog, Editable,
-             [](C& c, CommandArgs*) {
-               QString text;
-               if (ShowDateAndTimeDialog(text)) c.Adaptor().InsertText(text);
-             }),
-      CUSTOM(CommandIds::Insert::File, Editable, [](C& c, CommandArgs*) { InsertFile(c); }),
-      SIMPLE(CommandIds::Insert::HorizontalLine, Editable, InsertHorizontalLine()),
-      CONFIGURED(
-          CommandIds::Link::InsertLink, Editable,
-          [](C& c, CommandArgs*) { c.Adaptor().InitLinkInsert(); },
-          [](C& c) {
-            c.WithCaption([](C& x) {
-              return LoadResString(x.IsEditable() && x.IsOnLink()
-                                       ? Reconst::EditLinkCommandCaption
-                                       : Reconst::InsertLinkCommandCaption);
-            });
-          }),
-      CUSTOM(CommandIds::Link::InsertLinkInternal, Editable,
-             [](C& c, CommandArgs* args) { InsertLinkInternal(c, args); }),
-      CUSTOM(CommandIds::Insert::Picture, Editable, [](C& c, CommandArgs*) { InsertPicture(c); }),
-      SIMPLE(CommandIds::Table::InsertRowsAbove, TableEditing, InsertRowsAbove()),
-      SIMPLE(CommandIds::Table::InsertRowsBelow, TableEditing, InsertRowsBelow()),
-      CUSTOM(
-          CommandIds::Insert::Symbol,
-          [](C& c, CommandArgs*) { return c.IsEditable() && c.Symbols() != nullptr; },
-          [](C& c, CommandArgs*) {
-            const QString symbol = c.Symbols()->PickSymbol(QApplication::activeWindow());
-            if (!symbol.isEmpty()) c.Adaptor().InsertText(symbol);
-          }),
-      CUSTOM(CommandIds::Insert::Table, Editable,
-             [](C& c, CommandArgs*) {
-               TInsertTableDialog dialog;
-               if (dialog.exec() != QDialog::Accepted) return;
-               const int width = dialog.GetColumnWidth();
-               const bool autoFit = dialog.IsAutoFitToWindow();
-               const int columns = dialog.GetColumns();
-               const int rows = dialog.GetRows();
-               c.Adaptor().InsertTable(rows, columns, autoFit, width);
-             }),
-      SIMPLE(CommandIds::Insert::Time, Editable, InsertText(ShortTime())),
-      SIMPLE(
-          CommandIds::Table::MergeCells,
-          [](C& c, CommandArgs*) { return c.IsTableEditing() && c.Adaptor().CanMergeCells(); },
-          MergeCells()),
-      CONFIGURED(
-          CommandIds::Link::OpenLink, [](C& c, CommandArgs*) { return c.IsOnLink(); },
-          [](C& c, CommandArgs*) {
-            const QString link = c.Adaptor().GetCurrentLink();
-            c.Frame().CommitPendingEdits();
-            OpenLinkTarget(c.Frame(), link, c.Frame().GetLauncher());
-          },
-          [](C& c) { c.VisibleWhenEnabled(); }),
-      CUSTOM(
-          CommandIds::Common::Paste, [](C& c, CommandArgs*) { return c.Adaptor().CanPaste(); },
-          [](C& c, CommandArgs*) { PasteWithUndo(c); }),
-      CUSTOM(
-          CommandIds::Misc::PasteFiles,
-          [](C&, CommandArgs* args) {
-            StringsCommandArgs* files = AsStringsCommandArgs(args);
-            return files != nullptr && !files->GetValues().isEmpty();
-          },
-          [](C& c, CommandArgs* args) {
-            StringsCommandArgs* files = AsStringsCommandArgs(args);
-            if (files == nullptr) return;
-            AdaptorLinkTarget target(c.Adaptor());
-            Options* options = GetOptions();
-            InsertFileLinks(target, files->GetValues(),
-                            options != nullptr && options->relativeLinks,
-                            QFileInfo(c.NotebookFileName()).absolutePath());
-          }),
-      CUSTOM(
-          CommandIds::Misc::PasteSpecial, [](C& c, CommandArgs*) { return c.Adaptor().CanPaste(); },
-          [](C& c, CommandArgs*) { PasteSpecial(c); }),
-      SIMPLE(
-          CommandIds::Misc::PasteText, [](C& c, CommandArgs*) { return c.Adaptor().CanPaste(); },
-          PasteText(1)),
-      CONFIGURED(
-          CommandIds::Common::Redo, [](C& c, CommandArgs*) { return c.Adaptor().CanRedo(); },
-          [](C& c, CommandArgs*) { c.Adaptor().Redo(); },
-          [](C& c) { c.WithCaption([](C& x) { return x.Adaptor().GetRedoCaption(); }); }),
-      CONFIGURED(
-          CommandIds::Link::RemoveBookmark,
-          [](C& c, CommandArgs*) { return c.IsEditable() && c.At(CaretContext::Bookmark); },
-          [](C& c, CommandArgs*) { c.Adaptor().RemoveCurrentBookmark(); },
-          [](C& c) { c.VisibleWhenEnabled(); }),
-      CONFIGURED(
-          CommandIds::Link::RemoveLink,
-          [](C& c, CommandArgs*) { return c.IsEditable() && c.IsOnLink(); },
-          [](C& c, CommandArgs*) { c.Adaptor().RemoveCurrentLink(); },
-          [](C& c) { c.VisibleWhenEnabled(); }),
-      CUSTOM(CommandIds::Misc::ReplaceMisspelling, Always,
-             [](C& c, CommandArgs* args) {
-               if (StringCommandArgs* word = AsStringCommandArgs(args))
-                 c.Adaptor().ReplaceMisspelling(word->GetValue());
-             }),
-      CONFIGURED(
-          CommandIds::Formatting::ResetPicture,
-          [](C& c, CommandArgs* args) {
-            return c.IsVisible(args) && c.Adaptor().IsPictureResized();
-          },
-          [](C& c, CommandArgs*) { c.Adaptor().ResetCurrentPicture(); },
-          [](C& c) {
-            c.Visible(
-                [](C& x, CommandArgs*) { return x.IsEditable() && x.At(CaretContext::Picture); });
-          }),
-      CONFIGURED(
-          CommandIds::Formatting::SavePicture,
-          [](C& c, CommandArgs*) { return c.IsEditable() && c.At(CaretContext::Picture); },
-          [](C& c, CommandArgs*) { SavePicture(c); }, [](C& c) { c.VisibleWhenEnabled(); }),
-      SIMPLE(
-          CommandIds::Common::SelectAll,
-          [](C& c, CommandArgs*) { return c.Adaptor().CanSelectAll(); }, SelectAll()),
-      SIMPLE(CommandIds::Table::SelectTable, InTable, SelectTable()),
-      SIMPLE(CommandIds::Table::SelectTableColumn, InTable, SelectTableColumn()),
-      SIMPLE(CommandIds::Table::SelectTableRow, InTable, SelectTableRow()),
-      SIMPLE(CommandIds::Table::SplitCells, TableEditing, SplitCells()),
-      SIMPLE(CommandIds::Table::Properties, TableEditing, ShowTableProperties()),
-      CONFIGURED(
-          CommandIds::Table::ToggleAutoFit, TableEditing,
-          [](C& c, CommandArgs*) { c.Adaptor().ToggleTableAutoFit(); },
-          [](C& c) { c.Checked([](C& x, CommandArgs*) { return x.Adaptor().IsTableAutoFit(); }); }),
-      STYLE(CommandIds::Formatting::ToggleBold, FontStyle::Bold),
-      CONFIGURED(
-          CommandIds::Formatting::ToggleBullets, Editable,
-          [](C& c, CommandArgs*) {
-            if (c.At(CaretContext::UnorderedList))
-              c.Adaptor().RemoveList();
-            else
-              c.Adaptor().ToggleUnorderedList();
-          },
-          [](C& c) {
-            c.Checked([](C& x, CommandArgs*) { return x.At(CaretContext::UnorderedList); });
-          }),
-      ALIGN(CommandIds::Formatting::ToggleCenterAlignment, 2, 1),
-      STYLE(CommandIds::Formatting::ToggleItalic, FontStyle::Italic),
-      ALIGN(CommandIds::Formatting::ToggleJustifyAlignment, 4, 1),
-      // Switching left alignment off justifies the paragraph.
-      ALIGN(CommandIds::Formatting::ToggleLeftAlignment, 1, 4),
-      CONFIGURED(
-          CommandIds::Formatting::ToggleNumberingStyle, Editable,
-          [](C& c, CommandArgs*) {
-            if (c.At(CaretContext::OrderedList))
-              c.Adaptor().RemoveList();
-            else
-              c.Adaptor().ToggleOrderedList();
-          },
-          [](C& c) {
-            c.Checked([](C& x, CommandArgs*) { return x.At(CaretContext::OrderedList); });
-          }),
-      CONFIGURED(
-          CommandIds::Misc::TogglePageBreak, Editable,
-          [](C& c, CommandArgs*) { c.Adaptor().TogglePageBreak(); },
-          [](C& c) {
-            c.WithCaption([](C& x) {
-              return LoadResString(x.At(CaretContext::PageBreak)
-                                       ? Reconst::RemovePageBreakCommandCaption
-                                       : Reconst::PageBreakCommandCaption);
-            });
-          }),
-      ALIGN(CommandIds::Formatting::ToggleRightAlignment, 3, 1),
-      STYLE(CommandIds::Formatting::ToggleStrikeout, FontStyle::Strikeout),
-      STYLE(CommandIds::Formatting::ToggleSubscript, FontStyle::Subscript),
-      STYLE(CommandIds::Formatting::ToggleSuperscript, FontStyle::Superscript),
-      STYLE(CommandIds::Formatting::ToggleUnderline, FontStyle::Underline),
-      CONFIGURED(
-          CommandIds::Common::Undo, [](C& c, CommandArgs*) { return c.Adaptor().CanUndo(); },
-          [](C& c, CommandArgs*) { c.Adaptor().Undo(); },
-          [](C& c) { c.WithCaption([](C& x) { return x.Adaptor().GetUndoCaption(); }); }),
-  };
+  static const std::vector<Entry> entries = [] {
+    std::vector<Entry> all;
+    AddCommandsAToC(all);
+    AddCommandsDToI(all);
+    AddCommandsMToR(all);
+    AddCommandsSToU(all);
+    return all;
+  }();
   return entries;
 }
 

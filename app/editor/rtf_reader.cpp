@@ -714,57 +714,20 @@ class RtfReader {
     }
     if (dest == Dest::FontTable) return FontWord(word, param);
     if (dest == Dest::StyleSheet) return StyleWord(word, hasParam, param, starred);
-    if (dest == Dest::ColorTable) {
-      colorSet_ = true;
-      if (word == "red")
-        red_ = std::clamp(param, 0, 255);
-      else if (word == "green")
-        green_ = std::clamp(param, 0, 255);
-      else if (word == "blue")
-        blue_ = std::clamp(param, 0, 255);
-      return;
-    }
+    if (dest == Dest::ColorTable) return ColorWord(word, param);
     if (dest == Dest::ListTable) return ListWord(word, param);
-    if (dest == Dest::OverrideTable) {
-      if (word == "listid") overrideList_ = param;
-      if (word == "ls") {
-        const auto found = listFormats_.find(overrideList_);
-        overrides_[param] =
-            found == listFormats_.end() || found->second == kLevelFormatBullet ? 0 : 1;
-      }
-      return;
-    }
-    if (dest == Dest::PictureProperties) {
-      if (word == "sp") {
-        G().owner = true;
-        propertyName_.clear();
-        propertyValue_.clear();
-      } else if (word == "sn") {
-        G().dest = Dest::PropertyName;
-      } else if (word == "sv") {
-        G().dest = Dest::PropertyValue;
-      }
-      return;
-    }
+    if (dest == Dest::OverrideTable) return OverrideWord(word, param);
+    if (dest == Dest::PictureProperties) return PicturePropertyWord(word);
     if (dest == Dest::PropertyName || dest == Dest::PropertyValue) {
       if (word == "u") UnicodeChar(param);
       return;
     }
-    if (dest == Dest::Picture) {
-      if (word == "picprop") {
-        G().dest = Dest::PictureProperties;
-        return;
-      }
-      // Another starred group inside the picture, such as {\*\blipuid ...}, holds its id, not
-      // its data.
-      if (starred && !G().owner) {
-        G().dest = Dest::Skip;
-        return;
-      }
-      return PictureWord(word, param);
-    }
+    if (dest == Dest::Picture) return PictureGroupWord(word, param, starred);
+    DocumentWord(word, hasParam, param, starred);
+  }
 
-    // Destinations.
+  // A word of the document itself: one that starts a destination, or one of its text.
+  void DocumentWord(const QByteArray& word, bool hasParam, int param, bool starred) {
     if (word == "fonttbl") return StartDestination(Dest::FontTable);
     if (word == "colortbl") return StartDestination(Dest::ColorTable);
     if (word == "stylesheet") {
@@ -824,6 +787,51 @@ class RtfReader {
       return;
     }
     BodyWord(word, hasParam, param);
+  }
+
+  void ColorWord(const QByteArray& word, int param) {
+    colorSet_ = true;
+    if (word == "red")
+      red_ = std::clamp(param, 0, 255);
+    else if (word == "green")
+      green_ = std::clamp(param, 0, 255);
+    else if (word == "blue")
+      blue_ = std::clamp(param, 0, 255);
+  }
+
+  void OverrideWord(const QByteArray& word, int param) {
+    if (word == "listid") overrideList_ = param;
+    if (word == "ls") {
+      const auto found = listFormats_.find(overrideList_);
+      overrides_[param] =
+          found == listFormats_.end() || found->second == kLevelFormatBullet ? 0 : 1;
+    }
+  }
+
+  void PicturePropertyWord(const QByteArray& word) {
+    if (word == "sp") {
+      G().owner = true;
+      propertyName_.clear();
+      propertyValue_.clear();
+    } else if (word == "sn") {
+      G().dest = Dest::PropertyName;
+    } else if (word == "sv") {
+      G().dest = Dest::PropertyValue;
+    }
+  }
+
+  void PictureGroupWord(const QByteArray& word, int param, bool starred) {
+    if (word == "picprop") {
+      G().dest = Dest::PictureProperties;
+      return;
+    }
+    // Another starred group inside the picture, such as {\*\blipuid ...}, holds its id, not
+    // its data.
+    if (starred && !G().owner) {
+      G().dest = Dest::Skip;
+      return;
+    }
+    return PictureWord(word, param);
   }
 
   void FontWord(const QByteArray& word, int param) {

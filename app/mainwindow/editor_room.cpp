@@ -130,7 +130,122 @@ bool EditorRoomKeeper::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
-void EditorRoomKeeper::Keep() {
+namespace {
+
+// The widths the editor's room comes from: the panels beside the editor (perspectives, notebooks,
+// note list), the right-hand panes, and the editor's own.
+struct RoomWidths {
+  std::vector<int> nearWidths;
+  std::vector<int> dockWidths;
+  int editor = 0;
+};
+
+// The right-hand panes that take room, the widest first and the one opened last at the end.
+std::vector<QDockWidget*> RightDocksInTurn(const EditorRoomKeeper::Parts& parts,
+                                           const QDockWidget* openedLast) {
+  std::vector<QDockWidget*> docks;
+  for (QDockWidget* dock : parts.rightDocks)
+    // Of panes folded into tabs, only the one in front counts: they share its width.
+    if (!dock->isHidden() && dock->isVisible() && !dock->visibleRegion().isEmpty() &&
+        parts.form->dockWidgetArea(dock) == Qt::RightDockWidgetArea)
+      docks.push_back(dock);
+  std::stable_sort(docks.begin(), docks.end(), [openedLast](QDockWidget* a, QDockWidget* b) {
+    const bool aLast = a == openedLast, bLast = b == openedLast;
+    if (aLast != bLast) return bLast;
+    return a->width() > b->width();
+  });
+  return docks;
+}
+
+// The editor short of its due takes from the others in the order Keep gives.
+void SqueezeForEditor(RoomWidths& w, const std::vector<RoomDonor>& near,
+                      const std::vector<int>& kept, const std::vector<int>& leasts,
+                      const ViewFrameCore::Room& room, int due, int firstDue) {
+  const RoomShare byNear = ShareRoom(w.editor, firstDue, near);
+  w.nearWidths = byNear.widths;
+  const size_t docks = w.dockWidths.size();
+  std::vector<RoomDonor> right;
+  for (size_t i = 0; i < docks; ++i)
+    right.push_back({w.dockWidths[i], std::min(w.dockWidths[i], kept[i])});
+  RoomShare byRight = ShareRoom(byNear.editor, due, right);
+  // A list of the first layout down to its least before the panes go under their default
+  // widths; a dragged one only at the very end, once the panes are folded into one column.
+  const auto listGives = [&](bool may) {
+    if (!may) return;
+    const RoomShare byList = ShareRoom(
+        byRight.editor, due, {{w.nearWidths[2], std::min(w.nearWidths[2], room.noteListMinimum)}});
+    w.nearWidths[2] = byList.widths[0];
+    byRight.editor = byList.editor;
+  };
+  listGives(room.fresh);
+  for (size_t i = 0; i < docks; ++i)
+    right[i] = {byRight.widths[i], std::min(byRight.widths[i], leasts[i])};
+  byRight = ShareRoom(byRight.editor, due, right);
+  listGives(!room.fresh && docks <= 1);
+  w.dockWidths = byRight.widths;
+  w.editor = byRight.editor;
+}
+
+// What the layout squeezed gets it back from what the editor has beyond its due: the note list
+// up to what it asks for, then the right-hand panes up to their default widths, which may also
+// take it from the panels beside the list.
+void GiveBackSpare(RoomWidths& w, const std::vector<RoomDonor>& near, const std::vector<int>& kept,
+                   const ViewFrameCore::Room& room, int due) {
+  int spare = std::max(0, w.editor - due);
+  const int listGrown = std::min(spare, std::max(0, room.noteListWanted - w.nearWidths[2]));
+  w.nearWidths[2] += listGrown;
+  spare -= listGrown;
+  int wanted = 0;
+  for (size_t i = 0; i < w.dockWidths.size(); ++i) wanted += std::max(0, kept[i] - w.dockWidths[i]);
+  if (wanted <= 0) return;
+  const int fromEditor = std::min(wanted, spare);
+  const RoomShare byNear =
+      ShareRoom(0, wanted - fromEditor, {near[0], {w.nearWidths[1], near[1].minimum}});
+  w.nearWidths[0] = byNear.widths[0];
+  w.nearWidths[1] = byNear.widths[1];
+  int growth = fromEditor + byNear.editor;
+  for (size_t i = 0; i < w.dockWidths.size() && growth > 0; ++i) {
+    const int grown = std::min(growth, std::max(0, kept[i] - w.dockWidths[i]));
+    w.dockWidths[i] += grown;
+    growth -= grown;
+  }
+}
+
+// Gives the frame, the notebook list and the right-hand panes their widths; whether any changed.
+bool ApplyRoom(const EditorRoomKeeper::Parts& parts, ViewFrameCore& frame,
+               const ViewFrameCore::Room& room, const RoomWidths& w,
+               const std::vector<QDockWidget*>& docks, bool notebooks) {
+  bool changed = false;
+  if (w.nearWidths[0] != room.perspectives || w.nearWidths[2] != room.noteList) {
+    frame.SetRoom(w.nearWidths[2], w.nearWidths[0]);
+    changed = true;
+  }
+  if (notebooks && w.nearWidths[1] != parts.notebookPanel->width()) {
+    QList<int> sizes = parts.clientSplitter->sizes();
+    if (sizes.size() >= 2) {
+      sizes[1] += sizes[0] - w.nearWidths[1];
+      sizes[0] = w.nearWidths[1];
+      parts.clientSplitter->setSizes(sizes);
+    }
+    changed = true;
+  }
+  QList<QDockWidget*> resized;
+  QList<int> widths;
+  for (size_t i = 0; i < docks.size(); ++i) {
+    if (w.dockWidths[i] == docks[i]->width()) continue;
+    resized << docks[i];
+    widths << w.dockWidths[i];
+  }
+  if (!resized.isEmpty()) {
+    parts.form->resizeDocks(resized, widths, Qt::Horizontal);
+    changed = true;
+  }
+  return changed;
+}
+
+}  // namespace
+
+void EditorRoomKeeper::KeepOnScreen() {
   QMainWindow& form = *parts_.form;
   // Panes that came back side by side made the window wider than its screen, and the window
   // manager let go of its maximized state: once they are folded it is maximized again. A person
@@ -168,6 +283,11 @@ void EditorRoomKeeper::Keep() {
       QTimer::singleShot(kFitRetryMs, this, [this] { Schedule(); });
     }
   }
+}
+
+void EditorRoomKeeper::Keep() {
+  KeepOnScreen();
+  QMainWindow& form = *parts_.form;
   ViewFrameCore* frame = parts_.activeFrame ? parts_.activeFrame() : nullptr;
   if (!form.isVisible() || frame == nullptr) return;
   const ViewFrameCore::Room room = frame->GetRoom();
@@ -198,28 +318,19 @@ void EditorRoomKeeper::Keep() {
   // A list the person dragged is as wide as they left it, however the window came back: wider, it
   // hands the rest to the editor.
   int list = room.noteList;
-  int editor = room.editor;
+  RoomWidths widths;
+  widths.editor = room.editor;
   if (!room.fresh && list > room.noteListWanted) {
-    editor += list - room.noteListWanted;
+    widths.editor += list - room.noteListWanted;
     list = room.noteListWanted;
   }
-  std::vector<RoomDonor> near{
+  const std::vector<RoomDonor> near{
       {room.perspectives, room.perspectivesMinimum},
       notebooks ? RoomDonor{parts_.notebookPanel->width(),
                             std::min(parts_.notebookPanel->width(), notebooksLeast)}
                 : RoomDonor{},
       {list, room.fresh ? std::min(list, room.noteListWanted) : list}};
-  std::vector<QDockWidget*> docks;
-  for (QDockWidget* dock : parts_.rightDocks)
-    // Of panes folded into tabs, only the one in front counts: they share its width.
-    if (!dock->isHidden() && dock->isVisible() && !dock->visibleRegion().isEmpty() &&
-        form.dockWidgetArea(dock) == Qt::RightDockWidgetArea)
-      docks.push_back(dock);
-  std::stable_sort(docks.begin(), docks.end(), [this](QDockWidget* a, QDockWidget* b) {
-    const bool aLast = a == openedLast_.data(), bLast = b == openedLast_.data();
-    if (aLast != bLast) return bLast;
-    return a->width() > b->width();
-  });
+  const std::vector<QDockWidget*> docks = RightDocksInTurn(parts_, openedLast_.data());
   // The right-hand panes keep their default widths while the others can give, then their minimums.
   std::vector<int> kept, leasts;
   for (QDockWidget* dock : docks) {
@@ -231,83 +342,16 @@ void EditorRoomKeeper::Keep() {
     leasts.push_back(least);
   }
 
-  std::vector<int> nearWidths, dockWidths;
-  for (const RoomDonor& donor : near) nearWidths.push_back(donor.width);
-  for (QDockWidget* dock : docks) dockWidths.push_back(dock->width());
-  if (editor + kSlack < firstDue) {
-    const RoomShare byNear = ShareRoom(editor, firstDue, near);
-    nearWidths = byNear.widths;
-    std::vector<RoomDonor> right;
-    for (size_t i = 0; i < docks.size(); ++i)
-      right.push_back({dockWidths[i], std::min(dockWidths[i], kept[i])});
-    RoomShare byRight = ShareRoom(byNear.editor, due, right);
-    // A list of the first layout down to its least before the panes go under their default
-    // widths; a dragged one only at the very end, once the panes are folded into one column.
-    const auto listGives = [&](bool may) {
-      if (!may) return;
-      const RoomShare byList = ShareRoom(
-          byRight.editor, due, {{nearWidths[2], std::min(nearWidths[2], room.noteListMinimum)}});
-      nearWidths[2] = byList.widths[0];
-      byRight.editor = byList.editor;
-    };
-    listGives(room.fresh);
-    for (size_t i = 0; i < docks.size(); ++i)
-      right[i] = {byRight.widths[i], std::min(byRight.widths[i], leasts[i])};
-    byRight = ShareRoom(byRight.editor, due, right);
-    listGives(!room.fresh && docks.size() <= 1);
-    dockWidths = byRight.widths;
-    editor = byRight.editor;
+  for (const RoomDonor& donor : near) widths.nearWidths.push_back(donor.width);
+  for (QDockWidget* dock : docks) widths.dockWidths.push_back(dock->width());
+  if (widths.editor + kSlack < firstDue) {
+    SqueezeForEditor(widths, near, kept, leasts, room, due, firstDue);
   } else if (!first) {
-    // What the layout squeezed gets it back from what the editor has beyond its due: the note
-    // list up to what it asks for, then the right-hand panes up to their default widths, which
-    // may also take it from the panels beside the list.
-    int spare = std::max(0, editor - due);
-    const int listGrown = std::min(spare, std::max(0, room.noteListWanted - nearWidths[2]));
-    nearWidths[2] += listGrown;
-    spare -= listGrown;
-    int wanted = 0;
-    for (size_t i = 0; i < docks.size(); ++i) wanted += std::max(0, kept[i] - dockWidths[i]);
-    if (wanted > 0) {
-      const int fromEditor = std::min(wanted, spare);
-      const RoomShare byNear =
-          ShareRoom(0, wanted - fromEditor, {near[0], {nearWidths[1], near[1].minimum}});
-      nearWidths[0] = byNear.widths[0];
-      nearWidths[1] = byNear.widths[1];
-      int growth = fromEditor + byNear.editor;
-      for (size_t i = 0; i < docks.size() && growth > 0; ++i) {
-        const int grown = std::min(growth, std::max(0, kept[i] - dockWidths[i]));
-        dockWidths[i] += grown;
-        growth -= grown;
-      }
-    }
+    GiveBackSpare(widths, near, kept, room, due);
   }
 
-  bool changed = false;
-  if (nearWidths[0] != room.perspectives || nearWidths[2] != room.noteList) {
-    frame->SetRoom(nearWidths[2], nearWidths[0]);
-    changed = true;
-  }
-  if (notebooks && nearWidths[1] != parts_.notebookPanel->width()) {
-    QList<int> sizes = parts_.clientSplitter->sizes();
-    if (sizes.size() >= 2) {
-      sizes[1] += sizes[0] - nearWidths[1];
-      sizes[0] = nearWidths[1];
-      parts_.clientSplitter->setSizes(sizes);
-    }
-    changed = true;
-  }
-  QList<QDockWidget*> resized;
-  QList<int> widths;
-  for (size_t i = 0; i < docks.size(); ++i) {
-    if (dockWidths[i] == docks[i]->width()) continue;
-    resized << docks[i];
-    widths << dockWidths[i];
-  }
-  if (!resized.isEmpty()) {
-    form.resizeDocks(resized, widths, Qt::Horizontal);
-    changed = true;
-  }
-  if (editor + kSlack < due && docks.size() >= 2) {
+  bool changed = ApplyRoom(parts_, *frame, room, widths, docks, notebooks);
+  if (widths.editor + kSlack < due && docks.size() >= 2) {
     FoldRightPanes(docks);
     changed = true;
   }

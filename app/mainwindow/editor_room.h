@@ -70,6 +70,8 @@ class EditorRoomKeeper final : public QObject {
 
  private:
   void Keep();
+  // Brings a window the layout widened past its screen back within it, or maximized again.
+  void KeepOnScreen();
   // Folds the shown right-hand panes into one column of tabs, the one opened last in front.
   void FoldRightPanes(const std::vector<QDockWidget*>& shown);
   // Folds them when side by side they would make a maximized window's least width wider than its

@@ -729,6 +729,48 @@ Variant ReadAttributeEditorValue(QWidget* editor) {
   return Variant();
 }
 
+namespace {
+
+// An editable box takes the text; a list selects the item of the value's key, or the empty item
+// for an empty value, or none.
+void WriteComboValue(QComboBox& box, const Variant& value, const QString& text) {
+  if (box.isEditable()) {
+    box.setCurrentText(text);
+    return;
+  }
+  const QString key = AttributeEditorValueKey(value);
+  int index = -1;
+  for (int i = 0; i < box.count() && index < 0; ++i) {
+    const QVariant data = box.itemData(i);
+    if (!data.isValid()) continue;
+    const bool boolean = data.typeId() == QMetaType::Int || data.typeId() == QMetaType::Bool;
+    if ((boolean ? QString::number(data.toInt() != 0 ? 1 : 0) : data.toString()) == key) index = i;
+  }
+  if (index < 0 && value.IsEmpty())
+    for (int i = 0; i < box.count() && index < 0; ++i)
+      if (!box.itemData(i).isValid()) index = i;
+  box.setCurrentIndex(index);
+}
+
+// A value that is no date proposes now, to the minute (or the day, when the editor shows no
+// time), marked as proposed so that reading it back gives nothing.
+void WriteDateValue(QDateTimeEdit& date, const Variant& value) {
+  if (value.GetKind() == Variant::Kind::Date) {
+    date.setDateTime(value.AsDate().ToQDateTime());
+    date.setProperty(kProposedDateProperty, QVariant());
+    return;
+  }
+  const QDateTime now = QDateTime::currentDateTime();
+  const bool dateOnly = !(date.displayedSections() & QDateTimeEdit::HourSection);
+  const QDateTime proposed =
+      dateOnly ? QDateTime(now.date(), QTime(0, 0))
+               : QDateTime(now.date(), QTime(now.time().hour(), now.time().minute()));
+  date.setDateTime(proposed);
+  date.setProperty(kProposedDateProperty, proposed);
+}
+
+}  // namespace
+
 bool WriteAttributeEditorValue(QWidget* editor, const Variant& value) {
   const QString text = value.ToText();
   const QSignalBlocker quiet(editor);
@@ -739,36 +781,9 @@ bool WriteAttributeEditorValue(QWidget* editor, const Variant& value) {
   } else if (auto* checks = dynamic_cast<CheckComboBox*>(editor)) {
     checks->SetCheckedTexts(ListedTexts(text));
   } else if (auto* box = qobject_cast<QComboBox*>(editor)) {
-    if (box->isEditable()) {
-      box->setCurrentText(text);
-    } else {
-      const QString key = AttributeEditorValueKey(value);
-      int index = -1;
-      for (int i = 0; i < box->count() && index < 0; ++i) {
-        const QVariant data = box->itemData(i);
-        if (!data.isValid()) continue;
-        const bool boolean = data.typeId() == QMetaType::Int || data.typeId() == QMetaType::Bool;
-        if ((boolean ? QString::number(data.toInt() != 0 ? 1 : 0) : data.toString()) == key)
-          index = i;
-      }
-      if (index < 0 && value.IsEmpty())
-        for (int i = 0; i < box->count() && index < 0; ++i)
-          if (!box->itemData(i).isValid()) index = i;
-      box->setCurrentIndex(index);
-    }
+    WriteComboValue(*box, value, text);
   } else if (auto* date = qobject_cast<QDateTimeEdit*>(editor)) {
-    if (value.GetKind() == Variant::Kind::Date) {
-      date->setDateTime(value.AsDate().ToQDateTime());
-      date->setProperty(kProposedDateProperty, QVariant());
-    } else {
-      const QDateTime now = QDateTime::currentDateTime();
-      const bool dateOnly = !(date->displayedSections() & QDateTimeEdit::HourSection);
-      const QDateTime proposed =
-          dateOnly ? QDateTime(now.date(), QTime(0, 0))
-                   : QDateTime(now.date(), QTime(now.time().hour(), now.time().minute()));
-      date->setDateTime(proposed);
-      date->setProperty(kProposedDateProperty, proposed);
-    }
+    WriteDateValue(*date, value);
   } else if (auto* number = qobject_cast<QDoubleSpinBox*>(editor)) {
     number->setValue(value.GetKind() == Variant::Kind::Number ? value.AsNumber() : text.toDouble());
   } else if (auto* whole = qobject_cast<QSpinBox*>(editor)) {

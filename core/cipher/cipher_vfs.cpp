@@ -738,6 +738,142 @@ uint32_t JournalChecksum(uint32_t nonce, const uint8_t* page, int32_t pageSize) 
   return sum;
 }
 
+// The pages of a database being re-keyed, and the buffers that carry one page at a time.
+struct RekeyPass {
+  RekeyPass(sqlite3_file* file, const PageCodec* from, const PageCodec* to, int32_t size,
+            uint32_t count)
+      : real(file),
+        oldCodec(from),
+        newCodec(to),
+        pageSize(size),
+        pages(count),
+        lockPage(static_cast<uint32_t>(kPendingByte / size) + 1),
+        raw(static_cast<size_t>(size)),
+        plain(static_cast<size_t>(size)),
+        out(static_cast<size_t>(size)) {}
+
+  ~RekeyPass() { WipeMemory(plain.data(), plain.size()); }
+
+  int64_t Offset(uint32_t page) const { return int64_t{page - 1} * pageSize; }
+
+  // Reads PAGE as stored into raw and its text into plain.
+  int ReadPage(uint32_t page) {
+    const int rc = real->pMethods->xRead(real, raw.data(), pageSize, Offset(page));
+    if (rc != SQLITE_OK) return rc;
+    return oldCodec->Decrypt(page, raw.data(), plain.data()) ? SQLITE_OK : SQLITE_CORRUPT;
+  }
+
+  sqlite3_file* const real;
+  const PageCodec* const oldCodec;
+  const PageCodec* const newCodec;
+  const int32_t pageSize;
+  const uint32_t pages;
+  // SQLite never writes the page that holds the lock bytes; it has no place in the journal.
+  const uint32_t lockPage;
+  std::vector<uint8_t> raw;
+  std::vector<uint8_t> plain;
+  std::vector<uint8_t> out;
+};
+
+// Writes every page as stored, under the old key, into the journal in SQLite's format.
+int WriteRekeyJournal(RekeyPass& pass, sqlite3_file* journal) {
+  const sqlite3_io_methods* jio = journal->pMethods;
+  uint8_t nonceBytes[4];
+  RandomBytes(nonceBytes, sizeof nonceBytes);
+  const uint32_t nonce = Get32(nonceBytes);
+  std::vector<uint8_t> header(kJournalSectorSize);
+  WriteJournalHeader(header.data(), pass.pages - (pass.lockPage <= pass.pages ? 1 : 0), nonce,
+                     pass.pages, pass.pageSize);
+  int rc = jio->xWrite(journal, header.data(), kJournalSectorSize, 0);
+  int64_t journalOffset = kJournalSectorSize;
+  for (uint32_t page = 1; rc == SQLITE_OK && page <= pass.pages; ++page) {
+    if (page == pass.lockPage) continue;
+    rc = pass.ReadPage(page);
+    if (rc != SQLITE_OK) break;
+    uint8_t number[4];
+    uint8_t checksum[4];
+    Put32(number, page);
+    Put32(checksum, JournalChecksum(nonce, pass.plain.data(), pass.pageSize));
+    rc = jio->xWrite(journal, number, 4, journalOffset);
+    if (rc == SQLITE_OK)
+      rc = jio->xWrite(journal, pass.raw.data(), pass.pageSize, journalOffset + 4);
+    if (rc == SQLITE_OK) rc = jio->xWrite(journal, checksum, 4, journalOffset + 4 + pass.pageSize);
+    journalOffset += pass.pageSize + 8;
+  }
+  if (rc == SQLITE_OK) rc = jio->xSync(journal, SQLITE_SYNC_NORMAL);
+  return rc;
+}
+
+// Writes every page back under the new key.
+int ReencryptPages(RekeyPass& pass) {
+  const sqlite3_io_methods* io = pass.real->pMethods;
+  int rc = SQLITE_OK;
+  for (uint32_t page = 1; rc == SQLITE_OK && page <= pass.pages; ++page) {
+    if (page == pass.lockPage) continue;
+    rc = pass.ReadPage(page);
+    if (rc != SQLITE_OK) break;
+    pass.newCodec->Encrypt(page, pass.plain.data(), pass.out.data());
+    rc = io->xWrite(pass.real, pass.out.data(), pass.pageSize, pass.Offset(page));
+  }
+  if (rc == SQLITE_OK) rc = io->xSync(pass.real, SQLITE_SYNC_NORMAL);
+  return rc;
+}
+
+// Re-encrypts the pages with the journal at JOURNALPATH holding them as they were.
+int ReencryptThroughJournal(RekeyPass& pass, const std::string& journalPath, char** args) {
+  std::vector<uint8_t> journalMemory(static_cast<size_t>(realVfs->szOsFile));
+  auto* journal = reinterpret_cast<sqlite3_file*>(journalMemory.data());
+  int openFlags = 0;
+  int rc = realVfs->xOpen(realVfs, journalPath.c_str(), journal,
+                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MAIN_JOURNAL,
+                          &openFlags);
+  if (rc != SQLITE_OK) {
+    if (journal->pMethods) journal->pMethods->xClose(journal);
+    return Refuse(args, "unable to open the rollback journal", rc);
+  }
+  rc = WriteRekeyJournal(pass, journal);
+  if (rc != SQLITE_OK) {
+    journal->pMethods->xClose(journal);
+    realVfs->xDelete(realVfs, journalPath.c_str(), 0);
+    return Refuse(args,
+                  rc == SQLITE_CORRUPT ? "database disk image is malformed"
+                                       : "unable to write the rollback journal",
+                  rc);
+  }
+  // From here on the journal can restore the old pages.
+  rc = ReencryptPages(pass);
+  journal->pMethods->xClose(journal);
+  // On failure the journal stays: the next read under the old key rolls the pages back.
+  if (rc != SQLITE_OK) return Refuse(args, "re-encryption failed; the old key stays in force", rc);
+  rc = realVfs->xDelete(realVfs, journalPath.c_str(), 1);
+  if (rc != SQLITE_OK) return Refuse(args, "unable to delete the rollback journal", rc);
+  return SQLITE_OK;
+}
+
+// Rekey's work once the file is locked for it alone.
+int RekeyLocked(CipherFile* file, const PageCodec* oldCodec,
+                const std::shared_ptr<const PageCodec>& newCodec, const char* value, char** args) {
+  KeyState& s = *file->state;
+  const int32_t pageSize = s.parameters.pageSize;
+  const int64_t size = RealSize(file->real);
+  if (size < 0 || size % pageSize != 0)
+    return Refuse(args, "database disk image is malformed", SQLITE_CORRUPT);
+  const std::string journalPath = s.path + "-journal";
+  int exists = 0;
+  realVfs->xAccess(realVfs, journalPath.c_str(), SQLITE_ACCESS_EXISTS, &exists);
+  if (exists) return Refuse(args, "a rollback journal is pending", SQLITE_BUSY);
+  const auto pages = static_cast<uint32_t>(size / pageSize);
+  if (pages > 0) {
+    RekeyPass pass(file->real, oldCodec, newCodec.get(), pageSize, pages);
+    const int rc = ReencryptThroughJournal(pass, journalPath, args);
+    if (rc != SQLITE_OK) return rc;
+  }
+  s.codec = newCodec;
+  WipeString(s.password);
+  s.password = value;
+  return SQLITE_OK;
+}
+
 // Re-encrypts every page under the new key, crash-safe through a rollback journal in SQLite's
 // own format that holds the pages as they were (under the old key). SQLite rolls a journal
 // left by a crash back the next time the file is read with the old key, so an interruption
@@ -760,113 +896,10 @@ int Rekey(CipherFile* file, const char* value, char** args) {
   int rc = io->xLock(real, SQLITE_LOCK_SHARED);
   if (rc == SQLITE_OK) rc = io->xLock(real, SQLITE_LOCK_RESERVED);
   if (rc == SQLITE_OK) rc = io->xLock(real, SQLITE_LOCK_EXCLUSIVE);
-  auto unlock = [&] { io->xUnlock(real, SQLITE_LOCK_NONE); };
-  if (rc != SQLITE_OK) {
-    unlock();
-    return Refuse(args, "database is locked", SQLITE_BUSY);
-  }
-  const int32_t pageSize = s.parameters.pageSize;
-  const int64_t size = RealSize(real);
-  if (size < 0 || size % pageSize != 0) {
-    unlock();
-    return Refuse(args, "database disk image is malformed", SQLITE_CORRUPT);
-  }
-  const uint32_t pages = static_cast<uint32_t>(size / pageSize);
-  const uint32_t lockPage = static_cast<uint32_t>(kPendingByte / pageSize) + 1;
-  const std::string journalPath = s.path + "-journal";
-  int exists = 0;
-  realVfs->xAccess(realVfs, journalPath.c_str(), SQLITE_ACCESS_EXISTS, &exists);
-  if (exists) {
-    unlock();
-    return Refuse(args, "a rollback journal is pending", SQLITE_BUSY);
-  }
-
-  std::vector<uint8_t> raw(static_cast<size_t>(pageSize));
-  std::vector<uint8_t> plain(static_cast<size_t>(pageSize));
-  std::vector<uint8_t> out(static_cast<size_t>(pageSize));
-  if (pages > 0) {
-    std::vector<uint8_t> journalMemory(static_cast<size_t>(realVfs->szOsFile));
-    auto* journal = reinterpret_cast<sqlite3_file*>(journalMemory.data());
-    int openFlags = 0;
-    rc = realVfs->xOpen(realVfs, journalPath.c_str(), journal,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MAIN_JOURNAL,
-                        &openFlags);
-    if (rc != SQLITE_OK) {
-      if (journal->pMethods) journal->pMethods->xClose(journal);
-      unlock();
-      return Refuse(args, "unable to open the rollback journal", rc);
-    }
-    const sqlite3_io_methods* jio = journal->pMethods;
-    auto abandonJournal = [&] {
-      jio->xClose(journal);
-      realVfs->xDelete(realVfs, journalPath.c_str(), 0);
-    };
-    uint8_t nonceBytes[4];
-    RandomBytes(nonceBytes, sizeof nonceBytes);
-    const uint32_t nonce = Get32(nonceBytes);
-    std::vector<uint8_t> header(kJournalSectorSize);
-    WriteJournalHeader(header.data(), pages - (lockPage <= pages ? 1 : 0), nonce, pages, pageSize);
-    rc = jio->xWrite(journal, header.data(), kJournalSectorSize, 0);
-    int64_t journalOffset = kJournalSectorSize;
-    for (uint32_t page = 1; rc == SQLITE_OK && page <= pages; ++page) {
-      if (page == lockPage) continue;
-      rc = io->xRead(real, raw.data(), pageSize, int64_t{page - 1} * pageSize);
-      if (rc != SQLITE_OK) break;
-      if (!oldCodec->Decrypt(page, raw.data(), plain.data())) {
-        rc = SQLITE_CORRUPT;
-        break;
-      }
-      uint8_t number[4];
-      uint8_t checksum[4];
-      Put32(number, page);
-      Put32(checksum, JournalChecksum(nonce, plain.data(), pageSize));
-      rc = jio->xWrite(journal, number, 4, journalOffset);
-      if (rc == SQLITE_OK) rc = jio->xWrite(journal, raw.data(), pageSize, journalOffset + 4);
-      if (rc == SQLITE_OK) rc = jio->xWrite(journal, checksum, 4, journalOffset + 4 + pageSize);
-      journalOffset += pageSize + 8;
-    }
-    if (rc == SQLITE_OK) rc = jio->xSync(journal, SQLITE_SYNC_NORMAL);
-    if (rc != SQLITE_OK) {
-      abandonJournal();
-      unlock();
-      WipeMemory(plain.data(), plain.size());
-      return Refuse(args,
-                    rc == SQLITE_CORRUPT ? "database disk image is malformed"
-                                         : "unable to write the rollback journal",
-                    rc);
-    }
-    // From here on the journal can restore the old pages.
-    for (uint32_t page = 1; rc == SQLITE_OK && page <= pages; ++page) {
-      if (page == lockPage) continue;
-      const int64_t at = int64_t{page - 1} * pageSize;
-      rc = io->xRead(real, raw.data(), pageSize, at);
-      if (rc != SQLITE_OK) break;
-      if (!oldCodec->Decrypt(page, raw.data(), plain.data())) {
-        rc = SQLITE_CORRUPT;
-        break;
-      }
-      newCodec->Encrypt(page, plain.data(), out.data());
-      rc = io->xWrite(real, out.data(), pageSize, at);
-    }
-    if (rc == SQLITE_OK) rc = io->xSync(real, SQLITE_SYNC_NORMAL);
-    WipeMemory(plain.data(), plain.size());
-    jio->xClose(journal);
-    if (rc != SQLITE_OK) {
-      // The journal stays: the next read under the old key rolls the pages back.
-      unlock();
-      return Refuse(args, "re-encryption failed; the old key stays in force", rc);
-    }
-    rc = realVfs->xDelete(realVfs, journalPath.c_str(), 1);
-    if (rc != SQLITE_OK) {
-      unlock();
-      return Refuse(args, "unable to delete the rollback journal", rc);
-    }
-  }
-  s.codec = newCodec;
-  WipeString(s.password);
-  s.password = value;
-  unlock();
-  return SQLITE_OK;
+  rc = rc == SQLITE_OK ? RekeyLocked(file, oldCodec, newCodec, value, args)
+                       : Refuse(args, "database is locked", SQLITE_BUSY);
+  io->xUnlock(real, SQLITE_LOCK_NONE);
+  return rc;
 }
 
 int FileControl(sqlite3_file* f, int op, void* arg) {
@@ -978,6 +1011,62 @@ struct SqlToken {
   int depth = 0;     // parentheses around it
 };
 
+bool IsWordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c >= 0x80; }
+
+// Past the comment that starts at P, or P itself when none does.
+const char* SkipComment(const char* p) {
+  if (p[0] == '-' && p[1] == '-') {
+    while (*p != '\0' && *p != '\n') ++p;
+  } else if (p[0] == '/' && p[1] == '*') {
+    p += 2;
+    while (*p != '\0' && !(p[0] == '*' && p[1] == '/')) ++p;
+    if (*p != '\0') p += 2;
+  }
+  return p;
+}
+
+// The quoted name or text literal whose opening quote is at P, a doubled quote standing for
+// one; returns where what follows it starts.
+const char* ReadQuoted(const char* p, int depth, std::vector<SqlToken>& tokens) {
+  const char close = *p == '[' ? ']' : *p;
+  SqlToken token;
+  token.kind = *p == '\'' ? SqlToken::Text : SqlToken::Other;
+  token.depth = depth;
+  for (++p; *p != '\0'; ++p) {
+    if (*p == close) {
+      if (close != ']' && p[1] == close) {
+        token.text += *p++;
+        continue;
+      }
+      ++p;
+      break;
+    }
+    token.text += *p;
+  }
+  // Copied, not moved: a move leaves a short text's bytes behind in the local.
+  tokens.push_back(token);
+  WipeString(token.text);
+  return p;
+}
+
+// The word (or blob literal) at P; returns where what follows it starts.
+const char* ReadWord(const char* p, int depth, std::vector<SqlToken>& tokens) {
+  const unsigned char first = static_cast<unsigned char>(*p);
+  SqlToken token;
+  token.depth = depth;
+  while (IsWordChar(static_cast<unsigned char>(*p))) token.text += *p++;
+  // x'..' is a blob literal, not the word x followed by a text.
+  token.kind = *p == '\'' && token.text.size() == 1 && std::tolower(first) == 'x' ? SqlToken::Other
+                                                                                  : SqlToken::Word;
+  if (token.kind == SqlToken::Other) {
+    ++p;
+    while (*p != '\0' && *p != '\'') ++p;
+    if (*p != '\0') ++p;
+  }
+  tokens.push_back(std::move(token));
+  return p;
+}
+
 // Tokens of one statement, enough to find its clauses: words, text literals and the rest.
 std::vector<SqlToken> Tokenize(const char* sql) {
   std::vector<SqlToken> tokens;
@@ -985,56 +1074,20 @@ std::vector<SqlToken> Tokenize(const char* sql) {
   const char* p = sql;
   while (*p != '\0') {
     const unsigned char c = static_cast<unsigned char>(*p);
-    if (std::isspace(c)) {
+    const char* pastComment = SkipComment(p);
+    if (pastComment != p) {
+      p = pastComment;
+    } else if (std::isspace(c)) {
       ++p;
-    } else if (c == '-' && p[1] == '-') {
-      while (*p != '\0' && *p != '\n') ++p;
-    } else if (c == '/' && p[1] == '*') {
-      p += 2;
-      while (*p != '\0' && !(p[0] == '*' && p[1] == '/')) ++p;
-      if (*p != '\0') p += 2;
     } else if (c == '\'' || c == '"' || c == '`' || c == '[') {
-      const char close = c == '[' ? ']' : static_cast<char>(c);
-      SqlToken token;
-      token.kind = c == '\'' ? SqlToken::Text : SqlToken::Other;
-      token.depth = depth;
-      for (++p; *p != '\0'; ++p) {
-        if (*p == close) {
-          if (close != ']' && p[1] == close) {
-            token.text += *p++;
-            continue;
-          }
-          ++p;
-          break;
-        }
-        token.text += *p;
-      }
-      // Copied, not moved: a move leaves a short text's bytes behind in the local.
-      tokens.push_back(token);
-      WipeString(token.text);
-    } else if (std::isalnum(c) || c == '_' || c == '$' || c >= 0x80) {
-      SqlToken token;
-      token.depth = depth;
-      while (*p != '\0' && (std::isalnum(static_cast<unsigned char>(*p)) || *p == '_' ||
-                            *p == '$' || static_cast<unsigned char>(*p) >= 0x80))
-        token.text += *p++;
-      // x'..' is a blob literal, not the word x followed by a text.
-      token.kind = *p == '\'' && token.text.size() == 1 && std::tolower(c) == 'x' ? SqlToken::Other
-                                                                                  : SqlToken::Word;
-      if (token.kind == SqlToken::Other) {
-        ++p;
-        while (*p != '\0' && *p != '\'') ++p;
-        if (*p != '\0') ++p;
-      }
-      tokens.push_back(std::move(token));
+      p = ReadQuoted(p, depth, tokens);
+    } else if (IsWordChar(c)) {
+      p = ReadWord(p, depth, tokens);
     } else {
       if (c == '(') ++depth;
       if (c == ')') --depth;
       if (c == ';' && depth == 0) break;
-      SqlToken token;
-      token.text = std::string(1, static_cast<char>(c));
-      token.depth = depth;
-      tokens.push_back(std::move(token));
+      tokens.push_back(SqlToken{SqlToken::Other, std::string(1, static_cast<char>(c)), depth});
       ++p;
     }
   }

@@ -679,6 +679,7 @@ TEST_F(CipherVfsTest, AttachedAndVacuumedFilesTakeTheMainKeyUnlessTheyNameTheirO
       {"no key", "a", "pw"},
       {"empty key", "a KEY ''", ""},
       {"own key", "a KEY 'own''s'", "own's"},
+      {"key past comments", "a /* KEY '' */ KEY -- KEY ''\n 'own''s'", "own's"},
       {"bound key", "a KEY ?", "bound", true},
       {"null key", "a KEY NULL", "pw"},
       {"schema named key", "key", "pw"},

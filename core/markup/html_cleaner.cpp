@@ -433,6 +433,43 @@ std::string_view TagName(std::string_view tag, size_t from) {
   return tag.substr(std::min(from, tag.size()), end - std::min(from, tag.size()));
 }
 
+// The value of the attribute whose name ends at K, when an "=" follows it: quoted, or up to a
+// space or ">". Returns where the tag goes on.
+size_t ReadAttributeValue(std::string_view tag, size_t k, std::string_view& value) {
+  size_t v = k;
+  while (v < tag.size() && IsSpace(tag[v])) ++v;
+  if (v == tag.size() || tag[v] != '=') return k;
+  ++v;
+  while (v < tag.size() && IsSpace(tag[v])) ++v;
+  if (v < tag.size() && (tag[v] == '"' || tag[v] == '\'')) {
+    const size_t close = tag.find(tag[v], v + 1);
+    const size_t end = close == std::string_view::npos ? tag.size() : close;
+    value = tag.substr(v + 1, end - v - 1);
+    return std::min(end + 1, tag.size());
+  }
+  const size_t valueStart = v;
+  while (v < tag.size() && !IsSpace(tag[v]) && tag[v] != '>') ++v;
+  value = tag.substr(valueStart, v - valueStart);
+  return v;
+}
+
+// An attribute with its value made XML text in double quotes.
+void AppendAttribute(std::string& out, std::string_view name, std::string_view value) {
+  std::string text;
+  AppendXmlText(text, value);
+  out += ' ';
+  out.append(name);
+  out += "=\"";
+  for (const char t : text) {
+    if (t == '"') {
+      out += "&quot;";
+    } else {
+      out += t;
+    }
+  }
+  out += '"';
+}
+
 // A tag as XML takes it: the element's name as written and each attribute whose name XML allows,
 // once, with its value in double quotes made XML text. The cleaner lets strays through inside
 // a tag (such as "<?" from a broken one); they go.
@@ -468,38 +505,10 @@ void AppendTag(std::string& out, std::string_view tag) {
     while (k < tag.size() && IsNameChar(static_cast<unsigned char>(tag[k]))) ++k;
     const std::string_view name = tag.substr(start, k - start);
     std::string_view value;
-    size_t v = k;
-    while (v < tag.size() && IsSpace(tag[v])) ++v;
-    if (v < tag.size() && tag[v] == '=') {
-      ++v;
-      while (v < tag.size() && IsSpace(tag[v])) ++v;
-      if (v < tag.size() && (tag[v] == '"' || tag[v] == '\'')) {
-        const size_t close = tag.find(tag[v], v + 1);
-        const size_t end = close == npos ? tag.size() : close;
-        value = tag.substr(v + 1, end - v - 1);
-        k = std::min(end + 1, tag.size());
-      } else {
-        const size_t valueStart = v;
-        while (v < tag.size() && !IsSpace(tag[v]) && tag[v] != '>') ++v;
-        value = tag.substr(valueStart, v - valueStart);
-        k = v;
-      }
-    }
+    k = ReadAttributeValue(tag, k, value);
     if (std::find(names.begin(), names.end(), name) != names.end()) continue;
     names.push_back(name);
-    std::string text;
-    AppendXmlText(text, value);
-    out += ' ';
-    out.append(name);
-    out += "=\"";
-    for (const char t : text) {
-      if (t == '"') {
-        out += "&quot;";
-      } else {
-        out += t;
-      }
-    }
-    out += '"';
+    AppendAttribute(out, name, value);
   }
   // The space before the tag's end as written; a quote within an unquoted value may have
   // carried the tag past a ">", and what follows that goes.
@@ -521,6 +530,52 @@ std::string_view RawTextElementName(std::string_view tag) {
   return {};
 }
 
+// Where the tag at I ends: its ">" outside quoted values, else the first ">" (a quote that never
+// closes would take the rest of the text into the tag), else the end of the text.
+size_t TagEnd(std::string_view xml, size_t i) {
+  size_t j = i + 1;
+  char quote = 0;
+  for (; j < xml.size() && (quote != 0 || xml[j] != '>'); ++j) {
+    if (quote == 0 && (xml[j] == '"' || xml[j] == '\'')) {
+      quote = xml[j];
+    } else if (quote != 0 && xml[j] == quote) {
+      quote = 0;
+    }
+  }
+  if (quote != 0) j = xml.find('>', i);
+  return j == std::string_view::npos ? xml.size() : j;
+}
+
+// The offset of END at or after FROM, or the end of the text.
+size_t Until(std::string_view xml, size_t from, std::string_view end) {
+  const size_t found = xml.find(end, from);
+  return found == std::string_view::npos ? xml.size() : found;
+}
+
+// The cleaner wraps script and style text in CDATA markers, though the text may hold "]]>" and,
+// in foreign content, even elements of the same name that it wraps again: the wrapper of the
+// ELEMENT whose text starts at FROM ends at the "]]>" before the element's own end tag, counting
+// the nested ones (or, when the count never closes, the last such "]]>", else the end tag).
+size_t RawTextEnd(std::string_view xml, size_t from, std::string_view element) {
+  const std::string startTag = "<" + std::string(element);
+  const std::string endTag = "</" + std::string(element);
+  size_t last = std::string_view::npos;
+  int open = 1;
+  for (size_t at = from; at < xml.size(); ++at) {
+    const std::string_view here = xml.substr(at);
+    if (here.starts_with(startTag) && !RawTextElementName(here).empty()) {
+      ++open;
+    } else if (here.starts_with("]]>")) {
+      const size_t next = xml.find_first_not_of(" \t\r\n", at + 3);
+      if (next != std::string_view::npos && xml.substr(next).starts_with(endTag)) {
+        last = at;
+        if (--open == 0) return at;
+      }
+    }
+  }
+  return last != std::string_view::npos ? last : Until(xml, from, endTag);
+}
+
 // The cleaner writes XHTML that XML readers mostly accept, but it copies processing
 // instructions and CDATA sections from the input, places them before the root, and lets
 // characters through that XML forbids. This pass keeps its layout and mends those: processing
@@ -528,138 +583,131 @@ std::string_view RawTextElementName(std::string_view tag) {
 // every text and attribute value is made XML text, an end tag closes what it leaves open, one
 // of nothing open goes, and what is open at the end is closed. Elements nested deeper than
 // kMaxNesting lose their tags (not their text, nor empty elements such as pictures).
-std::string MakeWellFormed(std::string_view xml, HtmlOutputPart part) {
-  std::string out;
-  out.reserve(xml.size());
-  int depth = 0;
-  // For each open element, whether its tags go out, and its name.
-  std::vector<bool> kept;
-  std::vector<std::string_view> names;
-  auto closeInnermost = [&] {
-    if (kept.back()) {
-      out += "</";
-      out.append(names.back());
-      out += '>';
+class WellFormedWriter {
+ public:
+  WellFormedWriter(std::string_view xml, HtmlOutputPart part) : xml_(xml), part_(part) {
+    out_.reserve(xml.size());
+  }
+
+  std::string Write() && {
+    for (size_t i = 0; i < xml_.size();) {
+      const std::string_view rest = xml_.substr(i);
+      if (rest.starts_with("<!") || rest.starts_with("<?")) {
+        i = Markup(i);
+      } else if (StartsTag(rest)) {
+        i = Tag(i);
+      } else {
+        // Text, which may start with a "<" that starts no tag.
+        const size_t end = std::min(xml_.find('<', i + 1), xml_.size());
+        AppendText(xml_.substr(i, end - i));
+        i = end;
+      }
     }
-    kept.pop_back();
-    names.pop_back();
-    --depth;
-  };
-  auto appendText = [&](std::string_view text) {
-    if (part == HtmlOutputPart::Document && depth <= 0 &&
+    // A comment or tag the cleaner left open swallows the rest: what is still open is closed.
+    while (!names_.empty()) CloseInnermost();
+    return std::move(out_);
+  }
+
+ private:
+  // A CDATA section, comment, processing instruction or document type at I; returns where
+  // what follows it starts.
+  size_t Markup(size_t i) {
+    const std::string_view rest = xml_.substr(i);
+    if (rest.starts_with("<![CDATA[")) {
+      const size_t start = i + 9;
+      const size_t end = Until(xml_, start, "]]>");
+      AppendText(xml_.substr(start, end - start));
+      return std::min(end + 3, xml_.size());
+    }
+    if (rest.starts_with("<!--")) return std::min(Until(xml_, i + 4, "-->") + 3, xml_.size());
+    if (rest.starts_with("<?")) {
+      // The cleaner ends every processing instruction with "?>", and one from a server page
+      // ("<?php ... ?>") may hold a ">" before it.
+      return std::min(Until(xml_, i + 2, "?>") + 2, xml_.size());
+    }
+    // The document type, which belongs before the root only.
+    const size_t end = std::min(Until(xml_, i, ">") + 1, xml_.size());
+    if (part_ == HtmlOutputPart::Document && depth_ == 0) out_.append(xml_.substr(i, end - i));
+    return end;
+  }
+
+  // A tag at I: names as written, quoted values made XML text. Returns where what follows it
+  // (or, after a script or style, its text) starts.
+  size_t Tag(size_t i) {
+    const std::string_view tag = xml_.substr(i, std::min(TagEnd(xml_, i) + 1, xml_.size()) - i);
+    const size_t next = i + tag.size();
+    if (tag.starts_with("</")) {
+      EndTag(tag);
+      return next;
+    }
+    if (tag.ends_with("/>")) {
+      AppendTag(out_, tag);
+      return next;
+    }
+    const std::string_view rawText = RawTextElementName(tag);
+    const bool keep = depth_ < kMaxNesting || !rawText.empty();
+    kept_.push_back(keep);
+    names_.push_back(TagName(tag, 1));
+    if (keep) AppendTag(out_, tag);
+    ++depth_;
+    return rawText.empty() ? next : RawText(next, rawText);
+  }
+
+  void EndTag(std::string_view tag) {
+    const std::string_view name = TagName(tag, 2);
+    // The end tag of nothing open goes.
+    if (std::find(names_.begin(), names_.end(), name) == names_.end()) return;
+    // What the end tag leaves open is closed before it.
+    while (names_.back() != name) CloseInnermost();
+    if (kept_.back()) AppendTag(out_, tag);
+    kept_.pop_back();
+    names_.pop_back();
+    --depth_;
+  }
+
+  // The text of a script or style from I, out of its wrapper and escaped; returns where its
+  // end tag (or what else follows) starts.
+  size_t RawText(size_t i, std::string_view element) {
+    const size_t end = RawTextEnd(xml_, i, element);
+    std::string text(xml_.substr(i, end - i));
+    const size_t opening = text.find("<![CDATA[");
+    if (opening != std::string::npos && text.find_first_not_of(" \t\r\n") == opening) {
+      text.erase(opening, 9);
+    }
+    AppendXmlText(out_, text);
+    return xml_.substr(end).starts_with("]]>") ? end + 3 : end;
+  }
+
+  void CloseInnermost() {
+    if (kept_.back()) {
+      out_ += "</";
+      out_.append(names_.back());
+      out_ += '>';
+    }
+    kept_.pop_back();
+    names_.pop_back();
+    --depth_;
+  }
+
+  void AppendText(std::string_view text) {
+    if (part_ == HtmlOutputPart::Document && depth_ <= 0 &&
         text.find_first_not_of(" \t\r\n") != std::string_view::npos) {
       return;
     }
-    AppendXmlText(out, text);
-  };
-  auto until = [&](size_t from, std::string_view end) {
-    const size_t found = xml.find(end, from);
-    return found == std::string_view::npos ? xml.size() : found;
-  };
-  for (size_t i = 0; i < xml.size();) {
-    const std::string_view rest = xml.substr(i);
-    if (rest.starts_with("<![CDATA[")) {
-      const size_t start = i + 9;
-      const size_t end = until(start, "]]>");
-      appendText(xml.substr(start, end - start));
-      i = std::min(end + 3, xml.size());
-    } else if (rest.starts_with("<!--")) {
-      i = std::min(until(i + 4, "-->") + 3, xml.size());
-    } else if (rest.starts_with("<?")) {
-      // The cleaner ends every processing instruction with "?>", and one from a server page
-      // ("<?php ... ?>") may hold a ">" before it.
-      i = std::min(until(i + 2, "?>") + 2, xml.size());
-    } else if (rest.starts_with("<!")) {
-      // The document type, which belongs before the root only.
-      const size_t end = std::min(until(i, ">") + 1, xml.size());
-      if (part == HtmlOutputPart::Document && depth == 0) out.append(xml.substr(i, end - i));
-      i = end;
-    } else if (StartsTag(rest)) {
-      // A tag: names as written, quoted values made XML text.
-      size_t j = i + 1;
-      char quote = 0;
-      for (; j < xml.size() && (quote != 0 || xml[j] != '>'); ++j) {
-        if (quote == 0 && (xml[j] == '"' || xml[j] == '\'')) {
-          quote = xml[j];
-        } else if (quote != 0 && xml[j] == quote) {
-          quote = 0;
-        }
-      }
-      // A quote that never closes would take the rest of the text into the tag.
-      if (quote != 0) j = xml.find('>', i);
-      if (j == std::string_view::npos) j = xml.size();
-      const std::string_view tag = xml.substr(i, std::min(j + 1, xml.size()) - i);
-      const bool closing = tag.starts_with("</");
-      const bool opening = !closing && !tag.ends_with("/>");
-      const std::string_view rawText = opening ? RawTextElementName(tag) : std::string_view();
-      bool keep = true;
-      if (closing) {
-        const std::string_view name = TagName(tag, 2);
-        if (std::find(names.begin(), names.end(), name) == names.end()) {
-          // The end tag of nothing open goes.
-          i += tag.size();
-          continue;
-        }
-        // What the end tag leaves open is closed before it.
-        while (names.back() != name) closeInnermost();
-        keep = kept.back();
-        kept.pop_back();
-        names.pop_back();
-      } else if (opening) {
-        keep = depth < kMaxNesting || !rawText.empty();
-        kept.push_back(keep);
-        names.push_back(TagName(tag, 1));
-      }
-      if (keep) AppendTag(out, tag);
-      i += tag.size();
-      if (closing) {
-        --depth;
-      } else if (opening) {
-        ++depth;
-        if (!rawText.empty()) {
-          // The cleaner wraps script and style text in CDATA markers, though the text may hold
-          // "]]>" and, in foreign content, even elements of the same name that it wraps again:
-          // the wrapper ends at the "]]>" before the element's own end tag, counting the nested
-          // ones (or, when the count never closes, the last such "]]>"). The text goes out
-          // escaped.
-          const std::string startTag = "<" + std::string(rawText);
-          const std::string endTag = "</" + std::string(rawText);
-          size_t end = std::string_view::npos;
-          size_t last = std::string_view::npos;
-          int open = 1;
-          for (size_t at = i; at < xml.size() && end == std::string_view::npos; ++at) {
-            const std::string_view here = xml.substr(at);
-            if (here.starts_with(startTag) && !RawTextElementName(here).empty()) {
-              ++open;
-            } else if (here.starts_with("]]>")) {
-              const size_t next = xml.find_first_not_of(" \t\r\n", at + 3);
-              if (next != std::string_view::npos && xml.substr(next).starts_with(endTag)) {
-                last = at;
-                if (--open == 0) end = at;
-              }
-            }
-          }
-          if (end == std::string_view::npos) end = last;
-          if (end == std::string_view::npos) end = until(i, endTag);
-          std::string text(xml.substr(i, end - i));
-          const size_t opening = text.find("<![CDATA[");
-          if (opening != std::string::npos && text.find_first_not_of(" \t\r\n") == opening) {
-            text.erase(opening, 9);
-          }
-          AppendXmlText(out, text);
-          i = xml.substr(end).starts_with("]]>") ? end + 3 : end;
-        }
-      }
-    } else {
-      // Text, which may start with a "<" that starts no tag.
-      const size_t end = std::min(xml.find('<', i + 1), xml.size());
-      appendText(xml.substr(i, end - i));
-      i = end;
-    }
+    AppendXmlText(out_, text);
   }
-  // A comment or tag the cleaner left open swallows the rest: what is still open is closed.
-  while (!names.empty()) closeInnermost();
-  return out;
+
+  const std::string_view xml_;
+  const HtmlOutputPart part_;
+  std::string out_;
+  int depth_ = 0;
+  // For each open element, whether its tags go out, and its name.
+  std::vector<bool> kept_;
+  std::vector<std::string_view> names_;
+};
+
+std::string MakeWellFormed(std::string_view xml, HtmlOutputPart part) {
+  return WellFormedWriter(xml, part).Write();
 }
 
 }  // namespace

@@ -80,6 +80,43 @@ class EditedMarkup {
   bool edited_ = false;
 };
 
+// The attribute whose name starts at J: one without a value gets an empty one, an unquoted value
+// goes in double quotes. Answers where what follows it starts.
+size_t EditAttribute(std::string_view markup, size_t j, EditedMarkup& edits) {
+  const size_t n = markup.size();
+  // A name runs to a blank, "/", ">" or "="; a leading "=" belongs to it, as in HTML.
+  ++j;
+  while (j < n && !IsTagSpace(markup[j]) && markup[j] != '/' && markup[j] != '>' &&
+         markup[j] != '=') {
+    ++j;
+  }
+  size_t k = j;
+  while (k < n && IsTagSpace(markup[k])) ++k;
+  if (k >= n || markup[k] != '=') {
+    edits.Replace(j, j, kEmptyValue);
+    return j;
+  }
+  j = k + 1;
+  while (j < n && IsTagSpace(markup[j])) ++j;
+  if (j < n && (markup[j] == '"' || markup[j] == '\'')) {
+    const size_t close = markup.find(markup[j], j + 1);
+    return close == std::string_view::npos ? n : close + 1;
+  }
+  // Unquoted: up to a blank or the ">".
+  const size_t valueStart = j;
+  std::string quoted = "\"";
+  for (; j < n && !IsTagSpace(markup[j]) && markup[j] != '>'; ++j) {
+    if (markup[j] == '"') {
+      quoted.append(kQuoteReference);
+    } else {
+      quoted += markup[j];
+    }
+  }
+  quoted += '"';
+  edits.Replace(valueStart, j, quoted);
+  return j;
+}
+
 // A start tag from its name on: the attributes made XML's, a void element closed. Answers
 // where the tag ends and whether it opened an element.
 size_t EditStartTag(std::string_view markup, size_t nameEnd, std::string_view name,
@@ -102,37 +139,7 @@ size_t EditStartTag(std::string_view markup, size_t nameEnd, std::string_view na
       if (!selfClosed) edits.Replace(j, j + 1, {});
       j += selfClosed ? 2 : 1;
     } else {
-      // A name runs to a blank, "/", ">" or "="; a leading "=" belongs to it, as in HTML.
-      ++j;
-      while (j < n && !IsTagSpace(markup[j]) && markup[j] != '/' && markup[j] != '>' &&
-             markup[j] != '=') {
-        ++j;
-      }
-      size_t k = j;
-      while (k < n && IsTagSpace(markup[k])) ++k;
-      if (k >= n || markup[k] != '=') {
-        edits.Replace(j, j, kEmptyValue);
-        continue;
-      }
-      j = k + 1;
-      while (j < n && IsTagSpace(markup[j])) ++j;
-      if (j < n && (markup[j] == '"' || markup[j] == '\'')) {
-        const size_t close = markup.find(markup[j], j + 1);
-        j = close == std::string_view::npos ? n : close + 1;
-        continue;
-      }
-      // Unquoted: up to a blank or the ">".
-      const size_t valueStart = j;
-      std::string quoted = "\"";
-      for (; j < n && !IsTagSpace(markup[j]) && markup[j] != '>'; ++j) {
-        if (markup[j] == '"') {
-          quoted.append(kQuoteReference);
-        } else {
-          quoted += markup[j];
-        }
-      }
-      quoted += '"';
-      edits.Replace(valueStart, j, quoted);
+      j = EditAttribute(markup, j, edits);
     }
   }
   opens = closed && !selfClosed && !IsVoidElementName(name);

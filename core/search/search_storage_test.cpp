@@ -538,6 +538,18 @@ TEST_F(SearchStorageTest, RebuildingStoresWhatIndexingEachNoteStoresAndRestoresT
 // A rebuild reads the stored notes from one walk of their value rows, making no note for them:
 // its rows are those that indexing each note, read on its own, gives, whatever values the notes
 // hold, whichever section they are in, whether loaded before or not, and across its batches.
+// Where the I-th of the many notes goes: a third in another section, some in the bin.
+const std::string& ManyNotesSection(int i) {
+  if (i % 3 == 0) return kOther;
+  return i % 31 == 7 ? kBin : kSection;
+}
+
+DestroyingPtr<Value> SomeSizes() {
+  VectorList<String*, DestroyReleasePolicy> chosen;
+  for (const char* size : {"small", "Large", "medium"}) chosen.Add(new StringImpl(size));
+  return DestroyingPtr<Value>(CreateTextCollectionValue(chosen));
+}
+
 TEST_F(SearchStorageTest, ARebuildOfManyStoredNotesStoresWhatIndexingEachNoteReadAloneStores) {
   const auto addAttribute = [&](AttributeType type, const char* name) {
     const StringImpl title(name);
@@ -568,7 +580,7 @@ TEST_F(SearchStorageTest, ARebuildOfManyStoredNotesStoresWhatIndexingEachNoteRea
   std::vector<PocoUuid> templateNamed;
   std::vector<PocoUuid> emptied;
   for (int i = 0; i < kNotes; ++i) {
-    const std::string& section = i % 3 == 0 ? kOther : i % 31 == 7 ? kBin : kSection;
+    const std::string& section = ManyNotesSection(i);
     const std::string number = std::to_string(i);
     Note* note = Add(section, titles[static_cast<size_t>(i) % titles.size()] + " " + number);
     AttributeValueMap& values = note->GetAttributeValueMap();
@@ -577,11 +589,7 @@ TEST_F(SearchStorageTest, ARebuildOfManyStoredNotesStoresWhatIndexingEachNoteRea
     if (i % 5 == 2) SetTags(note, {"Work/Plans", i % 10 == 2 ? "home" : "away"});
     if (i % 4 == 3) values.SetValue(*text("red " + number), colour->GetId());
     if (i % 6 == 3) values.SetValue(*text("round " + number), shape->GetId());
-    if (i % 7 == 4) {
-      VectorList<String*, DestroyReleasePolicy> chosen;
-      for (const char* size : {"small", "Large", "medium"}) chosen.Add(new StringImpl(size));
-      values.SetValue(*DestroyingPtr<Value>(CreateTextCollectionValue(chosen)), sizes->GetId());
-    }
+    if (i % 7 == 4) values.SetValue(*SomeSizes(), sizes->GetId());
     if (i % 9 == 5)
       values.SetValue(*DestroyingPtr<Value>(CreateNumberValue(i * 0.5)), weight->GetId());
     if (i % 11 == 6)

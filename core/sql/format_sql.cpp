@@ -221,6 +221,38 @@ std::string SpecifierText(std::string_view text, size_t start, size_t end) {
   return std::string(text.substr(start, end - start));
 }
 
+// The value index of "%[n]" at POS (its "["), which moves past it.
+size_t ReadValueIndex(std::string_view text, size_t& pos, size_t offset) {
+  size_t valueIndex = 0;
+  for (++pos; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos) {
+    valueIndex = valueIndex * 10 + static_cast<size_t>(text[pos] - '0');
+    if (valueIndex >= kValueCount) break;
+  }
+  if (valueIndex >= kValueCount) Fail(text, offset, "value index out of range");
+  if (pos < text.size() && text[pos] == ']') ++pos;
+  return valueIndex;
+}
+
+// Fails unless the value at VALUEINDEX is of the type the specifier prints; between quotes only
+// an identifier's text may go in.
+void CheckValue(std::string_view text, size_t offset, const std::string& specifier,
+                const Expected& expected, const Poco::Any& value, size_t valueIndex, bool quoted) {
+  const std::type_info& actual = value.type();
+  const bool fits = expected.anyInteger ? IsAnyInteger(actual) : actual == *expected.type;
+  if (!fits) {
+    Fail(text, offset,
+         specifier + " takes " + (expected.anyInteger ? "an integer" : TypeName(*expected.type)) +
+             ", but the value at position " + std::to_string(valueIndex) + " is " +
+             TypeName(actual));
+  }
+  if (quoted && !IsCanonicalUuidText(Poco::AnyCast<std::string>(value))) {
+    Fail(text, offset,
+         "a quoted " + specifier +
+             " takes an identifier or a fixed key, not a text (bind "
+             "the text as a parameter)");
+  }
+}
+
 }  // namespace
 
 std::string ExpandTablePlaceholders(std::string sql) {
@@ -251,18 +283,8 @@ std::string FormatSql(std::string sqlTemplate, const Poco::Any& value1, const Po
     }
     const size_t offset = pos++;
     if (pos == text.size()) break;  // a final lone "%" prints nothing
-    size_t valueIndex = next;
-    bool indexed = false;
-    if (text[pos] == '[') {
-      indexed = true;
-      valueIndex = 0;
-      for (++pos; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos) {
-        valueIndex = valueIndex * 10 + static_cast<size_t>(text[pos] - '0');
-        if (valueIndex >= kValueCount) break;
-      }
-      if (valueIndex >= kValueCount) Fail(text, offset, "value index out of range");
-      if (pos < text.size() && text[pos] == ']') ++pos;
-    }
+    const bool indexed = text[pos] == '[';
+    const size_t valueIndex = indexed ? ReadValueIndex(text, pos, offset) : next;
     const Specifier parsed = ParseSpecifier(text, pos);
     const Expected expected = ExpectedFor(parsed.type, parsed.mod);
     if (parsed.star) Fail(text, offset, "a width or precision from a value is not supported");
@@ -282,33 +304,19 @@ std::string FormatSql(std::string sqlTemplate, const Poco::Any& value1, const Po
       continue;
     }
     const Poco::Any& value = *values[valueIndex];
-    const std::type_info& actual = value.type();
     if (value.empty()) {
       Fail(text, offset,
            specifier + " has no value (position " + std::to_string(valueIndex) + " is empty)");
     }
     const bool quoted = parsed.type == 's' && offset > 0 && text[offset - 1] == '\'' &&
                         pos < text.size() && text[pos] == '\'';
-    if (quoted && actual == typeid(SqlKey)) {
+    if (quoted && value.type() == typeid(SqlKey)) {
       result += Poco::AnyCast<SqlKey>(value).text;
-      if (!indexed) ++next;
-      continue;
+    } else {
+      CheckValue(text, offset, specifier, expected, value, valueIndex, quoted);
+      std::vector<Poco::Any> one{value};
+      Poco::format(result, specifier, one);
     }
-    const bool fits = expected.anyInteger ? IsAnyInteger(actual) : actual == *expected.type;
-    if (!fits) {
-      Fail(text, offset,
-           specifier + " takes " + (expected.anyInteger ? "an integer" : TypeName(*expected.type)) +
-               ", but the value at position " + std::to_string(valueIndex) + " is " +
-               TypeName(actual));
-    }
-    if (quoted && !IsCanonicalUuidText(Poco::AnyCast<std::string>(value))) {
-      Fail(text, offset,
-           "a quoted " + specifier +
-               " takes an identifier or a fixed key, not a text (bind "
-               "the text as a parameter)");
-    }
-    std::vector<Poco::Any> one{value};
-    Poco::format(result, specifier, one);
     if (!indexed) ++next;
   }
   return result;

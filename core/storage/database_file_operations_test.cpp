@@ -498,6 +498,16 @@ TEST_F(DatabaseFileOperationsTest, AFailedChangeRestoresTheOldFileAndPassword) {
 // opening leaves no file but the notebook (above all no plain copy or old file beside a
 // protected notebook), opens it with the password of the last step the change completed, and a
 // later change of the password goes through.
+// What a kill in the middle of the export leaves: part of the copy and its journal.
+void CutTheCopy(const fs::path& folder) {
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name == "diary.knb") continue;
+    fs::resize_file(entry.path(), fs::file_size(entry.path()) / 2);
+    std::ofstream(entry.path().string() + "-journal") << "half a journal";
+  }
+}
+
 TEST_F(DatabaseFileOperationsTest, AKillAtAnyStepOfAChangeLeavesOnlyTheNotebook) {
   static std::string stopAt;
   static bool cutCopy = false;
@@ -528,15 +538,7 @@ TEST_F(DatabaseFileOperationsTest, AKillAtAnyStepOfAChangeLeavesOnlyTheNotebook)
       if (child == 0) {
         SetFileStepHookForTest([](const char* reached) {
           if (stopAt != reached) return;
-          if (cutCopy) {
-            // What a kill in the middle of the export leaves: part of the copy and its journal.
-            for (const auto& entry : fs::directory_iterator(folder)) {
-              const std::string name = entry.path().filename().string();
-              if (name == "diary.knb") continue;
-              fs::resize_file(entry.path(), fs::file_size(entry.path()) / 2);
-              std::ofstream(entry.path().string() + "-journal") << "half a journal";
-            }
-          }
+          if (cutCopy) CutTheCopy(folder);
           _exit(0);
         });
         const StringImpl name(file);

@@ -75,29 +75,7 @@ bool StyleChanger::VisitEnter(const XMLElement& constElement, const tinyxml2::XM
       element.SetAttribute("style", style.c_str());
     }
   }
-  if ((name == "span" || name == "a") && styleValue) {
-    std::string style = styleValue;
-    // Each marker stands for a property the source left to the note: a run may set its size
-    // and leave its colour.
-    bool marked = false;
-    for (const std::string* marker :
-         {&fontSizeDeclaration_, &fontFamilyDeclaration_, &colorDeclaration_}) {
-      if (style.find(*marker) == std::string::npos) continue;
-      marked = true;
-      RemoveAll(style, *marker);
-    }
-    if (marked)
-      for (const char* declaration : kDefaultTextTail) RemoveAll(style, declaration);
-    // A document's black text and white paper are the light theme's, not the text's.
-    style = WithoutPageDefaultColors(style);
-    if (style.find_first_not_of(' ') == std::string::npos) {
-      // Nothing of its own: a span that holds nothing else goes, its text stays.
-      element.DeleteAttribute("style");
-      if (name == "span" && !element.FirstAttribute()) bareSpans_.push_back(&element);
-    } else if (style != styleValue) {
-      element.SetAttribute("style", style.c_str());
-    }
-  }
+  if ((name == "span" || name == "a") && styleValue) CleanRunStyle(element, name, styleValue);
   if (name == "li" && styleValue &&
       std::string_view(styleValue).find(kDefaultPadding) != std::string_view::npos) {
     std::string style = styleValue;
@@ -105,11 +83,44 @@ bool StyleChanger::VisitEnter(const XMLElement& constElement, const tinyxml2::XM
     element.SetAttribute("style", style.c_str());
   }
 
+  ApplyStyleClass(element, name);
+  return true;
+}
+
+// The defaults a run's style holds for what the source left to the note go.
+void StyleChanger::CleanRunStyle(XMLElement& element, std::string_view name,
+                                 const char* styleValue) {
+  std::string style = styleValue;
+  // Each marker stands for a property the source left to the note: a run may set its size
+  // and leave its colour.
+  bool marked = false;
+  for (const std::string* marker :
+       {&fontSizeDeclaration_, &fontFamilyDeclaration_, &colorDeclaration_}) {
+    if (style.find(*marker) == std::string::npos) continue;
+    marked = true;
+    RemoveAll(style, *marker);
+  }
+  if (marked)
+    for (const char* declaration : kDefaultTextTail) RemoveAll(style, declaration);
+  // A document's black text and white paper are the light theme's, not the text's.
+  style = WithoutPageDefaultColors(style);
+  if (style.find_first_not_of(' ') == std::string::npos) {
+    // Nothing of its own: a span that holds nothing else goes, its text stays.
+    element.DeleteAttribute("style");
+    if (name == "span" && !element.FirstAttribute()) bareSpans_.push_back(&element);
+  } else if (style != styleValue) {
+    element.SetAttribute("style", style.c_str());
+  }
+}
+
+// A class that names one of the document's styles becomes the element or class that stands for
+// it; one that stands for nothing goes.
+void StyleChanger::ApplyStyleClass(XMLElement& element, std::string_view name) {
   const char* cls = element.Attribute("class");
-  if (!cls || std::string_view(cls).size() < kPrefixLength + 1) return true;
+  if (!cls || std::string_view(cls).size() < kPrefixLength + 1) return;
   const std::string_view prefix = std::string_view(cls).substr(0, kPrefixLength);
   const int32_t index = ParseRvStyleIndex(cls);
-  if (index < 0 || index >= static_cast<int32_t>(styles_.size())) return true;
+  if (index < 0 || index >= static_cast<int32_t>(styles_.size())) return;
   const StyleInfo& entry = styles_[static_cast<size_t>(index)];
   XMLElement* parent = element.Parent() ? element.Parent()->ToElement() : nullptr;
   if (prefix == "rvts" && entry.kind == kRvfParagraphStyle) {
@@ -131,7 +142,6 @@ bool StyleChanger::VisitEnter(const XMLElement& constElement, const tinyxml2::XM
   } else if ((prefix == "rvps" && (name == "p" || name == "li")) || prefix == "list") {
     element.DeleteAttribute("class");
   }
-  return true;
 }
 
 void StyleChanger::UnwrapBareSpans() {

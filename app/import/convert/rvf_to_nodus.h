@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QString>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "api/resource.h"
@@ -42,6 +43,9 @@ class StyleChanger : public tinyxml2::XMLVisitor {
   void UnwrapBareSpans();
 
  private:
+  void CleanRunStyle(tinyxml2::XMLElement& element, std::string_view name, const char* styleValue);
+  void ApplyStyleClass(tinyxml2::XMLElement& element, std::string_view name);
+
   const StyleInfoList& styles_;
   std::vector<tinyxml2::XMLElement*> bareSpans_;
   std::string fontFamilyDeclaration_;

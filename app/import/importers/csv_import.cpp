@@ -73,6 +73,44 @@ AutoUuid FindFieldAttribute(KestrinCore::EntityManager& manager, const QString& 
   return AutoUuid();
 }
 
+// One field into the note's value of a stored attribute; a field it cannot read sets nothing.
+void SetNoteFieldValue(const NoteFacade& note, const AttributeFacade& facade,
+                       const QString& field) {
+  const KestrinCore::Uuid& id = facade.GetId();
+  if (facade.IsSensitivity()) {
+    note.SetSensitivity(IntInRange(field, 0, 3, 0));
+  } else if (facade.IsPriority()) {
+    note.SetPriority(IntInRange(field, 0, 2, 1));
+  } else if (facade.IsPercentCompleted()) {
+    note.SetPercentCompleted(IntInRange(field, 0, 100, 0));
+  } else if (facade.IsIcon()) {
+    note.SetIcon(IntInRange(field, 0, INT32_MAX, 0));
+  } else if (facade.IsUrl()) {
+    note.SetUrl(field);
+  } else if (facade.IsTags()) {
+    note.SetTags(field);
+  } else if (facade.IsTextValued() || facade.IsMultiSelectList()) {
+    const QString trimmed = field.trimmed();
+    if (!trimmed.isEmpty()) SetNoteValueFromText(note, trimmed, facade);
+  } else if (facade.GetValueType() == KestrinCore::ValueType::DateTime) {
+    const DateTime value = ParseLocaleDateTime(field);
+    if (!value.IsEmpty()) note.SetDateTime(value, id);
+  } else if (facade.IsNumberType() && facade.IsTruncatedNumber()) {
+    note.SetNumber(IntInRange(field, INT32_MIN, INT32_MAX, 0), id);
+  } else if (facade.IsNumberType() && facade.IsDecimalNumber()) {
+    double value = 0;
+    if (ParseLocaleNumber(field, value)) note.SetDouble(value, id);
+  } else if (facade.IsCurrency()) {
+    QString kept;
+    for (const QChar c : field)
+      if (c.isDigit() || c == u',' || c == u'.' || c == u'-') kept += c;
+    double value = 0;
+    if (ParseLocaleNumber(kept, value)) note.SetDouble(value, id);
+  } else if (facade.IsCheckbox()) {
+    if (field.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0) note.SetBoolean(true, id);
+  }
+}
+
 }  // namespace
 
 CsvTransactedImport::CsvTransactedImport(ViewFrameCore& context, const QString& path)
@@ -170,40 +208,7 @@ void CsvTransactedImport::SetNoteFields(const NoteFacade& note, const QStringLis
     }
     // The level places the note; other computed attributes take no value.
     if (facade.IsVirtual()) continue;
-    const KestrinCore::Uuid& id = facade.GetId();
-    if (facade.IsSensitivity()) {
-      note.SetSensitivity(IntInRange(field, 0, 3, 0));
-    } else if (facade.IsPriority()) {
-      note.SetPriority(IntInRange(field, 0, 2, 1));
-    } else if (facade.IsPercentCompleted()) {
-      note.SetPercentCompleted(IntInRange(field, 0, 100, 0));
-    } else if (facade.IsIcon()) {
-      note.SetIcon(IntInRange(field, 0, INT32_MAX, 0));
-    } else if (facade.IsUrl()) {
-      note.SetUrl(field);
-    } else if (facade.IsTags()) {
-      note.SetTags(field);
-    } else if (facade.IsTextValued() || facade.IsMultiSelectList()) {
-      const QString trimmed = field.trimmed();
-      if (!trimmed.isEmpty()) SetNoteValueFromText(note, trimmed, facade);
-    } else if (facade.GetValueType() == KestrinCore::ValueType::DateTime) {
-      const DateTime value = ParseLocaleDateTime(field);
-      if (!value.IsEmpty()) note.SetDateTime(value, id);
-    } else if (facade.IsNumberType() && facade.IsTruncatedNumber()) {
-      note.SetNumber(IntInRange(field, INT32_MIN, INT32_MAX, 0), id);
-    } else if (facade.IsNumberType() && facade.IsDecimalNumber()) {
-      double value = 0;
-      if (ParseLocaleNumber(field, value)) note.SetDouble(value, id);
-    } else if (facade.IsCurrency()) {
-      QString kept;
-      for (const QChar c : field)
-        if (c.isDigit() || c == u',' || c == u'.' || c == u'-') kept += c;
-      double value = 0;
-      if (ParseLocaleNumber(kept, value)) note.SetDouble(value, id);
-    } else if (facade.IsCheckbox()) {
-      if (field.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0)
-        note.SetBoolean(true, id);
-    }
+    SetNoteFieldValue(note, facade, field);
   }
   const QString title = note.GetTitle();
   if (IsUrl(title, true) && note.GetUrl().isEmpty()) note.SetUrl(title);

@@ -671,26 +671,33 @@ bool NoteAttributesPaneViewImpl::eventFilter(QObject* watched, QEvent* event) {
   // An editor's own pop-ups (a context menu, a calendar, the completion list, which is a window
   // of its own and takes the activation) leave the value in its edit.
   if (editorEvent && type == QEvent::FocusOut) {
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason == Qt::PopupFocusReason || QApplication::activePopupWidget() != nullptr ||
-        (completer_ != nullptr && reason == Qt::ActiveWindowFocusReason))
-      return true;
-    // The focus leaving posts the value through the pane's own close, once, before the click
-    // that took the focus changes what is selected.
-    HideEdit();
+    EditorFocusOut(*static_cast<QFocusEvent*>(event));
     return true;
   }
   if (watched != grid_->viewport() || type == QEvent::KeyPress || type == QEvent::FocusOut)
     return false;
-  auto* mouse = static_cast<QMouseEvent*>(event);
+  return ViewportMouse(type, *static_cast<QMouseEvent*>(event));
+}
+
+void NoteAttributesPaneViewImpl::EditorFocusOut(const QFocusEvent& event) {
+  const Qt::FocusReason reason = event.reason();
+  if (reason == Qt::PopupFocusReason || QApplication::activePopupWidget() != nullptr ||
+      (completer_ != nullptr && reason == Qt::ActiveWindowFocusReason))
+    return;
+  // The focus leaving posts the value through the pane's own close, once, before the click
+  // that took the focus changes what is selected.
+  HideEdit();
+}
+
+bool NoteAttributesPaneViewImpl::ViewportMouse(QEvent::Type type, const QMouseEvent& mouse) {
   switch (type) {
     case QEvent::MouseButtonPress:
-      pressed_ = mouse->button() == Qt::LeftButton;
-      pressPoint_ = mouse->position().toPoint();
+      pressed_ = mouse.button() == Qt::LeftButton;
+      pressPoint_ = mouse.position().toPoint();
       return false;
     case QEvent::MouseMove:
-      if (pressed_ && (mouse->buttons() & Qt::LeftButton) && !grid_->IsEditing() &&
-          (mouse->position().toPoint() - pressPoint_).manhattanLength() >=
+      if (pressed_ && (mouse.buttons() & Qt::LeftButton) && !grid_->IsEditing() &&
+          (mouse.position().toPoint() - pressPoint_).manhattanLength() >=
               QApplication::startDragDistance()) {
         pressed_ = false;
         if (const std::unique_ptr<AttributeDragControlObject> drag = CreateDragObject())
@@ -698,34 +705,38 @@ bool NoteAttributesPaneViewImpl::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
       return false;
-    case QEvent::MouseButtonRelease: {
+    case QEvent::MouseButtonRelease:
       pressed_ = false;
-      if (mouse->button() != Qt::LeftButton || listener_ == nullptr) return false;
-      const TreeListHitInfo hit =
-          grid_->HitTest(grid_->viewport()->mapTo(grid_, mouse->position().toPoint()));
-      const AttributeRow* row = AttributeRowOf(hit.node);
-      if (row == nullptr || hit.node != tree_.GetFocusedNode()) return false;
-      const KestrinCore::Uuid& id = row->properties.attributeId.Get();
-      const bool valueCell =
-          hit.column != nullptr && hit.column->GetItemIndex() == kAttributeValueColumn;
-      if (listener_->IsIconAttribute(id)) {
-        if (valueCell) listener_->OnButtonClick(id, QString());
-        return false;
-      }
-      if (!valueCell || grid_->IsEditing() || !row->properties.editable) return false;
-      // One click stores: a check box toggles, a star sets the rating (the current star takes
-      // it away again).
-      if (row->look == ValueLook::Check) return ToggleFocusedCheck();
-      const int star = StarAt(hit.node, mouse->position().toPoint().x());
-      if (star > 0) {
-        PostValue(hit.node, Variant(static_cast<double>(star == StarsOf(row->value) ? 0 : star)));
-        return true;
-      }
-      return false;
-    }
+      return ViewportRelease(mouse);
     default:
       return false;
   }
+}
+
+// A click that stores at once: a check box or a star of the focused row, or an icon's button.
+bool NoteAttributesPaneViewImpl::ViewportRelease(const QMouseEvent& mouse) {
+  if (mouse.button() != Qt::LeftButton || listener_ == nullptr) return false;
+  const TreeListHitInfo hit =
+      grid_->HitTest(grid_->viewport()->mapTo(grid_, mouse.position().toPoint()));
+  const AttributeRow* row = AttributeRowOf(hit.node);
+  if (row == nullptr || hit.node != tree_.GetFocusedNode()) return false;
+  const KestrinCore::Uuid& id = row->properties.attributeId.Get();
+  const bool valueCell =
+      hit.column != nullptr && hit.column->GetItemIndex() == kAttributeValueColumn;
+  if (listener_->IsIconAttribute(id)) {
+    if (valueCell) listener_->OnButtonClick(id, QString());
+    return false;
+  }
+  if (!valueCell || grid_->IsEditing() || !row->properties.editable) return false;
+  // One click stores: a check box toggles, a star sets the rating (the current star takes
+  // it away again).
+  if (row->look == ValueLook::Check) return ToggleFocusedCheck();
+  const int star = StarAt(hit.node, mouse.position().toPoint().x());
+  if (star > 0) {
+    PostValue(hit.node, Variant(static_cast<double>(star == StarsOf(row->value) ? 0 : star)));
+    return true;
+  }
+  return false;
 }
 
 }  // namespace Kestrin

@@ -19,8 +19,10 @@
 #include "widgets/inplace_tag_completer.h"
 
 class QHelpEvent;
+class QFocusEvent;
 class QKeyEvent;
 class QLineEdit;
+class QMouseEvent;
 
 namespace Kestrin {
 
@@ -110,6 +112,11 @@ class NoteAttributesPaneViewImpl final : public QObject, public NoteAttributesPa
   // The whole value of a cell too narrow for it.
   bool ShowValueTip(const QHelpEvent& event);
   bool HandleKey(QKeyEvent& event);
+  // The focus leaving the value's editor.
+  void EditorFocusOut(const QFocusEvent& event);
+  // A mouse press, move or release on the grid's viewport; whether it is taken.
+  bool ViewportMouse(QEvent::Type type, const QMouseEvent& mouse);
+  bool ViewportRelease(const QMouseEvent& mouse);
   KestrinCore::Uuid const& FocusedAttributeId() const;
 
   QPointer<QDockWidget> dock_;

@@ -62,41 +62,7 @@ SearchPaneViewImpl::SearchPaneViewImpl(SearchPaneControls controls)
   tree_.SetImages(controls_.sectionImages);
   tree_.SetStateImages(controls_.stateImages);
   tree_.SetCellTextCallback([this](const TreeListNode* node, const TreeListColumn* column) {
-    const auto found = rows_.find(node);
-    if (found == rows_.end()) return QString();
-    const int item = column != nullptr ? column->GetItemIndex() : kTitleColumn;
-    if (found->second.group) {
-      const SearchResultGroupProperties& group = groups_[found->second.index].properties;
-      switch (item) {
-        case kTitleColumn:
-          return group.caption;
-        case kGroupKeyColumn:
-          return group.key;
-        case kSortKeyColumn:
-          return group.sortKey;
-        default:
-          return QString();
-      }
-    }
-    const SearchResultNoteProperties& result = results_[found->second.index];
-    switch (item) {
-      case kTitleColumn:
-        return result.title;
-      case kUpdatedColumn:
-        return QLocale().toString(result.updated, QLocale::ShortFormat);
-      case kLinkColumn:
-        return LinkAt(found->second.index);
-      case kExcerptColumn:
-        return ExcerptAt(found->second.index);
-      case kLocationColumn:
-        return result.location;
-      case kGroupKeyColumn:
-        return result.group.key;
-      case kSortKeyColumn:
-        return result.sortKey;
-      default:
-        return QString();
-    }
+    return CellText(node, column);
   });
   tree_.SetImageCallback([this](const TreeListNode* node) {
     const auto found = rows_.find(node);
@@ -159,6 +125,11 @@ SearchPaneViewImpl::SearchPaneViewImpl(SearchPaneControls controls)
             if (index == kTitleColumn && oldSize != newSize && showDetails_) RemeasureRows();
           });
 
+  ConnectControls();
+}
+
+// The search boxes, the button and the scope list around the list, and the figures below it.
+void SearchPaneViewImpl::ConnectControls() {
   if (controls_.searchEdit != nullptr) controls_.searchEdit->installEventFilter(this);
   if (controls_.paneSearchEdit != nullptr) {
     QLineEdit* edit = controls_.paneSearchEdit;
@@ -194,6 +165,44 @@ SearchPaneViewImpl::SearchPaneViewImpl(SearchPaneControls controls)
   if (controls_.skippedImage != nullptr) controls_.skippedImage->hide();
   if (controls_.skippedLabel != nullptr) controls_.skippedLabel->hide();
   if (controls_.infoPanel != nullptr) controls_.infoPanel->setText(kInfoCaption);
+}
+
+QString SearchPaneViewImpl::CellText(const TreeListNode* node, const TreeListColumn* column) {
+  const auto found = rows_.find(node);
+  if (found == rows_.end()) return QString();
+  const int item = column != nullptr ? column->GetItemIndex() : kTitleColumn;
+  if (found->second.group) {
+    const SearchResultGroupProperties& group = groups_[found->second.index].properties;
+    switch (item) {
+      case kTitleColumn:
+        return group.caption;
+      case kGroupKeyColumn:
+        return group.key;
+      case kSortKeyColumn:
+        return group.sortKey;
+      default:
+        return QString();
+    }
+  }
+  const SearchResultNoteProperties& result = results_[found->second.index];
+  switch (item) {
+    case kTitleColumn:
+      return result.title;
+    case kUpdatedColumn:
+      return QLocale().toString(result.updated, QLocale::ShortFormat);
+    case kLinkColumn:
+      return LinkAt(found->second.index);
+    case kExcerptColumn:
+      return ExcerptAt(found->second.index);
+    case kLocationColumn:
+      return result.location;
+    case kGroupKeyColumn:
+      return result.group.key;
+    case kSortKeyColumn:
+      return result.sortKey;
+    default:
+      return QString();
+  }
 }
 
 SearchPaneViewImpl::~SearchPaneViewImpl() {

@@ -130,6 +130,8 @@ class SearchPaneViewImpl final : public QObject, public SearchPaneView {
   void ListClicked(QMouseEvent* event);
   void ListContextMenu(QContextMenuEvent* event);
   QString CellHtml(const TreeListNode* node, const TreeList::CellStyle& style);
+  QString CellText(const TreeListNode* node, const TreeListColumn* column);
+  void ConnectControls();
   const QString& ExcerptAt(int index);
   const QString& LinkAt(int index) const;
   int Scaled(int length) const { return qRound(length * controls_.scale); }
