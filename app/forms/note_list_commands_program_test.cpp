@@ -26,7 +26,7 @@
 #include "forms/forms_registration.h"
 #include "forms/view_frame.h"
 #include "interop/core_strings.h"
-#include "mainwindow/main_window.h"
+#include "mainwindow/main_window_parts.h"
 #include "mainwindow/mainwindow_registration.h"
 #include "mainwindow/shared_main.h"
 #include "mainwindow/shared_main_test_support.h"

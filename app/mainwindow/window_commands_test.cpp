@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "commands/dialog_test_support.h"
+#include "commands/main_core.h"
 #include "mainwindow/window_test_fixture.h"
 #include "sessions/navigation_history.h"
 #include "widgets/task_dialog_form.h"
