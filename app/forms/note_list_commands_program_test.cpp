@@ -22,6 +22,7 @@
 #include "api/tree_item.h"
 #include "base/command_args.h"
 #include "commands/commands_registration.h"
+#include "commands/main_core.h"
 #include "editor/editor_registration.h"
 #include "forms/forms_registration.h"
 #include "forms/view_frame.h"

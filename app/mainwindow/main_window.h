@@ -22,9 +22,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/command_bucket.h"
 #include "commands/main_core.h"
-#include "commands/window_form_view.h"
-#include "commands/window_impl.h"
 #include "commands/window_popup_vars.h"
 #include "commands/window_session.h"
 #include "mainwindow/debug_menu.h"
@@ -67,6 +66,9 @@ class TMain;
 class TreeList;
 class TreeListView;
 class ViewsBarView;
+class WindowFormPresenter;
+class WindowFormViewImpl;
+class WindowImpl;
 class WindowSessionStores;
 
 // The status bar's panels by index.
@@ -112,18 +114,18 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   ProgressControls GetFloatProgress() override;
   QMenu* GetTrayMenu() override { return FindMenu(QStringLiteral("TraybarPopupMenu")); }
 
-  Window* GetWindow() override { return window_.get(); }
-  int GetWindowId() override { return window_->GetId(); }
+  Window* GetWindow() override;
+  int GetWindowId() override;
   NavigationHistory* GetNavigationHistory() override { return &history_; }
   Window* CloneWindow() override;
   SessionStore<OutlineSession>* GetOutlineSessions() override;
   SessionStore<ViewSession>* GetViewSessions() override;
   ShortcutManager* GetShortcutManager() override { return shortcuts_.get(); }
   WindowFormPresenter* GetFormPresenter() override { return formPresenter_.get(); }
-  WindowFormView* GetFormView() override { return formView_.get(); }
+  WindowFormView* GetFormView() override;
   QWidget* FindFindReplaceDialog() override { return findDialog_; }
-  View* GetActiveView() override { return window_->GetActiveView(); }
-  ViewManager* GetViewManager() override { return window_->GetViewManager(); }
+  View* GetActiveView() override;
+  ViewManager* GetViewManager() override;
   ViewLifecycleService* GetViewLifecycleService() override;
   ViewFrameCore* GetActiveViewFrame() override;
   void SaveCustomShortcuts() override;
