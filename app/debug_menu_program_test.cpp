@@ -19,6 +19,7 @@
 #include "api/perspective_repository.h"
 #include "api/section.h"
 #include "api/section_repository.h"
+#include "commands/main_core.h"
 #include "commands/notebook_open.h"
 #include "forms/view_frame.h"
 #include "mainwindow/crash_report.h"

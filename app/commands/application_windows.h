@@ -9,7 +9,6 @@
 
 #include "api/collections.h"
 #include "base/program_registry.h"
-#include "commands/main_core.h"
 #include "commands/main_form_collection.h"
 #include "commands/window.h"
 
@@ -17,6 +16,9 @@ class QComboBox;
 class QWidget;
 
 namespace Kestrin {
+
+class MainCore;
+class WindowToolbars;
 
 // The Window of every open main window, in the collection's order.
 std::vector<Window*> GetAllWindows();

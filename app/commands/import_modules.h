@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "base/program_registry.h"
-#include "sessions/view.h"
 
 namespace Kestrin {
+
+class ViewFrameCore;
 
 // How an import ended. Declined covers the person saying no to a question on the way.
 enum class ImportResult { kCommitted, kCancelled, kFailed };

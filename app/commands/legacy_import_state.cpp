@@ -1,6 +1,7 @@
 // Kept apart from the import itself: the window stores' declarations and the notebook view
 // state's cannot meet in one file.
 #include "commands/legacy_file_import.h"
+#include "commands/main_core.h"
 #include "commands/main_form_collection.h"
 #include "sessions/window_session_stores.h"
 

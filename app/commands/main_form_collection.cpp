@@ -1,4 +1,5 @@
 #include "commands/main_form_collection.h"
+#include "commands/main_core.h"
 
 #include <algorithm>
 

@@ -8,9 +8,9 @@
 #include <QWidget>
 #include <vector>
 
-#include "commands/main_core.h"
-
 namespace Kestrin {
+
+class MainCore;
 
 // One window of a snapshot.
 class MainFormEntry {

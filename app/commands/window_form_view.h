@@ -9,7 +9,6 @@
 #include <functional>
 
 #include "api/domain_events.h"
-#include "commands/main_core.h"
 #include "commands/shared_main_core.h"
 #include "commands/traybar_view.h"
 #include "commands/window.h"

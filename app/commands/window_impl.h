@@ -9,13 +9,15 @@
 #include "base/command_bucket.h"
 #include "base/typed_event_dispatcher.h"
 #include "commands/command_routing.h"
-#include "commands/main_core.h"
 #include "commands/window.h"
 #include "sessions/view.h"
 
 class QWidget;
 
 namespace Kestrin {
+
+class MainCore;
+class WindowViewHost;
 
 class ViewManager {
  public:

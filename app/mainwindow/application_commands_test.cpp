@@ -18,6 +18,7 @@
 #include "commands/dialog_test_support.h"
 #include "commands/main_form_collection.h"
 #include "commands/test_views.h"
+#include "commands/window_impl.h"
 #include "mainwindow/application_exit.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/private_events.h"

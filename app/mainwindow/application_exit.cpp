@@ -11,6 +11,7 @@
 #include "base/file_locations.h"
 #include "base/file_utils.h"
 #include "base/storage_failure.h"
+#include "commands/main_core.h"
 #include "commands/main_form_collection.h"
 #include "commands/shared_main_core.h"
 #include "logging/logger.h"

@@ -14,6 +14,8 @@
 #include "api/section_group.h"
 #include "api/section_repository.h"
 #include "commands/application_windows.h"
+#include "commands/main_core.h"
+#include "commands/window_impl.h"
 #include "mainwindow/window_test_fixture.h"
 #include "sessions/notebook_opening.h"
 #include "settings/app_favorites.h"

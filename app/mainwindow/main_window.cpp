@@ -44,6 +44,8 @@
 #include "commands/shared_main_core.h"
 #include "commands/tip_dialog.h"
 #include "commands/window_commands.h"
+#include "commands/window_form_view.h"
+#include "commands/window_impl.h"
 #include "logging/logger.h"
 #include "logging/message_log_pane.h"
 #include "logging/message_log_pane_view_impl.h"
@@ -843,6 +845,16 @@ void TMain::BuildProgressPanel() {
   progressPanel_->setFixedHeight(DipToSize(DIP(kStatusBarHeight + 2 * kProgressPanelPadding)));
   progressPanel_->hide();
 }
+
+Window* TMain::GetWindow() { return window_.get(); }
+
+int TMain::GetWindowId() { return window_->GetId(); }
+
+WindowFormView* TMain::GetFormView() { return formView_.get(); }
+
+View* TMain::GetActiveView() { return window_->GetActiveView(); }
+
+ViewManager* TMain::GetViewManager() { return window_->GetViewManager(); }
 
 ProgressControls TMain::GetStatusBarProgress() {
   return {statusPanels_[kProgressPanel], statusProgressLabel_, statusProgress_};

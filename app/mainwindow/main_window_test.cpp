@@ -23,6 +23,7 @@
 #include "commands/progress_indicators.h"
 #include "commands/shared_main_core_test_support.h"
 #include "commands/window.h"
+#include "commands/window_impl.h"
 #include "mainwindow/action_updater.h"
 #include "mainwindow/application_exit.h"
 #include "mainwindow/application_hook.h"

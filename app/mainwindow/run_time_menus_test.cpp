@@ -21,7 +21,7 @@
 #include "commands/test_views.h"
 #include "interop/core_strings.h"
 #include "interop/uuid_command_args.h"
-#include "mainwindow/main_window.h"
+#include "mainwindow/main_window_parts.h"
 #include "mainwindow/window_messages.h"
 #include "platform/test_application.h"
 #include "settings/options.h"

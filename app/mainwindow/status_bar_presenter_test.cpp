@@ -12,7 +12,7 @@
 #include "commands/shared_main_core_test_support.h"
 #include "commands/test_views.h"
 #include "interop/core_strings.h"
-#include "mainwindow/main_window.h"
+#include "mainwindow/main_window_parts.h"
 #include "mainwindow/main_window_views.h"
 #include "mainwindow/test_note_list.h"
 #include "platform/test_application.h"

@@ -7,6 +7,8 @@
 #include <QPushButton>
 
 #include "commands/dialog_test_support.h"
+#include "commands/main_core.h"
+#include "commands/window_impl.h"
 #include "mainwindow/window_test_fixture.h"
 #include "sessions/navigation_history.h"
 #include "widgets/task_dialog_form.h"

@@ -17,6 +17,7 @@
 #include "commands/main_form_collection.h"
 #include "commands/notebooks_navigation.h"
 #include "commands/test_views.h"
+#include "commands/window_impl.h"
 #include "mainwindow/application_exit.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"

@@ -10,7 +10,7 @@
 #include "commands/notebook_open.h"
 #include "commands/progress_indicators.h"
 #include "commands/shared_main_core.h"
-#include "mainwindow/main_window.h"
+#include "mainwindow/main_window_parts.h"
 #include "services/active_backups_list.h"
 #include "services/analytics_clients.h"
 #include "services/attachment_text.h"

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "api/checksum.h"
+#include "commands/main_core.h"
 #include "commands/main_form_collection.h"
 #include "commands/window.h"
 #include "services/compact_json.h"

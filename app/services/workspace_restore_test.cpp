@@ -5,6 +5,7 @@
 #include <map>
 
 #include "api/section.h"
+#include "commands/main_core.h"
 #include "commands/test_views.h"
 #include "interop/core_conversions.h"
 #include "mainwindow/private_events.h"

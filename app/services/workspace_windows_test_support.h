@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "commands/notebook_test_support.h"
+#include "commands/window_impl.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 

@@ -13,6 +13,7 @@
 #include "api/tag.h"
 #include "base/command_ids.h"
 #include "base/exceptions.h"
+#include "commands/main_core.h"
 #include "commands/window.h"
 #include "interop/core_conversions.h"
 #include "interop/core_strings.h"

@@ -14,12 +14,14 @@
 #include "api/perspective.h"
 #include "api/section.h"
 #include "base/command_bucket.h"
-#include "commands/main_core.h"
+#include "commands/window_view_host.h"
 #include "interop/auto_uuid.h"
 #include "sessions/view.h"
 #include "sessions/window_session_stores.h"
 
 namespace Kestrin {
+
+class MainCore;
 
 class OpenCoreSessions;
 

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "api/domain_events.h"
-#include "commands/main_core.h"
 #include "commands/view_lifecycle_service.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/view.h"
 #include "sessions/window_session_stores.h"
 
 namespace Kestrin {
+
+class MainCore;
 
 class ViewImpl;
 class ViewManager;

@@ -13,6 +13,7 @@
 #include "base/command_ids.h"
 #include "base/file_names.h"
 #include "base/ui_texts.h"
+#include "commands/main_core.h"
 #include "commands/main_form_collection.h"
 #include "interop/auto_uuid.h"
 #include "interop/core_strings.h"

@@ -1,4 +1,5 @@
 #include "info/attributes/attributes_registration.h"
+#include "commands/window_impl.h"
 
 #include "info/attributes/attribute_pane_commands.h"
 #include "info/attributes/inplace_editor.h"

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "base/ui_texts.h"
-#include "mainwindow/main_window.h"
+#include "mainwindow/main_window_parts.h"
 #include "platform/res_string.h"
 #include "settings/options.h"
 #include "widgets/auto_complete.h"

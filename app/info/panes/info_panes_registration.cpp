@@ -12,6 +12,7 @@
 #include "commands/command_routing.h"
 #include "commands/progress_indicators.h"
 #include "commands/shared_main_core.h"
+#include "commands/window_impl.h"
 #include "info/panes/backlinks_frame.h"
 #include "info/panes/backlinks_presenter.h"
 #include "info/panes/note_backlinks_pane.h"

@@ -8,6 +8,7 @@
 #include "base/fixed_captions.h"
 #include "commands/app_link_navigation.h"
 #include "commands/progress_indicators.h"
+#include "commands/window_impl.h"
 #include "commands/window_search.h"
 #include "info/search/search_pane_view_impl.h"
 #include "mainwindow/main_window.h"
