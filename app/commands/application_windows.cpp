@@ -12,6 +12,7 @@
 #include "base/program_registry.h"
 #include "commands/application_commands.h"
 #include "commands/application_theme.h"
+#include "commands/main_core.h"
 #include "commands/shared_main_core.h"
 #include "interop/auto_uuid.h"
 #include "sessions/view.h"

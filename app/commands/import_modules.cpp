@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sessions/scoped_transaction.h"
+#include "sessions/view.h"
 
 namespace Kestrin {
 

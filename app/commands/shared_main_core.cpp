@@ -1,5 +1,6 @@
 #include "commands/shared_main_core.h"
 
+#include "commands/main_core.h"
 #include "commands/main_form_collection.h"
 
 namespace Kestrin {

@@ -13,6 +13,7 @@
 #include "commands/traybar_view.h"
 #include "commands/window.h"
 #include "commands/window_session.h"
+#include "commands/window_view_host.h"
 #include "sessions/core_session_accessor.h"
 #include "sessions/core_session_collection.h"
 #include "sessions/view.h"

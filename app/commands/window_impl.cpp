@@ -6,7 +6,9 @@
 #include <algorithm>
 
 #include "base/exceptions.h"
+#include "commands/main_core.h"
 #include "commands/window_session.h"
+#include "commands/window_view_host.h"
 #include "interop/auto_uuid.h"
 #include "sessions/notebook_session.h"
 #include "startup/form_visibility_manager.h"

@@ -20,6 +20,7 @@
 #include "forms/view_frame.h"
 #include "interop/core_links.h"
 #include "panes/note_list_pane_view.h"
+#include "sessions/node_data.h"
 #include "sessions/note_facade.h"
 #include "sessions/note_value_texts.h"
 #include "sessions/view.h"

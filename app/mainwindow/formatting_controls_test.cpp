@@ -23,6 +23,7 @@
 #include "commands/main_form_collection.h"
 #include "commands/shared_main_core_test_support.h"
 #include "commands/test_views.h"
+#include "commands/window_impl.h"
 #include "interop/core_strings.h"
 #include "mainwindow/action_updater.h"
 #include "mainwindow/color_gallery.h"

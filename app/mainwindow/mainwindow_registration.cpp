@@ -5,6 +5,7 @@
 
 #include "commands/application_commands.h"
 #include "commands/notebook_open.h"
+#include "mainwindow/main_window.h"
 #include "mainwindow/main_window_parts.h"
 #include "mainwindow/shared_main.h"
 #include "sessions/core_session_impl.h"

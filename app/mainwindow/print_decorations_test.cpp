@@ -12,6 +12,7 @@
 #include "commands/main_form_collection.h"
 #include "commands/shared_main_core_test_support.h"
 #include "commands/test_views.h"
+#include "mainwindow/main_window.h"
 #include "mainwindow/main_window_parts.h"
 #include "platform/test_application.h"
 #include "settings/options.h"

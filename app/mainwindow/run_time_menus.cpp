@@ -27,6 +27,7 @@
 #include "interop/core_strings.h"
 #include "interop/uuid_command_args.h"
 #include "mainwindow/data_menus.h"
+#include "mainwindow/main_window.h"
 #include "mainwindow/main_window_parts.h"
 #include "mainwindow/private_events.h"
 #include "mainwindow/window_messages.h"

@@ -10,6 +10,7 @@
 #include "api/section_repository.h"
 #include "base/exceptions.h"
 #include "base/ui_texts.h"
+#include "commands/main_core.h"
 #include "commands/window.h"
 #include "commands/window_form_view.h"
 #include "commands/window_impl.h"

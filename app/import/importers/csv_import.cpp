@@ -9,6 +9,7 @@
 #include "api/system_attributes.h"
 #include "base/ui_texts.h"
 #include "import/importers/import_columns.h"
+#include "import/importers/import_dates.h"
 #include "interop/core_links.h"
 #include "panes/note_list_columns.h"
 #include "platform/res_string.h"
