@@ -585,21 +585,21 @@
   // back as that many texts goes block by block. What a run gives is only kept once the blocks'
   // texts are seen to equal the whole note's.
   BlockTexts.prototype.serializeRun_ = function (run) {
+    var parts = run.length > 1 ? this.runTexts_(run) : [];
+    for (var i = 0; i < run.length; i++) {
+      if (parts.length === run.length) this.texts.set(run[i], parts[i].replace(/^\n+|\n+$/g, ''));
+      else this.serialize_(run[i]);
+    }
+  };
+  BlockTexts.prototype.runTexts_ = function (run) {
     var doc = this.ed.getDoc();
     var holder = doc.createElement('div');
     for (var i = 0; i < run.length; i++) {
       if (i) holder.appendChild(doc.createComment(kRunMark));
       holder.appendChild(run[i].cloneNode(true));
     }
-    var parts = run.length > 1
-        ? this.ed.serializer.serialize(holder, {format: 'html', get: true, getInner: true})
-              .split('<!--' + kRunMark + '-->')
-        : [];
-    if (parts.length !== run.length) {
-      for (i = 0; i < run.length; i++) this.serialize_(run[i]);
-      return;
-    }
-    for (i = 0; i < run.length; i++) this.texts.set(run[i], parts[i].replace(/^\n+|\n+$/g, ''));
+    return this.ed.serializer.serialize(holder, {format: 'html', get: true, getInner: true})
+        .split('<!--' + kRunMark + '-->');
   };
   // The engine's undo manager copies the whole note to learn what a typing run already tells: at
   // a run's start it takes a level it then finds equal to the last one, on the run's first key it
