@@ -36,6 +36,7 @@
 #include "mainwindow/shared_main_test_support.h"
 #include "platform/tree_list.h"
 #include "program_registration.h"
+#include "program_test_support.h"
 #include "sessions/core_lookups.h"
 #include "sessions/node_data.h"
 #include "sessions/note_facade.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "api/error_code.h"
+#include "api/note_destination.h"
 #include "base/command_ids.h"
 #include "sessions/notes_selection.h"
 

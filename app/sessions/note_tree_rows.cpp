@@ -2,6 +2,7 @@
 
 #include <QRect>
 
+#include "api/core_values.h"
 #include "interop/auto_uuid.h"
 #include "sessions/node_data.h"
 #include "sessions/view.h"

@@ -15,12 +15,14 @@
 #include <gtest/gtest.h>
 
 #include "api/attribute_repository.h"
+#include "api/attribute_value_map.h"
 #include "api/criteria.h"
 #include "api/index_service.h"
 #include "api/note.h"
 #include "api/note_list_items.h"
 #include "api/note_repository.h"
 #include "api/note_service.h"
+#include "api/object_deleter.h"
 #include "api/outline.h"
 #include "api/resource_repository.h"
 #include "api/section_repository.h"

@@ -4,6 +4,8 @@
 
 #include "api/attribute.h"
 #include "api/attribute_value_map.h"
+#include "api/object_deleter.h"
+#include "api/string.h"
 #include "api/values.h"
 #include "base/poco_uuid.h"
 #include "schema/system_attributes.h"

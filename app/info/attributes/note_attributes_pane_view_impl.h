@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDockWidget>
+#include <QEvent>
 #include <QMenu>
 #include <QObject>
 #include <QPointer>
