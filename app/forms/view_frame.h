@@ -67,6 +67,7 @@ class PerspectivesFragmentPresenter;
 class PerspectivesFragmentViewImpl;
 class PerspectivesListWidget;
 class NoteListImpl;
+struct NoteListDialogs;
 class NoteListPanePresenter;
 class NoteListPaneViewImpl;
 class NoteListTagsFragmentPresenter;
@@ -391,6 +392,16 @@ class TViewFrame final : public QWidget,
   void BuildEditorHeader();
   // A pop-up menu of the main window by name; null without one.
   QMenu* FindFormMenu(const char* name);
+  // One of the main window's own menus by name; null without one.
+  QMenu* FindWindowMenu(const QString& name);
+  // The caption and keys of the main window's "View.FilterNotes" action give the box's hint.
+  struct FilterNotesAction {
+    QString caption = QStringLiteral("Filter Notes");
+    QString shortcut;
+  };
+  FilterNotesAction FindFilterNotesAction();
+  // The main window's dialogs for the note lists; none outside a program window.
+  NoteListDialogs GetNoteListDialogs();
   void BuildNoteLists();
   void BuildWebToolbar();
   // CreatePanes' step 21: the frame's buttons and items run the main window's actions.
