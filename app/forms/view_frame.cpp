@@ -27,11 +27,12 @@
 #include "base/url_utils.h"
 #include "commands/application_options.h"
 #include "commands/command_routing.h"
-#include "commands/main_core.h"
 #include "commands/progress_indicators.h"
 #include "commands/shared_main_core.h"
 #include "commands/window_popup_vars.h"
+#include "commands/window_popups.h"
 #include "commands/window_session.h"
+#include "commands/window_view_host.h"
 #include "editor/browser_utils.h"
 #include "editor/chromium_rich_editor_adaptor.h"
 #include "editor/chromium_web_browser.h"
@@ -168,7 +169,7 @@ void TViewFrame::ActivateLinkOrAttachment() {
 
 bool TViewFrame::StorePopupAttachment() {
   NoteList* list = view_->GetActiveNoteList();
-  WindowPopupVars* vars = mainWindow_ != nullptr ? mainWindow_->GetPopupVars() : nullptr;
+  WindowPopupVars* vars = windowPopups_ != nullptr ? windowPopups_->GetPopupVars() : nullptr;
   KestrinCore::EntityManager* manager = GetEntityManager();
   if (list == nullptr || vars == nullptr || manager == nullptr || !list->IsSingleNoteSelected())
     return false;
@@ -188,7 +189,7 @@ void TViewFrame::PerspectivesListContextPopup(const QPoint& point) {
   if (form == nullptr) return;
   const QPoint global = perspectivesList_->viewport()->mapToGlobal(point);
   QListWidgetItem* item = perspectivesList_->itemAt(point);
-  WindowPopupVars* vars = mainWindow_ != nullptr ? mainWindow_->GetPopupVars() : nullptr;
+  WindowPopupVars* vars = windowPopups_ != nullptr ? windowPopups_->GetPopupVars() : nullptr;
   const bool onPerspective = item != nullptr && perspectivesView_ != nullptr && vars != nullptr;
   if (onPerspective) vars->SetPerspectiveId(perspectivesView_->ItemId(item));
   const QString name = onPerspective ? QStringLiteral("PerspectivePopupMenu")
@@ -314,7 +315,7 @@ void TViewFrame::ReapplyListMode() { ActivateList(GetActiveListKind()); }
 const KestrinCore::Uuid& TViewFrame::GetSectionId() const { return view_->GetSectionId(); }
 
 QWidget* TViewFrame::GetParentForm() {
-  if (mainWindow_ != nullptr && mainWindow_->GetForm() != nullptr) return mainWindow_->GetForm();
+  if (windowViews_ != nullptr && windowViews_->GetForm() != nullptr) return windowViews_->GetForm();
   return window();
 }
 
@@ -470,7 +471,7 @@ NoteListKind TViewFrame::GetActiveListKind() {
 }
 
 void TViewFrame::ActivateList(NoteListKind kind) {
-  WindowSession* session = mainWindow_ != nullptr ? mainWindow_->GetWindowSession() : nullptr;
+  WindowSession* session = windowViews_ != nullptr ? windowViews_->GetWindowSession() : nullptr;
   const bool editorMode = session != nullptr && session->IsEditorModeEnabled();
   QWidget* form = GetParentForm();
   const bool formVisible = form != nullptr && form->isVisible();
@@ -623,7 +624,7 @@ double TViewFrame::GetScaleFactor() {
   return GetWidgetScaleFactor(form != nullptr ? form : this).Ratio();
 }
 
-int TViewFrame::GetWindowId() { return mainWindow_ != nullptr ? mainWindow_->GetWindowId() : 0; }
+int TViewFrame::GetWindowId() { return windowViews_ != nullptr ? windowViews_->GetWindowId() : 0; }
 
 AutoUuid TViewFrame::GetCurrentNoteId() {
   NoteList* list = view_->GetActiveNoteList();
@@ -803,19 +804,19 @@ bool TViewFrame::CanSelectNode(NoteListKind kind, const TreeListNode* node) {
 }
 
 void TViewFrame::RaiseSelectionChanged() {
-  if (mainWindow_ == nullptr) return;
-  if (ViewEventDispatcher* events = mainWindow_->GetViewEventDispatcher()) {
+  if (windowViews_ == nullptr) return;
+  if (ViewEventDispatcher* events = windowViews_->GetViewEventDispatcher()) {
     ViewEventArgs args(view_);
     events->Dispatch(view_, &ViewEventListener::OnNoteSelectionChanged, args);
   }
 }
 
 void TViewFrame::RaiseNoteCountChanged() {
-  if (mainWindow_ == nullptr) return;
+  if (windowViews_ == nullptr) return;
   NoteList* list =
       GetActiveListKind() == NoteListKind::kFlatList ? GetFlatNoteList() : GetOutlineNoteList();
   if (list == nullptr) return;
-  if (ViewEventDispatcher* events = mainWindow_->GetViewEventDispatcher()) {
+  if (ViewEventDispatcher* events = windowViews_->GetViewEventDispatcher()) {
     NoteListNoteCountChangedArgsImpl args(view_, list->GetNoteCount(), list->GetVisibleNoteCount());
     events->Dispatch(view_, &ViewEventListener::OnNoteCountChanged, args);
   }

@@ -54,6 +54,8 @@ class BacklinksButton;
 class NoteFacade;
 class TAttachmentList;
 class MainCore;
+class WindowPopups;
+class WindowViewHost;
 class DefaultAttachmentPreview;
 class NoteDefaultAttachmentPanePresenter;
 class NoteEditorPanePresenter;
@@ -607,6 +609,9 @@ class TViewFrame final : public QWidget,
   View* view_;
   SharedMainCore* shared_;
   MainCore* mainWindow_;
+  // The parts of the window the frame's own work reaches; null as the window is.
+  WindowViewHost* windowViews_;
+  WindowPopups* windowPopups_;
   std::unique_ptr<NoteEditorRequestWindow> requestWindow_;
   // Stores the page's texts, renews the note's lock and keeps the caret, through the host.
   class NoteTextHost;

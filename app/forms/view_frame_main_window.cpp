@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "commands/main_core.h"
 #include "mainwindow/action_updater.h"
 #include "mainwindow/main_actions.h"
 #include "mainwindow/main_window.h"

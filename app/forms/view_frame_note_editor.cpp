@@ -26,8 +26,8 @@
 #include "base/storage_failure.h"
 #include "base/ui_texts.h"
 #include "commands/command_routing.h"
-#include "commands/main_core.h"
 #include "commands/shared_main_core.h"
+#include "commands/window_view_host.h"
 #include "editor/browser_utils.h"
 #include "editor/chromium_rich_editor_adaptor.h"
 #include "editor/chromium_web_browser.h"
@@ -164,7 +164,7 @@ void TViewFrame::ShowNoteText() {
     // The note shown last is the one the view comes back to, and a place to go back to.
     if (ViewSession* session = view_->GetViewSession()) session->SetActiveNoteId(noteId.Get());
     if (NavigationHistory* history =
-            mainWindow_ != nullptr ? mainWindow_->GetNavigationHistory() : nullptr)
+            windowViews_ != nullptr ? windowViews_->GetNavigationHistory() : nullptr)
       if (const AutoAppLink link = GetCurrentNoteAppLink(*this); link.Get() != nullptr)
         history->Add(*link);
   }
@@ -173,8 +173,8 @@ void TViewFrame::ShowNoteText() {
   ActiveNoteChangedArgs args(
       view_, noteId, previous, GetEntityManager(),
       list != nullptr ? list->GetSelectedNotePosition() : NotePositionInfo());
-  if (mainWindow_ != nullptr)
-    if (ViewEventDispatcher* events = mainWindow_->GetViewEventDispatcher())
+  if (windowViews_ != nullptr)
+    if (ViewEventDispatcher* events = windowViews_->GetViewEventDispatcher())
       events->Dispatch(view_, &ViewEventListener::OnActiveNoteChanged, args);
   // A loaded page runs the marks once the note just sent has loaded.
   if (IsEditorConnected()) MarkPendingHighlight();
@@ -366,7 +366,7 @@ bool TViewFrame::event(QEvent* event) {
 }
 
 void TViewFrame::HandleNoteEditorRequest(const NoteEditorRequest& request) {
-  QObject* mainForm = mainWindow_ != nullptr ? mainWindow_->GetForm() : nullptr;
+  QObject* mainForm = windowViews_ != nullptr ? windowViews_->GetForm() : nullptr;
   DispatchNoteEditorRequest(request, this, mainForm, view_->GetId());
 }
 
@@ -682,7 +682,7 @@ void TViewFrame::PostEditorContextMenu() {
 
 void TViewFrame::OnContextMenu(const ContextMenuParams& params) {
   misspelledWord_ = params.misspelledWord;
-  if (mainWindow_ != nullptr) mainWindow_->SetSpellingSuggestions(params.suggestions);
+  if (windowViews_ != nullptr) windowViews_->SetSpellingSuggestions(params.suggestions);
   lastEditorMenu_ = ChooseNoteEditorMenu(editorAdaptor_.get(), params.misspelledWord);
   QMenu* menu = FindWindowMenu(lastEditorMenu_);
   if (menu != nullptr) menu->popup(noteEditor_->mapToGlobal(QPoint(params.x, params.y)));

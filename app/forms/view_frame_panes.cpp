@@ -157,7 +157,11 @@ void RunFrameCommand(const std::string& id) {
 }  // namespace
 
 TViewFrame::TViewFrame(SharedMainCore* shared, View* view, MainCore* mainWindow)
-    : view_(view), shared_(shared), mainWindow_(mainWindow) {
+    : view_(view),
+      shared_(shared),
+      mainWindow_(mainWindow),
+      windowViews_(mainWindow),
+      windowPopups_(mainWindow) {
   setObjectName(QStringLiteral("ViewFrame"));
   if (auto* program = dynamic_cast<TSharedMain*>(shared)) {
     services_ =
@@ -180,7 +184,7 @@ void TViewFrame::BuildControls() {
   QObject::connect(splitter_, &QSplitter::splitterMoved, this, [this] {
     if (ViewSession* session = view_ != nullptr ? view_->GetViewSession() : nullptr)
       session->SetNoteListWidth(ScaleFactor(GetScaleFactor()).Revert(NoteListSize()));
-    if (QWidget* form = mainWindow_ != nullptr ? mainWindow_->GetForm() : nullptr)
+    if (QWidget* form = windowViews_ != nullptr ? windowViews_->GetForm() : nullptr)
       QCoreApplication::postEvent(form, new PrivateMessageEvent(SaveColumnLayoutEvent, 0));
   });
 
@@ -556,7 +560,8 @@ class ThemeFollower final : public ApplicationEventListener {
 void TViewFrame::CreatePanes() {
   if (panesCreated_) return;
   CoreSession* session = GetCoreSession();
-  WindowSession* windowSession = mainWindow_ != nullptr ? mainWindow_->GetWindowSession() : nullptr;
+  WindowSession* windowSession =
+      windowViews_ != nullptr ? windowViews_->GetWindowSession() : nullptr;
   ApplicationEventDispatcherImpl* appEvents =
       theApp != nullptr ? theApp->GetEventDispatcher() : nullptr;
   const double scale = GetScaleFactor();
@@ -660,7 +665,7 @@ void TViewFrame::CreatePanes() {
       [this] { return GetScaleFactor(); });
   if (session != nullptr)
     attachmentsPresenter_ = std::make_unique<NoteAttachmentsFragmentPresenter>(
-        session, view_, mainWindow_ != nullptr ? mainWindow_->GetPopupVars() : nullptr,
+        session, view_, windowPopups_ != nullptr ? windowPopups_->GetPopupVars() : nullptr,
         attachmentsView_.get(), appEvents, &ExecuteAndTrackCommand);
   // 15.
   defaultAttachmentPreview_ = std::make_unique<FramePreviewBrowser>(*this);
