@@ -1,3 +1,6 @@
+// The view frame between its panes: the body view, the default attachment pane view, the view's
+// frame core, the pane sizes and the note lists' events. The panes are made in
+// view_frame_panes.cpp, the note editor's side is in view_frame_note_editor.cpp.
 #include "forms/view_frame.h"
 
 #include <QApplication>
@@ -54,6 +57,7 @@ namespace {
 
 // The attachment drop-down's caption at most, the whole name in its hint.
 constexpr int kAttachmentMenuCaptionLength = 32;
+
 bool Contains(QWidget* outer, QWidget* inner) {
   return outer != nullptr && inner != nullptr && (outer == inner || outer->isAncestorOf(inner));
 }
