@@ -56,6 +56,7 @@
 #include "sessions/note_importers.h"
 #include "sessions/resource_utils.h"
 #include "sessions/scoped_transaction.h"
+#include "sessions/view.h"
 #include "settings/options.h"
 #include "startup/app.h"
 #include "widgets/control_utils.h"

@@ -12,8 +12,8 @@
 #include "base/command.h"
 #include "base/command_bucket.h"
 #include "base/editor_adaptor.h"
+#include "sessions/frame_editor.h"
 #include "sessions/note_importers.h"
-#include "sessions/view.h"
 
 class QComboBox;
 class QWidget;
@@ -21,6 +21,7 @@ class QWidget;
 namespace Kestrin {
 
 class EditorClipboardImporter;
+class ViewFrameCore;
 
 class TextEditorCommand : public Command {
  public:

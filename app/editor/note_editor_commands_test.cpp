@@ -14,6 +14,7 @@
 #include "commands/character_formatting_dialog.h"
 #include "commands/dialog_test_support.h"
 #include "platform/test_application.h"
+#include "sessions/view.h"
 #include "settings/options.h"
 
 namespace Kestrin {

@@ -1,5 +1,7 @@
 #include "editor/note_editor_text_editor.h"
 
+#include "sessions/view.h"
+
 namespace Kestrin {
 
 NoteEditorTextEditor::NoteEditorTextEditor(RichEditorAdaptor* adaptor, View* view)

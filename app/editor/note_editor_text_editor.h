@@ -9,9 +9,11 @@
 
 #include "base/command_bucket.h"
 #include "base/editor_adaptor.h"
-#include "sessions/view.h"
+#include "sessions/frame_editor.h"
 
 namespace Kestrin {
+
+class View;
 
 class NoteEditorTextEditor : public TextEditor,
                              public CommandBucketHolder,

@@ -320,7 +320,7 @@ int PaintNoteListReport(QPrinter& printer, const NoteListReport& report, int fir
 
 NoteListReport PrepareNoteListReport(View& view, const Options& options) {
   NoteListReport report;
-  ViewFrameCore* frame = view.GetFrameCore();
+  FrameLists* frame = view.GetFrameCore();
   report.tree = frame ? frame->GetCurrentNoteTree() : nullptr;
   CoreSession* session = view.GetCoreSession();
   report.manager = session ? session->GetEntityManager() : nullptr;
@@ -359,7 +359,7 @@ std::unique_ptr<PrintSource> MakePrintSource(View& view, PrintRange kind, Option
     source->report = PrepareNoteListReport(view, options);
     return source->report.tree ? std::move(source) : nullptr;
   }
-  ViewFrameCore* frame = view.GetFrameCore();
+  FrameLists* frame = view.GetFrameCore();
   if (!frame) return nullptr;
   if (kind == PrintRange::kNoteText) {
     const NoteFacade note =
@@ -393,7 +393,7 @@ int Paint(QPrinter& printer, PrintSource& source, int first, int last,
 }
 
 QWidget* ViewWindow(View& view) {
-  ViewFrameCore* frame = view.GetFrameCore();
+  FrameRole* frame = view.GetFrameCore();
   QWidget* form = frame ? frame->GetParentForm() : nullptr;
   return form ? form->window() : QApplication::activeWindow();
 }
@@ -427,7 +427,7 @@ void PrintView(View* view, PrintRange kind) {
   form.AddKind(LoadResString(Reconst::PrintAllNotesCaption), PrintRange::kAllNotes);
   form.AddKind(LoadResString(Reconst::PrintSelectedBranchesCaption), PrintRange::kSelectedBranches);
   form.AddKind(LoadResString(Reconst::PrintSelectedNotesCaption), PrintRange::kSelectedNotes);
-  ViewFrameCore* frame = view->GetFrameCore();
+  FrameLists* frame = view->GetFrameCore();
   TreeList* tree = frame ? frame->GetCurrentNoteTree() : nullptr;
   if (tree && IsSingleFocusedSelection(*tree))
     form.AddKind(LoadResString(Reconst::PrintTextEditorCaption), PrintRange::kNoteText);

@@ -590,7 +590,7 @@ std::unique_ptr<WebSiteGenerator> CreateWebSiteGenerator(const WebSiteSource& so
                                                 images, std::move(progressFactory));
 }
 
-std::unique_ptr<WebSiteGenerator> CreateWebSiteGenerator(ViewFrameCore* owner, NodeIterator* notes,
+std::unique_ptr<WebSiteGenerator> CreateWebSiteGenerator(FrameLists* owner, NodeIterator* notes,
                                                          const QString& folder,
                                                          const QString& title,
                                                          const QString& customizationFolder,

@@ -16,7 +16,7 @@ namespace Kestrin {
 class ImageList;
 class NodeIterator;
 class TreeList;
-class ViewFrameCore;
+class FrameLists;
 
 class WebSiteGenerator {
  public:
@@ -43,7 +43,7 @@ std::unique_ptr<WebSiteGenerator> CreateWebSiteGenerator(const WebSiteSource& so
                                                          const ImageList* images,
                                                          WebSiteProgressFactory progressFactory);
 // Over a view frame: its notebook, current tree and section.
-std::unique_ptr<WebSiteGenerator> CreateWebSiteGenerator(ViewFrameCore* owner, NodeIterator* notes,
+std::unique_ptr<WebSiteGenerator> CreateWebSiteGenerator(FrameLists* owner, NodeIterator* notes,
                                                          const QString& folder,
                                                          const QString& title,
                                                          const QString& customizationFolder,

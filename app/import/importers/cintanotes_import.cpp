@@ -34,6 +34,7 @@
 #include "sessions/note_value_texts.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/scoped_transaction.h"
+#include "sessions/view.h"
 #include "startup/app.h"
 #include "startup/external_memory_stream.h"
 #include "widgets/shared_resources.h"
@@ -443,7 +444,7 @@ ImportResult RunCintaNotesImport(CoreSession& session, const KestrinCore::Uuid& 
   return ImportResult::kCommitted;
 }
 
-ImportResult ImportCintaNotesFile(ViewFrameCore& context, const QString& fileName) {
+ImportResult ImportCintaNotesFile(FrameRole& context, const QString& fileName) {
   View* view = context.GetView();
   CoreSession* session = view->GetCoreSession();
   KestrinCore::EntityManager* manager = session->GetEntityManager();

@@ -20,8 +20,8 @@
 #include "commands/import_modules.h"
 #include "import/importers/choose_import_sections_dialog.h"
 #include "sessions/core_session.h"
+#include "sessions/frame_role.h"
 #include "sessions/note_facade.h"
-#include "sessions/view.h"
 
 namespace Kestrin {
 
@@ -97,6 +97,6 @@ ImportResult RunCintaNotesImport(CoreSession& session, const KestrinCore::Uuid& 
                                  const CintaNotesPrompts& prompts = {});
 // The import command's entry: the view's notebook and section group; the note list reloads
 // whatever the result.
-ImportResult ImportCintaNotesFile(ViewFrameCore& context, const QString& fileName);
+ImportResult ImportCintaNotesFile(FrameRole& context, const QString& fileName);
 
 }  // namespace Kestrin

@@ -24,6 +24,7 @@
 #include "sessions/note_import_reports.h"
 #include "sessions/note_value_texts.h"
 #include "sessions/scoped_transaction.h"
+#include "sessions/view.h"
 
 namespace Kestrin {
 namespace {

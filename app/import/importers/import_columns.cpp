@@ -85,7 +85,7 @@ bool IsColumnReusable(const TreeListColumn* column, const PluginColumnInfo& reco
   return items == ReadLegacyField(record.choices, PluginColumnInfo::kChoicesBytes + 1);
 }
 
-AutoUuid ResolveImportColumn(ViewFrameCore& context, PluginColumnInfo& record) {
+AutoUuid ResolveImportColumn(FrameLists& context, PluginColumnInfo& record) {
   KestrinCore::EntityManager& manager = *context.GetEntityManager();
   TreeList* tree = context.GetCurrentNoteTree();
   const QString name = ReadLegacyField(record.name, PluginColumnInfo::kNameBytes + 1);

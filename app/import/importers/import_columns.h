@@ -10,8 +10,8 @@
 #include "interop/auto_uuid.h"
 #include "panes/note_list_columns.h"
 #include "platform/tree_list.h"
+#include "sessions/frame_lists.h"
 #include "sessions/note_facade.h"
-#include "sessions/view.h"
 
 namespace Kestrin {
 
@@ -32,7 +32,7 @@ bool IsColumnReusable(const TreeListColumn* column, const PluginColumnInfo& reco
 // a blueprint in the imported category. A caption taken by a column that cannot be reused gets
 // the first free numbered name ("Status2", "Status3", ...), written back into the record; with
 // 255 user attributes already there the null id comes back. The manager is flushed.
-AutoUuid ResolveImportColumn(ViewFrameCore& context, PluginColumnInfo& record);
+AutoUuid ResolveImportColumn(FrameLists& context, PluginColumnInfo& record);
 
 inline constexpr int kImportContentText = 0;
 inline constexpr int kImportContentRtf = 1;

@@ -11,6 +11,7 @@
 #include "import/importers/vault_import.h"
 #include "import/importers/word_outline_import.h"
 #include "import/plugins/plugin_host.h"
+#include "sessions/view.h"
 
 namespace Kestrin {
 

@@ -63,7 +63,7 @@ void FromPluginColumnInfo(const PluginColumnInfo& info, KestrinPluginColumnInfo&
   record.Visible = info.visible ? 1 : 0;
 }
 
-int FillAvailableColumns(ViewFrameCore& context, std::vector<KestrinPluginColumnInfo>& columns) {
+int FillAvailableColumns(FrameLists& context, std::vector<KestrinPluginColumnInfo>& columns) {
   TreeList* tree = context.GetCurrentNoteTree();
   if (tree == nullptr) return 0;
   KestrinCore::EntityManager& manager = *context.GetEntityManager();

@@ -45,7 +45,7 @@ class PluginTransactedImport : public TransactedImport {
 
 // The records of the view's columns that are not user columns, in column order, at most as many
 // as the array holds; the count written.
-int FillAvailableColumns(ViewFrameCore& context, std::vector<KestrinPluginColumnInfo>& columns);
+int FillAvailableColumns(FrameLists& context, std::vector<KestrinPluginColumnInfo>& columns);
 // The binary column record as the column resolver reads it, and back.
 PluginColumnInfo ToPluginColumnInfo(const KestrinPluginColumnInfo& record);
 void FromPluginColumnInfo(const PluginColumnInfo& info, KestrinPluginColumnInfo& record);

@@ -22,6 +22,7 @@
 #include "sessions/note_tree_rows.h"
 #include "sessions/note_value_texts.h"
 #include "sessions/scoped_transaction.h"
+#include "sessions/view.h"
 #include "startup/app.h"
 #include "widgets/app_update.h"
 #include "widgets/task_dialog.h"
@@ -61,7 +62,8 @@ TransactedImport::TransactedImport(ViewFrameCore& context)
     : view(context.GetView()),
       frame(&context),
       coreSession(view->GetCoreSession()),
-      entityManager(context.GetEntityManager()) {}
+      entityManager(context.GetEntityManager()),
+      viewFrame_(&context) {}
 
 const KestrinCore::Uuid& TransactedImport::GetSectionId() const { return view->GetSectionId(); }
 
@@ -233,7 +235,8 @@ void TransactedImport::ShowImported() {
   if (first.Get().IsNull()) return;
   TreeList* tree = frame->GetCurrentNoteTree();
   if (!tree) return;
-  if (TreeListNode* node = FindNodeForNote(*tree, first.Get())) SelectNodeAndShowNote(node, *frame);
+  if (TreeListNode* node = FindNodeForNote(*tree, first.Get()))
+    SelectNodeAndShowNote(node, *viewFrame_);
 }
 
 QString FormatImportProgressText(int count) {

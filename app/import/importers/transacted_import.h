@@ -13,10 +13,13 @@
 #include "base/shared_types.h"
 #include "commands/import_modules.h"
 #include "sessions/core_session.h"
+#include "sessions/frame_lists.h"
 #include "sessions/note_facade.h"
-#include "sessions/view.h"
 
 namespace Kestrin {
+
+class View;
+class ViewFrameCore;
 
 class TransactedImport {
  public:
@@ -54,7 +57,7 @@ class TransactedImport {
   // The section's list built again from the notebook.
   void RebuildList();
 
-  // The frame's import indicator (ViewFrameCore::NewImportProgress), made on first use; one
+  // The frame's import indicator (FrameRole::NewImportProgress), made on first use; one
   // that shows nothing without it. Lives as long as the importer.
   CancelableProgressIndicator& Progress();
   // Shows the count of notes made so far, with a bar at percent (0 to 100) where the import
@@ -66,7 +69,7 @@ class TransactedImport {
   const KestrinCore::Uuid& GetSectionId() const;
 
   View* view;
-  ViewFrameCore* frame;
+  FrameLists* frame;
   CoreSession* coreSession;
   KestrinCore::EntityManager* entityManager;
   bool sectionHadSingleNote = false;
@@ -74,6 +77,8 @@ class TransactedImport {
   bool cancelledByUser = false;
 
  private:
+  // The whole frame, which showing the first imported note needs.
+  ViewFrameCore* viewFrame_;
   std::unique_ptr<CancelableProgressIndicator> progress_;
 
   ImportResult RunInTransaction();

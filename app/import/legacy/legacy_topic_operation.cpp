@@ -9,6 +9,7 @@
 #include "platform/res_string.h"
 #include "sessions/outline_session.h"
 #include "sessions/scoped_transaction.h"
+#include "sessions/view.h"
 #include "sessions/view_session.h"
 
 namespace Kestrin {
@@ -18,8 +19,7 @@ constexpr int kLegacyTopicsModuleId = 2;
 
 }  // namespace
 
-ImportResult ImportLegacyTopicFile(ViewFrameCore& context, const QString& path,
-                                   LegacyImportUi& ui) {
+ImportResult ImportLegacyTopicFile(FrameRole& context, const QString& path, LegacyImportUi& ui) {
   View* view = context.GetView();
   CoreSession* session = view->GetCoreSession();
   OutlineSession outlineSession;

@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "commands/import_modules.h"
-#include "sessions/view.h"
+#include "sessions/frame_role.h"
 
 namespace Kestrin {
 
@@ -14,7 +14,7 @@ class LegacyImportUi;
 
 // kCancelled also for a topic that could not be read, its message already shown; kFailed for an
 // error shown with its text. The messages and the password question go to ui.
-ImportResult ImportLegacyTopicFile(ViewFrameCore& context, const QString& path, LegacyImportUi& ui);
+ImportResult ImportLegacyTopicFile(FrameRole& context, const QString& path, LegacyImportUi& ui);
 // The import command's module for older topic files, asking through ui (borrowed for the
 // module's life).
 ImportModule LegacyTopicImportModule(LegacyImportUi& ui);

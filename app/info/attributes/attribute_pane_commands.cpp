@@ -36,13 +36,13 @@ void TellSkipped(const ViewFrameCore* frame, int skipped) {
 }  // namespace
 
 bool ApplyAttributeToChildrenCommand::IsEnabled(CommandArgs*) {
-  return GetMainCore().GetActiveView() != nullptr && GetMainCore().IsAttributesListActive() &&
+  return GetViews().GetActiveView() != nullptr && GetFocus().IsAttributesListActive() &&
          GetPane().GetFocusedProperties().editable;
 }
 
 void ApplyAttributeToChildrenCommand::DoExecute(CommandArgs*) {
-  if (!GetMainCore().HasFocusedAttribute()) return;
-  ViewFrameCore* frame = GetMainCore().GetActiveViewFrame();
+  if (!GetFocus().HasFocusedAttribute()) return;
+  ViewFrameCore* frame = GetViews().GetActiveViewFrame();
   CoreSession* session = frame != nullptr ? frame->GetCoreSession() : nullptr;
   KestrinCore::EntityManager* manager = frame != nullptr ? frame->GetEntityManager() : nullptr;
   if (session == nullptr || manager == nullptr) return;
@@ -79,11 +79,11 @@ bool EditValueCommand::IsEnabled(CommandArgs*) { return GetPane().GetFocusedProp
 void EditValueCommand::DoExecute(CommandArgs*) { GetPane().ShowEdit(); }
 
 bool RemoveValueCommand::IsEnabled(CommandArgs*) {
-  return GetMainCore().GetActiveView() != nullptr && GetPane().CanRemoveFocusedValue();
+  return GetViews().GetActiveView() != nullptr && GetPane().CanRemoveFocusedValue();
 }
 
 void RemoveValueCommand::DoExecute(CommandArgs*) {
-  ViewFrameCore* frame = GetMainCore().GetActiveViewFrame();
+  ViewFrameCore* frame = GetViews().GetActiveViewFrame();
   CoreSession* session = frame != nullptr ? frame->GetCoreSession() : nullptr;
   KestrinCore::EntityManager* manager = frame != nullptr ? frame->GetEntityManager() : nullptr;
   const NoteAttributeProperties properties = GetPane().GetFocusedProperties();
@@ -104,7 +104,7 @@ void RemoveValueCommand::DoExecute(CommandArgs*) {
 }
 
 NoteList* NotebookUndoCommand::List() const {
-  View* view = GetMainCore().GetActiveView();
+  View* view = GetViews().GetActiveView();
   return view != nullptr && !GetPane().IsEditing() ? view->GetActiveNoteList() : nullptr;
 }
 
@@ -127,13 +127,16 @@ void NotebookUndoCommand::DoExecute(CommandArgs* args) {
 void RegisterAttributePaneCommands(CommandBucket& bucket, MainCore& mainCore,
                                    NoteAttributesPaneView& pane) {
   using namespace AttributePaneCommandImplementations;
+  WindowViewHost& views = mainCore;
+  WindowFocus& focus = mainCore;
   bucket.Add(CommandIds::Misc::ApplyAttributeToChildren,
-             std::make_unique<ApplyAttributeToChildrenCommand>(mainCore, pane));
-  bucket.Add(CommandIds::Misc::CopyValue, std::make_unique<CopyValueCommand>(mainCore, pane));
-  bucket.Add(CommandIds::Misc::EditValue, std::make_unique<EditValueCommand>(mainCore, pane));
-  bucket.Add(CommandIds::Misc::RemoveValue, std::make_unique<RemoveValueCommand>(mainCore, pane));
+             std::make_unique<ApplyAttributeToChildrenCommand>(views, focus, pane));
+  bucket.Add(CommandIds::Misc::CopyValue, std::make_unique<CopyValueCommand>(views, focus, pane));
+  bucket.Add(CommandIds::Misc::EditValue, std::make_unique<EditValueCommand>(views, focus, pane));
+  bucket.Add(CommandIds::Misc::RemoveValue,
+             std::make_unique<RemoveValueCommand>(views, focus, pane));
   for (const std::string& id : {CommandIds::Common::Undo, CommandIds::Common::Redo})
-    bucket.Add(id, std::make_unique<NotebookUndoCommand>(mainCore, pane, id));
+    bucket.Add(id, std::make_unique<NotebookUndoCommand>(views, focus, pane, id));
 }
 
 }  // namespace Kestrin

@@ -16,14 +16,16 @@ namespace Kestrin {
 class MainCore;
 class NoteList;
 class NoteAttributesPaneView;
+class WindowFocus;
+class WindowViewHost;
 
 namespace AttributePaneCommandImplementations {
 
-// Both borrowed: the window and the pane outlive the bucket that holds the command.
+// All borrowed: the window and the pane outlive the bucket that holds the command.
 class AttributePaneCommand : public Command {
  public:
-  AttributePaneCommand(MainCore& mainCore, NoteAttributesPaneView& pane)
-      : mainCore_(mainCore), pane_(pane) {}
+  AttributePaneCommand(WindowViewHost& views, WindowFocus& focus, NoteAttributesPaneView& pane)
+      : views_(views), focus_(focus), pane_(pane) {}
   bool IsEnabled(CommandArgs*) override { return true; }
   bool IsVisible(CommandArgs*) override { return true; }
   bool IsChecked(CommandArgs*) override { return false; }
@@ -33,11 +35,13 @@ class AttributePaneCommand : public Command {
   int GetImageIndex(CommandArgs*) override { return -1; }
 
  protected:
-  MainCore& GetMainCore() const { return mainCore_; }
+  WindowViewHost& GetViews() const { return views_; }
+  WindowFocus& GetFocus() const { return focus_; }
   NoteAttributesPaneView& GetPane() const { return pane_; }
 
  private:
-  MainCore& mainCore_;
+  WindowViewHost& views_;
+  WindowFocus& focus_;
   NoteAttributesPaneView& pane_;
 };
 
@@ -81,8 +85,9 @@ class RemoveValueCommand final : public AttributePaneCommand {
 // pane's edits are the notebook's steps. An in-place edit keeps its own.
 class NotebookUndoCommand final : public AttributePaneCommand {
  public:
-  NotebookUndoCommand(MainCore& mainCore, NoteAttributesPaneView& pane, std::string id)
-      : AttributePaneCommand(mainCore, pane), id_(std::move(id)) {}
+  NotebookUndoCommand(WindowViewHost& views, WindowFocus& focus, NoteAttributesPaneView& pane,
+                      std::string id)
+      : AttributePaneCommand(views, focus, pane), id_(std::move(id)) {}
   bool IsEnabled(CommandArgs* args) override;
   QString GetCaption(CommandArgs* args) override;
 

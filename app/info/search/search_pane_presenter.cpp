@@ -221,7 +221,7 @@ void SearchPanePresenter::StartSearch(const QString& text, int scope, int groupi
 
 void SearchPanePresenter::Search(int scope, int grouping) {
   if (View* active = window_.GetActiveView())
-    if (ViewFrameCore* frame = active->GetFrameCore()) {
+    if (FrameEditor* frame = active->GetFrameCore()) {
       frame->CommitPendingEdits();
       frame->SaveNote();
     }
