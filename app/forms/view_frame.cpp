@@ -93,6 +93,7 @@
 #include "mainwindow/crash_report.h"
 #include "mainwindow/main_actions.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/main_window_parts.h"
 #include "mainwindow/private_events.h"
 #include "mainwindow/shared_main.h"
 #include "panes/attachment_list.h"

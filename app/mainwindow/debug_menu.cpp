@@ -7,6 +7,7 @@
 #include "commands/shared_main_core.h"
 #include "logging/logger.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/main_window_parts.h"
 #include "platform/res_string.h"
 #include "sessions/view.h"
 #include "settings/developer_tools.h"
