@@ -723,7 +723,7 @@ void TMain::BuildBars() {
   if (QMenu* debug = FindMenu(QStringLiteral("DebugMenuItem"))) {
     debug->menuAction()->setVisible(false);
     if (kDeveloperToolsPresent) {
-      FillDebugMenu(*this, *debug);
+      FillDebugMenu(*this, *this, impl_->parts_, *debug);
     } else {
       // A release build has no developer tools at all.
       menuBar()->removeAction(debug->menuAction());
