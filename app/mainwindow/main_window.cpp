@@ -1266,9 +1266,9 @@ void TMain::BuildDataMenus() {
         ShowWindowInformation(impl_->parts_.windowMessages,
                               LoadResString(Reconst::ErrorCannotOpenFavorite));
     };
-    BuildFavoritesMenu(*this, impl_->favoriteOpener_);
-    impl_->favorites_ = std::make_unique<FavoritesUiPresenter>(
-        &options->GetFavorites(), [this] { BuildFavoritesMenu(*this, impl_->favoriteOpener_); });
+    BuildFavoriteItems();
+    impl_->favorites_ = std::make_unique<FavoritesUiPresenter>(&options->GetFavorites(),
+                                                               [this] { BuildFavoriteItems(); });
   }
   if (QMenu* windows = FindMenu(QStringLiteral("WindowMenuItem"))) {
     QObject::connect(windows, &QMenu::aboutToShow, this, [windows] { BuildWindowsMenu(*windows); });
@@ -1276,6 +1276,11 @@ void TMain::BuildDataMenus() {
       if (item->property(kBuiltItemProperty).toBool()) ActivateWindowById(item->data().toInt());
     });
   }
+}
+
+void TMain::BuildFavoriteItems() {
+  BuildFavoritesMenu(FindMenu(QStringLiteral("FavoritesMenuItem")),
+                     FindToolbar(QStringLiteral("Favorites")), impl_->favoriteOpener_);
 }
 
 WindowSearch* TMain::GetWindowSearch() {

@@ -271,6 +271,7 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   void CloseForm();
   // The favourites items follow the list; the Window menu lists the open windows.
   void BuildDataMenus();
+  void BuildFavoriteItems();
 
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -210,7 +210,7 @@ void TMain::AfterToolbarLayoutLoaded() {
 void TMain::RebuildFavoritesMenu() {
   ++impl_->favoritesMenuBuilds_;
   // Before the data menus are built there is no opener, and nothing to rebuild.
-  if (impl_->favoriteOpener_) BuildFavoritesMenu(*this, impl_->favoriteOpener_);
+  if (impl_->favoriteOpener_) BuildFavoriteItems();
 }
 
 void TMain::PropagateToolbarLayout() {
