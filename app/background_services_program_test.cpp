@@ -134,6 +134,21 @@ struct WorkspaceSeen {
   int windows = 0;
   int notebooks = 0;
   QStringList shown;
+  // The "Notebooks.Count" of each "restoreUserSession" event; -1 for one without it.
+  std::vector<double> restoredCounts;
+};
+
+class RestoreRecorder : public NullAnalyticsClient {
+ public:
+  explicit RestoreRecorder(std::vector<double>& counts) : counts_(counts) {}
+  void Track(const AppAnalyticsEvent& event) override {
+    if (event.GetName() != QLatin1String("restoreUserSession")) return;
+    const auto count = event.GetMetrics().find(QStringLiteral("User.Notebooks.Count"));
+    counts_.push_back(count != event.GetMetrics().end() ? count->second : -1);
+  }
+
+ private:
+  std::vector<double>& counts_;
 };
 
 // Two notebooks and the workspace an earlier run's exit wrote: two windows, the second active.
@@ -159,21 +174,28 @@ int RunWorkspaceScenario() {
   WorkspaceSeen seen;
   bool prepared = false;
   const QString path = folder.path();
-  const int result = RunRealProgram([&] {
-    prepared = PrepareWorkspace(path);
-    // The start of the run reads the workspace and restores it.
-    ProgramSharedMain()->FormCreate();
-    QCoreApplication::sendPostedEvents();
-    seen.notebooks = static_cast<int>(GetOpenCoreSessions()->GetCount());
-    for (const MainFormEntry& entry : GetMainFormCollection()->GetAll()) {
-      ++seen.windows;
-      seen.shown << ShownFileName(entry.Get());
-    }
-  });
+  AppAnalyticsClient* usage = nullptr;
+  RestoreRecorder recorder(seen.restoredCounts);
+  const int result = RunRealProgram(
+      [&] {
+        prepared = PrepareWorkspace(path);
+        const WatchedUsage watching(usage, recorder);
+        // The start of the run reads the workspace and restores it.
+        ProgramSharedMain()->FormCreate();
+        QCoreApplication::sendPostedEvents();
+        seen.notebooks = static_cast<int>(GetOpenCoreSessions()->GetCount());
+        for (const MainFormEntry& entry : GetMainFormCollection()->GetAll()) {
+          ++seen.windows;
+          seen.shown << ShownFileName(entry.Get());
+        }
+      },
+      [&usage](ProgramRegistry& registry) { AddForwardingAnalytics(registry, usage); });
   return RunReporting([&] {
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(prepared);
     EXPECT_EQ(seen.notebooks, 2);
+    // Told once, with both restored notebooks counted.
+    EXPECT_EQ(seen.restoredCounts, std::vector<double>{2});
     EXPECT_EQ(seen.windows, 2);
     EXPECT_EQ(seen.shown, (QStringList{QStringLiteral("Alpha.knb"), QStringLiteral("Beta.knb")}));
   });

@@ -1,5 +1,6 @@
 #include "base/app_analytics.h"
 
+#include "base/fixed_names.h"
 #include "base/program_registry.h"
 
 namespace Kestrin {
@@ -47,6 +48,16 @@ AppAnalyticsFactory AppAnalyticsFactoryOf(const ProgramRegistry& registry) {
   for (const AppAnalyticsMaker& added : registry.Items<AppAnalyticsMaker>())
     TakeWhereSet(factory, added.make);
   return factory;
+}
+
+void TrackWorkspaceRestored(AppAnalyticsClient& client, const ProgramRegistry& registry) {
+  if (!client.IsEnabled()) return;
+  std::function<void(AppAnalyticsEvent&)> addStats;
+  for (const AppAnalyticsNotebookStats& added : registry.Items<AppAnalyticsNotebookStats>())
+    TakeWhereSet(addStats, added.add);
+  AppAnalyticsEvent event(RestoreUserSessionEvent.toString());
+  if (addStats) addStats(event);
+  client.Track(event);
 }
 
 }  // namespace Kestrin

@@ -110,4 +110,13 @@ struct AppAnalyticsMaker {
 };
 AppAnalyticsFactory AppAnalyticsFactoryOf(const ProgramRegistry& registry);
 
+// What the services add so that "restoreUserSession" carries the open notebooks' statistics; the
+// last one added is taken.
+struct AppAnalyticsNotebookStats {
+  std::function<void(AppAnalyticsEvent& event)> add;
+};
+// "restoreUserSession", with the statistics the registry adds; the work is done only for a client
+// that keeps the event.
+void TrackWorkspaceRestored(AppAnalyticsClient& client, const ProgramRegistry& registry);
+
 }  // namespace Kestrin

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QThread>
+#include <vector>
+
+#include "base/program_registry.h"
 
 namespace Kestrin {
 namespace {
@@ -53,6 +56,40 @@ TEST(AppAnalyticsEventTest, AnAttributeSetFirstKeepsItsValue) {
   EXPECT_EQ(event.GetAttributes().at(QStringLiteral("id")), QStringLiteral("Application.Import"));
   EXPECT_EQ(event.GetAttributes().size(), 2u);
   EXPECT_TRUE(event.GetTime().isValid());
+}
+
+class RecordingClient : public NullAnalyticsClient {
+ public:
+  void Track(const AppAnalyticsEvent& event) override { events.push_back(event); }
+  std::vector<AppAnalyticsEvent> events;
+};
+
+TEST(AppAnalyticsEventTest, TheRestoredWorkspaceCarriesTheLastAddedStatisticsOnlyForAKeptEvent) {
+  ProgramRegistry registry;
+  int added = 0;
+  registry.Add(AppAnalyticsNotebookStats{[&added](AppAnalyticsEvent&) { ++added; }});
+  registry.Add(AppAnalyticsNotebookStats{[&added](AppAnalyticsEvent& event) {
+    ++added;
+    event.AddMetric(QStringLiteral("User.Notebooks.Count"), 3);
+  }});
+  RecordingClient client;
+  client.SetEnabled(false);
+  TrackWorkspaceRestored(client, registry);
+  EXPECT_EQ(added, 0);
+  EXPECT_TRUE(client.events.empty());
+
+  client.SetEnabled(true);
+  TrackWorkspaceRestored(client, registry);
+  ASSERT_EQ(client.events.size(), 1u);
+  EXPECT_EQ(added, 1);
+  EXPECT_EQ(client.events[0].GetName(), QStringLiteral("restoreUserSession"));
+  EXPECT_EQ(client.events[0].GetMetrics().at(QStringLiteral("User.Notebooks.Count")), 3);
+
+  // Without the services' part the event still goes, bare.
+  client.events.clear();
+  TrackWorkspaceRestored(client, ProgramRegistry());
+  ASSERT_EQ(client.events.size(), 1u);
+  EXPECT_TRUE(client.events[0].GetMetrics().empty());
 }
 
 }  // namespace

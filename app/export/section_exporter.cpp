@@ -788,20 +788,19 @@ class SectionExporterImpl final : public SectionExporter {
 
 }  // namespace
 
-SectionExportOptions SectionExportOptions::FromOptions(const Options& o) {
-  SectionExportOptions options;
-  options.section = o.section;
-  options.defaultIndent = o.defaultIndent;
-  options.showTagEditor = o.GetBoolSetting();
-  options.indent = o.exportOptions.indent;
-  options.numbering = o.exportOptions.numbering;
-  options.relativeNumbering = o.exportOptions.relativeNumbering;
-  options.stateImages = o.exportOptions.stateImages;
-  options.pageBreak = o.exportOptions.pageBreak;
-  options.customDivider = o.exportOptions.customDivider;
-  options.customDividerText = o.exportOptions.customDividerText;
-  return options;
-}
+SectionExportOptions::SectionExportOptions() : SectionExportOptions(OptionsOrDefaults()) {}
+
+SectionExportOptions::SectionExportOptions(const Options& o)
+    : section(o.section),
+      defaultIndent(o.defaultIndent),
+      showTagEditor(o.GetBoolSetting()),
+      indent(o.exportOptions.indent),
+      numbering(o.exportOptions.numbering),
+      relativeNumbering(o.exportOptions.relativeNumbering),
+      stateImages(o.exportOptions.stateImages),
+      pageBreak(o.exportOptions.pageBreak),
+      customDivider(o.exportOptions.customDivider),
+      customDividerText(o.exportOptions.customDividerText) {}
 
 std::unique_ptr<SectionExporter> CreateSectionExporter(
     const SectionExportSource& source, NodeIteratorKind range, TreeList* tree,
@@ -816,8 +815,7 @@ std::unique_ptr<SectionExporter> CreateSectionExporter(
     CoreSession* session, NodeIteratorKind range, TreeList* tree, const RichStyleSheet& frameStyle,
     const KestrinCore::Nullable<DocumentDimensions>& dimensions, const ImageList* images,
     CancelableProgressFactory progressFactory) {
-  const SectionExportOptions options =
-      GetOptions() ? SectionExportOptions::FromOptions(*GetOptions()) : SectionExportOptions();
+  const SectionExportOptions options;
   return CreateSectionExporter({session->GetEntityManager(), session->GetFileName(), {}}, range,
                                tree, frameStyle, dimensions, images, std::move(progressFactory),
                                options);

@@ -29,20 +29,24 @@ class RichEdit;
 class TreeList;
 
 struct SectionExportOptions {
-  // 0 titles only, 1 text only, 2 both.
-  int section = 2;
-  int defaultIndent = 47;
-  bool showTagEditor = true;
-  bool indent = true;
-  bool numbering = false;
-  bool relativeNumbering = true;
-  // 0 none, 1 every icon but none, 2 every icon.
-  int stateImages = 1;
-  bool pageBreak = false;
-  bool customDivider = false;
-  QString customDividerText = QStringLiteral("======================");
+  // The settings in use, else their defaults.
+  SectionExportOptions();
 
-  static SectionExportOptions FromOptions(const Options& options);
+  // 0 titles only, 1 text only, 2 both.
+  int section;
+  int defaultIndent;
+  bool showTagEditor;
+  bool indent;
+  bool numbering;
+  bool relativeNumbering;
+  // 0 none, 1 every icon but none, 2 every icon.
+  int stateImages;
+  bool pageBreak;
+  bool customDivider;
+  QString customDividerText;
+
+ private:
+  explicit SectionExportOptions(const Options& options);
 };
 
 class SectionExporter {

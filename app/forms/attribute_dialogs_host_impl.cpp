@@ -3,8 +3,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "commands/main_core.h"
 #include "commands/modal_dialog.h"
+#include "commands/window_panes.h"
 #include "info/attributes/attribute_dialog_operations.h"
 #include "info/attributes/attributes_dialog.h"
 #include "info/attributes/note_attributes_pane_presenter.h"

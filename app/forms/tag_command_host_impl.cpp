@@ -12,7 +12,7 @@
 #include "api/tag_repository.h"
 #include "api/tag_service.h"
 #include "base/ui_texts.h"
-#include "commands/main_core.h"
+#include "commands/window_panes.h"
 #include "info/goto/browse_for_tag_dialog.h"
 #include "interop/core_strings.h"
 #include "panes/tags_pane.h"

@@ -54,6 +54,8 @@ class BacklinksButton;
 class NoteFacade;
 class TAttachmentList;
 class MainCore;
+class WindowPopups;
+class WindowViewHost;
 class DefaultAttachmentPreview;
 class NoteDefaultAttachmentPanePresenter;
 class NoteEditorPanePresenter;
@@ -67,6 +69,7 @@ class PerspectivesFragmentPresenter;
 class PerspectivesFragmentViewImpl;
 class PerspectivesListWidget;
 class NoteListImpl;
+struct NoteListDialogs;
 class NoteListPanePresenter;
 class NoteListPaneViewImpl;
 class NoteListTagsFragmentPresenter;
@@ -391,6 +394,16 @@ class TViewFrame final : public QWidget,
   void BuildEditorHeader();
   // A pop-up menu of the main window by name; null without one.
   QMenu* FindFormMenu(const char* name);
+  // One of the main window's own menus by name; null without one.
+  QMenu* FindWindowMenu(const QString& name);
+  // The caption and keys of the main window's "View.FilterNotes" action give the box's hint.
+  struct FilterNotesAction {
+    QString caption = QStringLiteral("Filter Notes");
+    QString shortcut;
+  };
+  FilterNotesAction FindFilterNotesAction();
+  // The main window's dialogs for the note lists; none outside a program window.
+  NoteListDialogs GetNoteListDialogs();
   void BuildNoteLists();
   void BuildWebToolbar();
   // CreatePanes' step 21: the frame's buttons and items run the main window's actions.
@@ -596,6 +609,9 @@ class TViewFrame final : public QWidget,
   View* view_;
   SharedMainCore* shared_;
   MainCore* mainWindow_;
+  // The parts of the window the frame's own work reaches; null as the window is.
+  WindowViewHost* windowViews_;
+  WindowPopups* windowPopups_;
   std::unique_ptr<NoteEditorRequestWindow> requestWindow_;
   // Stores the page's texts, renews the note's lock and keeps the caret, through the host.
   class NoteTextHost;

@@ -22,8 +22,8 @@
 #include "base/formatting.h"
 #include "base/string_utils.h"
 #include "commands/command_routing.h"
-#include "commands/main_core.h"
 #include "commands/shared_main_core.h"
+#include "commands/window_view_host.h"
 #include "forms/view_frame.h"
 #include "forms/view_frame_placement.h"
 #include "interop/color_utils.h"
@@ -491,8 +491,8 @@ void TViewFrame::StoreCellValue(TreeListColumn* column, const QVariant& value) {
     return;
   }
   if (node != nullptr) node->SetText(note.GetTitle());
-  if (attribute.IsTitle() && mainWindow_ != nullptr)
-    if (NavigationHistory* history = mainWindow_->GetNavigationHistory()) {
+  if (attribute.IsTitle() && windowViews_ != nullptr)
+    if (NavigationHistory* history = windowViews_->GetNavigationHistory()) {
       const AutoAppLink link = GetCurrentNoteAppLink(*this);
       if (link.Get() != nullptr) history->ReplaceCurrent(*link);
     }

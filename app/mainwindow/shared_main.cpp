@@ -633,7 +633,7 @@ bool TSharedMain::event(QEvent* event) {
     }
     case WorkspaceRestoredEvent:
       if (AppAnalyticsClient* client = GetAnalyticsClient())
-        client->Track(AppAnalyticsEvent(QStringLiteral("restoreUserSession")));
+        TrackWorkspaceRestored(*client, GetRegistry());
       return true;
     case RevisionGroupRedoneEvent:
     case RevisionGroupUndoneEvent: {

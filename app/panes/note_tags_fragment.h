@@ -15,7 +15,7 @@
 #include "api/domain_events.h"
 #include "base/fragment.h"
 #include "commands/window.h"
-#include "panes/notebooks_bar_presenter.h"
+#include "panes/command_executor.h"
 #include "platform/color.h"
 #include "sessions/core_session_accessor.h"
 #include "sessions/view.h"

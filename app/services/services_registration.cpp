@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "base/app_analytics.h"
 #include "base/file_locations.h"
 #include "commands/application_commands.h"
 #include "commands/application_windows.h"
@@ -13,6 +14,7 @@
 #include "mainwindow/main_window_parts.h"
 #include "services/active_backups_list.h"
 #include "services/analytics_clients.h"
+#include "services/analytics_snapshot.h"
 #include "services/attachment_text.h"
 #include "services/auto_compact_service.h"
 #include "services/backup_files.h"
@@ -190,6 +192,10 @@ void RegisterServices(ProgramRegistry& registry) {
     const QString store =
         theApp->GetAppFolder(kLocalDataFolder) + QString::fromLatin1(kAnalyticsStoreFileName);
     return MakeAppAnalytics(store, GetAnalyticsEndpointAddress());
+  }});
+  registry.Add(AppAnalyticsNotebookStats{[](AppAnalyticsEvent& event) {
+    if (OpenCoreSessions* sessions = GetOpenCoreSessions())
+      AddNotebookStatsToAnalyticsEvent(event, *sessions);
   }});
   registry.AddStartUp(&StartAnalytics);
   registry.AddShutDown(&EndAnalytics);

@@ -49,8 +49,8 @@ ViewSession::ViewSession()
     : activePerspectiveId_(NullId()),
       activeNoteId_(NullId()),
       topVisibleNoteId_(NullId()),
-      filterWholeWordsOnly_(GetOptions() ? GetOptions()->GetFilterWholeWordsOnly() : false),
-      filterScope_(GetOptions() ? GetOptions()->GetDefaultFilterScope() : 0),
+      filterWholeWordsOnly_(OptionsOrDefaults().GetFilterWholeWordsOnly()),
+      filterScope_(OptionsOrDefaults().GetDefaultFilterScope()),
       columnAttributeId_(NullId()) {}
 
 ViewSession::ViewSession(const ViewSession& other) : ViewSession() { CopySavedState(other); }

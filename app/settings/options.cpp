@@ -194,6 +194,12 @@ void DestroyOptions() {
 
 Options* GetOptions() { return theOptions; }
 
+const Options& OptionsOrDefaults() {
+  if (theOptions != nullptr) return *theOptions;
+  static const Options defaults;
+  return defaults;
+}
+
 bool IsFirstRun() { return theOptions != nullptr && theOptions->firstRun; }
 
 void AddToRecentList(const QString& text, QStringList* list, int maxCount, bool addToShell) {

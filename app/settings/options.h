@@ -411,6 +411,8 @@ class Options : public EventDispatcher<OptionsEventListener>,
 void CreateOptions();
 void DestroyOptions();
 Options* GetOptions();
+// The options in use, else (before they are made and after they are gone) the settings' defaults.
+const Options& OptionsOrDefaults();
 // "FirstRun8": true until a start has run the first-run steps; false without options.
 bool IsFirstRun();
 

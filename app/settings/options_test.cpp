@@ -112,6 +112,17 @@ TEST_F(OptionsTest, EveryRoadToADefaultGivesTheKeyTablesValue) {
   }
 }
 
+// Before the options object is made, readers get the table's defaults; once it is, the object.
+TEST_F(OptionsTest, WithoutAnOptionsObjectReadersGetTheKeyTablesDefaults) {
+  ASSERT_EQ(GetOptions(), nullptr);
+  // The walk only reads the members.
+  EXPECT_EQ(KeysOffDefault(const_cast<Options&>(OptionsOrDefaults())), std::vector<std::string>{});
+  CreateOptions();
+  EXPECT_EQ(&OptionsOrDefaults(), GetOptions());
+  DestroyOptions();
+  EXPECT_NE(&OptionsOrDefaults(), GetOptions());
+}
+
 TEST_F(OptionsTest, EveryRowKeepsAValueOffItsDefaultThroughTheSettingsFile) {
   Options options;
   SetEveryRowOffItsDefault(options);

@@ -11,7 +11,6 @@
 #include "base/ui_texts.h"
 #include "commands/file_dialogs.h"
 #include "commands/input_dialog.h"
-#include "commands/main_core.h"
 #include "commands/window_popup_vars.h"
 #include "interop/core_strings.h"
 #include "interop/resource_facade.h"

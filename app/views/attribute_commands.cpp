@@ -20,8 +20,9 @@
 #include "base/command_ids.h"
 #include "base/format_text.h"
 #include "base/ui_texts.h"
-#include "commands/main_core.h"
 #include "commands/window.h"
+#include "commands/window_focus.h"
+#include "commands/window_panes.h"
 #include "commands/window_popup_vars.h"
 #include "interop/core_strings.h"
 #include "interop/uuid_command_args.h"
@@ -100,8 +101,9 @@ void AddValueCommand::DoExecute(CommandArgs* args) {
       GetSelectedNoteFacade().AddEmptyValue(attributeId.Get());
     if (WindowPopupVars* vars = GetPopupVars()) vars->SetAttributeId(attributeId.Get());
     // Rebuilt also when the note had the value: the pane then offers it for editing.
-    if (MainCore* main = GetMainWindow(); main != nullptr && GetAttributeDialogsHost() != nullptr)
-      GetAttributeDialogsHost()->RebuildAttributesPane(*main);
+    if (WindowPanes* panes = GetWindowPanes();
+        panes != nullptr && GetAttributeDialogsHost() != nullptr)
+      GetAttributeDialogsHost()->RebuildAttributesPane(*panes);
     return;
   }
   if (GetAttributeDialogsHost() == nullptr) return;
@@ -127,7 +129,7 @@ void AddValueCommand::DoExecute(CommandArgs* args) {
       NoteFacade::FromNoteId(*manager, noteId.Get()).ContainsValue(chosen.Get()))
     return;
   // Added once the list has closed, in a step of its own; a view closed by then is not looked for.
-  MainCore* main = GetMainWindow();
+  MainWindowRole* main = GetMainWindow();
   if (main == nullptr || main->GetForm() == nullptr) return;
   const int viewId = GetOwnerView()->GetId();
   QMetaObject::invokeMethod(
@@ -192,7 +194,7 @@ void NewAttributeCommand::DoExecute(CommandArgs*) {
         FormatText(LoadResString(Reconst::ErrorMaxAttributesReached), {QString::number(limit)}));
     return;
   }
-  MainCore* main = GetMainWindow();
+  WindowFocus* main = GetWindowFocus();
   std::optional<ScopedTransaction> transaction;
   bool listFocused = false;
   AutoUuid newId;
@@ -267,7 +269,7 @@ void DeleteAttributeCommand::DoExecute(CommandArgs* args) {
       .SetOkCaption(LoadResString(Reconst::DeleteAttributeButtonCaption))
       .SetCancelDefault(1);
   if (!dialog.Execute()) return;
-  MainCore* main = GetMainWindow();
+  WindowFocus* main = GetWindowFocus();
   const bool listFocused = main != nullptr && main->IsAttributesListActive();
   {
     ScopedAppUpdate update;

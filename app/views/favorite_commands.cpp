@@ -15,9 +15,9 @@
 #include "commands/app_link_navigation.h"
 #include "commands/application_windows.h"
 #include "commands/file_dialogs.h"
-#include "commands/main_core.h"
 #include "commands/notebook_open.h"
 #include "commands/window.h"
+#include "commands/window_form.h"
 #include "commands/window_popup_vars.h"
 #include "commands/window_session.h"
 #include "platform/desktop_launcher.h"
@@ -271,7 +271,7 @@ void OpenInNewWindowCommand::DoExecute(CommandArgs*) {
     break;
   }
   if (found == nullptr) {
-    MainCore* main = GetMainWindow();
+    WindowForm* main = GetWindowForm();
     if (main == nullptr) return;
     found = main->CloneWindow();
     if (found == nullptr) return;

@@ -7,7 +7,7 @@
 #include "base/command_ids.h"
 #include "base/font_formatting.h"
 #include "base/string_utils.h"
-#include "commands/main_core.h"
+#include "commands/window_toolbars.h"
 #include "platform/tree_list.h"
 #include "sessions/core_lookups.h"
 #include "sessions/note_list.h"
@@ -118,14 +118,14 @@ void StateIconDialogCommand::DoExecute(CommandArgs*) {
 
 bool StylesCommand::IsEnabled(CommandArgs*) {
   return GetEntityDialogsHost() != nullptr && GetOwnerView()->CanModify() &&
-         GetMainWindow() != nullptr && GetMainWindow()->GetShortcutManager() != nullptr;
+         GetWindowToolbars() != nullptr && GetWindowToolbars()->GetShortcutManager() != nullptr;
 }
 
 void StylesCommand::DoExecute(CommandArgs*) {
   View* view = GetOwnerView();
   view->CommitPendingEdits();
   KestrinCore::EntityManager* manager = GetEntityManager();
-  MainCore* main = GetMainWindow();
+  WindowToolbars* main = GetWindowToolbars();
   if (manager == nullptr || main == nullptr || main->GetShortcutManager() == nullptr) return;
   ViewFrameCore* frame = GetFrameCore();
   const bool editorFocused = frame != nullptr && frame->IsNoteEditorFocused();

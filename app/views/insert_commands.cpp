@@ -19,9 +19,10 @@
 #include "base/format_text.h"
 #include "base/ui_texts.h"
 #include "commands/command_routing.h"
-#include "commands/main_core.h"
 #include "commands/web_clips.h"
 #include "commands/window_commands.h"
+#include "commands/window_focus.h"
+#include "commands/window_panes.h"
 #include "commands/window_session.h"
 #include "interop/core_list.h"
 #include "interop/uuid_command_args.h"
@@ -143,7 +144,7 @@ void InsertNoteFromFileCommand::DoExecute(CommandArgs*) {
   if (KeptFolder().isEmpty())
     if (Options* options = GetOptions())
       KeptFolder() = options->GetResolvedFileLocation(kExternalFilesLocation);
-  MainCore* main = GetMainWindow();
+  MainWindowRole* main = GetMainWindow();
   QWidget* owner = main != nullptr ? main->GetForm() : nullptr;
   const QStringList chosen =
       ChooseFiles(owner, LoadResString(Reconst::InsertNotesFromFilesDialogCaption), KeptFolder(),
@@ -249,7 +250,7 @@ void InsertReminderCommand::DoExecute(CommandArgs*) {
     ++added;
   }
   NoteList* list = GetActiveNoteList();
-  MainCore* main = GetMainWindow();
+  WindowPanes* main = GetWindowPanes();
   if (added > 0) {
     if (added == 1 && list != nullptr && list->IsSingleNoteSelected())
       if (UndoService* undo = GetCoreSession()->GetUndoService())
@@ -288,9 +289,9 @@ void QuickPasteInternalCommand::DoExecute(CommandArgs*) {
     QWidget* leftPane = frameWidget != nullptr
                             ? frameWidget->findChild<QWidget*>(QStringLiteral("LeftPane"))
                             : nullptr;
-    if (MainCore* main = GetMainWindow(); main != nullptr && leftPane != nullptr &&
-                                          leftPane->isAncestorOf(QApplication::focusWidget()))
-      FocusViewFramePart(frame, kFocusNoteEditorPart, *main);
+    if (WindowFocus* focus = GetWindowFocus(); focus != nullptr && leftPane != nullptr &&
+                                               leftPane->isAncestorOf(QApplication::focusWidget()))
+      FocusViewFramePart(frame, kFocusNoteEditorPart, *focus);
     if (RichEditorAdaptor* adaptor = frame->GetNoteEditorAdaptor())
       adaptor->InsertText(options != nullptr ? options->autoPasteSeparator : QString());
     if (TextEditor* editor = GetOwnerView()->GetTextEditor()) {
@@ -344,7 +345,7 @@ void PasteCloneCommand::DoExecute(CommandArgs*) {
   if (outline == nullptr || list == nullptr) return;
   AutoUuid pastedId;
   {
-    MainCore* main = GetMainWindow();
+    MainWindowRole* main = GetMainWindow();
     ScopedAppUpdate redrawLock(main != nullptr ? main->GetForm() : nullptr);
     try {
       ScopedTransaction transaction(session);

@@ -220,7 +220,7 @@ WindowSession* InternalViewCommand::GetWindowSession() {
   return window != nullptr ? window->GetWindowSession() : nullptr;
 }
 
-MainCore* InternalViewCommand::GetMainWindow() {
+MainCore* InternalViewCommand::FindMainWindow() {
   if (auto* impl = dynamic_cast<ViewImpl*>(GetOwnerView()))
     if (MainCore* main = impl->GetMainWindow()) return main;
   Window* window = GetOwnerView()->GetWindow();
@@ -231,8 +231,16 @@ MainCore* InternalViewCommand::GetMainWindow() {
   return nullptr;
 }
 
+MainWindowRole* InternalViewCommand::GetMainWindow() { return FindMainWindow(); }
+WindowForm* InternalViewCommand::GetWindowForm() { return FindMainWindow(); }
+WindowViewHost* InternalViewCommand::GetWindowViewHost() { return FindMainWindow(); }
+WindowPanes* InternalViewCommand::GetWindowPanes() { return FindMainWindow(); }
+WindowFocus* InternalViewCommand::GetWindowFocus() { return FindMainWindow(); }
+WindowToolbars* InternalViewCommand::GetWindowToolbars() { return FindMainWindow(); }
+WindowRequests* InternalViewCommand::GetWindowRequests() { return FindMainWindow(); }
+
 WindowPopupVars* InternalViewCommand::GetPopupVars() {
-  MainCore* main = GetMainWindow();
+  MainCore* main = FindMainWindow();
   return main != nullptr ? main->GetPopupVars() : nullptr;
 }
 

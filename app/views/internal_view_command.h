@@ -21,11 +21,18 @@
 namespace Kestrin {
 
 class MainCore;
+class MainWindowRole;
 class NoteList;
 class TreeList;
 class TreeListNode;
+class WindowFocus;
+class WindowForm;
+class WindowPanes;
 class WindowPopupVars;
+class WindowRequests;
 class WindowSession;
+class WindowToolbars;
+class WindowViewHost;
 
 // The longest title a rename takes from a text.
 inline constexpr int kRenameTitleLength = 128;
@@ -116,7 +123,14 @@ class InternalViewCommand : public ViewCommand {
   CoreSession* GetCoreSession();
   KestrinCore::EntityManager* GetEntityManager();
   WindowSession* GetWindowSession();
-  MainCore* GetMainWindow();
+  // The main window of the command's view, in the role the caller uses; null without one.
+  MainWindowRole* GetMainWindow();
+  WindowForm* GetWindowForm();
+  WindowViewHost* GetWindowViewHost();
+  WindowPanes* GetWindowPanes();
+  WindowFocus* GetWindowFocus();
+  WindowToolbars* GetWindowToolbars();
+  WindowRequests* GetWindowRequests();
   WindowPopupVars* GetPopupVars();
   // The shown note list (the flat list while a filter shows, else the outline) and its control.
   NoteList* GetActiveNoteList();
@@ -137,6 +151,9 @@ class InternalViewCommand : public ViewCommand {
   QString GetNotebookFolder();
 
  private:
+  // The view's own window, else the open window that shows it.
+  MainCore* FindMainWindow();
+
   ViewFrameCore* frame_;
   ViewFrameCore* frameCore_;
   OutlineSession* outlineSession_;

@@ -5,7 +5,7 @@
 #include "base/editor_adaptor.h"
 #include "commands/app_link_navigation.h"
 #include "commands/command_routing.h"
-#include "commands/main_core.h"
+#include "commands/main_window_role.h"
 #include "commands/window.h"
 #include "commands/window_session.h"
 #include "platform/tree_list.h"
@@ -146,7 +146,7 @@ void GoAnythingCommand::DoExecute(CommandArgs*) {
   GoToFilters filters = {options->goToSearchNotebooks, options->goToSearchSections,
                          options->goToSearchNotes, options->goToSearchTags,
                          options->goToSearchPerspectives};
-  MainCore* main = GetMainWindow();
+  MainWindowRole* main = GetMainWindow();
   const QString link =
       GetGoToAnythingDialogHost()->Run(main != nullptr ? main->GetForm() : nullptr, *session,
                                        GetOwnerView()->GetSectionId(), filters);
@@ -176,7 +176,7 @@ bool FindCommand::IsEnabled(CommandArgs*) { return GetFindReplaceDialogHost() !=
 int FindCommand::GetPage() const { return FindReplaceDialogHost::kFindPage; }
 
 void FindCommand::DoExecute(CommandArgs*) {
-  MainCore* main = GetMainWindow();
+  MainWindowRole* main = GetMainWindow();
   if (FindReplaceDialogHost* host = GetFindReplaceDialogHost())
     host->Show(main != nullptr ? main->GetForm() : nullptr, GetPage());
 }
@@ -190,7 +190,7 @@ int ReplaceCommand::GetPage() const { return FindReplaceDialogHost::kReplacePage
 bool FindNextCommand::IsEnabled(CommandArgs*) { return GetFindReplaceDialogHost() != nullptr; }
 
 void FindNextCommand::DoExecute(CommandArgs*) {
-  MainCore* main = GetMainWindow();
+  MainWindowRole* main = GetMainWindow();
   FindReplaceDialogHost::FindState state;
   FindReplaceDialogHost* host = GetFindReplaceDialogHost();
   NoteListOperations* operations = GetNoteListOperations();
@@ -210,7 +210,7 @@ void ShowBacklinksCommand::DoExecute(CommandArgs*) {
   WindowSession* session = GetWindowSession();
   if (session != nullptr && session->IsPaneVisible(WindowPane::Backlinks)) return;
   BacklinksPopupHost* host = GetBacklinksPopupHost();
-  MainCore* main = GetMainWindow();
+  MainWindowRole* main = GetMainWindow();
   QWidget* window = main != nullptr ? main->GetForm() : nullptr;
   if (host == nullptr || GetFrame() == nullptr) return;
   if (host->IsShown(window))

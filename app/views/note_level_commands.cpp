@@ -27,7 +27,7 @@
 #include "base/ui_texts.h"
 #include "base/url_utils.h"
 #include "commands/application_options.h"
-#include "commands/main_core.h"
+#include "commands/main_window_role.h"
 #include "commands/window_session.h"
 #include "net/http_utils.h"
 #include "platform/date_time.h"
@@ -254,7 +254,7 @@ void StoreContentAbstractCommand::StoreLocalCopy() {
   QString fileForReport;
   if (IsHttpUrl(url)) {
     if (IsHtmlUrl(url)) {
-      MainCore* main = GetMainWindow();
+      MainWindowRole* main = GetMainWindow();
       ScopedAppUpdate redrawLock(main != nullptr ? main->GetForm() : nullptr);
       WebPageCapture* capture = GetWebPageCapture();
       const QByteArray page = capture != nullptr ? capture->GetPageAsMht(url) : QByteArray();
@@ -373,7 +373,7 @@ void WordCountCommand::DoExecute(CommandArgs*) {
     figures.charactersWithSpaces = counts.GetCharacterCount();
     figures.paragraphs = counts.GetParagraphCount();
   }
-  MainCore* main = GetMainWindow();
+  MainWindowRole* main = GetMainWindow();
   host->Run(main != nullptr ? main->GetForm() : nullptr, valid ? &figures : nullptr);
 }
 

@@ -14,10 +14,10 @@
 #include "base/command_ids.h"
 #include "base/ui_texts.h"
 #include "commands/command_routing.h"
-#include "commands/main_core.h"
 #include "commands/shared_main_core.h"
 #include "commands/window.h"
 #include "commands/window_session.h"
+#include "commands/window_view_host.h"
 #include "interop/core_list.h"
 #include "interop/core_strings.h"
 #include "platform/tree_list.h"
@@ -253,7 +253,7 @@ void MoveCopyNoteCommand::DoExecute(CommandArgs*) {
     sections.push_back({ToUnicodeString(section->GetTitle()), section->GetColorCode(),
                         AutoUuid(section->GetId())});
   }
-  MainCore* main = GetMainWindow();
+  MainWindowRole* main = GetMainWindow();
   AutoUuid chosen;
   const int result = GetSectionPickerHost()->Run(main != nullptr ? main->GetForm() : nullptr,
                                                  sections, view->GetSectionId(), chosen);
@@ -433,7 +433,7 @@ void ToggleHoistCommand::DoExecute(CommandArgs*) {
     outline->SetNoteId(selected.Get());
   }
   if (NoteList* list = GetActiveNoteList()) list->Refresh();
-  MainCore* main = GetMainWindow();
+  WindowViewHost* main = GetWindowViewHost();
   if (ViewEventDispatcher* events = main != nullptr ? main->GetViewEventDispatcher() : nullptr) {
     ViewEventArgs args(view);
     events->Dispatch(view, &ViewEventListener::OnHoistChanged, args);

@@ -18,7 +18,7 @@
 #include "base/command_ids.h"
 #include "base/format_text.h"
 #include "base/ui_texts.h"
-#include "commands/main_core.h"
+#include "commands/main_window_role.h"
 #include "commands/window_popup_vars.h"
 #include "interop/core_strings.h"
 #include "interop/uuid_command_args.h"

@@ -18,10 +18,10 @@
 #include "base/ui_texts.h"
 #include "commands/application_options.h"
 #include "commands/command_routing.h"
-#include "commands/main_core.h"
 #include "commands/notebook_create.h"
 #include "commands/notebook_properties.h"
 #include "commands/rename_dialogs.h"
+#include "commands/window_requests.h"
 #include "interop/core_strings.h"
 #include "sessions/app_link_utils.h"
 #include "sessions/current_user.h"
@@ -91,7 +91,7 @@ void NewSectionAbstractCommand::CreateSection(const KestrinCore::Uuid& predecess
       *manager, groupId.Get(), LoadResString(Reconst::NewSectionTitle), predecessor.Get());
   if (section == nullptr) return;
   FinishNewSection(*this, *session, transaction, section->GetId(), CommandIds::View::NewSection,
-                   Title(*section), GetMainWindow());
+                   Title(*section), GetWindowRequests());
 }
 
 void NewSectionCommand::DoExecute(CommandArgs*) { CreateSection(*GetNullUuid()); }
@@ -118,7 +118,7 @@ void NewSectionGroupCommand::DoExecute(CommandArgs*) {
       *manager, groupId.Get(), LoadResString(Reconst::NewSectionTitle), *GetNullUuid());
   if (section == nullptr) return;
   FinishNewSection(*this, *session, transaction, section->GetId(),
-                   CommandIds::View::NewSectionGroup, groupTitle, GetMainWindow());
+                   CommandIds::View::NewSectionGroup, groupTitle, GetWindowRequests());
 }
 
 // --- Renames, colour, properties ---

@@ -92,7 +92,7 @@ void AddNoteListTagsCommand::DoExecute(CommandArgs* args) {
   StringsCommandArgs* texts = AsStringsCommandArgs(args);
   if (filter == nullptr || texts == nullptr) return;
   for (const QString& text : texts->GetValues()) filter->insert(text);
-  RaiseTagFilterChanged(GetOwnerView(), GetMainWindow());
+  RaiseTagFilterChanged(GetOwnerView(), GetWindowViewHost());
 }
 
 bool ClearNoteListTagsCommand::IsEnabled(CommandArgs*) {
@@ -104,7 +104,7 @@ void ClearNoteListTagsCommand::DoExecute(CommandArgs*) {
   std::set<QString>* filter = TagFilter(GetOwnerView());
   if (filter == nullptr) return;
   filter->clear();
-  RaiseTagFilterChanged(GetOwnerView(), GetMainWindow());
+  RaiseTagFilterChanged(GetOwnerView(), GetWindowViewHost());
 }
 
 bool CopyTagCommand::IsEnabled(CommandArgs*) { return !PopupTagIds(GetPopupVars()).empty(); }
@@ -175,7 +175,7 @@ void MoveTagCommand::DoExecute(CommandArgs*) {
   if (tag == nullptr || host == nullptr) return;
   const AutoUuid tagId(tag->GetId());
   AutoUuid parent;
-  MainCore* window = GetMainWindow();
+  MainWindowRole* window = GetMainWindow();
   const int result = host->ChooseNewParent(window != nullptr ? window->GetForm() : nullptr,
                                            *manager, tagId.Get(), parent);
   if (result == 12)
@@ -191,8 +191,9 @@ void MoveTagCommand::DoExecute(CommandArgs*) {
 namespace {
 
 // Both new-tag commands once the name is asked: the parent's lineage is empty at the top level.
-void CreateTag(const ViewFrameCore* frame, MainCore* window, CoreSession* session,
-               KestrinCore::EntityManager& manager, const QString& parentLineage, QString name) {
+void CreateTag(const ViewFrameCore* frame, WindowPanes* window, WindowPopupVars* vars,
+               CoreSession* session, KestrinCore::EntityManager& manager,
+               const QString& parentLineage, QString name) {
   name = name.trimmed();
   if (name.isEmpty()) {
     ShowViewCommandMessage(frame, LoadResString(Reconst::ErrorTagCannotBeEmpty));
@@ -216,8 +217,7 @@ void CreateTag(const ViewFrameCore* frame, MainCore* window, CoreSession* sessio
   if (tag == nullptr) return;
   SetUndoCaption(session, TagName(tag));
   const AutoUuid tagId(tag->GetId());
-  if (window != nullptr && window->GetPopupVars() != nullptr)
-    window->GetPopupVars()->SetTagId(tagId.Get());
+  if (vars != nullptr) vars->SetTagId(tagId.Get());
   // The pane shows the new tag once the step is stored; it refreshes on the notebook's events.
   FlushOrThrow(&manager);
   if (host != nullptr && window != nullptr) {
@@ -240,7 +240,8 @@ void NewNestedTagCommand::DoExecute(CommandArgs*) {
   const QString parentLineage = GetTagLineage(*manager, *parent);
   QString name;
   if (!NewNestedTag(name, parentName, parentLineage, *manager)) return;
-  CreateTag(GetFrame(), GetMainWindow(), GetCoreSession(), *manager, parentLineage, name);
+  CreateTag(GetFrame(), GetWindowPanes(), GetPopupVars(), GetCoreSession(), *manager, parentLineage,
+            name);
 }
 
 bool NewTagCommand::IsEnabled(CommandArgs*) { return GetOwnerView()->CanModify(); }
@@ -250,7 +251,8 @@ void NewTagCommand::DoExecute(CommandArgs*) {
   if (manager == nullptr) return;
   QString name;
   if (!NewTag(name, *manager)) return;
-  CreateTag(GetFrame(), GetMainWindow(), GetCoreSession(), *manager, QString(), name);
+  CreateTag(GetFrame(), GetWindowPanes(), GetPopupVars(), GetCoreSession(), *manager, QString(),
+            name);
 }
 
 bool RemoveNoteListTagCommand::IsEnabled(CommandArgs* args) {
@@ -262,7 +264,7 @@ void RemoveNoteListTagCommand::DoExecute(CommandArgs* args) {
   StringCommandArgs* text = AsStringCommandArgs(args);
   if (filter == nullptr || text == nullptr) return;
   filter->erase(text->GetValue());
-  RaiseTagFilterChanged(GetOwnerView(), GetMainWindow());
+  RaiseTagFilterChanged(GetOwnerView(), GetWindowViewHost());
 }
 
 bool RemoveNoteTagCommand::IsEnabled(CommandArgs*) {
@@ -337,7 +339,7 @@ void ShowNotesForTagsCommand::DoExecute(CommandArgs* args) {
   for (const AutoUuid& id : ids)
     if (KestrinCore::Tag* tag = FindTag(manager, id.Get()))
       filter->insert(GetTagLineage(*manager, *tag));
-  RaiseTagFilterChanged(view, GetMainWindow());
+  RaiseTagFilterChanged(view, GetWindowViewHost());
 }
 
 bool ToggleNoteListTagCommand::IsEnabled(CommandArgs* args) {
@@ -352,7 +354,7 @@ void ToggleNoteListTagCommand::DoExecute(CommandArgs* args) {
   std::set<QString>* filter = TagFilter(view);
   if (filter == nullptr) return;
   if (filter->erase(text->GetValue()) == 0) filter->insert(text->GetValue());
-  RaiseTagFilterChanged(view, GetMainWindow());
+  RaiseTagFilterChanged(view, GetWindowViewHost());
 }
 
 void UpdateNoteListTagFiltersCommand::DoExecute(CommandArgs* args) {

@@ -24,14 +24,8 @@
 namespace Kestrin {
 namespace {
 
-// The folder where templates live; the options' defaults when none are loaded.
+// The folder where templates live.
 constexpr int kTemplatesFolderKind = 1;
-
-const Options& CurrentOptions() {
-  if (Options* options = GetOptions()) return *options;
-  static const Options defaults;
-  return defaults;
-}
 
 QString ApplicationName() {
   return theApp != nullptr ? theApp->GetProductName() : ProductName.toString();
@@ -68,7 +62,7 @@ QString GetActiveNoteCaption(View* view, int maximum) {
 
 QString GetViewCaption(View* view, int maximum, bool withNotebook) {
   if (view == nullptr) return QString();
-  if (CurrentOptions().GetDisableMultiSections())
+  if (OptionsOrDefaults().GetDisableMultiSections())
     return TruncateText(view->GetCoreSession()->GetName(), maximum);
   QString caption = TruncateText(view->GetTitle(), maximum);
   if (withNotebook)
@@ -78,7 +72,7 @@ QString GetViewCaption(View* view, int maximum, bool withNotebook) {
 
 QString GetNotebookCaptionSuffix(View* view) {
   if (view == nullptr) return QString();
-  const QString templates = CurrentOptions().GetResolvedFileLocation(kTemplatesFolderKind);
+  const QString templates = OptionsOrDefaults().GetResolvedFileLocation(kTemplatesFolderKind);
   const QString folder = QFileInfo(view->GetCoreSession()->GetFileName()).absolutePath();
   if (!templates.isEmpty() && ComparablePath(folder) == ComparablePath(templates))
     return QStringLiteral(" ") + LoadResString(Reconst::TemplateNotebookSuffix);

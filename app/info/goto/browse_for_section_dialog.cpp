@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "base/exceptions.h"
+#include "settings/options.h"
 #include "widgets/look_and_feel.h"
 
 namespace Kestrin {
@@ -19,7 +20,7 @@ QString BrowseEntity::ToString() const {
 
 TBrowseForSectionDialog::TBrowseForSectionDialog(QWidget* owner)
     : FilterPickerDialog(owner),
-      highlighter_(this, GetSkinContentTextColor(), GetSearchMarkColorOption()) {
+      highlighter_(this, GetSkinContentTextColor(), OptionsOrDefaults().GetSearchMarkColor()) {
   instructions_ = new QLabel(this);
   instructions_->setObjectName(QStringLiteral("InstructionsLabel"));
   instructions_->setBuddy(GetNameEdit());

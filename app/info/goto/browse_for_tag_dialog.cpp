@@ -6,6 +6,7 @@
 #include "api/core_values.h"
 #include "panes/tree_list_utilities.h"
 #include "sessions/node_data.h"
+#include "settings/options.h"
 #include "widgets/look_and_feel.h"
 
 namespace Kestrin {
@@ -29,8 +30,8 @@ void ShowWithAncestors(TreeListNode* node) {
 
 TBrowseForTagDialog::TBrowseForTagDialog(QWidget* owner)
     : FilterPickerDialog(owner),
-      highlighter_(this, GetSkinContentTextColor(), GetSearchMarkColorOption()),
-      greyHighlighter_(this, GetSkinDisabledTextColor(), GetSearchMarkColorOption()) {
+      highlighter_(this, GetSkinContentTextColor(), OptionsOrDefaults().GetSearchMarkColor()),
+      greyHighlighter_(this, GetSkinDisabledTextColor(), OptionsOrDefaults().GetSearchMarkColor()) {
   setWindowTitle(QStringLiteral("Browse For Tag"));
   SetPlacementKey(QStringLiteral("BrowseForTag"));
   nameLabel_ = new QLabel(QStringLiteral("Move tag under:"), this);

@@ -11,14 +11,6 @@
 
 namespace Kestrin {
 
-namespace {
-constexpr uint32_t kDefaultMarkColor = 0x0000CCFF;
-}  // namespace
-
-Color GetSearchMarkColorOption() {
-  return GetOptions() != nullptr ? GetOptions()->GetSearchMarkColor() : Color(kDefaultMarkColor);
-}
-
 FilterPickerDialog::FilterPickerDialog(QWidget* owner)
     : BaseDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                             Qt::WindowCloseButtonHint) {

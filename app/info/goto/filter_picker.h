@@ -15,9 +15,6 @@
 
 namespace Kestrin {
 
-// The option "SearchMarkColor", or its default while no settings are loaded.
-Color GetSearchMarkColorOption();
-
 class FilterPickerDialog : public BaseDialog {
  public:
   explicit FilterPickerDialog(QWidget* owner);

@@ -42,13 +42,8 @@ enum Column {
 constexpr int kMinClientWidth = 460;
 constexpr int kMinClientHeight = 240;
 constexpr int kKindColumnExtra = 4;
-constexpr uint32_t kGoToMarkColor = 0x0000CCFF;
 const QString kLineageSeparator = QStringLiteral(" \u2014 ");
 const QString kPlacementKey = QStringLiteral("GoToAnything");
-
-Color MarkColorOption() {
-  return GetOptions() != nullptr ? GetOptions()->GetSearchMarkColor() : Color(kGoToMarkColor);
-}
 
 Color ContentColor() {
   const Color skin = GetSkinContentColor();
@@ -89,7 +84,8 @@ TGoToAnythingDialog::TGoToAnythingDialog(QWidget* owner, CoreSession& session,
                             Qt::WindowCloseButtonHint),
       session_(session),
       finder_(finder),
-      highlighter_(this, LegibleTextColor(ContentTextColor(), ContentColor()), MarkColorOption()),
+      highlighter_(this, LegibleTextColor(ContentTextColor(), ContentColor()),
+                   OptionsOrDefaults().GetSearchMarkColor()),
       contentColor_(ContentColor()) {
   setWindowTitle(QStringLiteral("Go to Anything"));
   setObjectName(QStringLiteral("GoToAnythingDialog"));
