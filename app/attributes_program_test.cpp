@@ -36,6 +36,7 @@
 #include "interop/core_strings.h"
 #include "interop/unique_names.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/main_window_parts.h"
 #include "mainwindow/shared_main.h"
 #include "mainwindow/shared_main_test_support.h"
 #include "platform/desktop_launcher.h"

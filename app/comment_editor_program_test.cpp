@@ -20,6 +20,7 @@
 #include "forms/view_frame.h"
 #include "info/attributes/inplace_editor.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/main_window_parts.h"
 #include "mainwindow/shared_main.h"
 #include "mainwindow/shared_main_test_support.h"
 #include "panes/note_list_columns.h"

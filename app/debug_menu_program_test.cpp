@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -140,7 +141,7 @@ TEST(DebugMenuProgramTest, TheDeveloperToolsChangeTheActiveViewsNotesAndPurgeThe
     ASSERT_NE(window, nullptr);
     // Every build's menu is hidden; these are its items as a debug build shows them.
     QMenu menu;
-    AddDebugItems(*window, menu);
+    AddDebugItems(*window, *window, window->GetParts(), menu);
     Answerer answers(false);
 
     // Without a view the view items ask nothing and do nothing.

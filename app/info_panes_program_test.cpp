@@ -32,6 +32,7 @@
 #include "interop/core_conversions.h"
 #include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/main_window_parts.h"
 #include "mainwindow/shared_main.h"
 #include "mainwindow/shared_main_test_support.h"
 #include "platform/tree_list.h"

@@ -40,6 +40,7 @@
 #include "interop/core_links.h"
 #include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/main_window_parts.h"
 #include "mainwindow/shared_main.h"
 #include "mainwindow/shared_main_test_support.h"
 #include "panes/attachment_list.h"

@@ -45,6 +45,7 @@
 #include "api/object_deleter.h"
 #include "api/outline_builder.h"
 #include "api/section.h"
+#include "commands/main_core.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "editor/editor_bridge.h"
@@ -52,7 +53,6 @@
 #include "interop/auto_uuid.h"
 #include "interop/core_conversions.h"
 #include "interop/core_strings.h"
-#include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "mainwindow/shared_main_test_support.h"
 #include "program_registration.h"
@@ -373,8 +373,8 @@ int main(int argc, char** argv) {
   registry.SetRun([&] {
     if (!QFileInfo::exists(file)) MakeNotebook(file, chosen);
     ProgramSharedMain()->FormCreate();
-    auto* main = dynamic_cast<TMain*>(GetMainFormCollection()->GetAll()[0].Get());
-    main->show();
+    MainCore* main = GetMainFormCollection()->GetAll()[0].Get();
+    main->GetForm()->show();
     if (!OpenOrCreateNotebookFile(file, true, QString())) {
       ++failures;
       return;
@@ -386,7 +386,7 @@ int main(int argc, char** argv) {
       return;
     }
     for (const NoteSize& size : chosen.sizes)
-      failures += MeasureNote(*session, *main, *view, size, chosen) ? 0 : 1;
+      failures += MeasureNote(*session, *main->GetForm(), *view, size, chosen) ? 0 : 1;
     GetOpenCoreSessions()->Close(session->GetId());
   });
   char program[] = "note_save_bench";

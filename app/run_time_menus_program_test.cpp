@@ -32,6 +32,7 @@
 #include "mainwindow/data_menus.h"
 #include "mainwindow/formatting_controls.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/main_window_parts.h"
 #include "mainwindow/private_events.h"
 #include "mainwindow/run_time_menus.h"
 #include "mainwindow/shared_main.h"

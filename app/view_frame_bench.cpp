@@ -31,13 +31,13 @@
 #include "api/outline_builder.h"
 #include "api/section.h"
 #include "api/section_repository.h"
+#include "commands/main_core.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "editor/note_editor_pane_presenter.h"
 #include "editor/note_editor_pane_view.h"
 #include "forms/view_frame.h"
 #include "interop/core_strings.h"
-#include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "mainwindow/shared_main_test_support.h"
 #include "program_registration.h"
@@ -201,8 +201,8 @@ int main(int argc, char** argv) {
   registry.SetRun([&] {
     MakeNotebook(file);
     ProgramSharedMain()->FormCreate();
-    auto* main = dynamic_cast<TMain*>(GetMainFormCollection()->GetAll()[0].Get());
-    main->show();
+    MainCore* main = GetMainFormCollection()->GetAll()[0].Get();
+    main->GetForm()->show();
     if (startPageReady && WaitForNextPage() < 0) {
       ++failures;
       return;

@@ -14,11 +14,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "commands/main_core.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "commands/shared_main_core.h"
 #include "commands/web_clips.h"
-#include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "mainwindow/shared_main_test_support.h"
 #include "panes/note_creators.h"
@@ -73,12 +73,12 @@ int main(int argc, char** argv) {
     MakeTasksNotebook(file);
     ProgramSharedMain()->FormCreate();
     GetOptions()->sendToAppDestination = 1;
-    auto* main = dynamic_cast<TMain*>(GetMainFormCollection()->GetAll()[0].Get());
+    MainCore* main = GetMainFormCollection()->GetAll()[0].Get();
     if (main == nullptr || !OpenOrCreateNotebookFile(file, true, QString())) {
       ++failures;
       return;
     }
-    main->show();
+    main->GetForm()->show();
     CoreSession* session = GetOpenCoreSessions()->FindByFileName(file);
     if (session == nullptr) {
       ++failures;

@@ -18,6 +18,7 @@
 #include "info/shortcuts/shortcut_dialogs.h"
 #include "mainwindow/debug_menu.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/main_window_parts.h"
 #include "mainwindow/private_events.h"
 #include "options/options_choosers.h"
 #include "panes/note_list_commands.h"

@@ -17,7 +17,7 @@
 #include "base/command_ids.h"
 #include "base/modal_level.h"
 #include "commands/command_routing.h"
-#include "commands/main_core.h"
+#include "commands/window_popups.h"
 #include "mainwindow/action_updater.h"
 #include "mainwindow/private_events.h"
 #include "settings/shortcut_manager.h"
@@ -201,7 +201,7 @@ void ApplicationEventHook::OnPress(QObject* watched, QEvent* event) {
     ExecuteAndTrackCommand(CommandIds::Window::GoForward, nullptr);
   const QPoint global = mouse->globalPosition().toPoint();
   const bool left = mouse->button() == Qt::LeftButton;
-  if (MainCore* window = hooks_.activeMainWindow ? hooks_.activeMainWindow() : nullptr)
+  if (WindowPopups* window = hooks_.activeMainWindow ? hooks_.activeMainWindow() : nullptr)
     window->ClosePopupsOutside(global, left && event->type() == QEvent::MouseButtonPress);
   // A form's own drop-down part closes on a press outside it.
   if (event->type() != QEvent::NonClientAreaMouseButtonDblClick &&
@@ -229,7 +229,7 @@ bool ApplicationEventHook::OnKey(QObject* watched, QKeyEvent* key) {
       return true;
     }
   }
-  MainCore* window = hooks_.activeMainWindow ? hooks_.activeMainWindow() : nullptr;
+  WindowPopups* window = hooks_.activeMainWindow ? hooks_.activeMainWindow() : nullptr;
   if (window == nullptr) return false;
   QWidget* popup = window->GetVisibleNotebooksPopup();
   if (popup == nullptr || !watched->isWidgetType()) return false;
@@ -258,7 +258,7 @@ bool ApplicationEventHook::OnShortcutOverride(QKeyEvent* key) {
   }
   ShortcutManager* manager = hooks_.shortcutManager ? hooks_.shortcutManager() : nullptr;
   if (IsCommandKey(key) && IsInNoteEditor(QApplication::focusWidget())) {
-    MainCore* window = hooks_.activeMainWindow ? hooks_.activeMainWindow() : nullptr;
+    WindowPopups* window = hooks_.activeMainWindow ? hooks_.activeMainWindow() : nullptr;
     if (QAction* action =
             NoteEditorActionOfKey(window != nullptr ? window->GetForm() : nullptr, key)) {
       // The manager brings the action's state up to date; a disabled command still keeps its

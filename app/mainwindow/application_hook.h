@@ -18,7 +18,7 @@ class QWheelEvent;
 
 namespace Kestrin {
 
-class MainCore;
+class WindowPopups;
 class ShortcutManager;
 
 inline constexpr double kWebZoomStep = 0.1;
@@ -26,7 +26,7 @@ inline constexpr double kWebZoomStep = 0.1;
 class ApplicationEventHook : public QObject {
  public:
   struct Hooks {
-    std::function<MainCore*()> activeMainWindow;
+    std::function<WindowPopups*()> activeMainWindow;
     std::function<ShortcutManager*()> shortcutManager;
     // A key press, mouse press or wheel.
     std::function<void()> userInput;

@@ -19,9 +19,9 @@
 #include "commands/application_windows.h"
 #include "commands/window.h"
 #include "commands/window_session.h"
+#include "commands/window_view_host.h"
 #include "interop/core_conversions.h"
 #include "interop/core_strings.h"
-#include "mainwindow/main_window.h"
 #include "platform/res_string.h"
 #include "sessions/app_link_utils.h"
 #include "sessions/favorites_ui_presenter.h"
@@ -64,8 +64,8 @@ void Append(QWidget& target, QAction* item, bool startsGroup) {
 }
 
 // The window's active view frame's view; null without one.
-View* FrameView(TMain& window) {
-  ViewFrameCore* frame = window.GetActiveViewFrame();
+View* FrameView(WindowViewHost& views) {
+  ViewFrameCore* frame = views.GetActiveViewFrame();
   return frame == nullptr ? nullptr : frame->GetView();
 }
 
@@ -101,9 +101,7 @@ int GetFavoriteImageIndex(const QString& link) {
   return kOtherLinkImage;
 }
 
-void BuildFavoritesMenu(TMain& window, const FavoriteHandler& open) {
-  QMenu* menu = window.FindMenu(QStringLiteral("FavoritesMenuItem"));
-  QToolBar* bar = window.FindToolbar(QStringLiteral("Favorites"));
+void BuildFavoritesMenu(QMenu* menu, QToolBar* bar, const FavoriteHandler& open) {
   if (bar != nullptr) bar->setUpdatesEnabled(false);
   if (menu != nullptr) RemoveBuiltItems(*menu);
   if (bar != nullptr) RemoveBuiltItems(*bar);
@@ -141,9 +139,9 @@ void BuildFavoritesMenu(TMain& window, const FavoriteHandler& open) {
   if (bar != nullptr) bar->setUpdatesEnabled(true);
 }
 
-void BuildPerspectivesMenu(TMain& window, QMenu& menu, const PerspectiveHandler& apply) {
+void BuildPerspectivesMenu(WindowViewHost& views, QMenu& menu, const PerspectiveHandler& apply) {
   RemoveBuiltItems(menu);
-  View* view = FrameView(window);
+  View* view = FrameView(views);
   if (view == nullptr || view->GetCoreSession() == nullptr) return;
   const bool enabled = !view->IsInSystemSectionGroup();
   const AutoUuid defaultId = view->GetDefaultPerspectiveId();
@@ -162,9 +160,10 @@ void BuildPerspectivesMenu(TMain& window, QMenu& menu, const PerspectiveHandler&
   }
 }
 
-void BuildPerspectiveTemplatesMenu(TMain& window, QMenu& menu, const PerspectiveHandler& create) {
+void BuildPerspectiveTemplatesMenu(WindowViewHost& views, QMenu& menu,
+                                   const PerspectiveHandler& create) {
   RemoveBuiltItems(menu);
-  View* view = FrameView(window);
+  View* view = FrameView(views);
   if (view == nullptr || view->GetCoreSession() == nullptr) return;
   const bool enabled = view->CanModify() && !view->IsInSystemSectionGroup();
   const PerspectiveList templates(view->GetCoreSession()

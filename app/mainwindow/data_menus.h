@@ -14,10 +14,11 @@
 
 class QComboBox;
 class QMenu;
+class QToolBar;
 
 namespace Kestrin {
 
-class TMain;
+class WindowViewHost;
 
 inline constexpr int kFavoriteMenuCaptionLength = 64;
 inline constexpr int kFavoriteBarCaptionLength = 32;
@@ -32,15 +33,18 @@ inline constexpr char kBuiltItemProperty[] = "kestrinBuiltItem";
 // 69 for a note link, 136 for a section link, 70 otherwise.
 int GetFavoriteImageIndex(const QString& link);
 
-// The favourite items after "Organize" in "Favorite&s" and after "Add" on the Favorites bar;
-// only valid app links get one, each with its own index in the list as its data.
+// The favourite items after "Organize" in the window's "Favorite&s" menu and after "Add" on its
+// Favorites bar (either may be null); only valid app links get one, each with its own index in
+// the list as its data.
 using FavoriteHandler = std::function<void(int index)>;
-void BuildFavoritesMenu(TMain& window, const FavoriteHandler& open);
+void BuildFavoritesMenu(QMenu* menu, QToolBar* bar, const FavoriteHandler& open);
 
 // Checkable items with the perspective's (template's) id as text data; the old items go first.
 using PerspectiveHandler = std::function<void(const KestrinCore::Uuid& id)>;
-void BuildPerspectivesMenu(TMain& window, QMenu& menu, const PerspectiveHandler& apply);
-void BuildPerspectiveTemplatesMenu(TMain& window, QMenu& menu, const PerspectiveHandler& create);
+// Both list what the views' active frame shows.
+void BuildPerspectivesMenu(WindowViewHost& views, QMenu& menu, const PerspectiveHandler& apply);
+void BuildPerspectiveTemplatesMenu(WindowViewHost& views, QMenu& menu,
+                                   const PerspectiveHandler& create);
 
 struct WindowMenuEntry {
   QString caption;

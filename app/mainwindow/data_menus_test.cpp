@@ -63,8 +63,10 @@ TEST_F(DataMenusTest, FavouritesGetItemsOnlyForLinksAndKeepTheirOwnIndexes) {
                             ShortCut(), true));
   TMain* window = windows_[0];
   int opened = -1;
-  BuildFavoritesMenu(*window, [&opened](int index) { opened = index; });
-  BuildFavoritesMenu(*window, [&opened](int index) { opened = index; });
+  QMenu* favoritesMenu = window->FindMenu(QStringLiteral("FavoritesMenuItem"));
+  QToolBar* favoritesBar = window->FindToolbar(QStringLiteral("Favorites"));
+  BuildFavoritesMenu(favoritesMenu, favoritesBar, [&opened](int index) { opened = index; });
+  BuildFavoritesMenu(favoritesMenu, favoritesBar, [&opened](int index) { opened = index; });
 
   QMenu* menu = window->FindMenu(QStringLiteral("FavoritesMenuItem"));
   EXPECT_EQ(Built(menu), (QStringList{"A && B", "Plans"}));

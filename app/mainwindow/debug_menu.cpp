@@ -5,8 +5,10 @@
 
 #include "base/ui_texts.h"
 #include "commands/shared_main_core.h"
+#include "commands/window_requests.h"
+#include "commands/window_view_host.h"
 #include "logging/logger.h"
-#include "mainwindow/main_window.h"
+#include "mainwindow/main_window_parts.h"
 #include "platform/res_string.h"
 #include "sessions/view.h"
 #include "settings/developer_tools.h"
@@ -21,8 +23,8 @@ namespace {
 
 // Runs the tool on the window's active view frame; nothing without a frame or a tool.
 template <class Tool, class... Args>
-void OnActiveFrame(TMain& window, const Tool& tool, Args... args) {
-  ViewFrameCore* frame = window.GetActiveViewFrame();
+void OnActiveFrame(WindowViewHost& views, const Tool& tool, Args... args) {
+  ViewFrameCore* frame = views.GetActiveViewFrame();
   if (frame == nullptr || !tool) return;
   tool(*frame, args...);
 }
@@ -38,20 +40,20 @@ void RunSandbox() {
                              SandboxResultText(accepted, dialog.IsVerificationChecked()), 0);
 }
 
-void ReloadNotebook(TMain& window) {
-  ViewFrameCore* frame = window.GetActiveViewFrame();
+void ReloadNotebook(WindowViewHost& views, WindowRequests& requests) {
+  ViewFrameCore* frame = views.GetActiveViewFrame();
   View* view = frame != nullptr ? frame->GetView() : nullptr;
   if (view == nullptr) return;
   try {
-    window.PostReopenNotebook(view->GetCoreSession()->GetFileName());
+    requests.PostReopenNotebook(view->GetCoreSession()->GetFileName());
   } catch (const std::exception&) {
     // The notebook closed meanwhile: nothing to reload.
   }
 }
 
-void RefreshTree(TMain& window) {
+void RefreshTree(WindowViewHost& views) {
   // The item needs a frame; without one it does nothing rather than fail.
-  ViewFrameCore* frame = window.GetActiveViewFrame();
+  ViewFrameCore* frame = views.GetActiveViewFrame();
   if (frame == nullptr) return;
   StartTiming();
   if (frame->GetActiveListKind() == NoteListKind::kFlatList) {
@@ -60,7 +62,7 @@ void RefreshTree(TMain& window) {
   } else {
     frame->RebuildOutlineTree();
   }
-  QMessageBox::information(&window, QStringLiteral("Debug"), FormatTiming(QString()));
+  QMessageBox::information(views.GetForm(), QStringLiteral("Debug"), FormatTiming(QString()));
 }
 
 void GenerateImagesNow() {
@@ -92,11 +94,13 @@ void CrashOnRequest() {
   }
 }
 
-void FillDebugMenu(TMain& window, QMenu& menu) {
-  if (kDeveloperToolsPresent) AddDebugItems(window, menu);
+void FillDebugMenu(WindowViewHost& views, WindowRequests& requests, const MainWindowParts& parts,
+                   QMenu& menu) {
+  if (kDeveloperToolsPresent) AddDebugItems(views, requests, parts, menu);
 }
 
-void AddDebugItems(TMain& window, QMenu& menu) {
+void AddDebugItems(WindowViewHost& views, WindowRequests& requests, const MainWindowParts& parts,
+                   QMenu& menu) {
   struct Item {
     const char* name;
     const char* caption;
@@ -105,31 +109,31 @@ void AddDebugItems(TMain& window, QMenu& menu) {
   };
   const Item items[] = {
       {"DebugSandboxFunctionMenuItem", "&Sandbox Function", [] { RunSandbox(); }},
-      {"DebugReloadNotebookMenuItem", "Reload Notebook", [&window] { ReloadNotebook(window); }},
-      {"DebugRefreshMenuItem", "&Refresh Tree", [&window] { RefreshTree(window); }},
+      {"DebugReloadNotebookMenuItem", "Reload Notebook",
+       [&views, &requests] { ReloadNotebook(views, requests); }},
+      {"DebugRefreshMenuItem", "&Refresh Tree", [&views] { RefreshTree(views); }},
       {"DebugFillDatesMenuItem", "Fill Dates",
-       [&window] { OnActiveFrame(window, window.GetParts().noteTools.fillDates); }},
+       [&views, &parts] { OnActiveFrame(views, parts.noteTools.fillDates); }},
       {"DebugRemoveTextsMenuItem", "Remove Texts",
-       [&window] { OnActiveFrame(window, window.GetParts().noteTools.removeTexts); }},
+       [&views, &parts] { OnActiveFrame(views, parts.noteTools.removeTexts); }},
       {"DebugPurgeOpenNotebooksMenuItem", "Purge Open Notebooks",
-       [&window] {
-         if (const auto& purge = window.GetParts().purgeOpenNotebooks) purge();
+       [&parts] {
+         if (const auto& purge = parts.purgeOpenNotebooks) purge();
        }},
       {"DebugGenerateDiaryUsMenuItem", "Generate Diary (US)",
-       [&window] { OnActiveFrame(window, window.GetParts().noteTools.generateDiary, false); }},
+       [&views, &parts] { OnActiveFrame(views, parts.noteTools.generateDiary, false); }},
       {"DebugGenerateDiaryMenuItem", "Generate Diary (Non-US)",
-       [&window] { OnActiveFrame(window, window.GetParts().noteTools.generateDiary, true); }},
+       [&views, &parts] { OnActiveFrame(views, parts.noteTools.generateDiary, true); }},
       {"DebugGenerateImagesMenuItem", "Generate Images", [] { GenerateImagesNow(); }},
       {"DebugTinyMceInterfaceMenuItem", "Toggle &Tiny Mce Interface",
-       [&window] {
-         if (ViewFrameCore* frame = window.GetActiveViewFrame()) frame->ToggleEditorFullScreen();
+       [&views] {
+         if (ViewFrameCore* frame = views.GetActiveViewFrame()) frame->ToggleEditorFullScreen();
        },
        true},
       {"DebugChromiumToolsMenuItem", "Show &Debug Tools (Editor)",
-       [&window] { OnActiveFrame(window, window.GetParts().frameTools.showEditorDevTools); }, true},
+       [&views, &parts] { OnActiveFrame(views, parts.frameTools.showEditorDevTools); }, true},
       {"DebugChromiumBrowserToolsMenuItem", "Show Debug Tools (&Browser)",
-       [&window] { OnActiveFrame(window, window.GetParts().frameTools.showBrowserDevTools); },
-       true},
+       [&views, &parts] { OnActiveFrame(views, parts.frameTools.showBrowserDevTools); }, true},
   };
   // The crash item comes from the window's actions; these go around it, as the menu lists them.
   QAction* crash = nullptr;

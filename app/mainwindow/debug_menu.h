@@ -10,8 +10,10 @@ class QMenu;
 
 namespace Kestrin {
 
-class TMain;
 class ViewFrameCore;
+class WindowRequests;
+class WindowViewHost;
+struct MainWindowParts;
 
 inline constexpr const char* kSandboxMessage =
     "This is a sample task dialog with a verification checkbox.";
@@ -35,10 +37,14 @@ struct DeveloperFrameTools {
   std::function<void(ViewFrameCore& frame)> showBrowserDevTools;
 };
 
-// The window's developer items, placed around the menu's "DebugCrash" in the menu's order.
-void AddDebugItems(TMain& window, QMenu& menu);
+// The window's developer items, placed around the menu's "DebugCrash" in the menu's order: the
+// frame tools run on the views' active frame, the reload goes to the requests; the parts are
+// the window's, kept while the menu is.
+void AddDebugItems(WindowViewHost& views, WindowRequests& requests, const MainWindowParts& parts,
+                   QMenu& menu);
 // Fills the window's Debug menu with them; does nothing in a release build.
-void FillDebugMenu(TMain& window, QMenu& menu);
+void FillDebugMenu(WindowViewHost& views, WindowRequests& requests, const MainWindowParts& parts,
+                   QMenu& menu);
 
 // "Crash App": after a yes to its question, raises the error the crash reporting is tried with
 // and hands it to the program's crash report, as an error escaping an event would be.

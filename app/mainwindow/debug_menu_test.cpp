@@ -66,7 +66,7 @@ TEST(DebugMenuTest, ItsItemsStandAroundTheCrashItemInTheMenusOrder) {
   TMain* window = CreateMainWindow();
   QMenu menu;
   menu.addAction(window->FindAction(QStringLiteral("DebugCrash")));
-  AddDebugItems(*window, menu);
+  AddDebugItems(*window, *window, window->GetParts(), menu);
   QStringList names;
   for (QAction* action : menu.actions()) names << action->objectName();
   EXPECT_EQ(names, (QStringList{"DebugSandboxFunctionMenuItem", "DebugReloadNotebookMenuItem",

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <memory>
 
 #include "api/core_values.h"
@@ -28,6 +29,7 @@
 #include "mainwindow/action_updater.h"
 #include "mainwindow/color_gallery.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/main_window_parts.h"
 #include "mainwindow/window_messages.h"
 #include "platform/test_application.h"
 #include "settings/options.h"

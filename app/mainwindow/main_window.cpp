@@ -59,6 +59,7 @@
 #include "mainwindow/formatting_controls.h"
 #include "mainwindow/main_actions.h"
 #include "mainwindow/main_menus.h"
+#include "mainwindow/main_window_impl.h"
 #include "mainwindow/main_window_shared.h"
 #include "mainwindow/main_window_views.h"
 #include "mainwindow/print_decorations.h"
@@ -250,8 +251,48 @@ MainWindowParts MainWindowPartsOf(const ProgramRegistry& registry) {
   return parts;
 }
 
+WindowSession* TMain::GetWindowSession() { return impl_->session_.get(); }
+FormVisibilityManager* TMain::GetVisibilityManager() { return &impl_->visibility_; }
+ViewEventDispatcher* TMain::GetViewEventDispatcher() { return &impl_->viewEvents_; }
+WindowPopupVars* TMain::GetPopupVars() { return &impl_->popupVars_; }
+QStatusBar* TMain::GetStatusBar() { return impl_->statusBar_; }
+NavigationHistory* TMain::GetNavigationHistory() { return &impl_->history_; }
+ShortcutManager* TMain::GetShortcutManager() { return impl_->shortcuts_.get(); }
+WindowFormPresenter* TMain::GetFormPresenter() { return impl_->formPresenter_.get(); }
+QWidget* TMain::FindFindReplaceDialog() { return impl_->findDialog_; }
+QList<QAction*> TMain::GetActionList() { return impl_->actions_; }
+QWidget* TMain::GetClientPanel() { return impl_->clientPanel_; }
+WId TMain::GetClientPanelHandle() { return impl_->clientPanel_->winId(); }
+CommandContainer* TMain::GetPaneCommandContainer() { return &impl_->paneCommands_; }
+CommandBucket& TMain::GetPaneCommandBucket() { return *impl_->paneCommands_.GetBucket(); }
+WindowImpl& TMain::GetWindowImpl() { return *impl_->window_; }
+WindowSessionStores* TMain::GetSessionStores() { return impl_->stores_.get(); }
+StatusBarViewImpl& TMain::GetStatusBarView() { return *impl_->statusBarView_; }
+StatusBarPresenter& TMain::GetStatusBarPresenter() { return *impl_->statusBarPresenter_; }
+ActiveNotebookViewImpl& TMain::GetActiveNotebookView() { return *impl_->activeNotebookView_; }
+NoteBacklinksPaneViewImpl& TMain::GetBacklinksPaneView() { return *impl_->backlinksView_; }
+ActionUpdater& TMain::GetActionUpdater() { return *impl_->updater_; }
+QTabBar* TMain::GetViewList() { return impl_->viewList_; }
+QToolButton* TMain::GetActiveNotebookButton() { return impl_->activeNotebookButton_; }
+QWidget* TMain::GetNotebooksPaneHeader() { return impl_->notebooksPaneHeader_; }
+QToolButton* TMain::GetNotebooksCloseButton() { return impl_->notebooksCloseButton_; }
+QWidget* TMain::GetNotebookListPanel() { return impl_->notebookListPanel_; }
+TreeList* TMain::GetNotebookList() { return impl_->notebookList_; }
+TreeListView* TMain::GetNotebookListView() { return impl_->notebookListView_; }
+QSplitter* TMain::GetNotebookListSplitter() { return impl_->clientSplitter_; }
+MainWindowViews* TMain::GetMainWindowViews() { return impl_->views_.get(); }
+const MainWindowParts& TMain::GetParts() const { return impl_->parts_; }
+const ProgramRegistry* TMain::GetRegistry() const { return impl_->registry_; }
+QWidget* TMain::GetInstructionsPanel() { return impl_->instructionsPanel_; }
+MainWindowFormatting& TMain::GetFormatting() { return *impl_->formatting_; }
+MainWindowMenus& TMain::GetMenus() { return *impl_->runTimeMenus_; }
+int TMain::GetFavoritesMenuBuilds() const { return impl_->favoritesMenuBuilds_; }
+QList<QToolBar*> TMain::GetToolbars() const { return impl_->toolbars_; }
+void TMain::SetFindReplaceDialog(QWidget* dialog) { impl_->findDialog_ = dialog; }
+bool TMain::IsHiding() const { return impl_->hiding_; }
+
 QWidget* TMain::GetNotebooksPopup() {
-  return notebooks_ != nullptr ? notebooks_->GetPopup() : nullptr;
+  return impl_->notebooks_ != nullptr ? impl_->notebooks_->GetPopup() : nullptr;
 }
 
 QWidget* TMain::GetVisibleNotebooksPopup() {
@@ -263,8 +304,9 @@ void TMain::ClosePopupsOutside(const QPoint& globalPos, bool leftButton) {
   QWidget* popup = GetVisibleNotebooksPopup();
   if (popup == nullptr || popup->frameGeometry().contains(globalPos)) return;
   // The button's own press toggles the popup through its command.
-  if (leftButton && activeNotebookButton_ != nullptr &&
-      activeNotebookButton_->rect().contains(activeNotebookButton_->mapFromGlobal(globalPos)))
+  if (leftButton && impl_->activeNotebookButton_ != nullptr &&
+      impl_->activeNotebookButton_->rect().contains(
+          impl_->activeNotebookButton_->mapFromGlobal(globalPos)))
     return;
   if (NotebooksPopupView* view = GetNotebooksPopupView()) view->Hide();
 }
@@ -276,23 +318,23 @@ void TMain::HidePopups() {
 }
 
 NotebooksBarPresenter* TMain::GetNotebooksBarPresenter() {
-  return notebooks_ != nullptr ? notebooks_->GetBarPresenter() : nullptr;
+  return impl_->notebooks_ != nullptr ? impl_->notebooks_->GetBarPresenter() : nullptr;
 }
 NotebooksPanePresenter* TMain::GetNotebooksPanePresenter() {
-  return notebooks_ != nullptr ? notebooks_->GetPanePresenter() : nullptr;
+  return impl_->notebooks_ != nullptr ? impl_->notebooks_->GetPanePresenter() : nullptr;
 }
 NotebooksPaneView* TMain::GetNotebooksPaneView() {
-  return notebooks_ != nullptr ? notebooks_->GetPaneView() : nullptr;
+  return impl_->notebooks_ != nullptr ? impl_->notebooks_->GetPaneView() : nullptr;
 }
 NotebooksPopupPresenter* TMain::GetNotebooksPopupPresenter() {
-  return notebooks_ != nullptr ? notebooks_->GetPopupPresenter() : nullptr;
+  return impl_->notebooks_ != nullptr ? impl_->notebooks_->GetPopupPresenter() : nullptr;
 }
 NotebooksPopupView* TMain::GetNotebooksPopupView() {
-  return notebooks_ != nullptr ? notebooks_->GetPopupView() : nullptr;
+  return impl_->notebooks_ != nullptr ? impl_->notebooks_->GetPopupView() : nullptr;
 }
 
 SectionsBarPresenter* TMain::GetSectionsBarPresenter() {
-  return notebooks_ != nullptr ? notebooks_->GetSectionsBarPresenter() : nullptr;
+  return impl_->notebooks_ != nullptr ? impl_->notebooks_->GetSectionsBarPresenter() : nullptr;
 }
 
 void TMain::RefreshSectionsBar() {
@@ -305,14 +347,14 @@ void TMain::RefreshNotebooksBar() {
 
 void TMain::ShowNotebooksPopup() {
   NotebooksPopupPresenter* popup = GetNotebooksPopupPresenter();
-  if (popup == nullptr || activeNotebookButton_ == nullptr) return;
-  const QPoint origin = activeNotebookButton_->mapToGlobal(QPoint(0, 0));
+  if (popup == nullptr || impl_->activeNotebookButton_ == nullptr) return;
+  const QPoint origin = impl_->activeNotebookButton_->mapToGlobal(QPoint(0, 0));
   popup->ShowNotebooksPopup(origin.x() + kNotebooksPopupOffset,
-                            origin.y() + activeNotebookButton_->height());
+                            origin.y() + impl_->activeNotebookButton_->height());
 }
 
 ViewLifecycleService* TMain::GetViewLifecycleService() {
-  return views_ != nullptr ? views_->GetLifecycleService() : nullptr;
+  return impl_->views_ != nullptr ? impl_->views_->GetLifecycleService() : nullptr;
 }
 
 namespace {
@@ -323,15 +365,21 @@ MainWindowParts PartsFor(const ProgramRegistry* registry) {
 
 }  // namespace
 
-TMain::TMain(WindowSessionStoresPtr stores, std::unique_ptr<WindowSession> session,
-             const TMain* layoutSource, const ProgramRegistry* registry)
+TMain::Impl::Impl(TMain& form, WindowSessionStoresPtr stores,
+                  std::unique_ptr<WindowSession> session, const ProgramRegistry* registry)
     : stores_(stores ? std::move(stores) : MakeWindowSessionStores()),
-      visibility_(*this),
+      visibility_(form),
       session_(session ? std::move(session) : std::make_unique<WindowSession>()),
       registry_(registry),
-      history_(kNavigationHistoryCapacity) {
-  // Before anything is built: the tab strip and the panes come from the parts.
-  parts_ = PartsFor(registry);
+      // Before anything is built: the tab strip and the panes come from the parts.
+      parts_(PartsFor(registry)),
+      history_(kNavigationHistoryCapacity) {}
+
+TMain::Impl::~Impl() = default;
+
+TMain::TMain(WindowSessionStoresPtr stores, std::unique_ptr<WindowSession> session,
+             const TMain* layoutSource, const ProgramRegistry* registry)
+    : impl_(std::make_unique<Impl>(*this, std::move(stores), std::move(session), registry)) {
   setObjectName(QStringLiteral("Main"));
   MarkAsMainWindow(this);
   setWindowTitle(QStringLiteral("Main"));
@@ -344,66 +392,66 @@ TMain::TMain(WindowSessionStoresPtr stores, std::unique_ptr<WindowSession> sessi
   ShowBusyCursorWhileUpdating(this);
 
   BuildClientPanel();
-  window_ = std::make_unique<WindowImpl>(NewMainWindowId(), this, clientPanel_,
-                                         &GetWindowEventDispatcher());
-  RegisterWindowCommands(*window_->GetBucket(), *window_, *this);
+  impl_->window_ = std::make_unique<WindowImpl>(NewMainWindowId(), this, impl_->clientPanel_,
+                                                &GetWindowEventDispatcher());
+  RegisterWindowCommands(*impl_->window_->GetBucket(), *impl_->window_, *this);
   BuildTopPanel();
-  formView_ = std::make_unique<WindowFormViewImpl>(this, topPanel_, [] {});
-  formPresenter_ = std::make_unique<WindowFormPresenter>(
-      formView_.get(), GetMainWindowTraybarView(), GetMainWindowCoreSessions(), window_.get(),
-      &viewEvents_, GetMainWindowWorkspaceEvents(),
+  impl_->formView_ = std::make_unique<WindowFormViewImpl>(this, impl_->topPanel_, [] {});
+  impl_->formPresenter_ = std::make_unique<WindowFormPresenter>(
+      impl_->formView_.get(), GetMainWindowTraybarView(), GetMainWindowCoreSessions(),
+      impl_->window_.get(), &impl_->viewEvents_, GetMainWindowWorkspaceEvents(),
       theApp != nullptr ? theApp->GetEventDispatcher() : nullptr);
 
-  actions_ = CreateMainActions(this);
-  formatting_ = new MainWindowFormatting(*this);
-  runTimeMenus_ = new MainWindowMenus(*this);
+  impl_->actions_ = CreateMainActions(this);
+  impl_->formatting_ = new MainWindowFormatting(*this);
+  impl_->runTimeMenus_ = new MainWindowMenus(*this);
   // Made before the panes, which hand it their buttons' bars; it starts once all is built.
-  updater_ = new ActionUpdater(this, [this](QAction* action) { ApplyCommandState(action); });
+  impl_->updater_ = new ActionUpdater(this, [this](QAction* action) { ApplyCommandState(action); });
   BuildLayout();
   BindActions();
 
-  shortcuts_ = std::make_unique<WindowShortcutManager>(*this, this, MainWindowOptions());
-  RecordActionDefaults(actions_);
-  RecordDefaultShortcuts(actions_);
+  impl_->shortcuts_ = std::make_unique<WindowShortcutManager>(*this, this, MainWindowOptions());
+  RecordActionDefaults(impl_->actions_);
+  RecordDefaultShortcuts(impl_->actions_);
   HideRetiredItems();
   ScaleViewTabs();
   LoadShortcuts();
   InitToolbarLayout(layoutSource);
-  if (searchEdit_ != nullptr && MainWindowOptions().searchFieldWidth.Value() > 0)
-    searchEdit_->setFixedWidth(DipToSize(MainWindowOptions().searchFieldWidth));
+  if (impl_->searchEdit_ != nullptr && MainWindowOptions().searchFieldWidth.Value() > 0)
+    impl_->searchEdit_->setFixedWidth(DipToSize(MainWindowOptions().searchFieldWidth));
 
-  for (QToolBar* bar : toolbars_) updater_->WatchBar(bar);
-  updater_->WatchBar(statusPanels_[kLayoutButtonsPanel]);
-  for (QMenu* menu : menus_) updater_->WatchMenu(menu);
-  updater_->Start();
+  for (QToolBar* bar : impl_->toolbars_) impl_->updater_->WatchBar(bar);
+  impl_->updater_->WatchBar(impl_->statusPanels_[kLayoutButtonsPanel]);
+  for (QMenu* menu : impl_->menus_) impl_->updater_->WatchMenu(menu);
+  impl_->updater_->Start();
   BuildDataMenus();
-  if (parts_.views) views_ = parts_.views(*this);
-  if (parts_.notebooks) notebooks_ = parts_.notebooks(*this);
+  if (impl_->parts_.views) impl_->views_ = impl_->parts_.views(*this);
+  if (impl_->parts_.notebooks) impl_->notebooks_ = impl_->parts_.notebooks(*this);
 }
 
 TMain::~TMain() {
   destroying_ = true;
   // The find dialog goes first: as a child it would go after the views it searches.
-  delete findDialog_.data();
-  updater_->Stop();
+  delete impl_->findDialog_.data();
+  impl_->updater_->Stop();
   // The bars hand their boxes back while the window still stands: a bar that does it from its
   // own destructor, after its overflow has shown a box, crashes in Qt.
-  for (QToolBar* bar : toolbars_) bar->clear();
-  notebooks_.reset();
+  for (QToolBar* bar : impl_->toolbars_) bar->clear();
+  impl_->notebooks_.reset();
   // The service stops following the notebooks; the views go with the window object below.
-  views_.reset();
-  messageLogPresenter_.reset();
-  statusBarPresenter_.reset();
-  paneCommands_.GetBucket()->Clear();
-  panes_.clear();
-  formPresenter_->Stop();
-  formPresenter_.reset();
+  impl_->views_.reset();
+  impl_->messageLogPresenter_.reset();
+  impl_->statusBarPresenter_.reset();
+  impl_->paneCommands_.GetBucket()->Clear();
+  impl_->panes_.clear();
+  impl_->formPresenter_->Stop();
+  impl_->formPresenter_.reset();
   // The views go with the window object; they may still reach the form.
-  window_.reset();
+  impl_->window_.reset();
   // The panes' watcher asks this window for its scale on every event of the controls it
   // watches, and QWidget's destructor still sends them events once this object is no TMain.
-  delete dockPanes_;
-  dockPanes_ = nullptr;
+  delete impl_->dockPanes_;
+  impl_->dockPanes_ = nullptr;
 }
 
 void TMain::RemoveBaseHelpKey() {
@@ -413,56 +461,58 @@ void TMain::RemoveBaseHelpKey() {
 }
 
 void TMain::BuildTopPanel() {
-  topPanel_ = new QWidget(this);
-  topPanel_->setObjectName(QStringLiteral("TopPanel"));
-  topPanel_->setFixedHeight(DipToSize(DIP(kTopPanelHeight)));
-  auto* layout = new QHBoxLayout(topPanel_);
+  impl_->topPanel_ = new QWidget(this);
+  impl_->topPanel_->setObjectName(QStringLiteral("TopPanel"));
+  impl_->topPanel_->setFixedHeight(DipToSize(DIP(kTopPanelHeight)));
+  auto* layout = new QHBoxLayout(impl_->topPanel_);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  auto* header = new QLabel(QStringLiteral(" Notebooks"), topPanel_);
+  auto* header = new QLabel(QStringLiteral(" Notebooks"), impl_->topPanel_);
   header->setObjectName(QStringLiteral("NotebooksPaneHeader"));
   header->setFixedWidth(DipToSize(DIP(kNotebookListWidth)));
   header->hide();
-  notebooksPaneHeader_ = header;
+  impl_->notebooksPaneHeader_ = header;
   // The pane's view answers the close button.
-  notebooksCloseButton_ = new QToolButton(header);
-  notebooksCloseButton_->setObjectName(QStringLiteral("NotebooksCloseButton"));
-  notebooksCloseButton_->setToolTip(QStringLiteral("Close Notebooks Pane"));
-  notebooksCloseButton_->setText(QStringLiteral("\u00D7"));
-  notebooksCloseButton_->setAutoRaise(true);
+  impl_->notebooksCloseButton_ = new QToolButton(header);
+  impl_->notebooksCloseButton_->setObjectName(QStringLiteral("NotebooksCloseButton"));
+  impl_->notebooksCloseButton_->setToolTip(QStringLiteral("Close Notebooks Pane"));
+  impl_->notebooksCloseButton_->setText(QStringLiteral("\u00D7"));
+  impl_->notebooksCloseButton_->setAutoRaise(true);
   // The close mark sits at the header's right end, clear of its title.
   auto* headerLayout = new QHBoxLayout(header);
   headerLayout->setContentsMargins(0, 0, 0, 0);
   headerLayout->addStretch(1);
-  headerLayout->addWidget(notebooksCloseButton_);
+  headerLayout->addWidget(impl_->notebooksCloseButton_);
   layout->addWidget(header);
 
-  auto* tabsPanel = new QWidget(topPanel_);
+  auto* tabsPanel = new QWidget(impl_->topPanel_);
   tabsPanel->setObjectName(QStringLiteral("TabsPanel"));
   auto* tabsLayout = new QHBoxLayout(tabsPanel);
   tabsLayout->setContentsMargins(0, 0, 0, 0);
-  viewList_ = parts_.tabStrip ? parts_.tabStrip(tabsPanel) : new QTabBar(tabsPanel);
-  viewList_->setObjectName(QStringLiteral("ViewList"));
-  viewList_->setTabsClosable(false);
-  viewList_->setExpanding(false);
-  viewList_->setUsesScrollButtons(true);
-  viewList_->setDrawBase(false);
+  impl_->viewList_ =
+      impl_->parts_.tabStrip ? impl_->parts_.tabStrip(tabsPanel) : new QTabBar(tabsPanel);
+  impl_->viewList_->setObjectName(QStringLiteral("ViewList"));
+  impl_->viewList_->setTabsClosable(false);
+  impl_->viewList_->setExpanding(false);
+  impl_->viewList_->setUsesScrollButtons(true);
+  impl_->viewList_->setDrawBase(false);
   // The strip runs the panel's width: its space after the last tab is the strip's own, with its
   // own menu.
-  viewList_->setSizePolicy(QSizePolicy::Expanding, viewList_->sizePolicy().verticalPolicy());
-  tabsLayout->addWidget(viewList_, 1);
+  impl_->viewList_->setSizePolicy(QSizePolicy::Expanding,
+                                  impl_->viewList_->sizePolicy().verticalPolicy());
+  tabsLayout->addWidget(impl_->viewList_, 1);
   layout->addWidget(tabsPanel, 1);
 
-  activeNotebookButton_ = new QToolButton(tabsPanel);
-  activeNotebookButton_->setObjectName(QStringLiteral("ActiveNotebookButton"));
-  activeNotebookButton_->setText(QStringLiteral("Notebooks"));
-  activeNotebookButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  activeNotebookButton_->setFixedHeight(DipToSize(DIP(kTopPanelHeight)));
-  activeNotebookButton_->move(0, 0);
-  activeNotebookButton_->raise();
-  activeNotebookView_ = std::make_unique<ActiveNotebookViewImpl>(activeNotebookButton_, tabsPanel,
-                                                                 GetScaleFactor().Ratio());
-  activeNotebookView_->SetCaption(QStringLiteral("Notebooks"));
+  impl_->activeNotebookButton_ = new QToolButton(tabsPanel);
+  impl_->activeNotebookButton_->setObjectName(QStringLiteral("ActiveNotebookButton"));
+  impl_->activeNotebookButton_->setText(QStringLiteral("Notebooks"));
+  impl_->activeNotebookButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  impl_->activeNotebookButton_->setFixedHeight(DipToSize(DIP(kTopPanelHeight)));
+  impl_->activeNotebookButton_->move(0, 0);
+  impl_->activeNotebookButton_->raise();
+  impl_->activeNotebookView_ = std::make_unique<ActiveNotebookViewImpl>(
+      impl_->activeNotebookButton_, tabsPanel, GetScaleFactor().Ratio());
+  impl_->activeNotebookView_->SetCaption(QStringLiteral("Notebooks"));
 }
 
 void TMain::BuildClientPanel() {
@@ -472,34 +522,35 @@ void TMain::BuildClientPanel() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   // The top panel joins the layout once it exists.
-  clientSplitter_ = new QSplitter(Qt::Horizontal, central);
-  clientSplitter_->setObjectName(QStringLiteral("NotebookListPanelSplitter"));
-  clientSplitter_->setChildrenCollapsible(false);
-  notebookListPanel_ = new QWidget(clientSplitter_);
-  notebookListPanel_->setObjectName(QStringLiteral("NotebookListPanel"));
-  auto* listLayout = new QVBoxLayout(notebookListPanel_);
+  impl_->clientSplitter_ = new QSplitter(Qt::Horizontal, central);
+  impl_->clientSplitter_->setObjectName(QStringLiteral("NotebookListPanelSplitter"));
+  impl_->clientSplitter_->setChildrenCollapsible(false);
+  impl_->notebookListPanel_ = new QWidget(impl_->clientSplitter_);
+  impl_->notebookListPanel_->setObjectName(QStringLiteral("NotebookListPanel"));
+  auto* listLayout = new QVBoxLayout(impl_->notebookListPanel_);
   listLayout->setContentsMargins(0, 0, 0, 0);
-  notebookList_ = new TreeList(notebookListPanel_);
-  notebookList_->CreateColumn()->SetCaption(QStringLiteral("NotebookListTitleColumn"));
-  notebookListView_ = notebookList_->CreateView(notebookListPanel_);
-  notebookListView_->setObjectName(QStringLiteral("NotebookList"));
-  notebookListView_->setAccessibleName(QStringLiteral("Notebooks"));
-  notebookListView_->setHeaderHidden(true);
-  notebookListView_->setFrameShape(QFrame::NoFrame);
-  listLayout->addWidget(notebookListView_);
-  notebookListPanel_->resize(DipToSize(DIP(kNotebookListWidth)), notebookListPanel_->height());
-  notebookListPanel_->hide();
+  impl_->notebookList_ = new TreeList(impl_->notebookListPanel_);
+  impl_->notebookList_->CreateColumn()->SetCaption(QStringLiteral("NotebookListTitleColumn"));
+  impl_->notebookListView_ = impl_->notebookList_->CreateView(impl_->notebookListPanel_);
+  impl_->notebookListView_->setObjectName(QStringLiteral("NotebookList"));
+  impl_->notebookListView_->setAccessibleName(QStringLiteral("Notebooks"));
+  impl_->notebookListView_->setHeaderHidden(true);
+  impl_->notebookListView_->setFrameShape(QFrame::NoFrame);
+  listLayout->addWidget(impl_->notebookListView_);
+  impl_->notebookListPanel_->resize(DipToSize(DIP(kNotebookListWidth)),
+                                    impl_->notebookListPanel_->height());
+  impl_->notebookListPanel_->hide();
 
-  clientPanel_ = new QWidget(clientSplitter_);
-  clientPanel_->setObjectName(QStringLiteral("ClientPanel"));
-  clientPanel_->setAutoFillBackground(true);
-  clientPanel_->setBackgroundRole(QPalette::Base);
-  auto* clientLayout = new QVBoxLayout(clientPanel_);
+  impl_->clientPanel_ = new QWidget(impl_->clientSplitter_);
+  impl_->clientPanel_->setObjectName(QStringLiteral("ClientPanel"));
+  impl_->clientPanel_->setAutoFillBackground(true);
+  impl_->clientPanel_->setBackgroundRole(QPalette::Base);
+  auto* clientLayout = new QVBoxLayout(impl_->clientPanel_);
   clientLayout->setContentsMargins(0, 0, 0, 0);
-  instructionsPanel_ = new QWidget(clientPanel_);
-  instructionsPanel_->setObjectName(QStringLiteral("InstructionsPanel"));
-  instructionsPanel_->setCursor(Qt::PointingHandCursor);
-  auto* instructions = new QVBoxLayout(instructionsPanel_);
+  impl_->instructionsPanel_ = new QWidget(impl_->clientPanel_);
+  impl_->instructionsPanel_->setObjectName(QStringLiteral("InstructionsPanel"));
+  impl_->instructionsPanel_->setCursor(Qt::PointingHandCursor);
+  auto* instructions = new QVBoxLayout(impl_->instructionsPanel_);
   const char* const texts[][2] = {
       {"NoOpenNotebooksLabel", "There are no open notebooks!"},
       {"BlankWorkspaceInstructionsLabel",
@@ -508,31 +559,31 @@ void TMain::BuildClientPanel() {
        "To import Kestrin 6 topics, go to File > Import > Kestrin 1-6.x Topics."},
   };
   for (const auto& [name, text] : texts) {
-    auto* label = new QLabel(QString::fromUtf8(text), instructionsPanel_);
+    auto* label = new QLabel(QString::fromUtf8(text), impl_->instructionsPanel_);
     label->setObjectName(QString::fromLatin1(name));
     label->setAlignment(Qt::AlignCenter);
     instructions->addWidget(label);
-    instructionLabels_ << label;
+    impl_->instructionLabels_ << label;
   }
-  QFont heading = instructionLabels_[0]->font();
+  QFont heading = impl_->instructionLabels_[0]->font();
   heading.setPointSizeF(heading.pointSizeF() * 1.5);
   heading.setBold(true);
-  instructionLabels_[0]->setFont(heading);
-  instructionsPanel_->installEventFilter(this);
-  for (QLabel* label : instructionLabels_) label->installEventFilter(this);
-  clientPanel_->installEventFilter(this);
+  impl_->instructionLabels_[0]->setFont(heading);
+  impl_->instructionsPanel_->installEventFilter(this);
+  for (QLabel* label : impl_->instructionLabels_) label->installEventFilter(this);
+  impl_->clientPanel_->installEventFilter(this);
   // The instructions lie centred beneath the view frames, which fill the panel's layout and cover
   // them; they are outside the layout so that a frame takes the whole panel.
-  instructionsPanel_->hide();
-  clientSplitter_->addWidget(notebookListPanel_);
-  clientSplitter_->addWidget(clientPanel_);
-  clientSplitter_->setStretchFactor(1, 1);
-  layout->addWidget(clientSplitter_, 1);
+  impl_->instructionsPanel_->hide();
+  impl_->clientSplitter_->addWidget(impl_->notebookListPanel_);
+  impl_->clientSplitter_->addWidget(impl_->clientPanel_);
+  impl_->clientSplitter_->setStretchFactor(1, 1);
+  layout->addWidget(impl_->clientSplitter_, 1);
   setCentralWidget(central);
 }
 
 void TMain::BuildLayout() {
-  static_cast<QVBoxLayout*>(centralWidget()->layout())->insertWidget(0, topPanel_);
+  static_cast<QVBoxLayout*>(centralWidget()->layout())->insertWidget(0, impl_->topPanel_);
   BuildBars();
   BuildDocks();
   BuildStatusBar();
@@ -540,26 +591,26 @@ void TMain::BuildLayout() {
 }
 
 QAction* TMain::FindAction(const QString& name) const {
-  for (QAction* action : actions_)
+  for (QAction* action : impl_->actions_)
     if (action->objectName() == name) return action;
   return nullptr;
 }
 
 QToolBar* TMain::FindToolbar(const QString& storedName) const {
-  for (QToolBar* bar : toolbars_)
+  for (QToolBar* bar : impl_->toolbars_)
     if (bar->objectName() == storedName) return bar;
   return nullptr;
 }
 
 QMenu* TMain::FindMenu(const QString& name) const {
-  for (QMenu* menu : menus_)
+  for (QMenu* menu : impl_->menus_)
     if (menu->objectName() == name) return menu;
   return nullptr;
 }
 
 QDockWidget* TMain::GetPaneDock(WindowPane pane) const {
   const int index = static_cast<int>(pane);
-  return index < static_cast<int>(paneDocks_.size()) ? paneDocks_[index] : nullptr;
+  return index < static_cast<int>(impl_->paneDocks_.size()) ? impl_->paneDocks_[index] : nullptr;
 }
 
 QMenu* TMain::BuildMenu(const QString& name) {
@@ -570,7 +621,7 @@ QMenu* TMain::BuildMenu(const QString& name) {
   menu->setObjectName(name);
   // A menu that a toolbar shows as a button has a picture of its own.
   if (*def->picture != '\0') menu->setIcon(QIcon::fromTheme(QString::fromLatin1(def->picture)));
-  menus_ << menu;
+  impl_->menus_ << menu;
   AddItems(menu, name);
   KeepAccessLettersUnique(*menu);
   return menu;
@@ -589,7 +640,7 @@ void TMain::AddItems(QWidget* target, const QString& menuName) {
     }
     // A box stands for the action of its name on a bar; menus show the action.
     if (bar != nullptr) {
-      if (const auto known = barBoxes_.find(item); known != barBoxes_.end()) {
+      if (const auto known = impl_->barBoxes_.find(item); known != impl_->barBoxes_.end()) {
         bar->addAction(known->second);
         continue;
       }
@@ -600,7 +651,7 @@ void TMain::AddItems(QWidget* target, const QString& menuName) {
           made->setAccessibleName(GetActionCaption(action).remove(QLatin1Char('&')));
         QAction* box = bar->addWidget(made);
         box->setObjectName(item);
-        barBoxes_[item] = box;
+        impl_->barBoxes_[item] = box;
         continue;
       }
     }
@@ -627,17 +678,17 @@ void TMain::AddItems(QWidget* target, const QString& menuName) {
 }
 
 QWidget* TMain::MakeToolbarBox(const QString& item) {
-  if (QWidget* box = formatting_->MakeBox(item)) return box;
+  if (QWidget* box = impl_->formatting_->MakeBox(item)) return box;
   if (item == QLatin1String("SearchEditMenuItem")) {
     auto* edit = new PopupEdit(this);
-    runTimeMenus_->AttachSearchPopup(edit, edit);
-    searchEdit_ = edit;
-    searchEdit_->setObjectName(QStringLiteral("SearchEdit"));
-    searchEdit_->setPlaceholderText(QStringLiteral("Search Notes"));
+    impl_->runTimeMenus_->AttachSearchPopup(edit, edit);
+    impl_->searchEdit_ = edit;
+    impl_->searchEdit_->setObjectName(QStringLiteral("SearchEdit"));
+    impl_->searchEdit_->setPlaceholderText(QStringLiteral("Search Notes"));
     // Its hint follows the search scope; the name stays.
-    searchEdit_->setAccessibleName(QStringLiteral("Search Notes"));
-    searchEdit_->setMinimumWidth(DipToSize(DIP(150)));
-    return searchEdit_;
+    impl_->searchEdit_->setAccessibleName(QStringLiteral("Search Notes"));
+    impl_->searchEdit_->setMinimumWidth(DipToSize(DIP(150)));
+    return impl_->searchEdit_;
   }
   return nullptr;
 }
@@ -657,7 +708,7 @@ void TMain::BuildBars() {
     toolbar->setToolButtonStyle(formatting ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
     toolbar->setIconSize(QSize(DipToSize(DIP(kToolbarIconSize)), DipToSize(DIP(kToolbarIconSize))));
     if (def.topOnly) toolbar->setAllowedAreas(Qt::TopToolBarArea);
-    toolbars_ << toolbar;
+    impl_->toolbars_ << toolbar;
     AddItems(toolbar, QString::fromLatin1(def.name));
     if (def.newRow) addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, toolbar);
@@ -672,21 +723,21 @@ void TMain::BuildBars() {
   if (QMenu* debug = FindMenu(QStringLiteral("DebugMenuItem"))) {
     debug->menuAction()->setVisible(false);
     if (kDeveloperToolsPresent) {
-      FillDebugMenu(*this, *debug);
+      FillDebugMenu(*this, *this, impl_->parts_, *debug);
     } else {
       // A release build has no developer tools at all.
       menuBar()->removeAction(debug->menuAction());
     }
   }
-  formatting_->BuildGalleries();
-  runTimeMenus_->Install();
-  formatting_->WatchSpellingMenu(FindMenu(QStringLiteral("NoteEditorSpellingPopupMenu")));
-  formatting_->WatchStylesMenu(FindMenu(QStringLiteral("StylesPopupMenu")));
+  impl_->formatting_->BuildGalleries();
+  impl_->runTimeMenus_->Install();
+  impl_->formatting_->WatchSpellingMenu(FindMenu(QStringLiteral("NoteEditorSpellingPopupMenu")));
+  impl_->formatting_->WatchStylesMenu(FindMenu(QStringLiteral("StylesPopupMenu")));
 }
 
 void TMain::BuildDocks() {
   setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
-  paneDocks_.assign(std::size(kWindowPanes), nullptr);
+  impl_->paneDocks_.assign(std::size(kWindowPanes), nullptr);
   for (const DockDef& def : kDocks) {
     auto* dock = new QDockWidget(QString::fromLatin1(def.caption), this);
     dock->setObjectName(QString::fromLatin1(def.name));
@@ -701,20 +752,20 @@ void TMain::BuildDocks() {
     addDockWidget(def.area, dock, Qt::Horizontal);
     resizeDocks({dock}, {DipToSize(DIP(def.width))}, Qt::Horizontal);
     dock->hide();
-    paneDocks_[static_cast<int>(def.pane)] = dock;
+    impl_->paneDocks_[static_cast<int>(def.pane)] = dock;
   }
-  dockPanes_ =
-      new MainWindowDockPanes(*this, *session_, [this] { return GetScaleFactor().Ratio(); });
+  impl_->dockPanes_ =
+      new MainWindowDockPanes(*this, *impl_->session_, [this] { return GetScaleFactor().Ratio(); });
   for (const DockDef& def : kDocks)
-    dockPanes_->Watch(def.pane, GetPaneDock(def.pane), DIP(def.width));
-  dockPanes_->Watch(WindowPane::NotebookList, notebookListPanel_);
-  dockPanes_->PaintSplitters(clientSplitter_);
+    impl_->dockPanes_->Watch(def.pane, GetPaneDock(def.pane), DIP(def.width));
+  impl_->dockPanes_->Watch(WindowPane::NotebookList, impl_->notebookListPanel_);
+  impl_->dockPanes_->PaintSplitters(impl_->clientSplitter_);
   EditorRoomKeeper::Parts room;
   room.form = this;
-  room.clientSplitter = clientSplitter_;
-  room.clientPanel = clientPanel_;
-  room.notebookPanel = notebookListPanel_;
-  room.notebookHeader = notebooksPaneHeader_;
+  room.clientSplitter = impl_->clientSplitter_;
+  room.clientPanel = impl_->clientPanel_;
+  room.notebookPanel = impl_->notebookListPanel_;
+  room.notebookHeader = impl_->notebooksPaneHeader_;
   for (const DockDef& def : kDocks)
     if (def.area == Qt::RightDockWidgetArea) {
       room.rightDocks.push_back(GetPaneDock(def.pane));
@@ -722,18 +773,18 @@ void TMain::BuildDocks() {
     }
   room.activeFrame = [this] { return GetActiveViewFrame(); };
   room.scale = [this] { return GetScaleFactor().Ratio(); };
-  editorRoom_ = new EditorRoomKeeper(std::move(room));
+  impl_->editorRoom_ = new EditorRoomKeeper(std::move(room));
   if (QDockWidget* backlinks = GetPaneDock(WindowPane::Backlinks)) {
     auto* panel = new QLabel(QStringLiteral("No backlinks found."), backlinks);
     panel->setObjectName(QStringLiteral("BacklinksFramePanel"));
     panel->setAlignment(Qt::AlignCenter);
     backlinks->setWidget(panel);
-    backlinksView_ = std::make_unique<NoteBacklinksPaneViewImpl>(
+    impl_->backlinksView_ = std::make_unique<NoteBacklinksPaneViewImpl>(
         backlinks, panel, GetScaleFactor().Ratio(), [this] { ArrangeRightPanes(); });
   }
 
-  messageLogView_ = std::make_unique<MessageLogPaneViewImpl>(this);
-  QDockWidget* log = messageLogView_->GetDock();
+  impl_->messageLogView_ = std::make_unique<MessageLogPaneViewImpl>(this);
+  QDockWidget* log = impl_->messageLogView_->GetDock();
   log->setObjectName(QStringLiteral("MessageLogDockPanel"));
   log->setWindowTitle(QStringLiteral("Message Log"));
   log->setFeatures(QDockWidget::DockWidgetClosable);
@@ -742,47 +793,47 @@ void TMain::BuildDocks() {
   resizeDocks({log}, {DipToSize(DIP(kMessageLogHeight))}, Qt::Vertical);
   log->resize(DipToSize(DIP(kMessageLogWidth)), log->height());
   log->hide();
-  paneDocks_[static_cast<int>(WindowPane::MessageLog)] = log;
+  impl_->paneDocks_[static_cast<int>(WindowPane::MessageLog)] = log;
   if (MessageLogStore* store = GetMessageLogStore())
-    messageLogPresenter_ = std::make_unique<MessageLogPanePresenter>(*messageLogView_, *store, [] {
-      ExecuteAndTrackCommand(CommandIds::Window::ToggleMessageLogPane, nullptr);
-    });
+    impl_->messageLogPresenter_ = std::make_unique<MessageLogPanePresenter>(
+        *impl_->messageLogView_, *store,
+        [] { ExecuteAndTrackCommand(CommandIds::Window::ToggleMessageLogPane, nullptr); });
 
   ArrangeRightPanes();
-  for (const auto& [pane, factory] : parts_.panes) {
+  for (const auto& [pane, factory] : impl_->parts_.panes) {
     QDockWidget* dock = GetPaneDock(pane);
     if (dock != nullptr)
       if (std::unique_ptr<MainWindowPane> made = factory(*this, *dock))
-        panes_.push_back(std::move(made));
+        impl_->panes_.push_back(std::move(made));
   }
 }
 
 void TMain::BuildStatusBar() {
-  statusBar_ = new QStatusBar(this);
-  statusBar_->setObjectName(QStringLiteral("StatusBar"));
-  statusBar_->setSizeGripEnabled(false);
-  statusBar_->setFixedHeight(DipToSize(DIP(kStatusBarHeight)) + 4);
-  setStatusBar(statusBar_);
+  impl_->statusBar_ = new QStatusBar(this);
+  impl_->statusBar_->setObjectName(QStringLiteral("StatusBar"));
+  impl_->statusBar_->setSizeGripEnabled(false);
+  impl_->statusBar_->setFixedHeight(DipToSize(DIP(kStatusBarHeight)) + 4);
+  setStatusBar(impl_->statusBar_);
   for (int i = 0; i < kStatusBarPanelCount; ++i) {
     const StatusPanelDef& def = kStatusPanels[i];
     QWidget* panel = nullptr;
     if (i == kProgressPanel) {
-      panel = new QWidget(statusBar_);
-      statusProgressLabel_ = new QLabel(panel);
-      statusProgressLabel_->setObjectName(QStringLiteral("StatusBarProgressLabel"));
-      statusProgress_ = new QProgressBar(panel);
-      statusProgress_->setObjectName(QStringLiteral("StatusBarProgress"));
-      statusProgress_->setRange(0, 100);
-      statusProgress_->setTextVisible(false);
-      statusProgress_->setFixedWidth(DipToSize(DIP(kProgressBarWidth)));
-      statusProgress_->hide();
+      panel = new QWidget(impl_->statusBar_);
+      impl_->statusProgressLabel_ = new QLabel(panel);
+      impl_->statusProgressLabel_->setObjectName(QStringLiteral("StatusBarProgressLabel"));
+      impl_->statusProgress_ = new QProgressBar(panel);
+      impl_->statusProgress_->setObjectName(QStringLiteral("StatusBarProgress"));
+      impl_->statusProgress_->setRange(0, 100);
+      impl_->statusProgress_->setTextVisible(false);
+      impl_->statusProgress_->setFixedWidth(DipToSize(DIP(kProgressBarWidth)));
+      impl_->statusProgress_->hide();
       panel->setObjectName(QStringLiteral("StatusBarProgressContainer"));
       // Laid over the other panels rather than among them, so a panel as wide as the bar never
       // asks the window for more width.
       panel->setAutoFillBackground(true);
       panel->setFixedWidth(0);
     } else if (i == kLayoutButtonsPanel) {
-      panel = new QWidget(statusBar_);
+      panel = new QWidget(impl_->statusBar_);
       panel->setObjectName(QStringLiteral("StatusBarButtonsContainer"));
       auto* buttons = new QHBoxLayout(panel);
       buttons->setContentsMargins(0, 0, 0, 0);
@@ -804,73 +855,76 @@ void TMain::BuildStatusBar() {
       }
       panel->setFixedWidth(DipToSize(DIP(def.width)));
     } else {
-      auto* label = new QLabel(QString::fromUtf8(def.text), statusBar_);
+      auto* label = new QLabel(QString::fromUtf8(def.text), impl_->statusBar_);
       label->setObjectName(QStringLiteral("StatusBarPanel%1").arg(i));
       if (def.width > 0) label->setFixedWidth(DipToSize(DIP(def.width)));
       if (def.minimum > 0) label->setMinimumWidth(DipToSize(DIP(def.minimum)));
       panel = label;
     }
     if (i == kSpacerPanel) {
-      statusBar_->addWidget(panel, 1);
+      impl_->statusBar_->addWidget(panel, 1);
     } else if (i != kProgressPanel) {
-      statusBar_->addWidget(panel);
+      impl_->statusBar_->addWidget(panel);
     }
     panel->setVisible(def.shown);
-    statusPanels_.push_back(panel);
+    impl_->statusPanels_.push_back(panel);
   }
-  statusPanels_[kPerspectivePanel]->installEventFilter(this);
-  statusPanels_[kRemindersPanel]->installEventFilter(this);
-  statusBarView_ = std::make_unique<StatusBarViewImpl>(statusBar_, statusPanels_);
-  statusBarPresenter_ = std::make_unique<StatusBarPresenter>(
-      statusBarView_.get(), window_.get(),
-      theApp != nullptr ? theApp->GetEventDispatcher() : nullptr, &viewEvents_, MainWindowOptions(),
-      parts_.viewEditable);
+  impl_->statusPanels_[kPerspectivePanel]->installEventFilter(this);
+  impl_->statusPanels_[kRemindersPanel]->installEventFilter(this);
+  impl_->statusBarView_ =
+      std::make_unique<StatusBarViewImpl>(impl_->statusBar_, impl_->statusPanels_);
+  impl_->statusBarPresenter_ = std::make_unique<StatusBarPresenter>(
+      impl_->statusBarView_.get(), impl_->window_.get(),
+      theApp != nullptr ? theApp->GetEventDispatcher() : nullptr, &impl_->viewEvents_,
+      MainWindowOptions(), impl_->parts_.viewEditable);
 }
 
 void TMain::BuildProgressPanel() {
-  progressPanel_ = new QFrame(this);
-  progressPanel_->setObjectName(QStringLiteral("ProgressPanel"));
-  static_cast<QFrame*>(progressPanel_)->setFrameShape(QFrame::StyledPanel);
-  progressPanel_->setAutoFillBackground(true);
-  progressPanelLabel_ = new QLabel(progressPanel_);
-  progressPanelLabel_->setObjectName(QStringLiteral("ProgressPanelLabel"));
-  progressPanelLabel_->move(DipToSize(DIP(kProgressPanelPadding)),
-                            DipToSize(DIP(kProgressPanelPadding)));
-  progressPanelBar_ = new QProgressBar(progressPanel_);
-  progressPanelBar_->setObjectName(QStringLiteral("ProgressPanelBar"));
-  progressPanelBar_->setRange(0, 100);
-  progressPanelBar_->setTextVisible(false);
-  progressPanelBar_->setFixedWidth(DipToSize(DIP(kProgressBarWidth)));
-  progressPanelBar_->hide();
-  progressPanel_->setFixedHeight(DipToSize(DIP(kStatusBarHeight + 2 * kProgressPanelPadding)));
-  progressPanel_->hide();
+  impl_->progressPanel_ = new QFrame(this);
+  impl_->progressPanel_->setObjectName(QStringLiteral("ProgressPanel"));
+  static_cast<QFrame*>(impl_->progressPanel_)->setFrameShape(QFrame::StyledPanel);
+  impl_->progressPanel_->setAutoFillBackground(true);
+  impl_->progressPanelLabel_ = new QLabel(impl_->progressPanel_);
+  impl_->progressPanelLabel_->setObjectName(QStringLiteral("ProgressPanelLabel"));
+  impl_->progressPanelLabel_->move(DipToSize(DIP(kProgressPanelPadding)),
+                                   DipToSize(DIP(kProgressPanelPadding)));
+  impl_->progressPanelBar_ = new QProgressBar(impl_->progressPanel_);
+  impl_->progressPanelBar_->setObjectName(QStringLiteral("ProgressPanelBar"));
+  impl_->progressPanelBar_->setRange(0, 100);
+  impl_->progressPanelBar_->setTextVisible(false);
+  impl_->progressPanelBar_->setFixedWidth(DipToSize(DIP(kProgressBarWidth)));
+  impl_->progressPanelBar_->hide();
+  impl_->progressPanel_->setFixedHeight(
+      DipToSize(DIP(kStatusBarHeight + 2 * kProgressPanelPadding)));
+  impl_->progressPanel_->hide();
 }
 
-Window* TMain::GetWindow() { return window_.get(); }
+Window* TMain::GetWindow() { return impl_->window_.get(); }
 
-int TMain::GetWindowId() { return window_->GetId(); }
+int TMain::GetWindowId() { return impl_->window_->GetId(); }
 
-WindowFormView* TMain::GetFormView() { return formView_.get(); }
+WindowFormView* TMain::GetFormView() { return impl_->formView_.get(); }
 
-View* TMain::GetActiveView() { return window_->GetActiveView(); }
+View* TMain::GetActiveView() { return impl_->window_->GetActiveView(); }
 
-ViewManager* TMain::GetViewManager() { return window_->GetViewManager(); }
+ViewManager* TMain::GetViewManager() { return impl_->window_->GetViewManager(); }
 
 ProgressControls TMain::GetStatusBarProgress() {
-  return {statusPanels_[kProgressPanel], statusProgressLabel_, statusProgress_};
+  return {impl_->statusPanels_[kProgressPanel], impl_->statusProgressLabel_,
+          impl_->statusProgress_};
 }
 
 ProgressControls TMain::GetFloatProgress() {
-  return {progressPanel_, progressPanelLabel_, progressPanelBar_};
+  return {impl_->progressPanel_, impl_->progressPanelLabel_, impl_->progressPanelBar_};
 }
 
 void TMain::BindActions() {
-  for (QAction* action : actions_)
+  for (QAction* action : impl_->actions_)
     QObject::connect(action, &QAction::triggered, this, [this, action] { RunAction(action); });
 }
 
 void TMain::RunAction(QAction* action) {
-  if (formatting_->RunColorAction(action)) return;
+  if (impl_->formatting_->RunColorAction(action)) return;
   const std::string identifier = GetActionCommandId(action).toStdString();
   switch (BindingOf(action)) {
     case ActionBinding::Command:
@@ -883,7 +937,7 @@ void TMain::RunAction(QAction* action) {
       ExecuteCommand(identifier, nullptr);
       break;
     case ActionBinding::NewNoteButton:
-      if (window_->GetState(CommandIds::View::InsertNote, nullptr).GetEnabled())
+      if (impl_->window_->GetState(CommandIds::View::InsertNote, nullptr).GetEnabled())
         ExecuteAndTrackCommand(CommandIds::View::InsertNote, nullptr);
       break;
     case ActionBinding::StateIcon: {
@@ -900,7 +954,7 @@ void TMain::RunAction(QAction* action) {
           menu->popup(search->mapToGlobal(QPoint(0, search->height())));
       break;
     case ActionBinding::NoteOptions:
-      if (View* active = window_->GetActiveView())
+      if (View* active = impl_->window_->GetActiveView())
         if (ViewFrameCore* frame = active->GetFrameCore()) frame->ShowNoteActionsMenu();
       break;
     case ActionBinding::Crash:
@@ -916,18 +970,19 @@ void TMain::RunAction(QAction* action) {
 
 bool TMain::IsViewInputSuspended() {
   QWidget* active = QApplication::activeWindow();
-  return active != nullptr && (active->property(kInplaceEditorProperty).toBool() ||
-                               (!findDialog_.isNull() && active == findDialog_.data()));
+  return active != nullptr &&
+         (active->property(kInplaceEditorProperty).toBool() ||
+          (!impl_->findDialog_.isNull() && active == impl_->findDialog_.data()));
 }
 
 void TMain::ApplyCommandState(QAction* action) {
   // The bars' boxes and the colour pickers keep their own state.
-  if (const auto box = barBoxes_.find(action->objectName());
-      box != barBoxes_.end() && box->second == action) {
-    formatting_->UpdateBox(action->objectName());
+  if (const auto box = impl_->barBoxes_.find(action->objectName());
+      box != impl_->barBoxes_.end() && box->second == action) {
+    impl_->formatting_->UpdateBox(action->objectName());
     return;
   }
-  if (formatting_->UpdateColorAction(action)) return;
+  if (impl_->formatting_->UpdateColorAction(action)) return;
   const bool updating = IsAppUpdating();
   switch (BindingOf(action)) {
     case ActionBinding::ExecuteOnly:
@@ -940,7 +995,8 @@ void TMain::ApplyCommandState(QAction* action) {
       if (action->isEnabled() == updating) action->setEnabled(!updating);
       return;
     case ActionBinding::NewNoteButton: {
-      const bool enabled = window_->GetState(CommandIds::View::InsertNote, nullptr).GetEnabled();
+      const bool enabled =
+          impl_->window_->GetState(CommandIds::View::InsertNote, nullptr).GetEnabled();
       if (action->isEnabled() != enabled) action->setEnabled(enabled);
       return;
     }
@@ -960,8 +1016,9 @@ void TMain::ApplyCommandState(QAction* action) {
   if (identifier.isEmpty()) return;
   // The in-place editor and the find dialog take the keys for themselves.
   const CommandState state =
-      IsViewInputSuspended() ? DefaultCommandState()
-                             : GetCommandState(identifier.toStdString(), nullptr, window_.get());
+      IsViewInputSuspended()
+          ? DefaultCommandState()
+          : GetCommandState(identifier.toStdString(), nullptr, impl_->window_.get());
   SetIfChanged(action, state, !updating && state.GetEnabled());
   const QString caption =
       state.GetCaption().isEmpty() ? GetDefaultActionCaption(identifier) : state.GetCaption();
@@ -982,11 +1039,11 @@ void TMain::HideRetiredItems() {
     if (action == nullptr) continue;
     action->setToolTip(QString());
     // Off the menus, kept on the form: its key still runs the command.
-    for (QMenu* menu : menus_) menu->removeAction(action);
+    for (QMenu* menu : impl_->menus_) menu->removeAction(action);
   }
   if (theApp != nullptr && theApp->IsPortable())
     if (QAction* clipper = FindAction(QStringLiteral("HelpInstallWebClipper"))) {
-      for (QMenu* menu : menus_) menu->removeAction(clipper);
+      for (QMenu* menu : impl_->menus_) menu->removeAction(clipper);
     }
 }
 
@@ -1012,33 +1069,34 @@ void TMain::LoadShortcuts() {
       }
     }
   }
-  LoadCustomShortcuts(actions_, GetCustomShortcutsFile());
+  LoadCustomShortcuts(impl_->actions_, GetCustomShortcutsFile());
 }
 
 void TMain::SaveCustomShortcuts() {
-  Kestrin::SaveCustomShortcuts(actions_, GetCustomShortcutsFile());
+  Kestrin::SaveCustomShortcuts(impl_->actions_, GetCustomShortcutsFile());
 }
 
-void TMain::ScaleViewTabs() { viewList_->setFixedHeight(DipToSize(DIP(kTopPanelHeight))); }
+void TMain::ScaleViewTabs() { impl_->viewList_->setFixedHeight(DipToSize(DIP(kTopPanelHeight))); }
 
 void TMain::UpdateDpiLayout() {
   ScaleViewTabs();
   // A show lays the window out anyway; only a change of density is news to the listeners.
-  if (showing_ || window_ == nullptr) return;
-  WindowEventArgs args(window_.get());
-  GetWindowEventDispatcher().Dispatch(window_.get(), &WindowEventListener::OnDpiChanged, args);
+  if (impl_->showing_ || impl_->window_ == nullptr) return;
+  WindowEventArgs args(impl_->window_.get());
+  GetWindowEventDispatcher().Dispatch(impl_->window_.get(), &WindowEventListener::OnDpiChanged,
+                                      args);
 }
 
 bool TMain::Execute(const QString& identifier, const QVariant& argument) {
   const std::string id = identifier.toStdString();
   if (argument.typeId() == QMetaType::Int) {
     IntegerCommandArgs args(argument.toInt());
-    if (!GetCommandState(id, &args, window_.get()).IsKnown()) return false;
+    if (!GetCommandState(id, &args, impl_->window_.get()).IsKnown()) return false;
     ExecuteCommand(id, &args);
     return true;
   }
   StringCommandArgs args(argument.toString());
-  if (!GetCommandState(id, &args, window_.get()).IsKnown()) return false;
+  if (!GetCommandState(id, &args, impl_->window_.get()).IsKnown()) return false;
   ExecuteCommand(id, &args);
   return true;
 }
@@ -1049,13 +1107,13 @@ QString TMain::GetFavoriteTitle(const AppFavorite& favorite) {
 }
 
 SessionStore<OutlineSession>* TMain::GetOutlineSessions() {
-  return &GetOutlineSessionsOf(*stores_);
+  return &GetOutlineSessionsOf(*impl_->stores_);
 }
 
-SessionStore<ViewSession>* TMain::GetViewSessions() { return &GetViewSessionsOf(*stores_); }
+SessionStore<ViewSession>* TMain::GetViewSessions() { return &GetViewSessionsOf(*impl_->stores_); }
 
 ViewFrameCore* TMain::GetActiveViewFrame() {
-  View* view = window_->GetActiveView();
+  View* view = impl_->window_->GetActiveView();
   return view == nullptr ? nullptr : view->GetFrameCore();
 }
 
@@ -1063,7 +1121,7 @@ bool TMain::IsViewFrameFocused() {
   if (GetActiveViewFrame() == nullptr || QApplication::activeWindow() != this) return false;
   if (focusWidget() == nullptr || IsSidePaneActive()) return false;
   // The toolbar's search box with its list open keeps the keys.
-  auto* search = dynamic_cast<PopupEdit*>(searchEdit_);
+  auto* search = dynamic_cast<PopupEdit*>(impl_->searchEdit_);
   return search == nullptr || !search->IsPopupOpen();
 }
 
@@ -1080,7 +1138,8 @@ bool TMain::IsSearchEditFocused() {
   if (IsViewFrameFocused()) return false;
   QWidget* focused = QApplication::focusWidget();
   if (focused == nullptr) return false;
-  if (searchEdit_ != nullptr && (focused == searchEdit_ || searchEdit_->isAncestorOf(focused)))
+  if (impl_->searchEdit_ != nullptr &&
+      (focused == impl_->searchEdit_ || impl_->searchEdit_->isAncestorOf(focused)))
     return true;
   // The search pane's own box, where the pane cycle puts the focus while the pane shows.
   QDockWidget* search = GetPaneDock(WindowPane::Search);
@@ -1118,14 +1177,15 @@ std::unique_ptr<PlainEditorAdaptor> MakePlainEditorAdaptor(QWidget* control) {
 PlainTextEditor* TMain::GetFocusedPlainTextEditor() {
   QWidget* focused = QApplication::focusWidget();
   if (focused == nullptr || !isAncestorOf(focused)) return nullptr;
-  if (plainEditor_ != nullptr && plainControl_ == focused) return plainEditor_.get();
+  if (impl_->plainEditor_ != nullptr && impl_->plainControl_ == focused)
+    return impl_->plainEditor_.get();
   std::unique_ptr<PlainEditorAdaptor> adaptor = MakePlainEditorAdaptor(focused);
   if (adaptor == nullptr) return nullptr;
-  plainEditor_.reset();
-  plainAdaptor_ = std::move(adaptor);
-  plainControl_ = focused;
-  plainEditor_ = std::make_unique<PlainTextEditor>(plainAdaptor_.get(), nullptr);
-  return plainEditor_.get();
+  impl_->plainEditor_.reset();
+  impl_->plainAdaptor_ = std::move(adaptor);
+  impl_->plainControl_ = focused;
+  impl_->plainEditor_ = std::make_unique<PlainTextEditor>(impl_->plainAdaptor_.get(), nullptr);
+  return impl_->plainEditor_.get();
 }
 
 CommandContainer* TMain::GetFocusedTextEditorContainer() { return GetFocusedPlainTextEditor(); }
@@ -1144,8 +1204,9 @@ CommandContainer* TMain::GetActiveAttributesContainer() {
   if (destroying_) return nullptr;
   QDockWidget* dock = GetPaneDock(WindowPane::Attributes);
   QWidget* focused = QApplication::focusWidget();
-  return dock != nullptr && focused != nullptr && dock->isAncestorOf(focused) ? &paneCommands_
-                                                                              : nullptr;
+  return dock != nullptr && focused != nullptr && dock->isAncestorOf(focused)
+             ? &impl_->paneCommands_
+             : nullptr;
 }
 
 bool TMain::HasFocusedAttribute() {
@@ -1171,26 +1232,26 @@ void TMain::FocusAttributesList() {
 }
 
 SearchPanePresenter* TMain::GetSearchPanePresenter() {
-  for (const std::unique_ptr<MainWindowPane>& pane : panes_)
+  for (const std::unique_ptr<MainWindowPane>& pane : impl_->panes_)
     if (SearchPanePresenter* presenter = pane->GetSearchPanePresenter()) return presenter;
   return nullptr;
 }
 
 NoteAttributesPanePresenter* TMain::GetAttributesPanePresenter() {
-  for (const std::unique_ptr<MainWindowPane>& pane : panes_)
+  for (const std::unique_ptr<MainWindowPane>& pane : impl_->panes_)
     if (NoteAttributesPanePresenter* presenter = pane->GetAttributesPanePresenter())
       return presenter;
   return nullptr;
 }
 
 NoteAttributesPaneView* TMain::GetAttributesPaneView() {
-  for (const std::unique_ptr<MainWindowPane>& pane : panes_)
+  for (const std::unique_ptr<MainWindowPane>& pane : impl_->panes_)
     if (NoteAttributesPaneView* view = pane->GetAttributesPaneView()) return view;
   return nullptr;
 }
 
 SearchPaneView* TMain::GetSearchPaneView() {
-  for (const std::unique_ptr<MainWindowPane>& pane : panes_)
+  for (const std::unique_ptr<MainWindowPane>& pane : impl_->panes_)
     if (SearchPaneView* view = pane->GetSearchPaneView()) return view;
   return nullptr;
 }
@@ -1198,16 +1259,16 @@ SearchPaneView* TMain::GetSearchPaneView() {
 void TMain::BuildDataMenus() {
   Options* options = GetOptions();
   if (options != nullptr) {
-    favoriteOpener_ = [this](int index) {
+    impl_->favoriteOpener_ = [this](int index) {
       const AppFavorites& favorites = GetOptions()->GetFavorites();
       if (index < 0 || index >= favorites.GetCount()) return;
       if (!OpenAppLinkInWindow(UnescapeSpaces(favorites.GetAt(index).GetLink()), *this))
-        ShowWindowInformation(parts_.windowMessages,
+        ShowWindowInformation(impl_->parts_.windowMessages,
                               LoadResString(Reconst::ErrorCannotOpenFavorite));
     };
-    BuildFavoritesMenu(*this, favoriteOpener_);
-    favorites_ = std::make_unique<FavoritesUiPresenter>(
-        &options->GetFavorites(), [this] { BuildFavoritesMenu(*this, favoriteOpener_); });
+    BuildFavoriteItems();
+    impl_->favorites_ = std::make_unique<FavoritesUiPresenter>(&options->GetFavorites(),
+                                                               [this] { BuildFavoriteItems(); });
   }
   if (QMenu* windows = FindMenu(QStringLiteral("WindowMenuItem"))) {
     QObject::connect(windows, &QMenu::aboutToShow, this, [windows] { BuildWindowsMenu(*windows); });
@@ -1217,21 +1278,26 @@ void TMain::BuildDataMenus() {
   }
 }
 
+void TMain::BuildFavoriteItems() {
+  BuildFavoritesMenu(FindMenu(QStringLiteral("FavoritesMenuItem")),
+                     FindToolbar(QStringLiteral("Favorites")), impl_->favoriteOpener_);
+}
+
 WindowSearch* TMain::GetWindowSearch() {
-  for (const std::unique_ptr<MainWindowPane>& pane : panes_)
+  for (const std::unique_ptr<MainWindowPane>& pane : impl_->panes_)
     if (WindowSearch* search = pane->GetWindowSearch()) return search;
   return nullptr;
 }
 
 bool TMain::IsSearchResultsPaneShown() {
-  return window_->GetState(CommandIds::Window::ToggleSearchResults, nullptr).IsChecked();
+  return impl_->window_->GetState(CommandIds::Window::ToggleSearchResults, nullptr).IsChecked();
 }
 
 void TMain::FocusSearch() {
   const bool shown = IsSearchResultsPaneShown();
   QToolBar* search = FindToolbar(QStringLiteral("Search"));
-  if (!shown && search != nullptr && search->isVisible() && searchEdit_ != nullptr) {
-    searchEdit_->setFocus();
+  if (!shown && search != nullptr && search->isVisible() && impl_->searchEdit_ != nullptr) {
+    impl_->searchEdit_->setFocus();
     return;
   }
   // Showing the pane hands it the keys; a shown one takes them here.
@@ -1263,7 +1329,7 @@ void TMain::FocusPane(WindowPane pane) {
 }
 
 void TMain::SetReminderCount(int count) {
-  QWidget* panel = statusPanels_[kRemindersPanel];
+  QWidget* panel = impl_->statusPanels_[kRemindersPanel];
   if (count == 0) {
     panel->setFixedWidth(0);
     panel->hide();
@@ -1299,11 +1365,11 @@ void TMain::SetStateIconAction(const QString& actionName, const QString& caption
 }
 
 void TMain::ArrangeRightPanes() {
-  if (dockPanes_ != nullptr) dockPanes_->ArrangeRightPanes();
+  if (impl_->dockPanes_ != nullptr) impl_->dockPanes_->ArrangeRightPanes();
 }
 
 void TMain::SetSpellingSuggestions(const QStringList& suggestions) {
-  formatting_->SetSpellingSuggestions(suggestions);
+  impl_->formatting_->SetSpellingSuggestions(suggestions);
 }
 
 void TMain::PrintPagePrepaint(QPainter& painter, int pageNumber, int pageCount,
@@ -1332,8 +1398,8 @@ bool TMain::ReportPageHasHeaderFooter(int pageIndex) const {
 }
 
 void TMain::Show() {
-  restoring_ = true;
-  visibility_.Restore();
+  impl_->restoring_ = true;
+  impl_->visibility_.Restore();
   // A window hidden to the tray while the window manager iconified it may have lost its
   // minimised state; mapping it again plainly leaves it iconic, so its state is set anew.
   if (isMinimized() || !isVisible()) {
@@ -1344,7 +1410,7 @@ void TMain::Show() {
   } else {
     show();
   }
-  restoring_ = false;
+  impl_->restoring_ = false;
 }
 
 }  // namespace Kestrin

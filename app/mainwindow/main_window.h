@@ -7,69 +7,44 @@
 // empty dock.
 #pragma once
 
-#include <QDockWidget>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMainWindow>
-#include <QPointer>
-#include <QProgressBar>
-#include <QStatusBar>
-#include <QTabBar>
-#include <QToolBar>
-#include <QToolButton>
-#include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
-#include "base/command_bucket.h"
 #include "commands/main_core.h"
-#include "commands/window_popup_vars.h"
-#include "commands/window_session.h"
-#include "mainwindow/debug_menu.h"
-#include "mainwindow/formatting_controls.h"
-#include "mainwindow/idle_timers.h"
-#include "mainwindow/main_window_parts.h"
 #include "mainwindow/main_window_stores.h"
-#include "mainwindow/run_time_menus.h"
-#include "mainwindow/status_bar_presenter.h"
-#include "mainwindow/toolbar_layout.h"
-#include "mainwindow/window_messages.h"
-#include "sessions/navigation_history.h"
-#include "sessions/note_list_dialogs.h"
-#include "sessions/view.h"
 #include "settings/shortcut_manager.h"
-#include "startup/form_visibility_manager.h"
 #include "widgets/base_form.h"
 
+class QDockWidget;
 class QMenu;
 class QPainter;
 class QSplitter;
+class QStatusBar;
+class QTabBar;
+class QToolBar;
+class QToolButton;
 
 namespace Kestrin {
 
 class ActionUpdater;
-class PlainEditorAdaptor;
-class ProgramRegistry;
-class FavoritesUiPresenter;
-class MainWindowDockPanes;
-class EditorRoomKeeper;
+class ActiveNotebookViewImpl;
+class CommandBucket;
 class MainWindowFormatting;
 class MainWindowMenus;
-class ActiveNotebookViewImpl;
-class MessageLogPanePresenter;
-class MessageLogPaneViewImpl;
+class MainWindowViews;
 class NoteBacklinksPaneViewImpl;
+class ProgramRegistry;
 class StatusBarPresenter;
 class StatusBarViewImpl;
-class TMain;
 class TreeList;
 class TreeListView;
-class ViewsBarView;
-class WindowFormPresenter;
-class WindowFormViewImpl;
+class View;
 class WindowImpl;
+class WindowSession;
 class WindowSessionStores;
+struct MainWindowParts;
+struct ToolbarLayout;
 
 // The status bar's panels by index.
 enum StatusBarPanel : int {
@@ -103,35 +78,35 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   // MainCore.
   QWidget* GetForm() override { return this; }
   void Show() override;
-  WindowSession* GetWindowSession() override { return session_.get(); }
-  FormVisibilityManager* GetVisibilityManager() override { return &visibility_; }
-  ViewEventDispatcher* GetViewEventDispatcher() override { return &viewEvents_; }
-  WindowPopupVars* GetPopupVars() override { return &popupVars_; }
+  WindowSession* GetWindowSession() override;
+  FormVisibilityManager* GetVisibilityManager() override;
+  ViewEventDispatcher* GetViewEventDispatcher() override;
+  WindowPopupVars* GetPopupVars() override;
   void HidePopupEditors() override {}
   bool IsViewInputSuspended() override;
-  QStatusBar* GetStatusBar() override { return statusBar_; }
+  QStatusBar* GetStatusBar() override;
   ProgressControls GetStatusBarProgress() override;
   ProgressControls GetFloatProgress() override;
   QMenu* GetTrayMenu() override { return FindMenu(QStringLiteral("TraybarPopupMenu")); }
 
   Window* GetWindow() override;
   int GetWindowId() override;
-  NavigationHistory* GetNavigationHistory() override { return &history_; }
+  NavigationHistory* GetNavigationHistory() override;
   Window* CloneWindow() override;
   SessionStore<OutlineSession>* GetOutlineSessions() override;
   SessionStore<ViewSession>* GetViewSessions() override;
-  ShortcutManager* GetShortcutManager() override { return shortcuts_.get(); }
-  WindowFormPresenter* GetFormPresenter() override { return formPresenter_.get(); }
+  ShortcutManager* GetShortcutManager() override;
+  WindowFormPresenter* GetFormPresenter() override;
   WindowFormView* GetFormView() override;
-  QWidget* FindFindReplaceDialog() override { return findDialog_; }
+  QWidget* FindFindReplaceDialog() override;
   View* GetActiveView() override;
   ViewManager* GetViewManager() override;
   ViewLifecycleService* GetViewLifecycleService() override;
   ViewFrameCore* GetActiveViewFrame() override;
   void SaveCustomShortcuts() override;
-  QList<QAction*> GetActionList() override { return actions_; }
-  QWidget* GetClientPanel() override { return clientPanel_; }
-  WId GetClientPanelHandle() override { return clientPanel_->winId(); }
+  QList<QAction*> GetActionList() override;
+  QWidget* GetClientPanel() override;
+  WId GetClientPanelHandle() override;
   bool IsViewFrameFocused() override;
   bool IsSidePaneActive() override;
   bool IsSearchEditFocused() override;
@@ -149,9 +124,9 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   WindowSearch* GetWindowSearch() override;
   NoteAttributesPanePresenter* GetAttributesPanePresenter() override;
   NoteAttributesPaneView* GetAttributesPaneView() override;
-  CommandContainer* GetPaneCommandContainer() override { return &paneCommands_; }
+  CommandContainer* GetPaneCommandContainer() override;
   // Where the attributes pane puts its commands; emptied before the panes go.
-  CommandBucket& GetPaneCommandBucket() { return *paneCommands_.GetBucket(); }
+  CommandBucket& GetPaneCommandBucket();
   // The pane bucket while the attributes pane holds the focus.
   CommandContainer* GetActiveAttributesContainer() override;
   QWidget* GetVisibleNotebooksPopup() override;
@@ -178,35 +153,35 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   void SaveToolbarLayoutAndShortcuts() override;
   void CustomizeToolbars() override;
 
-  WindowImpl& GetWindowImpl() { return *window_; }
-  WindowSessionStores* GetSessionStores() override { return stores_.get(); }
+  WindowImpl& GetWindowImpl();
+  WindowSessionStores* GetSessionStores() override;
   QAction* FindAction(const QString& name) const;
   QToolBar* FindToolbar(const QString& storedName) const;
   QMenu* FindMenu(const QString& name) const;
   QDockWidget* GetPaneDock(WindowPane pane) const;
-  StatusBarViewImpl& GetStatusBarView() { return *statusBarView_; }
-  StatusBarPresenter& GetStatusBarPresenter() { return *statusBarPresenter_; }
-  ActiveNotebookViewImpl& GetActiveNotebookView() { return *activeNotebookView_; }
-  NoteBacklinksPaneViewImpl& GetBacklinksPaneView() { return *backlinksView_; }
-  ActionUpdater& GetActionUpdater() { return *updater_; }
-  QTabBar* GetViewList() { return viewList_; }
-  QToolButton* GetActiveNotebookButton() { return activeNotebookButton_; }
+  StatusBarViewImpl& GetStatusBarView();
+  StatusBarPresenter& GetStatusBarPresenter();
+  ActiveNotebookViewImpl& GetActiveNotebookView();
+  NoteBacklinksPaneViewImpl& GetBacklinksPaneView();
+  ActionUpdater& GetActionUpdater();
+  QTabBar* GetViewList();
+  QToolButton* GetActiveNotebookButton();
   // The notebooks pane's controls.
-  QWidget* GetNotebooksPaneHeader() { return notebooksPaneHeader_; }
-  QToolButton* GetNotebooksCloseButton() { return notebooksCloseButton_; }
-  QWidget* GetNotebookListPanel() { return notebookListPanel_; }
-  TreeList* GetNotebookList() { return notebookList_; }
-  TreeListView* GetNotebookListView() { return notebookListView_; }
-  QSplitter* GetNotebookListSplitter() { return clientSplitter_; }
-  MainWindowViews* GetMainWindowViews() { return views_.get(); }
+  QWidget* GetNotebooksPaneHeader();
+  QToolButton* GetNotebooksCloseButton();
+  QWidget* GetNotebookListPanel();
+  TreeList* GetNotebookList();
+  TreeListView* GetNotebookListView();
+  QSplitter* GetNotebookListSplitter();
+  MainWindowViews* GetMainWindowViews();
   // What the folders added for the window, as it was made.
-  const MainWindowParts& GetParts() const { return parts_; }
+  const MainWindowParts& GetParts() const;
   // What the window was made with; null for a window made without parts.
-  const ProgramRegistry* GetRegistry() const { return registry_; }
-  QWidget* GetInstructionsPanel() { return instructionsPanel_; }
+  const ProgramRegistry* GetRegistry() const;
+  QWidget* GetInstructionsPanel();
 
-  MainWindowFormatting& GetFormatting() { return *formatting_; }
-  MainWindowMenus& GetMenus() { return *runTimeMenus_; }
+  MainWindowFormatting& GetFormatting();
+  MainWindowMenus& GetMenus();
 
   // The page decorations of printed note text, before page pageNumber (from 1) is painted, and
   // whether a report page (from 0) gets its header and footer texts.
@@ -234,20 +209,20 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   void SetToolbarItems(QToolBar* bar, const QStringList& items);
   // The bars' items: actions, sub-menus and boxes, by name.
   QAction* FindBarItem(const QString& name) const;
-  int GetFavoritesMenuBuilds() const { return favoritesMenuBuilds_; }
-  QList<QToolBar*> GetToolbars() const { return toolbars_; }
+  int GetFavoritesMenuBuilds() const;
+  QList<QToolBar*> GetToolbars() const;
 
   // One action's state from its command, as its binding says.
   void ApplyCommandState(QAction* action);
   // Marks the find-and-replace dialog of this window: while it is the active form, every bound
   // action is disabled. Null forgets it.
-  void SetFindReplaceDialog(QWidget* dialog) { findDialog_ = dialog; }
+  void SetFindReplaceDialog(QWidget* dialog);
 
   // The window's close button: the only window goes to the tray (or, with "MinimizeOnClose" off
   // or Ctrl held, the program exits); one of several closes unless a bulk update runs.
   void RequestClose(bool ctrlHeld);
 
-  bool IsHiding() const { return hiding_; }
+  bool IsHiding() const;
 
  protected:
   bool event(QEvent* event) override;
@@ -296,83 +271,13 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   void CloseForm();
   // The favourites items follow the list; the Window menu lists the open windows.
   void BuildDataMenus();
+  void BuildFavoriteItems();
 
-  WindowSessionStoresPtr stores_;
-  FormVisibilityManager visibility_;
-  ViewEventDispatcher viewEvents_;
-  // Built before the window object: the window's view manager parents frames to it.
-  QWidget* clientPanel_ = nullptr;
-  std::unique_ptr<WindowImpl> window_;
-  std::unique_ptr<WindowSession> session_;
-  WindowPopupVars popupVars_;
-  GenericCommandContainer paneCommands_;
-  // The pair over the focused edit box or combo box; made again when another one takes the focus.
-  QPointer<QWidget> plainControl_;
-  std::unique_ptr<PlainEditorAdaptor> plainAdaptor_;
-  std::unique_ptr<PlainTextEditor> plainEditor_;
-  QWidget* topPanel_ = nullptr;
-  std::unique_ptr<WindowFormViewImpl> formView_;
-  std::unique_ptr<WindowFormPresenter> formPresenter_;
-  QTabBar* viewList_ = nullptr;
-  QToolButton* activeNotebookButton_ = nullptr;
-  QWidget* notebookListPanel_ = nullptr;
-  QWidget* notebooksPaneHeader_ = nullptr;
-  QToolButton* notebooksCloseButton_ = nullptr;
-  TreeList* notebookList_ = nullptr;
-  TreeListView* notebookListView_ = nullptr;
-  QSplitter* clientSplitter_ = nullptr;
-  QWidget* instructionsPanel_ = nullptr;
-  QList<QLabel*> instructionLabels_;
-  QStatusBar* statusBar_ = nullptr;
-  std::vector<QWidget*> statusPanels_;
-  QLabel* statusProgressLabel_ = nullptr;
-  QProgressBar* statusProgress_ = nullptr;
-  QWidget* progressPanel_ = nullptr;
-  QLabel* progressPanelLabel_ = nullptr;
-  QProgressBar* progressPanelBar_ = nullptr;
-  std::vector<QDockWidget*> paneDocks_;
-  MainWindowDockPanes* dockPanes_ = nullptr;
-  EditorRoomKeeper* editorRoom_ = nullptr;
-  MainWindowFormatting* formatting_ = nullptr;
-  MainWindowMenus* runTimeMenus_ = nullptr;
-  const ProgramRegistry* registry_ = nullptr;
-  MainWindowParts parts_;
-  std::vector<std::unique_ptr<MainWindowPane>> panes_;
-  std::unique_ptr<MainWindowViews> views_;
-  std::unique_ptr<MainWindowNotebooks> notebooks_;
-  std::unique_ptr<MessageLogPaneViewImpl> messageLogView_;
-  std::unique_ptr<MessageLogPanePresenter> messageLogPresenter_;
-  std::unique_ptr<StatusBarViewImpl> statusBarView_;
-  std::unique_ptr<StatusBarPresenter> statusBarPresenter_;
-  std::unique_ptr<ActiveNotebookViewImpl> activeNotebookView_;
-  std::unique_ptr<NoteBacklinksPaneViewImpl> backlinksView_;
-  std::unique_ptr<FavoritesUiPresenter> favorites_;
-  // A favourite item's click: the favourite at its index opened in this window.
-  std::function<void(int index)> favoriteOpener_;
-  QList<QAction*> actions_;
-  QList<QToolBar*> toolbars_;
-  QList<QMenu*> menus_;
-  QLineEdit* searchEdit_ = nullptr;
-  // The search box's drop-down while it is open (and after, until the next one).
-  QLineEdit* paneSearchEdit_ = nullptr;
-  NavigationHistory history_;
-  std::unique_ptr<WindowShortcutManager> shortcuts_;
-  ActionUpdater* updater_ = nullptr;
-  QPointer<QWidget> findDialog_;
-  std::map<QString, QAction*> barBoxes_;
-  std::unique_ptr<AppTimer> toolbarsChangeTimer_;
-  std::vector<std::pair<QPointer<QAction>, QPointer<QMenu>>> suspendedDropDowns_;
-  bool toolbarLayoutLoaded_ = false;
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  // Set first thing in the destructor: the bars and docks report their hiding while the window
+  // goes, after its parts are gone.
   bool destroying_ = false;
-  int favoritesMenuBuilds_ = 0;
-  bool firstShow_ = true;
-  bool restoring_ = false;
-  // Inside the show event, whose layout pass is no change of density.
-  bool showing_ = false;
-  bool hiding_ = false;
-  // Maximised or full screen when the native window was made anew, until the window manager
-  // has reported the new window's state.
-  Qt::WindowStates keptState_ = Qt::WindowNoState;
 };
 
 // A new main window with copies of the source's window session and view states and its toolbar

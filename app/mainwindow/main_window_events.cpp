@@ -18,7 +18,7 @@
 #include "commands/tip_dialog.h"
 #include "mainwindow/application_exit.h"
 #include "mainwindow/formatting_controls.h"
-#include "mainwindow/main_window.h"
+#include "mainwindow/main_window_impl.h"
 #include "mainwindow/main_window_shared.h"
 #include "mainwindow/main_window_views.h"
 #include "mainwindow/private_events.h"
@@ -109,38 +109,39 @@ bool TMain::event(QEvent* event) {
       return true;
     case ActivateSectionViewEvent: {
       const auto* message = static_cast<UuidEvent*>(event);
-      if (View* active = window_->GetActiveView())
-        if (View* view = window_->FindSectionView(active->GetCoreSession(), message->id.Get()))
-          window_->ActivateView(view);
+      if (View* active = impl_->window_->GetActiveView())
+        if (View* view =
+                impl_->window_->FindSectionView(active->GetCoreSession(), message->id.Get()))
+          impl_->window_->ActivateView(view);
       return true;
     }
     case ReopenNotebookEvent: {
       const auto* message = static_cast<TextEvent*>(event);
-      if (IsOwnModalFormActive() || !parts_.reopenNotebook) return true;
+      if (IsOwnModalFormActive() || !impl_->parts_.reopenNotebook) return true;
       // A notebook that is not open (another window may have reopened it already) stays as it is.
       if (!IsNotebookFileOpen(message->text)) return true;
-      parts_.reopenNotebook(message->text);
+      impl_->parts_.reopenNotebook(message->text);
       return true;
     }
     case SaveColumnLayoutEvent:
-      if (View* active = window_->GetActiveView())
+      if (View* active = impl_->window_->GetActiveView())
         if (ViewFrameCore* frame = active->GetFrameCore()) frame->SaveColumnLayout();
       return true;
     case TabDoubleClickedEvent:
-      if (views_ != nullptr)
-        views_->OnTabDoubleClicked(
+      if (impl_->views_ != nullptr)
+        impl_->views_->OnTabDoubleClicked(
             static_cast<int>(static_cast<PrivateMessageEvent*>(event)->parameter));
       return true;
     case ViewMessageActionEvent: {
       // Not while this window's modal form or in-place editor holds the input.
       if (IsOwnModalFormActive() || IsViewInputSuspended()) return true;
-      if (View* view = window_->FindView(
+      if (View* view = impl_->window_->FindView(
               static_cast<int>(static_cast<PrivateMessageEvent*>(event)->parameter)))
         RunViewMessageAction(*view);
       return true;
     }
     case UpdateViewTabsEvent:
-      if (views_ != nullptr) views_->ScrollToActiveTab();
+      if (impl_->views_ != nullptr) impl_->views_->ScrollToActiveTab();
       return true;
     case WindowDeactivatedEvent:
       // The page is asked for its text without waiting, so leaving the window loses no edit.
@@ -153,21 +154,23 @@ bool TMain::event(QEvent* event) {
       LayoutInstructions();
       return true;
     case QEvent::WindowActivate:
-      if (hiding_) return BaseFormOf<QMainWindow>::event(event);
+      if (impl_->hiding_) return BaseFormOf<QMainWindow>::event(event);
       if (QObject* shared = GetSharedMainForm())
         QCoreApplication::postEvent(shared, new PrivateMessageEvent(MainWindowActivatedEvent, 0));
       break;
     case QEvent::WindowDeactivate:
-      if (!hiding_)
+      if (!impl_->hiding_)
         QCoreApplication::postEvent(this, new PrivateMessageEvent(WindowDeactivatedEvent, 0));
       break;
     case QEvent::WinIdChange:
       // The first browser view makes Qt create the window anew, and the new window comes back
       // from the window manager as a normal one: the state the window had is asked for again.
-      if (isVisible()) keptState_ = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+      if (isVisible())
+        impl_->keptState_ = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
       break;
     default:
-      if (type >= QEvent::User && parts_.messages && parts_.messages(*this, event)) return true;
+      if (type >= QEvent::User && impl_->parts_.messages && impl_->parts_.messages(*this, event))
+        return true;
       break;
   }
   return BaseFormOf<QMainWindow>::event(event);
@@ -178,8 +181,9 @@ void TMain::HandleClip(const QEvent* event) {
   // The bytes go with the event whatever happens here.
   if (IsApplicationTerminating()) return;
   const QString text = QString::fromUtf8(clip->bytes);
-  const ClipHandler& handler =
-      event->type() == PrivateEventType(CommandTextEvent) ? parts_.fieldsClip : parts_.jsonClip;
+  const ClipHandler& handler = event->type() == PrivateEventType(CommandTextEvent)
+                                   ? impl_->parts_.fieldsClip
+                                   : impl_->parts_.jsonClip;
   if (handler) handler(*this, text);
   // No command holds the pseudo identifier: this only records its usage event.
   ExecuteAndTrackCommand(CommandIds::Pseudo::SendToApp, nullptr);
@@ -187,31 +191,34 @@ void TMain::HandleClip(const QEvent* event) {
 
 bool TMain::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease) {
-    if (watched == instructionsPanel_ || watched == clientPanel_ ||
-        instructionLabels_.contains(watched)) {
-      if (!instructionsPanel_->isHidden())
+    if (watched == impl_->instructionsPanel_ || watched == impl_->clientPanel_ ||
+        impl_->instructionLabels_.contains(watched)) {
+      if (!impl_->instructionsPanel_->isHidden())
         ExecuteAndTrackCommand(CommandIds::Application::NewNotebook, nullptr);
       return false;
     }
   }
-  if (watched == clientPanel_) {
+  if (watched == impl_->clientPanel_) {
     if (event->type() == QEvent::Resize) {
       CenterInstructions();
     } else if (event->type() == QEvent::ChildAdded) {
       // A view frame now covers the panel: its instructions no longer apply nor take clicks.
       QObject* child = static_cast<QChildEvent*>(event)->child();
-      if (child != instructionsPanel_ && child->isWidgetType()) instructionsPanel_->hide();
+      if (child != impl_->instructionsPanel_ && child->isWidgetType())
+        impl_->instructionsPanel_->hide();
     } else if (event->type() == QEvent::ChildRemoved) {
       // Shown again only once the window has no views left.
       QCoreApplication::postEvent(this, new PrivateMessageEvent(ShowInstructionsEvent, 0));
     }
   }
-  if (event->type() == QEvent::MouseButtonRelease && watched == statusPanels_[kPerspectivePanel]) {
-    runTimeMenus_->OnPerspectivePanelClicked(
+  if (event->type() == QEvent::MouseButtonRelease &&
+      watched == impl_->statusPanels_[kPerspectivePanel]) {
+    impl_->runTimeMenus_->OnPerspectivePanelClicked(
         static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
     return true;
   }
-  if (event->type() == QEvent::MouseButtonDblClick && watched == statusPanels_[kRemindersPanel]) {
+  if (event->type() == QEvent::MouseButtonDblClick &&
+      watched == impl_->statusPanels_[kRemindersPanel]) {
     if (QAction* reminders = FindAction(QStringLiteral("ViewReminderWindow"))) reminders->trigger();
     return true;
   }
@@ -219,34 +226,36 @@ bool TMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMain::showEvent(QShowEvent* event) {
-  showing_ = true;
+  impl_->showing_ = true;
   BaseFormOf<QMainWindow>::showEvent(event);
-  showing_ = false;
-  if (firstShow_) FirstShow();
+  impl_->showing_ = false;
+  if (impl_->firstShow_) FirstShow();
 }
 
 void TMain::FirstShow() {
-  firstShow_ = false;
-  formatting_->LoadRememberedColors();
+  impl_->firstShow_ = false;
+  impl_->formatting_->LoadRememberedColors();
   if (MainWindowOptions().alwaysOnTop) SetFormTopMost(this, true);
   QCoreApplication::postEvent(this, new PrivateMessageEvent(UpdateViewTabsEvent, 0));
   QCoreApplication::postEvent(this, new PrivateMessageEvent(ShowInstructionsEvent, 0));
 }
 
 void TMain::LayoutInstructions() {
-  if (!window_->GetViews().empty()) return;
+  if (!impl_->window_->GetViews().empty()) return;
   int widest = 0;
-  for (QLabel* label : instructionLabels_) widest = std::max(widest, label->sizeHint().width());
-  instructionsPanel_->setMinimumWidth(widest);
-  instructionsPanel_->adjustSize();
+  for (QLabel* label : impl_->instructionLabels_)
+    widest = std::max(widest, label->sizeHint().width());
+  impl_->instructionsPanel_->setMinimumWidth(widest);
+  impl_->instructionsPanel_->adjustSize();
   CenterInstructions();
-  instructionsPanel_->lower();
-  instructionsPanel_->show();
+  impl_->instructionsPanel_->lower();
+  impl_->instructionsPanel_->show();
 }
 
 void TMain::CenterInstructions() {
-  instructionsPanel_->move((clientPanel_->width() - instructionsPanel_->width()) / 2,
-                           (clientPanel_->height() - instructionsPanel_->height()) / 2);
+  impl_->instructionsPanel_->move(
+      (impl_->clientPanel_->width() - impl_->instructionsPanel_->width()) / 2,
+      (impl_->clientPanel_->height() - impl_->instructionsPanel_->height()) / 2);
 }
 
 void TMain::closeEvent(QCloseEvent* event) {
@@ -277,20 +286,20 @@ void TMain::RequestClose(bool ctrlHeld) {
 }
 
 void TMain::CloseForm() {
-  if (hiding_) return;
-  if (findDialog_) {
-    findDialog_->close();
-    findDialog_->deleteLater();
-    findDialog_ = nullptr;
+  if (impl_->hiding_) return;
+  if (impl_->findDialog_) {
+    impl_->findDialog_->close();
+    impl_->findDialog_->deleteLater();
+    impl_->findDialog_ = nullptr;
   }
   HideWindow();
   if (MainFormCollection* collection = GetMainFormCollection()) collection->Remove(this);
-  for (View* view : window_->GetViews()) window_->GetViewManager()->CloseView(view);
+  for (View* view : impl_->window_->GetViews()) impl_->window_->GetViewManager()->CloseView(view);
   deleteLater();
 }
 
 void TMain::HideWindow() {
-  hiding_ = true;
+  impl_->hiding_ = true;
   hide();
 }
 
@@ -305,13 +314,13 @@ void TMain::HideToTray() {
 void TMain::changeEvent(QEvent* event) {
   BaseFormOf<QMainWindow>::changeEvent(event);
   // The pickers' glyphs are inked in the palette's text colour: a new skin draws them again.
-  if (event->type() == QEvent::PaletteChange && formatting_ != nullptr)
-    formatting_->UpdateGalleries();
+  if (event->type() == QEvent::PaletteChange && impl_->formatting_ != nullptr)
+    impl_->formatting_->UpdateGalleries();
   if (event->type() != QEvent::WindowStateChange) return;
   const auto* change = static_cast<QWindowStateChangeEvent*>(event);
-  if (keptState_ != Qt::WindowNoState && event->spontaneous()) {
-    const Qt::WindowStates lost = keptState_ & ~windowState();
-    keptState_ = Qt::WindowNoState;
+  if (impl_->keptState_ != Qt::WindowNoState && event->spontaneous()) {
+    const Qt::WindowStates lost = impl_->keptState_ & ~windowState();
+    impl_->keptState_ = Qt::WindowNoState;
     if (lost != Qt::WindowNoState && !isMinimized()) {
       setWindowState(windowState() | lost);
       return;
@@ -321,12 +330,12 @@ void TMain::changeEvent(QEvent* event) {
   if (isMinimized() && !wasMinimized && event->spontaneous()) {
     // Minimised by the desktop: the window's other forms go with it, as the window's own
     // minimise does.
-    if (View* view = window_->GetActiveView())
+    if (View* view = impl_->window_->GetActiveView())
       if (ViewFrameCore* frame = view->GetFrameCore()) frame->CommitPendingEdits();
     HidePopupEditors();
-    visibility_.SetOtherWindowsVisible(false);
-  } else if (!isMinimized() && wasMinimized && event->spontaneous() && !restoring_) {
-    visibility_.SetOtherWindowsVisible(true);
+    impl_->visibility_.SetOtherWindowsVisible(false);
+  } else if (!isMinimized() && wasMinimized && event->spontaneous() && !impl_->restoring_) {
+    impl_->visibility_.SetOtherWindowsVisible(true);
   }
 }
 

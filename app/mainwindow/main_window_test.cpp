@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -29,6 +31,7 @@
 #include "mainwindow/application_hook.h"
 #include "mainwindow/main_actions.h"
 #include "mainwindow/main_menus.h"
+#include "mainwindow/main_window_parts.h"
 #include "mainwindow/main_window_shared.h"
 #include "mainwindow/main_window_views.h"
 #include "mainwindow/private_events.h"

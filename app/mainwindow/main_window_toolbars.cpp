@@ -14,9 +14,10 @@
 #include "logging/logger.h"
 #include "mainwindow/data_menus.h"
 #include "mainwindow/main_menus.h"
-#include "mainwindow/main_window.h"
+#include "mainwindow/main_window_impl.h"
 #include "mainwindow/run_time_menus.h"
 #include "mainwindow/toolbar_customization_dialog.h"
+#include "mainwindow/toolbar_layout.h"
 #include "settings/options.h"
 
 namespace Kestrin {
@@ -76,7 +77,8 @@ void TMain::WatchToolbar(QToolBar* bar) {
 }
 
 QAction* TMain::FindBarItem(const QString& name) const {
-  if (const auto box = barBoxes_.find(name); box != barBoxes_.end()) return box->second;
+  if (const auto box = impl_->barBoxes_.find(name); box != impl_->barBoxes_.end())
+    return box->second;
   if (QAction* action = FindAction(name)) return action;
   if (QMenu* menu = FindMenu(name)) return menu->menuAction();
   return nullptr;
@@ -112,7 +114,7 @@ void TMain::SetToolbarItems(QToolBar* bar, const QStringList& items) {
       continue;
     }
     // An item sits on one bar at a time.
-    for (QToolBar* other : toolbars_)
+    for (QToolBar* other : impl_->toolbars_)
       if (other != bar && other->actions().contains(action)) other->removeAction(action);
     bar->addAction(action);
     if (action->menu() != nullptr && FindMenu(item) != nullptr)
@@ -124,7 +126,7 @@ void TMain::SetToolbarItems(QToolBar* bar, const QStringList& items) {
 ToolbarLayout TMain::CaptureToolbarLayout() const {
   ToolbarLayout layout;
   layout.state = const_cast<TMain*>(this)->saveState();
-  for (const QToolBar* bar : toolbars_)
+  for (const QToolBar* bar : impl_->toolbars_)
     layout.bars.push_back({bar->objectName(), !bar->isHidden(), GetToolbarItems(bar)});
   return layout;
 }
@@ -138,7 +140,7 @@ void TMain::ApplyToolbarLayout(const ToolbarLayout& layout) {
     int width;
   };
   std::vector<DockState> docks;
-  for (QDockWidget* dock : paneDocks_)
+  for (QDockWidget* dock : impl_->paneDocks_)
     if (dock != nullptr) docks.push_back({dock, !dock->isHidden(), dock->width()});
   for (const ToolbarBarLayout& stored : layout.bars) {
     QToolBar* bar = FindToolbar(stored.name);
@@ -180,7 +182,7 @@ void TMain::InitToolbarLayout(const TMain* source) {
   }
   // Bar events raised while the layout loaded came before this: building a window never
   // changes the others.
-  toolbarLayoutLoaded_ = true;
+  impl_->toolbarLayoutLoaded_ = true;
 }
 
 void TMain::LoadToolbarLayout() {
@@ -200,34 +202,34 @@ void TMain::LoadToolbarLayout() {
 void TMain::AfterToolbarLayoutLoaded() {
   // A loaded layout may have made bar items anew: what hangs on them is built again.
   menuBar()->setVisible(true);
-  runTimeMenus_->BuildAfterLayoutLoaded();
+  impl_->runTimeMenus_->BuildAfterLayoutLoaded();
   RebuildFavoritesMenu();
   BuildStateIconsMenu(*this);
 }
 
 void TMain::RebuildFavoritesMenu() {
-  ++favoritesMenuBuilds_;
+  ++impl_->favoritesMenuBuilds_;
   // Before the data menus are built there is no opener, and nothing to rebuild.
-  if (favoriteOpener_) BuildFavoritesMenu(*this, favoriteOpener_);
+  if (impl_->favoriteOpener_) BuildFavoriteItems();
 }
 
 void TMain::PropagateToolbarLayout() {
-  if (!toolbarLayoutLoaded_) return;
+  if (!impl_->toolbarLayoutLoaded_) return;
   if (SharedMainCore* shared = GetSharedMainCore()) shared->SynchronizeToolbarLayout(this);
 }
 
 void TMain::OnToolbarDocking() {
-  if (!toolbarLayoutLoaded_ || destroying_) return;
-  if (toolbarsChangeTimer_ == nullptr) {
+  if (destroying_ || !impl_->toolbarLayoutLoaded_) return;
+  if (impl_->toolbarsChangeTimer_ == nullptr) {
     const AppTimerFactory factory =
-        parts_.toolbarsChangeTimer ? parts_.toolbarsChangeTimer : QtTimerFactory();
-    toolbarsChangeTimer_ = factory([this] {
-      toolbarsChangeTimer_->Stop();
+        impl_->parts_.toolbarsChangeTimer ? impl_->parts_.toolbarsChangeTimer : QtTimerFactory();
+    impl_->toolbarsChangeTimer_ = factory([this] {
+      impl_->toolbarsChangeTimer_->Stop();
       PropagateToolbarLayout();
     });
   }
   // Start restarts the count: a drag propagates once, after its last move.
-  toolbarsChangeTimer_->Start(kToolbarsChangeIntervalMs);
+  impl_->toolbarsChangeTimer_->Start(kToolbarsChangeIntervalMs);
 }
 
 void TMain::ResetToolbar(QToolBar* bar) {
@@ -244,19 +246,19 @@ void TMain::ResetToolbar(QToolBar* bar) {
 }
 
 void TMain::BeginToolbarCustomization() {
-  suspendedDropDowns_.clear();
-  for (QToolBar* bar : toolbars_)
+  impl_->suspendedDropDowns_.clear();
+  for (QToolBar* bar : impl_->toolbars_)
     for (QAction* action : bar->actions())
       if (action->menu() != nullptr && FindMenu(action->objectName()) == nullptr) {
-        suspendedDropDowns_.emplace_back(action, action->menu());
+        impl_->suspendedDropDowns_.emplace_back(action, action->menu());
         action->setMenu(nullptr);
       }
 }
 
 void TMain::EndToolbarCustomization() {
-  for (auto& [action, menu] : suspendedDropDowns_)
+  for (auto& [action, menu] : impl_->suspendedDropDowns_)
     if (!action.isNull() && !menu.isNull()) action->setMenu(menu);
-  suspendedDropDowns_.clear();
+  impl_->suspendedDropDowns_.clear();
   PropagateToolbarLayout();
 }
 

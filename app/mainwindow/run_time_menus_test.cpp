@@ -26,6 +26,7 @@
 #include "mainwindow/main_window_parts.h"
 #include "mainwindow/window_messages.h"
 #include "platform/test_application.h"
+#include "sessions/navigation_history.h"
 #include "settings/options.h"
 
 namespace Kestrin {

@@ -7,6 +7,7 @@
 
 #include "mainwindow/main_actions.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/toolbar_layout.h"
 #include "widgets/accessible_names.h"
 
 namespace Kestrin {

@@ -14,6 +14,7 @@
 #include "base/program_registry.h"
 #include "commands/main_form_collection.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/main_window_parts.h"
 #include "mainwindow/shared_main.h"
 #include "mainwindow/toolbar_customization_dialog.h"
 #include "platform/test_application.h"

@@ -9,6 +9,7 @@
 #include "commands/dialog_test_support.h"
 #include "commands/main_core.h"
 #include "commands/window_impl.h"
+#include "mainwindow/main_window_parts.h"
 #include "mainwindow/window_test_fixture.h"
 #include "sessions/navigation_history.h"
 #include "widgets/task_dialog_form.h"

@@ -20,6 +20,7 @@
 #include "commands/window_impl.h"
 #include "mainwindow/application_exit.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/main_window_parts.h"
 #include "mainwindow/shared_main.h"
 #include "platform/test_application.h"
 #include "sessions/app_link_utils.h"

@@ -11,6 +11,7 @@
 #include "commands/web_clips.h"
 #include "mainwindow/formatting_controls.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/main_window_parts.h"
 #include "mainwindow/main_window_views.h"
 #include "mainwindow/run_time_menus.h"
 #include "panes/developer_note_tools.h"

@@ -16,6 +16,7 @@
 #include "commands/sections_bar.h"
 #include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/main_window_parts.h"
 #include "mainwindow/shared_main.h"
 #include "mainwindow/shared_main_test_support.h"
 #include "panes/composed_program_test_support.h"

@@ -30,6 +30,7 @@
 #include "interop/interface_cast.h"
 #include "mainwindow/action_updater.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/main_window_parts.h"
 #include "platform/res_string.h"
 #include "platform/tree_list.h"
 #include "sessions/node_data.h"

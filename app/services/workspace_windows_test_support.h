@@ -12,6 +12,7 @@
 #include "commands/notebook_test_support.h"
 #include "commands/window_impl.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/main_window_parts.h"
 #include "mainwindow/shared_main.h"
 
 namespace Kestrin {

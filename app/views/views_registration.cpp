@@ -4,6 +4,7 @@
 
 #include "commands/shared_main_core.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/main_window_parts.h"
 #include "mainwindow/status_bar_presenter.h"
 #include "sessions/sessions_registration.h"
 #include "views/view_command_registration.h"

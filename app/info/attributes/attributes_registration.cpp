@@ -7,6 +7,7 @@
 #include "info/attributes/note_attributes_pane_view_impl.h"
 #include "info/attributes/state_images_dialog.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/main_window_parts.h"
 #include "options/options_choosers.h"
 #include "panes/inplace_tag_completion.h"
 #include "sessions/sessions_registration.h"

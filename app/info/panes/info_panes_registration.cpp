@@ -19,6 +19,7 @@
 #include "info/panes/note_structure_pane.h"
 #include "info/panes/revisions_pane.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/main_window_parts.h"
 #include "mainwindow/private_events.h"
 #include "panes/note_title_fragment_view_impl.h"
 #include "sessions/notebook_session.h"

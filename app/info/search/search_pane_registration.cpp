@@ -12,6 +12,7 @@
 #include "commands/window_search.h"
 #include "info/search/search_pane_view_impl.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/main_window_parts.h"
 #include "mainwindow/main_window_shared.h"
 #include "mainwindow/run_time_menus.h"
 #include "sessions/sessions_registration.h"
