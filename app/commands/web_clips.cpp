@@ -14,7 +14,6 @@
 #include "commands/app_link_navigation.h"
 #include "commands/application_commands.h"
 #include "commands/application_windows.h"
-#include "commands/main_core.h"
 #include "commands/notebook_open.h"
 #include "commands/rename_dialogs.h"
 #include "commands/shared_main_core.h"
