@@ -18,6 +18,7 @@
 #include "commands/rename_dialogs.h"
 #include "commands/shared_main_core.h"
 #include "commands/window.h"
+#include "commands/window_view_host.h"
 #include "logging/logger.h"
 #include "platform/res_string.h"
 #include "sessions/app_link_utils.h"
