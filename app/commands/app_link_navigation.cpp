@@ -91,7 +91,7 @@ QString ResolveAppLinkFileName(const AutoAppLink& link, const QString& baseFile)
 }
 
 bool OpenAppLinkInActiveWindow(const QString& text) {
-  MainCore* window = GetActiveMainCore();
+  WindowViewHost* window = GetActiveMainCore();
   return window != nullptr && OpenAppLinkInWindow(text, *window);
 }
 
@@ -133,16 +133,16 @@ bool OpenAppLinkInWindow(const QString& text, WindowViewHost& window) {
 
 bool OpenAppLinkInNewWindow(const QString& text) {
   if (!IsValidAppLink(text)) return false;
-  MainCore* active = GetActiveMainCore();
+  WindowForm* active = GetActiveMainCore();
   if (active == nullptr) return false;
   Window* clone = active->CloneWindow();
   if (clone == nullptr) return false;
-  MainCore* cloneCore = nullptr;
+  WindowViewHost* cloneHost = nullptr;
   if (MainFormCollection* collection = GetMainFormCollection())
     for (const MainFormEntry& entry : collection->GetAll())
-      if (MainCore* window = entry.Get(); window != nullptr && window->GetWindow() == clone)
-        cloneCore = window;
-  if (cloneCore == nullptr || !OpenAppLinkInWindow(text, *cloneCore)) return false;
+      if (WindowViewHost* window = entry.Get(); window != nullptr && window->GetWindow() == clone)
+        cloneHost = window;
+  if (cloneHost == nullptr || !OpenAppLinkInWindow(text, *cloneHost)) return false;
   clone->Activate();
   return true;
 }
@@ -150,7 +150,7 @@ bool OpenAppLinkInNewWindow(const QString& text) {
 namespace {
 
 void HandHighlightTextToActiveFrame(const QString& text) {
-  MainCore* window = GetActiveMainCore();
+  WindowViewHost* window = GetActiveMainCore();
   if (ViewFrameCore* frame = window != nullptr ? window->GetActiveViewFrame() : nullptr)
     frame->SetPendingHighlightText(text);
 }
@@ -160,9 +160,8 @@ void HandHighlightTextToActiveFrame(const QString& text) {
 bool OpenSearchResult(const QString& link, const QString& searchText, const std::set<int>& flags) {
   if (flags.count(1) != 0 && flags.count(2) != 0) {
     if (!OpenAppLinkInNewWindow(link)) return false;
-    if (MainCore* window = GetActiveMainCore())
-      if (Window* own = window->GetWindow())
-        own->Execute(CommandIds::Window::ToggleEditorMode, nullptr);
+    if (Window* own = GetActiveMainWindow())
+      own->Execute(CommandIds::Window::ToggleEditorMode, nullptr);
     HandHighlightTextToActiveFrame(searchText);
     return true;
   }

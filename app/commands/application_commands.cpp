@@ -51,12 +51,12 @@ MainCore* GetActiveMainCore() {
 }
 
 Window* GetActiveMainWindow() {
-  MainCore* window = GetActiveMainCore();
+  MainWindowRole* window = GetActiveMainCore();
   return window == nullptr ? nullptr : window->GetWindow();
 }
 
 View* GetActiveMainView() {
-  MainCore* window = GetActiveMainCore();
+  WindowViewHost* window = GetActiveMainCore();
   if (window == nullptr) return nullptr;
   if (View* view = window->GetActiveView()) return view;
   Window* own = window->GetWindow();
@@ -64,7 +64,7 @@ View* GetActiveMainView() {
 }
 
 bool RefuseInEditorMode() {
-  MainCore* window = GetActiveMainCore();
+  MainWindowRole* window = GetActiveMainCore();
   WindowSession* session = window == nullptr ? nullptr : window->GetWindowSession();
   if (session == nullptr || !session->IsEditorModeEnabled()) return false;
   if (theApp != nullptr) theApp->ShowInformation(LoadResString(Reconst::ErrorEditorExpanded));
@@ -125,7 +125,7 @@ bool ActiveViewCanModify() {
 }
 
 QWidget* DialogOwner() {
-  MainCore* window = GetActiveMainCore();
+  MainWindowRole* window = GetActiveMainCore();
   return window == nullptr ? nullptr : window->GetForm();
 }
 
@@ -237,7 +237,7 @@ class ImportLegacyTopicsCommand : public ApplicationCommand {
     Options* options = TheOptions();
     if (options == nullptr || !wizard_) return;
     ScopedUpdate<AppFavorites> batch(&options->GetFavorites());
-    MainCore* window = GetActiveMainCore();
+    WindowToolbars* window = GetActiveMainCore();
     const QString notebook = wizard_(options->GetFavorites(),
                                      window != nullptr ? window->GetShortcutManager() : nullptr);
     if (!notebook.isEmpty()) ActivateNotebook(notebook);
@@ -282,7 +282,7 @@ class CustomizeKeyboardCommand : public NotUpdatingCommand {
 
  protected:
   void DoExecute(CommandArgs*) override {
-    MainCore* window = GetActiveMainCore();
+    WindowToolbars* window = GetActiveMainCore();
     SharedMainCore* shared = GetSharedMainCore();
     ShortcutManager* manager = shared == nullptr ? nullptr : shared->GetShortcutManager();
     if (window == nullptr || manager == nullptr || !dialog_) return;
@@ -313,7 +313,7 @@ class CustomizeStatesCommand : public NotUpdatingCommand {
 class CustomizeToolbarsCommand : public NotUpdatingCommand {
  protected:
   void DoExecute(CommandArgs*) override {
-    if (MainCore* window = GetActiveMainCore()) window->CustomizeToolbars();
+    if (WindowToolbars* window = GetActiveMainCore()) window->CustomizeToolbars();
   }
 };
 
@@ -402,7 +402,7 @@ class NewNoteCommand : public ApplicationCommand {
 class NewWindowCommand : public ApplicationCommand {
  protected:
   void DoExecute(CommandArgs*) override {
-    MainCore* window = GetActiveMainCore();
+    WindowForm* window = GetActiveMainCore();
     if (window == nullptr) return;
     View* view = GetActiveMainView();
     const QString fileName = view == nullptr ? QString() : view->GetCoreSession()->GetFileName();
@@ -489,7 +489,7 @@ class QuickPasteCommand : public ApplicationCommand {
  private:
   static constexpr int kErrorNotification = 2;
   static void RunQuickPaste() {
-    MainCore* window = GetActiveMainCore();
+    WindowViewHost* window = GetActiveMainCore();
     if (window == nullptr || window->GetActiveViewFrame() == nullptr) return;
     if (View* view = window->GetActiveViewFrame()->GetView()) {
       CommandArgs none;

@@ -49,7 +49,7 @@ constexpr int kSessionRole = Qt::UserRole;
 constexpr int kSectionRole = Qt::UserRole + 1;
 
 QWidget* OptionsDialogOwner() {
-  MainCore* window = GetActiveMainCore();
+  MainWindowRole* window = GetActiveMainCore();
   return window == nullptr ? nullptr : window->GetForm();
 }
 
@@ -249,7 +249,7 @@ int AskRetryNotebookConnection(CoreSession& session) {
     MainFormCollection* collection = GetMainFormCollection();
     if (collection != nullptr)
       for (const MainFormEntry& entry : collection->GetAll())
-        if (MainCore* window = entry.Get()) {
+        if (WindowRequests* window = entry.Get()) {
           window->PostReopenNotebook(session.GetFileName());
           break;
         }
@@ -258,7 +258,7 @@ int AskRetryNotebookConnection(CoreSession& session) {
   if (MarkNotebookChangedElsewhere(session)) {
     if (MainFormCollection* collection = GetMainFormCollection())
       for (const MainFormEntry& entry : collection->GetAll())
-        if (MainCore* window = entry.Get()) window->PostRevisionsRefresh();
+        if (WindowRequests* window = entry.Get()) window->PostRevisionsRefresh();
   }
   return 0;
 }

@@ -89,7 +89,7 @@ View* WaitForSectionView(WindowRequests& main, const KestrinCore::Uuid& sectionI
 // The new section with its first note, shown by the active window; its view, or null.
 View* CreateTargetSection(View& current, const QString& name) {
   CoreSession* session = current.GetCoreSession();
-  MainCore* main = GetActiveMainCore();
+  WindowRequests* main = GetActiveMainCore();
   if (session == nullptr || main == nullptr) return nullptr;
   KestrinCore::EntityManager& manager = *session->GetEntityManager();
   AutoUuid sectionId;
@@ -110,7 +110,7 @@ View* CreateTargetSection(View& current, const QString& name) {
 }
 
 View* CreateTargetNotebook(const QString& file, bool replaceExisting) {
-  MainCore* main = GetActiveMainCore();
+  MainWindowRole* main = GetActiveMainCore();
   QString opened;
   {
     const ScopedAppUpdate update(main != nullptr ? main->GetForm() : nullptr);
@@ -137,7 +137,7 @@ class ImportCommand final : public ApplicationCommand {
   void DoExecute(CommandArgs*) override {
     ImportCommandHost* host = host_.get();
     if (host == nullptr || RefuseInEditorMode()) return;
-    MainCore* main = GetActiveMainCore();
+    MainWindowRole* main = GetActiveMainCore();
     View* current = GetActiveMainView();
     const Options* options = GetOptions();
     bool replaceExisting = false;
@@ -213,7 +213,7 @@ std::unique_ptr<Command> CreateImportCommand(std::vector<ImportModule> modules,
 ImportResult ImportNotebookIntoView(View& target) {
   CoreSession* session = target.GetCoreSession();
   if (session == nullptr) return ImportResult::kFailed;
-  MainCore* main = GetActiveMainCore();
+  MainWindowRole* main = GetActiveMainCore();
   const ScreenCursorChanger hourglass(Qt::WaitCursor);
   const ScopedAppUpdate update(main != nullptr ? main->GetForm() : nullptr);
   const QString file = SelectNotebookFileToImport(LoadResString(Reconst::NotebookFileFilter));

@@ -14,7 +14,7 @@ void StoreImportedSectionState(const KestrinCore::Uuid& notebookId,
   MainFormCollection* windows = GetMainFormCollection();
   if (windows == nullptr) return;
   for (const MainFormEntry& entry : windows->GetAll()) {
-    MainCore* window = entry.Get();
+    WindowViewHost* window = entry.Get();
     WindowSessionStores* stores = window != nullptr ? window->GetSessionStores() : nullptr;
     if (stores != nullptr) {
       stores->ReplaceSectionSessions(notebookId, sectionId, viewSession, outlineSession);

@@ -20,17 +20,17 @@ namespace Kestrin {
 namespace {
 
 QWidget* ActiveForm() {
-  MainCore* window = GetActiveMainCore();
+  MainWindowRole* window = GetActiveMainCore();
   return window == nullptr ? nullptr : window->GetForm();
 }
 
 QWidget* ActiveClientPanel() {
-  MainCore* window = GetActiveMainCore();
+  WindowForm* window = GetActiveMainCore();
   return window == nullptr ? nullptr : window->GetClientPanel();
 }
 
 bool ActiveWindowShowsView() {
-  MainCore* window = GetActiveMainCore();
+  WindowViewHost* window = GetActiveMainCore();
   return window != nullptr && window->GetActiveViewFrame() != nullptr;
 }
 

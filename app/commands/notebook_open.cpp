@@ -36,7 +36,7 @@
 #include "commands/application_commands.h"
 #include "commands/command_routing.h"
 #include "commands/legacy_file_import.h"
-#include "commands/main_core.h"
+#include "commands/main_window_role.h"
 #include "commands/notebook_create.h"
 #include "commands/password_dialog.h"
 #include "commands/progress_indicators.h"
@@ -227,7 +227,7 @@ bool DeriveKeyAnswering(const QString& fileName, const QString& password, Derive
 Window* GetActiveWindow() {
   CommandContainer* container = ActiveWindowCommandContainer();
   if (auto* window = dynamic_cast<Window*>(container)) return window;
-  if (auto* mainCore = dynamic_cast<MainCore*>(container)) return mainCore->GetWindow();
+  if (auto* main = dynamic_cast<MainWindowRole*>(container)) return main->GetWindow();
   return nullptr;
 }
 

@@ -18,7 +18,7 @@
 #include "api/uuid.h"
 #include "base/event_dispatcher.h"
 #include "commands/window.h"
-#include "sessions/notebook_session_store.h"
+#include "sessions/core_session.h"
 
 class QWidget;
 
@@ -30,10 +30,15 @@ class CommandBucket;
 class CoreSession;
 class MainCore;
 class MainFormCollection;
+class NotebookSession;
 class WindowToolbars;
 class ShortcutManager;
 class NoteEditorUpdateEventArgs;
+template <class T>
+class SessionStore;
 class TraybarView;
+
+using NotebookSessionStore = SessionStore<NotebookSession>;
 
 class ChildNotesSortedEventArgs : public EventArgs {
  public:

@@ -9,10 +9,10 @@
 #include "base/command_bucket.h"
 #include "base/event_dispatcher.h"
 #include "base/typed_event_dispatcher.h"
-#include "sessions/core_session.h"
 
 namespace Kestrin {
 
+class CoreSession;
 class View;
 class Window;
 class WindowSession;

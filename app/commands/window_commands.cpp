@@ -51,18 +51,13 @@ QString WindowCommand::GetHint(CommandArgs*) { return {}; }
 bool WindowCommand::DrawImage(CommandArgs*, QImage*) { return false; }
 int WindowCommand::GetImageIndex(CommandArgs*) { return -1; }
 
-WindowSearch* InternalWindowCommand::Search() { return mainCore_->GetWindowSearch(); }
-
 WindowSession* InternalWindowCommand::Session() { return window_->GetWindowSession(); }
 
-bool InternalWindowCommand::HasSearchResults() {
+WindowSearch* SearchPaneCommand::Search() { return panes_->GetWindowSearch(); }
+
+bool SearchPaneCommand::HasSearchResults() {
   WindowSearch* search = Search();
   return search != nullptr && search->HasResults();
-}
-
-bool InternalWindowCommand::HasPopupSearchResult() {
-  WindowPopupVars* popup = mainCore_->GetPopupVars();
-  return HasSearchResults() && popup != nullptr && !popup->text.isEmpty();
 }
 
 bool TogglePaneCommand::IsChecked(CommandArgs*) {
@@ -75,7 +70,7 @@ void TogglePaneCommand::DoExecute(CommandArgs*) {
   if (session == nullptr) return;
   const bool show = !session->IsPaneVisible(pane_);
   session->SetPaneVisible(pane_, show);
-  if (show) mainCore_->FocusPane(pane_);
+  if (show) focus_->FocusPane(pane_);
 }
 
 bool RecentEditsAbstractCommand::IsEnabled(CommandArgs*) { return Search() != nullptr; }
@@ -160,33 +155,66 @@ bool IsNoteListFocused(ViewFrameCore* frame) {
   return frame != nullptr && (frame->IsOutlineTreeFocused() || frame->IsFlatListFocused());
 }
 
-class ActivateGlobalSearchCommand final : public InternalWindowCommand {
+// A command over the search result under the window's last context menu.
+class PopupSearchResultCommand : public SearchPaneCommand {
  public:
-  using InternalWindowCommand::InternalWindowCommand;
+  PopupSearchResultCommand(Window* window, WindowPanes* panes, WindowPopups* popups)
+      : SearchPaneCommand(window, panes), popups_(popups) {}
+  bool IsEnabled(CommandArgs*) override {
+    WindowPopupVars* popup = popups_->GetPopupVars();
+    return HasSearchResults() && popup != nullptr && !popup->text.isEmpty();
+  }
+
+ protected:
+  QString PopupText() { return popups_->GetPopupVars()->text; }
+
+ private:
+  WindowPopups* popups_;
+};
+
+// A command over the frame of the window's active view and where the focus is.
+class FocusStepCommand : public InternalWindowCommand {
+ public:
+  FocusStepCommand(Window* window, WindowViewHost* host, WindowFocus* focus)
+      : InternalWindowCommand(window), host_(host), focus_(focus) {}
+
+ protected:
+  WindowViewHost* host_;
+  WindowFocus* focus_;
+};
+
+class ActivateGlobalSearchCommand final : public SearchPaneCommand {
+ public:
+  ActivateGlobalSearchCommand(Window* window, WindowPanes* panes, WindowViewHost* host,
+                              WindowFocus* focus)
+      : SearchPaneCommand(window, panes), host_(host), focus_(focus) {}
 
  protected:
   void DoExecute(CommandArgs*) override {
-    ViewFrameCore* frame = mainCore_->GetActiveViewFrame();
+    ViewFrameCore* frame = host_->GetActiveViewFrame();
     WindowSearch* search = Search();
     if (frame != nullptr && search != nullptr && frame->IsNoteEditorFocused()) {
       TextEditor* editor = frame->GetTextEditor();
       if (editor != nullptr && editor->HasSelection())
         search->SetSearchText(QuoteSearchText(editor->GetSelectedText()));
     }
-    mainCore_->FocusSearch();
+    focus_->FocusSearch();
   }
+
+ private:
+  WindowViewHost* host_;
+  WindowFocus* focus_;
 };
 
-class AddSearchResultToFavoritesCommand final : public InternalWindowCommand {
+class AddSearchResultToFavoritesCommand final : public PopupSearchResultCommand {
  public:
-  using InternalWindowCommand::InternalWindowCommand;
-  bool IsEnabled(CommandArgs*) override { return HasPopupSearchResult(); }
+  using PopupSearchResultCommand::PopupSearchResultCommand;
 
  protected:
   void DoExecute(CommandArgs*) override {
     View* view = window_->GetActiveView();
     if (view == nullptr) return;
-    StringCommandArgs link(mainCore_->GetPopupVars()->text);
+    StringCommandArgs link(PopupText());
     view->Execute(CommandIds::View::AddFavorite, &link);
   }
 };
@@ -223,7 +251,8 @@ class CloseAllNotebooksCommand final : public InternalWindowCommand {
 
 class CloseNotebookCommand final : public InternalWindowCommand {
  public:
-  using InternalWindowCommand::InternalWindowCommand;
+  CloseNotebookCommand(Window* window, WindowViewHost* host)
+      : InternalWindowCommand(window), host_(host) {}
   bool IsEnabled(CommandArgs*) override {
     OpenCoreSessions* sessions = GetOpenCoreSessions();
     return sessions != nullptr && !sessions->IsEmpty();
@@ -231,7 +260,7 @@ class CloseNotebookCommand final : public InternalWindowCommand {
 
  protected:
   void DoExecute(CommandArgs*) override {
-    View* view = mainCore_->GetActiveView();
+    View* view = host_->GetActiveView();
     if (view == nullptr || view->GetCoreSession() == nullptr) return;
     if (RefusedInEditorMode(window_)) return;
     const QString fileName = view->GetCoreSession()->GetFileName();
@@ -240,28 +269,34 @@ class CloseNotebookCommand final : public InternalWindowCommand {
     if (Options* options = GetOptions())
       AddToRecentList(fileName, &options->recentFiles, options->GetRecentFilesCount(), false);
   }
+
+ private:
+  WindowViewHost* host_;
 };
 
 class CloseWindowCommand final : public InternalWindowCommand {
  public:
-  using InternalWindowCommand::InternalWindowCommand;
+  CloseWindowCommand(Window* window, MainWindowRole* form)
+      : InternalWindowCommand(window), form_(form) {}
 
  protected:
   // The form closes itself once its event loop runs, so the window outlives the command's body.
   void DoExecute(CommandArgs*) override {
-    if (QWidget* form = mainCore_->GetForm())
+    if (QWidget* form = form_->GetForm())
       QCoreApplication::postEvent(form, new QEvent(PrivateEventType(CloseWindowEvent)));
   }
+
+ private:
+  MainWindowRole* form_;
 };
 
-class CopySearchResultLinkCommand final : public InternalWindowCommand {
+class CopySearchResultLinkCommand final : public PopupSearchResultCommand {
  public:
-  using InternalWindowCommand::InternalWindowCommand;
-  bool IsEnabled(CommandArgs*) override { return HasPopupSearchResult(); }
+  using PopupSearchResultCommand::PopupSearchResultCommand;
 
  protected:
   void DoExecute(CommandArgs*) override {
-    const QString text = mainCore_->GetPopupVars()->text;
+    const QString text = PopupText();
     if (!IsValidAppLink(text)) return;
     CopyLinkToClipboard(RemoveAppLinkCaption(text), GetAppLinkCaption(text));
   }
@@ -270,16 +305,16 @@ class CopySearchResultLinkCommand final : public InternalWindowCommand {
 // GoBack and GoForward: n places in one direction, 1 without arguments.
 class HistoryStepCommand : public InternalWindowCommand {
  public:
-  HistoryStepCommand(Window* window, MainCore* mainCore, bool back)
-      : InternalWindowCommand(window, mainCore), back_(back) {}
+  HistoryStepCommand(Window* window, WindowViewHost* host, bool back)
+      : InternalWindowCommand(window), host_(host), back_(back) {}
   bool IsEnabled(CommandArgs*) override {
-    NavigationHistory* history = mainCore_->GetNavigationHistory();
-    if (history == nullptr || mainCore_->GetActiveViewFrame() == nullptr || history->IsSuspended())
+    NavigationHistory* history = host_->GetNavigationHistory();
+    if (history == nullptr || host_->GetActiveViewFrame() == nullptr || history->IsSuspended())
       return false;
     return back_ ? history->GetCurrentIndex() > 0 : history->GetForwardCount() > 0;
   }
   QString GetHint(CommandArgs*) override {
-    NavigationHistory* history = mainCore_->GetNavigationHistory();
+    NavigationHistory* history = host_->GetNavigationHistory();
     const KestrinCore::AppLink* place =
         history == nullptr ? nullptr : (back_ ? history->GetBack(1) : history->GetForward(1));
     if (place == nullptr)
@@ -291,7 +326,7 @@ class HistoryStepCommand : public InternalWindowCommand {
 
  protected:
   void DoExecute(CommandArgs* args) override {
-    NavigationHistory* history = mainCore_->GetNavigationHistory();
+    NavigationHistory* history = host_->GetNavigationHistory();
     if (history == nullptr) return;
     int steps = 1;
     if (auto* count = dynamic_cast<IntegerCommandArgs*>(args);
@@ -315,73 +350,74 @@ class HistoryStepCommand : public InternalWindowCommand {
   }
 
  private:
+  WindowViewHost* host_;
   bool back_;
 };
 
 class GoBackCommand final : public HistoryStepCommand {
  public:
-  GoBackCommand(Window* window, MainCore* mainCore) : HistoryStepCommand(window, mainCore, true) {}
+  GoBackCommand(Window* window, WindowViewHost* host) : HistoryStepCommand(window, host, true) {}
 };
 
 class GoForwardCommand final : public HistoryStepCommand {
  public:
-  GoForwardCommand(Window* window, MainCore* mainCore)
-      : HistoryStepCommand(window, mainCore, false) {}
+  GoForwardCommand(Window* window, WindowViewHost* host)
+      : HistoryStepCommand(window, host, false) {}
 };
 
-class GoNextPaneCommand final : public InternalWindowCommand {
+class GoNextPaneCommand final : public FocusStepCommand {
  public:
-  using InternalWindowCommand::InternalWindowCommand;
+  using FocusStepCommand::FocusStepCommand;
 
  protected:
   void DoExecute(CommandArgs*) override {
-    ViewFrameCore* frame = mainCore_->GetActiveViewFrame();
-    const bool frameFocus = mainCore_->IsViewFrameFocused();
+    ViewFrameCore* frame = host_->GetActiveViewFrame();
+    const bool frameFocus = focus_->IsViewFrameFocused();
     const bool one = HasOneSelection(frame);
     const bool listFocused = IsNoteListFocused(frame);
     const bool tagEditorVisible = frame != nullptr && frame->IsTagEditorVisible();
     if (frameFocus && listFocused && one && tagEditorVisible) {
-      FocusViewFramePart(frame, kTagEditorPart, *mainCore_);
+      FocusViewFramePart(frame, kTagEditorPart, *focus_);
     } else if (frameFocus && listFocused && one) {
-      FocusViewFramePart(frame, kNoteEditorPart, *mainCore_);
+      FocusViewFramePart(frame, kNoteEditorPart, *focus_);
     } else if (frameFocus && one && frame->IsTagEditorFocused()) {
-      FocusViewFramePart(frame, kNoteEditorPart, *mainCore_);
+      FocusViewFramePart(frame, kNoteEditorPart, *focus_);
     } else if (frameFocus && frame->IsNoteEditorFocused()) {
-      mainCore_->FocusSearch();
-    } else if (mainCore_->IsSearchEditFocused() &&
+      focus_->FocusSearch();
+    } else if (focus_->IsSearchEditFocused() &&
                WindowState(window_, CommandIds::Window::ToggleAttributesPane).IsChecked()) {
-      mainCore_->ActivateSidePane();
+      focus_->ActivateSidePane();
     } else if (frame != nullptr) {
-      FocusViewFramePart(frame, kNoteListPart, *mainCore_);
+      FocusViewFramePart(frame, kNoteListPart, *focus_);
     }
   }
 };
 
-class GoPreviousPaneCommand final : public InternalWindowCommand {
+class GoPreviousPaneCommand final : public FocusStepCommand {
  public:
-  using InternalWindowCommand::InternalWindowCommand;
+  using FocusStepCommand::FocusStepCommand;
 
  protected:
   void DoExecute(CommandArgs*) override {
-    ViewFrameCore* frame = mainCore_->GetActiveViewFrame();
-    const bool frameFocus = mainCore_->IsViewFrameFocused();
+    ViewFrameCore* frame = host_->GetActiveViewFrame();
+    const bool frameFocus = focus_->IsViewFrameFocused();
     const bool one = HasOneSelection(frame);
     const bool attributesShown =
         WindowState(window_, CommandIds::Window::ToggleAttributesPane).IsChecked();
     const bool tagEditorVisible = frame != nullptr && frame->IsTagEditorVisible();
     // The search box lies in a side pane: asked first, so that the focus leaves it.
-    if (mainCore_->IsSearchEditFocused()) {
-      FocusViewFramePart(frame, kNoteEditorPart, *mainCore_);
-    } else if (mainCore_->IsSidePaneActive()) {
-      FocusViewFramePart(frame, kSearchBoxPart, *mainCore_);
+    if (focus_->IsSearchEditFocused()) {
+      FocusViewFramePart(frame, kNoteEditorPart, *focus_);
+    } else if (focus_->IsSidePaneActive()) {
+      FocusViewFramePart(frame, kSearchBoxPart, *focus_);
     } else if (frameFocus && one && frame->IsNoteEditorFocused() && !attributesShown) {
-      FocusViewFramePart(frame, kSearchBoxPart, *mainCore_);
+      FocusViewFramePart(frame, kSearchBoxPart, *focus_);
     } else if (frameFocus && one && IsNoteListFocused(frame) && attributesShown) {
-      FocusViewFramePart(frame, kSidePanePart, *mainCore_);
+      FocusViewFramePart(frame, kSidePanePart, *focus_);
     } else if (frameFocus && frame->IsNoteEditorFocused() && tagEditorVisible) {
-      FocusViewFramePart(frame, kTagEditorPart, *mainCore_);
+      FocusViewFramePart(frame, kTagEditorPart, *focus_);
     } else if (frame != nullptr) {
-      FocusViewFramePart(frame, kNoteListPart, *mainCore_);
+      FocusViewFramePart(frame, kNoteListPart, *focus_);
     }
   }
 };
@@ -389,8 +425,8 @@ class GoPreviousPaneCommand final : public InternalWindowCommand {
 // MoveNotebookUp and MoveNotebookDown: the notebook selected in the notebooks pane.
 class MoveNotebookCommand : public InternalWindowCommand {
  public:
-  MoveNotebookCommand(Window* window, MainCore* mainCore, bool up)
-      : InternalWindowCommand(window, mainCore), up_(up) {}
+  MoveNotebookCommand(Window* window, WindowPanes* panes, bool up)
+      : InternalWindowCommand(window), panes_(panes), up_(up) {}
   bool IsEnabled(CommandArgs*) override {
     OpenCoreSessions* sessions = GetOpenCoreSessions();
     const SessionId id = Selected();
@@ -407,37 +443,38 @@ class MoveNotebookCommand : public InternalWindowCommand {
 
  private:
   SessionId Selected() {
-    NotebooksPaneView* pane = mainCore_->GetNotebooksPaneView();
+    NotebooksPaneView* pane = panes_->GetNotebooksPaneView();
     return pane == nullptr ? 0 : pane->GetSelectedNotebookId();
   }
 
+  WindowPanes* panes_;
   bool up_;
 };
 
 class MoveNotebookDownCommand final : public MoveNotebookCommand {
  public:
-  MoveNotebookDownCommand(Window* window, MainCore* mainCore)
-      : MoveNotebookCommand(window, mainCore, false) {}
+  MoveNotebookDownCommand(Window* window, WindowPanes* panes)
+      : MoveNotebookCommand(window, panes, false) {}
 };
 
 class MoveNotebookUpCommand final : public MoveNotebookCommand {
  public:
-  MoveNotebookUpCommand(Window* window, MainCore* mainCore)
-      : MoveNotebookCommand(window, mainCore, true) {}
+  MoveNotebookUpCommand(Window* window, WindowPanes* panes)
+      : MoveNotebookCommand(window, panes, true) {}
 };
 
-class NextSearchResultCommand final : public InternalWindowCommand {
+class NextSearchResultCommand final : public SearchPaneCommand {
  public:
-  using InternalWindowCommand::InternalWindowCommand;
+  using SearchPaneCommand::SearchPaneCommand;
   bool IsEnabled(CommandArgs*) override { return HasSearchResults(); }
 
  protected:
   void DoExecute(CommandArgs*) override { Search()->SelectNextResult(); }
 };
 
-class PreviousSearchResultCommand final : public InternalWindowCommand {
+class PreviousSearchResultCommand final : public SearchPaneCommand {
  public:
-  using InternalWindowCommand::InternalWindowCommand;
+  using SearchPaneCommand::SearchPaneCommand;
   bool IsEnabled(CommandArgs*) override { return HasSearchResults(); }
 
  protected:
@@ -448,8 +485,8 @@ class PreviousSearchResultCommand final : public InternalWindowCommand {
 // tabs are the sections of the active notebook, or the open notebooks with "DisableMultiSections".
 class StepViewCommand : public InternalWindowCommand {
  public:
-  StepViewCommand(Window* window, MainCore* mainCore, bool next)
-      : InternalWindowCommand(window, mainCore), next_(next) {}
+  StepViewCommand(Window* window, WindowPanes* panes, bool next)
+      : InternalWindowCommand(window), panes_(panes), next_(next) {}
   bool IsEnabled(CommandArgs*) override { return window_->GetActiveView() != nullptr; }
   QString GetCaption(CommandArgs*) override {
     if (IsMultiSectionsOff())
@@ -462,12 +499,12 @@ class StepViewCommand : public InternalWindowCommand {
     View* active = window_->GetActiveView();
     if (active == nullptr) return;
     if (IsMultiSectionsOff()) {
-      if (NotebooksBarPresenter* bar = mainCore_->GetNotebooksBarPresenter()) {
+      if (NotebooksBarPresenter* bar = panes_->GetNotebooksBarPresenter()) {
         next_ ? bar->SelectNextNotebook() : bar->SelectPreviousNotebook();
         return;
       }
       StepNotebook(*active);
-    } else if (SectionsBarPresenter* bar = mainCore_->GetSectionsBarPresenter()) {
+    } else if (SectionsBarPresenter* bar = panes_->GetSectionsBarPresenter()) {
       next_ ? bar->ActivateNextTab() : bar->ActivatePreviousTab();
     } else {
       StepSection(*active);
@@ -499,38 +536,36 @@ class StepViewCommand : public InternalWindowCommand {
     if (target != nullptr) ShowNotebookInWindow(target->GetFileName(), *GetNullUuid(), window_);
   }
 
+  WindowPanes* panes_;
   bool next_;
 };
 
 class NextViewCommand final : public StepViewCommand {
  public:
-  NextViewCommand(Window* window, MainCore* mainCore) : StepViewCommand(window, mainCore, true) {}
+  NextViewCommand(Window* window, WindowPanes* panes) : StepViewCommand(window, panes, true) {}
 };
 
 class PreviousViewCommand final : public StepViewCommand {
  public:
-  PreviousViewCommand(Window* window, MainCore* mainCore)
-      : StepViewCommand(window, mainCore, false) {}
+  PreviousViewCommand(Window* window, WindowPanes* panes) : StepViewCommand(window, panes, false) {}
 };
 
-class OpenSearchResultCommand final : public InternalWindowCommand {
+class OpenSearchResultCommand final : public PopupSearchResultCommand {
  public:
-  OpenSearchResultCommand(Window* window, MainCore* mainCore, std::set<int> flags)
-      : InternalWindowCommand(window, mainCore), flags_(std::move(flags)) {}
-  bool IsEnabled(CommandArgs*) override { return HasPopupSearchResult(); }
+  OpenSearchResultCommand(Window* window, WindowPanes* panes, WindowPopups* popups,
+                          std::set<int> flags)
+      : PopupSearchResultCommand(window, panes, popups), flags_(std::move(flags)) {}
 
  protected:
-  void DoExecute(CommandArgs*) override {
-    Search()->OpenResult(mainCore_->GetPopupVars()->text, flags_);
-  }
+  void DoExecute(CommandArgs*) override { Search()->OpenResult(PopupText(), flags_); }
 
  private:
   std::set<int> flags_;
 };
 
-class ReloadSearchResultCommand final : public InternalWindowCommand {
+class ReloadSearchResultCommand final : public SearchPaneCommand {
  public:
-  using InternalWindowCommand::InternalWindowCommand;
+  using SearchPaneCommand::SearchPaneCommand;
   bool IsEnabled(CommandArgs*) override {
     WindowSearch* search = Search();
     return search != nullptr && search->HasFocusedResult();
@@ -540,9 +575,9 @@ class ReloadSearchResultCommand final : public InternalWindowCommand {
   void DoExecute(CommandArgs*) override { Search()->ReloadResult(); }
 };
 
-class SearchNotesCommand final : public InternalWindowCommand {
+class SearchNotesCommand final : public SearchPaneCommand {
  public:
-  using InternalWindowCommand::InternalWindowCommand;
+  using SearchPaneCommand::SearchPaneCommand;
   bool IsEnabled(CommandArgs*) override { return Search() != nullptr; }
 
  protected:
@@ -557,19 +592,24 @@ class SearchNotesCommand final : public InternalWindowCommand {
 
 class SelectNotebookCommand final : public InternalWindowCommand {
  public:
-  using InternalWindowCommand::InternalWindowCommand;
+  SelectNotebookCommand(Window* window, WindowPanes* panes, WindowPopups* popups)
+      : InternalWindowCommand(window), panes_(panes), popups_(popups) {}
 
  protected:
   void DoExecute(CommandArgs*) override {
     WindowSession* session = Session();
     if (session != nullptr && session->IsPaneVisible(WindowPane::NotebookList)) return;
-    NotebooksPopupView* popup = mainCore_->GetNotebooksPopupView();
+    NotebooksPopupView* popup = panes_->GetNotebooksPopupView();
     if (popup != nullptr && popup->IsVisible()) {
       popup->Hide();
     } else {
-      mainCore_->ShowNotebooksPopup();
+      popups_->ShowNotebooksPopup();
     }
   }
+
+ private:
+  WindowPanes* panes_;
+  WindowPopups* popups_;
 };
 
 class SetSearchScopeCommand final : public InternalWindowCommand {
@@ -594,8 +634,8 @@ class SetSearchScopeCommand final : public InternalWindowCommand {
 
 class SetSearchGroupingCommand final : public InternalWindowCommand {
  public:
-  SetSearchGroupingCommand(Window* window, MainCore* mainCore, int grouping)
-      : InternalWindowCommand(window, mainCore), grouping_(grouping) {}
+  SetSearchGroupingCommand(Window* window, int grouping)
+      : InternalWindowCommand(window), grouping_(grouping) {}
   bool IsChecked(CommandArgs*) override {
     const Options* options = GetOptions();
     return options != nullptr && options->GetSearchGrouping() == grouping_;
@@ -612,15 +652,16 @@ class SetSearchGroupingCommand final : public InternalWindowCommand {
 
 class SortViewsCommand final : public InternalWindowCommand {
  public:
-  using InternalWindowCommand::InternalWindowCommand;
+  SortViewsCommand(Window* window, WindowForm* form, WindowViewHost* host)
+      : InternalWindowCommand(window), form_(form), host_(host) {}
   bool IsEnabled(CommandArgs*) override {
-    WindowFormView* form = mainCore_->GetFormView();
+    WindowFormView* form = form_->GetFormView();
     return form != nullptr && form->IsTopPanelVisible();
   }
 
  protected:
   void DoExecute(CommandArgs*) override {
-    ViewFrameCore* frame = mainCore_->GetActiveViewFrame();
+    ViewFrameCore* frame = host_->GetActiveViewFrame();
     if (frame == nullptr) return;
     CoreSession* session = frame->GetView()->GetCoreSession();
     if (session == nullptr) return;
@@ -629,6 +670,10 @@ class SortViewsCommand final : public InternalWindowCommand {
         GetUserRootSectionGroupId());
     transaction.CommitWithUndo(CommandIds::Window::SortViews, QString());
   }
+
+ private:
+  WindowForm* form_;
+  WindowViewHost* host_;
 };
 
 class ToggleEditorModeCommand final : public InternalWindowCommand {
@@ -674,7 +719,8 @@ class ToggleEditorModeCommand final : public InternalWindowCommand {
 
 class ToggleLastNotesCommand final : public InternalWindowCommand {
  public:
-  using InternalWindowCommand::InternalWindowCommand;
+  ToggleLastNotesCommand(Window* window, WindowViewHost* host)
+      : InternalWindowCommand(window), host_(host) {}
   bool IsEnabled(CommandArgs*) override {
     if (OnePlaceAhead()) return true;
     return !WindowState(window_, CommandIds::Window::GoForward).GetEnabled() &&
@@ -693,14 +739,17 @@ class ToggleLastNotesCommand final : public InternalWindowCommand {
 
  private:
   bool OnePlaceAhead() {
-    NavigationHistory* history = mainCore_->GetNavigationHistory();
+    NavigationHistory* history = host_->GetNavigationHistory();
     return history != nullptr && history->GetForwardCount() == 1;
   }
+
+  WindowViewHost* host_;
 };
 
 class ToggleNotebooksPaneCommand final : public InternalWindowCommand {
  public:
-  using InternalWindowCommand::InternalWindowCommand;
+  ToggleNotebooksPaneCommand(Window* window, WindowFocus* focus)
+      : InternalWindowCommand(window), focus_(focus) {}
   bool IsVisible(CommandArgs*) override { return !IsMultiSectionsOff(); }
   bool IsChecked(CommandArgs*) override {
     WindowSession* session = Session();
@@ -713,8 +762,11 @@ class ToggleNotebooksPaneCommand final : public InternalWindowCommand {
     if (session == nullptr) return;
     const bool show = !session->IsPaneVisible(WindowPane::NotebookList);
     session->SetPaneVisible(WindowPane::NotebookList, show);
-    if (show) mainCore_->FocusPane(WindowPane::NotebookList);
+    if (show) focus_->FocusPane(WindowPane::NotebookList);
   }
+
+ private:
+  WindowFocus* focus_;
 };
 
 class ToggleNoteTagsEditorCommand final : public InternalWindowCommand {
@@ -772,35 +824,42 @@ void RegisterWindowCommands(CommandBucket& bucket, Window& window, MainCore& mai
   using namespace WindowCommandImplementations;
   namespace Id = CommandIds::Window;
   Window* w = &window;
-  MainCore* m = &mainCore;
+  WindowForm* form = &mainCore;
+  WindowViewHost* host = &mainCore;
+  WindowPanes* panes = &mainCore;
+  WindowFocus* focus = &mainCore;
+  WindowPopups* popups = &mainCore;
   auto pane = [&](const std::string& id, WindowPane which) {
-    bucket.Add(id, std::make_unique<TogglePaneCommand>(w, m, which));
+    bucket.Add(id, std::make_unique<TogglePaneCommand>(w, focus, which));
   };
   auto recent = [&](const std::string& id, const char* query) {
-    bucket.Add(id, std::make_unique<RecentEditsAbstractCommand>(w, m, QString::fromLatin1(query)));
+    bucket.Add(id,
+               std::make_unique<RecentEditsAbstractCommand>(w, panes, QString::fromLatin1(query)));
   };
-  bucket.Add(Id::ActivateGlobalSearch, std::make_unique<ActivateGlobalSearchCommand>(w, m));
+  bucket.Add(Id::ActivateGlobalSearch,
+             std::make_unique<ActivateGlobalSearchCommand>(w, panes, host, focus));
   bucket.Add(Id::AddSearchResultToFavorites,
-             std::make_unique<AddSearchResultToFavoritesCommand>(w, m));
-  bucket.Add(Id::CloseAllNotebooks, std::make_unique<CloseAllNotebooksCommand>(w, m));
-  bucket.Add(Id::CloseNotebook, std::make_unique<CloseNotebookCommand>(w, m));
-  bucket.Add(Id::CloseWindow, std::make_unique<CloseWindowCommand>(w, m));
-  bucket.Add(Id::CopySearchResultLink, std::make_unique<CopySearchResultLinkCommand>(w, m));
-  bucket.Add(Id::GoBack, std::make_unique<GoBackCommand>(w, m));
-  bucket.Add(Id::GoForward, std::make_unique<GoForwardCommand>(w, m));
-  bucket.Add(Id::GoNextPane, std::make_unique<GoNextPaneCommand>(w, m));
-  bucket.Add(Id::GoPreviousPane, std::make_unique<GoPreviousPaneCommand>(w, m));
-  bucket.Add(Id::MoveNotebookDown, std::make_unique<MoveNotebookDownCommand>(w, m));
-  bucket.Add(Id::MoveNotebookUp, std::make_unique<MoveNotebookUpCommand>(w, m));
-  bucket.Add(Id::NextSearchResult, std::make_unique<NextSearchResultCommand>(w, m));
-  bucket.Add(Id::NextView, std::make_unique<NextViewCommand>(w, m));
+             std::make_unique<AddSearchResultToFavoritesCommand>(w, panes, popups));
+  bucket.Add(Id::CloseAllNotebooks, std::make_unique<CloseAllNotebooksCommand>(w));
+  bucket.Add(Id::CloseNotebook, std::make_unique<CloseNotebookCommand>(w, host));
+  bucket.Add(Id::CloseWindow, std::make_unique<CloseWindowCommand>(w, form));
+  bucket.Add(Id::CopySearchResultLink,
+             std::make_unique<CopySearchResultLinkCommand>(w, panes, popups));
+  bucket.Add(Id::GoBack, std::make_unique<GoBackCommand>(w, host));
+  bucket.Add(Id::GoForward, std::make_unique<GoForwardCommand>(w, host));
+  bucket.Add(Id::GoNextPane, std::make_unique<GoNextPaneCommand>(w, host, focus));
+  bucket.Add(Id::GoPreviousPane, std::make_unique<GoPreviousPaneCommand>(w, host, focus));
+  bucket.Add(Id::MoveNotebookDown, std::make_unique<MoveNotebookDownCommand>(w, panes));
+  bucket.Add(Id::MoveNotebookUp, std::make_unique<MoveNotebookUpCommand>(w, panes));
+  bucket.Add(Id::NextSearchResult, std::make_unique<NextSearchResultCommand>(w, panes));
+  bucket.Add(Id::NextView, std::make_unique<NextViewCommand>(w, panes));
   bucket.Add(Id::OpenSearchResult,
-             std::make_unique<OpenSearchResultCommand>(w, m, std::set<int>{0}));
+             std::make_unique<OpenSearchResultCommand>(w, panes, popups, std::set<int>{0}));
   bucket.Add(Id::OpenSearchResultInNewWindow,
-             std::make_unique<OpenSearchResultCommand>(w, m, std::set<int>{0, 1, 2}));
-  bucket.Add(Id::PreviousSearchResult, std::make_unique<PreviousSearchResultCommand>(w, m));
-  bucket.Add(Id::PreviousView, std::make_unique<PreviousViewCommand>(w, m));
-  bucket.Add(Id::ReloadSearchResult, std::make_unique<ReloadSearchResultCommand>(w, m));
+             std::make_unique<OpenSearchResultCommand>(w, panes, popups, std::set<int>{0, 1, 2}));
+  bucket.Add(Id::PreviousSearchResult, std::make_unique<PreviousSearchResultCommand>(w, panes));
+  bucket.Add(Id::PreviousView, std::make_unique<PreviousViewCommand>(w, panes));
+  bucket.Add(Id::ReloadSearchResult, std::make_unique<ReloadSearchResultCommand>(w, panes));
   recent(Id::RecentEditsLast14Days, "updated:day-14");
   recent(Id::RecentEditsLast180Days, "updated:day-180");
   recent(Id::RecentEditsLast30Days, "updated:day-30");
@@ -808,28 +867,28 @@ void RegisterWindowCommands(CommandBucket& bucket, Window& window, MainCore& mai
   recent(Id::RecentEditsLast90Days, "updated:day-90");
   recent(Id::RecentEditsToday, "updated:day-0");
   recent(Id::RecentEditsYesterday, "updated:day-1");
-  bucket.Add(Id::SearchNotes, std::make_unique<SearchNotesCommand>(w, m));
-  bucket.Add(Id::SelectNotebook, std::make_unique<SelectNotebookCommand>(w, m));
-  bucket.Add(Id::SetSearchScope, std::make_unique<SetSearchScopeCommand>(w, m));
+  bucket.Add(Id::SearchNotes, std::make_unique<SearchNotesCommand>(w, panes));
+  bucket.Add(Id::SelectNotebook, std::make_unique<SelectNotebookCommand>(w, panes, popups));
+  bucket.Add(Id::SetSearchScope, std::make_unique<SetSearchScopeCommand>(w));
   bucket.Add(Id::SetSectionSearchGrouping,
-             std::make_unique<SetSearchGroupingCommand>(w, m, kSearchGroupingBySection));
+             std::make_unique<SetSearchGroupingCommand>(w, kSearchGroupingBySection));
   bucket.Add(Id::SetTitleSearchGrouping,
-             std::make_unique<SetSearchGroupingCommand>(w, m, kSearchGroupingByTitle));
+             std::make_unique<SetSearchGroupingCommand>(w, kSearchGroupingByTitle));
   bucket.Add(Id::SetUpdatedSearchGrouping,
-             std::make_unique<SetSearchGroupingCommand>(w, m, kSearchGroupingByUpdated));
-  bucket.Add(Id::SortViews, std::make_unique<SortViewsCommand>(w, m));
+             std::make_unique<SetSearchGroupingCommand>(w, kSearchGroupingByUpdated));
+  bucket.Add(Id::SortViews, std::make_unique<SortViewsCommand>(w, form, host));
   pane(Id::ToggleAttributesPane, WindowPane::Attributes);
   pane(Id::ToggleBacklinksPane, WindowPane::Backlinks);
-  bucket.Add(Id::ToggleEditorMode, std::make_unique<ToggleEditorModeCommand>(w, m));
-  bucket.Add(Id::ToggleLastNotes, std::make_unique<ToggleLastNotesCommand>(w, m));
+  bucket.Add(Id::ToggleEditorMode, std::make_unique<ToggleEditorModeCommand>(w));
+  bucket.Add(Id::ToggleLastNotes, std::make_unique<ToggleLastNotesCommand>(w, host));
   pane(Id::ToggleMessageLogPane, WindowPane::MessageLog);
-  bucket.Add(Id::ToggleNotebooksPane, std::make_unique<ToggleNotebooksPaneCommand>(w, m));
+  bucket.Add(Id::ToggleNotebooksPane, std::make_unique<ToggleNotebooksPaneCommand>(w, focus));
   pane(Id::ToggleNoteStructurePane, WindowPane::NoteStructure);
-  bucket.Add(Id::ToggleNoteTagsEditor, std::make_unique<ToggleNoteTagsEditorCommand>(w, m));
-  bucket.Add(Id::ToggleOnTop, std::make_unique<ToggleOnTopCommand>(w, m));
+  bucket.Add(Id::ToggleNoteTagsEditor, std::make_unique<ToggleNoteTagsEditorCommand>(w));
+  bucket.Add(Id::ToggleOnTop, std::make_unique<ToggleOnTopCommand>(w));
   pane(Id::ToggleRevisionsPane, WindowPane::Revisions);
   pane(Id::ToggleSearchResults, WindowPane::Search);
-  bucket.Add(Id::ToggleStatusBar, std::make_unique<ToggleStatusBarCommand>(w, m));
+  bucket.Add(Id::ToggleStatusBar, std::make_unique<ToggleStatusBarCommand>(w));
   pane(Id::ToggleTagsPane, WindowPane::Tags);
 }
 

@@ -14,9 +14,10 @@
 namespace Kestrin {
 
 class MainCore;
-class WindowFocus;
 class ViewFrameCore;
 class Window;
+class WindowFocus;
+class WindowPanes;
 class WindowSearch;
 
 // The defaults every Window command starts from: enabled, visible, not checked, no texts, no
@@ -38,39 +39,46 @@ class WindowCommand : public Command {
 
 class InternalWindowCommand : public WindowCommand {
  public:
-  InternalWindowCommand(Window* window, MainCore* mainCore)
-      : WindowCommand(window), mainCore_(mainCore) {}
+  using WindowCommand::WindowCommand;
 
  protected:
-  // The window's search pane lists a result; and the result under the last context menu is
-  // known.
-  bool HasSearchResults();
-  bool HasPopupSearchResult();
-  WindowSearch* Search();
   WindowSession* Session();
+};
 
-  MainCore* mainCore_;
+// A command over the window's search pane.
+class SearchPaneCommand : public InternalWindowCommand {
+ public:
+  SearchPaneCommand(Window* window, WindowPanes* panes)
+      : InternalWindowCommand(window), panes_(panes) {}
+
+ protected:
+  // The window's search pane lists a result.
+  bool HasSearchResults();
+  WindowSearch* Search();
+
+  WindowPanes* panes_;
 };
 
 class TogglePaneCommand final : public InternalWindowCommand {
  public:
-  TogglePaneCommand(Window* window, MainCore* mainCore, WindowPane pane)
-      : InternalWindowCommand(window, mainCore), pane_(pane) {}
+  TogglePaneCommand(Window* window, WindowFocus* focus, WindowPane pane)
+      : InternalWindowCommand(window), focus_(focus), pane_(pane) {}
   bool IsChecked(CommandArgs* args) override;
 
  protected:
   void DoExecute(CommandArgs* args) override;
 
  private:
+  WindowFocus* focus_;
   WindowPane pane_;
 };
 
 // A search over the notes updated within a span, grouped by updated date whatever grouping was
 // set.
-class RecentEditsAbstractCommand : public InternalWindowCommand {
+class RecentEditsAbstractCommand : public SearchPaneCommand {
  public:
-  RecentEditsAbstractCommand(Window* window, MainCore* mainCore, QString query)
-      : InternalWindowCommand(window, mainCore), query_(std::move(query)) {}
+  RecentEditsAbstractCommand(Window* window, WindowPanes* panes, QString query)
+      : SearchPaneCommand(window, panes), query_(std::move(query)) {}
   bool IsEnabled(CommandArgs* args) override;
 
  protected:

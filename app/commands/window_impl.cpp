@@ -157,7 +157,9 @@ void ViewManagerImpl::ActivateView(View* view) {
 WindowImpl::WindowImpl(int id, MainCore* mainCore, QWidget* clientPanel,
                        WindowEventDispatcher* dispatcher, ActiveWindowSource activeWindow)
     : id_(id),
-      mainCore_(mainCore),
+      form_(mainCore),
+      focus_(mainCore),
+      popups_(mainCore),
       dispatcher_(dispatcher),
       activeWindow_(std::move(activeWindow)),
       viewManager_(std::make_unique<ViewManagerImpl>(mainCore, clientPanel, this, dispatcher)) {
@@ -171,20 +173,20 @@ bool WindowImpl::Execute(const std::string& id, CommandArgs* args) {
     command->Execute(id, args);
     return true;
   }
-  if (CommandContainer* attributes = mainCore_->GetActiveAttributesContainer())
+  if (CommandContainer* attributes = focus_->GetActiveAttributesContainer())
     if (attributes->Execute(id, args)) return true;
-  if (CommandContainer* editor = mainCore_->GetFocusedTextEditorContainer())
+  if (CommandContainer* editor = focus_->GetFocusedTextEditorContainer())
     if (editor->Execute(id, args)) return true;
   View* view = GetActiveView();
   if (view == nullptr) return false;
-  if (IsViewCommand(id) && mainCore_->IsViewInputSuspended()) return false;
+  if (IsViewCommand(id) && focus_->IsViewInputSuspended()) return false;
   return view->Execute(id, args);
 }
 
 CommandState WindowImpl::GetState(const std::string& id, CommandArgs* args) {
   if (Command* command = bucket_.Find(id)) return MakeCommandState(*command, args);
   for (CommandContainer* container :
-       {mainCore_->GetActiveAttributesContainer(), mainCore_->GetFocusedTextEditorContainer()}) {
+       {focus_->GetActiveAttributesContainer(), focus_->GetFocusedTextEditorContainer()}) {
     if (container == nullptr) continue;
     CommandState state = container->GetState(id, args);
     if (state.IsKnown()) return state;
@@ -211,21 +213,21 @@ void WindowImpl::Activate() {
 }
 
 bool WindowImpl::IsMinimized() {
-  QWidget* form = mainCore_->GetForm();
+  QWidget* form = form_->GetForm();
   return form != nullptr && form->isMinimized();
 }
 
 void WindowImpl::Minimize() {
   if (View* view = GetActiveView())
     if (ViewFrameCore* frame = view->GetFrameCore()) frame->CommitPendingEdits();
-  mainCore_->HidePopupEditors();
-  if (FormVisibilityManager* visibility = mainCore_->GetVisibilityManager()) visibility->Minimize();
+  popups_->HidePopupEditors();
+  if (FormVisibilityManager* visibility = form_->GetVisibilityManager()) visibility->Minimize();
 }
 
-void WindowImpl::Show() { mainCore_->Show(); }
+void WindowImpl::Show() { form_->Show(); }
 
 void WindowImpl::BringToFront() {
-  QWidget* form = mainCore_->GetForm();
+  QWidget* form = form_->GetForm();
   if (form == nullptr) return;
   QWidget* target = FindLastActivePopup(form);
   if (target == nullptr) target = form;
@@ -234,7 +236,7 @@ void WindowImpl::BringToFront() {
   target->activateWindow();
 }
 
-WindowSession* WindowImpl::GetWindowSession() { return mainCore_->GetWindowSession(); }
+WindowSession* WindowImpl::GetWindowSession() { return form_->GetWindowSession(); }
 
 View* WindowImpl::GetActiveView() { return viewManager_->GetActiveView(); }
 

@@ -17,6 +17,9 @@ class QWidget;
 namespace Kestrin {
 
 class MainCore;
+class WindowFocus;
+class WindowForm;
+class WindowPopups;
 class WindowViewHost;
 
 class ViewManager {
@@ -104,7 +107,10 @@ class WindowImpl final : public Window, public CommandBucketHolder {
 
  private:
   int id_;
-  MainCore* mainCore_;
+  // The roles of the main window it belongs to.
+  WindowForm* form_;
+  WindowFocus* focus_;
+  WindowPopups* popups_;
   WindowEventDispatcher* dispatcher_;
   ActiveWindowSource activeWindow_;
   std::unique_ptr<ViewManagerImpl> viewManager_;

@@ -32,7 +32,7 @@ namespace {
 // The active main window takes input: no update runs and no modal dialog disables it.
 bool ActiveWindowTakesInput() {
   if (IsAppUpdating()) return false;
-  MainCore* active = GetActiveMainCore();
+  MainWindowRole* active = GetActiveMainCore();
   if (active == nullptr || active->GetForm() == nullptr) return false;
   return active->GetForm()->isEnabled() && QApplication::activeModalWidget() == nullptr;
 }
@@ -82,7 +82,7 @@ void ShowReminderWindow(ReminderService& service, TReminderWindow& window, bool 
   const int count = window.GetRowCount();
   if (MainFormCollection* forms = GetMainFormCollection())
     for (const MainFormEntry& entry : forms->GetAll())
-      if (MainCore* form = entry.Get()) form->SetReminderCount(count);
+      if (WindowStatus* form = entry.Get()) form->SetReminderCount(count);
 }
 
 bool CanShowReminders(const SoundSink& sound) {

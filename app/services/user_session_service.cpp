@@ -174,7 +174,7 @@ void CollectWorkspace(UserSession& session) {
   int32_t activeId = 0;
   if (MainFormCollection* forms = GetMainFormCollection()) {
     for (const MainFormEntry& entry : forms->GetAll()) {
-      MainCore* form = entry.Get();
+      MainWindowRole* form = entry.Get();
       if (form == nullptr) continue;
       WeakWindowInfo info;
       info.window = form->GetWindow();

@@ -109,7 +109,7 @@ void RestoreWindowsFromWorkspace(const UserSession& session,
                                  const QHash<QString, QString>& knownPasswords) {
   std::vector<WindowInfo> windows = session.GetWindows();
   if (windows.empty()) return;
-  MainCore* form = GetActiveMainCore();
+  WindowViewHost* form = GetActiveMainCore();
   Window* window = form == nullptr ? nullptr : form->GetWindow();
   if (window == nullptr) return;
   const int32_t activeId = session.GetActiveWindowId();
