@@ -50,6 +50,11 @@ MainCore* GetActiveMainCore() {
   return shared == nullptr ? nullptr : shared->GetActiveMainForm();
 }
 
+QWidget* GetActiveMainWindowForm() {
+  MainWindowRole* window = GetActiveMainCore();
+  return window == nullptr ? nullptr : window->GetForm();
+}
+
 Window* GetActiveMainWindow() {
   MainWindowRole* window = GetActiveMainCore();
   return window == nullptr ? nullptr : window->GetWindow();
@@ -124,11 +129,6 @@ bool ActiveViewCanModify() {
   return view != nullptr && view->CanModify();
 }
 
-QWidget* DialogOwner() {
-  MainWindowRole* window = GetActiveMainCore();
-  return window == nullptr ? nullptr : window->GetForm();
-}
-
 // Enabled unless a batch of changes is running.
 class NotUpdatingCommand : public ApplicationCommand {
  public:
@@ -150,7 +150,7 @@ class AboutCommand : public NotUpdatingCommand {
 
  protected:
   void DoExecute(CommandArgs*) override {
-    TAboutDialog dialog(DialogOwner(), launcher_);
+    TAboutDialog dialog(GetActiveMainWindowForm(), launcher_);
     dialog.exec();
   }
 
@@ -202,7 +202,7 @@ class AddonsDialogCommand : public NotUpdatingCommand {
 
  protected:
   void DoExecute(CommandArgs*) override {
-    if (runner_) runner_(DialogOwner(), page_, launcher_);
+    if (runner_) runner_(GetActiveMainWindowForm(), page_, launcher_);
   }
 
  private:
@@ -220,7 +220,8 @@ class AddonsCommand : public AddonsDialogCommand {
 class AdvancedExportOptionsCommand : public ApplicationCommand {
  protected:
   void DoExecute(CommandArgs*) override {
-    if (Options* options = TheOptions()) ShowAdvancedExportOptions(DialogOwner(), *options);
+    if (Options* options = TheOptions())
+      ShowAdvancedExportOptions(GetActiveMainWindowForm(), *options);
   }
 };
 
@@ -460,7 +461,7 @@ class OptionsCommand : public NotUpdatingCommand {
 class PageSetupCommand : public NotUpdatingCommand {
  protected:
   void DoExecute(CommandArgs*) override {
-    if (Options* options = TheOptions()) ShowPageSetup(DialogOwner(), *options);
+    if (Options* options = TheOptions()) ShowPageSetup(GetActiveMainWindowForm(), *options);
   }
 };
 

@@ -104,6 +104,9 @@ void RegisterApplicationCommands(CommandBucket& bucket, const ApplicationCommand
 
 // The active main window, its Window and its active view; null where there is none.
 MainCore* GetActiveMainCore();
+// The active main window's form, which owns the dialogs the commands show; null where there is
+// none.
+QWidget* GetActiveMainWindowForm();
 Window* GetActiveMainWindow();
 View* GetActiveMainView();
 // Shows the message and answers true while the active main window is in editor mode.

@@ -23,7 +23,6 @@
 #include "commands/application_commands.h"
 #include "commands/application_windows.h"
 #include "commands/command_routing.h"
-#include "commands/main_core.h"
 #include "commands/main_form_collection.h"
 #include "commands/shared_main_core.h"
 #include "commands/welcome_dialog.h"
@@ -47,11 +46,6 @@ constexpr char kSelectSectionPlacement[] = "OptionsSelectSection";
 constexpr QSize kBrowseDialogSize(360, 420);
 constexpr int kSessionRole = Qt::UserRole;
 constexpr int kSectionRole = Qt::UserRole + 1;
-
-QWidget* OptionsDialogOwner() {
-  MainWindowRole* window = GetActiveMainCore();
-  return window == nullptr ? nullptr : window->GetForm();
-}
 
 SectionChoice ChooseSendToSection() {
   SectionChoice choice;
@@ -84,7 +78,7 @@ void ShowOptionsDialog(int& page, const std::vector<OptionsPageFactory>& pages,
   const std::unique_ptr<OptionsChoosers> made = choosers ? choosers() : nullptr;
   OptionsDialogRun run;
   run.choosers = made.get();
-  run.owner = OptionsDialogOwner();
+  run.owner = GetActiveMainWindowForm();
   run.pages = pages;
   run.page = page;
   run.runCommand = [](const QString& id) { ExecuteAndTrackCommand(id.toStdString(), nullptr); };
@@ -188,7 +182,7 @@ void FillSendToSectionTree(TSendToSectionDialog& dialog) {
 }
 
 QString SelectSendToSection() {
-  TSendToSectionDialog dialog(OptionsDialogOwner());
+  TSendToSectionDialog dialog(GetActiveMainWindowForm());
   FillSendToSectionTree(dialog);
   const int result = dialog.exec();
   if (Options* options = GetOptions())
@@ -209,7 +203,7 @@ QString SelectSendToSection() {
 
 bool ShowWelcomeDialog() {
   Options* options = GetOptions();
-  TWelcomeDialog dialog(OptionsDialogOwner());
+  TWelcomeDialog dialog(GetActiveMainWindowForm());
   dialog.ShowNextTimeEdit->setChecked(options == nullptr || options->showWelcome);
   OpenCoreSessions* sessions = GetOpenCoreSessions();
   if (sessions == nullptr || sessions->IsEmpty()) dialog.BlankRadio->setChecked(true);

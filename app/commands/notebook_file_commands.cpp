@@ -19,11 +19,6 @@
 namespace Kestrin {
 namespace {
 
-QWidget* ActiveForm() {
-  MainWindowRole* window = GetActiveMainCore();
-  return window == nullptr ? nullptr : window->GetForm();
-}
-
 QWidget* ActiveClientPanel() {
   WindowForm* window = GetActiveMainCore();
   return window == nullptr ? nullptr : window->GetClientPanel();
@@ -41,7 +36,7 @@ QString ResolvedFolder(int kind) {
 
 // The open dialog of one command, in its remembered folder; empty when cancelled.
 QStringList ChooseFiles(QString& folder, const QString& title, const QString& filter) {
-  QFileDialog dialog(ActiveForm(), title, folder);
+  QFileDialog dialog(GetActiveMainWindowForm(), title, folder);
   dialog.setObjectName(QStringLiteral("OpenNotebookDialog"));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFiles);
@@ -158,7 +153,7 @@ bool NeedsLegacyImportQuestion(const QStringList& fileNames, bool viewShown) {
 
 std::optional<LegacyImportDestination> AskLegacyImportDestination() {
   const bool noView = !ActiveWindowShowsView();
-  TOpenLegacyDialog dialog(ActiveForm(), noView);
+  TOpenLegacyDialog dialog(GetActiveMainWindowForm(), noView);
   bool replaceExisting = false;
   dialog.nameCheck = [&replaceExisting](const QString& name) {
     return ValidateNewNotebookName(name, &replaceExisting);
@@ -166,7 +161,7 @@ std::optional<LegacyImportDestination> AskLegacyImportDestination() {
   if (dialog.exec() != kModalOk) return std::nullopt;
   const bool single = dialog.SingleNotebookEdit->isChecked();
   if (noView && single) {
-    ScopedAppUpdate update(ActiveForm());
+    ScopedAppUpdate update(GetActiveMainWindowForm());
     if (CreateAndOpenNotebook(dialog.notebookFile, QString(), replaceExisting).isEmpty())
       return std::nullopt;
   }

@@ -32,9 +32,8 @@ namespace {
 // The active main window takes input: no update runs and no modal dialog disables it.
 bool ActiveWindowTakesInput() {
   if (IsAppUpdating()) return false;
-  MainWindowRole* active = GetActiveMainCore();
-  if (active == nullptr || active->GetForm() == nullptr) return false;
-  return active->GetForm()->isEnabled() && QApplication::activeModalWidget() == nullptr;
+  const QWidget* form = GetActiveMainWindowForm();
+  return form != nullptr && form->isEnabled() && QApplication::activeModalWidget() == nullptr;
 }
 
 }  // namespace
