@@ -200,7 +200,7 @@ bool NoteListDrops::NoteListDragOver(NoteListKind kind, QDragMoveEvent& event,
     accept = terms.has_value() && IsNoteDropAccepted(kind, *terms);
     if (accept) event.setDropAction(terms->copy ? Qt::CopyAction : Qt::MoveAction);
     if (accept && kind == NoteListKind::kOutline) {
-      if (ViewFrameCore* sourceFrame = terms->source.view->GetFrameCore())
+      if (FrameLists* sourceFrame = terms->source.view->GetFrameCore())
         SetSourceDragCursor(
             sourceFrame->GetTreeList(NoteListKind::kOutline)->GetView(),
             GetNoteDragCursor(terms->sameNotebook, terms->asChild, event.modifiers()),
@@ -328,7 +328,7 @@ void NoteListDrops::DropNotes(NoteListKind kind, const NoteDropTerms& terms) {
   if (terms.sameView && terms.node == nullptr) return;
   const std::string id =
       terms.copy ? CommandIds::Pseudo::DragAndCopyNotes : CommandIds::Pseudo::DragNotes;
-  ViewFrameCore* sourceFrame = terms.source.view->GetFrameCore();
+  FrameLists* sourceFrame = terms.source.view->GetFrameCore();
   if (terms.sameView || terms.sameNotebook) {
     bool done = false;
     {

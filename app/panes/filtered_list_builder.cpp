@@ -222,7 +222,7 @@ void FilteredListBuilder::RestoreGroupExpansion(const KestrinCore::Perspective& 
   }
 }
 
-void BuildFilteredList(ViewFrameCore& frame, KestrinCore::Perspective* perspective,
+void BuildFilteredList(FrameLists& frame, KestrinCore::Perspective* perspective,
                        const KestrinCore::Uuid& focusedNoteId,
                        const std::vector<AutoUuid>& selectedNoteIds,
                        const KestrinCore::Uuid& topNoteId) {
@@ -245,8 +245,7 @@ void BuildFilteredList(ViewFrameCore& frame, KestrinCore::Perspective* perspecti
   }
 }
 
-void RebuildFilteredListFromViewSession(ViewFrameCore& frame,
-                                        KestrinCore::Perspective* perspective) {
+void RebuildFilteredListFromViewSession(FrameLists& frame, KestrinCore::Perspective* perspective) {
   View* view = frame.GetView();
   const ViewSession* session = view ? view->GetViewSession() : nullptr;
   if (!session) return;
@@ -254,8 +253,7 @@ void RebuildFilteredListFromViewSession(ViewFrameCore& frame,
                     session->GetTopVisibleNoteId());
 }
 
-void RebuildFilteredListKeepingSelection(ViewFrameCore& frame,
-                                         KestrinCore::Perspective* perspective) {
+void RebuildFilteredListKeepingSelection(FrameLists& frame, KestrinCore::Perspective* perspective) {
   View* view = frame.GetView();
   const ViewSession* session = view ? view->GetViewSession() : nullptr;
   NoteList* list = frame.GetFlatNoteList();

@@ -20,7 +20,7 @@ namespace Kestrin {
 class NotebookSession;
 class PerspectiveGroupSession;
 class View;
-class ViewFrameCore;
+class FrameLists;
 
 class FilteredListBuilder {
  public:
@@ -52,16 +52,14 @@ QString GetGroupRowCaption(KestrinCore::EntityManager& manager, const KestrinCor
 
 // Rebuilds the frame's flat list and restores the focus (selected too), the selection and the
 // top row from the ids given; ids without a row are passed over.
-void BuildFilteredList(ViewFrameCore& frame, KestrinCore::Perspective* perspective,
+void BuildFilteredList(FrameLists& frame, KestrinCore::Perspective* perspective,
                        const KestrinCore::Uuid& focusedNoteId,
                        const std::vector<AutoUuid>& selectedNoteIds,
                        const KestrinCore::Uuid& topNoteId);
 // With the view session's active and top notes and no selection.
-void RebuildFilteredListFromViewSession(ViewFrameCore& frame,
-                                        KestrinCore::Perspective* perspective);
+void RebuildFilteredListFromViewSession(FrameLists& frame, KestrinCore::Perspective* perspective);
 // With the view session's active note, the list's selection and its top row now.
-void RebuildFilteredListKeepingSelection(ViewFrameCore& frame,
-                                         KestrinCore::Perspective* perspective);
+void RebuildFilteredListKeepingSelection(FrameLists& frame, KestrinCore::Perspective* perspective);
 // Records a group row as expanded or collapsed under its key text.
 void StoreGroupExpandedState(PerspectiveGroupSession& session, const TreeListNode* node,
                              bool expanded);

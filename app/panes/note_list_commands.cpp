@@ -298,12 +298,12 @@ void InternalNoteListCommand::ShowCommentEditor(TreeListColumn* column) {
                                    text.isEmpty() ? CommandIds::Note::DeleteComment
                                                   : CommandIds::Note::EditComment,
                                    QString());
-                     if (ViewFrameCore* frame = view->GetFrameCore())
+                     if (FrameLists* frame = view->GetFrameCore())
                        if (TreeList* tree = frame->GetCurrentNoteTree()) tree->LayoutChanged();
                    }
                  }
                  if (!tab) return;
-                 if (ViewFrameCore* frame = view->GetFrameCore())
+                 if (FrameLists* frame = view->GetFrameCore())
                    if (TreeList* tree = frame->GetCurrentNoteTree()) {
                      // The next visible column takes the edit.
                      const std::vector<TreeListColumn*> columns = tree->GetColumnsInPositionOrder();
@@ -777,7 +777,7 @@ class RevisionCommand : public InternalNoteListCommand {
     // The step loads the shown note from the file: words the notebook refused must not wait in
     // the editor through it. Stored now, they are the newest step, which this press leaves
     // alone: the menu named another, and the person is not to lose words they were told wait.
-    if (ViewFrameCore* frame = GetView()->GetFrameCore()) {
+    if (FrameEditor* frame = GetView()->GetFrameCore()) {
       const uint64_t step = revisions->GetCurrentRevision();
       if (!frame->StoreRefusedTextFirst(true) || revisions->GetCurrentRevision() != step) return;
     }
@@ -812,7 +812,7 @@ class RevisionCommand : public InternalNoteListCommand {
     // The rows came back from the file: the editor shows what the list selects now, nothing when
     // the shown note went with the step (an undone import or insertion), and the shown note as
     // the step left it (an undone rename or edit), since the refresh after keeps this list.
-    ViewFrameCore* frame = GetView()->GetFrameCore();
+    FrameEditor* frame = GetView()->GetFrameCore();
     TreeList* shownList = GetActiveTreeList();
     QObject* shared = GetSharedMainForm();
     // Rows brought back are shown at once, as they were selected; so is the note where there is

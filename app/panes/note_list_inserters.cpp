@@ -24,9 +24,9 @@ namespace {
 
 // The outline moves of the core library.
 // The tree the frame shows.
-TreeList* ActiveTree(ViewFrameCore& frame) { return frame.GetCurrentNoteTree(); }
+TreeList* ActiveTree(FrameLists& frame) { return frame.GetCurrentNoteTree(); }
 
-KestrinCore::Outline* SectionOutline(ViewFrameCore& frame) {
+KestrinCore::Outline* SectionOutline(FrameLists& frame) {
   KestrinCore::EntityManager* manager = frame.GetEntityManager();
   return manager ? manager->GetOutline(frame.GetSectionId()) : nullptr;
 }
@@ -48,7 +48,7 @@ KestrinCore::NoteDestination ToOutlinePosition(NodeInsertPosition position) {
   return KestrinCore::NoteDestination::LastChild;
 }
 
-KestrinCore::Note* GetNodeNote(ViewFrameCore& frame, const TreeListNode* node) {
+KestrinCore::Note* GetNodeNote(FrameLists& frame, const TreeListNode* node) {
   KestrinCore::EntityManager* manager = frame.GetEntityManager();
   if (!manager) return nullptr;
   const KestrinCore::Uuid* id = GetNodeNoteId(node);

@@ -16,6 +16,7 @@
 
 namespace Kestrin {
 
+class FrameLists;
 class ViewFrameCore;
 
 // The core library's outline move of a note-list position. A note-list LastSibling is the last
@@ -24,7 +25,7 @@ KestrinCore::NoteDestination ToOutlinePosition(NodeInsertPosition position);
 
 // The note a row of the frame stands for: the section's root note for a row without a note id
 // (the invisible root), else the note of the id; null when the notebook has no such note.
-KestrinCore::Note* GetNodeNote(ViewFrameCore& frame, const TreeListNode* node);
+KestrinCore::Note* GetNodeNote(FrameLists& frame, const TreeListNode* node);
 
 class AbstractNoteListInserter {
  public:

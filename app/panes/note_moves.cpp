@@ -40,13 +40,13 @@ std::unique_ptr<CoreList<KestrinCore::Uuid>> ToCoreIds(const std::vector<AutoUui
   return list;
 }
 
-NoteList* ActiveList(ViewFrameCore& frame) {
+NoteList* ActiveList(FrameLists& frame) {
   View* view = frame.GetView();
   return view != nullptr ? view->GetActiveNoteList() : nullptr;
 }
 
 // The note of the row, else the section's root note (the position becomes last child).
-KestrinCore::Note* TargetNoteOf(ViewFrameCore& frame, TreeListNode* targetNode,
+KestrinCore::Note* TargetNoteOf(FrameLists& frame, TreeListNode* targetNode,
                                 KestrinCore::NoteDestination& position) {
   KestrinCore::EntityManager* manager = frame.GetEntityManager();
   if (manager == nullptr) return nullptr;
@@ -99,17 +99,17 @@ void FireNotesMovedBetweenViews(View* sourceView, View* targetView,
   GetNotesMovedDispatcher().Raise(&NotesMovedBetweenViewsListener::OnNotesMovedBetweenViews, args);
 }
 
-void ShowNoteListInformation(ViewFrameCore& frame, const QString& message) {
+void ShowNoteListInformation(FrameLists& frame, const QString& message) {
   if (const NoteListMessageSink sink = frame.GetNoteListMessages()) return sink(message);
   if (theApp != nullptr) theApp->ShowInformation(message);
 }
 
-void ShowNoteListError(ViewFrameCore& frame, const QString& message) {
+void ShowNoteListError(FrameLists& frame, const QString& message) {
   if (const NoteListMessageSink sink = frame.GetNoteListMessages()) return sink(message);
   if (theApp != nullptr) theApp->ShowError(message);
 }
 
-void MoveNodeNote(ViewFrameCore& frame, TreeListNode* node, TreeListNode* targetNode,
+void MoveNodeNote(FrameLists& frame, TreeListNode* node, TreeListNode* targetNode,
                   NodeInsertPosition position) {
   KestrinCore::Note* note = GetNodeNote(frame, node);
   KestrinCore::Note* target = GetNodeNote(frame, targetNode);
@@ -120,7 +120,7 @@ void MoveNodeNote(ViewFrameCore& frame, TreeListNode* node, TreeListNode* target
   MoveRow(*node->GetTreeList(), node, targetNode, position);
 }
 
-bool MoveNodesToTarget(ViewFrameCore& frame, const std::vector<TreeListNode*>& nodes,
+bool MoveNodesToTarget(FrameLists& frame, const std::vector<TreeListNode*>& nodes,
                        TreeListNode* targetNode, bool above, bool asChild) {
   if (targetNode == nullptr || nodes.empty()) return false;
   for (TreeListNode* ancestor = targetNode->GetParent(); ancestor != nullptr;
@@ -168,14 +168,14 @@ std::vector<TreeListNode*> GetSelectedBranchNodes(TreeList& tree) {
   return nodes;
 }
 
-bool MoveSelectedBranchesToTarget(ViewFrameCore& frame, TreeListNode* targetNode, bool above,
+bool MoveSelectedBranchesToTarget(FrameLists& frame, TreeListNode* targetNode, bool above,
                                   bool asChild) {
   TreeList* tree = frame.GetCurrentNoteTree();
   if (tree == nullptr) return false;
   return MoveNodesToTarget(frame, GetSelectedBranchNodes(*tree), targetNode, above, asChild);
 }
 
-bool MoveNotesBetweenViews(ViewFrameCore& sourceFrame, ViewFrameCore& targetFrame,
+bool MoveNotesBetweenViews(FrameLists& sourceFrame, FrameLists& targetFrame,
                            const std::vector<AutoUuid>& noteIds, TreeListNode* targetNode,
                            KestrinCore::NoteDestination outlinePosition) {
   View* targetView = targetFrame.GetView();
@@ -203,7 +203,7 @@ bool MoveNotesBetweenViews(ViewFrameCore& sourceFrame, ViewFrameCore& targetFram
   return true;
 }
 
-bool CopyNotesToView(ViewFrameCore& sourceFrame, ViewFrameCore& targetFrame,
+bool CopyNotesToView(FrameLists& sourceFrame, FrameLists& targetFrame,
                      const std::vector<AutoUuid>& noteIds, TreeListNode* targetNode,
                      KestrinCore::NoteDestination outlinePosition, bool notesOnly) {
   View* targetView = targetFrame.GetView();
@@ -246,7 +246,7 @@ KestrinCore::NoteDestination DropOutlinePosition(bool above, bool asChild) {
   return above ? KestrinCore::NoteDestination::Before : KestrinCore::NoteDestination::After;
 }
 
-bool CopySelectionWithinView(ViewFrameCore& frame, TreeListNode* targetNode, bool above,
+bool CopySelectionWithinView(FrameLists& frame, TreeListNode* targetNode, bool above,
                              bool asChild) {
   NoteList* list = ActiveList(frame);
   if (list == nullptr) return false;
@@ -254,7 +254,7 @@ bool CopySelectionWithinView(ViewFrameCore& frame, TreeListNode* targetNode, boo
                          targetNode, DropOutlinePosition(above, asChild), false);
 }
 
-bool MoveSelectionFromView(ViewFrameCore& sourceFrame, ViewFrameCore& targetFrame,
+bool MoveSelectionFromView(FrameLists& sourceFrame, FrameLists& targetFrame,
                            TreeListNode* targetNode, bool above, bool asChild) {
   NoteList* list = ActiveList(sourceFrame);
   if (list == nullptr) return false;
@@ -263,7 +263,7 @@ bool MoveSelectionFromView(ViewFrameCore& sourceFrame, ViewFrameCore& targetFram
                                targetNode, DropOutlinePosition(above, asChild));
 }
 
-bool CopySelectionFromView(ViewFrameCore& sourceFrame, ViewFrameCore& targetFrame,
+bool CopySelectionFromView(FrameLists& sourceFrame, FrameLists& targetFrame,
                            TreeListNode* targetNode, bool above, bool asChild) {
   NoteList* list = ActiveList(sourceFrame);
   if (list == nullptr) return false;
@@ -293,7 +293,7 @@ std::vector<AutoUuid> CollectNoteRun(KestrinCore::NoteRepository& notes,
   return run;
 }
 
-bool HasUndeletableTemplates(ViewFrameCore& frame) {
+bool HasUndeletableTemplates(FrameLists& frame) {
   View* view = frame.GetView();
   NoteList* list = ActiveList(frame);
   KestrinCore::EntityManager* manager = frame.GetEntityManager();
@@ -312,7 +312,7 @@ bool HasUndeletableTemplates(ViewFrameCore& frame) {
   return false;
 }
 
-void DeleteSelectedNotes(ViewFrameCore& frame) {
+void DeleteSelectedNotes(FrameLists& frame) {
   if (HasUndeletableTemplates(frame)) {
     ShowNoteListInformation(frame, LoadResString(Reconst::ErrorUsedTemplates));
     return;

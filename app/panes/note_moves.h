@@ -29,7 +29,7 @@ namespace Kestrin {
 class TreeList;
 class TreeListNode;
 class View;
-class ViewFrameCore;
+class FrameLists;
 
 class NotesMovedBetweenViewsEventArgs : public EventArgs {
  public:
@@ -71,34 +71,33 @@ void FireNotesMovedBetweenViews(View* sourceView, View* targetView,
 
 // Moves the row's note relative to the target row's note in the notebook and the row in its
 // tree; nothing when either has no note. No transaction of its own.
-void MoveNodeNote(ViewFrameCore& frame, TreeListNode* node, TreeListNode* targetNode,
+void MoveNodeNote(FrameLists& frame, TreeListNode* node, TreeListNode* targetNode,
                   NodeInsertPosition position);
 // Moves the rows (branches of one view) beside the target (above or below it, in their order)
 // or as its last children, in one transaction. A row that is an ancestor of the target is
 // refused with "Cannot paste note as child note to itself." A failure abandons the transaction,
 // rebuilds the list from the notebook, shows the error and answers false.
-bool MoveNodesToTarget(ViewFrameCore& frame, const std::vector<TreeListNode*>& nodes,
+bool MoveNodesToTarget(FrameLists& frame, const std::vector<TreeListNode*>& nodes,
                        TreeListNode* targetNode, bool above, bool asChild);
 std::vector<TreeListNode*> GetSelectedBranchNodes(TreeList& tree);
-bool MoveSelectedBranchesToTarget(ViewFrameCore& frame, TreeListNode* targetNode, bool above,
+bool MoveSelectedBranchesToTarget(FrameLists& frame, TreeListNode* targetNode, bool above,
                                   bool asChild);
 // Moves notes of another view's section into the target frame's section beside or under the
 // target row; without a target row, as the last top-level notes. False when the notebook refused.
-bool MoveNotesBetweenViews(ViewFrameCore& sourceFrame, ViewFrameCore& targetFrame,
+bool MoveNotesBetweenViews(FrameLists& sourceFrame, FrameLists& targetFrame,
                            const std::vector<AutoUuid>& noteIds, TreeListNode* targetNode,
                            KestrinCore::NoteDestination outlinePosition);
 // Copies the notes (with their branches, or the notes alone when notesOnly) into the target
 // frame's section; the copies of the listed notes are selected there, their descendants not.
-bool CopyNotesToView(ViewFrameCore& sourceFrame, ViewFrameCore& targetFrame,
+bool CopyNotesToView(FrameLists& sourceFrame, FrameLists& targetFrame,
                      const std::vector<AutoUuid>& noteIds, TreeListNode* targetNode,
                      KestrinCore::NoteDestination outlinePosition, bool notesOnly);
 // The drop entry points: the last child as child, else before above, else after.
 KestrinCore::NoteDestination DropOutlinePosition(bool above, bool asChild);
-bool CopySelectionWithinView(ViewFrameCore& frame, TreeListNode* targetNode, bool above,
-                             bool asChild);
-bool MoveSelectionFromView(ViewFrameCore& sourceFrame, ViewFrameCore& targetFrame,
+bool CopySelectionWithinView(FrameLists& frame, TreeListNode* targetNode, bool above, bool asChild);
+bool MoveSelectionFromView(FrameLists& sourceFrame, FrameLists& targetFrame,
                            TreeListNode* targetNode, bool above, bool asChild);
-bool CopySelectionFromView(ViewFrameCore& sourceFrame, ViewFrameCore& targetFrame,
+bool CopySelectionFromView(FrameLists& sourceFrame, FrameLists& targetFrame,
                            TreeListNode* targetNode, bool above, bool asChild);
 // The ids of count consecutive siblings from firstNoteId on in the section's tree order.
 std::vector<AutoUuid> CollectNoteRun(KestrinCore::NoteRepository& notes,
@@ -109,13 +108,13 @@ std::vector<AutoUuid> CollectNoteRun(KestrinCore::NoteRepository& notes,
 // last top-level notes of Deleted Notes), announced as moved; inside them they are removed for
 // good and the note the list chooses gets the focus. Refused with a message when a selected
 // template is protected or used by a note. No transaction of its own.
-void DeleteSelectedNotes(ViewFrameCore& frame);
+void DeleteSelectedNotes(FrameLists& frame);
 // Only in the Templates section: a selected note is a protected template or some note names it
 // as its template.
-bool HasUndeletableTemplates(ViewFrameCore& frame);
+bool HasUndeletableTemplates(FrameLists& frame);
 
 // Shows a message through the frame's sink, or without one through the application's boxes.
-void ShowNoteListInformation(ViewFrameCore& frame, const QString& message);
-void ShowNoteListError(ViewFrameCore& frame, const QString& message);
+void ShowNoteListInformation(FrameLists& frame, const QString& message);
+void ShowNoteListError(FrameLists& frame, const QString& message);
 
 }  // namespace Kestrin

@@ -54,7 +54,7 @@ struct PendingSearch {
 };
 std::optional<PendingSearch> pendingSearch;
 
-QString NotebookFileName(ViewFrameCore& frame) {
+QString NotebookFileName(FrameRole& frame) {
   View* view = frame.GetView();
   CoreSession* session = view ? view->GetCoreSession() : nullptr;
   return session ? session->GetFileName() : QString();
@@ -117,15 +117,15 @@ TreeListNode* GetSelectedOrFocusedNode(const TreeList& tree) {
   return single ? single : tree.GetFocusedNode();
 }
 
-void ScheduleShowNoteText(ViewFrameCore& frame, int mode) { frame.ScheduleShowNoteText(mode); }
+void ScheduleShowNoteText(FrameEditor& frame, int mode) { frame.ScheduleShowNoteText(mode); }
 
-bool IsExistingNoteNode(ViewFrameCore& frame, const TreeListNode* node) {
+bool IsExistingNoteNode(FrameLists& frame, const TreeListNode* node) {
   KestrinCore::EntityManager* manager = frame.GetEntityManager();
   const KestrinCore::Uuid* id = GetNodeNoteId(node);
   return manager && IsNoteNode(node) && id && manager->GetNoteRepository()->Find(*id) != nullptr;
 }
 
-NoteFacade GetNodeNoteFacade(ViewFrameCore& frame, const TreeListNode* node) {
+NoteFacade GetNodeNoteFacade(FrameLists& frame, const TreeListNode* node) {
   KestrinCore::EntityManager* manager = frame.GetEntityManager();
   if (!manager || !IsNoteNode(node)) return NoteFacade(nullptr, manager);
   return NoteFacade::FromNoteId(*manager, *GetNodeNoteId(node));
@@ -158,7 +158,7 @@ QString ResolveLinkTarget(const QString& link, const QString& notebookFileName) 
   return link;
 }
 
-void OpenLinkTarget(ViewFrameCore& frame, const QString& link, DesktopLauncher& launcher) {
+void OpenLinkTarget(FrameRole& frame, const QString& link, DesktopLauncher& launcher) {
   if (IsValidAppLink(link)) {
     OpenAppLinkInActiveWindow(link);
     return;

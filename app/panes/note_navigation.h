@@ -16,6 +16,9 @@ class QMenu;
 
 namespace Kestrin {
 
+class FrameEditor;
+class FrameLists;
+class FrameRole;
 class NavigationHistory;
 class RichEditorAdaptor;
 class TreeList;
@@ -33,17 +36,17 @@ inline constexpr int kShowNoteTextOnceAnswered = 3;
 // The focused row when it is selected, else the selected row lowest in the list.
 TreeListNode* GetReferenceNode(const TreeList& tree);
 TreeListNode* GetSelectedOrFocusedNode(const TreeList& tree);
-void ScheduleShowNoteText(ViewFrameCore& frame, int mode);
-bool IsExistingNoteNode(ViewFrameCore& frame, const TreeListNode* node);
+void ScheduleShowNoteText(FrameEditor& frame, int mode);
+bool IsExistingNoteNode(FrameLists& frame, const TreeListNode* node);
 // The facade of the row's note; its note is null for rows without one.
-NoteFacade GetNodeNoteFacade(ViewFrameCore& frame, const TreeListNode* node);
+NoteFacade GetNodeNoteFacade(FrameLists& frame, const TreeListNode* node);
 
 // A link a note holds, handed to the desktop. App links open in the active window; relative
 // paths and relative file URLs ("file://notes/a.txt") open the file of that name in the
 // notebook's folder when it exists. Web, mail and app links open directly; file links and any
 // other scheme are asked about first, and a file that runs something is warned about by the
 // launcher. A text that only looks like an app link does nothing.
-void OpenLinkTarget(ViewFrameCore& frame, const QString& link, DesktopLauncher& launcher);
+void OpenLinkTarget(FrameRole& frame, const QString& link, DesktopLauncher& launcher);
 // What OpenLinkTarget would hand over for the link, given the notebook's file; empty for app
 // links and texts that only look like them.
 QString ResolveLinkTarget(const QString& link, const QString& notebookFileName);

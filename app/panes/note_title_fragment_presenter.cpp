@@ -120,7 +120,7 @@ void NoteTitleFragmentPresenter::OnTitleAccepted() {
   CommandArgs args;
   if (view_->Execute(CommandIds::View::ActivateNoteEditor, &args)) return;
   // Until the view holds the command, the frame moves the focus itself.
-  if (ViewFrameCore* frame = view_->GetFrameCore()) frame->FocusNoteEditor();
+  if (FrameEditor* frame = view_->GetFrameCore()) frame->FocusNoteEditor();
 }
 
 void NoteTitleFragmentPresenter::OnTitleCancelled() {

@@ -24,26 +24,26 @@ CutNotes& PendingCut() {
   return cut;
 }
 
-QString NotebookFileName(ViewFrameCore& frame) {
+QString NotebookFileName(FrameLists& frame) {
   CoreSession* session = frame.GetCoreSession();
   if (session == nullptr && frame.GetView() != nullptr) session = frame.GetView()->GetCoreSession();
   return session != nullptr ? session->GetFileName() : QString();
 }
 
-AutoUuid NotebookId(ViewFrameCore& frame) {
+AutoUuid NotebookId(FrameLists& frame) {
   KestrinCore::EntityManager* manager = frame.GetEntityManager();
   const KestrinCore::Uuid* id = manager != nullptr ? manager->GetNotebookId() : nullptr;
   return id != nullptr ? AutoUuid(*id) : AutoUuid();
 }
 
-NoteList* ActiveNoteList(ViewFrameCore& frame) {
+NoteList* ActiveNoteList(FrameLists& frame) {
   View* view = frame.GetView();
   return view != nullptr ? view->GetActiveNoteList() : nullptr;
 }
 
 }  // namespace
 
-QString SelectedNotesAsText(ViewFrameCore& frame) {
+QString SelectedNotesAsText(FrameLists& frame) {
   TreeList* tree = frame.GetCurrentNoteTree();
   KestrinCore::EntityManager* manager = frame.GetEntityManager();
   if (tree == nullptr || manager == nullptr) return QString();
@@ -61,7 +61,7 @@ QString SelectedNotesAsText(ViewFrameCore& frame) {
   return text;
 }
 
-NotesSelection MakeActiveListSelection(ViewFrameCore& frame) {
+NotesSelection MakeActiveListSelection(FrameLists& frame) {
   NoteList* list = ActiveNoteList(frame);
   if (list == nullptr) return NotesSelection();
   return NotesSelection(NotebookFileName(frame), NotebookId(frame).Get(), frame.GetSectionId(),
@@ -69,13 +69,13 @@ NotesSelection MakeActiveListSelection(ViewFrameCore& frame) {
                         list->GetSelectedNoteIds(NoteSelectionScope::kSelectedNodes));
 }
 
-QByteArray WriteSelectionToStream(ViewFrameCore& frame) {
+QByteArray WriteSelectionToStream(FrameLists& frame) {
   return MakeActiveListSelection(frame).ToBytes();
 }
 
 QByteArray NotesClipboardMarker() { return QByteArray(" ", 2); }
 
-std::unique_ptr<QMimeData> MakeNotesClipboardData(ViewFrameCore& frame, bool copy) {
+std::unique_ptr<QMimeData> MakeNotesClipboardData(FrameLists& frame, bool copy) {
   auto data = std::make_unique<QMimeData>();
   data->setText(SelectedNotesAsText(frame));
   if (!copy) data->setData(NotesCutClipboardFormatName.toString(), NotesClipboardMarker());
@@ -92,7 +92,7 @@ std::unique_ptr<QMimeData> MakeNotesClipboardData(ViewFrameCore& frame, bool cop
   return data;
 }
 
-void CopyNotesToClipboard(ViewFrameCore& frame, bool copy) {
+void CopyNotesToClipboard(FrameLists& frame, bool copy) {
   RetryClipboardAccess([&] {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (clipboard == nullptr) throw ClipboardBusyException();

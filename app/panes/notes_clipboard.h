@@ -21,17 +21,17 @@
 
 namespace Kestrin {
 
-class ViewFrameCore;
+class FrameLists;
 
-QString SelectedNotesAsText(ViewFrameCore& frame);
+QString SelectedNotesAsText(FrameLists& frame);
 // The active note list's selected notes in selection order, with the notebook's file and ids;
 // from the flat list when the outline is not the active list.
-NotesSelection MakeActiveListSelection(ViewFrameCore& frame);
-QByteArray WriteSelectionToStream(ViewFrameCore& frame);
+NotesSelection MakeActiveListSelection(FrameLists& frame);
+QByteArray WriteSelectionToStream(FrameLists& frame);
 // What CopyNotesToClipboard puts on the clipboard; copy false means cut.
-std::unique_ptr<QMimeData> MakeNotesClipboardData(ViewFrameCore& frame, bool copy);
+std::unique_ptr<QMimeData> MakeNotesClipboardData(FrameLists& frame, bool copy);
 // Retried while the clipboard is busy (ClipboardBusyException after the fourth try).
-void CopyNotesToClipboard(ViewFrameCore& frame, bool copy);
+void CopyNotesToClipboard(FrameLists& frame, bool copy);
 
 // The zero-terminated one-blank marker of the cut and flat formats.
 QByteArray NotesClipboardMarker();

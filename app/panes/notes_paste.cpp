@@ -69,25 +69,25 @@ class WaitCursor {
   bool set_ = false;
 };
 
-CoreSession* SessionOf(ViewFrameCore& frame) {
+CoreSession* SessionOf(FrameLists& frame) {
   View* view = frame.GetView();
   return view != nullptr ? view->GetCoreSession() : nullptr;
 }
 
-NoteList* ActiveList(ViewFrameCore& frame) {
+NoteList* ActiveList(FrameLists& frame) {
   View* view = frame.GetView();
   return view != nullptr ? view->GetActiveNoteList() : nullptr;
 }
 
 // The row the paste goes after: the single focused selected row; none in an empty list.
-TreeListNode* FocusedNode(ViewFrameCore& frame) {
+TreeListNode* FocusedNode(FrameLists& frame) {
   TreeList* tree = frame.GetCurrentNoteTree();
   if (tree == nullptr) return nullptr;
   TreeListNode* node = GetSingleSelectedNode(*tree);
   return node != nullptr && IsNoteNode(node) ? node : nullptr;
 }
 
-bool IsSameNotebook(ViewFrameCore& frame, const NotesSelection& selection) {
+bool IsSameNotebook(FrameLists& frame, const NotesSelection& selection) {
   CoreSession* session = SessionOf(frame);
   KestrinCore::EntityManager* manager = frame.GetEntityManager();
   const KestrinCore::Uuid* notebookId = manager != nullptr ? manager->GetNotebookId() : nullptr;
@@ -158,7 +158,7 @@ class SourceNotebook {
   KestrinCore::DestroyingPtr<KestrinCore::EntityManager> owned_;
 };
 
-PasteResult ImportFromOtherNotebook(ViewFrameCore& frame, const NotesSelection& selection,
+PasteResult ImportFromOtherNotebook(FrameLists& frame, const NotesSelection& selection,
                                     SourceNotebook& source, const std::string& undoKey) {
   CoreSession* session = SessionOf(frame);
   KestrinCore::EntityManager* manager = frame.GetEntityManager();
@@ -222,7 +222,7 @@ std::vector<AutoUuid> ImportNotesInOrder(KestrinCore::EntityManager& target,
 namespace {
 
 // The cut notes of another notebook go to its Trash once their copies are in.
-void FinishCutFromOtherNotebook(ViewFrameCore& frame, const NotesSelection& selection,
+void FinishCutFromOtherNotebook(FrameLists& frame, const NotesSelection& selection,
                                 CoreSession& source, const std::string& undoKey) {
   KestrinCore::EntityManager* manager = source.GetEntityManager();
   KestrinCore::Outline* trash = manager->GetOutline(GetDeletedNotesSectionId());
@@ -253,7 +253,7 @@ void ClearClipboard() {
 
 }  // namespace
 
-PasteResult PasteCopy(ViewFrameCore& frame, const NotesSelection& selection,
+PasteResult PasteCopy(FrameLists& frame, const NotesSelection& selection,
                       const std::string& undoKey) {
   const WaitCursor cursor;
   if (selection.IsEmpty()) return PasteResult::kCancelled;
@@ -279,7 +279,7 @@ PasteResult PasteCopy(ViewFrameCore& frame, const NotesSelection& selection,
   return ImportFromOtherNotebook(frame, selection, source, undoKey);
 }
 
-PasteResult PasteCut(ViewFrameCore& frame, const NotesSelection& selection) {
+PasteResult PasteCut(FrameLists& frame, const NotesSelection& selection) {
   if (selection.IsEmpty()) return PasteResult::kCancelled;
   CoreSession* session = SessionOf(frame);
   View* view = frame.GetView();
@@ -308,7 +308,7 @@ PasteResult PasteCut(ViewFrameCore& frame, const NotesSelection& selection) {
       Window* window = view->GetWindow();
       View* sourceView =
           window != nullptr ? window->FindSectionView(session, selection.GetSectionId()) : nullptr;
-      ViewFrameCore* sourceFrame = sourceView != nullptr ? sourceView->GetFrameCore() : nullptr;
+      FrameLists* sourceFrame = sourceView != nullptr ? sourceView->GetFrameCore() : nullptr;
       ScopedTransaction transaction(session);
       moved = MoveNotesBetweenViews(sourceFrame != nullptr ? *sourceFrame : frame, frame,
                                     selection.GetNoteIds(), FocusedNode(frame),
@@ -340,7 +340,7 @@ PasteResult PasteCut(ViewFrameCore& frame, const NotesSelection& selection) {
   return PasteResult::kDone;
 }
 
-bool PasteMimeData(ViewFrameCore& frame, const QMimeData& data) {
+bool PasteMimeData(FrameLists& frame, const QMimeData& data) {
   CoreSession* session = SessionOf(frame);
   KestrinCore::EntityManager* manager = frame.GetEntityManager();
   if (session == nullptr || manager == nullptr) return false;
@@ -375,7 +375,7 @@ bool PasteMimeData(ViewFrameCore& frame, const QMimeData& data) {
   return pasted;
 }
 
-void PasteNotesFromClipboard(ViewFrameCore& frame) {
+void PasteNotesFromClipboard(FrameLists& frame) {
   KestrinCore::EntityManager* manager = frame.GetEntityManager();
   ResetUnitOfWorkOutsideTransaction(manager);
   const QMimeData* data = CurrentClipboardData();

@@ -24,7 +24,7 @@ class Note;
 
 namespace Kestrin {
 
-class ViewFrameCore;
+class FrameLists;
 
 // How a paste of notes ended. kNotANotebook: the file is no notebook, or its notebook is not the
 // one the selection names; kFailed: the source notebook could not be opened or read.
@@ -33,7 +33,7 @@ enum class PasteResult { kDone, kCancelled, kNotANotebook, kSourceMissing, kFail
 // Copies the selection's notes after the focused note (the last top-level notes of an empty
 // list).
 // The undo step of a copy from another notebook is named by undoKey.
-PasteResult PasteCopy(ViewFrameCore& frame, const NotesSelection& selection,
+PasteResult PasteCopy(FrameLists& frame, const NotesSelection& selection,
                       const std::string& undoKey = CommandIds::Pseudo::MoveNotesBetweenNotebooks);
 // Copies each note (with its branch unless notesOnly) from the source notebook's section: the
 // first at the destination of the target note, each further one after the copy before it, so the
@@ -48,10 +48,10 @@ std::vector<AutoUuid> ImportNotesInOrder(KestrinCore::EntityManager& target,
                                          KestrinCore::ErrorCode& error);
 // Moves the cut notes after the focused note; across notebooks they are copied and the
 // originals go to the source notebook's Trash. The clipboard is cleared when the cut completed.
-PasteResult PasteCut(ViewFrameCore& frame, const NotesSelection& selection);
+PasteResult PasteCut(FrameLists& frame, const NotesSelection& selection);
 // The command's body over the clipboard; shows the import error for a failed paste.
-void PasteNotesFromClipboard(ViewFrameCore& frame);
+void PasteNotesFromClipboard(FrameLists& frame);
 // Any other content, as a drop on the focused note would make notes of it.
-bool PasteMimeData(ViewFrameCore& frame, const QMimeData& data);
+bool PasteMimeData(FrameLists& frame, const QMimeData& data);
 
 }  // namespace Kestrin

@@ -275,7 +275,7 @@ void AddNoteOf(const TreeListNode* row, std::vector<AutoUuid>& ids) {
 }
 
 // Reads only rows already made: the place is what the screen could show.
-OutlinePlace ReadPlace(ViewFrameCore& frame, TreeList& tree) {
+OutlinePlace ReadPlace(FrameLists& frame, TreeList& tree) {
   OutlinePlace place;
   for (const TreeListNode* row : tree.GetSelections()) {
     if (IsNoteNode(row)) place.selected.emplace_back(*GetNodeNoteId(row));
@@ -380,7 +380,7 @@ TreeListNode* TreeBuilder::FindRow(const KestrinCore::Uuid& noteId) const {
   return row->IsRoot() ? nullptr : row;
 }
 
-void RebuildOutlineTree(ViewFrameCore& frame, const std::vector<AutoUuid>& noteIds) {
+void RebuildOutlineTree(FrameLists& frame, const std::vector<AutoUuid>& noteIds) {
   TreeList* tree = frame.GetTreeList(NoteListKind::kOutline);
   View* view = frame.GetView();
   if (!tree || !view) return;
@@ -401,7 +401,7 @@ void RebuildOutlineTree(ViewFrameCore& frame, const std::vector<AutoUuid>& noteI
   }
 }
 
-void RebuildOutlineTreeCollapsed(ViewFrameCore& frame) { RebuildOutlineTree(frame, {}); }
+void RebuildOutlineTreeCollapsed(FrameLists& frame) { RebuildOutlineTree(frame, {}); }
 
 namespace {
 

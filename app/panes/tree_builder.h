@@ -21,7 +21,7 @@
 namespace Kestrin {
 
 class OutlineSession;
-class ViewFrameCore;
+class FrameLists;
 class ViewSession;
 
 class TreeBuilderEventListener {
@@ -59,8 +59,8 @@ class TreeBuilder {
 
 // Rebuilds the frame's outline and selects the rows of the notes it finds; the focus is restored
 // from the view session and not moved by the selection.
-void RebuildOutlineTree(ViewFrameCore& frame, const std::vector<AutoUuid>& noteIds);
-void RebuildOutlineTreeCollapsed(ViewFrameCore& frame);
+void RebuildOutlineTree(FrameLists& frame, const std::vector<AutoUuid>& noteIds);
+void RebuildOutlineTreeCollapsed(FrameLists& frame);
 // The notes of the rows a tree has made so far, taken before a step that rebuilds it, to tell
 // afterwards which notes the step brought back. Reads no branch.
 class MadeRowNotes {

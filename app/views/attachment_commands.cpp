@@ -62,7 +62,7 @@ bool AttachmentCommand::HasPopupAttachment() {
 bool AttachmentCommand::IsAttachmentEditable() { return HasPopupAttachment() && IsNoteEditable(); }
 
 NoteFacade AttachmentCommand::GetCurrentNoteFacade() {
-  ViewFrameCore* frame = GetFrameCore();
+  FrameLists* frame = GetFrameCore();
   if (frame == nullptr || !frame->HasCurrentNote()) return NoteFacade(nullptr, GetEntityManager());
   return GetSelectedNoteFacade();
 }
@@ -215,7 +215,7 @@ void DeleteDefaultAttachmentCommand::DoExecute(CommandArgs*) {
   again.RemoveExternalContent();
   again.SetUrl(QString());
   SetActionName(GetCoreSession(), again.GetTitle());
-  if (ViewFrameCore* frame = GetFrameCore()) frame->ResetWebAddress();
+  if (FrameEditor* frame = GetFrameCore()) frame->ResetWebAddress();
 }
 
 // --- Rename and edit ---

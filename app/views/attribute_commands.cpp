@@ -96,7 +96,7 @@ void AddValueCommand::DoExecute(CommandArgs* args) {
   if (manager == nullptr) return;
   if (auto* given = dynamic_cast<UuidCommandArgs*>(args); given != nullptr && !given->IsEmpty()) {
     const AutoUuid attributeId = given->GetValue();
-    ViewFrameCore* frame = GetFrameCore();
+    FrameLists* frame = GetFrameCore();
     if (frame != nullptr && frame->HasCurrentNote())
       GetSelectedNoteFacade().AddEmptyValue(attributeId.Get());
     if (WindowPopupVars* vars = GetPopupVars()) vars->SetAttributeId(attributeId.Get());

@@ -175,7 +175,7 @@ bool ExportNoteCommand::IsVisible(CommandArgs* args) { return IsEnabled(args); }
 
 void ExportNoteCommand::DoExecute(CommandArgs*) {
   NoteExporter* exporter = GetNoteExporter();
-  ViewFrameCore* frame = GetFrameCore();
+  FrameEditor* frame = GetFrameCore();
   if (exporter == nullptr || frame == nullptr) return;
   QString& folder = LastExportFolder();
   if (folder.isEmpty())
@@ -287,7 +287,7 @@ void OpenInNewWindowCommand::DoExecute(CommandArgs*) {
 
 bool OpenUrlInplaceCommand::IsEnabled(CommandArgs*) {
   TreeList* tree = GetActiveListControl();
-  ViewFrameCore* frame = GetFrameCore();
+  FrameLists* frame = GetFrameCore();
   return GetFramePreview() != nullptr && tree != nullptr && tree->GetSelectionCount() == 1 &&
          frame != nullptr && frame->HasCurrentNote() && GetSelectedNoteFacade().HasUrl();
 }

@@ -20,7 +20,7 @@
 namespace Kestrin::ViewCommandImplementations {
 namespace {
 
-FilterNotesBarPresenter* GetFilterBar(ViewFrameCore* frame) {
+FilterNotesBarPresenter* GetFilterBar(FrameLists* frame) {
   return frame != nullptr ? dynamic_cast<FilterNotesBarPresenter*>(frame->GetNoteFilter())
                           : nullptr;
 }
@@ -127,7 +127,7 @@ void StylesCommand::DoExecute(CommandArgs*) {
   KestrinCore::EntityManager* manager = GetEntityManager();
   WindowToolbars* main = GetWindowToolbars();
   if (manager == nullptr || main == nullptr || main->GetShortcutManager() == nullptr) return;
-  ViewFrameCore* frame = GetFrameCore();
+  FrameEditor* frame = GetFrameCore();
   const bool editorFocused = frame != nullptr && frame->IsNoteEditorFocused();
   QString styleName;
   if (editorFocused && frame->GetTextEditor() != nullptr) {

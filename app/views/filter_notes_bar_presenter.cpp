@@ -177,7 +177,7 @@ void FilterNotesBarPresenter::OnEnterPressed(const QString& text, bool changed) 
   if (list == nullptr || list->GetVisibleNoteCount() < 1) return;
   if (!(list->IsFocusedNodeSelected() && list->SelectedNoteTitleContains(text)))
     list->SelectNoteByTitle(text);
-  if (ViewFrameCore* frame = owner_.GetFrameCore()) frame->ReapplyListMode();
+  if (FrameLists* frame = owner_.GetFrameCore()) frame->ReapplyListMode();
 }
 
 void FilterNotesBarPresenter::OnBoxLeft() {
@@ -187,7 +187,7 @@ void FilterNotesBarPresenter::OnBoxLeft() {
 
 void FilterNotesBarPresenter::OnLeaveRequested() {
   if (view_.IsEmpty()) {
-    if (ViewFrameCore* frame = owner_.GetFrameCore()) frame->ReapplyListMode();
+    if (FrameLists* frame = owner_.GetFrameCore()) frame->ReapplyListMode();
     return;
   }
   view_.Clear();

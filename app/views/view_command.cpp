@@ -47,7 +47,7 @@ void ViewCommand::Execute(const std::string& id, CommandArgs* args) {
   // Words of the shown note the notebook refused were typed before this step: stored now, they
   // come before it in the history, so its Undo loads the note with them and leaves them stored.
   // Still refused, they are not told again here: the step's own commit says what it met.
-  if (ViewFrameCore* frame = view_->GetFrameCore()) frame->StoreRefusedTextFirst(false);
+  if (FrameEditor* frame = view_->GetFrameCore()) frame->StoreRefusedTextFirst(false);
   CoreSession* session = view_->GetCoreSession();
   KestrinCore::EntityManager* entityManager = session->GetEntityManager();
   ResetUnitOfWorkOutsideTransaction(entityManager);

@@ -32,20 +32,20 @@ ViewCommandServices ViewCommandServicesOf(const ProgramRegistry& registry) {
   return services;
 }
 
-const ViewCommandServices& CommandServicesOf(const ViewFrameCore* frame) {
+const ViewCommandServices& CommandServicesOf(const FrameRole* frame) {
   static const ViewCommandServices kNone;
   const ViewCommandServices* services = frame != nullptr ? frame->GetCommandServices() : nullptr;
   return services != nullptr ? *services : kNone;
 }
 
-void ShowViewCommandMessage(const ViewFrameCore* frame, const QString& text) {
+void ShowViewCommandMessage(const FrameRole* frame, const QString& text) {
   if (const ViewCommandMessageSink& sink = CommandServicesOf(frame).messages)
     sink(text);
   else if (theApp != nullptr)
     theApp->ShowInformation(text);
 }
 
-void ShowViewCommandRefusal(const ViewFrameCore* frame, const QString& text) {
+void ShowViewCommandRefusal(const FrameRole* frame, const QString& text) {
   if (const ViewCommandMessageSink& sink = CommandServicesOf(frame).messages)
     sink(text);
   else

@@ -32,6 +32,7 @@ class TreeListColumn;
 class TreeListNode;
 class AppFavorites;
 class View;
+class FrameRole;
 class ViewFrameCore;
 class ProgramRegistry;
 class AttributeDialogsHost;
@@ -299,12 +300,12 @@ struct ViewCommandServices {
 ViewCommandServices ViewCommandServicesOf(const ProgramRegistry& registry);
 
 // The frame's hosts; none (every host missing) for a null frame or one without them.
-const ViewCommandServices& CommandServicesOf(const ViewFrameCore* frame);
+const ViewCommandServices& CommandServicesOf(const FrameRole* frame);
 
 // The text in the frame's sink, else in the application's information box.
-void ShowViewCommandMessage(const ViewFrameCore* frame, const QString& text);
+void ShowViewCommandMessage(const FrameRole* frame, const QString& text);
 // A change the notebook's file refused: in the frame's sink, else told beside the person's work
 // as every refusal is (ShowErrorAside), where it takes none of the keys typed next.
-void ShowViewCommandRefusal(const ViewFrameCore* frame, const QString& text);
+void ShowViewCommandRefusal(const FrameRole* frame, const QString& text);
 
 }  // namespace Kestrin
