@@ -23,6 +23,7 @@
 #include "commands/application_commands.h"
 #include "commands/application_windows.h"
 #include "commands/command_routing.h"
+#include "commands/main_core.h"
 #include "commands/main_form_collection.h"
 #include "commands/shared_main_core.h"
 #include "commands/welcome_dialog.h"
