@@ -6,6 +6,7 @@
 
 #include "commands/shared_main_core_test_support.h"
 #include "commands/test_main_core.h"
+#include "commands/window_roles.h"
 #include "platform/test_application.h"
 
 namespace Kestrin {
@@ -30,6 +31,16 @@ TEST_F(MainFormCollectionTest, HoldsEachWindowOnceInTheOrderAdded) {
   EXPECT_EQ(collection.GetCount(), 1);
   EXPECT_FALSE(collection.Contains(&a));
   EXPECT_TRUE(collection.Contains(&b));
+}
+
+// A window held as a whole answers as itself in each role.
+TEST_F(MainFormCollectionTest, AHeldWindowAnswersAsItselfInEveryRoleAndNullStaysNull) {
+  collection.Add(&a);
+  MainCore* whole = collection.GetAll()[0].Get();
+  EXPECT_EQ(RoleOf<WindowPanes>(whole)->GetForm(), a.form.get());
+  EXPECT_EQ(RoleOf<WindowPopups>(whole)->GetPopupVars(), &a.popupVars);
+  EXPECT_EQ(RoleOf<MainWindowRole>(whole)->GetWindowSession(), &a.session);
+  EXPECT_EQ(RoleOf<WindowViewHost>(nullptr), nullptr);
 }
 
 TEST_F(MainFormCollectionTest, ASnapshotSkipsAWindowFreedWhileItIsWalked) {

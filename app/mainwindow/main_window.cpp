@@ -265,6 +265,8 @@ QWidget* TMain::GetClientPanel() { return impl_->clientPanel_; }
 WId TMain::GetClientPanelHandle() { return impl_->clientPanel_->winId(); }
 CommandContainer* TMain::GetPaneCommandContainer() { return &impl_->paneCommands_; }
 CommandBucket& TMain::GetPaneCommandBucket() { return *impl_->paneCommands_.GetBucket(); }
+MainCore& TMain::Core() { return *this; }
+
 WindowImpl& TMain::GetWindowImpl() { return *impl_->window_; }
 WindowSessionStores* TMain::GetSessionStores() { return impl_->stores_.get(); }
 StatusBarViewImpl& TMain::GetStatusBarView() { return *impl_->statusBarView_; }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "commands/main_core.h"
+#include "commands/window_roles.h"
 #include "mainwindow/main_window_stores.h"
 #include "settings/shortcut_manager.h"
 #include "widgets/base_form.h"
@@ -152,6 +153,14 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   void ApplyToolbarLayout(const QByteArray& layout) override;
   void SaveToolbarLayoutAndShortcuts() override;
   void CustomizeToolbars() override;
+
+  // The window as the rest of the program holds it, and in each of its roles; a caller names
+  // the role it uses.
+  MainCore& Core();
+  template <class Role>
+  Role& As() {
+    return *RoleOf<Role>(&Core());
+  }
 
   WindowImpl& GetWindowImpl();
   WindowSessionStores* GetSessionStores() override;
