@@ -267,6 +267,8 @@ CommandContainer* TMain::GetPaneCommandContainer() { return &impl_->paneCommands
 CommandBucket& TMain::GetPaneCommandBucket() { return *impl_->paneCommands_.GetBucket(); }
 MainCore& TMain::Core() { return *this; }
 
+TMain* MainWindowOf(MainCore* window) { return dynamic_cast<TMain*>(window); }
+
 WindowImpl& TMain::GetWindowImpl() { return *impl_->window_; }
 WindowSessionStores* TMain::GetSessionStores() { return impl_->stores_.get(); }
 StatusBarViewImpl& TMain::GetStatusBarView() { return *impl_->statusBarView_; }

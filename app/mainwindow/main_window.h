@@ -295,6 +295,9 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
 // from a minimised or hidden one. Owned by the application: it frees itself when closed.
 TMain* CloneMainWindow(TMain& source);
 
+// The main window form behind a window held as a whole; null for null or another kind of window.
+TMain* MainWindowOf(MainCore* window);
+
 // The action of a view's message strip (message 2112): revert a backup, empty the trash or
 // de-hoist, as the view shows.
 void RunViewMessageAction(View& view);
