@@ -28,6 +28,7 @@
 #include "commands/command_routing.h"
 #include "commands/import_modules.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/notebook_open.h"
 #include "import/importers/import_entries.h"
 #include "import/plugins/about_plugins_dialog.h"
@@ -174,9 +175,9 @@ void RunScenarioSteps(Outcome& outcome) {
       *ToCoreString(QStringLiteral("Plugged")));
   CHECK(section != nullptr);
   const AutoUuid sectionId(section->GetId());
-  View* view = window->GetWindow()->FindSectionView(session, sectionId.Get());
+  View* view = window->As<MainWindowRole>().GetWindow()->FindSectionView(session, sectionId.Get());
   CHECK(view != nullptr && view->GetFrameCore() != nullptr);
-  window->GetWindow()->ActivateView(view);
+  window->As<MainWindowRole>().GetWindow()->ActivateView(view);
   QApplication::processEvents();
   for (const ImportModule& module : ListInstalledImportPlugins()) {
     if (QFileInfo(module.pluginFile).fileName() != QStringLiteral("test.so")) continue;

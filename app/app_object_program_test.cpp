@@ -28,8 +28,11 @@
 #include "api/section.h"
 #include "api/section_repository.h"
 #include "commands/application_commands.h"
+#include "commands/main_window_role.h"
 #include "commands/notebook_open.h"
 #include "commands/window.h"
+#include "commands/window_roles.h"
+#include "commands/window_view_host.h"
 #include "interop/core_strings.h"
 #include "mainwindow/application_exit.h"
 #include "mainwindow/main_window.h"
@@ -105,7 +108,7 @@ void StartWithMinimizeSwitch(const QByteArray& settings, StartSeen& seen) {
     GetOptions()->importLegacyTopics = true;
     ProgramSharedMain()->FormCreate();
     QCoreApplication::sendPostedEvents();
-    if (MainCore* window = ProgramSharedMain()->GetActiveMainForm())
+    if (MainWindowRole* window = RoleOf<MainWindowRole>(ProgramSharedMain()->GetActiveMainForm()))
       seen.minimized = window->GetForm()->isMinimized();
     seen.urls = launcher.urls;
     seen.firstRunAfter = IsFirstRun();
@@ -168,9 +171,10 @@ View* ShowTasks(TMain& window, const QString& file) {
   if (session == nullptr) return nullptr;
   KestrinCore::Section* tasks = session->GetEntityManager()->GetSectionRepository()->FindByTitle(
       *ToCoreString(QStringLiteral("Tasks")));
-  View* view =
-      tasks == nullptr ? nullptr : window.GetWindow()->FindSectionView(session, tasks->GetId());
-  if (view != nullptr) window.GetWindow()->ActivateView(view);
+  View* view = tasks == nullptr ? nullptr
+                                : window.As<MainWindowRole>().GetWindow()->FindSectionView(
+                                      session, tasks->GetId());
+  if (view != nullptr) window.As<MainWindowRole>().GetWindow()->ActivateView(view);
   QApplication::processEvents();
   return view;
 }
@@ -246,14 +250,15 @@ TEST(AppObjectProgramTest, ACloneKeepsItsOwnCopyOfTheViewStateAndTheFormattingBa
     ASSERT_NE(state, nullptr);
     state->SetNoteListWidth(432);
     std::string key;
-    window->GetSessionStores()->GetViewSessions().ForEach(
+    window->As<WindowViewHost>().GetSessionStores()->GetViewSessions().ForEach(
         [&](const std::string& at, const ViewSession& held) {
           if (&held == state) key = at;
         });
     ASSERT_FALSE(key.empty());
 
     TMain* clone = CloneMainWindow(*window);
-    ViewSession* copied = clone->GetSessionStores()->GetViewSessions().Get(key);
+    ViewSession* copied =
+        clone->As<WindowViewHost>().GetSessionStores()->GetViewSessions().Get(key);
     ASSERT_NE(copied, nullptr);
     sameObject = copied == state;
     copied->SetNoteListWidth(300);

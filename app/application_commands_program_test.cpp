@@ -19,6 +19,7 @@
 #include "base/file_locations.h"
 #include "commands/command_routing.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/notebook_open.h"
 #include "info/shortcuts/shortcut_dialogs.h"
 #include "mainwindow/main_window.h"
@@ -214,9 +215,9 @@ void CyclePanes(FocusOutcome& outcome) {
   KestrinCore::Section* tasks = session->GetEntityManager()->GetSectionRepository()->FindByTitle(
       *ToCoreString(QStringLiteral("Tasks")));
   CHECK(tasks != nullptr);
-  View* view = window->GetWindow()->FindSectionView(session, tasks->GetId());
+  View* view = window->As<MainWindowRole>().GetWindow()->FindSectionView(session, tasks->GetId());
   CHECK(view != nullptr && view->GetFrameCore() != nullptr);
-  window->GetWindow()->ActivateView(view);
+  window->As<MainWindowRole>().GetWindow()->ActivateView(view);
   window->activateWindow();
   QApplication::setActiveWindow(window);
   QApplication::processEvents();
@@ -359,7 +360,7 @@ void LoseTheShare(RetryOutcome& outcome) {
   CHECK(OpenOrCreateNotebookFile(file, true, QString()));
   CoreSession* session = GetOpenCoreSessions()->FindByFileName(file);
   CHECK(IsReadable(session));
-  View* opened = window->GetWindow()->GetActiveView();
+  View* opened = window->As<MainWindowRole>().GetWindow()->GetActiveView();
   auto* frame = opened != nullptr ? dynamic_cast<TViewFrame*>(opened->GetFrameCore()) : nullptr;
   CHECK(frame != nullptr);
   // The note the view opens on is shown before the share goes.

@@ -27,6 +27,7 @@
 #include "base/command_args.h"
 #include "commands/command_routing.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/notebook_open.h"
 #include "commands/shared_main_core.h"
 #include "commands/window_popup_vars.h"
@@ -174,7 +175,7 @@ void RunCommands(Outcome& outcome) {
   ProgramSharedMain()->FormCreate();
   MainFormCollection* windows = GetMainFormCollection();
   CHECK(windows != nullptr && windows->GetCount() == 1);
-  auto* window = dynamic_cast<TMain*>(windows->GetAll()[0].Get());
+  auto* window = MainWindowOf(windows->GetAll()[0].Get());
   CHECK(window != nullptr);
   window->show();
   CHECK(OpenOrCreateNotebookFile(file, true, QString()));
@@ -184,9 +185,9 @@ void RunCommands(Outcome& outcome) {
   KestrinCore::Section* section =
       manager.GetSectionRepository()->FindByTitle(*ToCoreString(QStringLiteral("Tasks")));
   CHECK(section != nullptr);
-  View* view = window->GetWindow()->FindSectionView(session, section->GetId());
+  View* view = window->As<MainWindowRole>().GetWindow()->FindSectionView(session, section->GetId());
   CHECK(view != nullptr);
-  window->GetWindow()->ActivateView(view);
+  window->As<MainWindowRole>().GetWindow()->ActivateView(view);
   QApplication::processEvents();
   ViewFrameCore* frame = view->GetFrameCore();
   CHECK(frame != nullptr);

@@ -19,7 +19,10 @@
 #include "api/section_repository.h"
 #include "commands/command_routing.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/notebook_open.h"
+#include "commands/window_focus.h"
+#include "commands/window_panes.h"
 #include "forms/view_frame.h"
 #include "info/attributes/note_attributes_pane_presenter.h"
 #include "info/attributes/note_attributes_pane_view_impl.h"
@@ -126,30 +129,31 @@ void RunCommands(Outcome& outcome) {
   KestrinCore::Section* section =
       manager.GetSectionRepository()->FindByTitle(*ToCoreString(QStringLiteral("Notes")));
   CHECK(section != nullptr);
-  View* view = window->GetWindow()->FindSectionView(session, section->GetId());
+  View* view = window->As<MainWindowRole>().GetWindow()->FindSectionView(session, section->GetId());
   CHECK(view != nullptr);
-  window->GetWindow()->ActivateView(view);
+  window->As<MainWindowRole>().GetWindow()->ActivateView(view);
   auto* frame = dynamic_cast<TViewFrame*>(view->GetFrameCore());
   CHECK(frame != nullptr);
   // Built collapsed: the branch's notes below the selected one are not shown.
   frame->RebuildOutlineTree();
-  auto* pane = dynamic_cast<NoteAttributesPaneViewImpl*>(window->GetAttributesPaneView());
+  auto* pane =
+      dynamic_cast<NoteAttributesPaneViewImpl*>(window->As<WindowPanes>().GetAttributesPaneView());
   CHECK(pane != nullptr);
   auto select = [&](const std::vector<AutoUuid>& ids) {
     view->GetActiveNoteList()->SelectNotes(ids);
     // The selection's own reports rebuild the rows later; they go first, so a row focused
     // afterwards keeps its focus.
     QApplication::processEvents();
-    window->GetAttributesPanePresenter()->RebuildAttributes();
+    window->As<WindowPanes>().GetAttributesPanePresenter()->RebuildAttributes();
     QApplication::processEvents();
   };
   // The pane's rows are rebuilt by queued reports too: those go first, then the row is focused.
   auto focusPlace = [&] {
-    window->FocusAttributesList();
+    window->As<WindowFocus>().FocusAttributesList();
     QApplication::processEvents();
     pane->FocusAttribute(place.Get());
     return UuidEquals(pane->GetFocusedProperties().attributeId.Get(), place.Get()) &&
-           window->IsAttributesListActive();
+           window->As<WindowFocus>().IsAttributesListActive();
   };
   window->activateWindow();
   CHECK(QTest::qWaitForWindowActive(window));
@@ -157,9 +161,9 @@ void RunCommands(Outcome& outcome) {
 
   // No focused value row: nothing to copy, edit or apply.
   select({top});
-  window->FocusAttributesList();
+  window->As<WindowFocus>().FocusAttributesList();
   QApplication::processEvents();
-  CHECK(window->IsAttributesListActive());
+  CHECK(window->As<WindowFocus>().IsAttributesListActive());
   pane->GetTree().SetFocusedNode(nullptr);
   int i = 0;
   for (const char* id : {"Misc.CopyValue", "Misc.EditValue", "Misc.ApplyAttributeToChildren"})

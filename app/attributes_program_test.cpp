@@ -29,7 +29,9 @@
 #include "api/system_attributes.h"
 #include "base/command_ids.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/notebook_open.h"
+#include "commands/window_panes.h"
 #include "forms/view_frame.h"
 #include "info/attributes/note_attributes_pane_presenter.h"
 #include "info/attributes/note_attributes_pane_view_impl.h"
@@ -114,7 +116,7 @@ struct Scene {
   bool Open() {
     MainFormCollection* collection = GetMainFormCollection();
     if (collection == nullptr || collection->GetCount() != 1) return false;
-    window = dynamic_cast<TMain*>(collection->GetAll()[0].Get());
+    window = MainWindowOf(collection->GetAll()[0].Get());
     const QString file = QDir::current().filePath(QStringLiteral("Pane.knb"));
     if (window == nullptr || !OpenOrCreateNotebookFile(file, true, QString())) return false;
     session = GetOpenCoreSessions()->FindByFileName(file);
@@ -164,9 +166,9 @@ struct Scene {
   }
 
   bool ShowSection(const KestrinCore::Uuid& id) {
-    view = window->GetWindow()->FindSectionView(session, id);
+    view = window->As<MainWindowRole>().GetWindow()->FindSectionView(session, id);
     if (view == nullptr) return false;
-    window->GetWindow()->ActivateView(view);
+    window->As<MainWindowRole>().GetWindow()->ActivateView(view);
     frame = dynamic_cast<TViewFrame*>(view->GetFrameCore());
     if (frame == nullptr) return false;
     frame->RebuildOutlineTree();
@@ -175,11 +177,12 @@ struct Scene {
 
   void Select(const std::vector<AutoUuid>& ids) {
     if (NoteList* list = view->GetActiveNoteList()) list->SelectNotes(ids);
-    window->GetAttributesPanePresenter()->RebuildAttributes();
+    window->As<WindowPanes>().GetAttributesPanePresenter()->RebuildAttributes();
   }
 
   NoteAttributesPaneViewImpl* Pane() {
-    return dynamic_cast<NoteAttributesPaneViewImpl*>(window->GetAttributesPaneView());
+    return dynamic_cast<NoteAttributesPaneViewImpl*>(
+        window->As<WindowPanes>().GetAttributesPaneView());
   }
 
   KestrinCore::RevisionService& Revisions() { return *manager->GetRevisionService(); }
@@ -219,7 +222,8 @@ TEST(AttributesPaneProgramTest, EditsAllSelectedNotesInOneUndoStepAndFollowsTheR
         scene.SetValue(alpha, only.Get(), QStringLiteral("just here"));
         ASSERT_TRUE(scene.ShowSection(scene.sectionId.Get()));
         NoteAttributesPaneViewImpl* pane = scene.Pane();
-        NoteAttributesPanePresenter* presenter = scene.window->GetAttributesPanePresenter();
+        NoteAttributesPanePresenter* presenter =
+            scene.window->As<WindowPanes>().GetAttributesPanePresenter();
         ASSERT_NE(pane, nullptr);
         ASSERT_NE(presenter, nullptr);
         EXPECT_EQ(pane->GetGrid()->objectName(), QStringLiteral("AttributesList"));
@@ -286,7 +290,8 @@ TEST(AttributesPaneProgramTest, EditsAllSelectedNotesInOneUndoStepAndFollowsTheR
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QCoreApplication::sendEvent(pane->GetGrid(), &escape);
         EXPECT_TRUE(dock->isHidden());
-        EXPECT_FALSE(scene.window->GetWindowSession()->IsPaneVisible(WindowPane::Attributes));
+        EXPECT_FALSE(scene.window->As<MainWindowRole>().GetWindowSession()->IsPaneVisible(
+            WindowPane::Attributes));
         GetOpenCoreSessions()->Close(scene.session->GetId());
       },
       &launcher);
@@ -316,8 +321,10 @@ TEST(AttributesPaneProgramTest, TheGroupingToggleRebuildsEveryWindowAndKeepsColl
     TreeListNode* category = pane->FindRow(colour.Get())->GetParent();
     ASSERT_FALSE(category->IsRoot());
     pane->GetGrid()->collapse(pane->GetTree().IndexFromNode(category));
-    EXPECT_EQ(scene.window->GetWindowSession()->GetCollapsedAttributeCategories().count(
-                  QStringLiteral("Mine")),
+    EXPECT_EQ(scene.window->As<MainWindowRole>()
+                  .GetWindowSession()
+                  ->GetCollapsedAttributeCategories()
+                  .count(QStringLiteral("Mine")),
               1u);
 
     Options& options = MainWindowOptions();
@@ -344,14 +351,14 @@ TEST(AttributesPaneProgramTest, TemplatesViewsPinTheTemplateCategoryAndHideTheTe
                                ->GetId());
     const KestrinCore::Uuid& templateId = SystemId(SystemAttributeIndex::kTemplate);
     View* templates = nullptr;
-    for (View* view : scene.window->GetWindow()->GetViews())
+    for (View* view : scene.window->As<MainWindowRole>().GetWindow()->GetViews())
       if (view->IsTemplatesSection()) templates = view;
     ASSERT_NE(templates, nullptr);
     ASSERT_TRUE(scene.ShowSection(templates->GetSectionId()));
     NoteList* list = scene.view->GetActiveNoteList();
     ASSERT_NE(list, nullptr);
     list->SelectNoteByTitle(QString());
-    scene.window->GetAttributesPanePresenter()->RebuildAttributes();
+    scene.window->As<WindowPanes>().GetAttributesPanePresenter()->RebuildAttributes();
     NoteAttributesPaneViewImpl* pane = scene.Pane();
     ASSERT_TRUE(list->HasSelectedNotes());
     EXPECT_NE(pane->FindRow(stencil.Get()), nullptr);
@@ -380,7 +387,8 @@ TEST(AttributesPaneProgramTest, AFailedCommitShowsTheErrorAndTheStoredValues) {
     ASSERT_FALSE(stored.isEmpty());
     // The grid shows what the user chose until the rows are refreshed.
     pane->SetRowValue(priority, Variant(QStringLiteral("1")));
-    NoteAttributesPanePresenter* presenter = scene.window->GetAttributesPanePresenter();
+    NoteAttributesPanePresenter* presenter =
+        scene.window->As<WindowPanes>().GetAttributesPanePresenter();
     ASSERT_NE(presenter, nullptr);
     // The notebook refuses the commit: another connection holds its write lock.
     FallibleEntityManagerPtr other = OpenEntityManager(scene.session->GetFileName());

@@ -30,8 +30,10 @@
 #include "build_paths.h"
 #include "commands/command_routing.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/notebook_open.h"
 #include "commands/window.h"
+#include "commands/window_roles.h"
 #include "interop/auto_uuid.h"
 #include "interop/core_strings.h"
 #include "mainwindow/crash_report.h"
@@ -115,7 +117,9 @@ bool MakeNotebook(const QString& file, const QStringList& sections,
   return manager->Commit() == KestrinCore::ErrorCode::Success;
 }
 
-MainCore* ActiveWindow() { return ProgramSharedMain()->GetActiveMainForm(); }
+MainWindowRole* ActiveWindow() {
+  return RoleOf<MainWindowRole>(ProgramSharedMain()->GetActiveMainForm());
+}
 
 QString ShownFileName(MainWindowRole* window) {
   View* view = window == nullptr ? nullptr : window->GetWindow()->GetActiveView();
@@ -236,7 +240,7 @@ void RunReminders(const QString& folder, RemindersSeen& seen) {
       !OpenNotebookFile(file, true))
     return;
   CoreSession* session = GetOpenCoreSessions()->FindByFileName(file);
-  MainCore* window = ActiveWindow();
+  MainWindowRole* window = ActiveWindow();
   if (session == nullptr || window == nullptr) return;
   for (View* view : window->GetWindow()->GetViews())
     if (view->GetTitle() == QLatin1String("Garden")) window->GetWindow()->ActivateView(view);
@@ -328,7 +332,7 @@ void RunClip(const QString& folder, ClipSeen& seen) {
   const QString file = folder + QStringLiteral("/Clips.knb");
   if (!MakeNotebook(file, {QStringLiteral("Inbox")}) || !OpenNotebookFile(file, true)) return;
   CoreSession* session = GetOpenCoreSessions()->FindByFileName(file);
-  MainCore* window = ActiveWindow();
+  MainWindowRole* window = ActiveWindow();
   if (session == nullptr || window == nullptr) return;
   for (View* view : window->GetWindow()->GetViews())
     if (view->GetTitle() == QLatin1String("Inbox")) window->GetWindow()->ActivateView(view);

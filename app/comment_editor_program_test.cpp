@@ -15,6 +15,7 @@
 #include "base/command_args.h"
 #include "base/editor_adaptor.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/notebook_open.h"
 #include "editor/rich_edit.h"
 #include "forms/view_frame.h"
@@ -67,7 +68,7 @@ struct Scene {
   bool Open() {
     MainFormCollection* collection = GetMainFormCollection();
     if (collection == nullptr || collection->GetCount() != 1) return false;
-    window = dynamic_cast<TMain*>(collection->GetAll()[0].Get());
+    window = MainWindowOf(collection->GetAll()[0].Get());
     const QString file = QDir::current().filePath(QStringLiteral("Comments.knb"));
     if (window == nullptr || !OpenOrCreateNotebookFile(file, true, QString())) return false;
     session = GetOpenCoreSessions()->FindByFileName(file);
@@ -85,9 +86,9 @@ struct Scene {
       noteId = AutoUuid(note.GetId());
       transaction.Commit();
     }
-    view = window->GetWindow()->FindSectionView(session, sectionId.Get());
+    view = window->As<MainWindowRole>().GetWindow()->FindSectionView(session, sectionId.Get());
     if (view == nullptr) return false;
-    window->GetWindow()->ActivateView(view);
+    window->As<MainWindowRole>().GetWindow()->ActivateView(view);
     frame = dynamic_cast<TViewFrame*>(view->GetFrameCore());
     if (frame == nullptr) return false;
     frame->RebuildOutlineTree();

@@ -19,7 +19,9 @@
 #include "commands/application_windows.h"
 #include "commands/command_routing.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/notebook_open.h"
+#include "commands/window_panes.h"
 #include "editor/find_replace_dialog.h"
 #include "editor/hyperlink_dialog.h"
 #include "forms/view_frame.h"
@@ -79,10 +81,10 @@ bool OpenNotebook(Notebook& notebook) {
   notebook.beta = AutoUuid(beta.GetNote()->GetId());
   manager.Flush();
 
-  notebook.main = dynamic_cast<TMain*>(GetMainFormCollection()->GetAll()[0].Get());
+  notebook.main = MainWindowOf(GetMainFormCollection()->GetAll()[0].Get());
   if (notebook.main == nullptr) return false;
   notebook.main->show();
-  Window* window = notebook.main->GetWindow();
+  Window* window = notebook.main->As<MainWindowRole>().GetWindow();
   notebook.view = window->FindSectionView(session, section->GetId());
   if (notebook.view == nullptr) return false;
   window->ActivateView(notebook.view);
@@ -193,14 +195,15 @@ void FindThroughTheViewCommands(FindOutcome& outcome) {
   if (!outcome.opened) return;
   QApplication::setActiveWindow(notebook.main);
   ExecuteCommand("View.Find", nullptr);
-  auto* dialog = dynamic_cast<TFindReplaceDialog*>(notebook.main->FindFindReplaceDialog());
+  auto* dialog =
+      dynamic_cast<TFindReplaceDialog*>(notebook.main->As<WindowPanes>().FindFindReplaceDialog());
   outcome.madeOnFind = dialog != nullptr && dialog->parentWidget() == notebook.main;
   if (dialog == nullptr) return;
   outcome.visible = dialog->isVisible();
   outcome.findPage = dialog->GetPages()->currentIndex();
   QApplication::setActiveWindow(notebook.main);
   ExecuteCommand("View.Replace", nullptr);
-  outcome.sameOnReplace = notebook.main->FindFindReplaceDialog() == dialog;
+  outcome.sameOnReplace = notebook.main->As<WindowPanes>().FindFindReplaceDialog() == dialog;
   outcome.replacePage = dialog->GetPages()->currentIndex();
 
   // "Find Next" of the window searches with the dialog's text.

@@ -32,6 +32,7 @@
 #include "build_paths.h"
 #include "commands/command_routing.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/notebook_create.h"
 #include "commands/notebook_open.h"
 #include "export/export_dialogs.h"
@@ -75,9 +76,9 @@ View* OpenTasksView(TMain& window, const QString& file, CoreSession*& session) {
   KestrinCore::Section* tasks = session->GetEntityManager()->GetSectionRepository()->FindByTitle(
       *ToCoreString(QStringLiteral("Tasks")));
   if (tasks == nullptr) return nullptr;
-  View* view = window.GetWindow()->FindSectionView(session, tasks->GetId());
+  View* view = window.As<MainWindowRole>().GetWindow()->FindSectionView(session, tasks->GetId());
   if (view == nullptr) return nullptr;
-  window.GetWindow()->ActivateView(view);
+  window.As<MainWindowRole>().GetWindow()->ActivateView(view);
   QApplication::processEvents();
   if (auto* frame = dynamic_cast<TViewFrame*>(view->GetFrameCore())) WaitForOpeningNote(*frame);
   return view;
@@ -360,7 +361,8 @@ void Scenario(const QString& home, AppAnalyticsClient*& usage) {
       chooser.OkButton->click();
     });
     // The view command's handler with the failing copy in place of the export service's.
-    CreateExportHandler(*window->GetWindow()->GetActiveView()->GetFrameCore(), nullptr, {}, step)
+    CreateExportHandler(*window->As<MainWindowRole>().GetWindow()->GetActiveView()->GetFrameCore(),
+                        nullptr, {}, step)
         ->Run();
     EXPECT_EQ(messages, QStringList({QStringLiteral(
                             "The export could not be completed because the destination notebook "
@@ -429,7 +431,7 @@ void Scenario(const QString& home, AppAnalyticsClient*& usage) {
           chooser.OkButton->click();
         });
     ExecuteCommand("Application.Import", nullptr);
-    View* shown = window->GetWindow()->GetActiveView();
+    View* shown = window->As<MainWindowRole>().GetWindow()->GetActiveView();
     ASSERT_NE(shown, nullptr);
     const KestrinCore::Section* section =
         session->GetEntityManager()->GetSectionRepository()->Find(shown->GetSectionId());

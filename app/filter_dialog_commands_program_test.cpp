@@ -27,9 +27,11 @@
 #include "base/command_args.h"
 #include "commands/command_routing.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/notebook_open.h"
 #include "commands/shared_main_core.h"
 #include "commands/window_popup_vars.h"
+#include "commands/window_popups.h"
 #include "forms/view_frame.h"
 #include "interop/core_strings.h"
 #include "interop/uuid_command_args.h"
@@ -225,9 +227,9 @@ void RunCommands(Outcome& outcome) {
   KestrinCore::Section* section =
       manager.GetSectionRepository()->FindByTitle(*ToCoreString(QStringLiteral("Tasks")));
   CHECK(section != nullptr);
-  View* view = window->GetWindow()->FindSectionView(session, section->GetId());
+  View* view = window->As<MainWindowRole>().GetWindow()->FindSectionView(session, section->GetId());
   CHECK(view != nullptr);
-  window->GetWindow()->ActivateView(view);
+  window->As<MainWindowRole>().GetWindow()->ActivateView(view);
   QApplication::processEvents();
   ViewFrameCore* frame = view->GetFrameCore();
   CHECK(frame != nullptr);
@@ -314,11 +316,12 @@ void RunCommands(Outcome& outcome) {
   ExecuteCommand("View.SetDefaultPerspective", &filtered);
   outcome.filteredBecameDefault =
       UuidEquals(view->GetDefaultPerspectiveId().Get(), filteredId.Get());
-  window->GetPopupVars()->SetPerspectiveId(placeholderId.Get());
+  window->As<WindowPopups>().GetPopupVars()->SetPerspectiveId(placeholderId.Get());
   ExecuteCommand("View.SetDefaultPerspective", nullptr);
   outcome.placeholderBecameDefault =
       UuidEquals(view->GetDefaultPerspectiveId().Get(), placeholderId.Get());
-  outcome.menuPerspectiveLeft = !window->GetPopupVars()->perspectiveId.Get().IsNull();
+  outcome.menuPerspectiveLeft =
+      !window->As<WindowPopups>().GetPopupVars()->perspectiveId.Get().IsNull();
   outcome.setDefaultEnabledAfterwards =
       GetCommandState("View.SetDefaultPerspective", nullptr).GetEnabled();
 
@@ -340,12 +343,13 @@ void RunCommands(Outcome& outcome) {
 
   // Deleting: not offered for the default; the other one goes after the question, as one step
   // captioned with its title.
-  window->GetPopupVars()->SetPerspectiveId(view->GetDefaultPerspectiveId().Get());
+  window->As<WindowPopups>().GetPopupVars()->SetPerspectiveId(
+      view->GetDefaultPerspectiveId().Get());
   outcome.deleteEnabledForDefault = GetCommandState("View.DeletePerspective", nullptr).GetEnabled();
   // A system perspective belongs to the notebook: shown here, but never deleted, customized or
   // made the default from a section.
   const KestrinCore::Uuid& tagged = GetSystemPerspectiveId(KestrinCore::SystemPerspective::Tagged);
-  window->GetPopupVars()->SetPerspectiveId(tagged);
+  window->As<WindowPopups>().GetPopupVars()->SetPerspectiveId(tagged);
   outcome.systemDeleteEnabled = GetCommandState("View.DeletePerspective", nullptr).GetEnabled();
   outcome.systemSetDefaultEnabled =
       GetCommandState("View.SetDefaultPerspective", nullptr).GetEnabled();
@@ -353,11 +357,11 @@ void RunCommands(Outcome& outcome) {
       GetCommandState("View.CustomizePerspective", nullptr).GetEnabled();
   outcome.systemDuplicateEnabled =
       GetCommandState("View.DuplicatePerspective", nullptr).GetEnabled();
-  window->GetPopupVars()->TakePerspectiveId();
+  window->As<WindowPopups>().GetPopupVars()->TakePerspectiveId();
   UuidCommandArgs taggedArgs(tagged);
   ExecuteCommand("View.ApplyPerspective", &taggedArgs);
   outcome.systemApplied = UuidEquals(view->GetActivePerspectiveId().Get(), tagged);
-  window->GetPopupVars()->SetPerspectiveId(filteredId.Get());
+  window->As<WindowPopups>().GetPopupVars()->SetPerspectiveId(filteredId.Get());
   QTimer::singleShot(0, [&outcome] {
     if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
       for (const QLabel* label : box->findChildren<QLabel*>())
@@ -371,7 +375,7 @@ void RunCommands(Outcome& outcome) {
   outcome.deleteUndoCaption = ToUnicodeString(manager.GetRevisionService()->GetUndoActionName());
 
   // Duplicating the menu perspective: a copy of its own, one step, shown at once.
-  window->GetPopupVars()->SetPerspectiveId(placeholderId.Get());
+  window->As<WindowPopups>().GetPopupVars()->SetPerspectiveId(placeholderId.Get());
   ExecuteCommand("View.DuplicatePerspective", nullptr);
   outcome.perspectivesAfterDuplicate =
       manager.GetPerspectiveRepository()->CountBySection(view->GetSectionId());

@@ -22,6 +22,7 @@
 #include "commands/command_routing.h"
 #include "commands/input_dialog.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/notebook_open.h"
 #include "commands/window_session.h"
 #include "interop/core_strings.h"
@@ -75,7 +76,7 @@ QString OpenTasksNotebook(Shown& shown) {
   ProgramSharedMain()->FormCreate();
   MainFormCollection* windows = GetMainFormCollection();
   if (windows == nullptr || windows->GetCount() != 1) return QStringLiteral("no main window");
-  shown.window = dynamic_cast<TMain*>(windows->GetAll()[0].Get());
+  shown.window = MainWindowOf(windows->GetAll()[0].Get());
   if (shown.window == nullptr) return QStringLiteral("no main window");
   // At the top of the screen, so the state menu has room to open below a row.
   shown.window->move(shown.window->x(), 0);
@@ -87,11 +88,11 @@ QString OpenTasksNotebook(Shown& shown) {
   shown.manager = session->GetEntityManager();
   KestrinCore::Section* section =
       shown.manager->GetSectionRepository()->FindByTitle(*ToCoreString(QStringLiteral("Tasks")));
-  shown.view = section != nullptr
-                   ? shown.window->GetWindow()->FindSectionView(session, section->GetId())
-                   : nullptr;
+  shown.view = section != nullptr ? shown.window->As<MainWindowRole>().GetWindow()->FindSectionView(
+                                        session, section->GetId())
+                                  : nullptr;
   if (shown.view == nullptr) return QStringLiteral("no view");
-  shown.window->GetWindow()->ActivateView(shown.view);
+  shown.window->As<MainWindowRole>().GetWindow()->ActivateView(shown.view);
   QApplication::processEvents();
   shown.frame = shown.view->GetFrameCore();
   if (shown.frame == nullptr) return QStringLiteral("no frame");
@@ -177,7 +178,7 @@ TEST(FrameControlProgramTest, TheTagsPanesNewTagButtonMakesATag) {
       std::exit(RunAndReport([] {
         Shown shown;
         if (QString opened = OpenTasksNotebook(shown); !opened.isEmpty()) return opened;
-        if (!shown.window->GetWindowSession()->IsPaneVisible(WindowPane::Tags))
+        if (!shown.window->As<MainWindowRole>().GetWindowSession()->IsPaneVisible(WindowPane::Tags))
           ExecuteCommand("Window.ToggleTagsPane", nullptr);
         auto* button = shown.window->findChild<QPushButton*>(QStringLiteral("NewTagButton"));
         CHECK(button != nullptr && button->text() == QStringLiteral("New Tag"));

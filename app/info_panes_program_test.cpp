@@ -20,7 +20,9 @@
 #include "commands/command_routing.h"
 #include "commands/dialog_test_support.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/notebook_open.h"
+#include "commands/window_view_host.h"
 #include "forms/note_editor_requests.h"
 #include "forms/view_frame.h"
 #include "info/dialogs/word_count_dialog.h"
@@ -91,7 +93,7 @@ struct Scene {
   bool Open() {
     MainFormCollection* collection = GetMainFormCollection();
     if (collection == nullptr || collection->GetCount() != 1) return false;
-    window = dynamic_cast<TMain*>(collection->GetAll()[0].Get());
+    window = MainWindowOf(collection->GetAll()[0].Get());
     const QString file = QDir::current().filePath(QStringLiteral("Links.knb"));
     if (window == nullptr || !OpenOrCreateNotebookFile(file, true, QString())) return false;
     window->show();
@@ -123,9 +125,9 @@ struct Scene {
   }
 
   bool Show(const AutoUuid& section) {
-    view = window->GetWindow()->FindSectionView(session, section.Get());
+    view = window->As<MainWindowRole>().GetWindow()->FindSectionView(session, section.Get());
     if (view == nullptr) return false;
-    window->GetWindow()->ActivateView(view);
+    window->As<MainWindowRole>().GetWindow()->ActivateView(view);
     if (auto* frame = dynamic_cast<TViewFrame*>(view->GetFrameCore())) frame->RebuildOutlineTree();
     QApplication::processEvents();
     return true;
@@ -173,7 +175,8 @@ TEST(BacklinksProgramTest, ThePaneListsTheLinkingNotesAndThePopupFollowsIt) {
     ASSERT_NE(panes.popup, nullptr);
     // The hidden pane is not filled; showing it fills it.
     EXPECT_TRUE(panes.paneFrame->GetRowTexts().isEmpty());
-    scene.window->GetWindowSession()->SetPaneVisible(WindowPane::Backlinks, true);
+    scene.window->As<MainWindowRole>().GetWindowSession()->SetPaneVisible(WindowPane::Backlinks,
+                                                                          true);
     QApplication::processEvents();
     EXPECT_EQ(
         panes.paneFrame->GetRowTexts(),
@@ -191,7 +194,8 @@ TEST(BacklinksProgramTest, ThePaneListsTheLinkingNotesAndThePopupFollowsIt) {
     // popup, filled, without taking the focus.
     ExecuteCommand("View.ShowBacklinks", nullptr);
     EXPECT_FALSE(panes.popup->IsVisible());
-    scene.window->GetWindowSession()->SetPaneVisible(WindowPane::Backlinks, false);
+    scene.window->As<MainWindowRole>().GetWindowSession()->SetPaneVisible(WindowPane::Backlinks,
+                                                                          false);
     QApplication::processEvents();
     QWidget* focused = QApplication::focusWidget();
     ExecuteCommand("View.ShowBacklinks", nullptr);
@@ -202,7 +206,8 @@ TEST(BacklinksProgramTest, ThePaneListsTheLinkingNotesAndThePopupFollowsIt) {
     // Pinning shows the pane and closes the popup.
     panes.popup->GetPinButton()->click();
     QApplication::processEvents();
-    EXPECT_TRUE(scene.window->GetWindowSession()->IsPaneVisible(WindowPane::Backlinks));
+    EXPECT_TRUE(scene.window->As<MainWindowRole>().GetWindowSession()->IsPaneVisible(
+        WindowPane::Backlinks));
     EXPECT_FALSE(panes.popup->IsVisible());
 
     // A link row opens its note, with the caret going to the link.
@@ -210,7 +215,7 @@ TEST(BacklinksProgramTest, ThePaneListsTheLinkingNotesAndThePopupFollowsIt) {
     ASSERT_NE(one, nullptr);
     panes.paneFrame->ClickRow(one);
     QApplication::processEvents();
-    View* shown = scene.window->GetActiveView();
+    View* shown = scene.window->As<WindowViewHost>().GetActiveView();
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(UuidEquals(shown->GetSectionId(), scene.home.Get()));
     NoteList* list = shown->GetActiveNoteList();
@@ -249,7 +254,8 @@ TEST(RevisionsPaneProgramTest, ClicksUndoAndRedoUpToTheRevisionAndTellTheNoteboo
     }
     const WindowInfoPanes panes = scene.Panes();
     ASSERT_NE(panes.revisionsView, nullptr);
-    scene.window->GetWindowSession()->SetPaneVisible(WindowPane::Revisions, true);
+    scene.window->As<MainWindowRole>().GetWindowSession()->SetPaneVisible(WindowPane::Revisions,
+                                                                          true);
     QApplication::processEvents();
     const QStringList applied = RevisionRows(*panes.revisionsView);
     ASSERT_EQ(applied.size(), 4) << applied.join(u' ').toStdString();
@@ -315,7 +321,8 @@ TEST(RevisionsPaneProgramTest, AChangeAnotherConnectionCommitsBringsTheRefreshRo
     ASSERT_TRUE(scene.Show(scene.work));
     const WindowInfoPanes panes = scene.Panes();
     ASSERT_NE(panes.revisionsView, nullptr);
-    scene.window->GetWindowSession()->SetPaneVisible(WindowPane::Revisions, true);
+    scene.window->As<MainWindowRole>().GetWindowSession()->SetPaneVisible(WindowPane::Revisions,
+                                                                          true);
     QApplication::processEvents();
     ASSERT_FALSE(RevisionRows(*panes.revisionsView).value(0).startsWith(QStringLiteral("3:")));
 
@@ -366,7 +373,8 @@ TEST(NoteStructurePaneProgramTest, HeadingReportsOfTheFrameReachThePane) {
     ASSERT_TRUE(scene.Open());
     const AutoUuid note = scene.AddNote(scene.work, QStringLiteral("Outline"));
     ASSERT_TRUE(scene.Show(scene.work));
-    scene.window->GetWindowSession()->SetPaneVisible(WindowPane::NoteStructure, true);
+    scene.window->As<MainWindowRole>().GetWindowSession()->SetPaneVisible(WindowPane::NoteStructure,
+                                                                          true);
     scene.Select(note);
     NoteStructurePaneViewImpl* pane = scene.Panes().structureView;
     ASSERT_NE(pane, nullptr);
@@ -403,7 +411,8 @@ TEST(NoteStructurePaneProgramTest, TheEditorPagesHeadingsNestInThePane) {
     NoteFacade::FromNoteId(*scene.manager, plain.Get()).SetContentUtf8("<p>none</p>");
     scene.manager->Flush();
     ASSERT_TRUE(scene.Show(scene.work));
-    scene.window->GetWindowSession()->SetPaneVisible(WindowPane::NoteStructure, true);
+    scene.window->As<MainWindowRole>().GetWindowSession()->SetPaneVisible(WindowPane::NoteStructure,
+                                                                          true);
     NoteStructurePaneViewImpl* pane = scene.Panes().structureView;
     ASSERT_NE(pane, nullptr);
     auto* frame = dynamic_cast<TViewFrame*>(scene.view->GetFrameCore());

@@ -19,8 +19,10 @@
 #include "api/section_repository.h"
 #include "commands/command_routing.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/note_attributes_pane.h"
 #include "commands/notebook_open.h"
+#include "commands/window_panes.h"
 #include "commands/window_session.h"
 #include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
@@ -140,9 +142,9 @@ void RunCommands(Outcome& outcome) {
   KestrinCore::Section* section =
       manager.GetSectionRepository()->FindByTitle(*ToCoreString(QStringLiteral("Tasks")));
   CHECK(section != nullptr);
-  View* view = window->GetWindow()->FindSectionView(session, section->GetId());
+  View* view = window->As<MainWindowRole>().GetWindow()->FindSectionView(session, section->GetId());
   CHECK(view != nullptr);
-  window->GetWindow()->ActivateView(view);
+  window->As<MainWindowRole>().GetWindow()->ActivateView(view);
   QApplication::processEvents();
   ViewFrameCore* frame = view->GetFrameCore();
   CHECK(frame != nullptr);
@@ -185,9 +187,10 @@ void RunCommands(Outcome& outcome) {
   // A reminder on Gamma: the value, the step named after the note, and the attributes pane shown
   // with its Reminder row focused.
   Focus(FindRow(*tree, QStringLiteral("Gamma")));
-  if (window->GetWindowSession()->IsPaneVisible(WindowPane::Attributes))
+  if (window->As<MainWindowRole>().GetWindowSession()->IsPaneVisible(WindowPane::Attributes))
     ExecuteCommand("Window.ToggleAttributesPane", nullptr);
-  outcome.paneHiddenBefore = !window->GetWindowSession()->IsPaneVisible(WindowPane::Attributes);
+  outcome.paneHiddenBefore =
+      !window->As<MainWindowRole>().GetWindowSession()->IsPaneVisible(WindowPane::Attributes);
   // The selected note is shown now, so that no pending show rebuilds the pane afterwards.
   frame->ScheduleShowNoteText(0);
   QApplication::processEvents();
@@ -197,8 +200,9 @@ void RunCommands(Outcome& outcome) {
   outcome.reminderAdded = NoteFacade::FromNoteId(manager, *gammaId).HasSystemValue(kReminder);
   outcome.reminderCaption = UndoCaption(manager);
   QApplication::processEvents();
-  outcome.paneShownAfter = window->GetWindowSession()->IsPaneVisible(WindowPane::Attributes);
-  if (NoteAttributesPaneView* pane = window->GetAttributesPaneView())
+  outcome.paneShownAfter =
+      window->As<MainWindowRole>().GetWindowSession()->IsPaneVisible(WindowPane::Attributes);
+  if (NoteAttributesPaneView* pane = window->As<WindowPanes>().GetAttributesPaneView())
     outcome.reminderRowFocused =
         pane->HasFocusedAttribute() && UuidEquals(pane->GetFocusedProperties().attributeId.Get(),
                                                   GetSystemAttributeUuid(kReminder).Get());

@@ -19,6 +19,7 @@
 #include "base/command_args.h"
 #include "commands/command_routing.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/open_legacy_dialog.h"
 #include "import/legacy/legacy_import_dialog.h"
 #include "import/legacy/legacy_test_support.h"
@@ -99,7 +100,7 @@ void RunWizard(Outcome& outcome) {
       manager->GetSectionRepository()->GetSectionsOfGroup(GetUserRootSectionGroupId()));
   for (int32_t i = 0; i < sections->GetCount(); ++i)
     outcome.sections << ToUnicodeString(sections->Get(i)->GetTitle());
-  View* active = window->GetWindow()->GetActiveView();
+  View* active = window->As<MainWindowRole>().GetWindow()->GetActiveView();
   outcome.shown = active != nullptr && active->GetCoreSession() == session;
 
   // One more topic opened as a file goes into the shown notebook through the same reader.

@@ -33,9 +33,12 @@
 #include "api/section_group.h"
 #include "api/tree_item.h"
 #include "base/command_args.h"
+#include "commands/main_window_role.h"
 #include "commands/notebook_open.h"
 #include "commands/shared_main_core.h"
 #include "commands/window_popup_vars.h"
+#include "commands/window_popups.h"
+#include "commands/window_roles.h"
 #include "forms/view_frame.h"
 #include "interop/core_links.h"
 #include "interop/core_strings.h"
@@ -115,7 +118,7 @@ View* ViewTitled(MainWindowRole& window, const QString& title) {
 }
 
 struct Scene {
-  MainCore* window = nullptr;
+  MainWindowRole* window = nullptr;
   View* inbox = nullptr;
   View* other = nullptr;
   TViewFrame* inboxFrame = nullptr;
@@ -269,7 +272,7 @@ void Inspect(const QString& folder, const QStringList& messages) {
   ProgramSharedMain()->FormCreate();
   QCoreApplication::sendPostedEvents();
   Scene s;
-  s.window = ProgramSharedMain()->GetActiveMainForm();
+  s.window = RoleOf<MainWindowRole>(ProgramSharedMain()->GetActiveMainForm());
   CHECK(s.window != nullptr);
   CHECK(OpenNotebookFile(QDir(folder).absoluteFilePath("Other.knb"), true));
   QCoreApplication::sendPostedEvents();
@@ -662,7 +665,8 @@ void InspectFrameControls(const QString& notebook, const QString& document,
   options->autoRenderMarkdown = false;
   CHECK(StartFirstMainWindow() != nullptr);
   QCoreApplication::sendPostedEvents();
-  MainCore* window = ProgramSharedMain()->GetActiveMainForm();
+  MainCore* whole = ProgramSharedMain()->GetActiveMainForm();
+  MainWindowRole* window = RoleOf<MainWindowRole>(whole);
   CHECK(window != nullptr);
   // Room for the pane's stored height below the editor, before the notebook's frame is laid out.
   window->GetForm()->resize(1000, 900);
@@ -729,7 +733,7 @@ void InspectFrameControls(const QString& notebook, const QString& document,
   QMenu* perspectiveMenu =
       window->GetForm()->findChild<QMenu*>(QStringLiteral("PerspectivePopupMenu"));
   QMenu* newMenu = window->GetForm()->findChild<QMenu*>(QStringLiteral("NewPerspectivePopupMenu"));
-  WindowPopupVars* vars = window->GetPopupVars();
+  WindowPopupVars* vars = RoleOf<WindowPopups>(whole)->GetPopupVars();
   CHECK(perspectiveMenu != nullptr && newMenu != nullptr && vars != nullptr);
   auto rightClick = [list](const QPoint& at) {
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));

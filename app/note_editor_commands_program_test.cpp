@@ -31,6 +31,7 @@
 #include "api/text_style_service.h"
 #include "base/editor_adaptor.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/notebook_open.h"
 #include "commands/paragraph_dialog.h"
 #include "commands/paste_special_dialog.h"
@@ -348,7 +349,7 @@ void RunPlainEditBox(Outcome& outcome, TMain& main) {
   main.activateWindow();
   box->setFocus();
   if (!WaitFor([&] { return QApplication::focusWidget() == box; }, 5000)) return;
-  Window& window = *main.GetWindow();
+  Window& window = *main.As<MainWindowRole>().GetWindow();
   CommandArgs none;
   outcome.plainSelectAllEnabled = window.GetState("Common.SelectAll", &none).GetEnabled();
   window.Execute("Common.SelectAll", &none);
@@ -374,10 +375,10 @@ void RunCommands(Outcome& outcome) {
   note.SetContentUtf8("<p>some words here</p>");
   const AutoUuid noteId(note.GetNote()->GetId());
   manager.Flush();
-  auto* main = dynamic_cast<TMain*>(GetMainFormCollection()->GetAll()[0].Get());
+  auto* main = MainWindowOf(GetMainFormCollection()->GetAll()[0].Get());
   main->show();
-  View* view = main->GetWindow()->FindSectionView(session, section->GetId());
-  main->GetWindow()->ActivateView(view);
+  View* view = main->As<MainWindowRole>().GetWindow()->FindSectionView(session, section->GetId());
+  main->As<MainWindowRole>().GetWindow()->ActivateView(view);
   QApplication::processEvents();
   auto* frame = dynamic_cast<TViewFrame*>(view->GetFrameCore());
   auto* browser = frame->findChild<QWebEngineView*>(QStringLiteral("NoteEditor"));

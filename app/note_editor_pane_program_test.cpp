@@ -27,6 +27,7 @@
 #include "api/section.h"
 #include "api/section_group.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/notebook_open.h"
 #include "editor/editor_bridge.h"
 #include "editor/note_editor_pane_presenter.h"
@@ -103,8 +104,8 @@ void ShowNotes(Outcome& outcome) {
   second.SetContentUtf8(QByteArray("<p>") + kSecondText + "</p>");
   manager.Flush();
 
-  auto* main = dynamic_cast<TMain*>(GetMainFormCollection()->GetAll()[0].Get());
-  Window* window = main != nullptr ? main->GetWindow() : nullptr;
+  auto* main = MainWindowOf(GetMainFormCollection()->GetAll()[0].Get());
+  Window* window = main != nullptr ? main->As<MainWindowRole>().GetWindow() : nullptr;
   View* view = window != nullptr ? window->FindSectionView(session, section->GetId()) : nullptr;
   if (view == nullptr) return;
   window->ActivateView(view);
@@ -268,9 +269,9 @@ void RunMadeAheadChecks(MadeAheadOutcome& outcome) {
     notes.push_back(note.GetNote());
   }
   manager.Flush();
-  auto* main = dynamic_cast<TMain*>(GetMainFormCollection()->GetAll()[0].Get());
+  auto* main = MainWindowOf(GetMainFormCollection()->GetAll()[0].Get());
   CHECK(main != nullptr);
-  Window* window = main->GetWindow();
+  Window* window = main->As<MainWindowRole>().GetWindow();
   auto* opened = window->GetActiveView() != nullptr
                      ? dynamic_cast<TViewFrame*>(window->GetActiveView()->GetFrameCore())
                      : nullptr;
@@ -409,9 +410,9 @@ void RunFirstFrameChecks(FirstFrameOutcome& outcome, const QString& file) {
   CoreSession* session = GetOpenCoreSessions()->FindByFileName(file);
   CHECK(session != nullptr);
   KestrinCore::EntityManager& manager = *session->GetEntityManager();
-  auto* main = dynamic_cast<TMain*>(GetMainFormCollection()->GetAll()[0].Get());
+  auto* main = MainWindowOf(GetMainFormCollection()->GetAll()[0].Get());
   CHECK(main != nullptr);
-  View* view = main->GetWindow()->GetActiveView();
+  View* view = main->As<MainWindowRole>().GetWindow()->GetActiveView();
   auto* frame = view != nullptr ? dynamic_cast<TViewFrame*>(view->GetFrameCore()) : nullptr;
   CHECK(frame != nullptr);
   outcome.expectedSession = QString::number(static_cast<qulonglong>(view->GetCoreSessionId()));
@@ -514,11 +515,12 @@ void LeaveTheWindow(LeftOutcome& outcome) {
   manager.Flush();
   const AutoUuid noteId(note.GetNote()->GetId());
 
-  auto* main = dynamic_cast<TMain*>(GetMainFormCollection()->GetAll()[0].Get());
-  View* view =
-      main != nullptr ? main->GetWindow()->FindSectionView(session, section->GetId()) : nullptr;
+  auto* main = MainWindowOf(GetMainFormCollection()->GetAll()[0].Get());
+  View* view = main != nullptr ? main->As<MainWindowRole>().GetWindow()->FindSectionView(
+                                     session, section->GetId())
+                               : nullptr;
   if (view == nullptr) return;
-  main->GetWindow()->ActivateView(view);
+  main->As<MainWindowRole>().GetWindow()->ActivateView(view);
   auto* frame = dynamic_cast<TViewFrame*>(view->GetFrameCore());
   if (frame == nullptr) return;
   QWebEnginePage& page = *frame->findChild<QWebEngineView*>(QStringLiteral("NoteEditor"))->page();

@@ -18,8 +18,10 @@
 #include "api/outline_builder.h"
 #include "api/section.h"
 #include "api/section_group.h"
+#include "commands/main_window_role.h"
 #include "commands/notebook_open.h"
 #include "commands/shared_main_core.h"
+#include "commands/window_roles.h"
 #include "forms/view_frame.h"
 #include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
@@ -109,7 +111,8 @@ void MakeNotebook(const QString& file) {
 void Inspect(Seen& seen) {
   ProgramSharedMain()->FormCreate();
   QCoreApplication::sendPostedEvents();
-  MainCore* window = ProgramSharedMain()->GetActiveMainForm();
+  MainCore* whole = ProgramSharedMain()->GetActiveMainForm();
+  MainWindowRole* window = RoleOf<MainWindowRole>(whole);
   ASSERT_NE(window, nullptr);
   View* garden = ViewTitled(*window, QStringLiteral("Garden"));
   View* kitchen = ViewTitled(*window, QStringLiteral("Kitchen"));
@@ -136,15 +139,15 @@ void Inspect(Seen& seen) {
 
   // A second window on the same section makes a note under Plan.
   TreeListNode* planRow = RowTitled(tree, QStringLiteral("Plan"));
-  TMain* second = CreateMainWindow(dynamic_cast<TMain*>(window)->GetRegistry());
+  TMain* second = CreateMainWindow(MainWindowOf(whole)->GetRegistry());
   ASSERT_NE(second, nullptr);
   // The user works in the second window now.
   second->show();
   QEvent activated(QEvent::WindowActivate);
   QCoreApplication::sendEvent(second, &activated);
-  View* there = ViewTitled(*second, QStringLiteral("Garden"));
+  View* there = ViewTitled(second->As<MainWindowRole>(), QStringLiteral("Garden"));
   ASSERT_NE(there, nullptr);
-  second->GetWindow()->ActivateView(there);
+  second->As<MainWindowRole>().GetWindow()->ActivateView(there);
   auto* otherFrame = dynamic_cast<TViewFrame*>(there->GetFrameCore());
   ASSERT_NE(otherFrame, nullptr);
   TreeList& otherTree = *otherFrame->GetTreeList(NoteListKind::kOutline);
@@ -222,7 +225,7 @@ int RunHintScenario() {
     TMain* window = StartFirstMainWindow();
     if (window == nullptr || !OpenOrCreateNotebookFile(file, true, QString())) return;
     QCoreApplication::processEvents();
-    View* view = window->GetWindow()->GetActiveView();
+    View* view = window->As<MainWindowRole>().GetWindow()->GetActiveView();
     ViewFrameCore* frame = view != nullptr ? view->GetFrameCore() : nullptr;
     TreeList* tree = frame != nullptr ? frame->GetTreeList(NoteListKind::kOutline) : nullptr;
     TreeListView* list = tree != nullptr ? tree->GetView() : nullptr;

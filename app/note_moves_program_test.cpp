@@ -14,6 +14,8 @@
 #include "api/outline_builder.h"
 #include "api/section.h"
 #include "api/section_group.h"
+#include "commands/main_window_role.h"
+#include "commands/window_roles.h"
 #include "forms/view_frame.h"
 #include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
@@ -107,7 +109,7 @@ void MakeNotebook(const QString& file) {
 void Inspect(Seen& seen) {
   ProgramSharedMain()->FormCreate();
   QCoreApplication::sendPostedEvents();
-  MainCore* window = ProgramSharedMain()->GetActiveMainForm();
+  MainWindowRole* window = RoleOf<MainWindowRole>(ProgramSharedMain()->GetActiveMainForm());
   ASSERT_NE(window, nullptr);
   View* garden = ViewTitled(*window, QStringLiteral("Garden"));
   View* kitchen = ViewTitled(*window, QStringLiteral("Kitchen"));

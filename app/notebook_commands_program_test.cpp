@@ -14,6 +14,7 @@
 #include "api/section_repository.h"
 #include "commands/command_routing.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/notebook_open.h"
 #include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
@@ -63,7 +64,7 @@ void RunCommands(Outcome& outcome) {
   ProgramSharedMain()->FormCreate();
   MainFormCollection* windows = GetMainFormCollection();
   CHECK(windows != nullptr && windows->GetCount() == 1);
-  auto* window = dynamic_cast<TMain*>(windows->GetAll()[0].Get());
+  auto* window = MainWindowOf(windows->GetAll()[0].Get());
   CHECK(window != nullptr);
   window->show();
   CHECK(OpenOrCreateNotebookFile(file, true, QString()));
@@ -73,9 +74,9 @@ void RunCommands(Outcome& outcome) {
   KestrinCore::Section* work =
       manager.GetSectionRepository()->FindByTitle(*ToCoreString(QStringLiteral("Work")));
   CHECK(work != nullptr);
-  View* view = window->GetWindow()->FindSectionView(session, work->GetId());
+  View* view = window->As<MainWindowRole>().GetWindow()->FindSectionView(session, work->GetId());
   CHECK(view != nullptr);
-  window->GetWindow()->ActivateView(view);
+  window->As<MainWindowRole>().GetWindow()->ActivateView(view);
   QApplication::processEvents();
   outcome.listening = true;
   GetOptions()->newSectionType = 1;
@@ -84,7 +85,7 @@ void RunCommands(Outcome& outcome) {
   ExecuteCommand("View.NewSection", nullptr);
   for (int i = 0; i < 20; ++i) QApplication::processEvents();
   outcome.listening = false;
-  View* active = window->GetWindow()->GetActiveView();
+  View* active = window->As<MainWindowRole>().GetWindow()->GetActiveView();
   CHECK(active != nullptr);
   outcome.activeTitle = active->GetTitle();
   outcome.newSectionNotes =

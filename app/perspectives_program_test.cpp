@@ -20,7 +20,9 @@
 #include "api/section_repository.h"
 #include "api/system_attributes.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/notebook_open.h"
+#include "commands/window_view_host.h"
 #include "forms/view_frame.h"
 #include "info/perspectives/columns_dialog.h"
 #include "info/perspectives/perspectives_dialog.h"
@@ -80,7 +82,7 @@ TEST(PerspectivesDialogProgramTest, TheDialogOfARealViewWritesEveryChangeWithout
   RunInProgram([] {
     MainFormCollection* collection = GetMainFormCollection();
     ASSERT_TRUE(collection != nullptr && collection->GetCount() == 1);
-    auto* window = dynamic_cast<TMain*>(collection->GetAll()[0].Get());
+    auto* window = MainWindowOf(collection->GetAll()[0].Get());
     ASSERT_NE(window, nullptr);
     const QString file = QDir::current().filePath(QStringLiteral("Views.knb"));
     ASSERT_TRUE(OpenOrCreateNotebookFile(file, true, QString()));
@@ -101,12 +103,14 @@ TEST(PerspectivesDialogProgramTest, TheDialogOfARealViewWritesEveryChangeWithout
       transaction.Commit();
     }
     ASSERT_EQ(Titles(*manager->GetPerspectiveRepository(), sectionId.Get()).size(), 3);
-    View* view = window->GetWindow()->FindSectionView(session, sectionId.Get());
+    View* view =
+        window->As<MainWindowRole>().GetWindow()->FindSectionView(session, sectionId.Get());
     ASSERT_NE(view, nullptr);
-    window->GetWindow()->ActivateView(view);
+    window->As<MainWindowRole>().GetWindow()->ActivateView(view);
     const QString undoBefore = ToUnicodeString(manager->GetRevisionService()->GetUndoActionName());
     PerspectiveDialogsHost* host =
-        CommandServicesOf(window->GetActiveViewFrame()).perspectiveDialogs.get();
+        CommandServicesOf(window->As<WindowViewHost>().GetActiveViewFrame())
+            .perspectiveDialogs.get();
     ASSERT_NE(host, nullptr);
 
     bool answered = false;

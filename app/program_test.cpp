@@ -25,7 +25,11 @@
 #include "base/command_ids.h"
 #include "base/test_analytics.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/notebook_open.h"
+#include "commands/window_roles.h"
+#include "commands/window_toolbars.h"
+#include "commands/window_view_host.h"
 #include "forms/view_frame.h"
 #include "interop/core_strings.h"
 #include "mainwindow/main_actions.h"
@@ -96,9 +100,10 @@ void InspectViews(TMain& window, Seen& seen) {
     CreateSection(manager, GetUserRootSectionGroupId(), QString::fromLatin1(title),
                   KestrinCore::PerspectiveType::Tree, *GetNullUuid());
   manager.Flush();
-  for (View* view : window.GetWindow()->GetViews()) seen.viewTitles << view->GetTitle();
+  for (View* view : window.As<MainWindowRole>().GetWindow()->GetViews())
+    seen.viewTitles << view->GetTitle();
   // Activating a view builds its frame into the window's client panel.
-  if (View* active = window.GetWindow()->GetActiveView())
+  if (View* active = window.As<MainWindowRole>().GetWindow()->GetActiveView())
     if (auto* frame = dynamic_cast<TViewFrame*>(active->GetFrameCore()))
       if (frame->ArePanesCreated() && frame->parentWidget() != nullptr &&
           frame->parentWidget()->objectName() == QLatin1String("ClientPanel")) {
@@ -126,11 +131,11 @@ void InspectFirstWindow(Seen& seen, AppAnalyticsClient*& usage) {
   if (collection == nullptr) return;
   seen.windows = collection->GetCount();
   if (seen.windows != 1) return;
-  auto* window = dynamic_cast<TMain*>(collection->GetAll()[0].Get());
+  auto* window = MainWindowOf(collection->GetAll()[0].Get());
   seen.isMainForm = window != nullptr;
   if (window == nullptr) return;
 
-  const QList<QAction*> actions = window->GetActionList();
+  const QList<QAction*> actions = window->As<WindowToolbars>().GetActionList();
   seen.actions = static_cast<int>(actions.size());
   for (QAction* action : actions) {
     const CommandRow* def = FindCommandRow(action->objectName());
@@ -291,7 +296,7 @@ TEST(ProgramTest, OpensTheNotebookNamedOnTheCommandLine) {
     ProgramSharedMain()->FormCreate();
     // The start's command line reaches the window as a posted command text.
     QCoreApplication::sendPostedEvents();
-    if (MainCore* window = ProgramSharedMain()->GetActiveMainForm())
+    if (WindowViewHost* window = RoleOf<WindowViewHost>(ProgramSharedMain()->GetActiveMainForm()))
       if (View* view = window->GetActiveView()) shown = view->GetCoreSession()->GetFileName();
   });
   char program[] = "kestrin";

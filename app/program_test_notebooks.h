@@ -61,7 +61,7 @@ inline TMain* StartFirstMainWindow() {
   ProgramSharedMain()->FormCreate();
   MainFormCollection* windows = GetMainFormCollection();
   if (windows == nullptr || windows->GetCount() != 1) return nullptr;
-  auto* window = dynamic_cast<TMain*>(windows->GetAll()[0].Get());
+  auto* window = MainWindowOf(windows->GetAll()[0].Get());
   if (window != nullptr) window->show();
   return window;
 }

@@ -26,6 +26,7 @@
 #include "api/text_style_repository.h"
 #include "commands/command_routing.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/notebook_open.h"
 #include "interop/core_strings.h"
 #include "interop/uuid_command_args.h"
@@ -113,7 +114,7 @@ void RunChecks(Outcome& outcome) {
   CHECK(window != nullptr);
   CHECK(OpenOrCreateNotebookFile(file, true, QString()));
   QApplication::processEvents();
-  View* view = window->GetWindow()->GetActiveView();
+  View* view = window->As<MainWindowRole>().GetWindow()->GetActiveView();
   CHECK(view != nullptr && view->GetFrameCore() != nullptr);
   ViewFrameCore* frame = view->GetFrameCore();
   frame->ActivateList(NoteListKind::kOutline);

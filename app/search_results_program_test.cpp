@@ -26,7 +26,9 @@
 #include "base/command_args.h"
 #include "commands/command_routing.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/notebook_open.h"
+#include "commands/window_panes.h"
 #include "commands/window_session.h"
 #include "forms/view_frame.h"
 #include "info/search/search_pane_presenter.h"
@@ -113,18 +115,19 @@ void RunSearch(Outcome& outcome) {
   KestrinCore::Section* inbox = sections.FindByTitle(*ToCoreString(QStringLiteral("Inbox")));
   KestrinCore::Section* trips = sections.FindByTitle(*ToCoreString(QStringLiteral("Trips")));
   CHECK(inbox != nullptr && trips != nullptr);
-  View* inboxView = window->GetWindow()->FindSectionView(session, inbox->GetId());
+  View* inboxView =
+      window->As<MainWindowRole>().GetWindow()->FindSectionView(session, inbox->GetId());
   CHECK(inboxView != nullptr);
-  window->GetWindow()->ActivateView(inboxView);
+  window->As<MainWindowRole>().GetWindow()->ActivateView(inboxView);
   QApplication::processEvents();
-  outcome.shownBefore =
-      UuidEquals(window->GetWindow()->GetActiveView()->GetSectionId(), trips->GetId());
+  outcome.shownBefore = UuidEquals(
+      window->As<MainWindowRole>().GetWindow()->GetActiveView()->GetSectionId(), trips->GetId());
 
   // The pane shows the search of the notebook; a click on the one result opens it.
-  if (!window->GetWindowSession()->IsPaneVisible(WindowPane::Search))
+  if (!window->As<MainWindowRole>().GetWindowSession()->IsPaneVisible(WindowPane::Search))
     ExecuteCommand("Window.ToggleSearchResults", nullptr);
-  SearchPanePresenter* presenter = window->GetSearchPanePresenter();
-  auto* pane = dynamic_cast<SearchPaneViewImpl*>(window->GetSearchPaneView());
+  SearchPanePresenter* presenter = window->As<WindowPanes>().GetSearchPanePresenter();
+  auto* pane = dynamic_cast<SearchPaneViewImpl*>(window->As<WindowPanes>().GetSearchPaneView());
   CHECK(presenter != nullptr && pane != nullptr);
   presenter->StartSearch(QStringLiteral("harbour"), kSearchThisNotebook, kGroupBySection);
   QApplication::processEvents();
@@ -137,12 +140,13 @@ void RunSearch(Outcome& outcome) {
   outcome.excerpt = pane->ExcerptOf(result);
   const QPoint at = list->GetCellRect(result).center();
   OpenedListener listener;
-  GetWindowEventDispatcher().AddSourceListener(window->GetWindow(), &listener);
+  GetWindowEventDispatcher().AddSourceListener(window->As<MainWindowRole>().GetWindow(), &listener);
   QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
   QApplication::processEvents();
-  GetWindowEventDispatcher().RemoveSourceListener(window->GetWindow(), &listener);
+  GetWindowEventDispatcher().RemoveSourceListener(window->As<MainWindowRole>().GetWindow(),
+                                                  &listener);
   outcome.openedEvents = listener.opened;
-  View* active = window->GetWindow()->GetActiveView();
+  View* active = window->As<MainWindowRole>().GetWindow()->GetActiveView();
   CHECK(active != nullptr);
   outcome.sectionShown = UuidEquals(active->GetSectionId(), trips->GetId());
   NoteList* notes = active->GetActiveNoteList();
@@ -243,10 +247,10 @@ void RunExtras(Extras& extras) {
   window->activateWindow();
   CHECK(OpenOrCreateNotebookFile(file, true, QString()));
   QApplication::processEvents();
-  if (!window->GetWindowSession()->IsPaneVisible(WindowPane::Search))
+  if (!window->As<MainWindowRole>().GetWindowSession()->IsPaneVisible(WindowPane::Search))
     ExecuteCommand("Window.ToggleSearchResults", nullptr);
-  SearchPanePresenter* presenter = window->GetSearchPanePresenter();
-  auto* pane = dynamic_cast<SearchPaneViewImpl*>(window->GetSearchPaneView());
+  SearchPanePresenter* presenter = window->As<WindowPanes>().GetSearchPanePresenter();
+  auto* pane = dynamic_cast<SearchPaneViewImpl*>(window->As<WindowPanes>().GetSearchPaneView());
   CHECK(presenter != nullptr && pane != nullptr);
 
   // The toolbar's menu lists each scope once; a scope chosen elsewhere is the pressed one.

@@ -12,6 +12,7 @@
 #include "api/section.h"
 #include "api/section_repository.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
@@ -60,8 +61,9 @@ void Start(const Case& test, Outcome& outcome) {
   outcome.argumentOpen = sessions->FindByFileName(file) != nullptr;
   MainFormCollection* windows = GetMainFormCollection();
   if (windows == nullptr || windows->GetCount() != 1) return;
-  auto* window = dynamic_cast<TMain*>(windows->GetAll()[0].Get());
-  View* view = window == nullptr ? nullptr : window->GetWindow()->GetActiveView();
+  auto* window = MainWindowOf(windows->GetAll()[0].Get());
+  View* view =
+      window == nullptr ? nullptr : window->As<MainWindowRole>().GetWindow()->GetActiveView();
   if (view != nullptr)
     if (KestrinCore::Section* section =
             view->GetCoreSession()->GetEntityManager()->GetSectionRepository()->Find(

@@ -27,8 +27,11 @@
 #include "commands/command_routing.h"
 #include "commands/input_dialog.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/notebook_open.h"
 #include "commands/window_popup_vars.h"
+#include "commands/window_popups.h"
+#include "commands/window_view_host.h"
 #include "info/goto/browse_for_tag_dialog.h"
 #include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
@@ -165,8 +168,9 @@ View* OpenView(TMain& window, const QString& file) {
   if (session == nullptr) return nullptr;
   KestrinCore::Section* section = session->GetEntityManager()->GetSectionRepository()->FindByTitle(
       *ToCoreString(QStringLiteral("Tasks")));
-  return section != nullptr ? window.GetWindow()->FindSectionView(session, section->GetId())
-                            : nullptr;
+  return section != nullptr
+             ? window.As<MainWindowRole>().GetWindow()->FindSectionView(session, section->GetId())
+             : nullptr;
 }
 
 void RunCommands(Outcome& outcome) {
@@ -178,14 +182,14 @@ void RunCommands(Outcome& outcome) {
   ProgramSharedMain()->FormCreate();
   MainFormCollection* windows = GetMainFormCollection();
   CHECK(windows != nullptr && windows->GetCount() == 1);
-  auto* window = dynamic_cast<TMain*>(windows->GetAll()[0].Get());
+  auto* window = MainWindowOf(windows->GetAll()[0].Get());
   CHECK(window != nullptr);
   window->show();
   View* other = OpenView(*window, otherFile);
   CHECK(other != nullptr);
   View* view = OpenView(*window, file);
   CHECK(view != nullptr);
-  window->GetWindow()->ActivateView(view);
+  window->As<MainWindowRole>().GetWindow()->ActivateView(view);
   QApplication::processEvents();
   CHECK(view->GetFrameCore() != nullptr);
   KestrinCore::EntityManager& manager = *view->GetCoreSession()->GetEntityManager();
@@ -194,7 +198,7 @@ void RunCommands(Outcome& outcome) {
   };
   Filter& filter = view->GetViewSession()->GetNoteListTags();
   EventCounter counter;
-  window->GetViewEventDispatcher()->AddListener(&counter);
+  window->As<WindowViewHost>().GetViewEventDispatcher()->AddListener(&counter);
   outcome.listening = true;
   Answerer answers;
 
@@ -216,7 +220,7 @@ void RunCommands(Outcome& outcome) {
   other->GetViewSession()->GetNoteListTags() = {QStringLiteral("a")};
 
   // Renaming a to b: this notebook's filter follows, the other notebook's does not.
-  window->GetPopupVars()->SetTagId(tagId(QStringLiteral("a")).Get());
+  window->As<WindowPopups>().GetPopupVars()->SetTagId(tagId(QStringLiteral("a")).Get());
   answers.Add(Answerer::Name(QStringLiteral("b")));
   ExecuteCommand("View.RenameTag", nullptr);
   outcome.renamedHere = filter;
@@ -224,7 +228,7 @@ void RunCommands(Outcome& outcome) {
   outcome.renamedTagFound = !tagId(QStringLiteral("b/c")).Get().IsNull();
 
   // Renaming x onto its sibling y asks to merge; Cancel keeps both and the filter.
-  window->GetPopupVars()->SetTagId(tagId(QStringLiteral("x")).Get());
+  window->As<WindowPopups>().GetPopupVars()->SetTagId(tagId(QStringLiteral("x")).Get());
   answers.Add(Answerer::Name(QStringLiteral("y")));
   answers.Add(Answerer::Question(&outcome.mergeQuestion, false));
   ExecuteCommand("View.RenameTag", nullptr);
@@ -233,12 +237,14 @@ void RunCommands(Outcome& outcome) {
   outcome.afterCancel = filter;
 
   // Copying two popup tags: their lineages in the list's order.
-  window->GetPopupVars()->SetTagIds({tagId(QStringLiteral("y")), tagId(QStringLiteral("b/c"))});
+  window->As<WindowPopups>().GetPopupVars()->SetTagIds(
+      {tagId(QStringLiteral("y")), tagId(QStringLiteral("b/c"))});
   ExecuteCommand("View.CopyTag", nullptr);
   outcome.copied = QGuiApplication::clipboard()->text();
 
   // Deleting two tags of which one has a child deletes neither.
-  window->GetPopupVars()->SetTagIds({tagId(QStringLiteral("p")), tagId(QStringLiteral("y"))});
+  window->As<WindowPopups>().GetPopupVars()->SetTagIds(
+      {tagId(QStringLiteral("p")), tagId(QStringLiteral("y"))});
   QString ignored;
   answers.Add(Answerer::Question(&ignored, true));
   ExecuteCommand("View.DeleteTag", nullptr);
@@ -246,7 +252,7 @@ void RunCommands(Outcome& outcome) {
       !tagId(QStringLiteral("p")).Get().IsNull() && !tagId(QStringLiteral("y")).Get().IsNull();
 
   // Deleting one in the filter drops it from the filter.
-  window->GetPopupVars()->SetTagId(tagId(QStringLiteral("x")).Get());
+  window->As<WindowPopups>().GetPopupVars()->SetTagId(tagId(QStringLiteral("x")).Get());
   answers.Add(Answerer::Question(&ignored, true));
   ExecuteCommand("View.DeleteTag", nullptr);
   outcome.deletedOne = tagId(QStringLiteral("x")).Get().IsNull();
@@ -258,8 +264,9 @@ void RunCommands(Outcome& outcome) {
   ExecuteCommand("View.NewTag", nullptr);
   const AutoUuid made = tagId(QStringLiteral("n"));
   outcome.newTagMade = !made.Get().IsNull();
-  outcome.newTagIsPopup = window->GetPopupVars()->tagIds.size() == 1 &&
-                          UuidEquals(window->GetPopupVars()->tagIds[0].Get(), made.Get());
+  outcome.newTagIsPopup =
+      window->As<WindowPopups>().GetPopupVars()->tagIds.size() == 1 &&
+      UuidEquals(window->As<WindowPopups>().GetPopupVars()->tagIds[0].Get(), made.Get());
   outcome.newTagCaption = ToUnicodeString(manager.GetRevisionService()->GetUndoActionName());
   answers.Add(Answerer::Name(QStringLiteral("m")));
   ExecuteCommand("View.NewNestedTag", nullptr);
@@ -281,10 +288,10 @@ void RunCommands(Outcome& outcome) {
     picker->reject();
     return true;
   };
-  window->GetPopupVars()->SetTagId(tagId(QStringLiteral("y")).Get());
+  window->As<WindowPopups>().GetPopupVars()->SetTagId(tagId(QStringLiteral("y")).Get());
   answers.Add(cancelTop);
   ExecuteCommand("View.MoveTag", nullptr);
-  window->GetPopupVars()->SetTagId(tagId(QStringLiteral("b/c")).Get());
+  window->As<WindowPopups>().GetPopupVars()->SetTagId(tagId(QStringLiteral("b/c")).Get());
   answers.Add(pickTop);
   ExecuteCommand("View.MoveTag", nullptr);
   outcome.movedToTop =
@@ -308,14 +315,14 @@ void RunCommands(Outcome& outcome) {
   tree->GetFirstNode()->SetSelected(true);
   tree->SetFocusedNode(tree->GetFirstNode());
   QApplication::processEvents();
-  window->GetPopupVars()->SetTagId(tagId(QStringLiteral("y")).Get());
+  window->As<WindowPopups>().GetPopupVars()->SetTagId(tagId(QStringLiteral("y")).Get());
   ExecuteCommand("View.RemoveNoteTag", nullptr);
   const KestrinCore::Uuid* alphaId = GetNodeNoteId(tree->GetFirstNode());
   CHECK(alphaId != nullptr);
   outcome.tagsAfterRemove = NoteFacade::FromNoteId(manager, *alphaId).GetTagsText();
   outcome.removeCaption = ToUnicodeString(manager.GetRevisionService()->GetUndoActionName());
 
-  window->GetViewEventDispatcher()->RemoveListener(&counter);
+  window->As<WindowViewHost>().GetViewEventDispatcher()->RemoveListener(&counter);
   outcome.listening = false;
   outcome.failure.clear();
 }

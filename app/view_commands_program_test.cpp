@@ -27,6 +27,7 @@
 #include "base/command_args.h"
 #include "commands/command_routing.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/notebook_open.h"
 #include "commands/shared_main_core.h"
 #include "interop/core_strings.h"
@@ -322,9 +323,9 @@ void RunCommands(Outcome& outcome, bool registrationOnly) {
   KestrinCore::Section* section =
       manager.GetSectionRepository()->FindByTitle(*ToCoreString(QStringLiteral("Tasks")));
   CHECK(section != nullptr);
-  View* view = window->GetWindow()->FindSectionView(session, section->GetId());
+  View* view = window->As<MainWindowRole>().GetWindow()->FindSectionView(session, section->GetId());
   CHECK(view != nullptr);
-  window->GetWindow()->ActivateView(view);
+  window->As<MainWindowRole>().GetWindow()->ActivateView(view);
   QApplication::processEvents();
   ViewFrameCore* frame = view->GetFrameCore();
   CHECK(frame != nullptr);

@@ -18,6 +18,7 @@
 #include "base/command_args.h"
 #include "commands/command_routing.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/notebook_open.h"
 #include "forms/view_frame.h"
 #include "interop/core_strings.h"
@@ -70,7 +71,7 @@ void RunChecks(Outcome& outcome) {
   CHECK(window != nullptr);
   CHECK(OpenOrCreateNotebookFile(file, true, QString()));
   QApplication::processEvents();
-  View* view = window->GetWindow()->GetActiveView();
+  View* view = window->As<MainWindowRole>().GetWindow()->GetActiveView();
   CHECK(view != nullptr && view->GetFrameCore() != nullptr);
   auto* frame = dynamic_cast<TViewFrame*>(view->GetFrameCore());
   CHECK(frame != nullptr);

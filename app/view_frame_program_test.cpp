@@ -26,6 +26,7 @@
 #include "api/revision_service.h"
 #include "base/command_args.h"
 #include "base/ui_texts.h"
+#include "commands/main_window_role.h"
 #include "commands/notebook_open.h"
 #include "commands/shared_main_core.h"
 #include "editor/note_editor_pane_presenter.h"
@@ -70,7 +71,7 @@ struct Scene {
     QApplication::setActiveWindow(window);
     QApplication::processEvents();
     session = GetOpenCoreSessions()->FindByFileName(file);
-    view = window->GetWindow()->GetActiveView();
+    view = window->As<MainWindowRole>().GetWindow()->GetActiveView();
     frame = view != nullptr ? dynamic_cast<TViewFrame*>(view->GetFrameCore()) : nullptr;
     if (frame != nullptr) WaitForOpeningNote(*frame);
     return session != nullptr && frame != nullptr;
@@ -609,7 +610,7 @@ void RunAheadChecks(AheadOutcome& outcome) {
   TMain* window = StartFirstMainWindow();
   CHECK(window != nullptr && GetSharedMainCore() != nullptr);
   QApplication::setActiveWindow(window);
-  GetSharedMainCore()->PrepareViewFrame(window);
+  GetSharedMainCore()->PrepareViewFrame(&window->Core());
   // The frame class has no meta-object of its own, so findChildren would match every widget.
   std::vector<TViewFrame*> built;
   for (QWidget* child : window->findChildren<QWidget*>())
@@ -620,7 +621,7 @@ void RunAheadChecks(AheadOutcome& outcome) {
   outcome.builtHidden = !ahead->HasView() && ahead->isHidden();
   CHECK(OpenOrCreateNotebookFile(file, true, QString()));
   QApplication::processEvents();
-  View* view = window->GetWindow()->GetActiveView();
+  View* view = window->As<MainWindowRole>().GetWindow()->GetActiveView();
   CHECK(view != nullptr && !ahead.isNull());
   outcome.taken = dynamic_cast<TViewFrame*>(view->GetFrameCore()) == ahead.data();
   outcome.failure.clear();

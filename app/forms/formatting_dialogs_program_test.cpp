@@ -25,6 +25,8 @@
 #include "commands/character_formatting_dialog.h"
 #include "commands/commands_registration.h"
 #include "commands/dialog_test_support.h"
+#include "commands/window_toolbars.h"
+#include "commands/window_view_host.h"
 #include "editor/editor_registration.h"
 #include "forms/entity_dialogs_host_impl.h"
 #include "forms/forms_registration.h"
@@ -315,9 +317,9 @@ void CheckStateChooser() {
 void Inspect() {
   ProgramSharedMain()->FormCreate();
   QCoreApplication::sendPostedEvents();
-  MainCore* window = ProgramSharedMain()->GetActiveMainForm();
-  CHECK(window != nullptr && window->GetShortcutManager() != nullptr);
-  View* view = window->GetActiveView();
+  TMain* window = MainWindowOf(ProgramSharedMain()->GetActiveMainForm());
+  CHECK(window != nullptr && window->As<WindowToolbars>().GetShortcutManager() != nullptr);
+  View* view = window->As<WindowViewHost>().GetActiveView();
   CHECK(view != nullptr);
   auto* frame = dynamic_cast<TViewFrame*>(view->GetFrameCore());
   CHECK(frame != nullptr);
@@ -329,7 +331,7 @@ void Inspect() {
   CheckRules(manager, sectionId.Get());
   if (failure != QStringLiteral("rules did not finish")) return;
   failure = QStringLiteral("styles did not finish");
-  CheckStyles(manager, *window->GetShortcutManager());
+  CheckStyles(manager, *window->As<WindowToolbars>().GetShortcutManager());
   if (failure != QStringLiteral("styles did not finish")) return;
   failure = QStringLiteral("the state chooser did not finish");
   CheckStateChooser();

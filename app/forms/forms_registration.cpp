@@ -4,8 +4,12 @@
 
 #include "base/command_ids.h"
 #include "commands/application_commands.h"
+#include "commands/main_window_role.h"
 #include "commands/window.h"
+#include "commands/window_focus.h"
+#include "commands/window_panes.h"
 #include "commands/window_popup_vars.h"
+#include "commands/window_popups.h"
 #include "forms/frame_messages.h"
 #include "forms/program_choosers.h"
 #include "forms/view_command_services_impl.h"
@@ -56,15 +60,15 @@ bool HandleHeadingReport(TMain& window, QEvent* event) {
 bool HandleEditAttributeInPane(TMain& window, QEvent* event) {
   if (event->type() != PrivateEventType(EditAttributeInPaneEvent)) return false;
   const auto* message = static_cast<UuidEvent*>(event);
-  Window* own = window.GetWindow();
+  Window* own = window.As<MainWindowRole>().GetWindow();
   if (own == nullptr) return true;
   if (!own->GetState(CommandIds::Window::ToggleAttributesPane, nullptr).IsChecked())
     own->Execute(CommandIds::Window::ToggleAttributesPane, nullptr);
-  window.GetPopupVars()->SetAttributeId(message->id.Get());
-  if (NoteAttributesPanePresenter* pane = window.GetAttributesPanePresenter())
+  window.As<WindowPopups>().GetPopupVars()->SetAttributeId(message->id.Get());
+  if (NoteAttributesPanePresenter* pane = window.As<WindowPanes>().GetAttributesPanePresenter())
     pane->RebuildAttributes();
-  window.FocusAttributesList();
-  NoteAttributesPaneView* view = window.GetAttributesPaneView();
+  window.As<WindowFocus>().FocusAttributesList();
+  NoteAttributesPaneView* view = window.As<WindowPanes>().GetAttributesPaneView();
   if (view != nullptr && view->HasFocusedAttribute() &&
       UuidEquals(view->GetFocusedProperties().attributeId.Get(), message->id.Get()))
     view->ShowEdit();

@@ -13,6 +13,8 @@
 #include "api/outline_service.h"
 #include "base/ui_texts.h"
 #include "commands/shared_main_core.h"
+#include "commands/window_panes.h"
+#include "commands/window_view_host.h"
 #include "editor/find_replace_dialog.h"
 #include "editor/web_page_downloader.h"
 #include "export/export_handler.h"
@@ -258,12 +260,13 @@ class FindReplaceDialogHostImpl final : public FindReplaceDialogHost {
   static TFindReplaceDialog* GetDialog(QWidget* window, bool make) {
     auto* main = dynamic_cast<TMain*>(window);
     if (main == nullptr) return nullptr;
-    if (auto* dialog = dynamic_cast<TFindReplaceDialog*>(main->FindFindReplaceDialog()))
+    if (auto* dialog =
+            dynamic_cast<TFindReplaceDialog*>(main->As<WindowPanes>().FindFindReplaceDialog()))
       return dialog;
     if (!make) return nullptr;
     const QPointer<TMain> owner(main);
     auto* dialog = new TFindReplaceDialog(main, [owner]() -> ViewFrameCore* {
-      return owner.isNull() ? nullptr : owner->GetActiveViewFrame();
+      return owner.isNull() ? nullptr : owner->As<WindowViewHost>().GetActiveViewFrame();
     });
     main->SetFindReplaceDialog(dialog);
     return dialog;

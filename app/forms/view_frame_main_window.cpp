@@ -117,17 +117,17 @@ TViewFrame::FilterNotesAction TViewFrame::FindFilterNotesAction() {
 }
 
 QMenu* TViewFrame::FindWindowMenu(const QString& name) {
-  auto* window = dynamic_cast<TMain*>(mainWindow_);
+  auto* window = MainWindowOf(mainWindow_);
   return window != nullptr ? window->FindMenu(name) : nullptr;
 }
 
 NoteListDialogs TViewFrame::GetNoteListDialogs() {
-  if (auto* window = dynamic_cast<TMain*>(mainWindow_)) return window->GetParts().noteListDialogs;
+  if (auto* window = MainWindowOf(mainWindow_)) return window->GetParts().noteListDialogs;
   return {};
 }
 
 NoteListMessageSink TViewFrame::GetNoteListMessages() {
-  if (auto* window = dynamic_cast<TMain*>(mainWindow_)) return window->GetParts().noteListMessages;
+  if (auto* window = MainWindowOf(mainWindow_)) return window->GetParts().noteListMessages;
   return {};
 }
 

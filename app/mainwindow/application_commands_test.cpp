@@ -17,8 +17,10 @@
 #include "commands/command_routing.h"
 #include "commands/dialog_test_support.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/test_views.h"
 #include "commands/window_impl.h"
+#include "commands/window_toolbars.h"
 #include "mainwindow/application_exit.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/private_events.h"
@@ -76,12 +78,12 @@ class ApplicationCommandsTest : public SettingsTest {
     RegisterOptions(registry_);
     RegisterCommands({});
     window_ = CreateMainWindow();
-    shared_->GetMainForms().Add(window_);
+    shared_->GetMainForms().Add(&window_->Core());
     theApp->GetEventDispatcher()->AddListener(&events_);
   }
   void TearDown() override {
     theApp->GetEventDispatcher()->RemoveListener(&events_);
-    shared_->GetMainForms().Remove(window_);
+    shared_->GetMainForms().Remove(&window_->Core());
     delete window_;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     shared_.reset();
@@ -105,10 +107,11 @@ class ApplicationCommandsTest : public SettingsTest {
   TestView* AddView() {
     auto* session = new TestCoreSession(1);
     GetOpenCoreSessions()->Add(session);
-    auto view = std::make_unique<TestView>(window_->GetWindow(), 1, session, NewId(), &log_);
+    auto view = std::make_unique<TestView>(window_->As<MainWindowRole>().GetWindow(), 1, session,
+                                           NewId(), &log_);
     TestView* added = view.get();
     window_->GetWindowImpl().GetViewManager()->AddView(std::move(view));
-    window_->GetWindow()->ActivateView(added);
+    window_->As<MainWindowRole>().GetWindow()->ActivateView(added);
     return added;
   }
 
@@ -163,7 +166,7 @@ TEST_F(ApplicationCommandsTest, KeyboardShortcutsRunTheInstalledDialogAndSaveOnl
   EXPECT_TRUE(QFileInfo::exists(GetCustomShortcutsFile()));
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[0].owner, window_);
-  EXPECT_EQ(runs[0].actions, window_->GetActionList().size());
+  EXPECT_EQ(runs[0].actions, window_->As<WindowToolbars>().GetActionList().size());
   EXPECT_GT(runs[0].actions, 0);
   // The application's manager, which reaches every window's keys.
   EXPECT_EQ(runs[0].manager, shared_->GetShortcutManager());

@@ -7,6 +7,8 @@
 
 #include "commands/main_form_collection.h"
 #include "commands/shared_main_core_test_support.h"
+#include "commands/window_requests.h"
+#include "commands/window_view_host.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/private_events.h"
 #include "platform/test_application.h"
@@ -54,7 +56,7 @@ TEST(DebugMenuTest, EveryWindowHidesItAndItsViewItemsNeedAView) {
       EXPECT_EQ(requests.reopens, 0);
       window->removeEventFilter(&requests);
     }
-    collection.Remove(window);
+    collection.Remove(&window->Core());
     delete window;
   }
 }
@@ -66,7 +68,8 @@ TEST(DebugMenuTest, ItsItemsStandAroundTheCrashItemInTheMenusOrder) {
   TMain* window = CreateMainWindow();
   QMenu menu;
   menu.addAction(window->FindAction(QStringLiteral("DebugCrash")));
-  AddDebugItems(*window, *window, window->GetParts(), menu);
+  AddDebugItems(window->As<WindowViewHost>(), window->As<WindowRequests>(), window->GetParts(),
+                menu);
   QStringList names;
   for (QAction* action : menu.actions()) names << action->objectName();
   EXPECT_EQ(names, (QStringList{"DebugSandboxFunctionMenuItem", "DebugReloadNotebookMenuItem",
@@ -78,7 +81,7 @@ TEST(DebugMenuTest, ItsItemsStandAroundTheCrashItemInTheMenusOrder) {
                                 "DebugChromiumBrowserToolsMenuItem"}));
   // Hints are the captions without their "&".
   EXPECT_EQ(menu.actions().value(11)->toolTip(), QStringLiteral("Show Debug Tools (Editor)"));
-  collection.Remove(window);
+  collection.Remove(&window->Core());
   delete window;
 }
 

@@ -11,6 +11,7 @@
 #include "base/app_analytics.h"
 #include "base/test_commands.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/shared_main_core_test_support.h"
 #include "mainwindow/main_window.h"
 #include "platform/test_application.h"
@@ -40,7 +41,7 @@ class DockPanesTest : public ::testing::Test {
     window_ = CreateMainWindow();
   }
   ~DockPanesTest() override {
-    collection_.Remove(window_);
+    collection_.Remove(&window_->Core());
     delete window_;
   }
 
@@ -71,7 +72,7 @@ TEST_F(DockPanesTest, TheCloseButtonRunsTheToggleOnceAndTheDockStays) {
 }
 
 TEST_F(DockPanesTest, AResizeStoresTheWidthOnceAndTheMessageLogNothing) {
-  WindowSession& session = *window_->GetWindowSession();
+  WindowSession& session = *window_->As<MainWindowRole>().GetWindowSession();
   window_->resize(1200, 600);
   window_->show();
   QDockWidget* tags = window_->GetPaneDock(WindowPane::Tags);
@@ -97,7 +98,7 @@ TEST_F(DockPanesTest, AResizeStoresTheWidthOnceAndTheMessageLogNothing) {
 }
 
 TEST_F(DockPanesTest, ADockIsNeverNarrowerThanItsMinimumAndAHiddenOnesLayoutIsNotRecorded) {
-  WindowSession& session = *window_->GetWindowSession();
+  WindowSession& session = *window_->As<MainWindowRole>().GetWindowSession();
   window_->resize(1200, 600);
   window_->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));

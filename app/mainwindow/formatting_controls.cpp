@@ -24,6 +24,7 @@
 #include "base/ui_texts.h"
 #include "commands/command_routing.h"
 #include "commands/window.h"
+#include "commands/window_view_host.h"
 #include "interop/core_strings.h"
 #include "mainwindow/color_gallery.h"
 #include "mainwindow/main_window.h"
@@ -179,6 +180,8 @@ QIcon SvgIcon(const QString& svg) {
 
 MainWindowFormatting::MainWindowFormatting(TMain& window) : QObject(&window), window_(window) {}
 
+WindowViewHost& MainWindowFormatting::Views() const { return window_.As<WindowViewHost>(); }
+
 MainWindowFormatting::~MainWindowFormatting() = default;
 
 QWidget* MainWindowFormatting::MakeBox(const QString& item) {
@@ -264,11 +267,11 @@ bool MainWindowFormatting::UpdateBox(const QString& item) {
 
 void MainWindowFormatting::UpdateFontName() {
   const bool enabled =
-      GetCommandState(CommandIds::Formatting::ApplyFontName, nullptr, window_.GetWindow())
+      GetCommandState(CommandIds::Formatting::ApplyFontName, nullptr, Views().GetWindow())
           .GetEnabled();
   SetEnabled(fontNameBox_, enabled);
   QString text;
-  View* view = window_.GetActiveView();
+  View* view = Views().GetActiveView();
   if (FontFormatter* formatter = enabled && view != nullptr ? view->GetFontFormatter() : nullptr) {
     FontFormatting formatting;
     formatting.AddProperty(FontProperty::Name);
@@ -281,11 +284,11 @@ void MainWindowFormatting::UpdateFontName() {
 
 void MainWindowFormatting::UpdateFontSize() {
   const bool enabled =
-      GetCommandState(CommandIds::Formatting::ApplyFontSize, nullptr, window_.GetWindow())
+      GetCommandState(CommandIds::Formatting::ApplyFontSize, nullptr, Views().GetWindow())
           .GetEnabled();
   SetEnabled(fontSizeBox_, enabled);
   QString text;
-  View* view = window_.GetActiveView();
+  View* view = Views().GetActiveView();
   if (FontFormatter* formatter = enabled && view != nullptr ? view->GetFontFormatter() : nullptr) {
     FontFormatting formatting;
     formatting.AddProperty(FontProperty::Size);
@@ -298,10 +301,10 @@ void MainWindowFormatting::UpdateFontSize() {
 
 void MainWindowFormatting::UpdateStyle() {
   SetEnabled(styleBox_,
-             GetCommandState(CommandIds::Formatting::ApplyStyle, nullptr, window_.GetWindow())
+             GetCommandState(CommandIds::Formatting::ApplyStyle, nullptr, Views().GetWindow())
                  .GetEnabled());
   QString text;
-  View* view = window_.GetActiveView();
+  View* view = Views().GetActiveView();
   if (StyleFormatter* formatter = view != nullptr ? view->GetStyleFormatter() : nullptr) {
     QString name = formatter->GetStyleName();
     if (name.endsWith(QLatin1String(kInlineStyleSuffix)))
@@ -312,7 +315,7 @@ void MainWindowFormatting::UpdateStyle() {
 }
 
 void MainWindowFormatting::UpdateZoom() {
-  const bool enabled = window_.GetActiveViewFrame() != nullptr;
+  const bool enabled = Views().GetActiveViewFrame() != nullptr;
   SetEnabled(zoomBox_, enabled);
   ShowText(zoomBox_, enabled ? QString::number(MainWindowOptions().GetEditorZoomPercent()) + u'%'
                              : QString());
@@ -379,7 +382,7 @@ void MainWindowFormatting::FillStyleList() {
 
 QStringList MainWindowFormatting::NotebookStyleNames() const {
   QStringList names;
-  View* view = window_.GetActiveView();
+  View* view = Views().GetActiveView();
   try {
     CoreSession* session = view != nullptr ? view->GetCoreSession() : nullptr;
     KestrinCore::EntityManager* manager =
@@ -398,7 +401,7 @@ QStringList MainWindowFormatting::NotebookStyleNames() const {
 }
 
 QString MainWindowFormatting::FindNotebookStyleName(const QString& name) const {
-  View* view = window_.GetActiveView();
+  View* view = Views().GetActiveView();
   try {
     CoreSession* session = view != nullptr ? view->GetCoreSession() : nullptr;
     KestrinCore::EntityManager* manager =
@@ -522,7 +525,7 @@ bool MainWindowFormatting::UpdateColorAction(QAction* action) {
   }
   ColorCommandArgs args(color);
   const CommandState state =
-      GetCommandState(GetActionCommandId(action).toStdString(), &args, window_.GetWindow());
+      GetCommandState(GetActionCommandId(action).toStdString(), &args, Views().GetWindow());
   if (action->isEnabled() != state.GetEnabled()) action->setEnabled(state.GetEnabled());
   if (state.IsChecked() && !action->isCheckable()) action->setCheckable(true);
   if (action->isCheckable() && action->isChecked() != state.IsChecked())
@@ -551,7 +554,7 @@ bool MainWindowFormatting::RunColorAction(QAction* action) {
   }
   // The selection already has the colour: the click takes it away.
   ColorCommandArgs args(remembered);
-  const bool has = GetCommandState(*identifier, &args, window_.GetWindow()).IsChecked();
+  const bool has = GetCommandState(*identifier, &args, Views().GetWindow()).IsChecked();
   ApplyColor(*identifier, has ? Color(Color::kNone) : remembered);
   return true;
 }
@@ -637,7 +640,7 @@ void MainWindowFormatting::FillStylesMenu(QMenu* menu) {
   QAction* before = menu->actions().isEmpty() ? nullptr : menu->actions().first();
   menu->insertActions(before, styleItems_);
   // The styles apply where the editor has the caret.
-  ViewFrameCore* frame = window_.GetActiveViewFrame();
+  ViewFrameCore* frame = Views().GetActiveViewFrame();
   const bool enabled =
       frame != nullptr && frame->GetTextEditor() != nullptr && frame->IsNoteEditorFocused();
   for (QAction* action : menu->actions()) action->setEnabled(enabled);

@@ -24,6 +24,7 @@ class QWidgetAction;
 namespace Kestrin {
 
 class TMain;
+class WindowViewHost;
 class ColorGallery;
 
 // Design pixels of the boxes' items.
@@ -101,6 +102,10 @@ class MainWindowFormatting final : public QObject {
   QString FindNotebookStyleName(const QString& name) const;
   void FillSpellingMenu(QMenu* menu);
   void FillStylesMenu(QMenu* menu);
+
+  // The window in the role these calls use; asked each time, as the window may still be
+  // being built.
+  WindowViewHost& Views() const;
 
   TMain& window_;
   QPointer<QComboBox> styleBox_;

@@ -22,9 +22,11 @@
 #include "base/test_commands.h"
 #include "commands/command_routing.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/shared_main_core_test_support.h"
 #include "commands/test_views.h"
 #include "commands/window_impl.h"
+#include "commands/window_view_host.h"
 #include "interop/core_strings.h"
 #include "mainwindow/action_updater.h"
 #include "mainwindow/color_gallery.h"
@@ -97,15 +99,15 @@ class FormattingTest : public ::testing::Test {
     window_ = CreateMainWindow(&registry_);
     window_->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window_));
-    auto view =
-        std::make_unique<EditorView>(window_->GetWindow(), 1, notebook_.get(), NewId(), &views_);
+    auto view = std::make_unique<EditorView>(window_->As<MainWindowRole>().GetWindow(), 1,
+                                             notebook_.get(), NewId(), &views_);
     view_ = view.get();
-    window_->GetViewManager()->AddView(std::move(view));
-    window_->GetWindow()->ActivateView(view_);
+    window_->As<WindowViewHost>().GetViewManager()->AddView(std::move(view));
+    window_->As<MainWindowRole>().GetWindow()->ActivateView(view_);
   }
   ~FormattingTest() override {
-    window_->GetViewManager()->CloseView(view_);
-    collection_.Remove(window_);
+    window_->As<WindowViewHost>().GetViewManager()->CloseView(view_);
+    collection_.Remove(&window_->Core());
     delete window_;
   }
 
@@ -251,7 +253,8 @@ TEST_F(FormattingTest, TheSpellingMenuOffersTheSuggestionsOrSaysThereAreNone) {
   Q_EMIT menu->aboutToShow();
   EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("(No Spelling Suggestions)"));
   EXPECT_FALSE(menu->actions()[0]->isEnabled());
-  window_->SetSpellingSuggestions({QStringLiteral("word"), QStringLiteral("world")});
+  window_->As<WindowViewHost>().SetSpellingSuggestions(
+      {QStringLiteral("word"), QStringLiteral("world")});
   Q_EMIT menu->aboutToShow();
   EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("world"));
   EXPECT_NE(menu->actions()[2]->text(), QStringLiteral("(No Spelling Suggestions)"));

@@ -22,10 +22,15 @@
 #include "base/program_registry.h"
 #include "base/test_commands.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/progress_indicators.h"
 #include "commands/shared_main_core_test_support.h"
 #include "commands/window.h"
+#include "commands/window_focus.h"
 #include "commands/window_impl.h"
+#include "commands/window_popups.h"
+#include "commands/window_status.h"
+#include "commands/window_toolbars.h"
 #include "mainwindow/action_updater.h"
 #include "mainwindow/application_exit.h"
 #include "mainwindow/application_hook.h"
@@ -79,13 +84,13 @@ class MainWindowTest : public ::testing::Test {
     ResetApplicationTerminatingForTest();
     application_.bucket = &bucket_;
     application_.activeContainer = [this]() -> CommandContainer* {
-      return windows_.empty() ? nullptr : windows_.front()->GetWindow();
+      return windows_.empty() ? nullptr : windows_.front()->As<MainWindowRole>().GetWindow();
     };
     application_.analytics = &client_;
   }
   ~MainWindowTest() override {
     for (TMain* window : windows_) {
-      collection_.Remove(window);
+      collection_.Remove(&window->Core());
       delete window;
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -104,7 +109,9 @@ class MainWindowTest : public ::testing::Test {
     bucket_.Add(id, std::move(command));
     return kept;
   }
-  void Refresh(TMain* window) { window->GetActionUpdater().UpdateActions(window->GetActionList()); }
+  void Refresh(TMain* window) {
+    window->GetActionUpdater().UpdateActions(window->As<WindowToolbars>().GetActionList());
+  }
 
   TestSharedMainCore application_;
   MainFormCollection& collection_ = application_.GetMainForms();
@@ -354,12 +361,12 @@ TEST_F(MainWindowTest, ClosingTheOnlyWindowKeepsItOrExits) {
   window->RequestClose(false);
   QCoreApplication::processEvents();
   EXPECT_TRUE(window->isMinimized());
-  EXPECT_TRUE(collection_.Contains(window));
+  EXPECT_TRUE(collection_.Contains(&window->Core()));
   EXPECT_EQ(exit->runs, 0);
 
   window->RequestClose(true);
   EXPECT_EQ(exit->runs, 1);
-  EXPECT_TRUE(collection_.Contains(window));
+  EXPECT_TRUE(collection_.Contains(&window->Core()));
 }
 
 TEST_F(MainWindowTest, ClosingOneOfTwoWindowsRemovesJustThatOne) {
@@ -370,14 +377,14 @@ TEST_F(MainWindowTest, ClosingOneOfTwoWindowsRemovesJustThatOne) {
   BeginAppUpdate();
   second->RequestClose(false);
   EndAppUpdate();
-  EXPECT_TRUE(collection_.Contains(second));
+  EXPECT_TRUE(collection_.Contains(&second->Core()));
 
   second->RequestClose(false);
-  EXPECT_FALSE(collection_.Contains(second));
+  EXPECT_FALSE(collection_.Contains(&second->Core()));
   EXPECT_TRUE(second->IsHiding());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(closing.isNull());
-  EXPECT_TRUE(collection_.Contains(first));
+  EXPECT_TRUE(collection_.Contains(&first->Core()));
 }
 
 class ScrollCountingViews : public MainWindowViews {
@@ -419,7 +426,7 @@ class DensityListener : public WindowEventListener {
 TEST_F(MainWindowTest, ADensityChangeTellsTheWindowsListenersAndAShowDoesNot) {
   TMain* window = AddWindow();
   DensityListener listener;
-  window->GetWindow()->AddListener(&listener);
+  window->As<MainWindowRole>().GetWindow()->AddListener(&listener);
   window->show();
   window->hide();
   window->show();
@@ -427,7 +434,7 @@ TEST_F(MainWindowTest, ADensityChangeTellsTheWindowsListenersAndAShowDoesNot) {
   QScreen* screen = window->windowHandle()->screen();
   Q_EMIT screen->logicalDotsPerInchChanged(screen->logicalDotsPerInch());
   EXPECT_EQ(listener.changes, 1);
-  window->GetWindow()->RemoveListener(&listener);
+  window->As<MainWindowRole>().GetWindow()->RemoveListener(&listener);
 }
 
 TEST_F(MainWindowTest, ClipsAreHandedOnAndRecordedButDroppedDuringTheExit) {
@@ -448,9 +455,9 @@ TEST_F(MainWindowTest, ClipsAreHandedOnAndRecordedButDroppedDuringTheExit) {
   EXPECT_EQ(client_.events, 2);
 
   // The exit frees the windows of the collection: this one stays for the late clip.
-  collection_.Remove(window);
+  collection_.Remove(&window->Core());
   BeginApplicationExit();
-  collection_.Add(window);
+  collection_.Add(&window->Core());
   QCoreApplication::postEvent(window, new CopyDataEvent(JsonClipEvent, QByteArray("{}")));
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(json.size(), 1);
@@ -482,7 +489,7 @@ TEST_F(MainWindowTest, ClonesArePlacedAfterTheirSource) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(maximized->isMaximized());
   EXPECT_EQ(maximized->normalGeometry().size(), normal.size());
-  EXPECT_TRUE(collection_.Contains(maximized));
+  EXPECT_TRUE(collection_.Contains(&maximized->Core()));
 
   source->showNormal();
   source->showMinimized();
@@ -492,17 +499,17 @@ TEST_F(MainWindowTest, ClonesArePlacedAfterTheirSource) {
   QCoreApplication::processEvents();
   const QPoint screenCentre = source->screen()->availableGeometry().center();
   EXPECT_LE((centred->geometry().center() - screenCentre).manhattanLength(), 2);
-  EXPECT_EQ(centred->GetWindowSession()->IsEditorModeEnabled(),
-            source->GetWindowSession()->IsEditorModeEnabled());
+  EXPECT_EQ(centred->As<MainWindowRole>().GetWindowSession()->IsEditorModeEnabled(),
+            source->As<MainWindowRole>().GetWindowSession()->IsEditorModeEnabled());
 }
 
 TEST_F(MainWindowTest, TheWindowShowsReminderCountsAndFocusesSearch) {
   TMain* window = AddWindow();
-  window->SetReminderCount(2);
+  window->As<WindowStatus>().SetReminderCount(2);
   EXPECT_EQ(window->GetStatusBarView().GetPanelText(kRemindersPanel),
             QStringLiteral("Reminders: 2"));
   EXPECT_TRUE(window->GetStatusBarView().IsPanelShown(kRemindersPanel));
-  window->SetReminderCount(0);
+  window->As<WindowStatus>().SetReminderCount(0);
   EXPECT_FALSE(window->GetStatusBarView().IsPanelShown(kRemindersPanel));
 
   TestCommand* toggle = AddCommand("Window.ToggleSearchResults");
@@ -510,18 +517,18 @@ TEST_F(MainWindowTest, TheWindowShowsReminderCountsAndFocusesSearch) {
   QApplication::setActiveWindow(window);
   QToolBar* search = window->FindToolbar(QStringLiteral("Search"));
   search->show();
-  window->FocusSearch();
+  window->As<WindowFocus>().FocusSearch();
   EXPECT_EQ(toggle->runs, 0);
   EXPECT_EQ(QApplication::focusWidget(),
             window->findChild<QLineEdit*>(QStringLiteral("SearchEdit")));
   search->hide();
-  window->FocusSearch();
+  window->As<WindowFocus>().FocusSearch();
   EXPECT_EQ(toggle->runs, 1);
 }
 
 TEST_F(MainWindowTest, GivesProgressIndicatorsItsStatusBarAndFloatingPanel) {
   TMain* window = AddWindow();
-  MainCore* core = window;
+  WindowStatus* core = &window->As<WindowStatus>();
   EXPECT_EQ(core->GetStatusBar(), window->findChild<QStatusBar*>(QStringLiteral("StatusBar")));
   const ProgressControls status = core->GetStatusBarProgress();
   EXPECT_EQ(status.label->objectName(), QStringLiteral("StatusBarProgressLabel"));
@@ -602,7 +609,7 @@ TEST_F(MainWindowTest, ACommandsImageIndexShowsItsWorkspacePictureUntilItAsksFor
 
 TEST_F(MainWindowTest, TheTrayMenuOffersTheWindowNewNotesAndTheExit) {
   TMain* window = AddWindow();
-  QMenu* menu = static_cast<MainCore*>(window)->GetTrayMenu();
+  QMenu* menu = window->As<WindowPopups>().GetTrayMenu();
   ASSERT_NE(menu, nullptr);
   QStringList names;
   for (QAction* action : menu->actions()) names << action->objectName();
@@ -614,19 +621,19 @@ TEST_F(MainWindowTest, ProgressInTheStatusBarLeavesTheWindowsSizeAlone) {
   TMain* window = AddWindow();
   window->resize(900, 500);
   window->show();
-  window->GetStatusBar()->show();
+  window->As<WindowStatus>().GetStatusBar()->show();
   QCoreApplication::processEvents();
   const QSize before = window->size();
   for (int run = 0; run < 2; ++run) {
-    StatusBarProgressIndicator progress(window);
+    StatusBarProgressIndicator progress(&window->As<WindowStatus>());
     progress.ShowText(QStringLiteral("Importing notes: 1"));
     progress.ShowProgress(QStringLiteral("Importing notes"), 50);
     QCoreApplication::processEvents();
     EXPECT_EQ(window->size(), before);
     EXPECT_LE(window->minimumSizeHint().width(), before.width());
-    const QWidget* panel = window->GetStatusBarProgress().panel;
+    const QWidget* panel = window->As<WindowStatus>().GetStatusBarProgress().panel;
     EXPECT_TRUE(panel->isVisible());
-    EXPECT_EQ(panel->width(), window->GetStatusBar()->width());
+    EXPECT_EQ(panel->width(), window->As<WindowStatus>().GetStatusBar()->width());
   }
   QCoreApplication::processEvents();
   EXPECT_EQ(window->size(), before);

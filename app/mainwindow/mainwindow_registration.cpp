@@ -48,7 +48,7 @@ void RunEventLoop() {
 void RegisterMainWindow(ProgramRegistry& registry) {
   // main's registry outlives the run, and every window made from the first takes it on.
   registry.Add(MainWindowMaker{
-      [&registry](SharedMainCore&) -> MainCore* { return CreateMainWindow(&registry); }});
+      [&registry](SharedMainCore&) -> MainCore* { return &CreateMainWindow(&registry)->Core(); }});
   MainWindowParts parts;
   parts.reopenNotebook = &ReopenNotebook;
   registry.Add(std::move(parts));

@@ -85,7 +85,7 @@ class PrintDecorationsTest : public ::testing::Test {
   }
   ~PrintDecorationsTest() override {
     Restore(saved_);
-    collection_.Remove(window_);
+    collection_.Remove(&window_->Core());
     delete window_;
   }
   struct Texts {

@@ -24,6 +24,9 @@
 #include "commands/command_routing.h"
 #include "commands/notebook_open.h"
 #include "commands/notebooks_navigation.h"
+#include "commands/window_form.h"
+#include "commands/window_panes.h"
+#include "commands/window_view_host.h"
 #include "interop/core_strings.h"
 #include "interop/uuid_command_args.h"
 #include "mainwindow/data_menus.h"
@@ -65,6 +68,8 @@ void ShowMenu(const ContextMenuShower& shower, QMenu* menu, QPoint global) {
 }  // namespace
 
 MainWindowMenus::MainWindowMenus(TMain& window) : QObject(&window), window_(window) {}
+
+WindowViewHost& MainWindowMenus::Views() const { return window_.As<WindowViewHost>(); }
 
 MainWindowMenus::~MainWindowMenus() {
   // The edits may outlive this on the way out: their drop-downs then do nothing.
@@ -222,7 +227,7 @@ void MainWindowMenus::FillNewNoteMenu(QMenu* menu) {
 }
 
 void MainWindowMenus::FillNoteTemplates(QMenu* menu, const std::string& command) {
-  View* view = window_.GetActiveView();
+  View* view = Views().GetActiveView();
   CoreSession* session = view == nullptr ? nullptr : view->GetCoreSession();
   const NoteListMenuFillers& fillers = window_.GetParts().noteListMenus;
   if (!fillers.noteTemplates) return menu->clear();
@@ -235,27 +240,27 @@ void MainWindowMenus::FillNoteTemplates(QMenu* menu, const std::string& command)
 }
 
 void MainWindowMenus::FillPerspectives(QMenu* menu) {
-  BuildPerspectivesMenu(window_, *menu, [this](const KestrinCore::Uuid& id) {
-    if (window_.GetActiveViewFrame() == nullptr) return;
+  BuildPerspectivesMenu(Views(), *menu, [this](const KestrinCore::Uuid& id) {
+    if (Views().GetActiveViewFrame() == nullptr) return;
     UuidCommandArgs args(id);
     ExecuteCommand(CommandIds::View::ApplyPerspective, &args);
   });
 }
 
 void MainWindowMenus::FillPerspectiveTemplates(QMenu* menu) {
-  BuildPerspectiveTemplatesMenu(window_, *menu, [this](const KestrinCore::Uuid& id) {
-    if (window_.GetActiveViewFrame() == nullptr) return;
+  BuildPerspectiveTemplatesMenu(Views(), *menu, [this](const KestrinCore::Uuid& id) {
+    if (Views().GetActiveViewFrame() == nullptr) return;
     UuidCommandArgs args(id);
     ExecuteCommand(CommandIds::View::NewPerspectiveFromTemplate, &args);
   });
 }
 
 void MainWindowMenus::FillColumns(QMenu* menu) {
-  ViewFrameCore* frame = window_.GetActiveViewFrame();
+  ViewFrameCore* frame = Views().GetActiveViewFrame();
   const NoteListMenuFillers& fillers = window_.GetParts().noteListMenus;
   if (frame == nullptr || !fillers.columns) return menu->clear();
   fillers.columns(*menu, *frame, [this](const KestrinCore::Uuid& attributeId) {
-    if (window_.GetActiveViewFrame() == nullptr) return;
+    if (Views().GetActiveViewFrame() == nullptr) return;
     UuidCommandArgs args(attributeId);
     ExecuteCommand(CommandIds::View::TogglePerspectiveAttribute, &args);
   });
@@ -263,7 +268,7 @@ void MainWindowMenus::FillColumns(QMenu* menu) {
 
 void MainWindowMenus::ShowNotebookListMenu(QPoint point) {
   QWidget* list = window_.GetNotebookListView();
-  NotebooksPaneView* pane = window_.GetNotebooksPaneView();
+  NotebooksPaneView* pane = window_.As<WindowPanes>().GetNotebooksPaneView();
   if (list == nullptr) return;
   const char* name = "NotebookListPopupMenu";
   if (pane != nullptr && pane->IsNotebookAt(point)) {
@@ -278,7 +283,7 @@ void MainWindowMenus::ShowNotebookListMenu(QPoint point) {
 }
 
 void MainWindowMenus::OnPerspectivePanelClicked(QPoint global) {
-  if (window_.GetActiveViewFrame() == nullptr || MainWindowOptions().GetShowPerspectives()) return;
+  if (Views().GetActiveViewFrame() == nullptr || MainWindowOptions().GetShowPerspectives()) return;
   ShowMenu(window_.GetParts().contextMenuShower,
            window_.FindMenu(QStringLiteral("StatusBarPerspectivePopupMenu")), global);
 }
@@ -301,7 +306,7 @@ void MainWindowMenus::OpenRecentFile(const QString& caption) {
                           FormatText(LoadResString(Reconst::ErrorNotebookNotFound), {file}));
     return;
   }
-  ScopedAppUpdate update(window_.GetClientPanel());
+  ScopedAppUpdate update(window_.As<WindowForm>().GetClientPanel());
   if (const RecentNotebookOpener& opener = window_.GetParts().recentNotebookOpener) {
     opener(file);
   } else {
@@ -338,7 +343,7 @@ void MainWindowMenus::OpenSample(const QString& name) {
 
 void MainWindowMenus::FillHistory(QMenu* menu, bool back) {
   ClearMadeItems(menu);
-  const NavigationHistory& history = *window_.GetNavigationHistory();
+  const NavigationHistory& history = *Views().GetNavigationHistory();
   const uint32_t count = back ? history.GetCurrentIndex() : history.GetForwardCount();
   for (uint32_t step = 1; step <= count; ++step) {
     const KestrinCore::AppLink* place = back ? history.GetBack(step) : history.GetForward(step);
@@ -455,16 +460,16 @@ void EnableAll(QMenu* menu, bool enabled) {
 void MainWindowMenus::UpdateSectionColorMenu(QMenu* menu) {
   ColorCodeCommandArgs none(kNoColor);
   const bool enabled =
-      GetCommandState(CommandIds::View::SetSectionColorCode, &none, window_.GetWindow())
+      GetCommandState(CommandIds::View::SetSectionColorCode, &none, Views().GetWindow())
           .GetEnabled();
   if (enabled)
-    if (View* view = window_.GetActiveView()) PressCode(menu, view->GetColorCode());
+    if (View* view = Views().GetActiveView()) PressCode(menu, view->GetColorCode());
   EnableAll(menu, enabled);
 }
 
 void MainWindowMenus::UpdateNoteColorMenu(QMenu* menu) {
-  ViewFrameCore* frame = window_.GetActiveViewFrame();
-  View* view = window_.GetActiveView();
+  ViewFrameCore* frame = Views().GetActiveViewFrame();
+  View* view = Views().GetActiveView();
   NoteList* list = view == nullptr ? nullptr : view->GetActiveNoteList();
   KestrinCore::EntityManager* manager = frame == nullptr ? nullptr : frame->GetEntityManager();
   if (frame == nullptr || list == nullptr || manager == nullptr || !frame->HasCurrentNote()) {
@@ -475,13 +480,13 @@ void MainWindowMenus::UpdateNoteColorMenu(QMenu* menu) {
             NoteFacade::FromNoteId(*manager, list->GetSelectedNoteId()).GetBackgroundColorCode());
   ColorCodeCommandArgs args(kNoColor);
   EnableAll(menu, GetCommandState(CommandIds::View::SetNoteBackgroundColorCode, &args,
-                                  window_.GetWindow())
+                                  Views().GetWindow())
                       .GetEnabled());
 }
 
 void MainWindowMenus::ShowActiveNotebookButtonMenu(QPoint global) {
   ShowMenu(window_.GetParts().contextMenuShower,
-           window_.FindMenu(window_.GetActiveView() != nullptr
+           window_.FindMenu(Views().GetActiveView() != nullptr
                                 ? QStringLiteral("NotebookPopupMenu")
                                 : QStringLiteral("NotebookListPopupMenu")),
            global);

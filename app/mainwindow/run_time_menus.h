@@ -31,6 +31,7 @@ namespace Kestrin {
 
 class RecentAndSavedSearchesList;
 class TMain;
+class WindowViewHost;
 class ViewFrameCore;
 
 // The colour codes in menu order; 16 is no colour and starts a group of its own.
@@ -126,6 +127,10 @@ class MainWindowMenus final : public QObject {
   void ClearMadeItems(QMenu* menu);
   QAction* AddItem(QMenu* menu, const QString& text, std::function<void()> run);
   void AttachNoteTemplateDropDowns();
+
+  // The window in the role these calls use; asked each time, as the window may still be
+  // being built.
+  WindowViewHost& Views() const;
 
   TMain& window_;
   // The one drop-down list open at a time, made anew at each opening.

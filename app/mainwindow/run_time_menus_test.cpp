@@ -17,9 +17,11 @@
 #include "base/test_commands.h"
 #include "commands/command_routing.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/shared_main_core_test_support.h"
 #include "commands/test_views.h"
 #include "commands/window_impl.h"
+#include "commands/window_view_host.h"
 #include "interop/core_strings.h"
 #include "interop/uuid_command_args.h"
 #include "mainwindow/main_window.h"
@@ -52,9 +54,9 @@ class RunTimeMenusTest : public ::testing::Test {
     window_ = CreateMainWindow(&registry_);
   }
   ~RunTimeMenusTest() override {
-    ViewManager* views = window_->GetViewManager();
+    ViewManager* views = window_->As<WindowViewHost>().GetViewManager();
     for (View* view : views->GetViews()) views->CloseView(view);
-    collection_.Remove(window_);
+    collection_.Remove(&window_->Core());
     delete window_;
     MainWindowOptions().recentFiles.clear();
     MainWindowOptions().SetSearchArea(0);
@@ -67,11 +69,12 @@ class RunTimeMenusTest : public ::testing::Test {
     return kept;
   }
   ColoredView* AddView(int color) {
-    auto view = std::make_unique<ColoredView>(window_->GetWindow(), 1, &notebook_, NewId(), &log_);
+    auto view = std::make_unique<ColoredView>(window_->As<MainWindowRole>().GetWindow(), 1,
+                                              &notebook_, NewId(), &log_);
     ColoredView* added = view.get();
     added->color = color;
-    window_->GetViewManager()->AddView(std::move(view));
-    window_->GetWindow()->ActivateView(added);
+    window_->As<WindowViewHost>().GetViewManager()->AddView(std::move(view));
+    window_->As<MainWindowRole>().GetWindow()->ActivateView(added);
     return added;
   }
   static QList<QAction*> Items(QMenu* menu) {
@@ -149,7 +152,7 @@ TEST_F(RunTimeMenusTest, TheNthBackEntryGoesNSteps) {
   Add("Window.GoBack", [&](CommandArgs* args) {
     steps.push_back(static_cast<IntegerCommandArgs*>(args)->GetValue());
   });
-  NavigationHistory& history = *window_->GetNavigationHistory();
+  NavigationHistory& history = *window_->As<WindowViewHost>().GetNavigationHistory();
   for (int i = 0; i < 4; ++i) {
     const KestrinCore::DestroyingPtr<KestrinCore::AppLink> link(
         CreateSectionAppLink(*ToCoreString(QStringLiteral("/home/me/Book.knb")), NewId().Get(),
@@ -249,7 +252,7 @@ TEST_F(RunTimeMenusTest, TheNewNoteMenuLeadsWithTheTemplatesAndTheirEntriesInser
   EXPECT_EQ(texts, expected);
   menu->actions().first()->trigger();
   EXPECT_TRUE(UuidEquals(inserted.Get(), meeting.Get()));
-  collection_.Remove(window.get());
+  collection_.Remove(&window->Core());
 }
 
 }  // namespace

@@ -9,9 +9,11 @@
 #include "base/test_commands.h"
 #include "commands/command_routing.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/shared_main_core_test_support.h"
 #include "commands/test_views.h"
 #include "commands/window_impl.h"
+#include "commands/window_view_host.h"
 #include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/main_window_parts.h"
@@ -52,19 +54,20 @@ class StatusBarPresenterTest : public ::testing::Test {
     perspective_->SetIconIndex(2);
   }
   ~StatusBarPresenterTest() override {
-    ViewManager* views = window_->GetViewManager();
+    ViewManager* views = window_->As<WindowViewHost>().GetViewManager();
     for (View* view : views->GetViews()) views->CloseView(view);
-    collection_.Remove(window_);
+    collection_.Remove(&window_->Core());
     delete window_;
     MainWindowOptions().SetShowPerspectives(true);
     MainWindowOptions().SetShowStatusBar(false);
   }
 
   ListView* AddView(int id, bool outline = true) {
-    auto view = std::make_unique<ListView>(window_->GetWindow(), id, &notebook_, &log_, outline);
+    auto view = std::make_unique<ListView>(window_->As<MainWindowRole>().GetWindow(), id,
+                                           &notebook_, &log_, outline);
     ListView* added = view.get();
     added->perspective = perspective_.get();
-    window_->GetViewManager()->AddView(std::move(view));
+    window_->As<WindowViewHost>().GetViewManager()->AddView(std::move(view));
     return added;
   }
   StatusBarViewImpl& Bar() { return window_->GetStatusBarView(); }
@@ -95,7 +98,7 @@ TEST_F(StatusBarPresenterTest, ThePositionFollowsTheListKindAndIsEmptyWithoutSib
     ListView* view = AddView(id++, c.outline);
     view->list.position = c.position;
     view->list.noteCount = 7;
-    window_->GetWindow()->ActivateView(view);
+    window_->As<MainWindowRole>().GetWindow()->ActivateView(view);
     EXPECT_EQ(Position(), QString::fromUtf8(c.expected));
     EXPECT_EQ(Bar().GetPanelText(kNoteCountPanel), QStringLiteral("Notes in Perspective: 7"));
   }
@@ -105,11 +108,11 @@ TEST_F(StatusBarPresenterTest, EventsOfAnotherViewChangeNothingButAPerspectiveSw
   ListView* active = AddView(1);
   ListView* other = AddView(2);
   active->list.position = NotePositionInfo(0, 0, 2, 0);
-  window_->GetWindow()->ActivateView(active);
+  window_->As<MainWindowRole>().GetWindow()->ActivateView(active);
   const QString shown = Position();
 
   other->list.position = NotePositionInfo(1, 3, 9, 1);
-  ViewEventDispatcher& events = *window_->GetViewEventDispatcher();
+  ViewEventDispatcher& events = *window_->As<WindowViewHost>().GetViewEventDispatcher();
   events.AddSource(other);
   ViewEventArgs selection(other);
   events.Dispatch(other, &ViewEventListener::OnNoteSelectionChanged, selection);
@@ -151,14 +154,14 @@ TEST_F(StatusBarPresenterTest, ThePerspectivePanelNamesTheReadOnlyState) {
     ListView* view = AddView(id++);
     view->editable = c.editable;
     view->list.position = NotePositionInfo(0, 0, 1, 0);
-    window_->GetWindow()->ActivateView(view);
+    window_->As<MainWindowRole>().GetWindow()->ActivateView(view);
     EXPECT_EQ(Bar().GetPanelText(kPerspectivePanel), QString::fromUtf8(c.text)) << c.text;
     EXPECT_EQ(Bar().GetPerspectiveImage(), c.image) << c.text;
   }
 }
 
 TEST_F(StatusBarPresenterTest, EditorModeAndTheOptionDecideVisibility) {
-  WindowSession& session = *window_->GetWindowSession();
+  WindowSession& session = *window_->As<MainWindowRole>().GetWindowSession();
   EXPECT_TRUE(Bar().IsVisible());
   session.SetEditorModeEnabled(true);
   EXPECT_FALSE(Bar().IsVisible());
@@ -178,9 +181,9 @@ TEST_F(StatusBarPresenterTest, EditorModeAndTheOptionDecideVisibility) {
 TEST_F(StatusBarPresenterTest, ClosingTheLastViewEmptiesTheBar) {
   ListView* view = AddView(1);
   view->list.position = NotePositionInfo(0, 0, 3, 0);
-  window_->GetWindow()->ActivateView(view);
+  window_->As<MainWindowRole>().GetWindow()->ActivateView(view);
   ASSERT_FALSE(Position().isEmpty());
-  window_->GetViewManager()->CloseView(view);
+  window_->As<WindowViewHost>().GetViewManager()->CloseView(view);
   EXPECT_EQ(Position(), QString());
   EXPECT_EQ(Bar().GetPanelText(kPerspectivePanel), QString());
   window_->GetStatusBarPresenter().Refresh();
@@ -188,7 +191,7 @@ TEST_F(StatusBarPresenterTest, ClosingTheLastViewEmptiesTheBar) {
 }
 
 TEST_F(StatusBarPresenterTest, AClickOnTheLogPanelTogglesThatWindowsMessageLog) {
-  WindowSession& session = *window_->GetWindowSession();
+  WindowSession& session = *window_->As<MainWindowRole>().GetWindowSession();
   const bool shown = session.IsPaneVisible(WindowPane::MessageLog);
   window_->GetStatusBarPresenter().OnNewLogMessages(ApplicationNewLogMessagesEventArgs(2));
   ASSERT_TRUE(Bar().IsPanelShown(kLogPanel));

@@ -13,6 +13,7 @@
 #include "base/file_locations.h"
 #include "base/program_registry.h"
 #include "commands/main_form_collection.h"
+#include "commands/window_toolbars.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/main_window_parts.h"
 #include "mainwindow/shared_main.h"
@@ -68,7 +69,7 @@ class ToolbarLayoutTest : public ::testing::Test {
   }
   ~ToolbarLayoutTest() override {
     for (TMain* window : windows_) {
-      shared_->GetMainForms().Remove(window);
+      shared_->GetMainForms().Remove(&window->Core());
       delete window;
     }
     shared_.reset();
@@ -214,8 +215,8 @@ TEST_F(ToolbarLayoutTest, TheLayoutSurvivesAnExitAndANewStart) {
   a->SetToolbarItems(a->FindToolbar(QStringLiteral("Standard")), ShortStandard());
   a->FindToolbar(QStringLiteral("Search"))->show();
   const std::vector<ToolbarBarLayout> bars = BarsOf(*a);
-  a->SaveToolbarLayoutAndShortcuts();
-  shared_->GetMainForms().Remove(a);
+  a->As<WindowToolbars>().SaveToolbarLayoutAndShortcuts();
+  shared_->GetMainForms().Remove(&a->Core());
   delete a;
   windows_.clear();
   EXPECT_EQ(BarsOf(*AddWindow()), bars);

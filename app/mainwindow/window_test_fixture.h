@@ -15,9 +15,11 @@
 #include "base/command_args.h"
 #include "commands/dialog_test_support.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/notebooks_navigation.h"
 #include "commands/test_views.h"
 #include "commands/window_impl.h"
+#include "commands/window_view_host.h"
 #include "mainwindow/application_exit.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/main_window_parts.h"
@@ -146,12 +148,12 @@ class TwoWindowsTest : public SettingsTest {
     selectedNotebook = 0;
     for (TMain*& window : windows_) {
       window = CreateMainWindow(&registry_);
-      shared_->GetMainForms().Add(window);
+      shared_->GetMainForms().Add(&window->Core());
     }
   }
   void TearDown() override {
     for (TMain* window : windows_) {
-      shared_->GetMainForms().Remove(window);
+      shared_->GetMainForms().Remove(&window->Core());
       delete window;
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -171,11 +173,12 @@ class TwoWindowsTest : public SettingsTest {
     return session;
   }
   ListView* AddView(TMain* window, TestCoreSession* session) {
-    auto view =
-        std::make_unique<ListView>(window->GetWindow(), ++viewIds_, session, NewId(), &log_);
+    auto view = std::make_unique<ListView>(window->As<MainWindowRole>().GetWindow(), ++viewIds_,
+                                           session, NewId(), &log_);
     ListView* added = view.get();
     window->GetWindowImpl().GetViewManager()->AddView(std::move(view));
-    if (window->GetWindow()->GetActiveView() == nullptr) window->GetWindow()->ActivateView(added);
+    if (window->As<MainWindowRole>().GetWindow()->GetActiveView() == nullptr)
+      window->As<MainWindowRole>().GetWindow()->ActivateView(added);
     return added;
   }
 
@@ -194,11 +197,11 @@ class TwoWindowsTest : public SettingsTest {
 
   static CommandState State(TMain* window, const std::string& id, CommandArgs* args = nullptr) {
     CommandArgs none;
-    return window->GetWindow()->GetState(id, args != nullptr ? args : &none);
+    return window->As<MainWindowRole>().GetWindow()->GetState(id, args != nullptr ? args : &none);
   }
   static void Run(TMain* window, const std::string& id, CommandArgs* args = nullptr) {
     CommandArgs none;
-    window->GetWindow()->Execute(id, args != nullptr ? args : &none);
+    window->As<MainWindowRole>().GetWindow()->Execute(id, args != nullptr ? args : &none);
   }
   // Places in the window's history, the last one current.
   static void AddPlaces(TMain* window, int count) {
@@ -206,7 +209,7 @@ class TwoWindowsTest : public SettingsTest {
       const AutoAppLink link(CreateAppLinkText(QStringLiteral("/nowhere/missing.knb"),
                                                NewId().Get(), QString(),
                                                QStringLiteral("Place %1").arg(i)));
-      window->GetNavigationHistory()->Add(*link.Get());
+      window->As<WindowViewHost>().GetNavigationHistory()->Add(*link.Get());
     }
   }
 

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "commands/commands_registration.h"
+#include "commands/window_view_host.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/mainwindow_registration.h"
 #include "panes/panes_registration.h"
@@ -32,7 +33,7 @@ inline QString inspectionFailure = QStringLiteral("did not run");
 
 // The title of the window's active view, empty without one.
 inline QString ActiveTitle(TMain& window) {
-  View* view = window.GetActiveView();
+  View* view = window.As<WindowViewHost>().GetActiveView();
   return view != nullptr ? view->GetTitle() : QString();
 }
 

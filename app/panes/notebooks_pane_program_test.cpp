@@ -8,6 +8,10 @@
 #include "api/core_values.h"
 #include "api/section_group.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
+#include "commands/window_panes.h"
+#include "commands/window_popups.h"
+#include "commands/window_view_host.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/main_window_views.h"
 #include "mainwindow/shared_main.h"
@@ -86,7 +90,7 @@ void InspectNotebooksPane(const QString& folder) {
   ProgramSharedMain()->FormCreate();
   MainFormCollection* collection = GetMainFormCollection();
   CHECK(collection != nullptr && collection->GetCount() == 1);
-  auto* window = dynamic_cast<TMain*>(collection->GetAll()[0].Get());
+  auto* window = MainWindowOf(collection->GetAll()[0].Get());
   CHECK(window != nullptr);
   window->show();
   CoreSession* alpha =
@@ -94,7 +98,8 @@ void InspectNotebooksPane(const QString& folder) {
   CoreSession* beta = OpenNotebook(folder, "Beta", {{"", "Recipes"}, {"", "Travel"}});
   CoreSession* gamma = OpenNotebook(folder, "Gamma", {{"", "Music"}});
   CHECK(alpha != nullptr && beta != nullptr && gamma != nullptr);
-  auto* pane = dynamic_cast<NotebooksPaneViewImpl*>(window->GetNotebooksPaneView());
+  auto* pane =
+      dynamic_cast<NotebooksPaneViewImpl*>(window->As<WindowPanes>().GetNotebooksPaneView());
   CHECK(pane != nullptr && pane->IsVisible());
   TreeList& tree = *pane->GetTree();
   const QStringList expected = {"Alpha", "  Inbox",   "  Journal", "  Projects", "    Garden",
@@ -104,35 +109,37 @@ void InspectNotebooksPane(const QString& folder) {
   Select(FindRow(tree, QStringLiteral("Garden")));
   CHECK(ActiveTitle(*window) == QStringLiteral("Garden"));
   Select(FindRow(tree, QStringLiteral("Beta")));
-  CHECK(window->GetActiveView()->GetCoreSessionId() == beta->GetId());
+  CHECK(window->As<WindowViewHost>().GetActiveView()->GetCoreSessionId() == beta->GetId());
   // The pane follows the window: the active view's row is the selected one.
   CHECK(tree.GetSelectionCount() == 1);
 
   const KestrinCore::Uuid& alphaId = *alpha->GetEntityManager()->GetNotebookId();
   FindRow(tree, QStringLiteral("Alpha"))->SetExpanded(true);
-  CHECK(window->GetWindowSession()->IsNotebookExpanded(alphaId));
+  CHECK(window->As<MainWindowRole>().GetWindowSession()->IsNotebookExpanded(alphaId));
   FindRow(tree, QStringLiteral("Alpha"))->SetExpanded(false);
-  CHECK(!window->GetWindowSession()->IsNotebookExpanded(alphaId));
+  CHECK(!window->As<MainWindowRole>().GetWindowSession()->IsNotebookExpanded(alphaId));
 
   // The popup drops down below the notebook button and goes on a press elsewhere.
-  window->ShowNotebooksPopup();
-  QWidget* popup = window->GetVisibleNotebooksPopup();
+  window->As<WindowPopups>().ShowNotebooksPopup();
+  QWidget* popup = window->As<WindowPopups>().GetVisibleNotebooksPopup();
   CHECK(popup != nullptr && popup->isWindow());
-  window->ClosePopupsOutside(popup->frameGeometry().bottomRight() + QPoint(50, 50), true);
-  CHECK(window->GetVisibleNotebooksPopup() == nullptr);
+  window->As<WindowPopups>().ClosePopupsOutside(
+      popup->frameGeometry().bottomRight() + QPoint(50, 50), true);
+  CHECK(window->As<WindowPopups>().GetVisibleNotebooksPopup() == nullptr);
 
   // Single-section mode: the bar shows the notebooks, the pane and the button hide.
   GetOptions()->SetDisableMultiSections(true);
   auto* strip = dynamic_cast<ViewsTabStrip*>(window->GetViewList());
   CHECK(strip != nullptr && strip->GetTabCount() == 3);
   CHECK(!pane->IsVisible() && !window->GetActiveNotebookView().IsVisible());
-  CHECK(window->GetNotebooksBarPresenter() != nullptr);
+  CHECK(window->As<WindowPanes>().GetNotebooksBarPresenter() != nullptr);
   GetOptions()->SetDisableMultiSections(false);
   CHECK(pane->IsVisible());
 
   TMain* second = CreateMainWindow(window->GetRegistry());
   CHECK(second != nullptr);
-  auto* secondPane = dynamic_cast<NotebooksPaneViewImpl*>(second->GetNotebooksPaneView());
+  auto* secondPane =
+      dynamic_cast<NotebooksPaneViewImpl*>(second->As<WindowPanes>().GetNotebooksPaneView());
   CHECK(secondPane != nullptr);
   CHECK(TopRows(*secondPane->GetTree()) == QStringList({"Alpha", "Beta", "Gamma"}));
 

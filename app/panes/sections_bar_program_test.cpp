@@ -13,7 +13,10 @@
 #include "base/app_analytics.h"
 #include "base/test_analytics.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/sections_bar.h"
+#include "commands/window_panes.h"
+#include "commands/window_view_host.h"
 #include "interop/core_strings.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/main_window_parts.h"
@@ -79,7 +82,7 @@ QStringList Tabs(const ViewsTabStrip& strip) {
 }
 
 View* ViewOf(TMain& window, CoreSession* session, const QString& title) {
-  for (View* view : window.GetWindow()->GetViews())
+  for (View* view : window.As<MainWindowRole>().GetWindow()->GetViews())
     if (view->GetCoreSessionId() == session->GetId() && view->GetTitle() == title) return view;
   return nullptr;
 }
@@ -100,15 +103,16 @@ void InspectSectionsBar(const QString& folder) {
   ProgramSharedMain()->FormCreate();
   MainFormCollection* collection = GetMainFormCollection();
   CHECK(collection != nullptr && collection->GetCount() == 1);
-  auto* window = dynamic_cast<TMain*>(collection->GetAll()[0].Get());
+  auto* window = MainWindowOf(collection->GetAll()[0].Get());
   CHECK(window != nullptr);
   window->show();
   CHECK(!GetOptions()->GetDisableMultiSections());
   CoreSession* notebook = OpenNotebook(folder, "Three", false);
   CHECK(notebook != nullptr);
   auto* strip = dynamic_cast<ViewsTabStrip*>(window->GetViewList());
-  CHECK(strip != nullptr && window->GetSectionsBarPresenter() != nullptr);
-  window->GetWindow()->ActivateView(ViewOf(*window, notebook, QStringLiteral("A")));
+  CHECK(strip != nullptr && window->As<WindowPanes>().GetSectionsBarPresenter() != nullptr);
+  window->As<MainWindowRole>().GetWindow()->ActivateView(
+      ViewOf(*window, notebook, QStringLiteral("A")));
   CHECK(Tabs(*strip) == QStringList({"A", "B", "C"}));
   CHECK(strip->IsPlusTabShown() && strip->IsTabDragging());
 
@@ -140,16 +144,17 @@ void InspectSectionsBar(const QString& folder) {
   CHECK(ActiveTitle(*window) == QStringLiteral("C"));
 
   // The templates section has no plus tab.
-  for (View* view : window->GetWindow()->GetViews())
+  for (View* view : window->As<MainWindowRole>().GetWindow()->GetViews())
     if (view->GetCoreSessionId() == notebook->GetId() && view->IsInTemplatesSectionGroup())
-      window->GetWindow()->ActivateView(view);
-  CHECK(window->GetActiveView()->IsInTemplatesSectionGroup());
+      window->As<MainWindowRole>().GetWindow()->ActivateView(view);
+  CHECK(window->As<WindowViewHost>().GetActiveView()->IsInTemplatesSectionGroup());
   CHECK(!strip->IsPlusTabShown());
 
   // A notebook opened read-only: neither the plus tab nor tab drags.
   CoreSession* locked = OpenNotebook(folder, "Locked", true);
   CHECK(locked != nullptr);
-  window->GetWindow()->ActivateView(ViewOf(*window, locked, QStringLiteral("B")));
+  window->As<MainWindowRole>().GetWindow()->ActivateView(
+      ViewOf(*window, locked, QStringLiteral("B")));
   CHECK(Tabs(*strip) == QStringList({"A", "B", "C"}));
   CHECK(!strip->IsPlusTabShown() && !strip->IsTabDragging());
 
@@ -161,7 +166,7 @@ void InspectSectionsBar(const QString& folder) {
       ViewOf(*window, locked, "C")->GetSectionId());
   c->SetTitle(*ToCoreString(QStringLiteral("Renamed")));
   locked->GetEntityManager()->Flush();
-  window->GetSectionsBarPresenter()->Refresh();
+  window->As<WindowPanes>().GetSectionsBarPresenter()->Refresh();
   CHECK(Tabs(*strip) == notebooks);
   GetOptions()->SetDisableMultiSections(false);
   CHECK(Tabs(*strip) == QStringList({"A", "B", "Renamed"}));

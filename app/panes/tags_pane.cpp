@@ -24,6 +24,8 @@
 #include "base/command_ids.h"
 #include "base/ui_texts.h"
 #include "commands/command_routing.h"
+#include "commands/main_window_role.h"
+#include "commands/window_popups.h"
 #include "interop/color_utils.h"
 #include "interop/core_conversions.h"
 #include "interop/core_strings.h"
@@ -791,8 +793,9 @@ class TagsPane final : public MainWindowPane {
     // The button's action is brought up to date while the pane shows.
     window.GetActionUpdater().WatchBar(content);
     presenter_ = std::make_unique<TagsPanePresenter>(
-        view_.get(), GetOpenCoreSessions(), window.GetWindow(), window.GetPopupVars(),
-        window.GetWindowSession(), theApp != nullptr ? theApp->GetEventDispatcher() : nullptr,
+        view_.get(), GetOpenCoreSessions(), window.As<MainWindowRole>().GetWindow(),
+        window.As<WindowPopups>().GetPopupVars(), window.As<MainWindowRole>().GetWindowSession(),
+        theApp != nullptr ? theApp->GetEventDispatcher() : nullptr,
         [](const std::string& id, CommandArgs* args) { ExecuteAndTrackCommand(id, args); });
   }
   // The presenter goes first: it detaches from the view.

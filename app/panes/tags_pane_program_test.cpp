@@ -13,6 +13,9 @@
 #include "api/outline_builder.h"
 #include "api/section_group.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
+#include "commands/window_panes.h"
+#include "commands/window_view_host.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "mainwindow/shared_main_test_support.h"
@@ -68,7 +71,7 @@ void InspectTagsPane(const QString& folder) {
   ProgramSharedMain()->FormCreate();
   MainFormCollection* collection = GetMainFormCollection();
   CHECK(collection != nullptr && collection->GetCount() == 1);
-  auto* window = dynamic_cast<TMain*>(collection->GetAll()[0].Get());
+  auto* window = MainWindowOf(collection->GetAll()[0].Get());
   CHECK(window != nullptr);
   window->show();
   GetOptions()->SetTagsOrder(1);
@@ -80,7 +83,8 @@ void InspectTagsPane(const QString& folder) {
   std::vector<KestrinCore::Note*> notes;
   CoreSession* session = OpenTaggedNotebook(folder, noteTags, notes);
   CHECK(session != nullptr);
-  auto* pane = dynamic_cast<NotebooksPaneViewImpl*>(window->GetNotebooksPaneView());
+  auto* pane =
+      dynamic_cast<NotebooksPaneViewImpl*>(window->As<WindowPanes>().GetNotebooksPaneView());
   CHECK(pane != nullptr);
   TreeList& notebooks = *pane->GetTree();
   TreeListNode* inbox = nullptr;
@@ -89,8 +93,8 @@ void InspectTagsPane(const QString& folder) {
   CHECK(inbox != nullptr);
   notebooks.ClearSelection();
   inbox->SetSelected(true);
-  CHECK(window->GetActiveView() != nullptr);
-  window->GetWindowSession()->SetPaneVisible(WindowPane::Tags, true);
+  CHECK(window->As<WindowViewHost>().GetActiveView() != nullptr);
+  window->As<MainWindowRole>().GetWindowSession()->SetPaneVisible(WindowPane::Tags, true);
   QApplication::processEvents();
   auto* tags = window->findChild<TreeListView*>(QStringLiteral("TagsList"));
   CHECK(tags != nullptr);

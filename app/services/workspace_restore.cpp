@@ -9,9 +9,11 @@
 #include "base/file_utils.h"
 #include "commands/application_commands.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/notebook_open.h"
 #include "commands/shared_main_core.h"
 #include "commands/window.h"
+#include "commands/window_roles.h"
 #include "commands/window_session.h"
 #include "interop/auto_uuid.h"
 #include "logging/logger.h"
@@ -109,7 +111,8 @@ void RestoreWindowsFromWorkspace(const UserSession& session,
                                  const QHash<QString, QString>& knownPasswords) {
   std::vector<WindowInfo> windows = session.GetWindows();
   if (windows.empty()) return;
-  WindowViewHost* form = GetActiveMainCore();
+  MainCore* whole = GetActiveMainCore();
+  WindowViewHost* form = RoleOf<WindowViewHost>(whole);
   Window* window = form == nullptr ? nullptr : form->GetWindow();
   if (window == nullptr) return;
   const int32_t activeId = session.GetActiveWindowId();
@@ -150,14 +153,14 @@ void RestoreWindowsFromWorkspace(const UserSession& session,
     WindowSessionStoresPtr stores = MakeWindowSessionStores();
     RestoreWindowRecords(info, *stores);
     // The parts of the window the run made first.
-    auto* first = dynamic_cast<TMain*>(form);
+    TMain* first = MainWindowOf(whole);
     auto* made = new TMain(std::move(stores), std::move(windowSession), nullptr,
                            first != nullptr ? first->GetRegistry() : nullptr);
-    if (MainFormCollection* collection = GetMainFormCollection()) collection->Add(made);
+    if (MainFormCollection* collection = GetMainFormCollection()) collection->Add(&made->Core());
     ShowWorkspaceNotebook(ResolveNotebookPath(info.activeNotebook), SectionOf(info),
-                          *made->GetWindow());
-    ResetNavigationHistory(*made);
-    if (info.windowId == activeId) idToActivate = made->GetWindowId();
+                          *made->As<MainWindowRole>().GetWindow());
+    ResetNavigationHistory(made->As<WindowViewHost>());
+    if (info.windowId == activeId) idToActivate = made->As<MainWindowRole>().GetWindowId();
     ApplyFormPlacement(made, info.placement, nullptr);
     made->show();
   }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "commands/main_window_role.h"
 #include "commands/notebook_test_support.h"
 #include "commands/window_impl.h"
 #include "mainwindow/main_window.h"
@@ -35,8 +36,9 @@ class SectionViews final : public MainWindowViews, public OpenCoreSessionsEventL
         session->GetEntityManager()->GetSectionRepository()->GetSectionsOfGroup(
             GetUserRootSectionGroupId()));
     for (int32_t i = 0; sections && i < sections->GetCount(); ++i)
-      window_.GetWindowImpl().GetViewManager()->AddView(std::make_unique<SectionView>(
-          window_.GetWindow(), ++lastViewId, session, sections->Get(i)->GetId()));
+      window_.GetWindowImpl().GetViewManager()->AddView(
+          std::make_unique<SectionView>(window_.As<MainWindowRole>().GetWindow(), ++lastViewId,
+                                        session, sections->Get(i)->GetId()));
   }
   // As the view service does, another notebook's view takes over from a closed active one.
   void OnCoreSessionClosing(CoreSession* session) override {
@@ -111,7 +113,7 @@ class WorkspaceWindowsTest : public SettingsTest {
   static std::vector<TMain*> Windows() {
     std::vector<TMain*> windows;
     for (const MainFormEntry& entry : GetMainFormCollection()->GetAll())
-      if (auto* window = dynamic_cast<TMain*>(entry.Get())) windows.push_back(window);
+      if (auto* window = MainWindowOf(entry.Get())) windows.push_back(window);
     return windows;
   }
   static OpenCoreSessions& Sessions() { return *GetOpenCoreSessions(); }

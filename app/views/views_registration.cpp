@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "commands/shared_main_core.h"
+#include "commands/window_view_host.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/main_window_parts.h"
 #include "mainwindow/status_bar_presenter.h"
@@ -25,10 +26,10 @@ class WindowViews final : public MainWindowViews {
     OpenCoreSessions* openSessions = GetOpenCoreSessions();
     SharedMainCore* shared = GetSharedMainCore();
     if (openSessions == nullptr || shared == nullptr) return;
-    WindowSessionStores& stores = *window.GetSessionStores();
+    WindowSessionStores& stores = *window.As<WindowViewHost>().GetSessionStores();
     service_ = std::make_unique<ViewLifecycleServiceImpl>(
         openSessions, &stores.GetOutlineSessions(), &stores.GetGroupSessionStores(),
-        &stores.GetViewSessions(), &window, &shared->GetViewIdCounter(),
+        &stores.GetViewSessions(), &window.Core(), &shared->GetViewIdCounter(),
         window.GetParts().viewFrames);
   }
 

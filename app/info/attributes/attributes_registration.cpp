@@ -1,5 +1,6 @@
 #include "info/attributes/attributes_registration.h"
 #include "commands/window_impl.h"
+#include "commands/window_popups.h"
 
 #include "info/attributes/attribute_pane_commands.h"
 #include "info/attributes/inplace_editor.h"
@@ -28,12 +29,12 @@ class AttributesPane final : public MainWindowPane {
         &CreatePopupTagCompleter);
     view_->SetContextMenu(window.FindMenu(QStringLiteral("AttributesPanelPopupMenu")));
     presenter_ = std::make_unique<NoteAttributesPanePresenter>(
-        *view_, sessions, window.GetWindowImpl(), *window.GetPopupVars(), MainWindowOptions(),
-        AttributeEditErrorSink(),
+        *view_, sessions, window.GetWindowImpl(), *window.As<WindowPopups>().GetPopupVars(),
+        MainWindowOptions(), AttributeEditErrorSink(),
         [&launcher = *window.GetParts().launcher](const QString& address, bool mail) {
           OpenAttributeLink(address, mail, launcher);
         });
-    RegisterAttributePaneCommands(window.GetPaneCommandBucket(), window, *view_);
+    RegisterAttributePaneCommands(window.GetPaneCommandBucket(), window.Core(), *view_);
   }
   // The presenter goes first: it detaches from the view.
   ~AttributesPane() override { presenter_.reset(); }

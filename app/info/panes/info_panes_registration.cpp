@@ -10,9 +10,11 @@
 #include "base/program_registry.h"
 #include "commands/app_link_navigation.h"
 #include "commands/command_routing.h"
+#include "commands/main_window_role.h"
 #include "commands/progress_indicators.h"
 #include "commands/shared_main_core.h"
 #include "commands/window_impl.h"
+#include "commands/window_view_host.h"
 #include "info/panes/backlinks_frame.h"
 #include "info/panes/backlinks_presenter.h"
 #include "info/panes/note_backlinks_pane.h"
@@ -72,9 +74,10 @@ class BacklinksPane final : public MainWindowPane {
       if (frame) frame->SetActive(visible);
     });
     panePresenter_ = std::make_unique<NoteBacklinksPanePresenter>(
-        paneView, window.GetWindowImpl(), *window.GetWindowSession(), ApplicationEvents());
-    popupPresenter_ =
-        std::make_unique<NoteBacklinksPopupPresenter>(*popup_, *window.GetWindowSession());
+        paneView, window.GetWindowImpl(), *window.As<MainWindowRole>().GetWindowSession(),
+        ApplicationEvents());
+    popupPresenter_ = std::make_unique<NoteBacklinksPopupPresenter>(
+        *popup_, *window.As<MainWindowRole>().GetWindowSession());
     // A pane shown before the presenters existed is active at once.
     frame_->SetActive(paneView.IsVisible());
     WindowInfoPanes& entry = Registry()[&window];
@@ -105,14 +108,14 @@ class BacklinksPane final : public MainWindowPane {
   void OpenLink(const QString& link, const QString& path, const KestrinCore::Uuid& noteId) {
     popup_->Hide();
     if (!path.isEmpty())
-      if (View* view = window_.GetActiveView())
+      if (View* view = window_.As<WindowViewHost>().GetActiveView())
         if (CoreSession* session = view->GetCoreSession())
           if (NotebookSession* notebook = session->GetNotebookSession()) {
             NoteSession& note = notebook->GetNoteSession(noteId);
             note.SetCursorPath(path);
             note.SetCursorOffset(0);
           }
-    OpenAppLinkInWindow(link, window_);
+    OpenAppLinkInWindow(link, window_.As<WindowViewHost>());
   }
 
   TMain& window_;
@@ -216,7 +219,7 @@ void RegisterInfoPanes(ProgramRegistry& registry) {
   MainWindowParts parts;
   parts.panes[WindowPane::Backlinks] = [](TMain& window, QDockWidget&) {
     CoreSessionCollection* sessions = GetCoreSessionCollection();
-    if (sessions == nullptr || window.GetWindowSession() == nullptr)
+    if (sessions == nullptr || window.As<MainWindowRole>().GetWindowSession() == nullptr)
       return std::unique_ptr<MainWindowPane>();
     return std::unique_ptr<MainWindowPane>(std::make_unique<BacklinksPane>(window, *sessions));
   };

@@ -9,6 +9,7 @@
 #include "commands/app_link_navigation.h"
 #include "commands/progress_indicators.h"
 #include "commands/window_impl.h"
+#include "commands/window_popups.h"
 #include "commands/window_search.h"
 #include "info/search/search_pane_view_impl.h"
 #include "mainwindow/main_window.h"
@@ -160,8 +161,8 @@ SearchPane::SearchPane(TMain& window, QDockWidget& dock, const SearchResultOpene
   controls.groupButton->setMenu(groupMenu);
 
   presenter_ = std::make_unique<SearchPanePresenter>(
-      *view_, window.GetWindowImpl(), &GetWindowEventDispatcher(), *window.GetPopupVars(),
-      *GetOpenCoreSessions(), opener,
+      *view_, window.GetWindowImpl(), &GetWindowEventDispatcher(),
+      *window.As<WindowPopups>().GetPopupVars(), *GetOpenCoreSessions(), opener,
       [](QWidget* main) {
         if (main != nullptr) main->updateGeometry();
       },

@@ -13,6 +13,7 @@
 #include "api/section_group.h"
 #include "commands/commands_registration.h"
 #include "commands/main_form_collection.h"
+#include "commands/window_panes.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/mainwindow_registration.h"
 #include "mainwindow/shared_main.h"
@@ -74,9 +75,9 @@ int RunComposedProgram() {
     ProgramSharedMain()->FormCreate();
     MainFormCollection* collection = GetMainFormCollection();
     if (collection == nullptr || collection->GetCount() != 1) return;
-    auto* window = dynamic_cast<TMain*>(collection->GetAll()[0].Get());
+    auto* window = MainWindowOf(collection->GetAll()[0].Get());
     if (window == nullptr || !OpenTwoNotebooks(notebooks)) return;
-    SearchPanePresenter* presenter = window->GetSearchPanePresenter();
+    SearchPanePresenter* presenter = window->As<WindowPanes>().GetSearchPanePresenter();
     if (presenter == nullptr) return;
     presenter->StartSearch(QStringLiteral("harbour"), kSearchOpenNotebooks, kGroupBySection);
     found = presenter->GetResultCount();

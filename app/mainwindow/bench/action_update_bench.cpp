@@ -11,6 +11,7 @@
 #include "commands/command_routing.h"
 #include "commands/main_form_collection.h"
 #include "commands/shared_main_core_test_support.h"
+#include "commands/window_toolbars.h"
 #include "mainwindow/action_updater.h"
 #include "mainwindow/main_window.h"
 
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
   auto* window = Kestrin::CreateMainWindow();
   window->show();
   QApplication::processEvents();
-  const QList<QAction*> actions = window->GetActionList();
+  const QList<QAction*> actions = window->As<Kestrin::WindowToolbars>().GetActionList();
   Kestrin::ActionUpdater& updater = window->GetActionUpdater();
   updater.Stop();
   // The first refresh sets every caption; later ones find nothing changed, as most updates do.
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
   std::printf("one update after an input (visible toolbars and status bar buttons): %.3f ms\n",
               barsMs);
 
-  collection.Remove(window);
+  collection.Remove(&window->Core());
   delete window;
   return allMs < 5.0 ? 0 : 1;
 }
