@@ -190,7 +190,7 @@ int RunWorkspaceScenario() {
         seen.notebooks = static_cast<int>(GetOpenCoreSessions()->GetCount());
         for (const MainFormEntry& entry : GetMainFormCollection()->GetAll()) {
           ++seen.windows;
-          seen.shown << ShownFileName(entry.Get());
+          seen.shown << ShownFileName(RoleOf<MainWindowRole>(entry.Get()));
         }
       },
       [&usage](ProgramRegistry& registry) { AddForwardingAnalytics(registry, usage); });

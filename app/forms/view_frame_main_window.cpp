@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "commands/window_roles.h"
+#include "commands/window_toolbars.h"
 #include "mainwindow/action_updater.h"
 #include "mainwindow/main_actions.h"
 #include "mainwindow/main_window.h"
@@ -107,7 +109,7 @@ void BindItemToAction(QAction* item, QAction* action) {
 
 TViewFrame::FilterNotesAction TViewFrame::FindFilterNotesAction() {
   FilterNotesAction found;
-  auto* window = mainWindow_ != nullptr ? dynamic_cast<TMain*>(mainWindow_->GetForm()) : nullptr;
+  TMain* window = MainWindowOf(mainWindow_);
   if (QAction* action =
           window != nullptr ? window->FindAction(QStringLiteral("ViewFilterNotes")) : nullptr) {
     found.caption = GetActionCaption(action).remove(u'&');
@@ -133,20 +135,20 @@ NoteListMessageSink TViewFrame::GetNoteListMessages() {
 
 void TViewFrame::BindMainWindowActions() {
   // The header's close mark runs what the filter bar's button runs, without taking its state.
-  if (QAction* toggle = FindMainWindowAction(mainWindow_, "ViewTogglePerspectives"))
+  if (QAction* toggle =
+          FindMainWindowAction(RoleOf<WindowToolbars>(mainWindow_), "ViewTogglePerspectives"))
     QObject::connect(perspectivesCloseButton_, &QToolButton::clicked, toggle, &QAction::trigger);
   else
     perspectivesCloseButton_->setEnabled(false);
   for (const MainWindowActionBinding& binding : kMainWindowActionBindings) {
     QObject* control = findChild<QObject*>(QString::fromLatin1(binding.control));
-    QAction* action = FindMainWindowAction(mainWindow_, binding.action);
+    QAction* action = FindMainWindowAction(RoleOf<WindowToolbars>(mainWindow_), binding.action);
     if (auto* button = qobject_cast<QToolButton*>(control)) {
       // Without the action (a frame of no main window) the control stays disabled.
       if (action != nullptr) {
         BindButtonToAction(button, action);
         // The main window brings the action's state up to date while the button shows.
-        if (auto* window = dynamic_cast<TMain*>(mainWindow_->GetForm()))
-          window->GetActionUpdater().WatchBar(button);
+        if (TMain* window = MainWindowOf(mainWindow_)) window->GetActionUpdater().WatchBar(button);
       } else {
         button->setEnabled(false);
       }
