@@ -141,7 +141,8 @@ TEST(DebugMenuProgramTest, TheDeveloperToolsChangeTheActiveViewsNotesAndPurgeThe
     ASSERT_NE(window, nullptr);
     // Every build's menu is hidden; these are its items as a debug build shows them.
     QMenu menu;
-    AddDebugItems(*window, *window, window->GetParts(), menu);
+    AddDebugItems(window->As<WindowViewHost>(), window->As<WindowRequests>(), window->GetParts(),
+                  menu);
     Answerer answers(false);
 
     // Without a view the view items ask nothing and do nothing.
@@ -161,7 +162,7 @@ TEST(DebugMenuProgramTest, TheDeveloperToolsChangeTheActiveViewsNotesAndPurgeThe
     CoreSession* session = GetOpenCoreSessions()->FindByFileName(file);
     ASSERT_NE(session, nullptr);
     KestrinCore::EntityManager& manager = *session->GetEntityManager();
-    View* view = window->GetWindow()->GetActiveView();
+    View* view = window->As<MainWindowRole>().GetWindow()->GetActiveView();
     ASSERT_TRUE(view != nullptr && view->GetFrameCore() != nullptr);
     ViewFrameCore* frame = view->GetFrameCore();
     frame->ActivateList(NoteListKind::kOutline);

@@ -251,7 +251,7 @@ void TSharedMain::StartTrayNotification() {
 }
 
 void TSharedMain::PrepareViewFrame(MainCore* window) {
-  auto* main = dynamic_cast<TMain*>(window);
+  TMain* main = MainWindowOf(window);
   if (main == nullptr) return;
   if (const ViewFramePreparer& prepare = main->GetParts().viewFrames.prepare) prepare(window);
 }

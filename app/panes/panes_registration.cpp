@@ -40,10 +40,10 @@ class WindowNotebooks final : public MainWindowNotebooks {
  public:
   explicit WindowNotebooks(TMain& window) {
     OpenCoreSessions* openSessions = GetOpenCoreSessions();
-    if (openSessions == nullptr || window.GetWindow() == nullptr) return;
+    if (openSessions == nullptr || window.As<MainWindowRole>().GetWindow() == nullptr) return;
     const double scale = window.GetScaleFactor().Ratio();
-    Window* core = window.GetWindow();
-    WindowSession* session = window.GetWindowSession();
+    Window* core = window.As<MainWindowRole>().GetWindow();
+    WindowSession* session = window.As<MainWindowRole>().GetWindowSession();
     ApplicationEventDispatcherImpl* application =
         theApp != nullptr ? theApp->GetEventDispatcher() : nullptr;
     if (window.GetNotebookList() != nullptr) {
@@ -52,7 +52,8 @@ class WindowNotebooks final : public MainWindowNotebooks {
           window.GetNotebookListPanel(), window.GetNotebookList(), window.GetNotebookListView(),
           window.GetNotebookListSplitter(), scale);
       panePresenter_ = std::make_unique<NotebooksPanePresenterImpl>(
-          paneView_.get(), openSessions, core, session, window.GetViewLifecycleService(),
+          paneView_.get(), openSessions, core, session,
+          window.As<WindowViewHost>().GetViewLifecycleService(),
           [] { return std::make_unique<CoreImportProgressIndicator>(); }, GetOptions(),
           application);
     }
@@ -66,7 +67,7 @@ class WindowNotebooks final : public MainWindowNotebooks {
                                                                     GetOptions(), application);
         if (CoreSessionCollection* sessions = GetCoreSessionCollection())
           sectionsBar_ = std::make_unique<SectionsBarPresenterImpl>(
-              bar, sessions, core, window.GetViewLifecycleService(),
+              bar, sessions, core, window.As<WindowViewHost>().GetViewLifecycleService(),
               [](const std::string& id, CommandArgs* args) { ExecuteAndTrackCommand(id, args); },
               GetOptions(), application);
       }
@@ -135,7 +136,7 @@ QAbstractItemDelegate* MakeStyleItemDelegate(TMain& window, QComboBox& box) {
   QPointer<TMain> main(&window);
   QPointer<QComboBox> combo(&box);
   auto lookup = [main, combo](const QString& name) -> std::optional<TextStyleLook> {
-    View* view = main ? main->GetActiveView() : nullptr;
+    View* view = main ? main->As<WindowViewHost>().GetActiveView() : nullptr;
     CoreSession* session = view != nullptr ? view->GetCoreSession() : nullptr;
     KestrinCore::EntityManager* manager =
         session != nullptr ? session->GetEntityManager() : nullptr;

@@ -15,6 +15,7 @@
 #include "commands/main_form_collection.h"
 #include "commands/main_window_role.h"
 #include "commands/window_panes.h"
+#include "commands/window_session.h"
 #include "commands/window_view_host.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"

@@ -76,7 +76,7 @@ class DueRemindersTest : public WorkspaceWindowsTest {
     return ids;
   }
   static QString RemindersText(TMain* window) {
-    for (QLabel* label : window->GetStatusBar()->findChildren<QLabel*>())
+    for (QLabel* label : window->As<WindowStatus>().GetStatusBar()->findChildren<QLabel*>())
       if (label->text().startsWith(QStringLiteral("Reminders"))) return label->text();
     return QString();
   }
