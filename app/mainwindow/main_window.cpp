@@ -59,6 +59,7 @@
 #include "mainwindow/formatting_controls.h"
 #include "mainwindow/main_actions.h"
 #include "mainwindow/main_menus.h"
+#include "mainwindow/main_window_core.h"
 #include "mainwindow/main_window_impl.h"
 #include "mainwindow/main_window_shared.h"
 #include "mainwindow/main_window_views.h"
@@ -251,26 +252,35 @@ MainWindowParts MainWindowPartsOf(const ProgramRegistry& registry) {
   return parts;
 }
 
-WindowSession* TMain::GetWindowSession() { return impl_->session_.get(); }
-FormVisibilityManager* TMain::GetVisibilityManager() { return &impl_->visibility_; }
-ViewEventDispatcher* TMain::GetViewEventDispatcher() { return &impl_->viewEvents_; }
-WindowPopupVars* TMain::GetPopupVars() { return &impl_->popupVars_; }
-QStatusBar* TMain::GetStatusBar() { return impl_->statusBar_; }
-NavigationHistory* TMain::GetNavigationHistory() { return &impl_->history_; }
-ShortcutManager* TMain::GetShortcutManager() { return impl_->shortcuts_.get(); }
-WindowFormPresenter* TMain::GetFormPresenter() { return impl_->formPresenter_.get(); }
-QWidget* TMain::FindFindReplaceDialog() { return impl_->findDialog_; }
-QList<QAction*> TMain::GetActionList() { return impl_->actions_; }
-QWidget* TMain::GetClientPanel() { return impl_->clientPanel_; }
-WId TMain::GetClientPanelHandle() { return impl_->clientPanel_->winId(); }
-CommandContainer* TMain::GetPaneCommandContainer() { return &impl_->paneCommands_; }
+WindowSession* MainWindowCore::GetWindowSession() { return impl_->session_.get(); }
+FormVisibilityManager* MainWindowCore::GetVisibilityManager() { return &impl_->visibility_; }
+ViewEventDispatcher* MainWindowCore::GetViewEventDispatcher() { return &impl_->viewEvents_; }
+WindowPopupVars* MainWindowCore::GetPopupVars() { return &impl_->popupVars_; }
+QStatusBar* MainWindowCore::GetStatusBar() { return impl_->statusBar_; }
+NavigationHistory* MainWindowCore::GetNavigationHistory() { return &impl_->history_; }
+ShortcutManager* MainWindowCore::GetShortcutManager() { return impl_->shortcuts_.get(); }
+WindowFormPresenter* MainWindowCore::GetFormPresenter() { return impl_->formPresenter_.get(); }
+QWidget* MainWindowCore::FindFindReplaceDialog() { return impl_->findDialog_; }
+QList<QAction*> MainWindowCore::GetActionList() { return impl_->actions_; }
+QWidget* MainWindowCore::GetClientPanel() { return impl_->clientPanel_; }
+WId MainWindowCore::GetClientPanelHandle() { return impl_->clientPanel_->winId(); }
+CommandContainer* MainWindowCore::GetPaneCommandContainer() { return &impl_->paneCommands_; }
 CommandBucket& TMain::GetPaneCommandBucket() { return *impl_->paneCommands_.GetBucket(); }
-MainCore& TMain::Core() { return *this; }
+MainCore& TMain::Core() { return *core_; }
 
-TMain* MainWindowOf(MainCore* window) { return dynamic_cast<TMain*>(window); }
+TMain* MainWindowOf(MainCore* window) {
+  return window == nullptr ? nullptr : dynamic_cast<TMain*>(window->GetForm());
+}
+
+MainWindowCore::MainWindowCore(TMain& form, const std::unique_ptr<TMain::Impl>& impl)
+    : form_(form), impl_(impl) {}
+
+QWidget* MainWindowCore::GetForm() { return &form_; }
+
+QMenu* MainWindowCore::GetTrayMenu() { return form_.FindMenu(QStringLiteral("TraybarPopupMenu")); }
 
 WindowImpl& TMain::GetWindowImpl() { return *impl_->window_; }
-WindowSessionStores* TMain::GetSessionStores() { return impl_->stores_.get(); }
+WindowSessionStores* MainWindowCore::GetSessionStores() { return impl_->stores_.get(); }
 StatusBarViewImpl& TMain::GetStatusBarView() { return *impl_->statusBarView_; }
 StatusBarPresenter& TMain::GetStatusBarPresenter() { return *impl_->statusBarPresenter_; }
 ActiveNotebookViewImpl& TMain::GetActiveNotebookView() { return *impl_->activeNotebookView_; }
@@ -295,16 +305,16 @@ QList<QToolBar*> TMain::GetToolbars() const { return impl_->toolbars_; }
 void TMain::SetFindReplaceDialog(QWidget* dialog) { impl_->findDialog_ = dialog; }
 bool TMain::IsHiding() const { return impl_->hiding_; }
 
-QWidget* TMain::GetNotebooksPopup() {
+QWidget* MainWindowCore::GetNotebooksPopup() {
   return impl_->notebooks_ != nullptr ? impl_->notebooks_->GetPopup() : nullptr;
 }
 
-QWidget* TMain::GetVisibleNotebooksPopup() {
+QWidget* MainWindowCore::GetVisibleNotebooksPopup() {
   QWidget* popup = GetNotebooksPopup();
   return popup != nullptr && popup->isVisible() ? popup : nullptr;
 }
 
-void TMain::ClosePopupsOutside(const QPoint& globalPos, bool leftButton) {
+void MainWindowCore::ClosePopupsOutside(const QPoint& globalPos, bool leftButton) {
   QWidget* popup = GetVisibleNotebooksPopup();
   if (popup == nullptr || popup->frameGeometry().contains(globalPos)) return;
   // The button's own press toggles the popup through its command.
@@ -315,41 +325,41 @@ void TMain::ClosePopupsOutside(const QPoint& globalPos, bool leftButton) {
   if (NotebooksPopupView* view = GetNotebooksPopupView()) view->Hide();
 }
 
-void TMain::HidePopups() {
+void MainWindowCore::HidePopups() {
   HideAutoCompletePopup();
   if (NotebooksPopupView* view = GetNotebooksPopupView())
     if (view->IsVisible()) view->Hide();
 }
 
-NotebooksBarPresenter* TMain::GetNotebooksBarPresenter() {
+NotebooksBarPresenter* MainWindowCore::GetNotebooksBarPresenter() {
   return impl_->notebooks_ != nullptr ? impl_->notebooks_->GetBarPresenter() : nullptr;
 }
-NotebooksPanePresenter* TMain::GetNotebooksPanePresenter() {
+NotebooksPanePresenter* MainWindowCore::GetNotebooksPanePresenter() {
   return impl_->notebooks_ != nullptr ? impl_->notebooks_->GetPanePresenter() : nullptr;
 }
-NotebooksPaneView* TMain::GetNotebooksPaneView() {
+NotebooksPaneView* MainWindowCore::GetNotebooksPaneView() {
   return impl_->notebooks_ != nullptr ? impl_->notebooks_->GetPaneView() : nullptr;
 }
-NotebooksPopupPresenter* TMain::GetNotebooksPopupPresenter() {
+NotebooksPopupPresenter* MainWindowCore::GetNotebooksPopupPresenter() {
   return impl_->notebooks_ != nullptr ? impl_->notebooks_->GetPopupPresenter() : nullptr;
 }
-NotebooksPopupView* TMain::GetNotebooksPopupView() {
+NotebooksPopupView* MainWindowCore::GetNotebooksPopupView() {
   return impl_->notebooks_ != nullptr ? impl_->notebooks_->GetPopupView() : nullptr;
 }
 
-SectionsBarPresenter* TMain::GetSectionsBarPresenter() {
+SectionsBarPresenter* MainWindowCore::GetSectionsBarPresenter() {
   return impl_->notebooks_ != nullptr ? impl_->notebooks_->GetSectionsBarPresenter() : nullptr;
 }
 
-void TMain::RefreshSectionsBar() {
+void MainWindowCore::RefreshSectionsBar() {
   if (SectionsBarPresenter* bar = GetSectionsBarPresenter()) bar->Refresh();
 }
 
-void TMain::RefreshNotebooksBar() {
+void MainWindowCore::RefreshNotebooksBar() {
   if (NotebooksBarPresenter* bar = GetNotebooksBarPresenter()) bar->Rebuild();
 }
 
-void TMain::ShowNotebooksPopup() {
+void MainWindowCore::ShowNotebooksPopup() {
   NotebooksPopupPresenter* popup = GetNotebooksPopupPresenter();
   if (popup == nullptr || impl_->activeNotebookButton_ == nullptr) return;
   const QPoint origin = impl_->activeNotebookButton_->mapToGlobal(QPoint(0, 0));
@@ -357,7 +367,7 @@ void TMain::ShowNotebooksPopup() {
                             origin.y() + impl_->activeNotebookButton_->height());
 }
 
-ViewLifecycleService* TMain::GetViewLifecycleService() {
+ViewLifecycleService* MainWindowCore::GetViewLifecycleService() {
   return impl_->views_ != nullptr ? impl_->views_->GetLifecycleService() : nullptr;
 }
 
@@ -383,7 +393,8 @@ TMain::Impl::~Impl() = default;
 
 TMain::TMain(WindowSessionStoresPtr stores, std::unique_ptr<WindowSession> session,
              const TMain* layoutSource, const ProgramRegistry* registry)
-    : impl_(std::make_unique<Impl>(*this, std::move(stores), std::move(session), registry)) {
+    : core_(std::make_unique<MainWindowCore>(*this, impl_)),
+      impl_(std::make_unique<Impl>(*this, std::move(stores), std::move(session), registry)) {
   setObjectName(QStringLiteral("Main"));
   MarkAsMainWindow(this);
   setWindowTitle(QStringLiteral("Main"));
@@ -396,9 +407,9 @@ TMain::TMain(WindowSessionStoresPtr stores, std::unique_ptr<WindowSession> sessi
   ShowBusyCursorWhileUpdating(this);
 
   BuildClientPanel();
-  impl_->window_ = std::make_unique<WindowImpl>(NewMainWindowId(), this, impl_->clientPanel_,
+  impl_->window_ = std::make_unique<WindowImpl>(NewMainWindowId(), core_.get(), impl_->clientPanel_,
                                                 &GetWindowEventDispatcher());
-  RegisterWindowCommands(*impl_->window_->GetBucket(), *impl_->window_, *this);
+  RegisterWindowCommands(*impl_->window_->GetBucket(), *impl_->window_, *core_);
   BuildTopPanel();
   impl_->formView_ = std::make_unique<WindowFormViewImpl>(this, impl_->topPanel_, [] {});
   impl_->formPresenter_ = std::make_unique<WindowFormPresenter>(
@@ -727,7 +738,7 @@ void TMain::BuildBars() {
   if (QMenu* debug = FindMenu(QStringLiteral("DebugMenuItem"))) {
     debug->menuAction()->setVisible(false);
     if (kDeveloperToolsPresent) {
-      FillDebugMenu(*this, *this, impl_->parts_, *debug);
+      FillDebugMenu(*core_, *core_, impl_->parts_, *debug);
     } else {
       // A release build has no developer tools at all.
       menuBar()->removeAction(debug->menuAction());
@@ -775,7 +786,7 @@ void TMain::BuildDocks() {
       room.rightDocks.push_back(GetPaneDock(def.pane));
       room.defaultWidths[GetPaneDock(def.pane)] = def.width;
     }
-  room.activeFrame = [this] { return GetActiveViewFrame(); };
+  room.activeFrame = [this] { return core_->GetActiveViewFrame(); };
   room.scale = [this] { return GetScaleFactor().Ratio(); };
   impl_->editorRoom_ = new EditorRoomKeeper(std::move(room));
   if (QDockWidget* backlinks = GetPaneDock(WindowPane::Backlinks)) {
@@ -903,22 +914,22 @@ void TMain::BuildProgressPanel() {
   impl_->progressPanel_->hide();
 }
 
-Window* TMain::GetWindow() { return impl_->window_.get(); }
+Window* MainWindowCore::GetWindow() { return impl_->window_.get(); }
 
-int TMain::GetWindowId() { return impl_->window_->GetId(); }
+int MainWindowCore::GetWindowId() { return impl_->window_->GetId(); }
 
-WindowFormView* TMain::GetFormView() { return impl_->formView_.get(); }
+WindowFormView* MainWindowCore::GetFormView() { return impl_->formView_.get(); }
 
-View* TMain::GetActiveView() { return impl_->window_->GetActiveView(); }
+View* MainWindowCore::GetActiveView() { return impl_->window_->GetActiveView(); }
 
-ViewManager* TMain::GetViewManager() { return impl_->window_->GetViewManager(); }
+ViewManager* MainWindowCore::GetViewManager() { return impl_->window_->GetViewManager(); }
 
-ProgressControls TMain::GetStatusBarProgress() {
+ProgressControls MainWindowCore::GetStatusBarProgress() {
   return {impl_->statusPanels_[kProgressPanel], impl_->statusProgressLabel_,
           impl_->statusProgress_};
 }
 
-ProgressControls TMain::GetFloatProgress() {
+ProgressControls MainWindowCore::GetFloatProgress() {
   return {impl_->progressPanel_, impl_->progressPanelLabel_, impl_->progressPanelBar_};
 }
 
@@ -972,7 +983,7 @@ void TMain::RunAction(QAction* action) {
   }
 }
 
-bool TMain::IsViewInputSuspended() {
+bool MainWindowCore::IsViewInputSuspended() {
   QWidget* active = QApplication::activeWindow();
   return active != nullptr &&
          (active->property(kInplaceEditorProperty).toBool() ||
@@ -1020,7 +1031,7 @@ void TMain::ApplyCommandState(QAction* action) {
   if (identifier.isEmpty()) return;
   // The in-place editor and the find dialog take the keys for themselves.
   const CommandState state =
-      IsViewInputSuspended()
+      core_->IsViewInputSuspended()
           ? DefaultCommandState()
           : GetCommandState(identifier.toStdString(), nullptr, impl_->window_.get());
   SetIfChanged(action, state, !updating && state.GetEnabled());
@@ -1076,7 +1087,7 @@ void TMain::LoadShortcuts() {
   LoadCustomShortcuts(impl_->actions_, GetCustomShortcutsFile());
 }
 
-void TMain::SaveCustomShortcuts() {
+void MainWindowCore::SaveCustomShortcuts() {
   Kestrin::SaveCustomShortcuts(impl_->actions_, GetCustomShortcutsFile());
 }
 
@@ -1110,35 +1121,37 @@ QString TMain::GetFavoriteTitle(const AppFavorite& favorite) {
   return caption.isEmpty() ? favorite.GetLink() : caption;
 }
 
-SessionStore<OutlineSession>* TMain::GetOutlineSessions() {
+SessionStore<OutlineSession>* MainWindowCore::GetOutlineSessions() {
   return &GetOutlineSessionsOf(*impl_->stores_);
 }
 
-SessionStore<ViewSession>* TMain::GetViewSessions() { return &GetViewSessionsOf(*impl_->stores_); }
+SessionStore<ViewSession>* MainWindowCore::GetViewSessions() {
+  return &GetViewSessionsOf(*impl_->stores_);
+}
 
-ViewFrameCore* TMain::GetActiveViewFrame() {
+ViewFrameCore* MainWindowCore::GetActiveViewFrame() {
   View* view = impl_->window_->GetActiveView();
   return view == nullptr ? nullptr : view->GetFrameCore();
 }
 
-bool TMain::IsViewFrameFocused() {
-  if (GetActiveViewFrame() == nullptr || QApplication::activeWindow() != this) return false;
-  if (focusWidget() == nullptr || IsSidePaneActive()) return false;
+bool MainWindowCore::IsViewFrameFocused() {
+  if (GetActiveViewFrame() == nullptr || QApplication::activeWindow() != &form_) return false;
+  if (form_.focusWidget() == nullptr || IsSidePaneActive()) return false;
   // The toolbar's search box with its list open keeps the keys.
   auto* search = dynamic_cast<PopupEdit*>(impl_->searchEdit_);
   return search == nullptr || !search->IsPopupOpen();
 }
 
-bool TMain::IsSidePaneActive() {
+bool MainWindowCore::IsSidePaneActive() {
   QWidget* focused = QApplication::focusWidget();
   if (focused == nullptr) return false;
   for (WindowPane pane : {WindowPane::Attributes, WindowPane::Search})
-    if (QDockWidget* dock = GetPaneDock(pane); dock != nullptr && dock->isAncestorOf(focused))
+    if (QDockWidget* dock = form_.GetPaneDock(pane); dock != nullptr && dock->isAncestorOf(focused))
       return true;
   return false;
 }
 
-bool TMain::IsSearchEditFocused() {
+bool MainWindowCore::IsSearchEditFocused() {
   if (IsViewFrameFocused()) return false;
   QWidget* focused = QApplication::focusWidget();
   if (focused == nullptr) return false;
@@ -1146,7 +1159,7 @@ bool TMain::IsSearchEditFocused() {
       (focused == impl_->searchEdit_ || impl_->searchEdit_->isAncestorOf(focused)))
     return true;
   // The search pane's own box, where the pane cycle puts the focus while the pane shows.
-  QDockWidget* search = GetPaneDock(WindowPane::Search);
+  QDockWidget* search = form_.GetPaneDock(WindowPane::Search);
   auto* box =
       search != nullptr ? search->findChild<QLineEdit*>(QStringLiteral("PaneSearchEdit")) : nullptr;
   return box != nullptr && (focused == box || box->isAncestorOf(focused));
@@ -1178,9 +1191,9 @@ std::unique_ptr<PlainEditorAdaptor> MakePlainEditorAdaptor(QWidget* control) {
 
 }  // namespace
 
-PlainTextEditor* TMain::GetFocusedPlainTextEditor() {
+PlainTextEditor* MainWindowCore::GetFocusedPlainTextEditor() {
   QWidget* focused = QApplication::focusWidget();
-  if (focused == nullptr || !isAncestorOf(focused)) return nullptr;
+  if (focused == nullptr || !form_.isAncestorOf(focused)) return nullptr;
   if (impl_->plainEditor_ != nullptr && impl_->plainControl_ == focused)
     return impl_->plainEditor_.get();
   std::unique_ptr<PlainEditorAdaptor> adaptor = MakePlainEditorAdaptor(focused);
@@ -1192,69 +1205,71 @@ PlainTextEditor* TMain::GetFocusedPlainTextEditor() {
   return impl_->plainEditor_.get();
 }
 
-CommandContainer* TMain::GetFocusedTextEditorContainer() { return GetFocusedPlainTextEditor(); }
+CommandContainer* MainWindowCore::GetFocusedTextEditorContainer() {
+  return GetFocusedPlainTextEditor();
+}
 
 QWidget* TMain::AttributesList() const {
   QDockWidget* dock = GetPaneDock(WindowPane::Attributes);
   return dock == nullptr ? nullptr : dock->findChild<QWidget*>(QStringLiteral("AttributesList"));
 }
 
-bool TMain::IsAttributesListActive() {
-  QWidget* list = AttributesList();
+bool MainWindowCore::IsAttributesListActive() {
+  QWidget* list = form_.AttributesList();
   return list != nullptr && list == QApplication::focusWidget();
 }
 
-CommandContainer* TMain::GetActiveAttributesContainer() {
-  if (destroying_) return nullptr;
-  QDockWidget* dock = GetPaneDock(WindowPane::Attributes);
+CommandContainer* MainWindowCore::GetActiveAttributesContainer() {
+  if (form_.destroying_) return nullptr;
+  QDockWidget* dock = form_.GetPaneDock(WindowPane::Attributes);
   QWidget* focused = QApplication::focusWidget();
   return dock != nullptr && focused != nullptr && dock->isAncestorOf(focused)
              ? &impl_->paneCommands_
              : nullptr;
 }
 
-bool TMain::HasFocusedAttribute() {
+bool MainWindowCore::HasFocusedAttribute() {
   if (NoteAttributesPaneView* view = GetAttributesPaneView()) return view->HasFocusedAttribute();
-  auto* list = qobject_cast<QAbstractItemView*>(AttributesList());
+  auto* list = qobject_cast<QAbstractItemView*>(form_.AttributesList());
   return list != nullptr && list->currentIndex().isValid();
 }
 
-void TMain::ActivateSidePane() {
+void MainWindowCore::ActivateSidePane() {
   // The attributes pane when it shows, else the search pane: the pane after the search box.
-  QDockWidget* attributes = GetPaneDock(WindowPane::Attributes);
+  QDockWidget* attributes = form_.GetPaneDock(WindowPane::Attributes);
   QDockWidget* target = attributes != nullptr && !attributes->isHidden()
                             ? attributes
-                            : GetPaneDock(WindowPane::Search);
+                            : form_.GetPaneDock(WindowPane::Search);
   if (target == nullptr || target->widget() == nullptr) return;
   target->raise();
   target->widget()->setFocus();
 }
 
-void TMain::FocusAttributesList() {
-  if (QDockWidget* dock = GetPaneDock(WindowPane::Attributes)) dock->raise();
-  if (QWidget* list = AttributesList()) list->setFocus();
+void MainWindowCore::FocusAttributesList() {
+  if (QDockWidget* dock = form_.GetPaneDock(WindowPane::Attributes)) dock->raise();
+  if (QWidget* list = form_.AttributesList()) list->setFocus();
 }
 
-SearchPanePresenter* TMain::GetSearchPanePresenter() {
+SearchPanePresenter* MainWindowCore::GetSearchPanePresenter() {
   for (const std::unique_ptr<MainWindowPane>& pane : impl_->panes_)
     if (SearchPanePresenter* presenter = pane->GetSearchPanePresenter()) return presenter;
   return nullptr;
 }
 
-NoteAttributesPanePresenter* TMain::GetAttributesPanePresenter() {
+NoteAttributesPanePresenter* MainWindowCore::GetAttributesPanePresenter() {
   for (const std::unique_ptr<MainWindowPane>& pane : impl_->panes_)
     if (NoteAttributesPanePresenter* presenter = pane->GetAttributesPanePresenter())
       return presenter;
   return nullptr;
 }
 
-NoteAttributesPaneView* TMain::GetAttributesPaneView() {
+NoteAttributesPaneView* MainWindowCore::GetAttributesPaneView() {
   for (const std::unique_ptr<MainWindowPane>& pane : impl_->panes_)
     if (NoteAttributesPaneView* view = pane->GetAttributesPaneView()) return view;
   return nullptr;
 }
 
-SearchPaneView* TMain::GetSearchPaneView() {
+SearchPaneView* MainWindowCore::GetSearchPaneView() {
   for (const std::unique_ptr<MainWindowPane>& pane : impl_->panes_)
     if (SearchPaneView* view = pane->GetSearchPaneView()) return view;
   return nullptr;
@@ -1266,7 +1281,7 @@ void TMain::BuildDataMenus() {
     impl_->favoriteOpener_ = [this](int index) {
       const AppFavorites& favorites = GetOptions()->GetFavorites();
       if (index < 0 || index >= favorites.GetCount()) return;
-      if (!OpenAppLinkInWindow(UnescapeSpaces(favorites.GetAt(index).GetLink()), *this))
+      if (!OpenAppLinkInWindow(UnescapeSpaces(favorites.GetAt(index).GetLink()), *core_))
         ShowWindowInformation(impl_->parts_.windowMessages,
                               LoadResString(Reconst::ErrorCannotOpenFavorite));
     };
@@ -1287,19 +1302,19 @@ void TMain::BuildFavoriteItems() {
                      FindToolbar(QStringLiteral("Favorites")), impl_->favoriteOpener_);
 }
 
-WindowSearch* TMain::GetWindowSearch() {
+WindowSearch* MainWindowCore::GetWindowSearch() {
   for (const std::unique_ptr<MainWindowPane>& pane : impl_->panes_)
     if (WindowSearch* search = pane->GetWindowSearch()) return search;
   return nullptr;
 }
 
-bool TMain::IsSearchResultsPaneShown() {
+bool MainWindowCore::IsSearchResultsPaneShown() {
   return impl_->window_->GetState(CommandIds::Window::ToggleSearchResults, nullptr).IsChecked();
 }
 
-void TMain::FocusSearch() {
+void MainWindowCore::FocusSearch() {
   const bool shown = IsSearchResultsPaneShown();
-  QToolBar* search = FindToolbar(QStringLiteral("Search"));
+  QToolBar* search = form_.FindToolbar(QStringLiteral("Search"));
   if (!shown && search != nullptr && search->isVisible() && impl_->searchEdit_ != nullptr) {
     impl_->searchEdit_->setFocus();
     return;
@@ -1311,8 +1326,8 @@ void TMain::FocusSearch() {
     FocusPane(WindowPane::Search);
 }
 
-void TMain::FocusPane(WindowPane pane) {
-  QDockWidget* dock = GetPaneDock(pane);
+void MainWindowCore::FocusPane(WindowPane pane) {
+  QDockWidget* dock = form_.GetPaneDock(pane);
   if (dock == nullptr || dock->isHidden() || dock->widget() == nullptr) return;
   dock->raise();
   QWidget* target = pane == WindowPane::Search
@@ -1332,7 +1347,7 @@ void TMain::FocusPane(WindowPane pane) {
   (target != nullptr ? target : dock->widget())->setFocus(Qt::OtherFocusReason);
 }
 
-void TMain::SetReminderCount(int count) {
+void MainWindowCore::SetReminderCount(int count) {
   QWidget* panel = impl_->statusPanels_[kRemindersPanel];
   if (count == 0) {
     panel->setFixedWidth(0);
@@ -1341,24 +1356,25 @@ void TMain::SetReminderCount(int count) {
   }
   static_cast<QLabel*>(panel)->setText(
       FormatText(LoadResString(Reconst::RemindersStatusBarText), {static_cast<long long>(count)}));
-  panel->setFixedWidth(DipToSize(DIP(kReminderPanelWidth)));
+  panel->setFixedWidth(form_.DipToSize(DIP(kReminderPanelWidth)));
   panel->show();
 }
 
-void TMain::PostActivateSectionView(const KestrinCore::Uuid& sectionId) {
-  QCoreApplication::postEvent(this, new UuidEvent(ActivateSectionViewEvent, sectionId));
+void MainWindowCore::PostActivateSectionView(const KestrinCore::Uuid& sectionId) {
+  QCoreApplication::postEvent(&form_, new UuidEvent(ActivateSectionViewEvent, sectionId));
 }
 
-void TMain::PostReopenNotebook(const QString& fileName) {
-  QCoreApplication::postEvent(this, new TextEvent(ReopenNotebookEvent, fileName));
+void MainWindowCore::PostReopenNotebook(const QString& fileName) {
+  QCoreApplication::postEvent(&form_, new TextEvent(ReopenNotebookEvent, fileName));
 }
 
-void TMain::PostRevisionsRefresh() {
-  QCoreApplication::postEvent(this, new PrivateMessageEvent(RefreshRevisionsEvent, 0));
+void MainWindowCore::PostRevisionsRefresh() {
+  QCoreApplication::postEvent(&form_, new PrivateMessageEvent(RefreshRevisionsEvent, 0));
 }
 
-void TMain::SetStateIconAction(const QString& actionName, const QString& caption, int state) {
-  QAction* action = FindAction(actionName);
+void MainWindowCore::SetStateIconAction(const QString& actionName, const QString& caption,
+                                        int state) {
+  QAction* action = form_.FindAction(actionName);
   if (action == nullptr) return;
   if (!caption.isEmpty()) action->setText(caption);
   // The tree editor's pictures hold the states after the tree's own pictures.
@@ -1372,7 +1388,7 @@ void TMain::ArrangeRightPanes() {
   if (impl_->dockPanes_ != nullptr) impl_->dockPanes_->ArrangeRightPanes();
 }
 
-void TMain::SetSpellingSuggestions(const QStringList& suggestions) {
+void MainWindowCore::SetSpellingSuggestions(const QStringList& suggestions) {
   impl_->formatting_->SetSpellingSuggestions(suggestions);
 }
 
@@ -1382,7 +1398,7 @@ void TMain::PrintPagePrepaint(QPainter& painter, int pageNumber, int pageCount,
       GetSharedMainCore() != nullptr ? GetSharedMainCore()->GetPrintHeaderFont() : font();
   const PageDecorations decorations = PageDecorations::FromOptions(MainWindowOptions(), headerFont);
   PrintedNotebook notebook;
-  if (ViewFrameCore* frame = GetActiveViewFrame()) {
+  if (ViewFrameCore* frame = core_->GetActiveViewFrame()) {
     try {
       if (View* view = frame->GetView()) {
         CoreSession* session = view->GetCoreSession();
@@ -1401,18 +1417,19 @@ bool TMain::ReportPageHasHeaderFooter(int pageIndex) const {
   return Kestrin::ReportPageHasHeaderFooter(pageIndex, MainWindowOptions().firstPageHeaderFooter);
 }
 
-void TMain::Show() {
+void MainWindowCore::Show() {
   impl_->restoring_ = true;
   impl_->visibility_.Restore();
   // A window hidden to the tray while the window manager iconified it may have lost its
   // minimised state; mapping it again plainly leaves it iconic, so its state is set anew.
-  if (isMinimized() || !isVisible()) {
-    const Qt::WindowStates kept = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
-    setWindowState(kept | Qt::WindowMinimized);
-    show();
-    setWindowState(kept | Qt::WindowActive);
+  if (form_.isMinimized() || !form_.isVisible()) {
+    const Qt::WindowStates kept =
+        form_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    form_.setWindowState(kept | Qt::WindowMinimized);
+    form_.show();
+    form_.setWindowState(kept | Qt::WindowActive);
   } else {
-    show();
+    form_.show();
   }
   impl_->restoring_ = false;
 }

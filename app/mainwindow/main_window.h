@@ -2,16 +2,15 @@
 // button, the client panel that hosts the views, the status bar and the floating progress panel,
 // and the actions that run the program's commands. The window owns its window object, its
 // session and session stores, its form presenter and its status bar and pane views; the rest of
-// the program reaches it through MainCore. Panes whose presenters belong to higher layers are
-// made by factories those layers add to the program's registry; a pane without a factory stays an
-// empty dock.
+// the program reaches it through its core, a MainCore of its own (Core()). Panes whose presenters
+// belong to higher layers are made by factories those layers add to the program's registry; a pane
+// without a factory stays an empty dock.
 #pragma once
 
 #include <QMainWindow>
 #include <memory>
 #include <vector>
 
-#include "commands/main_core.h"
 #include "commands/window_roles.h"
 #include "mainwindow/main_window_stores.h"
 #include "settings/shortcut_manager.h"
@@ -21,7 +20,6 @@ class QDockWidget;
 class QMenu;
 class QPainter;
 class QSplitter;
-class QStatusBar;
 class QTabBar;
 class QToolBar;
 class QToolButton;
@@ -31,6 +29,8 @@ namespace Kestrin {
 class ActionUpdater;
 class ActiveNotebookViewImpl;
 class CommandBucket;
+class MainCore;
+class MainWindowCore;
 class MainWindowFormatting;
 class MainWindowMenus;
 class MainWindowViews;
@@ -43,9 +43,9 @@ class TreeListView;
 class View;
 class WindowImpl;
 class WindowSession;
-class WindowSessionStores;
 struct MainWindowParts;
 struct ToolbarLayout;
+enum class WindowPane;
 
 // The status bar's panels by index.
 enum StatusBarPanel : int {
@@ -67,7 +67,7 @@ inline constexpr int kMainFormHeight = 536;
 // How far a cloned window sits right of and below its source.
 inline constexpr int kCloneOffset = 20;
 
-class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public ShortcutWindow {
+class TMain final : public BaseFormOf<QMainWindow>, public ShortcutWindow {
  public:
   // layoutSource: a window whose toolbar layout the new one copies, or null. registry: what the
   // folders added for the window (MainWindowParts), kept for the windows made from this one;
@@ -76,83 +76,8 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
         const TMain* layoutSource = nullptr, const ProgramRegistry* registry = nullptr);
   ~TMain() override;
 
-  // MainCore.
-  QWidget* GetForm() override { return this; }
-  void Show() override;
-  WindowSession* GetWindowSession() override;
-  FormVisibilityManager* GetVisibilityManager() override;
-  ViewEventDispatcher* GetViewEventDispatcher() override;
-  WindowPopupVars* GetPopupVars() override;
-  void HidePopupEditors() override {}
-  bool IsViewInputSuspended() override;
-  QStatusBar* GetStatusBar() override;
-  ProgressControls GetStatusBarProgress() override;
-  ProgressControls GetFloatProgress() override;
-  QMenu* GetTrayMenu() override { return FindMenu(QStringLiteral("TraybarPopupMenu")); }
-
-  Window* GetWindow() override;
-  int GetWindowId() override;
-  NavigationHistory* GetNavigationHistory() override;
-  Window* CloneWindow() override;
-  SessionStore<OutlineSession>* GetOutlineSessions() override;
-  SessionStore<ViewSession>* GetViewSessions() override;
-  ShortcutManager* GetShortcutManager() override;
-  WindowFormPresenter* GetFormPresenter() override;
-  WindowFormView* GetFormView() override;
-  QWidget* FindFindReplaceDialog() override;
-  View* GetActiveView() override;
-  ViewManager* GetViewManager() override;
-  ViewLifecycleService* GetViewLifecycleService() override;
-  ViewFrameCore* GetActiveViewFrame() override;
-  void SaveCustomShortcuts() override;
-  QList<QAction*> GetActionList() override;
-  QWidget* GetClientPanel() override;
-  WId GetClientPanelHandle() override;
-  bool IsViewFrameFocused() override;
-  bool IsSidePaneActive() override;
-  bool IsSearchEditFocused() override;
-  PlainTextEditor* GetFocusedPlainTextEditor() override;
-  CommandContainer* GetFocusedTextEditorContainer() override;
-  bool IsSearchResultsPaneShown() override;
-  bool IsAttributesListActive() override;
-  bool HasFocusedAttribute() override;
-  void ActivateSidePane() override;
-  void FocusAttributesList() override;
-  void FocusSearch() override;
-  void FocusPane(WindowPane pane) override;
-  SearchPanePresenter* GetSearchPanePresenter() override;
-  SearchPaneView* GetSearchPaneView() override;
-  WindowSearch* GetWindowSearch() override;
-  NoteAttributesPanePresenter* GetAttributesPanePresenter() override;
-  NoteAttributesPaneView* GetAttributesPaneView() override;
-  CommandContainer* GetPaneCommandContainer() override;
   // Where the attributes pane puts its commands; emptied before the panes go.
   CommandBucket& GetPaneCommandBucket();
-  // The pane bucket while the attributes pane holds the focus.
-  CommandContainer* GetActiveAttributesContainer() override;
-  QWidget* GetVisibleNotebooksPopup() override;
-  void ClosePopupsOutside(const QPoint& globalPos, bool leftButton) override;
-  void HidePopups() override;
-  QWidget* GetNotebooksPopup() override;
-  NotebooksBarPresenter* GetNotebooksBarPresenter() override;
-  SectionsBarPresenter* GetSectionsBarPresenter() override;
-  void RefreshSectionsBar() override;
-  NotebooksPanePresenter* GetNotebooksPanePresenter() override;
-  NotebooksPaneView* GetNotebooksPaneView() override;
-  NotebooksPopupPresenter* GetNotebooksPopupPresenter() override;
-  NotebooksPopupView* GetNotebooksPopupView() override;
-  void RefreshNotebooksBar() override;
-  void ShowNotebooksPopup() override;
-  void SetReminderCount(int count) override;
-  void PostActivateSectionView(const KestrinCore::Uuid& sectionId) override;
-  void PostReopenNotebook(const QString& fileName) override;
-  void PostRevisionsRefresh() override;
-  void SetStateIconAction(const QString& actionName, const QString& caption, int state) override;
-  void SetSpellingSuggestions(const QStringList& suggestions) override;
-  QByteArray SaveToolbarLayout() override;
-  void ApplyToolbarLayout(const QByteArray& layout) override;
-  void SaveToolbarLayoutAndShortcuts() override;
-  void CustomizeToolbars() override;
 
   // The window as the rest of the program holds it, and in each of its roles; a caller names
   // the role it uses.
@@ -163,7 +88,6 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   }
 
   WindowImpl& GetWindowImpl();
-  WindowSessionStores* GetSessionStores() override;
   QAction* FindAction(const QString& name) const;
   QToolBar* FindToolbar(const QString& storedName) const;
   QMenu* FindMenu(const QString& name) const;
@@ -282,7 +206,11 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   void BuildDataMenus();
   void BuildFavoriteItems();
 
+  friend class MainWindowCore;
   struct Impl;
+  // Made before the parts and freed after them: the parts and the collection of main windows
+  // hold its address.
+  std::unique_ptr<MainWindowCore> core_;
   std::unique_ptr<Impl> impl_;
   // Set first thing in the destructor: the bars and docks report their hiding while the window
   // goes, after its parts are gone.

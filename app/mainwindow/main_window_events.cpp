@@ -18,6 +18,7 @@
 #include "commands/tip_dialog.h"
 #include "mainwindow/application_exit.h"
 #include "mainwindow/formatting_controls.h"
+#include "mainwindow/main_window_core.h"
 #include "mainwindow/main_window_impl.h"
 #include "mainwindow/main_window_shared.h"
 #include "mainwindow/main_window_views.h"
@@ -134,7 +135,7 @@ bool TMain::event(QEvent* event) {
       return true;
     case ViewMessageActionEvent: {
       // Not while this window's modal form or in-place editor holds the input.
-      if (IsOwnModalFormActive() || IsViewInputSuspended()) return true;
+      if (IsOwnModalFormActive() || core_->IsViewInputSuspended()) return true;
       if (View* view = impl_->window_->FindView(
               static_cast<int>(static_cast<PrivateMessageEvent*>(event)->parameter)))
         RunViewMessageAction(*view);
@@ -145,7 +146,7 @@ bool TMain::event(QEvent* event) {
       return true;
     case WindowDeactivatedEvent:
       // The page is asked for its text without waiting, so leaving the window loses no edit.
-      if (ViewFrameCore* frame = GetActiveViewFrame()) frame->RequestNoteSave();
+      if (ViewFrameCore* frame = core_->GetActiveViewFrame()) frame->RequestNoteSave();
       return true;
     case CloseWindowEvent:
       CloseForm();
@@ -184,7 +185,7 @@ void TMain::HandleClip(const QEvent* event) {
   const ClipHandler& handler = event->type() == PrivateEventType(CommandTextEvent)
                                    ? impl_->parts_.fieldsClip
                                    : impl_->parts_.jsonClip;
-  if (handler) handler(*this, text);
+  if (handler) handler(*core_, text);
   // No command holds the pseudo identifier: this only records its usage event.
   ExecuteAndTrackCommand(CommandIds::Pseudo::SendToApp, nullptr);
 }
@@ -293,7 +294,7 @@ void TMain::CloseForm() {
     impl_->findDialog_ = nullptr;
   }
   HideWindow();
-  if (MainFormCollection* collection = GetMainFormCollection()) collection->Remove(this);
+  if (MainFormCollection* collection = GetMainFormCollection()) collection->Remove(core_.get());
   for (View* view : impl_->window_->GetViews()) impl_->window_->GetViewManager()->CloseView(view);
   deleteLater();
 }
@@ -306,7 +307,7 @@ void TMain::HideWindow() {
 void TMain::HideToTray() {
   // Without a tray the window stays minimised, the user's way back.
   if (QSystemTrayIcon::isSystemTrayAvailable()) hide();
-  if (ViewFrameCore* frame = GetActiveViewFrame()) frame->SaveNoteIfModified();
+  if (ViewFrameCore* frame = core_->GetActiveViewFrame()) frame->SaveNoteIfModified();
   if (theApp != nullptr)
     theApp->GetEventDispatcher()->Raise(&ApplicationEventListener::OnMainWindowHidden, EventArgs());
 }
@@ -332,19 +333,19 @@ void TMain::changeEvent(QEvent* event) {
     // minimise does.
     if (View* view = impl_->window_->GetActiveView())
       if (ViewFrameCore* frame = view->GetFrameCore()) frame->CommitPendingEdits();
-    HidePopupEditors();
+    core_->HidePopupEditors();
     impl_->visibility_.SetOtherWindowsVisible(false);
   } else if (!isMinimized() && wasMinimized && event->spontaneous() && !impl_->restoring_) {
     impl_->visibility_.SetOtherWindowsVisible(true);
   }
 }
 
-Window* TMain::CloneWindow() { return CloneMainWindow(*this)->GetWindow(); }
+Window* MainWindowCore::CloneWindow() { return CloneMainWindow(form_)->Core().GetWindow(); }
 
 TMain* CreateMainWindow(const ProgramRegistry* registry) {
   auto* window =
       new TMain(MakeWindowSessionStores(), std::make_unique<WindowSession>(), nullptr, registry);
-  if (MainFormCollection* collection = GetMainFormCollection()) collection->Add(window);
+  if (MainFormCollection* collection = GetMainFormCollection()) collection->Add(&window->Core());
   return window;
 }
 
@@ -362,10 +363,10 @@ void FreeMainWindows() {
 
 TMain* CloneMainWindow(TMain& source) {
   auto session = std::make_unique<WindowSession>();
-  session->CopyFrom(*source.GetWindowSession());
-  WindowSessionStoresPtr stores = CopyWindowSessionStores(source.GetSessionStores());
+  session->CopyFrom(*source.Core().GetWindowSession());
+  WindowSessionStoresPtr stores = CopyWindowSessionStores(source.Core().GetSessionStores());
   auto* window = new TMain(std::move(stores), std::move(session), &source, source.GetRegistry());
-  if (MainFormCollection* collection = GetMainFormCollection()) collection->Add(window);
+  if (MainFormCollection* collection = GetMainFormCollection()) collection->Add(&window->Core());
 
   const FormPlacement placement = GetFormPlacement(&source);
   const double scale = source.GetScaleFactor().Ratio();

@@ -14,6 +14,7 @@
 #include "logging/logger.h"
 #include "mainwindow/data_menus.h"
 #include "mainwindow/main_menus.h"
+#include "mainwindow/main_window_core.h"
 #include "mainwindow/main_window_impl.h"
 #include "mainwindow/run_time_menus.h"
 #include "mainwindow/toolbar_customization_dialog.h"
@@ -162,15 +163,17 @@ void TMain::ApplyToolbarLayout(const ToolbarLayout& layout) {
   ArrangeRightPanes();
 }
 
-QByteArray TMain::SaveToolbarLayout() { return EncodeToolbarLayout(CaptureToolbarLayout()); }
+QByteArray MainWindowCore::SaveToolbarLayout() {
+  return EncodeToolbarLayout(form_.CaptureToolbarLayout());
+}
 
-void TMain::ApplyToolbarLayout(const QByteArray& bytes) {
+void MainWindowCore::ApplyToolbarLayout(const QByteArray& bytes) {
   if (std::optional<ToolbarLayout> layout = DecodeToolbarLayout(bytes)) {
-    ApplyToolbarLayout(*layout);
+    form_.ApplyToolbarLayout(*layout);
   } else {
     LogLayout(QStringLiteral("another window handed over no layout"));
   }
-  AfterToolbarLayoutLoaded();
+  form_.AfterToolbarLayoutLoaded();
 }
 
 void TMain::InitToolbarLayout(const TMain* source) {
@@ -204,7 +207,7 @@ void TMain::AfterToolbarLayoutLoaded() {
   menuBar()->setVisible(true);
   impl_->runTimeMenus_->BuildAfterLayoutLoaded();
   RebuildFavoritesMenu();
-  BuildStateIconsMenu(*this);
+  BuildStateIconsMenu(*core_);
 }
 
 void TMain::RebuildFavoritesMenu() {
@@ -215,7 +218,7 @@ void TMain::RebuildFavoritesMenu() {
 
 void TMain::PropagateToolbarLayout() {
   if (!impl_->toolbarLayoutLoaded_) return;
-  if (SharedMainCore* shared = GetSharedMainCore()) shared->SynchronizeToolbarLayout(this);
+  if (SharedMainCore* shared = GetSharedMainCore()) shared->SynchronizeToolbarLayout(core_.get());
 }
 
 void TMain::OnToolbarDocking() {
@@ -262,11 +265,11 @@ void TMain::EndToolbarCustomization() {
   PropagateToolbarLayout();
 }
 
-void TMain::CustomizeToolbars() {
-  TToolbarCustomizationDialog dialog(*this);
-  BeginToolbarCustomization();
+void MainWindowCore::CustomizeToolbars() {
+  TToolbarCustomizationDialog dialog(form_);
+  form_.BeginToolbarCustomization();
   dialog.exec();
-  EndToolbarCustomization();
+  form_.EndToolbarCustomization();
 }
 
 void TMain::SaveToolbarLayoutToFile() {
@@ -277,8 +280,8 @@ void TMain::SaveToolbarLayoutToFile() {
     LogLayout(QStringLiteral("cannot write %1").arg(ini.fileName()));
 }
 
-void TMain::SaveToolbarLayoutAndShortcuts() {
-  SaveToolbarLayoutToFile();
+void MainWindowCore::SaveToolbarLayoutAndShortcuts() {
+  form_.SaveToolbarLayoutToFile();
   SaveCustomShortcuts();
 }
 
