@@ -11,6 +11,7 @@
 #include "commands/main_window_role.h"
 #include "commands/window_panes.h"
 #include "commands/window_popups.h"
+#include "commands/window_session.h"
 #include "commands/window_view_host.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/main_window_views.h"
