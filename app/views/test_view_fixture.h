@@ -1,6 +1,7 @@
 // What the tests of the views share: a real notebook opened the program's way in the
 // open-notebook list, a main window's objects over a plain form, and the one fake, a small view
-// frame that the frame factory makes and that logs what the view asks of it.
+// frame that the frame factory makes and that logs what the view asks of it. The fake whole
+// window stays in test_support_view_fixture.cpp, so a test sees only the parts it uses.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,8 +16,10 @@
 #include "api/section_group.h"
 #include "base/command.h"
 #include "base/command_bucket.h"
-#include "commands/test_main_core.h"
 #include "commands/window_impl.h"
+#include "commands/window_popup_vars.h"
+#include "commands/window_session.h"
+#include "commands/window_view_host.h"
 #include "platform/test_application.h"
 #include "sessions/core_session_collection.h"
 #include "sessions/core_session_impl.h"
@@ -101,20 +104,27 @@ class CountingCommand : public Command {
   int* runs_;
 };
 
-// A main window whose window object the test makes.
-class ViewsMainCore : public TestMainCore {
- public:
-  Window* GetWindow() override { return window; }
-  ViewManager* GetViewManager() override {
-    return window != nullptr ? window->GetViewManager() : nullptr;
-  }
-  int GetWindowId() override { return window != nullptr ? window->GetId() : 0; }
-  void RefreshSectionsBar() override { ++sectionsBarRefreshes; }
-  void RefreshNotebooksBar() override { ++notebooksBarRefreshes; }
+class ViewsMainCore;
 
-  WindowImpl* window = nullptr;
-  int sectionsBarRefreshes = 0;
-  int notebooksBarRefreshes = 0;
+// A main window over a plain form whose window object the test makes: its session, popup
+// variables and view events are the window's own, and the whole window is handed on as MainCore.
+class TestMainWindow {
+ public:
+  TestMainWindow();
+  ~TestMainWindow();
+  TestMainWindow(const TestMainWindow&) = delete;
+  TestMainWindow& operator=(const TestMainWindow&) = delete;
+
+  MainCore* Core();
+  QWidget* Form();
+  WindowSession& Session();
+  WindowPopupVars& PopupVars();
+  ViewEventDispatcher& ViewEvents();
+  // What the window answers for its window object, views' manager and number; null for none.
+  void SetWindow(WindowImpl* window);
+
+ private:
+  std::unique_ptr<ViewsMainCore> core_;
 };
 
 // The application exists before the fixture's widgets.
@@ -134,11 +144,11 @@ class ViewsTest : public ::testing::Test, private TestApplicationFirst {
       ++framesMade;
       return frame;
     };
-    window = std::make_unique<WindowImpl>(1, &mainCore, mainCore.form.get(), &windowEvents);
-    mainCore.window = window.get();
+    window = std::make_unique<WindowImpl>(1, mainCore.Core(), mainCore.Form(), &windowEvents);
+    mainCore.SetWindow(window.get());
   }
   void TearDown() override {
-    mainCore.window = nullptr;
+    mainCore.SetWindow(nullptr);
     window.reset();
   }
 
@@ -168,7 +178,7 @@ class ViewsTest : public ::testing::Test, private TestApplicationFirst {
   NotebookSession notebookSession;
   CoreSessionCollection collection;
   OpenCoreSessions openSessions{&collection};
-  ViewsMainCore mainCore;
+  TestMainWindow mainCore;
   WindowEventDispatcher windowEvents;
   std::unique_ptr<WindowImpl> window;
   WindowSessionStores stores;
