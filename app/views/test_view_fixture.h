@@ -1,7 +1,6 @@
 // What the tests of the views share: a real notebook opened the program's way in the
 // open-notebook list, a main window's objects over a plain form, and the one fake, a small view
-// frame that the frame factory makes and that logs what the view asks of it. The fake whole
-// window stays in test_support_view_fixture.cpp, so a test sees only the parts it uses.
+// frame that the frame factory makes and that logs what the view asks of it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,10 +15,8 @@
 #include "api/section_group.h"
 #include "base/command.h"
 #include "base/command_bucket.h"
+#include "commands/test_main_window.h"
 #include "commands/window_impl.h"
-#include "commands/window_popup_vars.h"
-#include "commands/window_session.h"
-#include "commands/window_view_host.h"
 #include "platform/test_application.h"
 #include "sessions/core_session_collection.h"
 #include "sessions/core_session_impl.h"
@@ -102,29 +99,6 @@ class CountingCommand : public Command {
 
  private:
   int* runs_;
-};
-
-class ViewsMainCore;
-
-// A main window over a plain form whose window object the test makes: its session, popup
-// variables and view events are the window's own, and the whole window is handed on as MainCore.
-class TestMainWindow {
- public:
-  TestMainWindow();
-  ~TestMainWindow();
-  TestMainWindow(const TestMainWindow&) = delete;
-  TestMainWindow& operator=(const TestMainWindow&) = delete;
-
-  MainCore* Core();
-  QWidget* Form();
-  WindowSession& Session();
-  WindowPopupVars& PopupVars();
-  ViewEventDispatcher& ViewEvents();
-  // What the window answers for its window object, views' manager and number; null for none.
-  void SetWindow(WindowImpl* window);
-
- private:
-  std::unique_ptr<ViewsMainCore> core_;
 };
 
 // The application exists before the fixture's widgets.

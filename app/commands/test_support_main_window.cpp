@@ -1,9 +1,10 @@
 #include "commands/test_main_core.h"
-#include "views/test_view_fixture.h"
+#include "commands/test_main_window.h"
+#include "commands/window_impl.h"
 
 namespace Kestrin {
 
-class ViewsMainCore final : public TestMainCore {
+class TestWindowCore final : public TestMainCore {
  public:
   Window* GetWindow() override { return window; }
   ViewManager* GetViewManager() override {
@@ -14,11 +15,11 @@ class ViewsMainCore final : public TestMainCore {
   WindowImpl* window = nullptr;
 };
 
-TestMainWindow::TestMainWindow() : core_(std::make_unique<ViewsMainCore>()) {}
+TestMainWindow::TestMainWindow() : core_(std::make_unique<TestWindowCore>()) {}
 TestMainWindow::~TestMainWindow() = default;
 
 MainCore* TestMainWindow::Core() { return core_.get(); }
-QWidget* TestMainWindow::Form() { return core_->form.get(); }
+QWidget* TestMainWindow::Form() const { return core_->form.get(); }
 WindowSession& TestMainWindow::Session() { return core_->session; }
 WindowPopupVars& TestMainWindow::PopupVars() { return core_->popupVars; }
 ViewEventDispatcher& TestMainWindow::ViewEvents() { return core_->viewEvents; }
