@@ -20,8 +20,10 @@
 #include "api/perspective_repository.h"
 #include "api/section.h"
 #include "api/section_repository.h"
-#include "commands/main_core.h"
+#include "commands/main_window_role.h"
 #include "commands/notebook_open.h"
+#include "commands/window_requests.h"
+#include "commands/window_view_host.h"
 #include "forms/view_frame.h"
 #include "mainwindow/crash_report.h"
 #include "mainwindow/debug_menu.h"
@@ -141,7 +143,8 @@ TEST(DebugMenuProgramTest, TheDeveloperToolsChangeTheActiveViewsNotesAndPurgeThe
     ASSERT_NE(window, nullptr);
     // Every build's menu is hidden; these are its items as a debug build shows them.
     QMenu menu;
-    AddDebugItems(*window, *window, window->GetParts(), menu);
+    AddDebugItems(window->As<WindowViewHost>(), window->As<WindowRequests>(), window->GetParts(),
+                  menu);
     Answerer answers(false);
 
     // Without a view the view items ask nothing and do nothing.
@@ -161,7 +164,7 @@ TEST(DebugMenuProgramTest, TheDeveloperToolsChangeTheActiveViewsNotesAndPurgeThe
     CoreSession* session = GetOpenCoreSessions()->FindByFileName(file);
     ASSERT_NE(session, nullptr);
     KestrinCore::EntityManager& manager = *session->GetEntityManager();
-    View* view = window->GetWindow()->GetActiveView();
+    View* view = window->As<MainWindowRole>().GetWindow()->GetActiveView();
     ASSERT_TRUE(view != nullptr && view->GetFrameCore() != nullptr);
     ViewFrameCore* frame = view->GetFrameCore();
     frame->ActivateList(NoteListKind::kOutline);

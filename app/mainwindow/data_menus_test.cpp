@@ -14,8 +14,9 @@
 #include "api/section_group.h"
 #include "api/section_repository.h"
 #include "commands/application_windows.h"
-#include "commands/main_core.h"
+#include "commands/main_window_role.h"
 #include "commands/window_impl.h"
+#include "commands/window_view_host.h"
 #include "mainwindow/window_test_fixture.h"
 #include "sessions/notebook_opening.h"
 #include "settings/app_favorites.h"
@@ -103,29 +104,29 @@ TEST_F(DataMenusTest, WindowsShowingTheSameSectionAreNumberedInWindowIdOrder) {
   TestCoreSession* notebook = AddNotebook();
   const AutoUuid section = NewId();
   for (TMain* window : windows_) {
-    auto view =
-        std::make_unique<ListView>(window->GetWindow(), ++viewIds_, notebook, section, &log_);
+    auto view = std::make_unique<ListView>(window->As<MainWindowRole>().GetWindow(), ++viewIds_,
+                                           notebook, section, &log_);
     view->title = QStringLiteral("Plans");
     ListView* added = view.get();
     window->GetWindowImpl().GetViewManager()->AddView(std::move(view));
-    window->GetWindow()->ActivateView(added);
+    window->As<MainWindowRole>().GetWindow()->ActivateView(added);
   }
   TMain* empty = CreateMainWindow(&registry_);
-  shared_->GetMainForms().Add(empty);
+  shared_->GetMainForms().Add(&empty->Core());
   const std::vector<WindowMenuEntry> entries = GetWindowMenuEntries();
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0].caption, "[Empty Window]");
-  EXPECT_EQ(entries[0].windowId, empty->GetWindowId());
+  EXPECT_EQ(entries[0].windowId, empty->As<MainWindowRole>().GetWindowId());
   EXPECT_EQ(entries[1].caption, "Plans:1");
-  EXPECT_EQ(entries[1].windowId, windows_[0]->GetWindowId());
+  EXPECT_EQ(entries[1].windowId, windows_[0]->As<MainWindowRole>().GetWindowId());
   EXPECT_EQ(entries[2].caption, "Plans:2");
-  EXPECT_EQ(entries[2].windowId, windows_[1]->GetWindowId());
+  EXPECT_EQ(entries[2].windowId, windows_[1]->As<MainWindowRole>().GetWindowId());
 
   QMenu list;
   BuildWindowsMenu(list);
   BuildWindowsMenu(list);
   EXPECT_EQ(Built(&list), (QStringList{"[Empty Window]", "Plans:1", "Plans:2"}));
-  shared_->GetMainForms().Remove(empty);
+  shared_->GetMainForms().Remove(&empty->Core());
   delete empty;
 }
 
@@ -153,17 +154,17 @@ TEST_F(DataMenusTest, ATemplatesSectionListsOnlyItsDefaultPerspectiveDisabled) {
   auto* session = new TestCoreSession(++sessionIds_, manager.get());
   GetOpenCoreSessions()->Add(session);
   TMain* window = windows_[0];
-  auto owned =
-      std::make_unique<PerspectiveView>(window->GetWindow(), ++viewIds_, session, sectionId, &log_);
+  auto owned = std::make_unique<PerspectiveView>(window->As<MainWindowRole>().GetWindow(),
+                                                 ++viewIds_, session, sectionId, &log_);
   PerspectiveView* view = owned.get();
   view->defaultId = defaultId;
   view->activeId = secondId;
   window->GetWindowImpl().GetViewManager()->AddView(std::move(owned));
-  window->GetWindow()->ActivateView(view);
+  window->As<MainWindowRole>().GetWindow()->ActivateView(view);
 
   QMenu menu;
   std::vector<AutoUuid> applied;
-  BuildPerspectivesMenu(*window, menu,
+  BuildPerspectivesMenu(window->As<WindowViewHost>(), menu,
                         [&applied](const KestrinCore::Uuid& id) { applied.emplace_back(id); });
   QList<QAction*> items = BuiltItems(&menu);
   ASSERT_EQ(items.size(), 2);
@@ -176,7 +177,7 @@ TEST_F(DataMenusTest, ATemplatesSectionListsOnlyItsDefaultPerspectiveDisabled) {
   EXPECT_TRUE(UuidEquals(applied[0].Get(), secondId.Get()));
 
   view->inTemplates = true;
-  BuildPerspectivesMenu(*window, menu, {});
+  BuildPerspectivesMenu(window->As<WindowViewHost>(), menu, {});
   items = BuiltItems(&menu);
   ASSERT_EQ(items.size(), 1);
   EXPECT_TRUE(items[0]->text().endsWith(" (Default)"));
@@ -196,7 +197,7 @@ TEST_F(DataMenusTest, TheViewsBoxListsTheActiveNotebooksSectionsWithTheActiveOne
   ListView* trash = AddView(window, notebook);
   trash->inTrash = true;
   AddView(window, AddNotebook());
-  window->GetWindow()->ActivateView(second);
+  window->As<MainWindowRole>().GetWindow()->ActivateView(second);
   QComboBox box;
   FillWindowViewsComboBox(box);
   ASSERT_EQ(box.count(), 2);

@@ -1,5 +1,7 @@
 // The Window commands as every main window registers them, over real main windows offscreen.
 #include "commands/window_commands.h"
+#include "commands/main_window_role.h"
+#include "commands/window_view_host.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +9,6 @@
 #include <QPushButton>
 
 #include "commands/dialog_test_support.h"
-#include "commands/main_core.h"
 #include "commands/window_impl.h"
 #include "mainwindow/main_window_parts.h"
 #include "mainwindow/window_test_fixture.h"
@@ -21,10 +22,13 @@ class WindowCommandsTest : public TwoWindowsTest {};
 
 TEST_F(WindowCommandsTest, EveryWindowHasItsOwnCommandsActingOnItsOwnSession) {
   EXPECT_EQ(windows_[0]->GetWindowImpl().GetBucket()->GetCount(), 46);
-  const bool before = windows_[1]->GetWindowSession()->IsPaneVisible(WindowPane::Tags);
+  const bool before =
+      windows_[1]->As<MainWindowRole>().GetWindowSession()->IsPaneVisible(WindowPane::Tags);
   Run(windows_[0], "Window.ToggleTagsPane");
-  EXPECT_NE(windows_[0]->GetWindowSession()->IsPaneVisible(WindowPane::Tags), before);
-  EXPECT_EQ(windows_[1]->GetWindowSession()->IsPaneVisible(WindowPane::Tags), before);
+  EXPECT_NE(windows_[0]->As<MainWindowRole>().GetWindowSession()->IsPaneVisible(WindowPane::Tags),
+            before);
+  EXPECT_EQ(windows_[1]->As<MainWindowRole>().GetWindowSession()->IsPaneVisible(WindowPane::Tags),
+            before);
   EXPECT_NE(State(windows_[0], "Window.ToggleTagsPane").IsChecked(),
             State(windows_[1], "Window.ToggleTagsPane").IsChecked());
 }
@@ -35,20 +39,20 @@ TEST_F(WindowCommandsTest, NextAndPreviousViewWrapAroundTheTabs) {
   ListView* first = AddView(window, notebook);
   ListView* second = AddView(window, notebook);
   ListView* last = AddView(window, notebook);
-  window->GetWindow()->ActivateView(last);
+  window->As<MainWindowRole>().GetWindow()->ActivateView(last);
   Run(window, "Window.NextView");
-  EXPECT_EQ(window->GetActiveView(), first);
+  EXPECT_EQ(window->As<WindowViewHost>().GetActiveView(), first);
   Run(window, "Window.PreviousView");
-  EXPECT_EQ(window->GetActiveView(), last);
+  EXPECT_EQ(window->As<WindowViewHost>().GetActiveView(), last);
   Run(window, "Window.PreviousView");
-  EXPECT_EQ(window->GetActiveView(), second);
+  EXPECT_EQ(window->As<WindowViewHost>().GetActiveView(), second);
   EXPECT_EQ(State(window, "Window.NextView").GetCaption(), "&Next Section");
 
   TMain* single = windows_[1];
   ListView* only = AddView(single, AddNotebook());
   Run(single, "Window.NextView");
   Run(single, "Window.PreviousView");
-  EXPECT_EQ(single->GetActiveView(), only);
+  EXPECT_EQ(single->As<WindowViewHost>().GetActiveView(), only);
 }
 
 TEST_F(WindowCommandsTest, SingleSectionModeNamesNotebooksAndHidesTheNotebooksPaneToggle) {
@@ -83,7 +87,7 @@ TEST_F(WindowCommandsTest, GoBackMovesOnlyWhenThePlacesAreThereAndAlsoWhenOpenin
   TMain* window = windows_[0];
   AddView(window, AddNotebook());
   AddPlaces(window, 3);
-  NavigationHistory& history = *window->GetNavigationHistory();
+  NavigationHistory& history = *window->As<WindowViewHost>().GetNavigationHistory();
   ASSERT_EQ(history.GetCurrentIndex(), 2u);
   EXPECT_EQ(State(window, "Window.GoBack").GetHint(), "Go back to 'Place 1'");
   EXPECT_EQ(State(window, "Window.GoForward").GetHint(), "Go forward one note");
@@ -103,7 +107,7 @@ TEST_F(WindowCommandsTest, ToggleLastNotesFlipsBetweenTheLastTwoPlaces) {
   TMain* window = windows_[0];
   AddView(window, AddNotebook());
   AddPlaces(window, 3);
-  NavigationHistory& history = *window->GetNavigationHistory();
+  NavigationHistory& history = *window->As<WindowViewHost>().GetNavigationHistory();
   // At the newest place it goes back.
   ASSERT_TRUE(State(window, "Window.ToggleLastNotes").GetEnabled());
   Run(window, "Window.ToggleLastNotes");
@@ -115,7 +119,7 @@ TEST_F(WindowCommandsTest, ToggleLastNotesFlipsBetweenTheLastTwoPlaces) {
 
 TEST_F(WindowCommandsTest, ExpandingTheEditorHidesTheSidePanesAndFocusesTheEditor) {
   TMain* window = windows_[0];
-  WindowSession& session = *window->GetWindowSession();
+  WindowSession& session = *window->As<MainWindowRole>().GetWindowSession();
   // No view: the mode switches on and no pane is touched.
   session.SetPaneVisible(WindowPane::Tags, true);
   Run(window, "Window.ToggleEditorMode");
@@ -189,7 +193,7 @@ TEST_F(WindowCommandsTest, CloseNotebookIsRefusedInEditorMode) {
   if (!ModalLoopsRun()) GTEST_SKIP() << "an earlier test of this process ended the event loop";
   TMain* window = windows_[0];
   AddView(window, AddNotebook());
-  window->GetWindowSession()->SetEditorModeEnabled(true);
+  window->As<MainWindowRole>().GetWindowSession()->SetEditorModeEnabled(true);
   QString refused;
   AnswerNextDialog<TTaskDialogForm>([&](TTaskDialogForm& form) {
     refused = form.MessageLabel->text();

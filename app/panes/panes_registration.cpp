@@ -6,9 +6,11 @@
 #include <memory>
 
 #include "commands/command_routing.h"
-#include "commands/main_core.h"
+#include "commands/main_window_role.h"
 #include "commands/progress_indicators.h"
 #include "commands/web_clips.h"
+#include "commands/window_roles.h"
+#include "commands/window_view_host.h"
 #include "mainwindow/formatting_controls.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/main_window_parts.h"
@@ -40,10 +42,10 @@ class WindowNotebooks final : public MainWindowNotebooks {
  public:
   explicit WindowNotebooks(TMain& window) {
     OpenCoreSessions* openSessions = GetOpenCoreSessions();
-    if (openSessions == nullptr || window.GetWindow() == nullptr) return;
+    if (openSessions == nullptr || window.As<MainWindowRole>().GetWindow() == nullptr) return;
     const double scale = window.GetScaleFactor().Ratio();
-    Window* core = window.GetWindow();
-    WindowSession* session = window.GetWindowSession();
+    Window* core = window.As<MainWindowRole>().GetWindow();
+    WindowSession* session = window.As<MainWindowRole>().GetWindowSession();
     ApplicationEventDispatcherImpl* application =
         theApp != nullptr ? theApp->GetEventDispatcher() : nullptr;
     if (window.GetNotebookList() != nullptr) {
@@ -52,7 +54,8 @@ class WindowNotebooks final : public MainWindowNotebooks {
           window.GetNotebookListPanel(), window.GetNotebookList(), window.GetNotebookListView(),
           window.GetNotebookListSplitter(), scale);
       panePresenter_ = std::make_unique<NotebooksPanePresenterImpl>(
-          paneView_.get(), openSessions, core, session, window.GetViewLifecycleService(),
+          paneView_.get(), openSessions, core, session,
+          window.As<WindowViewHost>().GetViewLifecycleService(),
           [] { return std::make_unique<CoreImportProgressIndicator>(); }, GetOptions(),
           application);
     }
@@ -66,7 +69,7 @@ class WindowNotebooks final : public MainWindowNotebooks {
                                                                     GetOptions(), application);
         if (CoreSessionCollection* sessions = GetCoreSessionCollection())
           sectionsBar_ = std::make_unique<SectionsBarPresenterImpl>(
-              bar, sessions, core, window.GetViewLifecycleService(),
+              bar, sessions, core, window.As<WindowViewHost>().GetViewLifecycleService(),
               [](const std::string& id, CommandArgs* args) { ExecuteAndTrackCommand(id, args); },
               GetOptions(), application);
       }
@@ -135,7 +138,7 @@ QAbstractItemDelegate* MakeStyleItemDelegate(TMain& window, QComboBox& box) {
   QPointer<TMain> main(&window);
   QPointer<QComboBox> combo(&box);
   auto lookup = [main, combo](const QString& name) -> std::optional<TextStyleLook> {
-    View* view = main ? main->GetActiveView() : nullptr;
+    View* view = main ? main->As<WindowViewHost>().GetActiveView() : nullptr;
     CoreSession* session = view != nullptr ? view->GetCoreSession() : nullptr;
     KestrinCore::EntityManager* manager =
         session != nullptr ? session->GetEntityManager() : nullptr;
@@ -165,10 +168,10 @@ void RegisterPanes(ProgramRegistry& registry) {
   parts.panes[WindowPane::Tags] = &MakeTagsPane;
   // The clips' notes are made by the note lists' creators.
   parts.fieldsClip = [](MainCore& window, const QString& text) {
-    HandleFieldsClip(window, ClipInserter(), text);
+    HandleFieldsClip(*RoleOf<WindowViewHost>(&window), ClipInserter(), text);
   };
   parts.jsonClip = [](MainCore& window, const QString& text) {
-    HandleJsonClip(window, ClipInserter(), text);
+    HandleJsonClip(*RoleOf<WindowViewHost>(&window), ClipInserter(), text);
   };
   registry.Add(std::move(parts));
   registry.AddShutDown(DestroyTreeEditorHint);

@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "api/connection.h"
-#include "commands/main_core.h"
+#include "commands/window_status.h"
 #include "platform/sound.h"
 #include "services/reminder_service.h"
 #include "services/reminder_window.h"
@@ -76,7 +76,7 @@ class DueRemindersTest : public WorkspaceWindowsTest {
     return ids;
   }
   static QString RemindersText(TMain* window) {
-    for (QLabel* label : window->GetStatusBar()->findChildren<QLabel*>())
+    for (QLabel* label : window->As<WindowStatus>().GetStatusBar()->findChildren<QLabel*>())
       if (label->text().startsWith(QStringLiteral("Reminders"))) return label->text();
     return QString();
   }

@@ -5,8 +5,9 @@
 #include <map>
 
 #include "api/section.h"
-#include "commands/main_core.h"
+#include "commands/main_window_role.h"
 #include "commands/test_views.h"
+#include "commands/window_view_host.h"
 #include "interop/core_conversions.h"
 #include "mainwindow/private_events.h"
 #include "services/workspace_windows_test_support.h"
@@ -87,7 +88,7 @@ class ActivationRequests : public QObject {
 class WorkspaceRestoreTest : public WorkspaceWindowsTest {
  protected:
   static QString ShownFile(TMain* window) {
-    View* view = window->GetActiveView();
+    View* view = window->As<WindowViewHost>().GetActiveView();
     return view == nullptr ? QString()
                            : QFileInfo(view->GetCoreSession()->GetFileName()).fileName();
   }
@@ -103,8 +104,8 @@ TEST_F(WorkspaceRestoreTest, AnEmptyWorkspaceAtStartTakesOnlyTheFirstWindowsPane
   ActivationRequests requests(shared_.get());
   RestoreWindowsFromWorkspace(saved);
   QCoreApplication::sendPostedEvents();
-  EXPECT_TRUE(first_->GetWindowSession()->IsPaneVisible(WindowPane::Tags));
-  EXPECT_TRUE(first_->GetWindowSession()->IsEditorModeEnabled());
+  EXPECT_TRUE(first_->As<MainWindowRole>().GetWindowSession()->IsPaneVisible(WindowPane::Tags));
+  EXPECT_TRUE(first_->As<MainWindowRole>().GetWindowSession()->IsEditorModeEnabled());
   EXPECT_TRUE(Sessions().IsEmpty());
   EXPECT_EQ(Windows().size(), 1u);
   EXPECT_TRUE(requests.ids.empty());
@@ -128,9 +129,11 @@ TEST_F(WorkspaceRestoreTest, TwoSavedWindowsComeBackWithTheSavedActiveOneActivat
   EXPECT_EQ(ShownFile(windows[0]), "A.knb");
   EXPECT_EQ(ShownFile(windows[1]), "B.knb");
   // With two windows the expanded one stays expanded.
-  EXPECT_TRUE(windows[0]->GetWindowSession()->IsEditorModeEnabled());
-  EXPECT_TRUE(windows[1]->GetWindowSession()->IsPaneVisible(WindowPane::Tags));
-  EXPECT_EQ(requests.ids, std::vector<uint32_t>{static_cast<uint32_t>(windows[1]->GetWindowId())});
+  EXPECT_TRUE(windows[0]->As<MainWindowRole>().GetWindowSession()->IsEditorModeEnabled());
+  EXPECT_TRUE(windows[1]->As<MainWindowRole>().GetWindowSession()->IsPaneVisible(WindowPane::Tags));
+  EXPECT_EQ(
+      requests.ids,
+      std::vector<uint32_t>{static_cast<uint32_t>(windows[1]->As<MainWindowRole>().GetWindowId())});
   EXPECT_EQ(requests.restored, 1);
 }
 
@@ -144,7 +147,7 @@ TEST_F(WorkspaceRestoreTest, AWindowWhoseNotebookIsGoneShowsTheFirstOpenNotebook
   RestoreWindowsFromWorkspace(saved);
   EXPECT_EQ(ShownFile(first_), "A.knb");
   // A single saved window never starts expanded.
-  EXPECT_FALSE(first_->GetWindowSession()->IsEditorModeEnabled());
+  EXPECT_FALSE(first_->As<MainWindowRole>().GetWindowSession()->IsEditorModeEnabled());
 }
 
 // Two entries of one notebook, the second's file gone: the second must not replace the view
@@ -190,7 +193,8 @@ TEST_F(WorkspaceRestoreTest, RecordsOfTheDeletedNotesAndTemplatesSectionsAreNotR
                      {notebook, AutoUuid(GetTemplatesSectionId())},
                      {notebook, AutoUuid(GetDeletedNotesSectionId())}}}};
   RestoreWindowsFromWorkspace(saved);
-  SessionStore<ViewSession>& views = first_->GetSessionStores()->GetViewSessions();
+  SessionStore<ViewSession>& views =
+      first_->As<WindowViewHost>().GetSessionStores()->GetViewSessions();
   EXPECT_TRUE(views.Contains(MakeSessionStoreKey2(notebook.Get(), section.Get())));
   EXPECT_FALSE(views.Contains(MakeSessionStoreKey2(notebook.Get(), GetTemplatesSectionId())));
   EXPECT_FALSE(views.Contains(MakeSessionStoreKey2(notebook.Get(), GetDeletedNotesSectionId())));
