@@ -45,9 +45,10 @@
 #include "api/object_deleter.h"
 #include "api/outline_builder.h"
 #include "api/section.h"
-#include "commands/main_core.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/notebook_open.h"
+#include "commands/window_roles.h"
 #include "editor/editor_bridge.h"
 #include "forms/view_frame.h"
 #include "interop/auto_uuid.h"
@@ -373,7 +374,7 @@ int main(int argc, char** argv) {
   registry.SetRun([&] {
     if (!QFileInfo::exists(file)) MakeNotebook(file, chosen);
     ProgramSharedMain()->FormCreate();
-    MainCore* main = GetMainFormCollection()->GetAll()[0].Get();
+    MainWindowRole* main = RoleOf<MainWindowRole>(GetMainFormCollection()->GetAll()[0].Get());
     main->GetForm()->show();
     if (!OpenOrCreateNotebookFile(file, true, QString())) {
       ++failures;

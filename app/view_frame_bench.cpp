@@ -31,9 +31,10 @@
 #include "api/outline_builder.h"
 #include "api/section.h"
 #include "api/section_repository.h"
-#include "commands/main_core.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/notebook_open.h"
+#include "commands/window_roles.h"
 #include "editor/note_editor_pane_presenter.h"
 #include "editor/note_editor_pane_view.h"
 #include "forms/view_frame.h"
@@ -201,7 +202,7 @@ int main(int argc, char** argv) {
   registry.SetRun([&] {
     MakeNotebook(file);
     ProgramSharedMain()->FormCreate();
-    MainCore* main = GetMainFormCollection()->GetAll()[0].Get();
+    MainWindowRole* main = RoleOf<MainWindowRole>(GetMainFormCollection()->GetAll()[0].Get());
     main->GetForm()->show();
     if (startPageReady && WaitForNextPage() < 0) {
       ++failures;

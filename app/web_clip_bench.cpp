@@ -14,11 +14,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "commands/main_core.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "commands/shared_main_core.h"
 #include "commands/web_clips.h"
+#include "commands/window_roles.h"
+#include "commands/window_view_host.h"
 #include "mainwindow/shared_main.h"
 #include "mainwindow/shared_main_test_support.h"
 #include "panes/note_creators.h"
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
     MakeTasksNotebook(file);
     ProgramSharedMain()->FormCreate();
     GetOptions()->sendToAppDestination = 1;
-    MainCore* main = GetMainFormCollection()->GetAll()[0].Get();
+    WindowViewHost* main = RoleOf<WindowViewHost>(GetMainFormCollection()->GetAll()[0].Get());
     if (main == nullptr || !OpenOrCreateNotebookFile(file, true, QString())) {
       ++failures;
       return;

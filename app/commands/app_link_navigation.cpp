@@ -14,10 +14,12 @@
 #include "base/file_utils.h"
 #include "commands/application_commands.h"
 #include "commands/application_windows.h"
-#include "commands/main_core.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "commands/window.h"
+#include "commands/window_form.h"
+#include "commands/window_roles.h"
+#include "commands/window_view_host.h"
 #include "interop/auto_uuid.h"
 #include "interop/core_conversions.h"
 #include "interop/core_strings.h"
@@ -91,7 +93,7 @@ QString ResolveAppLinkFileName(const AutoAppLink& link, const QString& baseFile)
 }
 
 bool OpenAppLinkInActiveWindow(const QString& text) {
-  WindowViewHost* window = GetActiveMainCore();
+  WindowViewHost* window = RoleOf<WindowViewHost>(GetActiveMainCore());
   return window != nullptr && OpenAppLinkInWindow(text, *window);
 }
 
@@ -133,14 +135,15 @@ bool OpenAppLinkInWindow(const QString& text, WindowViewHost& window) {
 
 bool OpenAppLinkInNewWindow(const QString& text) {
   if (!IsValidAppLink(text)) return false;
-  WindowForm* active = GetActiveMainCore();
+  WindowForm* active = RoleOf<WindowForm>(GetActiveMainCore());
   if (active == nullptr) return false;
   Window* clone = active->CloneWindow();
   if (clone == nullptr) return false;
   WindowViewHost* cloneHost = nullptr;
   if (MainFormCollection* collection = GetMainFormCollection())
     for (const MainFormEntry& entry : collection->GetAll())
-      if (WindowViewHost* window = entry.Get(); window != nullptr && window->GetWindow() == clone)
+      if (WindowViewHost* window = RoleOf<WindowViewHost>(entry.Get());
+          window != nullptr && window->GetWindow() == clone)
         cloneHost = window;
   if (cloneHost == nullptr || !OpenAppLinkInWindow(text, *cloneHost)) return false;
   clone->Activate();
@@ -150,7 +153,7 @@ bool OpenAppLinkInNewWindow(const QString& text) {
 namespace {
 
 void HandHighlightTextToActiveFrame(const QString& text) {
-  WindowViewHost* window = GetActiveMainCore();
+  WindowViewHost* window = RoleOf<WindowViewHost>(GetActiveMainCore());
   if (ViewFrameCore* frame = window != nullptr ? window->GetActiveViewFrame() : nullptr)
     frame->SetPendingHighlightText(text);
 }

@@ -15,13 +15,17 @@
 #include "commands/application_theme.h"
 #include "commands/import_command.h"
 #include "commands/legacy_file_import.h"
-#include "commands/main_core.h"
+#include "commands/main_window_role.h"
 #include "commands/notebook_file_commands.h"
 #include "commands/notebook_open.h"
 #include "commands/page_setup_dialogs.h"
 #include "commands/shared_main_core.h"
 #include "commands/window.h"
+#include "commands/window_form.h"
+#include "commands/window_roles.h"
 #include "commands/window_session.h"
+#include "commands/window_toolbars.h"
+#include "commands/window_view_host.h"
 #include "interop/auto_uuid.h"
 #include "logging/logger.h"
 #include "sessions/app_link_utils.h"
@@ -51,17 +55,17 @@ MainCore* GetActiveMainCore() {
 }
 
 QWidget* GetActiveMainWindowForm() {
-  MainWindowRole* window = GetActiveMainCore();
+  MainWindowRole* window = RoleOf<MainWindowRole>(GetActiveMainCore());
   return window == nullptr ? nullptr : window->GetForm();
 }
 
 Window* GetActiveMainWindow() {
-  MainWindowRole* window = GetActiveMainCore();
+  MainWindowRole* window = RoleOf<MainWindowRole>(GetActiveMainCore());
   return window == nullptr ? nullptr : window->GetWindow();
 }
 
 View* GetActiveMainView() {
-  WindowViewHost* window = GetActiveMainCore();
+  WindowViewHost* window = RoleOf<WindowViewHost>(GetActiveMainCore());
   if (window == nullptr) return nullptr;
   if (View* view = window->GetActiveView()) return view;
   Window* own = window->GetWindow();
@@ -69,7 +73,7 @@ View* GetActiveMainView() {
 }
 
 bool RefuseInEditorMode() {
-  MainWindowRole* window = GetActiveMainCore();
+  MainWindowRole* window = RoleOf<MainWindowRole>(GetActiveMainCore());
   WindowSession* session = window == nullptr ? nullptr : window->GetWindowSession();
   if (session == nullptr || !session->IsEditorModeEnabled()) return false;
   if (theApp != nullptr) theApp->ShowInformation(LoadResString(Reconst::ErrorEditorExpanded));
@@ -238,7 +242,7 @@ class ImportLegacyTopicsCommand : public ApplicationCommand {
     Options* options = TheOptions();
     if (options == nullptr || !wizard_) return;
     ScopedUpdate<AppFavorites> batch(&options->GetFavorites());
-    WindowToolbars* window = GetActiveMainCore();
+    WindowToolbars* window = RoleOf<WindowToolbars>(GetActiveMainCore());
     const QString notebook = wizard_(options->GetFavorites(),
                                      window != nullptr ? window->GetShortcutManager() : nullptr);
     if (!notebook.isEmpty()) ActivateNotebook(notebook);
@@ -283,7 +287,7 @@ class CustomizeKeyboardCommand : public NotUpdatingCommand {
 
  protected:
   void DoExecute(CommandArgs*) override {
-    WindowToolbars* window = GetActiveMainCore();
+    WindowToolbars* window = RoleOf<WindowToolbars>(GetActiveMainCore());
     SharedMainCore* shared = GetSharedMainCore();
     ShortcutManager* manager = shared == nullptr ? nullptr : shared->GetShortcutManager();
     if (window == nullptr || manager == nullptr || !dialog_) return;
@@ -314,7 +318,8 @@ class CustomizeStatesCommand : public NotUpdatingCommand {
 class CustomizeToolbarsCommand : public NotUpdatingCommand {
  protected:
   void DoExecute(CommandArgs*) override {
-    if (WindowToolbars* window = GetActiveMainCore()) window->CustomizeToolbars();
+    if (WindowToolbars* window = RoleOf<WindowToolbars>(GetActiveMainCore()))
+      window->CustomizeToolbars();
   }
 };
 
@@ -403,7 +408,7 @@ class NewNoteCommand : public ApplicationCommand {
 class NewWindowCommand : public ApplicationCommand {
  protected:
   void DoExecute(CommandArgs*) override {
-    WindowForm* window = GetActiveMainCore();
+    WindowForm* window = RoleOf<WindowForm>(GetActiveMainCore());
     if (window == nullptr) return;
     View* view = GetActiveMainView();
     const QString fileName = view == nullptr ? QString() : view->GetCoreSession()->GetFileName();
@@ -490,7 +495,7 @@ class QuickPasteCommand : public ApplicationCommand {
  private:
   static constexpr int kErrorNotification = 2;
   static void RunQuickPaste() {
-    WindowViewHost* window = GetActiveMainCore();
+    WindowViewHost* window = RoleOf<WindowViewHost>(GetActiveMainCore());
     if (window == nullptr || window->GetActiveViewFrame() == nullptr) return;
     if (View* view = window->GetActiveViewFrame()->GetView()) {
       CommandArgs none;

@@ -23,10 +23,11 @@
 #include "commands/application_commands.h"
 #include "commands/application_windows.h"
 #include "commands/command_routing.h"
-#include "commands/main_core.h"
 #include "commands/main_form_collection.h"
 #include "commands/shared_main_core.h"
 #include "commands/welcome_dialog.h"
+#include "commands/window_requests.h"
+#include "commands/window_roles.h"
 #include "interop/auto_uuid.h"
 #include "interop/core_conversions.h"
 #include "interop/core_strings.h"
@@ -244,7 +245,7 @@ int AskRetryNotebookConnection(CoreSession& session) {
     MainFormCollection* collection = GetMainFormCollection();
     if (collection != nullptr)
       for (const MainFormEntry& entry : collection->GetAll())
-        if (WindowRequests* window = entry.Get()) {
+        if (WindowRequests* window = RoleOf<WindowRequests>(entry.Get())) {
           window->PostReopenNotebook(session.GetFileName());
           break;
         }
@@ -253,7 +254,8 @@ int AskRetryNotebookConnection(CoreSession& session) {
   if (MarkNotebookChangedElsewhere(session)) {
     if (MainFormCollection* collection = GetMainFormCollection())
       for (const MainFormEntry& entry : collection->GetAll())
-        if (WindowRequests* window = entry.Get()) window->PostRevisionsRefresh();
+        if (WindowRequests* window = RoleOf<WindowRequests>(entry.Get()))
+          window->PostRevisionsRefresh();
   }
   return 0;
 }

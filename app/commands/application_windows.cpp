@@ -12,8 +12,10 @@
 #include "base/program_registry.h"
 #include "commands/application_commands.h"
 #include "commands/application_theme.h"
-#include "commands/main_core.h"
+#include "commands/main_window_role.h"
 #include "commands/shared_main_core.h"
+#include "commands/window_roles.h"
+#include "commands/window_toolbars.h"
 #include "interop/auto_uuid.h"
 #include "sessions/view.h"
 #include "settings/options.h"
@@ -66,7 +68,7 @@ class MainCoreEnumerator final : public KestrinCore::Enumerator<MainCore*> {
 std::vector<Window*> GetAllWindows() {
   std::vector<Window*> result;
   for (MainCore* window : LiveWindows())
-    if (Window* own = window->GetWindow()) result.push_back(own);
+    if (Window* own = RoleOf<MainWindowRole>(window)->GetWindow()) result.push_back(own);
   return result;
 }
 
@@ -107,7 +109,7 @@ QWidget* FindReminderWindow(const ProgramRegistry& registry) {
 void SetAllWindowsTopMost(bool topMost) {
   const std::vector<MainCore*> windows = LiveWindows();
   for (auto window = windows.rbegin(); window != windows.rend(); ++window)
-    SetFormTopMost((*window)->GetForm(), topMost);
+    SetFormTopMost(RoleOf<MainWindowRole>(*window)->GetForm(), topMost);
   SharedMainCore* shared = GetSharedMainCore();
   if (shared == nullptr) return;
   if (QWidget* reminders = shared->GetReminderWindow()) SetFormTopMost(reminders, topMost);
@@ -119,7 +121,7 @@ void ApplyOptionsToAllWindows() {
   Options* options = GetOptions();
   if (options == nullptr) return;
   SetAllWindowsTopMost(options->alwaysOnTop);
-  for (MainCore* window : LiveWindows()) ApplyOptionsToWindow(*window);
+  for (MainCore* window : LiveWindows()) ApplyOptionsToWindow(*RoleOf<WindowToolbars>(window));
 }
 
 void ApplyApplicationOptions() {

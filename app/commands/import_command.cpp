@@ -19,12 +19,14 @@
 #include "commands/application_commands.h"
 #include "commands/file_dialogs.h"
 #include "commands/import_modules.h"
-#include "commands/main_core.h"
+#include "commands/main_window_role.h"
 #include "commands/notebook_create.h"
 #include "commands/notebook_open.h"
 #include "commands/progress_indicators.h"
 #include "commands/rename_dialogs.h"
 #include "commands/window.h"
+#include "commands/window_requests.h"
+#include "commands/window_roles.h"
 #include "interop/auto_uuid.h"
 #include "interop/core_strings.h"
 #include "sessions/core_session.h"
@@ -89,7 +91,7 @@ View* WaitForSectionView(WindowRequests& main, const KestrinCore::Uuid& sectionI
 // The new section with its first note, shown by the active window; its view, or null.
 View* CreateTargetSection(View& current, const QString& name) {
   CoreSession* session = current.GetCoreSession();
-  WindowRequests* main = GetActiveMainCore();
+  WindowRequests* main = RoleOf<WindowRequests>(GetActiveMainCore());
   if (session == nullptr || main == nullptr) return nullptr;
   KestrinCore::EntityManager& manager = *session->GetEntityManager();
   AutoUuid sectionId;
@@ -110,7 +112,7 @@ View* CreateTargetSection(View& current, const QString& name) {
 }
 
 View* CreateTargetNotebook(const QString& file, bool replaceExisting) {
-  MainWindowRole* main = GetActiveMainCore();
+  MainWindowRole* main = RoleOf<MainWindowRole>(GetActiveMainCore());
   QString opened;
   {
     const ScopedAppUpdate update(main != nullptr ? main->GetForm() : nullptr);
@@ -137,7 +139,7 @@ class ImportCommand final : public ApplicationCommand {
   void DoExecute(CommandArgs*) override {
     ImportCommandHost* host = host_.get();
     if (host == nullptr || RefuseInEditorMode()) return;
-    MainWindowRole* main = GetActiveMainCore();
+    MainWindowRole* main = RoleOf<MainWindowRole>(GetActiveMainCore());
     View* current = GetActiveMainView();
     const Options* options = GetOptions();
     bool replaceExisting = false;
@@ -213,7 +215,7 @@ std::unique_ptr<Command> CreateImportCommand(std::vector<ImportModule> modules,
 ImportResult ImportNotebookIntoView(View& target) {
   CoreSession* session = target.GetCoreSession();
   if (session == nullptr) return ImportResult::kFailed;
-  MainWindowRole* main = GetActiveMainCore();
+  MainWindowRole* main = RoleOf<MainWindowRole>(GetActiveMainCore());
   const ScreenCursorChanger hourglass(Qt::WaitCursor);
   const ScopedAppUpdate update(main != nullptr ? main->GetForm() : nullptr);
   const QString file = SelectNotebookFileToImport(LoadResString(Reconst::NotebookFileFilter));

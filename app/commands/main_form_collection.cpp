@@ -1,13 +1,15 @@
 #include "commands/main_form_collection.h"
-#include "commands/main_core.h"
 
 #include <algorithm>
 
+#include "commands/main_window_role.h"
 #include "commands/shared_main_core.h"
+#include "commands/window_roles.h"
 
 namespace Kestrin {
 
-MainFormEntry::MainFormEntry(MainCore* window) : window_(window), form_(window->GetForm()) {}
+MainFormEntry::MainFormEntry(MainCore* window)
+    : window_(window), form_(RoleOf<MainWindowRole>(window)->GetForm()) {}
 
 int MainFormCollectionImpl::GetCount() const {
   return static_cast<int>(

@@ -8,11 +8,13 @@
 #include "base/ui_texts.h"
 #include "commands/application_commands.h"
 #include "commands/file_dialogs.h"
-#include "commands/main_core.h"
 #include "commands/modal_dialog.h"
 #include "commands/name_dialog.h"
 #include "commands/open_legacy_dialog.h"
 #include "commands/rename_dialogs.h"
+#include "commands/window_form.h"
+#include "commands/window_roles.h"
+#include "commands/window_view_host.h"
 #include "settings/options.h"
 #include "widgets/app_update.h"
 
@@ -20,12 +22,12 @@ namespace Kestrin {
 namespace {
 
 QWidget* ActiveClientPanel() {
-  WindowForm* window = GetActiveMainCore();
+  WindowForm* window = RoleOf<WindowForm>(GetActiveMainCore());
   return window == nullptr ? nullptr : window->GetClientPanel();
 }
 
 bool ActiveWindowShowsView() {
-  WindowViewHost* window = GetActiveMainCore();
+  WindowViewHost* window = RoleOf<WindowViewHost>(GetActiveMainCore());
   return window != nullptr && window->GetActiveViewFrame() != nullptr;
 }
 

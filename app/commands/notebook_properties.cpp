@@ -23,10 +23,13 @@
 #include "base/formatting.h"
 #include "base/notebook_stats.h"
 #include "base/ui_texts.h"
-#include "commands/main_core.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/properties_dialogs.h"
 #include "commands/rename_dialogs.h"
+#include "commands/window_requests.h"
+#include "commands/window_roles.h"
+#include "commands/window_toolbars.h"
 #include "interop/core_conversions.h"
 #include "interop/core_strings.h"
 #include "sessions/core_lookups.h"
@@ -60,7 +63,8 @@ MainCore* WindowOf(View* view) {
   if (windows == nullptr || view == nullptr) return nullptr;
   for (const MainFormEntry& entry : windows->GetAll()) {
     MainCore* window = entry.Get();
-    if (window != nullptr && window->GetWindow() == view->GetWindow()) return window;
+    if (window != nullptr && RoleOf<MainWindowRole>(window)->GetWindow() == view->GetWindow())
+      return window;
   }
   return nullptr;
 }
@@ -139,7 +143,7 @@ void ShowNotebookProperties(ViewFrameCore* frame, int page) {
     dialog.LargeNotebookImages = &SharedResources->LargeNotebookImageList;
     dialog.TemplateImages = &SharedResources->TreeEditorImages;
   }
-  dialog.ColorCodeImages = ToolbarImagesOf(window);
+  dialog.ColorCodeImages = ToolbarImagesOf(RoleOf<WindowToolbars>(window));
   FillColorCodeList(dialog.NotebookColorCodeEdit);
   dialog.SetColorCode(notebook->GetColorCode());
   FillTemplateList(dialog.DefaultTemplateEdit, manager, *GetNullUuid(),
@@ -163,7 +167,7 @@ void ShowNotebookProperties(ViewFrameCore* frame, int page) {
     if (store) revisions->SetMaxRevisions(dialog.RevisionCountEdit->value());
     transaction.CommitWithUndo(CommandIds::View::NotebookProperties, QString());
   }
-  if (window != nullptr) window->PostRevisionsRefresh();
+  if (WindowRequests* requests = RoleOf<WindowRequests>(window)) requests->PostRevisionsRefresh();
   StringCommandArgs path(MakeNotebookPath(folder, dialog.GetFileName()));
   view->Execute(CommandIds::View::RenameNotebook, &path);
 }
@@ -188,7 +192,7 @@ void ShowSectionProperties(ViewFrameCore* frame) {
     dialog.LargeSectionImages = &SharedResources->LargeSectionImageList;
     dialog.TemplateImages = &SharedResources->TreeEditorImages;
   }
-  dialog.ColorCodeImages = ToolbarImagesOf(window);
+  dialog.ColorCodeImages = ToolbarImagesOf(RoleOf<WindowToolbars>(window));
   FillColorCodeList(dialog.ColorCodeEdit);
   dialog.SetColorCode(static_cast<unsigned>(section->GetColorCode()));
   FillTemplateList(dialog.DefaultTemplateEdit, manager,

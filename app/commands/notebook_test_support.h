@@ -35,13 +35,14 @@
 #include "commands/progress_indicators.h"
 #include "commands/shared_main_core.h"
 #include "commands/shared_main_core_test_support.h"
-#include "commands/test_main_core.h"
 #include "commands/window_impl.h"
+#include "commands/window_session.h"
 #include "interop/core_strings.h"
 #include "platform/test_application.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/sessions_registration.h"
 #include "sessions/view.h"
+#include "sessions/window_session_stores.h"
 #include "settings/options.h"
 #include "settings/settings_test_fixture.h"
 #include "startup/app_impl.h"
@@ -172,50 +173,24 @@ class SectionView : public View, public ViewFrameCore {
   AutoUuid section_;
 };
 
+class NotebookMainCore;
+
 // A main window with a status bar and a floating progress panel, whose views follow the open
-// notebooks.
-class NotebookTestWindow : public TestMainCore, public OpenCoreSessionsEventListener {
+// notebooks. The whole window behind it stays in test_support_notebooks.cpp and is handed on as
+// MainCore; its form and session are the test's to reach.
+class NotebookTestWindow : public OpenCoreSessionsEventListener {
+  // First: the members below are made over it.
+  std::unique_ptr<NotebookMainCore> core_;
+
  public:
-  NotebookTestWindow()
-      : window(1, this, form.get(), &dispatcher,
-               [this]() -> CommandContainer* { return &window; }) {
-    form->resize(600, 400);
-    statusBar = new QStatusBar(form.get());
-    statusBar->setGeometry(0, 376, 600, 24);
-    statusPanel = new QWidget;
-    statusBar->insertWidget(0, statusPanel, 1);
-    statusLabel = new QLabel(statusPanel);
-    statusBarProgress = new QProgressBar(statusPanel);
-    statusBarProgress->setTextVisible(false);
-    statusBarProgress->setGeometry(0, 2, 200, 16);
-    statusPanel->hide();
-    floatPanel = new QWidget(form.get());
-    floatPanel->resize(10, 24);
-    floatLabel = new QLabel(floatPanel);
-    floatLabel->move(4, 4);
-    floatBar = new QProgressBar(floatPanel);
-    floatBar->setTextVisible(false);
-    floatBar->setGeometry(0, 4, 150, 16);
-    floatPanel->hide();
-    form->show();
-    GetOpenCoreSessions()->AddListener(this);
-    if (MainFormCollection* windows = GetMainFormCollection()) windows->Add(this);
-  }
-  ~NotebookTestWindow() override {
-    if (MainFormCollection* windows = GetMainFormCollection()) windows->Remove(this);
-    if (OpenCoreSessions* sessions = GetOpenCoreSessions()) sessions->RemoveListener(this);
-    for (View* view : window.GetViews()) window.GetViewManager()->CloseView(view);
-  }
+  NotebookTestWindow();
+  ~NotebookTestWindow() override;
+  NotebookTestWindow(const NotebookTestWindow&) = delete;
+  NotebookTestWindow& operator=(const NotebookTestWindow&) = delete;
 
-  Window* GetWindow() override { return &window; }
-  WindowSessionStores* GetSessionStores() override { return sessionStores; }
-
-  QStatusBar* GetStatusBar() override { return statusBar; }
-  ProgressControls GetStatusBarProgress() override {
-    return {statusPanel, statusLabel, statusBarProgress};
-  }
-  ProgressControls GetFloatProgress() override { return {floatPanel, floatLabel, floatBar}; }
-  void PostRevisionsRefresh() override { ++revisionRefreshes; }
+  MainCore* Core();
+  // Frees the form while the window lives, as when the form goes first.
+  void CloseForm();
 
   void OnCoreSessionOpened(CoreSession* session) override {
     KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Section*>> sections(
@@ -239,6 +214,9 @@ class NotebookTestWindow : public TestMainCore, public OpenCoreSessionsEventList
     return view != nullptr ? view->GetCoreSession()->GetFileName() : QString();
   }
 
+  // Null once closed.
+  QWidget* form;
+  WindowSession& session;
   WindowEventDispatcher dispatcher;
   WindowImpl window;
   // The test's, when it sets them.
@@ -281,7 +259,7 @@ class NotebookCommandsTest : public SettingsTest {
     AddToRegistry(registry_);
     registry_.RunStartUp();
     window_ = std::make_unique<NotebookTestWindow>();
-    shared_.active = window_.get();
+    shared_.active = window_->Core();
   }
   void TearDown() override {
     shared_.active = nullptr;

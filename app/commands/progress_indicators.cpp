@@ -18,8 +18,9 @@
 #include "base/format_text.h"
 #include "base/held_input_wait.h"
 #include "base/ui_texts.h"
-#include "commands/main_core.h"
 #include "commands/shared_main_core.h"
+#include "commands/window_roles.h"
+#include "commands/window_status.h"
 #include "settings/options.h"
 #include "widgets/look_and_feel.h"
 
@@ -174,7 +175,7 @@ void TurnGatedIfDue(QElapsedTimer& sinceLastTurn, bool* cancelled) {
 
 WindowStatus* GetActiveProgressWindow() {
   const SharedMainCore* shared = GetSharedMainCore();
-  return shared != nullptr ? shared->GetActiveMainCore() : nullptr;
+  return shared != nullptr ? RoleOf<WindowStatus>(shared->GetActiveMainCore()) : nullptr;
 }
 
 void MirrorLauncherProgress(bool visible, double fraction) {

@@ -15,6 +15,8 @@
 
 #include "base/held_input_wait.h"
 #include "commands/notebook_test_support.h"
+#include "commands/window_roles.h"
+#include "commands/window_status.h"
 
 namespace Kestrin {
 namespace {
@@ -94,7 +96,7 @@ TEST_F(ProgressIndicatorTest, TheFloatingKindSitsAtTheLowerLeftAndFitsItsText) {
 }
 
 TEST_F(ProgressIndicatorTest, OnlyEvenStepsAndThoseAbove90ForceARepaint) {
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_->form.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_->form));
   std::unique_ptr<ProgressIndicator> progress = CreateProgressIndicator();
   progress->ShowProgress(QStringLiteral("Copying"), 10);
   const PaintCounter paints(window_->statusBar);
@@ -119,16 +121,16 @@ TEST_F(ProgressIndicatorTest, NothingShowsWithoutAMainWindow) {
   EXPECT_FALSE(window_->statusPanel->isVisible());
   // A window that goes while its indicator lives is left alone.
   auto other = std::make_unique<NotebookTestWindow>();
-  progress = std::make_unique<FloatProgressIndicator>(other.get());
+  progress = std::make_unique<FloatProgressIndicator>(RoleOf<WindowStatus>(other->Core()));
   progress->ShowText(QStringLiteral("Working"));
   EXPECT_TRUE(other->floatPanel->isVisible());
-  other->form.reset();
+  other->CloseForm();
   progress->ShowProgress(QStringLiteral("Working"), 60);
   progress.reset();
 }
 
 TEST_F(ProgressIndicatorTest, EscCancelsForGoodAndNoOtherInputGetsThrough) {
-  auto* button = new QPushButton(QStringLiteral("Other command"), window_->form.get());
+  auto* button = new QPushButton(QStringLiteral("Other command"), window_->form);
   button->setGeometry(10, 10, 100, 30);
   button->show();
   int clicks = 0;
@@ -144,15 +146,15 @@ TEST_F(ProgressIndicatorTest, EscCancelsForGoodAndNoOtherInputGetsThrough) {
   QCoreApplication::postEvent(
       button, new QMouseEvent(QEvent::MouseButtonRelease, inside, button->mapToGlobal(inside),
                               Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-  QCoreApplication::postEvent(window_->form.get(),
+  QCoreApplication::postEvent(window_->form,
                               new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
   QThread::msleep(110);
   EXPECT_FALSE(progress->IsCancelled());
   EXPECT_EQ(clicks, 0);
 
-  QCoreApplication::postEvent(window_->form.get(),
+  QCoreApplication::postEvent(window_->form,
                               new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-  QCoreApplication::postEvent(window_->form.get(),
+  QCoreApplication::postEvent(window_->form,
                               new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
   QThread::msleep(110);
   EXPECT_TRUE(progress->IsCancelled());
@@ -176,7 +178,7 @@ TEST_F(ProgressIndicatorTest, AMenuTakesItsInputDuringTheWork) {
   };
   KeyCountingMenu menu;
   menu.addAction(QStringLiteral("Entry"));
-  auto* edit = new QLineEdit(window_->form.get());
+  auto* edit = new QLineEdit(window_->form);
   const std::unique_ptr<CancelableProgressIndicator> progress =
       NewDefaultCancelableProgressIndicator();
   EXPECT_FALSE(progress->IsCancelled());
@@ -215,7 +217,7 @@ TEST_F(ProgressIndicatorTest, TheCancelableKindShowsAStepAtMostEveryPoll) {
 // lets the step end, the person's keys do not reach the window (Esc stops nothing), and the bar
 // says only that something is busy.
 TEST_F(ProgressIndicatorTest, IndivisibleWorkRunsElsewhereWhileTheLoopTurns) {
-  auto* edit = new QLineEdit(window_->form.get());
+  auto* edit = new QLineEdit(window_->form);
   edit->show();
   std::atomic<bool> released{false};
   bool sawLongWork = false;
@@ -285,9 +287,9 @@ TEST_F(ProgressIndicatorTest, TheIndexRebuildSaysItsCountAndEscStopsIt) {
   EXPECT_FALSE(progress.NotesIndexed(300));
   EXPECT_EQ(window_->statusLabel->text(),
             QStringLiteral("Reindexing notes: 300 done (hold ESC to cancel)"));
-  QCoreApplication::postEvent(window_->form.get(),
+  QCoreApplication::postEvent(window_->form,
                               new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-  QCoreApplication::postEvent(window_->form.get(),
+  QCoreApplication::postEvent(window_->form,
                               new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
   QThread::msleep(110);
   EXPECT_TRUE(progress.NotesIndexed(301));

@@ -1,7 +1,8 @@
 #include "commands/shared_main_core.h"
 
-#include "commands/main_core.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
+#include "commands/window_roles.h"
 
 namespace Kestrin {
 namespace {
@@ -15,7 +16,7 @@ SharedMainCore* GetSharedMainCore() { return theCore; }
 QObject* GetSharedMainForm() { return theCore != nullptr ? theCore->GetForm() : nullptr; }
 
 CommandContainer* SharedMainCore::GetActiveCommandContainer() const {
-  MainCore* window = GetActiveMainForm();
+  MainWindowRole* window = RoleOf<MainWindowRole>(GetActiveMainForm());
   if (window == nullptr) return nullptr;
   if (Window* own = window->GetWindow()) return own;
   return dynamic_cast<CommandContainer*>(window);

@@ -7,6 +7,8 @@
 #include "api/revision.h"
 #include "api/revision_service.h"
 #include "commands/notebook_test_support.h"
+#include "commands/window_roles.h"
+#include "commands/window_view_host.h"
 #include "platform/sound.h"
 #include "sessions/app_link_utils.h"
 #include "sessions/note_facade.h"
@@ -133,8 +135,12 @@ class WebClipsTest : public NotebookCommandsTest {
     GetOptions()->sendToAppDestination = 1;
   }
   // The clips as the main window hands them on, heard by the test.
-  void JsonClip(const QString& text) { HandleJsonClip(*window_, inserter_, text, &CountSound); }
-  void FieldsClip(const QString& text) { HandleFieldsClip(*window_, inserter_, text, &CountSound); }
+  void JsonClip(const QString& text) {
+    HandleJsonClip(*RoleOf<WindowViewHost>(window_->Core()), inserter_, text, &CountSound);
+  }
+  void FieldsClip(const QString& text) {
+    HandleFieldsClip(*RoleOf<WindowViewHost>(window_->Core()), inserter_, text, &CountSound);
+  }
 
   // The notebook open in the window, with its "Notes" section shown.
   KestrinCore::EntityManager& OpenNotebook(const QString& name = QStringLiteral("Clips.knb")) {

@@ -20,15 +20,21 @@
 #include "commands/app_link_navigation.h"
 #include "commands/application_options.h"
 #include "commands/application_windows.h"
-#include "commands/main_core.h"
+#include "commands/main_window_role.h"
 #include "commands/notebook_open.h"
 #include "commands/notebooks_navigation.h"
 #include "commands/sections_bar.h"
 #include "commands/tip_dialog.h"
 #include "commands/window.h"
+#include "commands/window_focus.h"
+#include "commands/window_form.h"
 #include "commands/window_form_view.h"
+#include "commands/window_panes.h"
 #include "commands/window_popup_vars.h"
+#include "commands/window_popups.h"
+#include "commands/window_roles.h"
 #include "commands/window_search.h"
+#include "commands/window_view_host.h"
 #include "interop/core_strings.h"
 #include "platform/res_string.h"
 #include "sessions/app_link_utils.h"
@@ -824,11 +830,11 @@ void RegisterWindowCommands(CommandBucket& bucket, Window& window, MainCore& mai
   using namespace WindowCommandImplementations;
   namespace Id = CommandIds::Window;
   Window* w = &window;
-  WindowForm* form = &mainCore;
-  WindowViewHost* host = &mainCore;
-  WindowPanes* panes = &mainCore;
-  WindowFocus* focus = &mainCore;
-  WindowPopups* popups = &mainCore;
+  WindowForm* form = RoleOf<WindowForm>(&mainCore);
+  WindowViewHost* host = RoleOf<WindowViewHost>(&mainCore);
+  WindowPanes* panes = RoleOf<WindowPanes>(&mainCore);
+  WindowFocus* focus = RoleOf<WindowFocus>(&mainCore);
+  WindowPopups* popups = RoleOf<WindowPopups>(&mainCore);
   auto pane = [&](const std::string& id, WindowPane which) {
     bucket.Add(id, std::make_unique<TogglePaneCommand>(w, focus, which));
   };

@@ -10,7 +10,7 @@
 #include "base/command_ids.h"
 #include "base/exceptions.h"
 #include "base/test_commands.h"
-#include "commands/test_main_core.h"
+#include "commands/test_main_window.h"
 #include "commands/test_views.h"
 #include "commands/window_impl.h"
 #include "platform/test_application.h"
@@ -31,10 +31,10 @@ class TestTraybar : public TraybarView {
 // One main window with its window objects, its form view and its presenter.
 struct TestWindow {
   TestWindow(int id, CoreSessionCollection* sessions, TestTraybar* tray)
-      : topPanel(new QWidget(mainCore.form.get())),
-        window(id, &mainCore, mainCore.form.get(), &dispatcher),
-        formView(mainCore.form.get(), topPanel, [this] { ++restyles; }),
-        presenter(&formView, tray, sessions, &window, &mainCore.viewEvents, &workspace,
+      : topPanel(new QWidget(mainCore.Form())),
+        window(id, mainCore.Core(), mainCore.Form(), &dispatcher),
+        formView(mainCore.Form(), topPanel, [this] { ++restyles; }),
+        presenter(&formView, tray, sessions, &window, &mainCore.ViewEvents(), &workspace,
                   &appEvents) {
     close = new TestCommand;
     window.GetBucket()->Add(CommandIds::Window::CloseWindow, std::unique_ptr<Command>(close));
@@ -48,15 +48,15 @@ struct TestWindow {
     auto view = std::make_unique<TestView>(&window, ++lastViewId, session, AutoUuid(section), &log);
     view->caption = caption;
     TestView* opened = view.get();
-    mainCore.viewEvents.AddSource(opened);
+    mainCore.ViewEvents().AddSource(opened);
     window.GetViewManager()->AddView(std::move(view));
     window.ActivateView(opened);
     return opened;
   }
-  QString Caption() const { return mainCore.form->windowTitle(); }
+  QString Caption() const { return mainCore.Form()->windowTitle(); }
 
   ViewLog log;
-  TestMainCore mainCore;
+  TestMainWindow mainCore;
   QWidget* topPanel;
   WindowEventDispatcher dispatcher;
   ApplicationEventDispatcherImpl appEvents;
@@ -106,22 +106,22 @@ class WindowFormPresenterTest : public SessionsTest {
 
 TEST_F(WindowFormPresenterTest, EditorModeMarksTheCaptionAndHidesTheTopPanel) {
   TestWindow& window = NewWindow();
-  window.mainCore.form->show();
+  window.mainCore.Form()->show();
   // An empty caption leaves the program's name in the title bar.
   EXPECT_EQ(window.Caption(), QApplication::applicationDisplayName());
   window.Open(session_, section_.Get(), "Work");
   EXPECT_EQ(window.Caption(), "Work");
   // Without the notebooks pane the caption names the notebook.
-  window.mainCore.session.SetPaneVisible(WindowPane::NotebookList, false);
+  window.mainCore.Session().SetPaneVisible(WindowPane::NotebookList, false);
   EXPECT_EQ(window.Caption(), "Work - Notebook 7");
-  window.mainCore.session.SetPaneVisible(WindowPane::NotebookList, true);
+  window.mainCore.Session().SetPaneVisible(WindowPane::NotebookList, true);
 
-  window.mainCore.session.SetEditorModeEnabled(true);
+  window.mainCore.Session().SetEditorModeEnabled(true);
   EXPECT_EQ(window.Caption(), QString(QChar(0x2922)) + " Work");
   EXPECT_EQ(tray_.hint, window.Caption());
   EXPECT_FALSE(window.topPanel->isVisible());
 
-  window.mainCore.session.SetEditorModeEnabled(false);
+  window.mainCore.Session().SetEditorModeEnabled(false);
   EXPECT_EQ(window.Caption(), "Work");
   EXPECT_TRUE(window.topPanel->isVisible());
 
@@ -140,7 +140,7 @@ TEST_F(WindowFormPresenterTest, OnlyAnEditorModeWindowClosesWithWhatItShows) {
   shown->noteId = NewId();
   TestView* other = normal.Open(session_, section_.Get(), "Work");
   other->noteId = shown->noteId;
-  editor.mainCore.session.SetEditorModeEnabled(true);
+  editor.mainCore.Session().SetEditorModeEnabled(true);
 
   Deliver(Kind::NoteRemoved, NewId().Get());  // another note
   EXPECT_EQ(editor.close->runs, 0);
@@ -175,13 +175,13 @@ TEST_F(WindowFormPresenterTest, ASectionChangeRenamesOnlyTheWindowsShowingIt) {
 TEST_F(WindowFormPresenterTest, AfterTheLastViewClosesTheNotebookIsNoLongerHeard) {
   TestWindow& window = NewWindow();
   TestView* view = window.Open(session_, section_.Get(), "Work");
-  window.mainCore.session.SetEditorModeEnabled(true);
+  window.mainCore.Session().SetEditorModeEnabled(true);
   view->noteId = NewId();
   const AutoUuid note = view->noteId;
   window.window.GetViewManager()->CloseView(view);
-  EXPECT_FALSE(window.mainCore.session.IsEditorModeEnabled());
+  EXPECT_FALSE(window.mainCore.Session().IsEditorModeEnabled());
   EXPECT_EQ(window.Caption(), QApplication::applicationDisplayName());
-  window.mainCore.session.SetEditorModeEnabled(true);
+  window.mainCore.Session().SetEditorModeEnabled(true);
   EXPECT_EQ(window.Caption(), QString(QChar(0x2922)) + " ");
   Deliver(Kind::NoteRemoved, note.Get());
   EXPECT_EQ(window.close->runs, 0);
@@ -196,7 +196,7 @@ TEST_F(WindowFormPresenterTest, AShownNoteMovedToTheTrashClosesAnEditorModeWindo
   KestrinCore::Note* living = AddTopLevelNote(*manager_, section_.Get());
   KestrinCore::Note* binned = AddTopLevelNote(*manager_, trash->GetId());
   ASSERT_EQ(manager_->Flush(), KestrinCore::ErrorCode::Success);
-  editor.mainCore.session.SetEditorModeEnabled(true);
+  editor.mainCore.Session().SetEditorModeEnabled(true);
 
   // A move inside the notebook leaves the window; a move into the trash closes it.
   view->noteId = AutoUuid(living->GetId());

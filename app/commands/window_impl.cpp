@@ -6,7 +6,10 @@
 #include <algorithm>
 
 #include "base/exceptions.h"
-#include "commands/main_core.h"
+#include "commands/window_focus.h"
+#include "commands/window_form.h"
+#include "commands/window_popups.h"
+#include "commands/window_roles.h"
 #include "commands/window_session.h"
 #include "commands/window_view_host.h"
 #include "interop/auto_uuid.h"
@@ -157,12 +160,13 @@ void ViewManagerImpl::ActivateView(View* view) {
 WindowImpl::WindowImpl(int id, MainCore* mainCore, QWidget* clientPanel,
                        WindowEventDispatcher* dispatcher, ActiveWindowSource activeWindow)
     : id_(id),
-      form_(mainCore),
-      focus_(mainCore),
-      popups_(mainCore),
+      form_(RoleOf<WindowForm>(mainCore)),
+      focus_(RoleOf<WindowFocus>(mainCore)),
+      popups_(RoleOf<WindowPopups>(mainCore)),
       dispatcher_(dispatcher),
       activeWindow_(std::move(activeWindow)),
-      viewManager_(std::make_unique<ViewManagerImpl>(mainCore, clientPanel, this, dispatcher)) {
+      viewManager_(std::make_unique<ViewManagerImpl>(RoleOf<WindowViewHost>(mainCore), clientPanel,
+                                                     this, dispatcher)) {
   dispatcher_->AddSource(this);
 }
 

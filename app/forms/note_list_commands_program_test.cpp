@@ -22,7 +22,8 @@
 #include "api/tree_item.h"
 #include "base/command_args.h"
 #include "commands/commands_registration.h"
-#include "commands/main_core.h"
+#include "commands/window_roles.h"
+#include "commands/window_view_host.h"
 #include "editor/editor_registration.h"
 #include "forms/forms_registration.h"
 #include "forms/view_frame.h"
@@ -107,7 +108,7 @@ void MakeNotebook(const QString& file) {
 void Inspect() {
   ProgramSharedMain()->FormCreate();
   QCoreApplication::sendPostedEvents();
-  MainCore* window = ProgramSharedMain()->GetActiveMainForm();
+  WindowViewHost* window = RoleOf<WindowViewHost>(ProgramSharedMain()->GetActiveMainForm());
   CHECK(window != nullptr);
   View* view = window->GetActiveView();
   CHECK(view != nullptr);

@@ -91,7 +91,7 @@ class NoteListInputTest : public FrameTest {
     CreateOptions();
     CreateSharedResources();
     FrameTest::SetUp();
-    mainCore.form->show();
+    mainCore.Form()->show();
     application_.activeContainer = [this] { return &commands; };
   }
   void TearDown() override {
@@ -368,7 +368,7 @@ class NoteListHintsTest : public NoteListInputTest {
  protected:
   void SetUp() override {
     NoteListInputTest::SetUp();
-    QApplication::setActiveWindow(mainCore.form.get());
+    QApplication::setActiveWindow(mainCore.Form());
   }
   QPoint CellCenter(KestrinCore::Note* note, TreeListColumn* column) {
     return list->viewport()->mapTo(list, list->GetCellRect(Row(note), column).center());

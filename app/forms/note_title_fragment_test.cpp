@@ -32,7 +32,7 @@ class NoteTitleFragmentTest : public FrameTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
-    mainCore.form->show();
+    mainCore.Form()->show();
   }
 
   // Selects the notes in the frame's outline and shows the focused one at once.
@@ -130,9 +130,9 @@ TEST_F(NoteTitleFragmentTest, BacklinksCountWithoutDeletedNotesAndHideWhileThePa
   EXPECT_EQ(frame.GetTitlePresenter()->CountBacklinks(target->GetId()), 2);
 
   // The open backlinks pane hides the button, whatever the count.
-  mainCore.session.SetPaneVisible(WindowPane::Backlinks, true);
+  mainCore.Session().SetPaneVisible(WindowPane::Backlinks, true);
   EXPECT_TRUE(button->isHidden());
-  mainCore.session.SetPaneVisible(WindowPane::Backlinks, false);
+  mainCore.Session().SetPaneVisible(WindowPane::Backlinks, false);
   EXPECT_FALSE(button->isHidden());
   Select(frame, {first});
   EXPECT_TRUE(button->isHidden());

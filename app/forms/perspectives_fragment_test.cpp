@@ -31,7 +31,7 @@ class PerspectivesFragmentTest : public FrameTest {
     // The program's loader, which shows the texts without their translators' context.
     InstallResStringHook();
     FrameTest::SetUp();
-    mainCore.form->show();
+    mainCore.Form()->show();
   }
   void TearDown() override {
     FrameTest::TearDown();

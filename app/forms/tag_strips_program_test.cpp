@@ -86,8 +86,8 @@ class TagStripsTest : public FrameTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
-    mainCore.form->show();
-    QApplication::setActiveWindow(mainCore.form.get());
+    mainCore.Form()->show();
+    QApplication::setActiveWindow(mainCore.Form());
     services.messages = [this](const QString& message) { messages << message; };
   }
 
@@ -251,7 +251,7 @@ TEST_F(TagStripsTest, TagFilterStripAddsDroppedTagsInOneCommandAndFiltersTheList
   const int storedCriteria = list->GetCriteria().GetCount();
   ViewImpl& view = MakeView();
   TViewFrame& frame = FrameOf(view);
-  FilterCommands commands(view, mainCore.viewEvents);
+  FilterCommands commands(view, mainCore.ViewEvents());
   TestSharedMainCore application;
   application.activeContainer = [&commands] { return &commands; };
   QWidget* panel = frame.findChild<QWidget*>(QStringLiteral("NoteListTagsPanel"));
@@ -309,7 +309,7 @@ TEST_F(TagStripsTest, TagFilterStripAddsDroppedTagsInOneCommandAndFiltersTheList
   ASSERT_TRUE(view.IsTagFilterPerspectiveActive());
   EXPECT_EQ(view.GetViewSession()->GetNoteListTags().size(), 2u);
   ViewEventArgs changed(&view);
-  mainCore.viewEvents.Dispatch(&view, &ViewEventListener::OnTagFilterChanged, changed);
+  mainCore.ViewEvents().Dispatch(&view, &ViewEventListener::OnTagFilterChanged, changed);
   EXPECT_FALSE(panel->isHidden());
   EXPECT_EQ(flat->GetRoot()->GetCount(), 1);
   StringCommandArgs a(QStringLiteral("a"));
@@ -381,7 +381,7 @@ class TagsPaneTest : public TagStripsTest {
   void SetUp() override {
     TagStripsTest::SetUp();
     CreateOptions();
-    dock = new QDockWidget(mainCore.form.get());
+    dock = new QDockWidget(mainCore.Form());
     dock->setWidget(new QWidget(dock));
     dock->show();
     TagsPaneControls controls;

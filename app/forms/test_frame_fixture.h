@@ -49,9 +49,9 @@ class FrameTest : public ViewsTest {
       return frame;
     };
     frames.prepare = &PrepareViewFrameFor;
-    auto* layout = new QVBoxLayout(mainCore.form.get());
+    auto* layout = new QVBoxLayout(mainCore.Form());
     layout->setContentsMargins(0, 0, 0, 0);
-    mainCore.form->resize(1000, 600);
+    mainCore.Form()->resize(1000, 600);
     session = OpenNotebook(QStringLiteral("Frames.knb"));
     ASSERT_NE(session, nullptr);
     section = AddSection(*session, QStringLiteral("Projects"));
@@ -67,9 +67,9 @@ class FrameTest : public ViewsTest {
 
   ViewImpl& MakeView(int id = 7) {
     OpenedSectionSessions opened = stores.OpenSection(*Manager().GetNotebookId(), sectionId.Get());
-    views.push_back(std::make_unique<ViewImpl>(id, window.get(), &mainCore, &mainCore.viewEvents,
-                                               session->GetId(), sectionId.Get(), opened.outline,
-                                               opened.groups, opened.view, &openSessions, frames));
+    views.push_back(std::make_unique<ViewImpl>(
+        id, window.get(), mainCore.Core(), &mainCore.ViewEvents(), session->GetId(),
+        sectionId.Get(), opened.outline, opened.groups, opened.view, &openSessions, frames));
     return *views.back();
   }
 

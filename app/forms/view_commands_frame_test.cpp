@@ -51,7 +51,7 @@ class FrameCommandTest : public FrameTest {
     services = MakeProgramViewCommandServices();
     frames.commands = &RegisterViewCommands;
     FrameTest::SetUp();
-    mainCore.form->show();
+    mainCore.Form()->show();
   }
   void TearDown() override {
     FrameTest::TearDown();
@@ -197,7 +197,7 @@ TEST_F(OutlineCommandTest, MovesAreDisabledWhereTheyCannotMove) {
 TEST_F(OutlineCommandTest, HoistTogglesAndTellsEveryTime) {
   MakeOutline();
   HoistCounter counter;
-  mainCore.viewEvents.AddListener(&counter);
+  mainCore.ViewEvents().AddListener(&counter);
   Select({"P"});
   const AutoUuid parent(*GetNodeNoteId(Row(QStringLiteral("P"))));
   EXPECT_EQ(view->GetState("View.ToggleHoist", nullptr).GetImageIndex(), 111);
@@ -210,7 +210,7 @@ TEST_F(OutlineCommandTest, HoistTogglesAndTellsEveryTime) {
   Run("View.ToggleHoist");
   EXPECT_TRUE(view->GetOutlineSession()->GetNoteId().IsNull());
   EXPECT_EQ(counter.changes, 2);
-  mainCore.viewEvents.RemoveListener(&counter);
+  mainCore.ViewEvents().RemoveListener(&counter);
 }
 
 // Answers the section picker with a fixed choice.
@@ -388,13 +388,13 @@ TEST_F(InsertCommandTest, TellsTheNewSelectionAndThenTheCountOnceTheTitleIsOpen)
     std::vector<std::pair<int, bool>> told;  // the count, and whether the title was open
   } recorder;
   recorder.list = view->GetActiveNoteList();
-  mainCore.viewEvents.AddListener(&recorder);
+  mainCore.ViewEvents().AddListener(&recorder);
   const int notes = recorder.list->GetNoteCount();
   OpenTitlesOnlyAfterTheLoopTurns();
   Run("View.InsertNote");
   ASSERT_TRUE(recorder.list->IsEditing());
   QApplication::processEvents();
-  mainCore.viewEvents.RemoveListener(&recorder);
+  mainCore.ViewEvents().RemoveListener(&recorder);
   ASSERT_FALSE(recorder.selections.empty());
   EXPECT_EQ(std::count(recorder.selections.begin(), recorder.selections.end(), false), 0);
   using Told = std::vector<std::pair<int, bool>>;
@@ -411,7 +411,7 @@ TEST_F(InsertCommandTest, TheNewNoteIsShownAsItsTitleOpens) {
   Select({"2"});
   QTest::qWait(2 * kShowNoteTextDelayMs);
   ShownNotesRecorder recorder;
-  mainCore.viewEvents.AddListener(&recorder);
+  mainCore.ViewEvents().AddListener(&recorder);
   Run("View.InsertNote");
   TreeListNode* inserted = Row(QStringLiteral("2"))->GetNextSibling();
   ASSERT_NE(inserted, nullptr);
@@ -419,7 +419,7 @@ TEST_F(InsertCommandTest, TheNewNoteIsShownAsItsTitleOpens) {
   EXPECT_EQ(recorder.shown, std::vector<AutoUuid>{AutoUuid(*GetNodeNoteId(inserted))});
   QTest::qWait(2 * kShowNoteTextDelayMs);
   EXPECT_EQ(recorder.shown.size(), 1u);
-  mainCore.viewEvents.RemoveListener(&recorder);
+  mainCore.ViewEvents().RemoveListener(&recorder);
   view->GetActiveNoteList()->CancelEdit();
 }
 

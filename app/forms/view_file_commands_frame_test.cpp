@@ -170,7 +170,7 @@ class FileCommandTest : public FrameTest {
     FrameTest::SetUp();
     theApp = &app;
     services.messages = [this](const QString& text) { shown << text; };
-    mainCore.form->show();
+    mainCore.Form()->show();
     ASSERT_TRUE(files.isValid());
   }
   void TearDown() override {
@@ -335,7 +335,7 @@ TEST_F(AttachmentCommandFrameTest, ViewableFilesOpenInThePreviewAndProgramsNever
   const AutoUuid text(Attach(0, QStringLiteral("readme"), QStringLiteral("txt"), "hello")->GetId());
   const AutoUuid script(
       Attach(0, QStringLiteral("run"), QStringLiteral("sh"), "#!/bin/sh\n")->GetId());
-  mainCore.popupVars.SetAttachmentId(text.Get());
+  mainCore.PopupVars().SetAttachmentId(text.Get());
   // The frame shows the selected note after a pause, and its pane closes the preview of a note
   // that is no document: that happens before the command, not after it.
   QElapsedTimer settle;
@@ -351,7 +351,7 @@ TEST_F(AttachmentCommandFrameTest, ViewableFilesOpenInThePreviewAndProgramsNever
       << asked.toStdString();
   EXPECT_TRUE(launcher.opened.isEmpty());
 
-  mainCore.popupVars.SetAttachmentId(script.Get());
+  mainCore.PopupVars().SetAttachmentId(script.Get());
   answers.Add(TaskAnswer(false));
   Run("View.OpenAttachmentThirdParty");
   EXPECT_TRUE(answers.AllUsed());
@@ -361,7 +361,7 @@ TEST_F(AttachmentCommandFrameTest, ViewableFilesOpenInThePreviewAndProgramsNever
 TEST_F(AttachmentCommandFrameTest, RenameChangesTheLetterCase) {
   MakeViewOver({"Note"});
   KestrinCore::Resource* resource = Attach(0, QStringLiteral("report"), QStringLiteral("txt"), "r");
-  mainCore.popupVars.SetAttachmentId(resource->GetId());
+  mainCore.PopupVars().SetAttachmentId(resource->GetId());
   answers.Add([](QWidget& widget) {
     auto* dialog = dynamic_cast<TInputDialog*>(&widget);
     ASSERT_NE(dialog, nullptr);
@@ -498,8 +498,8 @@ TEST_F(NotebookCommandFrameTest, RestoreRefusesATargetThatIsOpen) {
   OpenedSectionSessions opened =
       stores.OpenSection(*backup->GetEntityManager()->GetNotebookId(), backupSection->GetId());
   views.push_back(std::make_unique<ViewImpl>(
-      9, window.get(), &mainCore, &mainCore.viewEvents, backup->GetId(), backupSection->GetId(),
-      opened.outline, opened.groups, opened.view, &openSessions, frames));
+      9, window.get(), mainCore.Core(), &mainCore.ViewEvents(), backup->GetId(),
+      backupSection->GetId(), opened.outline, opened.groups, opened.view, &openSessions, frames));
   view = views.back().get();
   FrameOf(*view);
   QApplication::processEvents();

@@ -36,7 +36,7 @@ class ViewFrameNoteListTest : public FrameTest {
     CreateOptions();
     CreateSharedResources();
     FrameTest::SetUp();
-    mainCore.form->show();
+    mainCore.Form()->show();
   }
   void TearDown() override {
     QGuiApplication::clipboard()->clear();

@@ -26,10 +26,12 @@
 #include "base/command_ids.h"
 #include "base/ui_texts.h"
 #include "commands/command_routing.h"
-#include "commands/main_core.h"
 #include "commands/progress_indicators.h"
 #include "commands/shared_main_core.h"
+#include "commands/window_popups.h"
+#include "commands/window_roles.h"
 #include "commands/window_session.h"
+#include "commands/window_view_host.h"
 #include "editor/chromium_rich_editor_adaptor.h"
 #include "editor/chromium_web_browser.h"
 #include "editor/note_editor_commands.h"
@@ -160,8 +162,8 @@ TViewFrame::TViewFrame(SharedMainCore* shared, View* view, MainCore* mainWindow)
     : view_(view),
       shared_(shared),
       mainWindow_(mainWindow),
-      windowViews_(mainWindow),
-      windowPopups_(mainWindow) {
+      windowViews_(RoleOf<WindowViewHost>(mainWindow)),
+      windowPopups_(RoleOf<WindowPopups>(mainWindow)) {
   setObjectName(QStringLiteral("ViewFrame"));
   if (auto* program = dynamic_cast<TSharedMain*>(shared)) {
     services_ =

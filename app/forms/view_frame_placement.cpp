@@ -14,8 +14,9 @@
 #include "base/code_snippet_languages.h"
 #include "base/file_names.h"
 #include "base/url_utils.h"
-#include "commands/main_core.h"
+#include "commands/main_window_role.h"
 #include "commands/shared_main_core.h"
+#include "commands/window_roles.h"
 #include "editor/browser_utils.h"
 #include "forms/view_frame.h"
 #include "interop/core_links.h"
@@ -94,7 +95,7 @@ void PrepareViewFrameFor(MainCore* mainWindow) {
   PreparedFrame& prepared = Prepared();
   if (prepared.frame != nullptr && prepared.mainWindow == mainWindow) return;
   DiscardPreparedViewFrame();
-  QWidget* parent = GetViewParentControl(mainWindow);
+  QWidget* parent = GetViewParentControl(RoleOf<MainWindowRole>(mainWindow));
   if (parent == nullptr) return;
   SharedMainCore* shared = GetSharedMainCore();
   auto frame = std::make_unique<TViewFrame>(shared, nullptr, mainWindow);
@@ -252,7 +253,7 @@ AutoAppLink GetCurrentNoteAppLink(ViewFrameCore& core) {
 }
 
 std::unique_ptr<ViewFrameCore> MakeViewFrame(View& view, MainCore* mainWindow) {
-  QWidget* parent = GetViewParentControl(mainWindow);
+  QWidget* parent = GetViewParentControl(RoleOf<MainWindowRole>(mainWindow));
   std::unique_ptr<TViewFrame> frame = TakePreparedViewFrame(mainWindow);
   if (frame != nullptr) {
     frame->AttachView(&view);

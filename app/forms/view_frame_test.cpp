@@ -30,7 +30,7 @@ class ViewFrameTest : public FrameTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
-    mainCore.form->show();
+    mainCore.Form()->show();
   }
   QWidget* Child(TViewFrame& frame, const char* name) {
     return frame.findChild<QWidget*>(QString::fromLatin1(name));
@@ -41,7 +41,7 @@ class ViewFrameTest : public FrameTest {
   // The frames in the form; the frame has no meta-object of its own for findChildren.
   std::vector<TViewFrame*> Frames() {
     std::vector<TViewFrame*> frames;
-    for (QWidget* child : mainCore.form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    for (QWidget* child : mainCore.Form()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
       if (auto* frame = dynamic_cast<TViewFrame*>(child)) frames.push_back(frame);
     return frames;
   }
@@ -54,7 +54,7 @@ TEST_F(ViewFrameTest, AViewBuildsItsFrameOnceWithTheNamedControlsAndTheSectionsN
   TViewFrame& frame = FrameOf(view);
   EXPECT_EQ(view.GetFrameCore(), &frame);
   EXPECT_TRUE(frame.ArePanesCreated());
-  EXPECT_EQ(frame.parentWidget(), mainCore.form.get());
+  EXPECT_EQ(frame.parentWidget(), mainCore.Form());
   for (const char* name :
        {"Splitter", "LeftPane", "NoteListPane", "FilterNotesBarPanel", "TreeEditor", "FilteredList",
         "PerspectivesPanel", "RightPane", "NoteContentPanel", "EditorSplitter", "NoteEditorPanel",
@@ -73,8 +73,8 @@ TEST_F(ViewFrameTest, AViewBuildsItsFrameOnceWithTheNamedControlsAndTheSectionsN
 
 TEST_F(ViewFrameTest, AFrameBuiltAheadStaysHiddenUntilTheNextViewTakesItOnce) {
   AddNote(QStringLiteral("Alpha"));
-  frames.prepare(&mainCore);
-  frames.prepare(&mainCore);
+  frames.prepare(mainCore.Core());
+  frames.prepare(mainCore.Core());
   const std::vector<TViewFrame*> built = Frames();
   ASSERT_EQ(built.size(), 1u);
   TViewFrame* ahead = built.front();
@@ -142,13 +142,13 @@ TEST_F(ViewFrameTest, ChangingTheLayoutToTopStoresHalfTheHeightAndTheSameLayoutN
   EXPECT_TRUE(IsNoteListOnTop(frame));
   EXPECT_EQ(Splitter(frame)->orientation(), Qt::Vertical);
   EXPECT_EQ(view.GetViewSession()->GetNoteListWidth(),
-            ScaleFactor(frame.GetScaleFactor()).Revert(mainCore.form->height() / 2));
+            ScaleFactor(frame.GetScaleFactor()).Revert(mainCore.Form()->height() / 2));
 }
 
 TEST_F(ViewFrameTest, MovingTheSplitterStoresTheListWidthWithoutThePerspectivesPanel) {
   ViewImpl& view = MakeView();
   TViewFrame& frame = FrameOf(view);
-  mainCore.form->show();
+  mainCore.Form()->show();
   QWidget* perspectives = Child(frame, "PerspectivesPanel");
   perspectives->show();
   QApplication::processEvents();
@@ -166,7 +166,7 @@ TEST_F(ViewFrameTest, MovingTheSplitterStoresTheListWidthWithoutThePerspectivesP
 }
 
 TEST_F(ViewFrameTest, AWindowNarrowerThanTheSavedSizeGivesTheDefaultSize) {
-  mainCore.form->resize(500, 400);
+  mainCore.Form()->resize(500, 400);
   OpenedSectionSessions opened = stores.OpenSection(*Manager().GetNotebookId(), sectionId.Get());
   opened.view->SetNoteListWidth(600);
   ViewImpl& view = MakeView();
@@ -177,7 +177,7 @@ TEST_F(ViewFrameTest, AWindowNarrowerThanTheSavedSizeGivesTheDefaultSize) {
 TEST_F(ViewFrameTest, ActivatingTheFlatListInEditorModeSwitchesWithoutFocusing) {
   ViewImpl& view = MakeView();
   TViewFrame& frame = FrameOf(view);
-  mainCore.session.SetEditorModeEnabled(true);
+  mainCore.Session().SetEditorModeEnabled(true);
   QWidget* title = Child(frame, "NoteTitleEditor");
   frame.ActivateList(NoteListKind::kFlatList);
   EXPECT_EQ(frame.GetActiveListKind(), NoteListKind::kFlatList);
@@ -240,11 +240,11 @@ TEST_F(ViewFrameTest, EditorModeHidesTheNoteListOfEveryFrameAndShowsItAgain) {
   ViewImpl& second = MakeView(8);
   TViewFrame& a = FrameOf(first);
   TViewFrame& b = FrameOf(second);
-  mainCore.session.SetEditorModeEnabled(true);
+  mainCore.Session().SetEditorModeEnabled(true);
   EXPECT_FALSE(a.IsNoteListVisible());
   EXPECT_FALSE(b.IsNoteListVisible());
   EXPECT_TRUE(Child(a, "LeftPane")->isHidden());
-  mainCore.session.SetEditorModeEnabled(false);
+  mainCore.Session().SetEditorModeEnabled(false);
   EXPECT_TRUE(a.IsNoteListVisible());
   EXPECT_TRUE(b.IsNoteListVisible());
 }
@@ -290,7 +290,7 @@ TEST_F(NoteListHandlersTest, FiveQuickDownPressesActivateOnceAfterTheLast) {
     int changes = 0;
     void OnActiveNoteChanged(ActiveNoteChangedArgs&) override { ++changes; }
   } counter;
-  mainCore.viewEvents.AddListener(&counter);
+  mainCore.ViewEvents().AddListener(&counter);
   QWidget* tree = Child(frame, "TreeEditor");
   tree->setFocus();
   QTest::keyClick(tree, Qt::Key_Home);
@@ -305,7 +305,7 @@ TEST_F(NoteListHandlersTest, FiveQuickDownPressesActivateOnceAfterTheLast) {
   EXPECT_GE(clock.elapsed(), kShowNoteTextDelayMs);
   QTest::qWait(400);
   EXPECT_EQ(counter.changes, 1);
-  mainCore.viewEvents.RemoveListener(&counter);
+  mainCore.ViewEvents().RemoveListener(&counter);
 }
 
 TEST_F(NoteListHandlersTest, AClickShowsTheClickedNoteAtOnceAndOnlyIt) {
@@ -320,7 +320,7 @@ TEST_F(NoteListHandlersTest, AClickShowsTheClickedNoteAtOnceAndOnlyIt) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                     list->visualRect(tree->IndexFromNode(first)).center());
   QTest::qWait(2 * kShowNoteTextDelayMs);
-  mainCore.viewEvents.AddListener(&recorder);
+  mainCore.ViewEvents().AddListener(&recorder);
   for (TreeListNode* node : {first->GetNextSibling(), first->GetNextSibling()->GetNextSibling()}) {
     recorder.shown.clear();
     // The press shows the note before the event loop runs a timer, without the selection
@@ -332,7 +332,7 @@ TEST_F(NoteListHandlersTest, AClickShowsTheClickedNoteAtOnceAndOnlyIt) {
     QTest::qWait(2 * kShowNoteTextDelayMs);
     EXPECT_EQ(recorder.shown.size(), 1u);
   }
-  mainCore.viewEvents.RemoveListener(&recorder);
+  mainCore.ViewEvents().RemoveListener(&recorder);
 }
 
 // A click from the note's text waits for the page's answer to the ping its leaving sent, and no
@@ -352,7 +352,7 @@ TEST_F(NoteListHandlersTest, AClickFromTheNoteTextShowsItsNoteOnceThePageAnswere
   click(first);
   QTest::qWait(2 * kShowNoteTextDelayMs);
   ShownNotesRecorder recorder;
-  mainCore.viewEvents.AddListener(&recorder);
+  mainCore.ViewEvents().AddListener(&recorder);
   // The page has the first note and is asked for its text, as the focus leaves it.
   NoteEditorPanePresenter* presenter = frame.GetNoteEditorPresenter();
   ASSERT_NE(presenter, nullptr);
@@ -382,7 +382,7 @@ TEST_F(NoteListHandlersTest, AClickFromTheNoteTextShowsItsNoteOnceThePageAnswere
   // The timer the click started has nothing more to show.
   QTest::qWait(2 * kShowNoteTextDelayMs);
   EXPECT_EQ(recorder.shown.size(), 1u);
-  mainCore.viewEvents.RemoveListener(&recorder);
+  mainCore.ViewEvents().RemoveListener(&recorder);
 }
 
 TEST_F(NoteListHandlersTest, ABlankTitleEditPutsTheOldTitleBack) {

@@ -11,9 +11,12 @@
 #include "base/file_locations.h"
 #include "base/file_utils.h"
 #include "base/storage_failure.h"
-#include "commands/main_core.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/shared_main_core.h"
+#include "commands/window_roles.h"
+#include "commands/window_toolbars.h"
+#include "commands/window_view_host.h"
 #include "logging/logger.h"
 #include "sessions/note_recovery.h"
 #include "sessions/open_core_sessions.h"
@@ -103,7 +106,7 @@ bool StoreEditorsBeforeExit() {
   unstored->SetHeldForExit(true);
   for (const MainFormEntry& entry : MainWindows()) {
     // The saves wait with the event loop running: an entry of a window freed meanwhile is empty.
-    MainCore* window = entry.Get();
+    WindowViewHost* window = RoleOf<WindowViewHost>(entry.Get());
     View* view = window == nullptr ? nullptr : window->GetActiveView();
     ViewFrameCore* frame = view == nullptr ? nullptr : view->GetFrameCore();
     if (frame == nullptr) continue;
@@ -168,7 +171,7 @@ void ResetApplicationTerminatingForTest() {
 void SaveMainWindowState() {
   // A shortcuts file that cannot be written must not cost the rest of the settings.
   std::exception_ptr failure;
-  if (MainCore* active = ActiveMainWindow()) {
+  if (WindowToolbars* active = RoleOf<WindowToolbars>(ActiveMainWindow())) {
     try {
       active->SaveToolbarLayoutAndShortcuts();
     } catch (...) {
@@ -177,7 +180,7 @@ void SaveMainWindowState() {
   }
   if (Options* options = GetOptions()) {
     for (const MainFormEntry& entry : MainWindows()) {
-      if (MainCore* first = entry.Get()) {
+      if (MainWindowRole* first = RoleOf<MainWindowRole>(entry.Get())) {
         options->SaveFormPlacement(first->GetForm(), QStringLiteral("Main"));
         break;
       }
@@ -191,7 +194,7 @@ void CloseAllNotebooks() {
   OpenCoreSessions* sessions = GetOpenCoreSessions();
   if (sessions == nullptr) return;
   std::optional<SessionId> last;
-  if (MainCore* active = ActiveMainWindow())
+  if (WindowViewHost* active = RoleOf<WindowViewHost>(ActiveMainWindow()))
     if (View* view = active->GetActiveView()) last = view->GetCoreSessionId();
   sessions->CloseAll(last);
 }
@@ -204,7 +207,8 @@ void BeginApplicationExit() {
     theApp->GetEventDispatcher()->Raise(&ApplicationEventListener::OnApplicationExiting,
                                         EventArgs());
   MainCore* active = ActiveMainWindow();
-  QPointer<QWidget> activeForm = active == nullptr ? nullptr : active->GetForm();
+  QPointer<QWidget> activeForm =
+      active == nullptr ? nullptr : RoleOf<MainWindowRole>(active)->GetForm();
   try {
     SaveMainWindowState();
   } catch (...) {
@@ -215,7 +219,7 @@ void BeginApplicationExit() {
   }
   const std::vector<MainFormEntry> windows = MainWindows();
   for (const MainFormEntry& entry : windows) {
-    if (MainCore* window = entry.Get()) window->GetForm()->hide();
+    if (MainWindowRole* window = RoleOf<MainWindowRole>(entry.Get())) window->GetForm()->hide();
   }
   SetStorageFailuresEndWithProgram(true);
   try {
@@ -229,7 +233,7 @@ void BeginApplicationExit() {
   KeepUnstoredTexts();
   MainFormCollection* collection = GetMainFormCollection();
   auto free = [collection](MainCore* window) {
-    QWidget* form = window->GetForm();
+    QWidget* form = RoleOf<MainWindowRole>(window)->GetForm();
     if (collection != nullptr) collection->Remove(window);
     delete form;
   };
@@ -250,7 +254,8 @@ void ShowActiveMainWindow() {
 
 void HideActiveWindowToTray() {
   SharedMainCore* shared = GetSharedMainCore();
-  MainCore* window = shared == nullptr ? nullptr : shared->GetActiveMainForm();
+  MainWindowRole* window =
+      shared == nullptr ? nullptr : RoleOf<MainWindowRole>(shared->GetActiveMainForm());
   if (window == nullptr) return;
   shared->MinimizeActiveWindow();
   // Without a tray the taskbar entry is the only way back.

@@ -16,8 +16,8 @@
 #include "base/command_bucket.h"
 #include "base/test_commands.h"
 #include "commands/command_routing.h"
-#include "commands/main_core.h"
 #include "commands/shared_main_core_test_support.h"
+#include "commands/window_popups.h"
 #include "platform/test_application.h"
 #include "settings/shortcut_manager.h"
 #include "widgets/auto_complete.h"
@@ -25,7 +25,7 @@
 namespace Kestrin {
 namespace {
 
-class PopupWindow : public QWidget, public MainCore {
+class PopupWindow : public QWidget, public WindowPopups {
  public:
   QWidget* GetForm() override { return this; }
   QWidget* GetVisibleNotebooksPopup() override { return popup; }

@@ -20,10 +20,14 @@
 #include "commands/app_link_navigation.h"
 #include "commands/application_theme.h"
 #include "commands/command_routing.h"
-#include "commands/main_core.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/notebook_open.h"
 #include "commands/window.h"
+#include "commands/window_form.h"
+#include "commands/window_popups.h"
+#include "commands/window_roles.h"
+#include "commands/window_toolbars.h"
 #include "interop/core_links.h"
 #include "logging/poco_logger.h"
 #include "mainwindow/application_exit.h"
@@ -104,13 +108,13 @@ TSharedMain::TSharedMain(Parts parts)
                    &TSharedMain::OnTrayActivated);
   shortcuts_ = std::make_unique<GlobalShortcutManager>(
       [this]() -> ShortcutManager* {
-        MainCore* window = GetActiveMainForm();
+        WindowToolbars* window = RoleOf<WindowToolbars>(GetActiveMainForm());
         return window == nullptr ? nullptr : window->GetShortcutManager();
       },
       [] {
         std::vector<ShortcutManager*> managers;
         for (const MainFormEntry& entry : MainWindows())
-          if (MainCore* window = entry.Get())
+          if (WindowToolbars* window = RoleOf<WindowToolbars>(entry.Get()))
             if (ShortcutManager* manager = window->GetShortcutManager())
               managers.push_back(manager);
         return managers;
@@ -119,8 +123,8 @@ TSharedMain::TSharedMain(Parts parts)
       parts.timers ? parts.timers : QtTimerFactory(),
       IdleTimers::Hooks{&CountMessageLog, parts.checkDueReminders, {}});
   hook_ = std::make_unique<ApplicationEventHook>(ApplicationEventHook::Hooks{
-      [this] { return GetActiveMainForm(); }, [this] { return GetShortcutManager(); },
-      [this] { idle_->OnUserInput(); }});
+      [this] { return RoleOf<WindowPopups>(GetActiveMainForm()); },
+      [this] { return GetShortcutManager(); }, [this] { idle_->OnUserInput(); }});
 
   if (QCoreApplication* application = QCoreApplication::instance()) {
     application->installEventFilter(this);
@@ -172,9 +176,9 @@ void TSharedMain::FormCreate() {
   if (!makers.empty() && makers.back().make && collection != nullptr) {
     if (MainCore* window = makers.back().make(*this)) {
       collection->Add(window);
-      if (options != nullptr)
-        options->RestoreFormPlacement(window->GetForm(), QStringLiteral("Main"));
-      window->GetForm()->show();
+      QWidget* form = RoleOf<MainWindowRole>(window)->GetForm();
+      if (options != nullptr) options->RestoreFormPlacement(form, QStringLiteral("Main"));
+      form->show();
     }
   }
   if (theApp != nullptr)
@@ -264,7 +268,8 @@ MainCore* TSharedMain::GetActiveMainForm() const {
     if (form.isNull()) continue;
     for (const MainFormEntry& entry : windows) {
       MainCore* window = entry.Get();
-      if (window != nullptr && window->GetForm() == form.data()) return window;
+      if (window != nullptr && RoleOf<MainWindowRole>(window)->GetForm() == form.data())
+        return window;
     }
   }
   for (const MainFormEntry& entry : windows) {
@@ -276,7 +281,7 @@ MainCore* TSharedMain::GetActiveMainForm() const {
 bool TSharedMain::IsApplicationForeground() const { return IsOwnProcessForeground(); }
 
 bool TSharedMain::IsActiveWindowMinimized() const {
-  MainCore* window = GetActiveMainForm();
+  MainWindowRole* window = RoleOf<MainWindowRole>(GetActiveMainForm());
   if (window == nullptr) return false;
   // A window hidden to the tray before the window manager iconified it comes back withdrawn, its
   // minimised state dropped: out of sight is what counts.
@@ -286,12 +291,12 @@ bool TSharedMain::IsActiveWindowMinimized() const {
 }
 
 bool TSharedMain::IsActiveWindowInTray() const {
-  MainCore* window = GetActiveMainForm();
+  MainWindowRole* window = RoleOf<MainWindowRole>(GetActiveMainForm());
   return window != nullptr && IsActiveWindowMinimized() && !window->GetForm()->isVisible();
 }
 
 void TSharedMain::BringActiveWindowToFront() {
-  MainCore* window = GetActiveMainForm();
+  MainWindowRole* window = RoleOf<MainWindowRole>(GetActiveMainForm());
   if (window == nullptr) return;
   if (Window* own = window->GetWindow()) {
     own->BringToFront();
@@ -304,7 +309,7 @@ void TSharedMain::BringActiveWindowToFront() {
 }
 
 void TSharedMain::MinimizeActiveWindow() {
-  MainCore* window = GetActiveMainForm();
+  MainWindowRole* window = RoleOf<MainWindowRole>(GetActiveMainForm());
   if (window == nullptr) return;
   if (Window* own = window->GetWindow()) {
     own->Minimize();
@@ -315,7 +320,7 @@ void TSharedMain::MinimizeActiveWindow() {
 }
 
 void TSharedMain::ShowActiveWindow() {
-  MainCore* window = GetActiveMainForm();
+  WindowForm* window = RoleOf<WindowForm>(GetActiveMainForm());
   if (window == nullptr) return;
   window->Show();
   BringActiveWindowToFront();
@@ -344,7 +349,7 @@ void TSharedMain::SynchronizeToolbarLayout(WindowToolbars* source) {
   } reset{synchronizingToolbars_};
   const QByteArray layout = source->SaveToolbarLayout();
   for (const MainFormEntry& entry : MainWindows()) {
-    MainCore* window = entry.Get();
+    WindowToolbars* window = RoleOf<WindowToolbars>(entry.Get());
     if (window != nullptr && window != source) window->ApplyToolbarLayout(layout);
   }
 }
@@ -391,7 +396,7 @@ bool TSharedMain::CanExitAtDepth(int outermostDepth) const {
   if (GetEventDepth() > outermostDepth) return false;
   if (GetModalLevel() > 0) return false;
   for (const MainFormEntry& entry : MainWindows()) {
-    MainCore* window = entry.Get();
+    MainWindowRole* window = RoleOf<MainWindowRole>(entry.Get());
     if (window != nullptr && !window->GetForm()->isEnabled()) return false;
   }
   if (IsAppUpdating()) return false;
@@ -516,7 +521,7 @@ int32_t TSharedMain::OnSentMessage(InstanceMessage message) {
 bool TSharedMain::OnCopyData(uint32_t dataId, const QByteArray& data) {
   if (dataId != CommandTextData && dataId != JsonClipData) return false;
   if (IsApplicationTerminating()) return false;
-  MainCore* window = GetActiveMainForm();
+  MainWindowRole* window = RoleOf<MainWindowRole>(GetActiveMainForm());
   if (window == nullptr) return false;
   QByteArray bytes = data;
   // Senders count the terminating zero in; the receiver gets the text alone.
@@ -581,7 +586,8 @@ void TSharedMain::OnTrayActivated(QSystemTrayIcon::ActivationReason reason) {
       ShowActiveWindow();
     }
   } else if (reason == QSystemTrayIcon::Context) {
-    if (QMenu* menu = GetActiveMainForm()->GetTrayMenu()) menu->popup(QCursor::pos());
+    if (QMenu* menu = RoleOf<WindowPopups>(GetActiveMainForm())->GetTrayMenu())
+      menu->popup(QCursor::pos());
   }
 }
 
@@ -621,7 +627,7 @@ bool TSharedMain::event(QEvent* event) {
     case ActivateWindowEvent: {
       const int id = static_cast<int>(static_cast<PrivateMessageEvent*>(event)->parameter);
       for (const MainFormEntry& entry : MainWindows()) {
-        MainCore* window = entry.Get();
+        MainWindowRole* window = RoleOf<MainWindowRole>(entry.Get());
         Window* own = window == nullptr ? nullptr : window->GetWindow();
         if (own != nullptr && own->GetId() == id) {
           own->Show();
@@ -651,7 +657,7 @@ bool TSharedMain::event(QEvent* event) {
     }
     case MainWindowActivatedEvent:
       for (const MainFormEntry& entry : MainWindows())
-        if (MainCore* window = entry.Get()) window->HidePopups();
+        if (WindowPopups* window = RoleOf<WindowPopups>(entry.Get())) window->HidePopups();
       return true;
     default:
       return QObject::event(event);
@@ -668,7 +674,7 @@ bool TSharedMain::eventFilter(QObject* watched, QEvent* event) {
       activation_.insert(activation_.begin(), QPointer<QWidget>(form));
     }
   } else if (event->type() == QEvent::ApplicationDeactivate) {
-    if (MainCore* window = GetActiveMainForm()) window->HidePopups();
+    if (WindowPopups* window = RoleOf<WindowPopups>(GetActiveMainForm())) window->HidePopups();
   }
   return QObject::eventFilter(watched, event);
 }

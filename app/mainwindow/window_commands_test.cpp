@@ -1,5 +1,7 @@
 // The Window commands as every main window registers them, over real main windows offscreen.
 #include "commands/window_commands.h"
+#include "commands/main_window_role.h"
+#include "commands/window_view_host.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +9,6 @@
 #include <QPushButton>
 
 #include "commands/dialog_test_support.h"
-#include "commands/main_core.h"
 #include "commands/window_impl.h"
 #include "mainwindow/main_window_parts.h"
 #include "mainwindow/window_test_fixture.h"

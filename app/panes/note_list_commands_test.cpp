@@ -328,7 +328,7 @@ TEST_F(NoteListCommandTest, CutAndPasteMovesTheNotesWithinAndAcrossSections) {
   ASSERT_TRUE(Run(view, "Common.Cut"));
   sectionId = AutoUuid(AddSection(*session, QStringLiteral("Other"))->GetId());
   OpenedSectionSessions opened = stores.OpenSection(*Manager().GetNotebookId(), sectionId.Get());
-  auto other = std::make_unique<ViewImpl>(9, nullptr, &mainCore, &mainCore.viewEvents,
+  auto other = std::make_unique<ViewImpl>(9, nullptr, mainCore.Core(), &mainCore.ViewEvents(),
                                           session->GetId(), sectionId.Get(), opened.outline,
                                           opened.groups, opened.view, &openSessions, frames);
   other->GetFrameCore();

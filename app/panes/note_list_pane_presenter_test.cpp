@@ -79,21 +79,21 @@ class NoteListPanePresenterTest : public NoteListTest {
   }
   // A window of its own over the same section, made the active one; its frame has the panes.
   struct SecondWindow {
-    ViewsMainCore core;
+    TestMainWindow core;
     std::unique_ptr<WindowImpl> window;
     OpenedSectionSessions opened;
     std::unique_ptr<ViewImpl> view;
   };
   ListsFrame* OpenSecondWindow(SecondWindow& second) {
     second.window = std::make_unique<WindowImpl>(
-        2, &second.core, second.core.form.get(), &windowEvents,
+        2, second.core.Core(), second.core.Form(), &windowEvents,
         [&second]() -> CommandContainer* { return second.window.get(); });
-    second.core.window = second.window.get();
+    second.core.SetWindow(second.window.get());
     second.opened = stores.OpenSection(*Manager().GetNotebookId(), sectionId.Get());
-    second.view =
-        std::make_unique<ViewImpl>(8, second.window.get(), &second.core, &second.core.viewEvents,
-                                   session->GetId(), sectionId.Get(), second.opened.outline,
-                                   second.opened.groups, second.opened.view, &openSessions, frames);
+    second.view = std::make_unique<ViewImpl>(
+        8, second.window.get(), second.core.Core(), &second.core.ViewEvents(), session->GetId(),
+        sectionId.Get(), second.opened.outline, second.opened.groups, second.opened.view,
+        &openSessions, frames);
     second.view->GetFrameCore();
     ListsFrame* made = frame;
     made->AttachPanes(&workspace, nullptr);

@@ -176,9 +176,9 @@ class NoteListTest : public ViewsTest {
 
   ViewImpl& MakeView(int id = 7) {
     OpenedSectionSessions opened = stores.OpenSection(*Manager().GetNotebookId(), sectionId.Get());
-    views.push_back(std::make_unique<ViewImpl>(id, window.get(), &mainCore, &mainCore.viewEvents,
-                                               session->GetId(), sectionId.Get(), opened.outline,
-                                               opened.groups, opened.view, &openSessions, frames));
+    views.push_back(std::make_unique<ViewImpl>(
+        id, window.get(), mainCore.Core(), &mainCore.ViewEvents(), session->GetId(),
+        sectionId.Get(), opened.outline, opened.groups, opened.view, &openSessions, frames));
     views.back()->GetFrameCore();
     return *views.back();
   }

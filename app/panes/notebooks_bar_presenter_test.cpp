@@ -35,7 +35,7 @@ class NotebooksBarTest : public ViewsTest {
     ViewsTest::SetUp();
     service = std::make_unique<ViewLifecycleServiceImpl>(
         &openSessions, &stores.GetOutlineSessions(), &stores.GetGroupSessionStores(),
-        &stores.GetViewSessions(), &mainCore, &viewIds, frames);
+        &stores.GetViewSessions(), mainCore.Core(), &viewIds, frames);
     options.SetDisableMultiSections(true);
   }
   void TearDown() override {

@@ -47,7 +47,7 @@ class NotebooksPanePresenterTest : public ViewsTest {
                                                    nullptr, 1.0);
     service = std::make_unique<ViewLifecycleServiceImpl>(
         &openSessions, &stores.GetOutlineSessions(), &stores.GetGroupSessionStores(),
-        &stores.GetViewSessions(), &mainCore, &viewIds, frames);
+        &stores.GetViewSessions(), mainCore.Core(), &viewIds, frames);
   }
   void TearDown() override {
     presenter.reset();

@@ -20,7 +20,7 @@ class NotebooksPopupTest : public ViewsTest {
     ViewsTest::SetUp();
     service = std::make_unique<ViewLifecycleServiceImpl>(
         &openSessions, &stores.GetOutlineSessions(), &stores.GetGroupSessionStores(),
-        &stores.GetViewSessions(), &mainCore, &viewIds, frames);
+        &stores.GetViewSessions(), mainCore.Core(), &viewIds, frames);
     owner = std::make_unique<QWidget>();
     owner->resize(400, 300);
     owner->show();

@@ -6,9 +6,11 @@
 #include <memory>
 
 #include "commands/command_routing.h"
-#include "commands/main_core.h"
+#include "commands/main_window_role.h"
 #include "commands/progress_indicators.h"
 #include "commands/web_clips.h"
+#include "commands/window_roles.h"
+#include "commands/window_view_host.h"
 #include "mainwindow/formatting_controls.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/main_window_parts.h"
@@ -166,10 +168,10 @@ void RegisterPanes(ProgramRegistry& registry) {
   parts.panes[WindowPane::Tags] = &MakeTagsPane;
   // The clips' notes are made by the note lists' creators.
   parts.fieldsClip = [](MainCore& window, const QString& text) {
-    HandleFieldsClip(window, ClipInserter(), text);
+    HandleFieldsClip(*RoleOf<WindowViewHost>(&window), ClipInserter(), text);
   };
   parts.jsonClip = [](MainCore& window, const QString& text) {
-    HandleJsonClip(window, ClipInserter(), text);
+    HandleJsonClip(*RoleOf<WindowViewHost>(&window), ClipInserter(), text);
   };
   registry.Add(std::move(parts));
   registry.AddShutDown(DestroyTreeEditorHint);

@@ -114,7 +114,7 @@ class SectionsBarTest : public ViewsTest {
         [this](const std::string& id, CommandArgs*) { commands.push_back(id); }, &options, nullptr);
     service = std::make_unique<ViewLifecycleServiceImpl>(
         &openSessions, &stores.GetOutlineSessions(), &stores.GetGroupSessionStores(),
-        &stores.GetViewSessions(), &mainCore, &viewIds, frames);
+        &stores.GetViewSessions(), mainCore.Core(), &viewIds, frames);
     service->AddListener(presenter.get());
     return session;
   }

@@ -9,9 +9,10 @@
 #include "base/ui_texts.h"
 #include "commands/app_link_navigation.h"
 #include "commands/application_commands.h"
-#include "commands/main_core.h"
 #include "commands/main_form_collection.h"
 #include "commands/shared_main_core.h"
+#include "commands/window_roles.h"
+#include "commands/window_status.h"
 #include "interop/core_conversions.h"
 #include "platform/res_string.h"
 #include "platform/sound.h"
@@ -81,7 +82,7 @@ void ShowReminderWindow(ReminderService& service, TReminderWindow& window, bool 
   const int count = window.GetRowCount();
   if (MainFormCollection* forms = GetMainFormCollection())
     for (const MainFormEntry& entry : forms->GetAll())
-      if (WindowStatus* form = entry.Get()) form->SetReminderCount(count);
+      if (WindowStatus* form = RoleOf<WindowStatus>(entry.Get())) form->SetReminderCount(count);
 }
 
 bool CanShowReminders(const SoundSink& sound) {

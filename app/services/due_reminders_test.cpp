@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "api/connection.h"
-#include "commands/main_core.h"
+#include "commands/window_status.h"
 #include "platform/sound.h"
 #include "services/reminder_service.h"
 #include "services/reminder_window.h"

@@ -9,9 +9,10 @@
 #include <cstdio>
 
 #include "api/checksum.h"
-#include "commands/main_core.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/window.h"
+#include "commands/window_roles.h"
 #include "services/compact_json.h"
 #include "services/workspace_restore.h"
 #include "sessions/notebook_session_store.h"
@@ -174,7 +175,7 @@ void CollectWorkspace(UserSession& session) {
   int32_t activeId = 0;
   if (MainFormCollection* forms = GetMainFormCollection()) {
     for (const MainFormEntry& entry : forms->GetAll()) {
-      MainWindowRole* form = entry.Get();
+      MainWindowRole* form = RoleOf<MainWindowRole>(entry.Get());
       if (form == nullptr) continue;
       WeakWindowInfo info;
       info.window = form->GetWindow();

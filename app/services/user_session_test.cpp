@@ -12,7 +12,7 @@
 
 #include "base/app_analytics.h"
 #include "base/file_locations.h"
-#include "commands/test_main_core.h"
+#include "commands/test_main_window.h"
 #include "commands/test_views.h"
 #include "commands/window_impl.h"
 #include "interop/auto_uuid.h"
@@ -65,8 +65,8 @@ class UserSessionTest : public testing::Test {
   // Two windows (the second active and maximised), one view in the first; two notebooks, one in
   // the notebooks folder and one elsewhere, with a section state and two caret positions.
   void SetUp() override {
-    first = std::make_unique<WindowImpl>(1, &firstCore, firstCore.form.get(), &dispatcher);
-    second = std::make_unique<WindowImpl>(2, &secondCore, secondCore.form.get(), &dispatcher);
+    first = std::make_unique<WindowImpl>(1, firstCore.Core(), firstCore.Form(), &dispatcher);
+    second = std::make_unique<WindowImpl>(2, secondCore.Core(), secondCore.Form(), &dispatcher);
     auto view =
         std::make_unique<StateView>(first.get(), 7, &session, AutoUuid(*Id(kSection)), &log);
     view->view.SetActivePerspectiveId(*Id(kPerspective));
@@ -78,8 +78,8 @@ class UserSessionTest : public testing::Test {
     group.SetGroupAttribute(*Id(kAttribute));
     group.SetExpanded(QStringLiteral("caf\u00E9/bar"), true);
     first->GetViewManager()->AddView(std::move(view));
-    firstCore.session.SetPaneVisible(WindowPane::Search, true);
-    firstCore.session.SetPaneSize(WindowPane::Search, DIP(120));
+    firstCore.Session().SetPaneVisible(WindowPane::Search, true);
+    firstCore.Session().SetPaneSize(WindowPane::Search, DIP(120));
 
     SectionSession& section = notebookA.GetSectionSession(*Id(kSection));
     section.SetColumns(*Id(kPerspective), {ColumnSession(*Id(kAttribute), true, ColumnWidth(90)),
@@ -117,7 +117,7 @@ class UserSessionTest : public testing::Test {
 
   ViewLog log;
   TestCoreSession session{1};
-  TestMainCore firstCore, secondCore;
+  TestMainWindow firstCore, secondCore;
   WindowEventDispatcher dispatcher;
   std::unique_ptr<WindowImpl> first, second;
   NotebookSession notebookA, notebookB;

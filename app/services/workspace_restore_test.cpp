@@ -5,8 +5,9 @@
 #include <map>
 
 #include "api/section.h"
-#include "commands/main_core.h"
+#include "commands/main_window_role.h"
 #include "commands/test_views.h"
+#include "commands/window_view_host.h"
 #include "interop/core_conversions.h"
 #include "mainwindow/private_events.h"
 #include "services/workspace_windows_test_support.h"

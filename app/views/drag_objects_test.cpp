@@ -71,7 +71,7 @@ TEST_F(DragObjectTest, ANotesDragWhoseViewClosedBeforeTheDropIsRefused) {
   int ids = 0;
   ViewLifecycleServiceImpl service(&openSessions, &stores.GetOutlineSessions(),
                                    &stores.GetGroupSessionStores(), &stores.GetViewSessions(),
-                                   &mainCore, &ids, frames);
+                                   mainCore.Core(), &ids, frames);
   ASSERT_FALSE(window->GetViews().empty());
   View* view = window->GetViews().back();
   QWidget source;

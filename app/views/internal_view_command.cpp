@@ -19,11 +19,19 @@
 #include "base/held_input_wait.h"
 #include "base/step_times.h"
 #include "base/ui_texts.h"
-#include "commands/main_core.h"
 #include "commands/main_form_collection.h"
+#include "commands/main_window_role.h"
 #include "commands/shared_main_core.h"
 #include "commands/window.h"
+#include "commands/window_focus.h"
+#include "commands/window_form.h"
+#include "commands/window_panes.h"
+#include "commands/window_popups.h"
+#include "commands/window_requests.h"
+#include "commands/window_roles.h"
 #include "commands/window_session.h"
+#include "commands/window_toolbars.h"
+#include "commands/window_view_host.h"
 #include "interop/core_strings.h"
 #include "platform/tree_list.h"
 #include "sessions/app_link_utils.h"
@@ -226,21 +234,31 @@ MainCore* InternalViewCommand::FindMainWindow() {
   Window* window = GetOwnerView()->GetWindow();
   if (MainFormCollection* forms = GetMainFormCollection()) {
     for (const MainFormEntry& entry : forms->GetAll())
-      if (MainCore* main = entry.Get(); main != nullptr && main->GetWindow() == window) return main;
+      if (MainCore* main = entry.Get();
+          main != nullptr && RoleOf<MainWindowRole>(main)->GetWindow() == window)
+        return main;
   }
   return nullptr;
 }
 
-MainWindowRole* InternalViewCommand::GetMainWindow() { return FindMainWindow(); }
-WindowForm* InternalViewCommand::GetWindowForm() { return FindMainWindow(); }
-WindowViewHost* InternalViewCommand::GetWindowViewHost() { return FindMainWindow(); }
-WindowPanes* InternalViewCommand::GetWindowPanes() { return FindMainWindow(); }
-WindowFocus* InternalViewCommand::GetWindowFocus() { return FindMainWindow(); }
-WindowToolbars* InternalViewCommand::GetWindowToolbars() { return FindMainWindow(); }
-WindowRequests* InternalViewCommand::GetWindowRequests() { return FindMainWindow(); }
+MainWindowRole* InternalViewCommand::GetMainWindow() {
+  return RoleOf<MainWindowRole>(FindMainWindow());
+}
+WindowForm* InternalViewCommand::GetWindowForm() { return RoleOf<WindowForm>(FindMainWindow()); }
+WindowViewHost* InternalViewCommand::GetWindowViewHost() {
+  return RoleOf<WindowViewHost>(FindMainWindow());
+}
+WindowPanes* InternalViewCommand::GetWindowPanes() { return RoleOf<WindowPanes>(FindMainWindow()); }
+WindowFocus* InternalViewCommand::GetWindowFocus() { return RoleOf<WindowFocus>(FindMainWindow()); }
+WindowToolbars* InternalViewCommand::GetWindowToolbars() {
+  return RoleOf<WindowToolbars>(FindMainWindow());
+}
+WindowRequests* InternalViewCommand::GetWindowRequests() {
+  return RoleOf<WindowRequests>(FindMainWindow());
+}
 
 WindowPopupVars* InternalViewCommand::GetPopupVars() {
-  MainCore* main = FindMainWindow();
+  WindowPopups* main = RoleOf<WindowPopups>(FindMainWindow());
   return main != nullptr ? main->GetPopupVars() : nullptr;
 }
 

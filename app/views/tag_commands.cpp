@@ -15,10 +15,13 @@
 #include "base/format_text.h"
 #include "base/ui_texts.h"
 #include "commands/application_windows.h"
-#include "commands/main_core.h"
+#include "commands/main_window_role.h"
 #include "commands/rename_dialogs.h"
 #include "commands/window.h"
+#include "commands/window_panes.h"
 #include "commands/window_popup_vars.h"
+#include "commands/window_roles.h"
+#include "commands/window_view_host.h"
 #include "interop/core_strings.h"
 #include "sessions/note_list.h"
 #include "sessions/scoped_transaction.h"
@@ -366,7 +369,7 @@ void UpdateNoteListTagFiltersCommand::DoExecute(CommandArgs* args) {
   const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<MainCore*>> windows(
       EnumerateMainForms());
   while (windows && windows->MoveNext()) {
-    MainCore* main = windows->GetCurrent();
+    WindowViewHost* main = RoleOf<WindowViewHost>(windows->GetCurrent());
     Window* window = main != nullptr ? main->GetWindow() : nullptr;
     if (window == nullptr) continue;
     for (View* view : window->GetViews()) {

@@ -15,7 +15,7 @@
 #include "api/section_group.h"
 #include "base/command.h"
 #include "base/command_bucket.h"
-#include "commands/test_main_core.h"
+#include "commands/test_main_window.h"
 #include "commands/window_impl.h"
 #include "platform/test_application.h"
 #include "sessions/core_session_collection.h"
@@ -101,22 +101,6 @@ class CountingCommand : public Command {
   int* runs_;
 };
 
-// A main window whose window object the test makes.
-class ViewsMainCore : public TestMainCore {
- public:
-  Window* GetWindow() override { return window; }
-  ViewManager* GetViewManager() override {
-    return window != nullptr ? window->GetViewManager() : nullptr;
-  }
-  int GetWindowId() override { return window != nullptr ? window->GetId() : 0; }
-  void RefreshSectionsBar() override { ++sectionsBarRefreshes; }
-  void RefreshNotebooksBar() override { ++notebooksBarRefreshes; }
-
-  WindowImpl* window = nullptr;
-  int sectionsBarRefreshes = 0;
-  int notebooksBarRefreshes = 0;
-};
-
 // The application exists before the fixture's widgets.
 struct TestApplicationFirst {
   TestApplicationFirst() { EnsureTestApplication(); }
@@ -134,11 +118,11 @@ class ViewsTest : public ::testing::Test, private TestApplicationFirst {
       ++framesMade;
       return frame;
     };
-    window = std::make_unique<WindowImpl>(1, &mainCore, mainCore.form.get(), &windowEvents);
-    mainCore.window = window.get();
+    window = std::make_unique<WindowImpl>(1, mainCore.Core(), mainCore.Form(), &windowEvents);
+    mainCore.SetWindow(window.get());
   }
   void TearDown() override {
-    mainCore.window = nullptr;
+    mainCore.SetWindow(nullptr);
     window.reset();
   }
 
@@ -168,7 +152,7 @@ class ViewsTest : public ::testing::Test, private TestApplicationFirst {
   NotebookSession notebookSession;
   CoreSessionCollection collection;
   OpenCoreSessions openSessions{&collection};
-  ViewsMainCore mainCore;
+  TestMainWindow mainCore;
   WindowEventDispatcher windowEvents;
   std::unique_ptr<WindowImpl> window;
   WindowSessionStores stores;

@@ -71,7 +71,7 @@ class ViewCommandTest : public ViewsTest {
     sectionId = AutoUuid(AddSection(*session, QStringLiteral("Projects"))->GetId());
     OpenedSectionSessions opened =
         stores.OpenSection(*session->GetEntityManager()->GetNotebookId(), sectionId.Get());
-    view = std::make_unique<ViewImpl>(7, window.get(), &mainCore, &mainCore.viewEvents,
+    view = std::make_unique<ViewImpl>(7, window.get(), mainCore.Core(), &mainCore.ViewEvents(),
                                       session->GetId(), sectionId.Get(), opened.outline,
                                       opened.groups, opened.view, &openSessions, frames);
     command = std::make_unique<AddNoteCommand>(view.get(), sectionId.Get());

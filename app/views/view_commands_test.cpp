@@ -70,7 +70,7 @@ class ViewCommandsFixture : public ViewsTest {
     sectionId = AutoUuid(added->GetId());
     OpenedSectionSessions opened =
         stores.OpenSection(*session->GetEntityManager()->GetNotebookId(), sectionId.Get());
-    view = std::make_unique<ViewImpl>(7, window.get(), &mainCore, &mainCore.viewEvents,
+    view = std::make_unique<ViewImpl>(7, window.get(), mainCore.Core(), &mainCore.ViewEvents(),
                                       session->GetId(), sectionId.Get(), opened.outline,
                                       opened.groups, opened.view, &openSessions, frames);
     routed = view.get();

@@ -13,8 +13,9 @@
 #include "api/tag.h"
 #include "base/command_ids.h"
 #include "base/exceptions.h"
-#include "commands/main_core.h"
+#include "commands/main_window_role.h"
 #include "commands/window.h"
+#include "commands/window_roles.h"
 #include "interop/core_conversions.h"
 #include "interop/core_strings.h"
 #include "logging/logger.h"
@@ -361,7 +362,8 @@ ViewFrameCore* ViewImpl::GetFrame() {
 }
 
 void ViewImpl::CreateFrame() {
-  ScopedAppUpdate redrawLock(mainWindow_ != nullptr ? mainWindow_->GetForm() : nullptr);
+  ScopedAppUpdate redrawLock(mainWindow_ != nullptr ? RoleOf<MainWindowRole>(mainWindow_)->GetForm()
+                                                    : nullptr);
   FlagScope creating(creatingFrame_);
   std::unique_ptr<ViewFrameCore> frame = frames_.make(*this, mainWindow_);
   if (frame == nullptr) return;
@@ -399,7 +401,8 @@ void ViewImpl::Refresh() {
     if (NoteList* list = GetActiveNoteList(); list != nullptr && !keepList) list->Refresh();
     return;
   }
-  ScopedAppUpdate redrawLock(mainWindow_ != nullptr ? mainWindow_->GetForm() : nullptr);
+  ScopedAppUpdate redrawLock(mainWindow_ != nullptr ? RoleOf<MainWindowRole>(mainWindow_)->GetForm()
+                                                    : nullptr);
   commands_.Clear();
   frame_.reset();
 }

@@ -73,7 +73,7 @@ class ViewImplTest : public ViewsTest {
   ViewImpl& MakeView(int id = 7) {
     OpenedSectionSessions sessions =
         stores.OpenSection(*session->GetEntityManager()->GetNotebookId(), sectionId.Get());
-    view = std::make_unique<ViewImpl>(id, window.get(), &mainCore, &mainCore.viewEvents,
+    view = std::make_unique<ViewImpl>(id, window.get(), mainCore.Core(), &mainCore.ViewEvents(),
                                       session->GetId(), sectionId.Get(), sessions.outline,
                                       sessions.groups, sessions.view, &openSessions, frames);
     return *view;
@@ -181,8 +181,8 @@ TEST_F(ViewImplTest, TheTagFilterRoundTripReturnsToTheLastRepositoryPerspective)
 
   std::vector<std::string> events;
   EventRecorder general("all", &events), own("own", &events);
-  mainCore.viewEvents.AddListener(&general);
-  mainCore.viewEvents.AddListener(&own);
+  mainCore.ViewEvents().AddListener(&general);
+  mainCore.ViewEvents().AddListener(&own);
   v.AddListener(&own);
 
   v.SetActivePerspective(list);
@@ -214,8 +214,8 @@ TEST_F(ViewImplTest, TheTagFilterRoundTripReturnsToTheLastRepositoryPerspective)
   EXPECT_FALSE(v.IsTagFilterPerspectiveActive());
   EXPECT_TRUE(UuidEquals(v.GetStoredActivePerspectiveId().Get(), list->GetId()));
 
-  mainCore.viewEvents.RemoveListener(&general);
-  mainCore.viewEvents.RemoveListener(&own);
+  mainCore.ViewEvents().RemoveListener(&general);
+  mainCore.ViewEvents().RemoveListener(&own);
 }
 
 TEST_F(ViewImplTest, WithoutARepositoryPerspectiveTheFilterFallsBackToTheSectionDefault) {
@@ -275,7 +275,7 @@ TEST_F(ViewImplTest, DestroyingTheViewDropsItsListenersAndFrame) {
   view.reset();
   EXPECT_EQ(frameLog.back(), "frame destroyed");
   ViewEventArgs args(raw);
-  mainCore.viewEvents.Dispatch(raw, &ViewEventListener::OnViewRefreshed, args);
+  mainCore.ViewEvents().Dispatch(raw, &ViewEventListener::OnViewRefreshed, args);
   EXPECT_TRUE(events.empty());
 }
 

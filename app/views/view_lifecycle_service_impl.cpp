@@ -10,10 +10,12 @@
 #include "api/section_repository.h"
 #include "base/exceptions.h"
 #include "base/ui_texts.h"
-#include "commands/main_core.h"
 #include "commands/window.h"
+#include "commands/window_form.h"
 #include "commands/window_form_view.h"
 #include "commands/window_impl.h"
+#include "commands/window_roles.h"
+#include "commands/window_view_host.h"
 #include "interop/auto_uuid.h"
 #include "sessions/notebook_session.h"
 #include "sessions/scoped_transaction.h"
@@ -81,7 +83,8 @@ void ViewLifecycleServiceImpl::Enable() {
 void ViewLifecycleServiceImpl::Disable() {
   enabled_ = false;
   Unregister();
-  if (WindowFormPresenter* presenter = mainWindow_->GetFormPresenter()) presenter->Stop();
+  if (WindowFormPresenter* presenter = RoleOf<WindowForm>(mainWindow_)->GetFormPresenter())
+    presenter->Stop();
   CloseAllViews();
 }
 
@@ -137,10 +140,10 @@ View* ViewLifecycleServiceImpl::CreateView(CoreSession* session,
   OutlineSession& outline = outlines_->GetOrCreate(key);
   PerspectiveGroupSessionStore& groups = groupStores_->GetOrCreate(key2);
   ViewSession& viewSession = viewSessions_->GetOrCreate(key2);
-  auto view =
-      std::make_unique<ViewImpl>(++*viewIdCounter_, mainWindow_->GetWindow(), mainWindow_,
-                                 mainWindow_->GetViewEventDispatcher(), session->GetId(), sectionId,
-                                 &outline, &groups, &viewSession, openSessions_, frames_);
+  auto view = std::make_unique<ViewImpl>(
+      ++*viewIdCounter_, RoleOf<WindowViewHost>(mainWindow_)->GetWindow(), mainWindow_,
+      RoleOf<WindowViewHost>(mainWindow_)->GetViewEventDispatcher(), session->GetId(), sectionId,
+      &outline, &groups, &viewSession, openSessions_, frames_);
   View* made = view.get();
   manager->AddView(std::move(view));
   listeners_.Raise(&ViewLifecycleServiceEventListener::OnViewCreated, made);
@@ -229,9 +232,9 @@ void ViewLifecycleServiceImpl::RetargetViews(CoreSession* session) {
     if (next != nullptr) manager->ActivateView(next);
   }
   if (DisableMultiSections())
-    mainWindow_->RefreshNotebooksBar();
+    RoleOf<WindowViewHost>(mainWindow_)->RefreshNotebooksBar();
   else
-    mainWindow_->RefreshSectionsBar();
+    RoleOf<WindowViewHost>(mainWindow_)->RefreshSectionsBar();
 }
 
 void ViewLifecycleServiceImpl::ListenToNotebook(CoreSession* session) {
@@ -254,6 +257,8 @@ void ViewLifecycleServiceImpl::Unregister() {
   registered_ = false;
 }
 
-ViewManager* ViewLifecycleServiceImpl::Manager() const { return mainWindow_->GetViewManager(); }
+ViewManager* ViewLifecycleServiceImpl::Manager() const {
+  return RoleOf<WindowViewHost>(mainWindow_)->GetViewManager();
+}
 
 }  // namespace Kestrin

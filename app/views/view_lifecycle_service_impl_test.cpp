@@ -54,11 +54,11 @@ class ViewLifecycleServiceTest : public ViewsTest {
   void SetUp() override {
     ViewsTest::SetUp();
     theApp = &app;
-    mainCore.viewEvents.AddListener(&log);
+    mainCore.ViewEvents().AddListener(&log);
   }
   void TearDown() override {
     service.reset();
-    mainCore.viewEvents.RemoveListener(&log);
+    mainCore.ViewEvents().RemoveListener(&log);
     theApp = nullptr;
     ViewsTest::TearDown();
   }
@@ -66,7 +66,7 @@ class ViewLifecycleServiceTest : public ViewsTest {
   void StartService() {
     service = std::make_unique<ViewLifecycleServiceImpl>(
         &openSessions, &stores.GetOutlineSessions(), &stores.GetGroupSessionStores(),
-        &stores.GetViewSessions(), &mainCore, &viewIds, frames);
+        &stores.GetViewSessions(), mainCore.Core(), &viewIds, frames);
     service->AddListener(&log);
   }
 
@@ -193,13 +193,13 @@ TEST_F(ViewLifecycleServiceTest, IdsGrowAcrossWindowsAndADisabledServiceHearsNot
   const int last = window->GetViews().back()->GetId();
 
   // A second window over the same counter.
-  ViewsMainCore secondCore;
-  WindowImpl secondWindow(2, &secondCore, secondCore.form.get(), &windowEvents);
-  secondCore.window = &secondWindow;
+  TestMainWindow secondCore;
+  WindowImpl secondWindow(2, secondCore.Core(), secondCore.Form(), &windowEvents);
+  secondCore.SetWindow(&secondWindow);
   {
     ViewLifecycleServiceImpl second(&openSessions, &stores.GetOutlineSessions(),
                                     &stores.GetGroupSessionStores(), &stores.GetViewSessions(),
-                                    &secondCore, &viewIds, frames);
+                                    secondCore.Core(), &viewIds, frames);
     ASSERT_FALSE(secondWindow.GetViews().empty());
     EXPECT_EQ(secondWindow.GetViews().front()->GetId(), last + 1);
     second.Disable();

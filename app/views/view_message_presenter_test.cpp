@@ -73,7 +73,7 @@ class ViewMessagePresenterTest : public ViewsTest {
     ViewsTest::SetUp();
     service = std::make_unique<ViewLifecycleServiceImpl>(
         &openSessions, &stores.GetOutlineSessions(), &stores.GetGroupSessionStores(),
-        &stores.GetViewSessions(), &mainCore, &viewIds, frames);
+        &stores.GetViewSessions(), mainCore.Core(), &viewIds, frames);
   }
   void TearDown() override {
     presenter.reset();
@@ -104,7 +104,7 @@ class ViewMessagePresenterTest : public ViewsTest {
     ASSERT_EQ(session->GetEntityManager()->Flush(), KestrinCore::ErrorCode::Success);
     view->GetOutlineSession()->SetNoteId(note->GetId());
     ViewEventArgs args(view);
-    mainCore.viewEvents.Dispatch(view, &ViewEventListener::OnHoistChanged, args);
+    mainCore.ViewEvents().Dispatch(view, &ViewEventListener::OnHoistChanged, args);
   }
 
   int viewIds = 0;
@@ -208,7 +208,7 @@ TEST_F(ViewMessagePresenterTest, AHoistShowsOnlyInAnOutlinePerspectiveAndGoesWit
 
   tree->GetOutlineSession()->SetNoteId(*GetNullUuid());
   ViewEventArgs args(tree);
-  mainCore.viewEvents.Dispatch(tree, &ViewEventListener::OnHoistChanged, args);
+  mainCore.ViewEvents().Dispatch(tree, &ViewEventListener::OnHoistChanged, args);
   EXPECT_FALSE(strip.visible);
 }
 

@@ -36,10 +36,10 @@ class ViewCaptionTest : public ViewsTest {
     KestrinCore::Section* section = AddSection(*session, sectionTitle);
     OpenedSectionSessions sessions =
         stores.OpenSection(*session->GetEntityManager()->GetNotebookId(), section->GetId());
-    views.push_back(std::make_unique<ViewImpl>(static_cast<int>(views.size()) + 1, window.get(),
-                                               &mainCore, &mainCore.viewEvents, session->GetId(),
-                                               section->GetId(), sessions.outline, sessions.groups,
-                                               sessions.view, &openSessions, frames));
+    views.push_back(std::make_unique<ViewImpl>(
+        static_cast<int>(views.size()) + 1, window.get(), mainCore.Core(), &mainCore.ViewEvents(),
+        session->GetId(), section->GetId(), sessions.outline, sessions.groups, sessions.view,
+        &openSessions, frames));
     ViewImpl& view = *views.back();
     if (!noteTitle.isEmpty()) {
       KestrinCore::EntityManager& manager = *session->GetEntityManager();

@@ -13,8 +13,9 @@
 #include "base/command_ids.h"
 #include "base/file_names.h"
 #include "base/ui_texts.h"
-#include "commands/main_core.h"
 #include "commands/main_form_collection.h"
+#include "commands/window_roles.h"
+#include "commands/window_view_host.h"
 #include "interop/auto_uuid.h"
 #include "interop/core_strings.h"
 #include "logging/logger.h"
@@ -143,7 +144,7 @@ bool LegacyMassImporter::ImportTopic(const LegacyTopicTarget& target,
   }
   if (MainFormCollection* windows = GetMainFormCollection()) {
     for (const MainFormEntry& entry : windows->GetAll()) {
-      MainCore* window = entry.Get();
+      WindowViewHost* window = RoleOf<WindowViewHost>(entry.Get());
       if (!window) continue;
       if (SessionStore<OutlineSession>* store = window->GetOutlineSessions())
         store->Replace(MakeSessionStoreKey(notebookId.Get(), sectionId.Get()),

@@ -9,8 +9,10 @@
 #include "base/command_ids.h"
 #include "base/fixed_captions.h"
 #include "base/ui_texts.h"
-#include "commands/main_core.h"
 #include "commands/note_attributes_pane.h"
+#include "commands/window_focus.h"
+#include "commands/window_roles.h"
+#include "commands/window_view_host.h"
 #include "sessions/attribute_facade.h"
 #include "sessions/note_facade.h"
 #include "sessions/note_list.h"
@@ -127,8 +129,8 @@ void NotebookUndoCommand::DoExecute(CommandArgs* args) {
 void RegisterAttributePaneCommands(CommandBucket& bucket, MainCore& mainCore,
                                    NoteAttributesPaneView& pane) {
   using namespace AttributePaneCommandImplementations;
-  WindowViewHost& views = mainCore;
-  WindowFocus& focus = mainCore;
+  WindowViewHost& views = *RoleOf<WindowViewHost>(&mainCore);
+  WindowFocus& focus = *RoleOf<WindowFocus>(&mainCore);
   bucket.Add(CommandIds::Misc::ApplyAttributeToChildren,
              std::make_unique<ApplyAttributeToChildrenCommand>(views, focus, pane));
   bucket.Add(CommandIds::Misc::CopyValue, std::make_unique<CopyValueCommand>(views, focus, pane));
