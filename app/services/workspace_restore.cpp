@@ -15,6 +15,7 @@
 #include "commands/window.h"
 #include "commands/window_roles.h"
 #include "commands/window_session.h"
+#include "commands/window_view_host.h"
 #include "interop/auto_uuid.h"
 #include "logging/logger.h"
 #include "mainwindow/main_window.h"
