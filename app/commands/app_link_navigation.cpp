@@ -139,12 +139,7 @@ bool OpenAppLinkInNewWindow(const QString& text) {
   if (active == nullptr) return false;
   Window* clone = active->CloneWindow();
   if (clone == nullptr) return false;
-  WindowViewHost* cloneHost = nullptr;
-  if (MainFormCollection* collection = GetMainFormCollection())
-    for (const MainFormEntry& entry : collection->GetAll())
-      if (WindowViewHost* window = RoleOf<WindowViewHost>(entry.Get());
-          window != nullptr && window->GetWindow() == clone)
-        cloneHost = window;
+  WindowViewHost* cloneHost = RoleOf<WindowViewHost>(FindMainForm(clone));
   if (cloneHost == nullptr || !OpenAppLinkInWindow(text, *cloneHost)) return false;
   clone->Activate();
   return true;

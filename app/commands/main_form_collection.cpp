@@ -55,4 +55,13 @@ MainFormCollection* GetMainFormCollection() {
   return core == nullptr ? nullptr : &core->GetMainForms();
 }
 
+MainCore* FindMainForm(const Window* window) {
+  if (MainFormCollection* collection = GetMainFormCollection())
+    for (const MainFormEntry& entry : collection->GetAll())
+      if (MainCore* main = entry.Get();
+          main != nullptr && RoleOf<MainWindowRole>(main)->GetWindow() == window)
+        return main;
+  return nullptr;
+}
+
 }  // namespace Kestrin

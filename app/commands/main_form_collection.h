@@ -11,6 +11,7 @@
 namespace Kestrin {
 
 class MainCore;
+class Window;
 
 // One window of a snapshot.
 class MainFormEntry {
@@ -55,5 +56,8 @@ class MainFormCollectionImpl final : public MainFormCollection {
 // The process's collection, held by the application object (SharedMainCore::GetMainForms): null
 // while there is none.
 MainFormCollection* GetMainFormCollection();
+
+// The first open main window whose window object is WINDOW; null when there is none.
+MainCore* FindMainForm(const Window* window);
 
 }  // namespace Kestrin

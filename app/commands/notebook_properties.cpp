@@ -24,7 +24,6 @@
 #include "base/notebook_stats.h"
 #include "base/ui_texts.h"
 #include "commands/main_form_collection.h"
-#include "commands/main_window_role.h"
 #include "commands/properties_dialogs.h"
 #include "commands/rename_dialogs.h"
 #include "commands/window_requests.h"
@@ -59,14 +58,7 @@ QString DateTimeText(const QDateTime& value) {
 
 // The main window that shows the view; null when none does.
 MainCore* WindowOf(View* view) {
-  MainFormCollection* windows = GetMainFormCollection();
-  if (windows == nullptr || view == nullptr) return nullptr;
-  for (const MainFormEntry& entry : windows->GetAll()) {
-    MainCore* window = entry.Get();
-    if (window != nullptr && RoleOf<MainWindowRole>(window)->GetWindow() == view->GetWindow())
-      return window;
-  }
-  return nullptr;
+  return view == nullptr ? nullptr : FindMainForm(view->GetWindow());
 }
 
 ImageList* ToolbarImagesOf(WindowToolbars* window) {

@@ -231,14 +231,7 @@ WindowSession* InternalViewCommand::GetWindowSession() {
 MainCore* InternalViewCommand::FindMainWindow() {
   if (auto* impl = dynamic_cast<ViewImpl*>(GetOwnerView()))
     if (MainCore* main = impl->GetMainWindow()) return main;
-  Window* window = GetOwnerView()->GetWindow();
-  if (MainFormCollection* forms = GetMainFormCollection()) {
-    for (const MainFormEntry& entry : forms->GetAll())
-      if (MainCore* main = entry.Get();
-          main != nullptr && RoleOf<MainWindowRole>(main)->GetWindow() == window)
-        return main;
-  }
-  return nullptr;
+  return FindMainForm(GetOwnerView()->GetWindow());
 }
 
 MainWindowRole* InternalViewCommand::GetMainWindow() {
